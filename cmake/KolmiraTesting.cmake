@@ -1,0 +1,24 @@
+# kolmira_add_test(NAME name SOURCES ... LIBS ...)
+# A QtTest executable registered with CTest. GUI tests run offscreen; each test
+# gets a scratch working directory of its own so that relative resource paths,
+# logs and agreement records never leak between tests.
+function(kolmira_add_test)
+  cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE Qt6::Test kolmira_warnings ${T_LIBS})
+  target_compile_definitions(${T_NAME} PRIVATE
+    KOLMIRA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    KOLMIRA_RUN_DIR="${KOLMIRA_RUN_DIR}")
+  set(workdir ${CMAKE_BINARY_DIR}/testwork/${T_NAME})
+  file(MAKE_DIRECTORY ${workdir})
+  add_test(NAME ${T_NAME} COMMAND ${T_NAME} WORKING_DIRECTORY ${workdir})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
+  set_tests_properties(${T_NAME} PROPERTIES
+    TIMEOUT ${T_TIMEOUT}
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox;KOLMIRA_RUN_DIR=${KOLMIRA_RUN_DIR}")
+  if(TARGET kolmira_stage_data)
+    add_dependencies(${T_NAME} kolmira_stage_data)
+  endif()
+endfunction()
