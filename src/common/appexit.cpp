@@ -1,0 +1,24 @@
+#include "appexit.h"
+
+#include "jobholder.h"
+#include "log.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace kolmira {
+
+void quit_program(int waitMsecs)
+{
+    if (!JobHolder::wait_all(waitMsecs)) {
+        log::logger(QStringLiteral("module"))
+            .warning(QStringLiteral("退出时仍有后台任务未结束，程序直接退出"));
+        std::fflush(nullptr);
+        std::_Exit(0);
+    }
+    QCoreApplication::exit(0);
+}
+
+} // namespace kolmira

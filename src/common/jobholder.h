@@ -1,0 +1,42 @@
+// One place per kind of worker job (a drawing, opening a drawing, ...).
+//
+// A holder keeps at most one running job: a new job is refused while the last
+// one still runs, so a job is never replaced (and so never destroyed) while its
+// thread is alive. A finished job releases itself through deleteLater.
+// Every holder registers itself so the exit path can wait for all running jobs.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QThread>
+
+namespace kolmira {
+
+class JobHolder
+{
+public:
+    JobHolder();
+    ~JobHolder();
+    JobHolder(const JobHolder &) = delete;
+    JobHolder &operator=(const JobHolder &) = delete;
+
+    // Takes ownership of a job that has not been started and starts it.
+    // Answers false (and deletes the job, which never ran) when the previous
+    // job is still running.
+    bool start(QThread *job);
+
+    bool isRunning() const;
+    QThread *job() const { return m_job.data(); }
+
+    // Waits up to msecs for the running job; answers whether none is running.
+    bool wait(int msecs) const;
+
+    // Waits for the jobs of every holder, sharing one time budget; answers
+    // whether all have finished.
+    static bool wait_all(int msecs);
+
+private:
+    QPointer<QThread> m_job;
+};
+
+} // namespace kolmira

@@ -1,0 +1,22 @@
+#include "messageboard.h"
+
+#include "timestamp.h"
+
+namespace kolmira::board {
+
+QString status_line(const QString &mark, const QString &text)
+{
+    return QStringLiteral("\n......") + mark + text + QStringLiteral("......");
+}
+
+QString stamped(const QString &text)
+{
+    return asctime_now() + text;
+}
+
+QString finding(int number, const QString &message)
+{
+    return QStringLiteral("    ❌") + QString::number(number) + QLatin1Char('.') + message;
+}
+
+} // namespace kolmira::board

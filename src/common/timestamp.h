@@ -1,0 +1,14 @@
+// The time stamp that leads check results and outcome lines on the message
+// boards: the C library's asctime layout, e.g. "Mon Dec  1 09:05:07 2026".
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+namespace kolmira {
+
+// English day and month names whatever the locale, as asctime prints them.
+QString asctime_text(const QDateTime &when);
+QString asctime_now();
+
+} // namespace kolmira
