@@ -1,0 +1,16 @@
+#include "app/program.h"
+
+#include <cstdio>
+#include <exception>
+
+int main()
+{
+    try {
+        return kolmira::app::run_program();
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "Kolmira: unexpected error during start-up: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "Kolmira: unexpected error during start-up\n");
+    }
+    return 1;
+}

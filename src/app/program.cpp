@@ -1,0 +1,53 @@
+#include "program.h"
+
+#include "firstrunwizard.h"
+#include "mainwindow.h"
+#include "startup.h"
+
+#include "common/log.h"
+
+#include <QApplication>
+#include <QIcon>
+
+#include <cstdio>
+#include <memory>
+
+namespace kolmira::app {
+
+int run_program()
+{
+    const log::SetupResult logSetup = log::setup_logging();
+    const log::Logger &logger = log::logger(QStringLiteral("module"));
+    if (!logSetup.fileOpen) {
+        // Without a log file the program still runs; the records reach the console.
+        logger.warning(logSetup.error + QStringLiteral("，日志只输出到控制台"));
+    }
+
+    // The program takes no arguments: Qt gets only the program name.
+    static char programName[] = "kolmira";
+    static char *argv[] = {programName, nullptr};
+    int argc = 1;
+    QApplication app(argc, argv);
+
+    set_font(app);
+    app.setWindowIcon(QIcon(logo_path));
+
+    MainWindow window;
+    window.setWindowTitle(QStringLiteral("Kolmira"));
+    window.setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint
+                          | Qt::WindowCloseButtonHint);
+
+    const QString eulaText = load_text_file(eula_path);
+    const QString privacyText = load_text_file(privacy_path);
+
+    std::unique_ptr<FirstRunWizard> wizard;
+    if (check_first_run()) {
+        wizard = std::make_unique<FirstRunWizard>(eulaText, privacyText, [&window] { window.show(); });
+        wizard->show();
+    } else {
+        window.show();
+    }
+    return app.exec();
+}
+
+} // namespace kolmira::app

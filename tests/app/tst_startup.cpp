@@ -1,0 +1,122 @@
+#include "app/startup.h"
+
+#include "common/log.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFontDatabase>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace kolmira;
+using namespace kolmira::app;
+
+// Every start-up path is relative to the working directory, so each test
+// works in a fresh temporary folder.
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+    QString m_home;
+    std::unique_ptr<QTemporaryDir> m_dir;
+
+    static void write(const QString &path, const QByteArray &bytes)
+    {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_home = QDir::currentPath();
+        log::set_console_enabled(false);
+    }
+
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(QDir::setCurrent(m_dir->path()));
+    }
+
+    void cleanup()
+    {
+        QDir::setCurrent(m_home);
+        m_dir.reset();
+    }
+
+    void firstRunDecision_data()
+    {
+        QTest::addColumn<QString>("record"); // "<absent>", "<folder>" or the content
+        QTest::addColumn<bool>("showWizard");
+        QTest::newRow("absent") << QStringLiteral("<absent>") << true;
+        QTest::newRow("accepted") << QStringLiteral("accepted") << false;
+        QTest::newRow("accepted with line break") << QStringLiteral("accepted\n") << true;
+        QTest::newRow("accepted with blank") << QStringLiteral("accepted ") << true;
+        QTest::newRow("empty") << QString() << true;
+        QTest::newRow("upper case") << QStringLiteral("ACCEPTED") << true;
+        QTest::newRow("unreadable (a folder)") << QStringLiteral("<folder>") << true;
+        QTest::newRow("invalid utf-8") << QStringLiteral("<bad-utf8>") << true;
+    }
+
+    void firstRunDecision()
+    {
+        QFETCH(QString, record);
+        QFETCH(bool, showWizard);
+        if (record == QLatin1String("<folder>"))
+            QVERIFY(QDir().mkpath(agreement_record_path));
+        else if (record == QLatin1String("<bad-utf8>"))
+            write(agreement_record_path, QByteArray("accepted\xff"));
+        else if (record != QLatin1String("<absent>"))
+            write(agreement_record_path, record.toUtf8());
+        QCOMPARE(check_first_run(), showWizard);
+    }
+
+    void textFiles_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("present") << QStringLiteral("file") << QStringLiteral("协议正文\n第二行");
+        QTest::newRow("missing") << QStringLiteral("none")
+                                 << QStringLiteral("[文件未找到: LICENSE//EULA.txt]");
+    }
+
+    void textFiles()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QString, expected);
+        if (setup == QLatin1String("file"))
+            write(eula_path, expected.toUtf8());
+        QCOMPARE(load_text_file(eula_path), expected);
+    }
+
+    void unreadableTextFilesSayWhy()
+    {
+        QVERIFY(QDir().mkpath(eula_path));
+        QVERIFY(load_text_file(eula_path).startsWith(QStringLiteral("[读取文件错误: ")));
+        write(privacy_path, QByteArray("\xc3\x28"));
+        const QString bad = load_text_file(privacy_path);
+        QVERIFY(bad.startsWith(QStringLiteral("[读取文件错误: ")));
+        QVERIFY(bad.endsWith(QLatin1Char(']')));
+    }
+
+    // Runs last among the font tests: registration happens once per process.
+    void fontsMissingLeaveDefault()
+    {
+        int argc = 1;
+        char name[] = "tst";
+        char *argv[] = {name, nullptr};
+        QApplication app(argc, argv);
+        const QFont before = QApplication::font();
+        QVERIFY(!load_fonts(QStringLiteral("x")));
+        QVERIFY(!load_fonts(QStringLiteral("b")));
+        QVERIFY(!set_font(app));
+        QCOMPARE(QApplication::font(), before);
+    }
+};
+
+QTEST_APPLESS_MAIN(TestStartup)
+#include "tst_startup.moc"

@@ -1,0 +1,86 @@
+#include "common/jobholder.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <atomic>
+
+using namespace kolmira;
+
+namespace {
+
+// A job that runs until it is told to stop.
+class GatedJob : public QThread
+{
+public:
+    explicit GatedJob(std::atomic<bool> &gate, std::atomic<int> *destroyed = nullptr)
+        : m_gate(gate), m_destroyed(destroyed) {}
+    ~GatedJob() override
+    {
+        if (m_destroyed)
+            ++*m_destroyed;
+    }
+
+protected:
+    void run() override
+    {
+        while (!m_gate.load())
+            QThread::msleep(2);
+    }
+
+private:
+    std::atomic<bool> &m_gate;
+    std::atomic<int> *m_destroyed;
+};
+
+} // namespace
+
+class TestJobHolder : public QObject
+{
+    Q_OBJECT
+private slots:
+    void refusesSecondJobWhileFirstRuns()
+    {
+        std::atomic<bool> gate{false};
+        std::atomic<int> destroyed{0};
+        JobHolder holder;
+        auto *first = new GatedJob(gate, &destroyed);
+        QVERIFY(holder.start(first));
+        QVERIFY(holder.isRunning());
+        // The refused job never ran and is gone; the running one is untouched.
+        QVERIFY(!holder.start(new GatedJob(gate, &destroyed)));
+        QCOMPARE(destroyed.load(), 1);
+        QCOMPARE(holder.job(), first);
+        QVERIFY(first->isRunning());
+
+        gate = true;
+        QVERIFY(holder.wait(5000));
+        // A finished job releases itself through deleteLater.
+        QTRY_COMPARE(destroyed.load(), 2);
+        QVERIFY(!holder.isRunning());
+        QCOMPARE(holder.job(), nullptr);
+
+        std::atomic<bool> open{true};
+        QVERIFY(holder.start(new GatedJob(open)));
+        QVERIFY(holder.wait(5000));
+    }
+
+    void waitAllIsBoundedAndSharesItsBudget()
+    {
+        std::atomic<bool> gate{false};
+        JobHolder a;
+        JobHolder b;
+        QVERIFY(a.start(new GatedJob(gate)));
+        QVERIFY(b.start(new GatedJob(gate)));
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(!JobHolder::wait_all(150));
+        QVERIFY(timer.elapsed() < 1000);
+        gate = true;
+        QVERIFY(JobHolder::wait_all(5000));
+        QTRY_VERIFY(!a.job() && !b.job());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestJobHolder)
+#include "tst_jobholder.moc"
