@@ -1,4 +1,10 @@
+#include "common/appexit.h"
 #include "common/jobholder.h"
+#include "common/log.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QTimer>
 
 #include <QSignalSpy>
 #include <QTest>
@@ -80,7 +86,60 @@ private slots:
         QVERIFY(JobHolder::wait_all(5000));
         QTRY_VERIFY(!a.job() && !b.job());
     }
+
+    void exitWaitsForRunningJob()
+    {
+        JobHolder holder;
+        std::atomic<bool> ran{false};
+        QVERIFY(holder.start(QThread::create([&ran] {
+            QThread::msleep(150);
+            ran = true;
+        })));
+        QTimer::singleShot(0, [] { quit_program(5000); });
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(qApp->exec(), 0);
+        QVERIFY(ran);
+        QVERIFY(timer.elapsed() < 4000);
+    }
+
+    void exitEndsProcessWhenJobOutlivesTheWait()
+    {
+        // In a child process: a job that never ends must not keep the program
+        // alive, and must not be destroyed while it runs.
+        QProcess child;
+        child.setProgram(QCoreApplication::applicationFilePath());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("KOLMIRA_EXIT_CHILD"), QStringLiteral("1"));
+        child.setProcessEnvironment(env);
+        child.start();
+        QVERIFY(child.waitForFinished(10000));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
+    }
 };
 
-QTEST_GUILESS_MAIN(TestJobHolder)
+static int exit_child()
+{
+    int argc = 1;
+    char name[] = "child";
+    char *argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    kolmira::log::set_console_enabled(false);
+    static std::atomic<bool> never{false};
+    static JobHolder holder;
+    holder.start(new GatedJob(never));
+    QTimer::singleShot(0, [] { quit_program(200); });
+    app.exec();
+    return 3; // not reached: quit_program ended the process
+}
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsSet("KOLMIRA_EXIT_CHILD"))
+        return exit_child();
+    QCoreApplication app(argc, argv);
+    TestJobHolder test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_jobholder.moc"
