@@ -1,0 +1,67 @@
+// Kolmira's CAD engine: the drawing model the drawing jobs work on, in the
+// vocabulary of the automation model they were written for. Everything is
+// in-process and synchronous: there are no waits and no outside program.
+//
+//   #include "cad/cad.h"
+//   using namespace kolmira::cad;
+//
+//   Application acad;                                    // one per job thread
+//   acad.setVisible(true);                               // harmless
+//   Document &doc = acad.documents().open(templatePath); // DXF; CadError if missing/corrupt
+//   Block &ms = doc.modelSpace();
+//   doc.setActiveDimStyle(doc.dimStyles().item(u"jl1-50"_s)); // CadError names a missing style
+//
+//   Line *l = ms.addLine({0, 0, 0}, {100, 0, 0});
+//   l->setLayer(u"中心线"_s);                            // CadError when the layer is missing
+//   ms.addPolyline({0,0,0, 10,0,0, 10,10,0});            // flat x, y, z list
+//   ms.addArc(center, r, startRad, endRad);              // CCW, radians; start > end wraps through 0
+//   ms.addCircle(center, r);
+//   Ellipse *e = ms.addEllipse(center, {a, 0, 0}, ratio);
+//   e->setStartAngle(0); e->setEndAngle(std::numbers::pi);      // 2π: full, never empty
+//   MText *t = ms.addMText(p, 0, u"M1"_s); t->setHeight(130); t->setLayer(u"文本"_s);
+//   ms.addDimAligned(p1, p2, textPos);                   // active dim style
+//   ms.addDimRotated(p1, p2, linePos, angleRad)->setTextHeight(3.5);
+//   MLeader *m = ms.addMLeader(arrow, landing); m->setTextString(u"1"_s); m->setTextHeight(130);
+//   BlockReference *br = ms.insertBlock(p, u"c2"_s, 50, 50, 1, 0); // CadError names a missing block
+//
+//   for (Entity *ent : ms.entities()) {                  // a snapshot: explode/erase freely
+//       if (ent->entityName() == u"AcDbBlockReference") {
+//           auto *ref = ent->as<BlockReference>();
+//           if (ref->name() == u"kmr") ref->explode();     // parts land in model space
+//       } else if (ent->entityName() == u"AcDbText" || ent->entityName() == u"AcDbMText") {
+//           if (ent->textString().contains(find)) ent->setTextString(repl);
+//       }
+//   }
+//   for (Entity *ent : ms.entities())
+//       if (ent->objectId() != 0) ent->scaleEntity({0, 0, 0}, 1.0 / 50);
+//   ent->setColor(aci::Cyan); ent->erase();              // Delete
+//   doc.regen();                                         // no-op
+//   acad.zoomExtents();  doc.sendCommand(u"ZOOM\nE\n"_s);   // other commands throw
+//   doc.activeLayout().setPlotType(1); doc.plot().plotToFile(pdfPath);  // PDF through the renderer
+//   doc.saveAs(outputPath);                              // DXF via QSaveFile; CadError on failure
+//   doc.close();  acad.quit();
+//
+// Types: Point3 {x, y, z}; Entity and its kinds Line, Polyline, Arc, Circle,
+// Ellipse, Text, MText, AlignedDimension, RotatedDimension (both Dimension),
+// MLeader, BlockReference; entity->as<Kind>() casts (nullptr when not that
+// kind). Entity pointers stay valid until the document is closed; erased
+// entities are skipped by snapshots and refuse changes.
+// Tables: doc.layers(), linetypes(), textStyles(), dimStyles(),
+// mleaderStyles(), blocks(): item(name) throws CadError naming the missing
+// record, find(name) answers nullptr, add(name) creates (or returns) one —
+// enough to build templates in code (layers with colour/linetype/lineweight,
+// blocks holding TEXT/MTEXT fields, dimension styles with linear factor,
+// text height and arrow size).
+// Errors: every failure throws kolmira::cad::CadError (a std::runtime_error)
+// whose message() names the missing thing; entities made before an error stay.
+// Files: dxf::save / dxf::load (dxf.h); pictures: renderImage / writePdf (render.h);
+// the viewer window: DrawingWindow (drawingwindow.h).
+#pragma once
+
+#include "application.h"
+#include "block.h"
+#include "caderror.h"
+#include "document.h"
+#include "entity.h"
+#include "geometry.h"
+#include "tables.h"

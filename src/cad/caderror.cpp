@@ -1,0 +1,11 @@
+#include "caderror.h"
+
+namespace kolmira::cad {
+
+CadError::CadError(const QString &message)
+    : std::runtime_error(message.toStdString())
+    , m_message(message)
+{
+}
+
+} // namespace kolmira::cad

@@ -1,0 +1,120 @@
+#include "geometry.h"
+
+#include <algorithm>
+
+namespace kolmira::cad {
+
+Point3 unit2(Point3 a)
+{
+    const double len = length2(a);
+    if (!(len > 0.0) || !std::isfinite(len))
+        return {1.0, 0.0, 0.0};
+    return {a.x / len, a.y / len, 0.0};
+}
+
+double normalizeAngle(double radians)
+{
+    if (!std::isfinite(radians))
+        return 0.0;
+    double r = std::fmod(radians, twoPi);
+    if (r < 0.0)
+        r += twoPi;
+    if (r >= twoPi) // fmod of a tiny negative value can round up to 2π
+        r = 0.0;
+    return r;
+}
+
+Matrix2D Matrix2D::translation(Point3 offset)
+{
+    Matrix2D m;
+    m.tx = offset.x;
+    m.ty = offset.y;
+    m.tz = offset.z;
+    return m;
+}
+
+Matrix2D Matrix2D::rotation(double radians)
+{
+    Matrix2D m;
+    m.a = std::cos(radians);
+    m.b = std::sin(radians);
+    m.c = -m.b;
+    m.d = m.a;
+    return m;
+}
+
+Matrix2D Matrix2D::scaling(double sx, double sy, double sz)
+{
+    Matrix2D m;
+    m.a = sx;
+    m.d = sy;
+    m.zScale = sz;
+    return m;
+}
+
+Matrix2D Matrix2D::scalingAbout(Point3 base, double factor)
+{
+    return translation(base) * scaling(factor, factor, factor) * translation(Point3{} - base);
+}
+
+bool Matrix2D::isSimilarity() const
+{
+    // Columns of equal length and orthogonal.
+    const double l1 = a * a + b * b;
+    const double l2 = c * c + d * d;
+    const double scale = std::max(l1, l2);
+    if (!(scale > 0.0))
+        return false;
+    const double tol = 1e-9 * scale;
+    return std::abs(l1 - l2) <= tol && std::abs(a * c + b * d) <= tol;
+}
+
+bool Matrix2D::isFinite() const
+{
+    return std::isfinite(a) && std::isfinite(b) && std::isfinite(c) && std::isfinite(d) && std::isfinite(tx)
+           && std::isfinite(ty) && std::isfinite(zScale) && std::isfinite(tz);
+}
+
+Matrix2D Matrix2D::operator*(const Matrix2D &o) const
+{
+    Matrix2D r;
+    r.a = a * o.a + c * o.b;
+    r.b = b * o.a + d * o.b;
+    r.c = a * o.c + c * o.d;
+    r.d = b * o.c + d * o.d;
+    r.tx = a * o.tx + c * o.ty + tx;
+    r.ty = b * o.tx + d * o.ty + ty;
+    r.zScale = zScale * o.zScale;
+    r.tz = zScale * o.tz + tz;
+    return r;
+}
+
+void Extents::add(Point3 p)
+{
+    if (!p.isFinite())
+        return;
+    if (m_empty) {
+        m_min = m_max = p;
+        m_empty = false;
+        return;
+    }
+    m_min = {std::min(m_min.x, p.x), std::min(m_min.y, p.y), std::min(m_min.z, p.z)};
+    m_max = {std::max(m_max.x, p.x), std::max(m_max.y, p.y), std::max(m_max.z, p.z)};
+}
+
+void Extents::add(const Extents &other)
+{
+    if (other.m_empty)
+        return;
+    add(other.m_min);
+    add(other.m_max);
+}
+
+void Extents::addCircle(Point3 center, double r)
+{
+    r = std::abs(r);
+    add({center.x - r, center.y - r, center.z});
+    add({center.x + r, center.y + r, center.z});
+}
+
+} // namespace kolmira::cad

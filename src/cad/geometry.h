@@ -1,0 +1,90 @@
+// Plain geometry of the CAD engine: points, 2-D affine transforms and
+// axis-aligned extents. Drawings are 2-D; z is carried along unchanged except
+// by scaling.
+#pragma once
+
+#include <cmath>
+#include <numbers>
+
+namespace kolmira::cad {
+
+struct Point3
+{
+    double x = 0.0;
+    double y = 0.0;
+    double z = 0.0;
+
+    friend constexpr Point3 operator+(Point3 a, Point3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+    friend constexpr Point3 operator-(Point3 a, Point3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+    friend constexpr Point3 operator*(Point3 a, double f) { return {a.x * f, a.y * f, a.z * f}; }
+    friend constexpr Point3 operator*(double f, Point3 a) { return a * f; }
+    friend constexpr bool operator==(Point3 a, Point3 b) = default;
+
+    bool isFinite() const { return std::isfinite(x) && std::isfinite(y) && std::isfinite(z); }
+};
+
+inline double dot2(Point3 a, Point3 b) { return a.x * b.x + a.y * b.y; }
+inline double cross2(Point3 a, Point3 b) { return a.x * b.y - a.y * b.x; }
+inline double length2(Point3 a) { return std::hypot(a.x, a.y); }
+inline double distance2(Point3 a, Point3 b) { return length2(b - a); }
+// The vector turned 90 degrees counter-clockwise (in the xy plane).
+inline Point3 perp2(Point3 a) { return {-a.y, a.x, 0.0}; }
+// The unit vector of a, or (1, 0) for a zero vector.
+Point3 unit2(Point3 a);
+// Angle in [0, 2π).
+double normalizeAngle(double radians);
+
+constexpr double twoPi = 2.0 * std::numbers::pi;
+
+// x' = a·x + c·y + tx, y' = b·x + d·y + ty, z' = zScale·z + tz.
+struct Matrix2D
+{
+    double a = 1.0, b = 0.0, c = 0.0, d = 1.0, tx = 0.0, ty = 0.0;
+    double zScale = 1.0, tz = 0.0;
+
+    static Matrix2D translation(Point3 offset);
+    static Matrix2D rotation(double radians);
+    static Matrix2D scaling(double sx, double sy, double sz = 1.0);
+    // Uniform scaling about a base point, as ScaleEntity does.
+    static Matrix2D scalingAbout(Point3 base, double factor);
+
+    Point3 map(Point3 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty, zScale * p.z + tz}; }
+    // Maps a direction: the linear part only.
+    Point3 mapVector(Point3 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y, zScale * v.z}; }
+    double determinant() const { return a * d - b * c; }
+    // True when the transform keeps circles circles (rotation, uniform scale, mirror).
+    bool isSimilarity() const;
+    // The scale of a similarity transform (sqrt |det|).
+    double uniformScale() const { return std::sqrt(std::abs(determinant())); }
+    bool isFinite() const;
+
+    // (this ∘ other): apply other first, then this.
+    Matrix2D operator*(const Matrix2D &other) const;
+};
+
+// An axis-aligned box; empty until the first point is added.
+class Extents
+{
+public:
+    Extents() = default;
+    Extents(Point3 lo, Point3 hi) { add(lo); add(hi); }
+
+    bool isEmpty() const { return m_empty; }
+    Point3 min() const { return m_min; }
+    Point3 max() const { return m_max; }
+    double width() const { return m_empty ? 0.0 : m_max.x - m_min.x; }
+    double height() const { return m_empty ? 0.0 : m_max.y - m_min.y; }
+    Point3 center() const { return (m_min + m_max) * 0.5; }
+
+    void add(Point3 p);
+    void add(const Extents &other);
+    // Adds a point expanded by r in x and y (a circle's box, a line's width).
+    void addCircle(Point3 center, double r);
+
+private:
+    Point3 m_min;
+    Point3 m_max;
+    bool m_empty = true;
+};
+
+} // namespace kolmira::cad
