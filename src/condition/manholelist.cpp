@@ -1,0 +1,76 @@
+#include "manholelist.h"
+
+#include "common/numbertext.h"
+
+#include <algorithm>
+
+namespace kolmira::condition {
+
+namespace {
+
+const QChar wide_comma(0xff0c); // "，"
+
+bool is_separator(QChar c)
+{
+    return c == QLatin1Char(',') || c == wide_comma;
+}
+
+} // namespace
+
+QString manhole_digit_text(const QString &list)
+{
+    QString digits = list;
+    digits.remove(QLatin1Char(','));
+    digits.remove(wide_comma);
+    return digits;
+}
+
+bool manhole_list_is_numeric(const QString &list)
+{
+    return is_number(manhole_digit_text(list));
+}
+
+QStringList manhole_trimmed_items(const QString &list)
+{
+    qsizetype first = 0;
+    qsizetype last = list.size();
+    while (first < last && is_separator(list.at(first)))
+        ++first;
+    while (last > first && is_separator(list.at(last - 1)))
+        --last;
+    QString inner = list.mid(first, last - first);
+    inner.replace(wide_comma, QLatin1Char(','));
+    return inner.split(QLatin1Char(','));
+}
+
+QStringList manhole_raw_items(const QString &list)
+{
+    QString text = list;
+    text.replace(wide_comma, QLatin1Char(','));
+    return text.split(QLatin1Char(','));
+}
+
+std::vector<int> auto_manhole_trays(int NP, int NF)
+{
+    std::vector<int> trays;
+    for (int k = NF; k >= 1; k -= 7)
+        trays.push_back(k);
+    for (int k = NF + 7; k <= NP; k += 7)
+        trays.push_back(k);
+    std::sort(trays.begin(), trays.end());
+    // Tray 1 sits right under the top space; its manhole moves one tray down.
+    // All items differ from NF by multiples of 7, so 2 cannot be taken already.
+    if (!trays.empty() && trays.front() == 1)
+        trays.front() = 2;
+    return trays;
+}
+
+QString manhole_list_text(const std::vector<int> &trays)
+{
+    QStringList items;
+    for (const int tray : trays)
+        items << QString::number(tray);
+    return items.join(QLatin1Char(','));
+}
+
+} // namespace kolmira::condition

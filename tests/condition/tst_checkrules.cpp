@@ -1,0 +1,394 @@
+// The data check's rules over form values: numbering, messages, prompts,
+// board text and tab marks, without a window.
+#include "condition/checkrules.h"
+
+#include <QtTest>
+
+using namespace kolmira::condition;
+using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(kolmira::condition::ConditionFormValues)
+
+namespace {
+
+// A form that passes every rule: D 1200, 20 trays, feed on 10, manholes on
+// 3, 10 and 17, DN 100 nozzles.
+ConditionFormValues valid_form()
+{
+    ConditionFormValues v = initial_form_values();
+    v.HT1 = v.HT2 = u"450"_s;
+    v.HD = u"1000"_s;
+    v.HB = u"1500"_s;
+    v.H2 = u"2000"_s;
+    v.manholeList = u"3,10,17"_s;
+    v.nozzleDO.fill(u"114"_s);
+    v.nozzleTh.fill(u"6"_s);
+    v.nozzleDN.fill(u"100"_s);
+    v.Wd1 = v.Wd2 = u"100"_s;
+    v.lw1 = v.lw2 = u"663.325"_s;
+    v.hw1 = v.hw2 = u"50"_s;
+    v.h01 = v.h02 = u"40"_s;
+    v.shellTh = v.topHeadTh = v.bottomHeadTh = v.skirtTh = u"10"_s;
+    return v;
+}
+
+const QString HT1_nan = u"【主要尺寸】精馏段塔板间距HT1中含有非数字(或空)"_s;
+const QString HT2_nan = u"【主要尺寸】提馏段塔板间距HT2中含有非数字(或空)"_s;
+const QString list_nan = u"【主要尺寸】人孔/手孔分布中含有除','的非数字(或空)"_s;
+const QString list_count = u"【主要尺寸】人孔/手孔分布的塔板序号数与人孔/手孔数NR不一致"_s;
+const QString list_feed = u"【主要尺寸】进料板上设置了人孔(即人孔分布中含NF)，则进料处的板间距HF不能小于设置人孔处的板间距HR"_s;
+const QString list_one = u"【主要尺寸】第1块板通常不设人孔，孔的塔板分布序号不能包含：1，建议修改到：2"_s;
+const QString list_dup = u"【主要尺寸】人孔/手孔分布的塔板序号数中含有重复值"_s;
+const QString list_whole = u"【主要尺寸】人孔/手孔分布的塔板序号只能为整数，各序号之间用','分隔"_s;
+const QString list_range = u"【主要尺寸】人孔/手孔分布的塔板序号只能在2到实际塔板数NP之间"_s;
+const QString list_value_dup = u"【主要尺寸】人孔/手孔分布的塔板序号数中含有数值相同的重复值"_s;
+const QString HR_DR = u"【主要尺寸】设置人孔处的板间距HR不能小于等于人孔直径DR"_s;
+const QString HR_HT = u"【主要尺寸】设置人孔处的板间距HR不能小于等于塔板间距HT1/HT2"_s;
+const QString HF_HT = u"【主要尺寸】进料口板间距HF不能小于塔板间距HT1/HT2"_s;
+const QString NF_NP = u"【主要尺寸】进料板的位置NF不能大于实际塔板数NP"_s;
+const QString NF_one = u"【主要尺寸】进料板的位置NF不能小于1"_s;
+const QString lw1_nan = u"【塔板尺寸】精馏段堰长lw1含有非数字(或空)"_s;
+
+QString nozzle_nan(int n, bool outside)
+{
+    return u"【主要接管】接管N"_s + QString::number(n)
+           + (outside ? u"外径中含有非数字(或空)"_s : u"壁厚中含有非数字(或空)"_s);
+}
+
+QStringList all_empty_findings()
+{
+    QStringList f{HT1_nan,
+                  HT2_nan,
+                  u"【主要尺寸】塔顶空间HD中含有非数字(或空)"_s,
+                  u"【主要尺寸】塔底空间HB中含有非数字(或空)"_s,
+                  u"【主要尺寸】裙座高度H2中含有非数字(或空)"_s,
+                  list_nan};
+    for (int n = 1; n <= 5; ++n)
+        f << nozzle_nan(n, true) << nozzle_nan(n, false);
+    f << u"【塔板尺寸】精馏段降液管宽度Wd1含有非数字(或空)"_s
+      << u"【塔板尺寸】提馏段降液管宽度Wd2含有非数字(或空)"_s << lw1_nan
+      << u"【塔板尺寸】提馏段堰长lw2含有非数字(或空)"_s
+      << u"【塔板尺寸】精馏段堰高hw1含有非数字(或空)"_s
+      << u"【塔板尺寸】提馏段堰高hw2含有非数字(或空)"_s
+      << u"【塔板尺寸】精馏段降液管底隙高度h01含有非数字(或空)"_s
+      << u"【塔板尺寸】提馏段降液管底隙高度h02含有非数字(或空)"_s
+      << u"【壁厚设计】塔体壁厚含有非数字(或空)"_s << u"【壁厚设计】上封头壁厚含有非数字(或空)"_s
+      << u"【壁厚设计】下封头壁厚含有非数字(或空)"_s << u"【壁厚设计】裙座壁厚含有非数字(或空)"_s;
+    return f;
+}
+
+using Edit = void (*)(ConditionFormValues &);
+
+} // namespace
+
+class TestCheckRules : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void findings_data();
+    void findings();
+    void emptyFormReport();
+    void validFormReport();
+    void nozzleDefaultsPrompt();
+    void davitPrompt_data();
+    void davitPrompt();
+    void tabMarks_data();
+    void tabMarks();
+    void sectionTags();
+};
+
+void TestCheckRules::findings_data()
+{
+    QTest::addColumn<ConditionFormValues>("form");
+    QTest::addColumn<QStringList>("expected");
+
+    auto row = [](const char *name, Edit edit, const QStringList &expected) {
+        ConditionFormValues v = valid_form();
+        edit(v);
+        QTest::newRow(name) << v << expected;
+    };
+
+    row("valid form", [](ConditionFormValues &) {}, {});
+    QTest::newRow("all empty") << initial_form_values() << all_empty_findings();
+
+    // Lower bounds: at the limit a finding, just above none.
+    row("HT1 90", [](ConditionFormValues &v) { v.HT1 = u"90"_s; },
+        {u"【主要尺寸】HT1过小，注：软件中长度单位均为mm"_s});
+    row("HT1 90.001", [](ConditionFormValues &v) { v.HT1 = u"90.001"_s; }, {});
+    row("HT2 90", [](ConditionFormValues &v) { v.HT2 = u"90"_s; },
+        {u"【主要尺寸】HT2过小，注：软件中长度单位均为mm"_s});
+    row("HD 100", [](ConditionFormValues &v) { v.HD = u"100"_s; },
+        {u"【主要尺寸】塔顶空间HD过小，注：软件中长度单位均为mm"_s});
+    row("HD 100.5", [](ConditionFormValues &v) { v.HD = u"100.5"_s; }, {});
+    row("HB 100", [](ConditionFormValues &v) { v.HB = u"100"_s; },
+        {u"【主要尺寸】塔底空间HB过小，注：软件中长度单位均为mm"_s});
+    row("H2 100", [](ConditionFormValues &v) { v.H2 = u"100"_s; },
+        {u"【主要尺寸】裙座高度H2过小，注：软件中长度单位均为mm"_s});
+    row("HR equal to DR", [](ConditionFormValues &v) { v.HT1 = v.HT2 = u"400"_s; v.HR = 450; },
+        {HR_DR});
+    row("HR equal to HT1", [](ConditionFormValues &v) { v.HT1 = u"500"_s; v.HR = 500; },
+        {HR_HT});
+    row("HR equal to HT2", [](ConditionFormValues &v) { v.HT2 = u"500"_s; v.HR = 500; },
+        {HR_HT});
+    row("HF equal to HT1", [](ConditionFormValues &v) { v.HT1 = u"600"_s; v.HF = 600; v.HR = 650;
+                                                        v.manholeList = u"3,11,17"_s; }, {});
+    row("HF below HT1", [](ConditionFormValues &v) { v.HF = 400; v.manholeList = u"3,11,17"_s; },
+        {HF_HT});
+    row("HF below HR on a listed feed tray", [](ConditionFormValues &v) { v.HF = 600; },
+        {list_feed});
+    row("HF below HR, feed tray not listed",
+        [](ConditionFormValues &v) { v.HF = 600; v.manholeList = u"3,11,17"_s; }, {});
+
+    // Upper bounds against the diameter: at the limit a finding.
+    row("N1 DO half of D", [](ConditionFormValues &v) { v.nozzleDO[0] = u"600"_s; },
+        {u"【主要接管】接管N1的外径过大，请尝试调小N1规格"_s});
+    row("N1 DO just below", [](ConditionFormValues &v) { v.nozzleDO[0] = u"599.9"_s; }, {});
+    row("N4 DO equal to D", [](ConditionFormValues &v) { v.nozzleDO[3] = u"1200"_s; },
+        {u"【主要接管】接管N4大于塔直径，请尝试调小N4规格"_s});
+    row("N4 DO just below", [](ConditionFormValues &v) { v.nozzleDO[3] = u"1199"_s; }, {});
+    row("Wd1 radius", [](ConditionFormValues &v) { v.Wd1 = u"600"_s; },
+        {u"【塔板尺寸】精馏段降液管宽度Wd1不能大于等于塔半径"_s});
+    row("Wd2 radius", [](ConditionFormValues &v) { v.Wd2 = u"600"_s; },
+        {u"【塔板尺寸】提馏段降液管宽度Wd2不能大于等于塔半径"_s});
+    row("lw1 diameter", [](ConditionFormValues &v) { v.lw1 = u"1200"_s; },
+        {u"【塔板尺寸】精馏段堰长lw1不能大于等于塔径"_s});
+    row("lw2 diameter", [](ConditionFormValues &v) { v.lw2 = u"1200"_s; },
+        {u"【塔板尺寸】提馏段堰长lw2不能大于等于塔径"_s});
+    row("hw1 equal to HT1", [](ConditionFormValues &v) { v.hw1 = u"450"_s; },
+        {u"【塔板尺寸】精馏段堰高hw1不能大于等于精馏段塔板间距"_s});
+    row("hw2 equal to HT2", [](ConditionFormValues &v) { v.hw2 = u"450"_s; },
+        {u"【塔板尺寸】提馏段堰高hw2不能大于等于提馏段塔板间距"_s});
+    row("h01 equal to HT1", [](ConditionFormValues &v) { v.h01 = u"450"_s; },
+        {u"【塔板尺寸】精馏段降液管底隙高度h01不能大于等于精馏段塔板间距"_s});
+    // The stripping-section clearance is named as such.
+    row("h02 equal to HT2", [](ConditionFormValues &v) { v.h02 = u"450"_s; },
+        {u"【塔板尺寸】提馏段降液管底隙高度h02不能大于等于提馏段塔板间距"_s});
+    row("wall 0", [](ConditionFormValues &v) { v.shellTh = u"0"_s; },
+        {u"【壁厚设计】塔体壁厚不能小于等于0"_s});
+    row("wall radius", [](ConditionFormValues &v) { v.skirtTh = u"600"_s; },
+        {u"【壁厚设计】裙座壁厚不能大于等于塔的半径"_s});
+    row("wall negative", [](ConditionFormValues &v) { v.topHeadTh = u"-1"_s; },
+        {u"【壁厚设计】上封头壁厚不能小于等于0"_s});
+    row("nozzle wall half DO", [](ConditionFormValues &v) { v.nozzleTh[1] = u"57"_s; }, {});
+    row("nozzle wall beyond half DO", [](ConditionFormValues &v) { v.nozzleTh[4] = u"57.5"_s; },
+        {u"【主要接管】接管N5的壁厚不能大于外半径"_s});
+    row("NP equal to NF", [](ConditionFormValues &v) { v.NP = 17; v.NF = 17;
+                                                       v.manholeList = u"3,10,17"_s; }, {});
+    row("NP below NF", [](ConditionFormValues &v) { v.NP = 9; },
+        {NF_NP, list_range}); // tray 17 lies below the last tray as well
+
+    // Number forms.
+    row("accepted number forms", [](ConditionFormValues &v) {
+        v.HT1 = u" 450 "_s;
+        v.HT2 = u"+4.5e2"_s;
+        v.HD = u"1000."_s;
+        v.HB = u"１５００"_s;
+        v.H2 = u"2_000"_s;
+    }, {});
+    row("blank inside", [](ConditionFormValues &v) { v.HT1 = u"4 50"_s; }, {HT1_nan});
+    row("full-width point", [](ConditionFormValues &v) { v.HT1 = u"４５０．５"_s; }, {HT1_nan});
+    row("decimal comma", [](ConditionFormValues &v) { v.HT1 = u"450,5"_s; }, {HT1_nan});
+    // Not-a-number and infinity are not numbers: each gets its field's finding.
+    row("nan in HT1", [](ConditionFormValues &v) { v.HT1 = u"nan"_s; }, {HT1_nan});
+    row("inf in HT2", [](ConditionFormValues &v) { v.HT2 = u"inf"_s; }, {HT2_nan});
+    row("-inf wall", [](ConditionFormValues &v) { v.shellTh = u"-inf"_s; },
+        {u"【壁厚设计】塔体壁厚含有非数字(或空)"_s});
+    row("HT1 empty silences its comparisons", [](ConditionFormValues &v) {
+        v.HT1.clear();
+        v.hw1 = v.h01 = u"5000"_s;
+        v.HF = 400;
+        v.manholeList = u"3,11,17"_s;
+    }, {HT1_nan});
+    row("no real solution in lw1", [](ConditionFormValues &v) { v.lw1 = u"无实数解"_s; }, {lw1_nan});
+    row("no real solution without tray sizes", [](ConditionFormValues &v) {
+        v.lw1 = u"无实数解"_s;
+        v.noTraySizes = true;
+    }, {});
+    row("walls without wall thickness", [](ConditionFormValues &v) {
+        v.shellTh = u"abc"_s;
+        v.skirtTh = u"0"_s;
+        v.noWallThickness = true;
+    }, {});
+    row("numbering follows failing order", [](ConditionFormValues &v) {
+        v.HT2.clear();
+        v.nozzleTh[2].clear();
+    }, {HT2_nan, nozzle_nan(3, false)});
+
+    // The manhole list.
+    row("empty list", [](ConditionFormValues &v) { v.manholeList.clear(); }, {list_nan});
+    row("empty list, NR 0", [](ConditionFormValues &v) { v.manholeList.clear(); v.NR = 0; },
+        {list_nan});
+    row("full-width separators", [](ConditionFormValues &v) { v.manholeList = u"3，10，17"_s; }, {});
+    row("separators at both ends", [](ConditionFormValues &v) { v.manholeList = u",3,10,17，"_s; },
+        {});
+    row("count differs", [](ConditionFormValues &v) { v.NR = 2; }, {list_count});
+    row("blank after comma", [](ConditionFormValues &v) { v.manholeList = u"3, 10,17"_s; },
+        {list_nan});
+    row("tray 1", [](ConditionFormValues &v) { v.manholeList = u"1,5"_s; v.NR = 2; }, {list_one});
+    row("tray 1 after a comma", [](ConditionFormValues &v) { v.manholeList = u",1"_s; v.NR = 1; },
+        {list_one});
+    row("blank before tray 1", [](ConditionFormValues &v) { v.manholeList = u" 1,5"_s; v.NR = 2; },
+        {list_range});
+    row("text duplicate", [](ConditionFormValues &v) { v.manholeList = u"3,3"_s; v.NR = 2; },
+        {list_dup});
+    row("value duplicate", [](ConditionFormValues &v) { v.manholeList = u"3,03"_s; v.NR = 2; },
+        {list_value_dup});
+    row("fractional tray", [](ConditionFormValues &v) { v.manholeList = u"3.5,10"_s; v.NR = 2; },
+        {list_whole});
+    row("empty item", [](ConditionFormValues &v) { v.manholeList = u"3,,10"_s; }, {list_whole});
+    row("tray 0", [](ConditionFormValues &v) { v.manholeList = u"0,10,17"_s; }, {list_range});
+    row("tray beyond NP", [](ConditionFormValues &v) { v.manholeList = u"3,10,21"_s; },
+        {list_range});
+    row("tray NP", [](ConditionFormValues &v) { v.manholeList = u"3,10,20"_s; }, {});
+    row("infinity word as list", [](ConditionFormValues &v) { v.manholeList = u"inf"_s; v.NR = 1; },
+        {list_nan});
+
+    // Feed tray and nozzle sizes the drawing cannot place.
+    row("NF 0", [](ConditionFormValues &v) { v.NF = 0; }, {NF_one});
+    row("DN without flange", [](ConditionFormValues &v) { v.nozzleDN[1] = u"1200"_s; },
+        {u"【主要接管】接管N2的公称直径DN1200没有对应的标准法兰，请尝试调小N2规格"_s});
+    row("DN 1000 has a flange", [](ConditionFormValues &v) { v.nozzleDN[4] = u"1000"_s; }, {});
+    row("mended rules come last", [](ConditionFormValues &v) {
+        v.NF = 0;
+        v.nozzleDN[0] = u"2000"_s;
+        v.manholeList = u"3,10,25"_s;
+        v.HT1.clear();
+    }, {HT1_nan, list_range,
+        u"【主要接管】接管N1的公称直径DN2000没有对应的标准法兰，请尝试调小N1规格"_s, NF_one});
+}
+
+void TestCheckRules::findings()
+{
+    QFETCH(ConditionFormValues, form);
+    QFETCH(QStringList, expected);
+    const CheckOutcome outcome = evaluate_check(form);
+    QCOMPARE(outcome.findings, expected);
+    QCOMPARE(outcome.dataRight, expected.isEmpty());
+}
+
+void TestCheckRules::emptyFormReport()
+{
+    const CheckOutcome outcome = evaluate_check(initial_form_values());
+    QVERIFY(!outcome.dataRight);
+    QString lines;
+    const QStringList expected = all_empty_findings();
+    QCOMPARE(expected.size(), 28);
+    for (int i = 0; i < expected.size(); ++i)
+        lines += u"    ❌"_s + QString::number(i + 1) + u"."_s + expected.at(i) + u"\n"_s;
+    QCOMPARE(outcome.checkedMessage, lines);
+    QCOMPARE(check_report_text(outcome, u"Mon Dec  1 09:05:07 2026"_s),
+             u"Mon Dec  1 09:05:07 2026\nℹ️数据检查完成,结果如下：\n"_s + lines
+                 + u"    ⚠️提示：【主要接管】接管的公称直径均为默认值,请确认"_s);
+}
+
+void TestCheckRules::validFormReport()
+{
+    const CheckOutcome outcome = evaluate_check(valid_form());
+    QVERIFY(outcome.dataRight);
+    QVERIFY(outcome.prompts.isEmpty());
+    // Without a prompt the text ends with the line break of the last line.
+    QCOMPARE(check_report_text(outcome, u"T"_s), u"T\nℹ️数据检查完成,结果如下：\n       ✅数据合理\n"_s);
+}
+
+void TestCheckRules::nozzleDefaultsPrompt()
+{
+    ConditionFormValues v = valid_form();
+    v.nozzleDN.fill(u"10"_s);
+    const CheckOutcome outcome = evaluate_check(v);
+    QVERIFY(outcome.dataRight); // a prompt is no finding
+    QCOMPARE(outcome.prompts, QStringList{nozzle_default_prompt});
+    QCOMPARE(check_report_text(outcome, u"T"_s),
+             u"T\nℹ️数据检查完成,结果如下：\n       ✅数据合理\n"_s + nozzle_default_prompt);
+
+    v.nozzleDN[2] = u"15"_s;
+    QVERIFY(evaluate_check(v).prompts.isEmpty());
+}
+
+void TestCheckRules::davitPrompt_data()
+{
+    QTest::addColumn<double>("D");
+    QTest::addColumn<bool>("noDavit");
+    QTest::addColumn<bool>("prompted");
+    QTest::newRow("D 700") << 700.0 << false << true;
+    QTest::newRow("D 400") << 400.0 << false << true;
+    QTest::newRow("D 700 without davit") << 700.0 << true << false;
+    QTest::newRow("D 800") << 800.0 << false << false;
+    QTest::newRow("D 1200") << 1200.0 << false << false;
+}
+
+void TestCheckRules::davitPrompt()
+{
+    QFETCH(double, D);
+    QFETCH(bool, noDavit);
+    QFETCH(bool, prompted);
+    ConditionFormValues v = valid_form();
+    v.D = D;
+    v.lw1 = v.lw2 = u"300"_s; // below every diameter offered
+    v.noDavit = noDavit;
+    const CheckOutcome outcome = evaluate_check(v);
+    QVERIFY(outcome.dataRight);
+    QCOMPARE(outcome.prompts.contains(davit_unsuitable_prompt), prompted);
+    QCOMPARE(outcome.marks[3], prompted ? TabMark::Changed : TabMark::Right);
+
+    // Both prompts: the nozzle prompt first, one line each.
+    v.nozzleDN.fill(u"10"_s);
+    const CheckOutcome both = evaluate_check(v);
+    if (prompted) {
+        QCOMPARE(both.prompts, (QStringList{nozzle_default_prompt, davit_unsuitable_prompt}));
+        QVERIFY(check_report_text(both, u"T"_s)
+                    .endsWith(u"✅数据合理\n"_s + nozzle_default_prompt + u"\n"_s
+                              + davit_unsuitable_prompt));
+    }
+}
+
+void TestCheckRules::tabMarks_data()
+{
+    QTest::addColumn<ConditionFormValues>("form");
+    QTest::addColumn<QList<int>>("marks");
+
+    constexpr int R = int(TabMark::Right), E = int(TabMark::Error), C = int(TabMark::Changed);
+    ConditionFormValues v = valid_form();
+    QTest::newRow("valid") << v << QList<int>{R, R, R, R, R, R};
+    v.nozzleDN.fill(u"10"_s);
+    QTest::newRow("default nozzles") << v << QList<int>{R, C, R, R, R, R};
+    v.HT1.clear();
+    QTest::newRow("main sizes wrong, default nozzles") << v << QList<int>{E, C, R, R, R, R};
+    v = valid_form();
+    v.HT1.clear();
+    QTest::newRow("main sizes wrong") << v << QList<int>{E, R, R, R, R, R};
+    v = valid_form();
+    v.nozzleDO[0].clear();
+    v.nozzleDN.fill(u"10"_s);
+    QTest::newRow("nozzle wrong, default nozzles") << v << QList<int>{R, E, R, R, R, R};
+    v = valid_form();
+    v.Wd1.clear();
+    v.skirtTh.clear();
+    QTest::newRow("tray and wall wrong") << v << QList<int>{R, R, E, R, E, R};
+    QTest::newRow("all empty") << initial_form_values() << QList<int>{E, E, E, R, E, R};
+}
+
+void TestCheckRules::tabMarks()
+{
+    QFETCH(ConditionFormValues, form);
+    QFETCH(QList<int>, marks);
+    const CheckOutcome outcome = evaluate_check(form);
+    QList<int> actual;
+    for (const TabMark mark : outcome.marks)
+        actual << int(mark);
+    QCOMPARE(actual, marks);
+}
+
+void TestCheckRules::sectionTags()
+{
+    QCOMPARE(section_tag(0), u"【主要尺寸】"_s);
+    QCOMPARE(section_tag(1), u"【主要接管】"_s);
+    QCOMPARE(section_tag(2), u"【塔板尺寸】"_s);
+    QCOMPARE(section_tag(3), u"【附件】"_s);
+    QCOMPARE(section_tag(4), u"【壁厚设计】"_s);
+    QCOMPARE(section_tag(5), u"【绘图设置】"_s);
+    QCOMPARE(section_tag(6), QString());
+}
+
+QTEST_APPLESS_MAIN(TestCheckRules)
+#include "tst_checkrules.moc"
