@@ -245,6 +245,19 @@ public:
         return *m_items.back();
     }
 
+    // As add(), without the name check: for names read from files, which
+    // other programs may have allowed.
+    template<class... Args>
+    T &addRaw(const QString &name, Args &&...args)
+    {
+        if (T *found = find(name))
+            return *found;
+        if (name.isEmpty())
+            detail::checkTableName(m_kind, name);
+        m_items.push_back(std::make_unique<T>(name, std::forward<Args>(args)...));
+        return *m_items.back();
+    }
+
     class const_iterator
     {
     public:

@@ -1,0 +1,28 @@
+// String rules shared by the DXF writer and reader.
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringList>
+
+namespace kolmira::cad::dxf {
+
+// The application name of the engine's own XDATA.
+inline constexpr char appName[] = "KOLMIRA";
+
+// A value line: UTF-8; control characters as ^X (X = c + 64), a caret as "^ ".
+QByteArray encodeString(const QString &value);
+// The reverse; invalid UTF-8 becomes U+FFFD.
+QString decodeString(QByteArrayView value);
+
+// Plain text → MTEXT contents: \ { } escaped, line breaks as \P.
+QString escapeMText(const QString &plain);
+// MTEXT contents → plain text: escapes resolved, \P as '\n', formatting
+// codes (\H…; \f…; \C…; \S…; braces) removed.
+QString unescapeMText(const QString &contents);
+// Pieces of at most 250 code points, never split after a backslash or
+// inside a surrogate pair.
+QStringList mtextChunks(const QString &contents);
+
+} // namespace kolmira::cad::dxf
