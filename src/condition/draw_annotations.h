@@ -1,0 +1,38 @@
+// Centre lines, dimensions, leader call-outs and the final zoom of the
+// condition diagram. Points are full-size millimetres in the column's frame:
+// x = 0 on the column axis, y = 0 on the upper tangent line of the shell.
+#pragma once
+
+#include "cad/application.h"
+#include "cad/block.h"
+#include "cad/document.h"
+
+#include <QString>
+
+namespace kolmira::condition {
+
+// One line on "中心线".
+void draw_centerline(cad::Block &model_space, const cad::Point3 &start, const cad::Point3 &end);
+
+// An aligned dimension on "标注" in the active dimension style; its line runs
+// through text_pos, parallel to start–end.
+void draw_annotation(cad::Block &model_space, const cad::Point3 &start, const cad::Point3 &end,
+                     const cad::Point3 &text_pos);
+
+// A rotated dimension on "标注"; deg is the dimension line's angle in radians
+// (0 horizontal, π/2 vertical), passed on unchanged.
+void draw_dimrotatedannotation(cad::Block &model_space, const cad::Point3 &start, const cad::Point3 &end,
+                               const cad::Point3 &text_pos, double deg);
+
+// A call-out from the arrow at arrow_pos to the landing at base_endpt_pos
+// carrying text at height 130, on the current layer and multileader style.
+// A failure throws cad::CadError: a drawing without its call-outs is not a
+// finished drawing.
+void create_mleader(cad::Document &doc, cad::Block &model_space, const cad::Point3 &arrow_pos,
+                    const cad::Point3 &base_endpt_pos, const QString &text);
+
+// Zooms to the drawing's extents; when that fails, through the ZOOM command.
+// An error of the command reaches the caller.
+void zoom_extents(cad::Application &acad, cad::Document &doc);
+
+} // namespace kolmira::condition
