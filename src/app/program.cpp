@@ -14,7 +14,7 @@
 
 namespace kolmira::app {
 
-int run_program()
+int run_program(const std::function<void()> &beforeLoop)
 {
     const log::SetupResult logSetup = log::setup_logging();
     const log::Logger &logger = log::logger(QStringLiteral("module"));
@@ -47,6 +47,8 @@ int run_program()
     } else {
         window.show();
     }
+    if (beforeLoop)
+        beforeLoop();
     return app.exec();
 }
 

@@ -1,0 +1,150 @@
+#include "app/firstrunwizard.h"
+#include "app/mainwindow.h"
+#include "app/program.h"
+#include "app/startup.h"
+
+#include "common/log.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QRadioButton>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace kolmira;
+using namespace kolmira::app;
+
+namespace {
+
+template<typename T>
+T *visible_top_level()
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (auto *t = qobject_cast<T *>(w); t && t->isVisible())
+            return t;
+    }
+    return nullptr;
+}
+
+QByteArray read(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
+}
+
+} // namespace
+
+// The whole start-up as the user meets it: the program runs its own event
+// loop, and timers look at the windows it shows.
+class TestProgram : public QObject
+{
+    Q_OBJECT
+
+    QString m_home;
+    std::unique_ptr<QTemporaryDir> m_dir;
+
+private slots:
+    void initTestCase()
+    {
+        m_home = QDir::currentPath();
+        log::set_console_enabled(false);
+    }
+
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(QDir::setCurrent(m_dir->path()));
+        log::reset_for_tests();
+    }
+
+    void cleanup()
+    {
+        QDir::setCurrent(m_home);
+        m_dir.reset();
+    }
+
+    void firstRunShowsWizardThenMainWindow()
+    {
+        QDir().mkpath(QStringLiteral("LICENSE"));
+        bool wizardFirst = false;
+        bool mainAfter = false;
+        QString title;
+        Qt::WindowFlags flags;
+        const auto drive = [&] {
+            QTimer::singleShot(50, [&] {
+                auto *wizard = visible_top_level<FirstRunWizard>();
+                wizardFirst = wizard && !visible_top_level<MainWindow>();
+                if (!wizard) {
+                    QApplication::exit(7);
+                    return;
+                }
+                wizard->page_eula->agree_radio->setChecked(true);
+                wizard->page_eula->next_button->click();
+                wizard->page_privacy->agree_radio->setChecked(true);
+                wizard->page_privacy->next_button->click();
+                QTimer::singleShot(50, [&] {
+                    auto *main = visible_top_level<MainWindow>();
+                    mainAfter = main && !visible_top_level<FirstRunWizard>();
+                    if (!main) {
+                        QApplication::exit(8);
+                        return;
+                    }
+                    title = main->windowTitle();
+                    flags = main->windowFlags();
+                    main->close(); // the last window: the loop ends
+                });
+            });
+        };
+        QCOMPARE(run_program(drive), 0);
+        QVERIFY(wizardFirst);
+        QVERIFY(mainAfter);
+        QCOMPARE(title, QStringLiteral("Kolmira"));
+        QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+        QCOMPARE(read(agreement_record_path), QByteArray("accepted"));
+        QVERIFY(QFile::exists(QStringLiteral("Log/dcmain.log")));
+    }
+
+    void acceptedRecordGoesStraightToMainWindow()
+    {
+        QDir().mkpath(QStringLiteral("LICENSE"));
+        QFile record(agreement_record_path);
+        QVERIFY(record.open(QIODevice::WriteOnly));
+        record.write("accepted");
+        record.close();
+        bool mainFirst = false;
+        const auto drive = [&] {
+            QTimer::singleShot(50, [&] {
+                auto *main = visible_top_level<MainWindow>();
+                mainFirst = main && !visible_top_level<FirstRunWizard>();
+                if (main)
+                    main->close();
+                else
+                    QApplication::exit(9);
+            });
+        };
+        QCOMPARE(run_program(drive), 0);
+        QVERIFY(mainFirst);
+    }
+
+    void closingWizardEndsWithoutRecord()
+    {
+        const auto drive = [] {
+            QTimer::singleShot(50, [] {
+                if (auto *wizard = visible_top_level<FirstRunWizard>())
+                    wizard->close();
+                else
+                    QApplication::exit(10);
+            });
+        };
+        QCOMPARE(run_program(drive), 0);
+        QVERIFY(!QFile::exists(agreement_record_path));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestProgram)
+#include "tst_program.moc"
