@@ -46,6 +46,14 @@ QByteArrayView trimmed(QByteArrayView v)
     return v.sliced(b, e - b);
 }
 
+// A fault in the file's syntax: it fails the whole file, unlike a value
+// the drawing model refuses, which only skips its entity.
+class SyntaxError : public CadError
+{
+public:
+    using CadError::CadError;
+};
+
 // A value for a message: at most 40 bytes of it.
 QString shown(QByteArrayView v) { return QString::fromUtf8(v.first(std::min<qsizetype>(v.size(), 40))); }
 
@@ -94,7 +102,7 @@ public:
 
     [[noreturn]] void fail(qsizetype line, const QString &what) const
     {
-        throw CadError(QStringLiteral("DXF 文件 %1 第 %2 行: %3").arg(m_source).arg(line).arg(what));
+        throw SyntaxError(QStringLiteral("DXF 文件 %1 第 %2 行: %3").arg(m_source).arg(line).arg(what));
     }
     const QString &source() const { return m_source; }
 
@@ -524,6 +532,8 @@ void Reader::readTable(const QString &name)
                     m_doc->setView(v);
             }
             // VIEW, UCS, APPID, BLOCK_RECORD: nothing to keep.
+        } catch (const SyntaxError &) {
+            throw;
         } catch (const CadError &e) {
             warn(QStringLiteral("第 %1 行的 %2 记录 %3 有无效值，部分设置未读入: %4")
                      .arg(line)
@@ -652,6 +662,8 @@ void Reader::readEntityGroup(Block &target, const QString &type)
             ; // parts of a POLYLINE or INSERT already read
         else
             skipped(type);
+    } catch (const SyntaxError &) {
+        throw;
     } catch (const CadError &e) {
         // The model refused a value: drop what was made of this entity.
         while (target.count() > before)

@@ -184,6 +184,7 @@ private:
     QHash<const Layer *, QByteArray> m_layerNames;
     QHash<const TextStyle *, QByteArray> m_styleNames;
     Handle m_handseed = 0;
+    Extents m_extents;
 };
 
 void Writer::allocate()
@@ -254,6 +255,9 @@ void Writer::allocate()
 
 void Writer::run()
 {
+    m_extents = m_doc.extents();
+    if (m_extents.isEmpty())
+        m_extents = Extents({0, 0, 0}, {0, 0, 0});
     allocate();
     header();
     classes();
@@ -291,9 +295,7 @@ Handle Writer::styleHandle(const TextStyle *style) const
 void Writer::header()
 {
     const DimStyle &dim = m_doc.activeDimStyle();
-    Extents ext = m_doc.extents();
-    if (ext.isEmpty())
-        ext = Extents({0, 0, 0}, {0, 0, 0});
+    const Extents &ext = m_extents;
     auto var = [&](const char *name) { m_out.raw(9, name); };
     m_out.raw(0, "SECTION");
     m_out.raw(2, "HEADER");
@@ -959,9 +961,7 @@ void Writer::objects()
     entry("Layout1", f.layoutPaper);
     entry("Model", f.layoutModel);
 
-    Extents ext = m_doc.extents();
-    if (ext.isEmpty())
-        ext = Extents({0, 0, 0}, {0, 0, 0});
+    const Extents &ext = m_extents;
     auto layout = [&](Handle h, const char *name, int plotFlags, int tab, Handle record) {
         m_out.raw(0, "LAYOUT");
         m_out.handle(5, h);

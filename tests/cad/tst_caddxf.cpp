@@ -1,0 +1,826 @@
+// DXF files: every entity kind written and read back unchanged, the files
+// accepted by an independent reader (Debian's ezdxf), Chinese texts intact,
+// and the reader's behaviour on missing, corrupt and hostile input.
+#include "cad/cad.h"
+#include "cad/dxf.h"
+#include "cadtestutil.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <functional>
+#include <numbers>
+#include <sys/resource.h>
+
+using namespace kolmira::cad;
+using namespace kolmira::cad::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr double pi = std::numbers::pi;
+
+using Builder = std::function<void(Document &)>;
+
+void baseTables(Document &doc)
+{
+    Linetype *continuous = doc.linetypes().find(u"Continuous"_s);
+    Layer &outline = doc.layers().add(u"设备轮廓线"_s, continuous);
+    outline.setColor(aci::White);
+    outline.setLineweight(50);
+    Layer &centre = doc.layers().add(u"中心线"_s, doc.linetypes().find(u"CENTER"_s));
+    centre.setColor(aci::Red);
+    centre.setLineweight(18);
+    Layer &dim = doc.layers().add(u"标注"_s, continuous);
+    dim.setColor(aci::Green);
+    doc.layers().add(u"虚线"_s, doc.linetypes().find(u"DASHED"_s)).setColor(aci::Yellow);
+    DimStyle &s = doc.dimStyles().add(u"jl1-50"_s, &doc.activeTextStyle());
+    s.setLinearFactor(50);
+    s.setTextHeight(3.5);
+    s.setArrowSize(2.5);
+    s.setDecimals(0);
+    doc.setActiveDimStyle(s);
+}
+
+// A drawing holding every kind the engine writes, with non-default properties.
+void everything(Document &doc)
+{
+    baseTables(doc);
+    Block &kmr = doc.blocks().add(u"kmr"_s, &doc);
+    kmr.setOrigin({5, 5, 0});
+    kmr.addLine({0, 0, 0}, {10, 10, 0});
+    kmr.addText(u"第四个"_s, {1, 1, 0}, 2.5);
+    Block &frame = doc.blocks().add(u"c2"_s, &doc);
+    frame.addMText({10, 10, 0}, 0, u"第三十五个"_s);
+    frame.insertBlock({100, 0, 0}, u"kmr"_s, 1, 1, 1, 0);
+    frame.addDimAligned({0, 0, 0}, {50, 0, 0}, {25, -10, 0});
+
+    Block &ms = doc.modelSpace();
+    Line *l = ms.addLine({-300, -1200, 0}, {300, -1200, 0});
+    l->setLayer(u"中心线"_s);
+    l->setColor(aci::Cyan);
+    l->setLineweight(35);
+    l->setLinetype(u"DASHED"_s);
+    Polyline *p = ms.addPolyline(QList<double>{0, 0, 0, 100, 0, 0, 100, 50, 0});
+    p->setClosed(true);
+    std::vector<PolylineVertex> vs = p->vertices();
+    vs[1].bulge = std::tan(pi / 8);
+    p->setVertices(vs);
+    ms.addArc({0, 0, 0}, 20, 1.5 * pi, 0.5)->setLayer(u"设备轮廓线"_s);
+    ms.addCircle({50, 50, 0}, 10);
+    Ellipse *half = ms.addEllipse({100, 20, 0}, {30, 0, 0}, 0.5);
+    half->setStartAngle(pi);
+    half->setEndAngle(2 * pi);
+    ms.addEllipse({0, -500, 0}, {0, 200, 0}, 0.3);
+    Text *t = ms.addText(u"TEXT 文字 ^ 100%"_s, {0, -50, 0}, 3.5);
+    t->setRotation(pi / 6);
+    t->setWidthFactor(0.7);
+    Text *c = ms.addText(u"居中"_s, {0, 0, 0}, 5);
+    c->setAlignment(Text::HAlign::Center, Text::VAlign::Middle);
+    c->setAlignmentPoint({200, -80, 0});
+    MText *m = ms.addMText({0, 100, 0}, 0, u"中文 {x} \\P 不是换行 ^ 第二行\n第三行"_s);
+    m->setHeight(130);
+    m->setLayer(u"设备轮廓线"_s);
+    MText *w = ms.addMText({500, 100, 0}, 120, u"宽度限定的多行文字"_s);
+    w->setAttachmentPoint(5);
+    w->setRotation(pi / 2);
+    auto *a = ms.addDimAligned({600, 0, 0}, {600, -5000, 0}, {1600, -2500, 0});
+    a->setLayer(u"标注"_s);
+    auto *r = ms.addDimRotated({-50, 100, 0}, {1150, 300, 0}, {0, 500, 0}, 0.0);
+    r->setTextHeight(5);
+    r->setLayer(u"标注"_s);
+    auto *v = ms.addDimRotated({0, 0, 0}, {100, 300, 0}, {-200, 0, 0}, pi / 2);
+    v->setTextOverride(u"H=<> mm"_s);
+    MLeader *ml = ms.addMLeader({10, 10, 0}, {400, 400, 0});
+    ml->setTextString(u"16"_s);
+    ml->setTextHeight(130);
+    MLeader *left = ms.addMLeader({10, 10, 0}, {-400, 300, 0});
+    left->setTextString(u"左"_s);
+    ms.insertBlock({200, 0, 0}, u"kmr"_s, 2, 1, 1, pi / 6);
+    ms.insertBlock({0, 0, 0}, u"c2"_s, 50, 50, 1, 0);
+    doc.setActiveLayer(u"虚线"_s);
+    doc.zoomExtents();
+}
+
+QString writeTo(const QTemporaryDir &dir, const Document &doc, const QString &name)
+{
+    const QString path = dir.filePath(name);
+    dxf::save(doc, path);
+    return path;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+} // namespace
+
+class TestCadDxf : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void roundTrip_data();
+    void roundTrip();
+    void writeIsDeterministic();
+    void tablesRoundTrip();
+    void readByEzdxf();
+    void chineseRoundTrip();
+    void fileStructure();
+    void longMText();
+    void missingOrUnreadable_data();
+    void missingOrUnreadable();
+    void corruptFiles_data();
+    void corruptFiles();
+    void truncatedAnywhere();
+    void mutatedFiles();
+    void keptCrashers();
+    void foreignInput();
+    void unwritableOutputKeepsOldFile();
+    void failingDeviceReported();
+
+private:
+    QTemporaryDir m_dir;
+    QStringList m_written; // every file written, audited at the end
+};
+
+void TestCadDxf::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+}
+
+void TestCadDxf::cleanupTestCase()
+{
+    if (!ezdxfAvailable() || m_written.isEmpty())
+        return;
+    const QString problems = auditProblems(m_written);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
+}
+
+void TestCadDxf::roundTrip_data()
+{
+    QTest::addColumn<Builder>("build");
+    QTest::newRow("line with own properties") << Builder([](Document &d) {
+        baseTables(d);
+        Line *l = d.modelSpace().addLine({1.5, -2.25, 0}, {1e6, 1e-7, 3});
+        l->setLayer(u"中心线"_s);
+        l->setColor(0);
+        l->setLinetype(u"CENTER"_s);
+        l->setLineweight(70);
+    });
+    QTest::newRow("polyline closed with bulge and width") << Builder([](Document &d) {
+        Polyline *p = d.modelSpace().addPolyline(QList<double>{0, 0, 5, 10, 0, 5, 10, 10, 5, 0, 10, 5});
+        p->setClosed(true);
+        p->setConstantWidth(0.5);
+        auto vs = p->vertices();
+        vs[2].bulge = -0.5;
+        p->setVertices(vs);
+    });
+    QTest::newRow("arc through 0") << Builder([](Document &d) { d.modelSpace().addArc({1, 2, 0}, 3, 5.5, 0.25); });
+    QTest::newRow("circle") << Builder([](Document &d) { d.modelSpace().addCircle({-7, 8, 0}, 0.125); });
+    QTest::newRow("ellipse halves and arcs") << Builder([](Document &d) {
+        Ellipse *up = d.modelSpace().addEllipse({0, 0, 0}, {800, 0, 0}, 0.5);
+        up->setStartAngle(0);
+        up->setEndAngle(pi);
+        Ellipse *down = d.modelSpace().addEllipse({0, -3000, 0}, {800, 0, 0}, 0.5);
+        down->setStartAngle(pi);
+        down->setEndAngle(2 * pi);
+        Ellipse *tilted = d.modelSpace().addEllipse({5, 5, 0}, {3, 4, 0}, 0.2);
+        tilted->setStartAngle(1.5 * pi);
+        tilted->setEndAngle(0.5);
+        d.modelSpace().addEllipse({0, 0, 0}, {0, -2, 0}, 1.0);
+    });
+    QTest::newRow("texts") << Builder([](Document &d) {
+        Text *t = d.modelSpace().addText(u"∅57.0×3.5 ^ {b} \\\\ %%c"_s, {1, 2, 0}, 3.5);
+        t->setRotation(pi / 2);
+        Text *r = d.modelSpace().addText(u"右对齐"_s, {0, 0, 0}, 2);
+        r->setAlignment(Text::HAlign::Right, Text::VAlign::Top);
+        r->setAlignmentPoint({50, 60, 0});
+    });
+    QTest::newRow("mtexts") << Builder([](Document &d) {
+        MText *m = d.modelSpace().addMText({1, 2, 0}, 0, u"M1"_s);
+        m->setHeight(130);
+        MText *n = d.modelSpace().addMText({1, 2, 0}, 40, u"第一行\n\\第二行{x}\n\n末行^J"_s);
+        n->setAttachmentPoint(9);
+        n->setRotation(1.0);
+        d.modelSpace().addMText({0, 0, 0}, 0, QString());
+    });
+    QTest::newRow("dimensions") << Builder([](Document &d) {
+        baseTables(d);
+        Block &ms = d.modelSpace();
+        ms.addDimAligned({600, 0, 0}, {600, -5000, 0}, {1600, -2500, 0})->setLayer(u"标注"_s);
+        ms.addDimAligned({-300, -100, 0}, {300, -100, 0}, {0, -400, 0});
+        ms.addDimAligned({0, 0, 0}, {30, 40, 0}, {-40, 30, 0});
+        RotatedDimension *r = ms.addDimRotated({0, 0, 0}, {100, 50, 0}, {50, -30, 0}, 0);
+        r->setTextHeight(5);
+        ms.addDimRotated({0, 0, 0}, {100, 50, 0}, {-30, 0, 0}, pi / 2)->setTextOverride(u"%%c<>"_s);
+        d.setActiveDimStyle(d.dimStyles().item(u"Standard"_s));
+        ms.addDimRotated({0, 0, 0}, {10, 10, 0}, {5, 20, 0}, 0.3);
+    });
+    QTest::newRow("leaders") << Builder([](Document &d) {
+        MLeader *m = d.modelSpace().addMLeader({10, 10, 0}, {400, 400, 0});
+        m->setTextString(u"1"_s);
+        m->setTextHeight(130);
+        m->setArrowSize(75);
+        MLeader *n = d.modelSpace().addMLeader(QList<double>{0, 0, 0, 5, 5, 0, 3, 9, 0});
+        n->setTextString(u"二行\n文字"_s);
+        n->setDoglegLength(0);
+        d.modelSpace().addMLeader({1, 1, 0}, {2, 2, 0}); // no text yet
+    });
+    QTest::newRow("nested block references") << Builder([](Document &d) {
+        Block &inner = d.blocks().add(u"kmr"_s, &d);
+        inner.addCircle({0, 0, 0}, 1);
+        Block &outer = d.blocks().add(u"TBC4"_s, &d);
+        outer.setOrigin({-10, 5, 0});
+        outer.insertBlock({3, 4, 0}, u"kmr"_s, 2, -2, 1, 0.5);
+        outer.addText(u"factor"_s, {0, 0, 0}, 3.5);
+        outer.addMText({0, 10, 0}, 0, u"XX"_s);
+        d.modelSpace().insertBlock({-5, 0, 0}, u"TBC4"_s, 1, 1, 1, 0);
+        d.modelSpace().insertBlock({100, 0, 0}, u"kmr"_s, 3, 1, 2, 4.0);
+        d.blocks().add(u"空块"_s, &d);
+    });
+    QTest::newRow("everything") << Builder(everything);
+    QTest::newRow("empty drawing") << Builder([](Document &) {});
+}
+
+void TestCadDxf::roundTrip()
+{
+    QFETCH(Builder, build);
+    Document doc;
+    build(doc);
+    const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'));
+    const QString first = writeTo(m_dir, doc, tag + u".dxf"_s);
+    m_written << first;
+    auto back = dxf::load(first);
+    QVERIFY2(back->readWarnings().isEmpty(), qPrintable(back->readWarnings().join(u"\n"_s)));
+    QCOMPARE(describeBlock(back->modelSpace()), describeBlock(doc.modelSpace()));
+    QCOMPARE(back->blocks().count(), doc.blocks().count());
+    for (const Block &b : doc.blocks()) {
+        const Block &rb = back->blocks().item(b.name());
+        QCOMPARE(rb.name(), b.name());
+        QCOMPARE(pt(rb.origin()), pt(b.origin()));
+        QCOMPARE(describeBlock(rb), describeBlock(b));
+    }
+    // Writing what was read keeps it (angles pass through degrees, so
+    // compare the model rather than the bytes).
+    const QString second = writeTo(m_dir, *back, tag + u"-again.dxf"_s);
+    auto third = dxf::load(second);
+    QCOMPARE(describeBlock(third->modelSpace()), describeBlock(doc.modelSpace()));
+}
+
+void TestCadDxf::writeIsDeterministic()
+{
+    Document doc;
+    everything(doc);
+    QBuffer a, b;
+    a.open(QIODevice::WriteOnly);
+    b.open(QIODevice::WriteOnly);
+    dxf::write(doc, a);
+    dxf::write(doc, b);
+    QCOMPARE(a.data(), b.data());
+    // Without angles (which pass through degrees) a read-back writes the same bytes.
+    Document plain;
+    baseTables(plain);
+    plain.modelSpace().addLine({0.1, 0.2, 0}, {1e5 / 3, 7, 0})->setLayer(u"中心线"_s);
+    plain.modelSpace().addCircle({1.0 / 3, 2, 0}, 5);
+    plain.modelSpace().addMText({1, 1, 0}, 0, u"第五个"_s)->setHeight(130);
+    plain.modelSpace().addDimAligned({0, 0, 0}, {0, 333.3, 0}, {100, 0, 0});
+    MLeader *m = plain.modelSpace().addMLeader({0, 0, 0}, {100, 100, 0});
+    m->setTextString(u"7"_s);
+    const QString first = writeTo(m_dir, plain, u"plain.dxf"_s);
+    m_written << first;
+    const QString second = writeTo(m_dir, *dxf::load(first), u"plain-again.dxf"_s);
+    QCOMPARE(readAll(second), readAll(first));
+}
+
+void TestCadDxf::tablesRoundTrip()
+{
+    Document doc;
+    baseTables(doc);
+    Layer &off = doc.layers().add(u"隐藏"_s, doc.linetypes().find(u"Continuous"_s));
+    off.setOn(false);
+    off.setColor(aci::Magenta);
+    off.setFrozen(true);
+    off.setPlottable(false);
+    Linetype &own = doc.linetypes().add(u"DOT2"_s);
+    own.setPattern({0.0, -2.5});
+    own.setDescription(u"点线"_s);
+    TextStyle &fs = doc.textStyles().add(u"仿宋"_s);
+    fs.setFontFile(u"gbenor.shx"_s);
+    fs.setBigFontFile(u"gbcbig.shx"_s);
+    fs.setWidthFactor(0.7);
+    fs.setFontFamily(QString());
+    DimStyle &s = doc.dimStyles().add(u"tb1-6"_s, &fs);
+    s.setLinearFactor(6);
+    s.setTextHeight(2.5);
+    s.setArrowSize(3);
+    s.setExtensionOffset(1);
+    s.setExtensionBeyond(2);
+    s.setTextGap(0.8);
+    s.setOverallScale(1.5);
+    s.setDecimals(3);
+    s.setSuppressTrailingZeros(false);
+    s.setTextAbove(false);
+    s.setDecimalSeparator(QLatin1Char(','));
+    doc.setActiveDimStyle(s);
+    doc.setActiveLayer(u"中心线"_s);
+    doc.setActiveTextStyle(fs);
+    View v;
+    v.center = {100, 200, 0};
+    v.height = 594;
+    v.aspect = 1.5;
+    doc.setView(v);
+
+    const QString path = writeTo(m_dir, doc, u"tables.dxf"_s);
+    m_written << path;
+    auto back = dxf::load(path);
+    QCOMPARE(back->layers().count(), doc.layers().count());
+    for (const Layer &l : doc.layers()) {
+        const Layer &r = back->layers().item(l.name());
+        QCOMPARE(r.name(), l.name());
+        QCOMPARE(r.color(), l.color());
+        QCOMPARE(r.linetype()->name(), l.linetype()->name());
+        QCOMPARE(r.lineweight(), l.lineweight());
+        QCOMPARE(r.isOn(), l.isOn());
+        QCOMPARE(r.isFrozen(), l.isFrozen());
+        QCOMPARE(r.isPlottable(), l.isPlottable());
+    }
+    QCOMPARE(back->linetypes().item(u"DOT2"_s).pattern(), own.pattern());
+    QCOMPARE(back->linetypes().item(u"CENTER"_s).pattern().size(), 4);
+    const TextStyle &rf = back->textStyles().item(u"仿宋"_s);
+    QCOMPARE(rf.fontFile(), u"gbenor.shx"_s);
+    QCOMPARE(rf.bigFontFile(), u"gbcbig.shx"_s);
+    QCOMPARE(rf.widthFactor(), 0.7);
+    QCOMPARE(back->textStyles().item(Document::cjkTextStyleName()).fontFamily(), u"SimSun"_s);
+    const DimStyle &rs = back->dimStyles().item(u"tb1-6"_s);
+    QCOMPARE(rs.linearFactor(), 6.0);
+    QCOMPARE(rs.textHeight(), 2.5);
+    QCOMPARE(rs.arrowSize(), 3.0);
+    QCOMPARE(rs.extensionOffset(), 1.0);
+    QCOMPARE(rs.extensionBeyond(), 2.0);
+    QCOMPARE(rs.textGap(), 0.8);
+    QCOMPARE(rs.overallScale(), 1.5);
+    QCOMPARE(rs.decimals(), 3);
+    QCOMPARE(rs.suppressTrailingZeros(), false);
+    QCOMPARE(rs.textAbove(), false);
+    QCOMPARE(rs.decimalSeparator(), QLatin1Char(','));
+    QCOMPARE(rs.textStyle()->name(), u"仿宋"_s);
+    QCOMPARE(back->activeDimStyle().name(), u"tb1-6"_s);
+    QCOMPARE(back->activeLayer().name(), u"中心线"_s);
+    QCOMPARE(back->activeTextStyle().name(), u"仿宋"_s);
+    QCOMPARE(back->view().center.y, 200.0);
+    QCOMPARE(back->view().height, 594.0);
+    QCOMPARE(back->view().aspect, 1.5);
+}
+
+void TestCadDxf::readByEzdxf()
+{
+    if (!ezdxfAvailable())
+        QSKIP("Debian's python3-ezdxf is not installed");
+    Document doc;
+    everything(doc);
+    const QString path = writeTo(m_dir, doc, u"for-ezdxf.dxf"_s);
+    m_written << path;
+    const QString script = uR"PY(
+import sys, json, math, ezdxf
+from ezdxf.math import Vec3
+doc = ezdxf.readfile(sys.argv[1]); msp = doc.modelspace()
+out = {"version": doc.dxfversion, "insunits": doc.header["$INSUNITS"], "entities": [],
+       "layers": {L.dxf.name: [L.dxf.color, L.dxf.linetype, L.dxf.lineweight] for L in doc.layers},
+       "dimstyles": {s.dxf.name: [s.dxf.dimlfac, s.dxf.dimtxt, s.dxf.dimasz] for s in doc.dimstyles}}
+for e in msp:
+    d = {"type": e.dxftype(), "layer": e.dxf.layer}
+    t = e.dxftype()
+    if t in ("TEXT", "MTEXT"): d["text"] = e.plain_text()
+    if t == "DIMENSION":
+        p1, p2 = Vec3(e.dxf.defpoint2), Vec3(e.dxf.defpoint3)
+        d["meas"] = p1.distance(p2) if e.dimtype == 1 else e.get_measurement()
+        d["shown"] = [m.plain_text() for m in e.get_geometry_block().query("MTEXT")]
+        d["dimtxt"] = e.override().get("dimtxt")
+    if t == "LEADER": d["vertices"] = [list(v)[:2] for v in e.vertices]
+    if t == "INSERT": d["name"] = e.dxf.name; d["scale"] = [e.dxf.xscale, e.dxf.yscale]; d["rot"] = e.dxf.rotation
+    if t == "ELLIPSE": d["ratio"] = e.dxf.ratio; d["params"] = [e.dxf.start_param, e.dxf.end_param]
+    if t == "ARC": d["angles"] = [e.dxf.start_angle, e.dxf.end_angle]
+    out["entities"].append(d)
+print(json.dumps(out, ensure_ascii=False))
+)PY"_s;
+    QString error;
+    const QString json = runPython(script, {path}, &error);
+    QVERIFY2(!json.isNull(), qPrintable(error));
+    const QJsonObject o = QJsonDocument::fromJson(json.toUtf8()).object();
+    QCOMPARE(o.value(u"version"_s).toString(), u"AC1027"_s);
+    QCOMPARE(o.value(u"insunits"_s).toInt(), 4);
+    const QJsonArray ents = o.value(u"entities"_s).toArray();
+
+    // Model space in order; a leader with text is LEADER + MTEXT there.
+    QStringList expectedTypes;
+    for (const Entity *e : doc.modelSpace().entities()) {
+        switch (e->type()) {
+        case EntityType::Line: expectedTypes << u"LINE"_s; break;
+        case EntityType::Polyline: expectedTypes << u"LWPOLYLINE"_s; break;
+        case EntityType::Arc: expectedTypes << u"ARC"_s; break;
+        case EntityType::Circle: expectedTypes << u"CIRCLE"_s; break;
+        case EntityType::Ellipse: expectedTypes << u"ELLIPSE"_s; break;
+        case EntityType::Text: expectedTypes << u"TEXT"_s; break;
+        case EntityType::MText: expectedTypes << u"MTEXT"_s; break;
+        case EntityType::AlignedDimension:
+        case EntityType::RotatedDimension: expectedTypes << u"DIMENSION"_s; break;
+        case EntityType::MLeader: expectedTypes << u"LEADER"_s << u"MTEXT"_s; break;
+        case EntityType::BlockReference: expectedTypes << u"INSERT"_s; break;
+        }
+    }
+    QStringList types;
+    for (const auto &v : ents)
+        types << v.toObject().value(u"type"_s).toString();
+    QCOMPARE(types, expectedTypes);
+
+    int i = 0;
+    for (const Entity *e : doc.modelSpace().entities()) {
+        const QJsonObject x = ents[i++].toObject();
+        QCOMPARE(x.value(u"layer"_s).toString(), e->layer());
+        if (auto *t = e->as<TextEntity>()) {
+            QCOMPARE(x.value(u"text"_s).toString(), t->textString());
+        } else if (auto *d = e->as<Dimension>()) {
+            QVERIFY(std::abs(x.value(u"meas"_s).toDouble() - d->measurement()) < 1e-6);
+            QCOMPARE(x.value(u"shown"_s).toArray().first().toString(), d->measurementText());
+            QCOMPARE(x.value(u"dimtxt"_s).toDouble(), d->textHeight());
+        } else if (auto *m = e->as<MLeader>()) {
+            const QJsonArray vs = x.value(u"vertices"_s).toArray();
+            QCOMPARE(vs.first().toArray().at(0).toDouble(), m->arrowPoint().x);
+            QCOMPARE(vs.at(vs.size() - 2).toArray().at(1).toDouble(), m->landingPoint().y);
+            QCOMPARE(ents[i++].toObject().value(u"text"_s).toString(), m->textString());
+        } else if (auto *r = e->as<BlockReference>()) {
+            QCOMPARE(x.value(u"name"_s).toString(), r->name());
+            QCOMPARE(x.value(u"scale"_s).toArray().at(0).toDouble(), r->xScale());
+            QVERIFY(std::abs(x.value(u"rot"_s).toDouble() - r->rotation() * 180 / pi) < 1e-9);
+        } else if (auto *el = e->as<Ellipse>()) {
+            QCOMPARE(x.value(u"ratio"_s).toDouble(), el->radiusRatio());
+        } else if (auto *a = e->as<Arc>()) {
+            QVERIFY(std::abs(x.value(u"angles"_s).toArray().at(0).toDouble() - a->startAngle() * 180 / pi) < 1e-9);
+        }
+    }
+    const QJsonObject layers = o.value(u"layers"_s).toObject();
+    QCOMPARE(layers.value(u"中心线"_s).toArray().at(0).toInt(), 1);
+    QCOMPARE(layers.value(u"中心线"_s).toArray().at(1).toString(), u"CENTER"_s);
+    QCOMPARE(layers.value(u"中心线"_s).toArray().at(2).toInt(), 18);
+    QCOMPARE(o.value(u"dimstyles"_s).toObject().value(u"jl1-50"_s).toArray().at(0).toDouble(), 50.0);
+}
+
+void TestCadDxf::chineseRoundTrip()
+{
+    const QString texts[] = {u"工艺条件图：塔板布置"_s, u"椭圆封头DN1200"_s, u"法兰PL50-150FF"_s, u"∅57.0×3.5"_s,
+                             u"温度 ≤ 150°C ± 5"_s, u"𠀀 扩展区汉字"_s, u"日本語・한국어"_s};
+    Document doc;
+    Layer &layer = doc.layers().add(u"文本图层"_s, doc.linetypes().find(u"Continuous"_s));
+    Block &block = doc.blocks().add(u"图框"_s, &doc);
+    for (const QString &t : texts) {
+        doc.modelSpace().addText(t, {0, 0, 0}, 3)->setLayer(layer.name());
+        doc.modelSpace().addMText({0, 0, 0}, 0, t);
+        block.addText(t, {0, 0, 0}, 3);
+    }
+    doc.modelSpace().insertBlock({0, 0, 0}, u"图框"_s, 1, 1, 1, 0);
+    const QString path = writeTo(m_dir, doc, u"中文.dxf"_s);
+    m_written << path;
+    auto back = dxf::load(path);
+    QStringList read;
+    for (Entity *e : back->modelSpace().entities())
+        if (auto *t = e->as<TextEntity>())
+            read << t->textString();
+    QStringList expected;
+    for (const QString &t : texts)
+        expected << t << t;
+    QCOMPARE(read, expected);
+    QCOMPARE(back->modelSpace().item(0)->layer(), u"文本图层"_s);
+    QCOMPARE(back->blocks().item(u"图框"_s).count(), int(std::size(texts)));
+    if (ezdxfAvailable()) {
+        const QString out = runPython(
+            u"import sys, ezdxf\nd = ezdxf.readfile(sys.argv[1])\nprint('\\n'.join(e.plain_text() for e in d.modelspace().query('TEXT MTEXT')))"_s,
+            {path});
+        QCOMPARE(out.split(u'\n', Qt::SkipEmptyParts), expected);
+    }
+}
+
+void TestCadDxf::fileStructure()
+{
+    Document doc;
+    everything(doc);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    dxf::write(doc, buffer);
+    const QByteArray data = buffer.data();
+    QVERIFY(!data.startsWith("\xEF\xBB\xBF"));
+    QVERIFY(data.startsWith("  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1027\n  9\n$DWGCODEPAGE\n"));
+    QVERIFY(data.endsWith("  0\nEOF\n"));
+    QVERIFY(!data.contains('\r'));
+    // Sections in order.
+    qsizetype last = -1;
+    for (const char *s : {"HEADER", "CLASSES", "TABLES", "BLOCKS", "ENTITIES", "OBJECTS"}) {
+        const qsizetype at = data.indexOf(QByteArray("SECTION\n  2\n") + s + '\n');
+        QVERIFY2(at > last, s);
+        last = at;
+    }
+    // Handles are unique, and $HANDSEED is above all of them.
+    const QList<QByteArray> lines = data.split('\n');
+    QSet<quint64> handles;
+    quint64 seed = 0;
+    for (qsizetype i = 0; i + 1 < lines.size(); i += 2) {
+        const QByteArray code = lines[i].trimmed();
+        if (code == "5" || code == "105") {
+            bool ok = false;
+            const quint64 h = lines[i + 1].toULongLong(&ok, 16);
+            QVERIFY(ok && h != 0);
+            if (i >= 2 && lines[i - 1] == "$HANDSEED") {
+                seed = h;
+                continue;
+            }
+            QVERIFY2(!handles.contains(h), lines[i + 1].constData());
+            handles.insert(h);
+        }
+    }
+    QVERIFY(seed > *std::max_element(handles.begin(), handles.end()));
+    QCOMPARE(seed, quint64(handles.size() + 1)); // dense: nothing skipped, nothing reused
+    // Every dimension has its own geometry block.
+    QCOMPARE(data.count("\nDIMENSION\n"), 4);
+    QVERIFY(data.contains("\n*D4\n"));
+    QVERIFY(!data.contains("\n*D5\n"));
+    // Numbers never carry a decimal comma, integer codes never a point.
+    QVERIFY(!data.contains("\n 70\n1.0"));
+}
+
+void TestCadDxf::longMText()
+{
+    QString text;
+    for (int i = 0; i < 330; ++i)
+        text += u"塔板\\{}"_s.at(i % 6);
+    text += u"\n末尾"_s;
+    Document doc;
+    doc.modelSpace().addMText({0, 0, 0}, 0, text);
+    const QString path = writeTo(m_dir, doc, u"long-mtext.dxf"_s);
+    m_written << path;
+    QVERIFY(readAll(path).contains("\n  3\n")); // split into 250-character chunks
+    auto back = dxf::load(path);
+    QCOMPARE(back->modelSpace().item(0)->textString(), text);
+}
+
+void TestCadDxf::missingOrUnreadable_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("missing") << u"zelbo/c - COPY.dxf"_s << u"c - COPY.dxf"_s;
+    QTest::newRow("directory") << QDir::tempPath() << QDir::tempPath();
+    QTest::newRow("empty name") << QString() << QString();
+}
+
+void TestCadDxf::missingOrUnreadable()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, named);
+    Application acad;
+    try {
+        acad.documents().open(path);
+        QFAIL("opened");
+    } catch (const CadError &e) {
+        QVERIFY2(e.message().contains(named), qPrintable(e.message()));
+    }
+    QCOMPARE(acad.documents().count(), 0);
+}
+
+void TestCadDxf::corruptFiles_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("text") << QByteArray("hello\nworld\n");
+    QTest::newRow("binary dxf") << QByteArray("AutoCAD Binary DXF\r\n\x1a\0", 22);
+    QTest::newRow("dwg") << QByteArray("AC1027\0\0\0\0", 10);
+    QTest::newRow("no EOF") << QByteArray("  0\nSECTION\n  2\nENTITIES\n  0\nENDSEC\n");
+    QTest::newRow("section never ends") << QByteArray("  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\n1\n");
+    QTest::newRow("bad code") << QByteArray("  0\nSECTION\n  2\nENTITIES\nxx\nLINE\n  0\nENDSEC\n  0\nEOF\n");
+    QTest::newRow("code out of range") << QByteArray("  0\nSECTION\n  2\nENTITIES\n99999\nLINE\n  0\nENDSEC\n  0\nEOF\n");
+    QTest::newRow("bad number") << QByteArray("  0\nSECTION\n  2\nENTITIES\n  0\nCIRCLE\n 10\n1,5\n  0\nENDSEC\n  0\nEOF\n");
+    QTest::newRow("nan number") << QByteArray("  0\nSECTION\n  2\nENTITIES\n  0\nCIRCLE\n 10\nnan\n  0\nENDSEC\n  0\nEOF\n");
+    QTest::newRow("huge number") << QByteArray("  0\nSECTION\n  2\nENTITIES\n  0\nCIRCLE\n 40\n1e999\n  0\nENDSEC\n  0\nEOF\n");
+    QTest::newRow("code without value") << QByteArray("  0\nSECTION\n  2\nENTITIES\n  0");
+    QTest::newRow("table without end") << QByteArray("  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n  0\nLAYER\n  2\nx\n  0\nENDSEC\n  0\nEOF\n");
+    QTest::newRow("block without end") << QByteArray("  0\nSECTION\n  2\nBLOCKS\n  0\nBLOCK\n  2\nB\n  0\nLINE\n  0\nENDSEC\n  0\nEOF\n");
+}
+
+void TestCadDxf::corruptFiles()
+{
+    QFETCH(QByteArray, data);
+    const QString path = m_dir.filePath(u"corrupt.dxf"_s);
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(data);
+    f.close();
+    try {
+        Document::open(path);
+        QFAIL("a corrupt file was accepted");
+    } catch (const CadError &e) {
+        QVERIFY2(e.message().contains(u"corrupt.dxf"_s), qPrintable(e.message()));
+    }
+}
+
+void TestCadDxf::truncatedAnywhere()
+{
+    Document doc;
+    everything(doc);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    dxf::write(doc, buffer);
+    const QByteArray data = buffer.data();
+    // Cut at many places, some inside a line, some at line ends: every
+    // truncated file is refused with an error, never half-read.
+    int refused = 0;
+    for (qsizetype cut = 0; cut < data.size() - 8; cut += 997) {
+        try {
+            dxf::read(QByteArrayView(data).first(cut), u"cut"_s);
+        } catch (const CadError &) {
+            ++refused;
+            continue;
+        }
+        QFAIL(qPrintable(u"truncated at %1 was accepted"_s.arg(cut)));
+    }
+    QVERIFY(refused > 10);
+}
+
+void TestCadDxf::mutatedFiles()
+{
+    // A short mutation fuzz with a fixed seed: each mutated file must either
+    // read or be refused with CadError. (A longer run: cad_fuzz_dxf.)
+    Document doc;
+    everything(doc);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    dxf::write(doc, buffer);
+    const QByteArray original = buffer.data();
+    QRandomGenerator rng(20261221);
+    static const char *const tokens[] = {"0", "-1", "1e308", "nan", "999999999", "  0\nEOF", "*D1", "kmr",
+                                         "^", "\xff\xfe", "SECTION", "ENDSEC", "BLOCK", "INSERT", "  2\nc2",
+                                         " 66\n1", " 90\n2000000000", "-1e-320"};
+    int accepted = 0;
+    for (int round = 0; round < 400; ++round) {
+        QByteArray data = original;
+        const int edits = 1 + rng.bounded(4);
+        for (int k = 0; k < edits; ++k) {
+            const qsizetype at = qsizetype(rng.bounded(quint32(data.size())));
+            switch (rng.bounded(4)) {
+            case 0: data[at] = char(rng.bounded(256)); break;
+            case 1: data.remove(at, qsizetype(rng.bounded(64))); break;
+            case 2: data.insert(at, tokens[rng.bounded(quint32(std::size(tokens)))]); break;
+            default: {
+                const qsizetype from = qsizetype(rng.bounded(quint32(data.size())));
+                data.insert(at, data.mid(from, qsizetype(rng.bounded(200))));
+            }
+            }
+        }
+        try {
+            auto d = dxf::read(data, u"mutated"_s);
+            // What was read must be usable: extents, writing, exploding.
+            (void)d->extents();
+            QBuffer out;
+            out.open(QIODevice::WriteOnly);
+            dxf::write(*d, out);
+            for (Entity *e : d->modelSpace().entities())
+                if (auto *r = e->as<BlockReference>())
+                    r->explode();
+            ++accepted;
+        } catch (const CadError &) {
+        }
+    }
+    QVERIFY(accepted > 0);
+}
+
+void TestCadDxf::keptCrashers()
+{
+    // Inputs that once broke the reader, kept as they were found.
+    const QDir dir(QStringLiteral(KOLMIRA_SOURCE_DIR "/tests/cad/data/fuzz"));
+    const QStringList files = dir.entryList({u"*.dxf"_s}, QDir::Files, QDir::Name);
+    for (const QString &name : files) {
+        try {
+            auto d = Document::open(dir.filePath(name));
+            (void)d->extents();
+            QBuffer out;
+            out.open(QIODevice::WriteOnly);
+            dxf::write(*d, out);
+        } catch (const CadError &) {
+        }
+    }
+    if (files.isEmpty())
+        QSKIP("no kept inputs");
+}
+
+void TestCadDxf::foreignInput()
+{
+    // Constructs other programs write: old POLYLINE, undefined layer,
+    // unsupported entities, comments, CRLF line ends, an R2000 code page file.
+    const QByteArray data =
+        "999\r\ncomment\r\n  0\r\nSECTION\r\n  2\r\nHEADER\r\n  9\r\n$ACADVER\r\n  1\r\nAC1015\r\n  9\r\n$DWGCODEPAGE\r\n"
+        "  3\r\nANSI_936\r\n  0\r\nENDSEC\r\n  0\r\nSECTION\r\n  2\r\nENTITIES\r\n"
+        "  0\r\nPOLYLINE\r\n  8\r\nOUTLINE\r\n 66\r\n1\r\n 70\r\n1\r\n"
+        "  0\r\nVERTEX\r\n  8\r\nOUTLINE\r\n 10\r\n0\r\n 20\r\n0\r\n  0\r\nVERTEX\r\n  8\r\nOUTLINE\r\n 10\r\n10\r\n 20\r\n0\r\n 42\r\n1\r\n"
+        "  0\r\nVERTEX\r\n  8\r\nOUTLINE\r\n 10\r\n10\r\n 20\r\n10\r\n  0\r\nSEQEND\r\n  8\r\nOUTLINE\r\n"
+        "  0\r\nHATCH\r\n  8\r\n0\r\n  0\r\nTEXT\r\n  8\r\n0\r\n 10\r\n1\r\n 20\r\n2\r\n 40\r\n3\r\n  1\r\n\xd6\xd0\xce\xc4 \\U+4E2D\r\n"
+        "  0\r\nMTEXT\r\n 10\r\n0\r\n 20\r\n0\r\n 40\r\n2\r\n  1\r\n{\\fSimSun|b0;\\H1.5x;A}\\PB \\U+4E2D\r\n"
+        "  0\r\nCIRCLE\r\n 10\r\n0\r\n 20\r\n0\r\n 40\r\n-1\r\n"
+        "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+    auto doc = dxf::read(data, u"foreign"_s);
+    Block &ms = doc->modelSpace();
+    QCOMPARE(ms.count(), 3);
+    auto *p = ms.item(0)->as<Polyline>();
+    QVERIFY(p);
+    QCOMPARE(p->vertexCount(), 3);
+    QVERIFY(p->isClosed());
+    QCOMPARE(p->vertices()[1].bulge, 1.0);
+    QCOMPARE(p->layer(), u"OUTLINE"_s);
+    QVERIFY(doc->layers().find(u"OUTLINE"_s));
+    QCOMPARE(ms.item(2)->textString(), u"A\nB 中"_s);
+    const QString textOfText = ms.item(1)->textString();
+    QVERIFY2(textOfText.startsWith(u"中文"_s) || textOfText.contains(u"\\U+4E2D"_s), qPrintable(textOfText));
+    const QString warnings = doc->readWarnings().join(u'\n');
+    QVERIFY2(warnings.contains(u"HATCH"_s), qPrintable(warnings));
+    QVERIFY2(warnings.contains(u"CIRCLE"_s), qPrintable(warnings)); // the negative radius
+    QVERIFY2(warnings.contains(u"OUTLINE"_s), qPrintable(warnings));
+}
+
+void TestCadDxf::unwritableOutputKeepsOldFile()
+{
+    Document doc;
+    for (int i = 0; i < 20000; ++i)
+        doc.modelSpace().addCircle({double(i), 0, 0}, 1);
+    // A folder that does not exist.
+    QVERIFY_THROWS_EXCEPTION(CadError, doc.saveAs(m_dir.filePath(u"no/such/folder/out.dxf"_s)));
+    // A folder in place of the file.
+    const QString folder = m_dir.filePath(u"a-folder.dxf"_s);
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY_THROWS_EXCEPTION(CadError, doc.saveAs(folder));
+    QVERIFY(QFileInfo(folder).isDir());
+
+    // A write that fails part-way (file size limit; works for root too):
+    // the user's old file stays as it was and nothing else is left behind.
+    QTemporaryDir out;
+    const QString path = out.filePath(u"工艺条件图.dxf"_s);
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("old drawing");
+    old.close();
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 64 * 1024;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    QString message;
+    try {
+        doc.saveAs(path);
+    } catch (const CadError &e) {
+        message = e.message();
+    }
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    QVERIFY2(message.contains(u"工艺条件图.dxf"_s), qPrintable(message));
+    QCOMPARE(readAll(path), QByteArray("old drawing"));
+    QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"工艺条件图.dxf"_s});
+    QCOMPARE(doc.fullName(), QString()); // a failed save does not rename the drawing
+}
+
+namespace {
+class FailingDevice : public QIODevice
+{
+public:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *, qint64 len) override
+    {
+        m_total += len;
+        return m_total > 100000 ? -1 : len;
+    }
+
+private:
+    qint64 m_total = 0;
+};
+} // namespace
+
+void TestCadDxf::failingDeviceReported()
+{
+    Document doc;
+    for (int i = 0; i < 30000; ++i)
+        doc.modelSpace().addLine({0, 0, 0}, {double(i), 1, 0});
+    FailingDevice device;
+    device.open(QIODevice::WriteOnly);
+    QVERIFY_THROWS_EXCEPTION(CadError, dxf::write(doc, device));
+}
+
+QTEST_GUILESS_MAIN(TestCadDxf)
+#include "tst_caddxf.moc"
