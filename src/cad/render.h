@@ -26,10 +26,13 @@ struct RenderOptions
     // Device pixels per millimetre of output, for lineweights and the
     // smallest visible dash (PDF: the writer's resolution / 25.4).
     double pixelsPerMillimetre = 96.0 / 25.4;
-    // Drawing units per millimetre of output, for lineweights given in mm on
-    // the sheet; 0 = lineweights in device millimetres (screen, PNG).
-    double unitsPerMillimetre = 0.0;
+    // Plotting leaves out layers marked not to plot (Defpoints).
+    bool plotting = false;
 };
+
+// The RGB of an AutoCAD Color Index on a background (7 is black on light
+// backgrounds, white on dark ones).
+QColor aciColor(int aci, const QColor &background = Qt::white);
 
 // The font family that draws texts (a CJK-capable family found on the system).
 QString cadFontFamily();

@@ -1,0 +1,427 @@
+// Pictures of drawings: PNG through QImage, PDF through QPdfWriter, and the
+// viewer window. They must show what the drawing holds: texts where their
+// metrics put them, dashes, line weights, dimensions with arrows and text.
+#include "cad/cad.h"
+#include "cad/drawingview.h"
+#include "cad/drawingwindow.h"
+#include "cad/dxf.h"
+#include "cad/render.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <numbers>
+
+using namespace kolmira::cad;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The box of pixels that differ from the background.
+QRect inkBox(const QImage &img, const QColor &bg, int *count = nullptr)
+{
+    int minX = img.width(), minY = img.height(), maxX = -1, maxY = -1, n = 0;
+    const QRgb b = bg.rgb();
+    for (int y = 0; y < img.height(); ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(img.constScanLine(y));
+        for (int x = 0; x < img.width(); ++x) {
+            if ((row[x] & 0xffffff) == (b & 0xffffff))
+                continue;
+            ++n;
+            minX = std::min(minX, x);
+            maxX = std::max(maxX, x);
+            minY = std::min(minY, y);
+            maxY = std::max(maxY, y);
+        }
+    }
+    if (count)
+        *count = n;
+    return maxX < 0 ? QRect() : QRect(QPoint(minX, minY), QPoint(maxX, maxY));
+}
+
+QImage render(const Document &doc, QSize size, const QTransform &t, const RenderOptions &o = {})
+{
+    QImage img(size, QImage::Format_ARGB32_Premultiplied);
+    img.fill(o.background);
+    QPainter p(&img);
+    renderDocument(p, doc, t, o);
+    p.end();
+    return img.convertToFormat(QImage::Format_RGB32);
+}
+
+// 1 drawing unit = 1 pixel, origin at the top-left, y up.
+QTransform unitTransform(int height) { return QTransform(1, 0, 0, -1, 0, height); }
+
+void frameDrawing(Document &doc)
+{
+    Linetype *continuous = doc.linetypes().find(u"Continuous"_s);
+    doc.layers().add(u"标注"_s, continuous).setColor(aci::Green);
+    doc.layers().add(u"中心线"_s, doc.linetypes().find(u"CENTER"_s)).setColor(aci::Red);
+    DimStyle &s = doc.dimStyles().add(u"jl1-50"_s, &doc.activeTextStyle());
+    s.setLinearFactor(50);
+    s.setTextHeight(3.5);
+    s.setDecimals(0);
+    doc.setActiveDimStyle(s);
+    Block &frame = doc.blocks().add(u"c3"_s, &doc);
+    frame.addPolyline(QList<double>{0, 0, 0, 420, 0, 0, 420, 297, 0, 0, 297, 0})->setClosed(true);
+    frame.addPolyline(QList<double>{25, 5, 0, 415, 5, 0, 415, 292, 0, 25, 292, 0})->setClosed(true);
+    frame.addText(u"工艺条件图"_s, {300, 20, 0}, 7);
+    frame.addMText({300, 40, 0}, 0, u"比例 1:50"_s)->setHeight(3.5);
+    Block &ms = doc.modelSpace();
+    ms.insertBlock({0, 0, 0}, u"c3"_s, 1, 1, 1, 0);
+    ms.addLine({210, 20, 0}, {210, 280, 0})->setLayer(u"中心线"_s);
+    Ellipse *head = ms.addEllipse({210, 250, 0}, {40, 0, 0}, 0.5);
+    head->setStartAngle(0);
+    head->setEndAngle(std::numbers::pi);
+    ms.addLine({170, 250, 0}, {170, 60, 0});
+    ms.addLine({250, 250, 0}, {250, 60, 0});
+    ms.addDimAligned({250, 250, 0}, {250, 60, 0}, {280, 155, 0})->setLayer(u"标注"_s);
+    ms.addDimRotated({170, 60, 0}, {250, 60, 0}, {210, 45, 0}, 0)->setLayer(u"标注"_s);
+    MLeader *m = ms.addMLeader({170, 200, 0}, {130, 220, 0});
+    m->setTextString(u"1"_s);
+    m->setTextHeight(3.5);
+    m->setArrowSize(2.5);
+    m->setDoglegLength(5);
+}
+
+} // namespace
+
+class TestCadRender : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void pngShowsTheDrawing();
+    void textInkMatchesItsExtents_data();
+    void textInkMatchesItsExtents();
+    void dashedLinesHaveGaps();
+    void lineweightsWiden();
+    void dimensionArrowsAndText();
+    void nestedBlocksAndLayerZero();
+    void offAndNonPlottingLayers();
+    void pdfSheet();
+    void pdfFailuresReported();
+    void viewerFitsZoomsAndPans();
+    void viewerWindowLoadsOffTheGuiThread();
+    void viewerWindowReportsUnreadableFile();
+};
+
+void TestCadRender::pngShowsTheDrawing()
+{
+    Document doc;
+    frameDrawing(doc);
+    QTemporaryDir dir;
+    const QImage img = renderImage(doc, QSize(840, 594));
+    QVERIFY(!img.isNull());
+    const QString path = dir.filePath(u"frame.png"_s);
+    QVERIFY(img.save(path));
+    QImage back(path);
+    QCOMPARE(back.size(), QSize(840, 594));
+    int ink = 0;
+    const QRect box = inkBox(back.convertToFormat(QImage::Format_RGB32), Qt::white, &ink);
+    QVERIFY2(ink > 5000, qPrintable(QString::number(ink)));
+    // Fitted and centred: the frame reaches near every edge.
+    QVERIFY(box.left() < 30 && box.right() > 810 && box.top() < 30 && box.bottom() > 564);
+    // Monochrome leaves nothing coloured.
+    RenderOptions mono;
+    mono.monochrome = true;
+    const QImage m = renderImage(doc, QSize(420, 297), mono).convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < m.height(); ++y)
+        for (int x = 0; x < m.width(); ++x) {
+            const QColor c = m.pixelColor(x, y);
+            QVERIFY(std::abs(c.red() - c.green()) < 3 && std::abs(c.green() - c.blue()) < 3);
+        }
+    // In colour the red centre line shows up red.
+    const QImage col = render(doc, QSize(420, 297), unitTransform(297));
+    bool red = false;
+    for (int y = 30; y < 270 && !red; ++y) {
+        const QColor c = col.pixelColor(210, y);
+        red = c.red() > 200 && c.red() - c.green() > 60;
+    }
+    QVERIFY(red);
+}
+
+void TestCadRender::textInkMatchesItsExtents_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("multiline");
+    QTest::newRow("chinese mtext") << u"塔板布置图"_s << true;
+    QTest::newRow("latin text") << u"Class150 DN50"_s << false;
+    QTest::newRow("mixed two lines") << u"椭圆封头DN1200\n∅57.0×3.5"_s << true;
+}
+
+void TestCadRender::textInkMatchesItsExtents()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, multiline);
+    Document doc;
+    Entity *e = nullptr;
+    if (multiline) {
+        MText *m = doc.modelSpace().addMText({20, 180, 0}, 0, text);
+        m->setHeight(30);
+        e = m;
+    } else {
+        e = doc.modelSpace().addText(text, {20, 100, 0}, 30);
+    }
+    const QImage img = render(doc, QSize(800, 200), unitTransform(200));
+    const QRect ink = inkBox(img, Qt::white);
+    QVERIFY(!ink.isNull());
+    const Extents x = e->extents();
+    const QRectF expected(x.min().x, 200 - x.max().y, x.width(), x.height());
+    // Ink lies within the measured box and fills most of its width.
+    QVERIFY2(expected.adjusted(-3, -3, 3, 3).contains(QRectF(ink)),
+             qPrintable(u"ink %1,%2 %3x%4 box %5,%6 %7x%8"_s.arg(ink.x()).arg(ink.y()).arg(ink.width()).arg(ink.height())
+                            .arg(expected.x()).arg(expected.y()).arg(expected.width()).arg(expected.height())));
+    QVERIFY2(ink.width() > 0.85 * expected.width(), qPrintable(u"%1 of %2"_s.arg(ink.width()).arg(expected.width())));
+}
+
+void TestCadRender::dashedLinesHaveGaps()
+{
+    Document doc;
+    Line *solid = doc.modelSpace().addLine({0, 20, 0}, {1000, 20, 0});
+    Line *dashed = doc.modelSpace().addLine({0, 60, 0}, {1000, 60, 0});
+    dashed->setLinetype(u"DASHED"_s); // 12.7 on, 6.35 off
+    Q_UNUSED(solid);
+    const QImage img = render(doc, QSize(1000, 80), unitTransform(80));
+    auto runs = [&](int y) {
+        int transitions = 0;
+        bool prev = false;
+        for (int x = 0; x < img.width(); ++x) {
+            const bool on = img.pixelColor(x, y).lightness() < 230;
+            transitions += on != prev;
+            prev = on;
+        }
+        return transitions;
+    };
+    QVERIFY(runs(80 - 20) <= 2);
+    const int dashes = runs(80 - 60) / 2;
+    QVERIFY2(dashes > 45 && dashes < 60, qPrintable(QString::number(dashes))); // 1000 / 19.05 ≈ 52
+}
+
+void TestCadRender::lineweightsWiden()
+{
+    Document doc;
+    Layer &heavy = doc.layers().add(u"粗"_s, doc.linetypes().find(u"Continuous"_s));
+    heavy.setLineweight(200);
+    doc.modelSpace().addLine({0, 20, 0}, {200, 20, 0});
+    doc.modelSpace().addLine({0, 60, 0}, {200, 60, 0})->setLayer(u"粗"_s);
+    RenderOptions o;
+    o.pixelsPerMillimetre = 10; // 2 mm → 20 px
+    const QImage img = render(doc, QSize(200, 80), unitTransform(80), o);
+    auto thickness = [&](int x, int from, int to) {
+        int n = 0;
+        for (int y = from; y < to; ++y)
+            n += img.pixelColor(x, y).lightness() < 200;
+        return n;
+    };
+    const int thin = thickness(100, 50, 70);
+    const int thick = thickness(100, 0, 40);
+    QVERIFY2(thin <= 5 && thick >= 16, qPrintable(u"%1 %2"_s.arg(thin).arg(thick)));
+    o.lineweights = false;
+    const QImage flat = render(doc, QSize(200, 80), unitTransform(80), o);
+    int n = 0;
+    for (int y = 0; y < 40; ++y)
+        n += flat.pixelColor(100, y).lightness() < 200;
+    QVERIFY(n <= 4);
+}
+
+void TestCadRender::dimensionArrowsAndText()
+{
+    Document doc;
+    DimStyle &s = doc.dimStyles().add(u"big"_s, &doc.activeTextStyle());
+    s.setTextHeight(20);
+    s.setArrowSize(30);
+    s.setDecimals(0);
+    doc.setActiveDimStyle(s);
+    auto *d = doc.modelSpace().addDimRotated({100, 50, 0}, {700, 50, 0}, {400, 100, 0}, 0);
+    QCOMPARE(d->measurementText(), u"600"_s);
+    const QImage img = render(doc, QSize(800, 200), unitTransform(200));
+    // Filled arrowheads: dark pixels just inside both ends, off the line itself.
+    auto dark = [&](double x, double y) { return img.pixelColor(int(x), int(200 - y)).lightness() < 230; };
+    QVERIFY(dark(110, 100));
+    QVERIFY(dark(690, 100));
+    QVERIFY(dark(115, 103) || dark(115, 97));
+    QVERIFY(!dark(300, 104)); // the dimension line itself is thin
+    // The measured text stands above the line, centred.
+    const DimensionGeometry g = d->geometry();
+    int inkAbove = 0;
+    for (int x = 350; x < 450; ++x)
+        for (int y = 105; y < 130; ++y)
+            inkAbove += dark(x, y);
+    QVERIFY2(inkAbove > 100, qPrintable(QString::number(inkAbove)));
+    QVERIFY(g.textMiddle.y > 100 && std::abs(g.textMiddle.x - 400) < 1e-9);
+    // Extension lines from the measured points up past the line.
+    QVERIFY(dark(100, 90) && dark(700, 90));
+    QVERIFY(!dark(100, 50)); // offset from the origin point
+}
+
+void TestCadRender::nestedBlocksAndLayerZero()
+{
+    Document doc;
+    Layer &blue = doc.layers().add(u"蓝"_s, doc.linetypes().find(u"Continuous"_s));
+    blue.setColor(aci::Blue);
+    Block &inner = doc.blocks().add(u"inner"_s, &doc);
+    inner.addLine({0, 0, 0}, {50, 0, 0}); // on layer 0: takes the reference's
+    Block &outer = doc.blocks().add(u"outer"_s, &doc);
+    outer.insertBlock({0, 0, 0}, u"inner"_s, 2, 2, 1, 0);
+    doc.modelSpace().insertBlock({50, 50, 0}, u"outer"_s, 1, 1, 1, 0)->setLayer(u"蓝"_s);
+    const QImage img = render(doc, QSize(200, 100), unitTransform(100));
+    const QColor c = img.pixelColor(100, 50);
+    QVERIFY2(c.blue() > 200 && c.blue() - c.red() > 60, qPrintable(c.name()));
+    QVERIFY(img.pixelColor(149, 50).blue() > 200); // 50 × 2 long
+    QVERIFY(img.pixelColor(160, 50).lightness() > 240);
+}
+
+void TestCadRender::offAndNonPlottingLayers()
+{
+    Document doc;
+    Layer &off = doc.layers().add(u"关"_s, doc.linetypes().find(u"Continuous"_s));
+    off.setOn(false);
+    doc.modelSpace().addLine({0, 10, 0}, {100, 10, 0})->setLayer(u"关"_s);
+    doc.modelSpace().addLine({0, 30, 0}, {100, 30, 0})->setLayer(u"Defpoints"_s);
+    int ink = 0;
+    inkBox(render(doc, QSize(100, 40), unitTransform(40)), Qt::white, &ink);
+    QVERIFY(ink > 50 && ink < 400); // only Defpoints shows on screen
+    RenderOptions plot;
+    plot.plotting = true;
+    inkBox(render(doc, QSize(100, 40), unitTransform(40), plot), Qt::white, &ink);
+    QCOMPARE(ink, 0);
+}
+
+void TestCadRender::pdfSheet()
+{
+    QTemporaryDir dir;
+    Document doc;
+    frameDrawing(doc);
+    const QString path = dir.filePath(u"图解理论板数.pdf"_s);
+    doc.activeLayout().setPlotType(1);
+    QVERIFY2(doc.plot().plotToFile(path), qPrintable(doc.plot().lastError()));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray pdf = f.readAll();
+    QVERIFY(pdf.startsWith("%PDF-"));
+    QVERIFY(pdf.size() > 2000);
+    // An A3 frame drawn at sheet size plots 1:1 on an A3 landscape sheet.
+    QVERIFY2(pdf.contains("/MediaBox [0 0 1191.000000 842.000000]"), pdf.left(2000).constData());
+    // A construction in 0..1 units fills an A4 sheet.
+    Document fig;
+    fig.modelSpace().addLine({0, 0, 0}, {1, 1, 0});
+    fig.modelSpace().addPolyline(QList<double>{0, 0, 0, 1, 0, 0, 1, 1, 0});
+    QString error;
+    const QString figPdf = dir.filePath(u"fig.pdf"_s);
+    QVERIFY2(writePdf(fig, figPdf, true, &error), qPrintable(error));
+    QFile g(figPdf);
+    QVERIFY(g.open(QIODevice::ReadOnly));
+    QVERIFY(g.readAll().contains("/MediaBox [0 0 842.000000 595.000000]"));
+}
+
+void TestCadRender::pdfFailuresReported()
+{
+    QTemporaryDir dir;
+    Document doc;
+    doc.modelSpace().addCircle({0, 0, 0}, 10);
+    QString error;
+    QVERIFY(!writePdf(doc, dir.filePath(u"no/such/dir/x.pdf"_s), true, &error));
+    QVERIFY(error.contains(u"x.pdf"_s));
+    // The drawing's own file is never plotted over.
+    const QString dxfPath = dir.filePath(u"a.dxf"_s);
+    doc.saveAs(dxfPath);
+    QVERIFY(!doc.plot().plotToFile(dxfPath));
+    QVERIFY(!doc.plot().lastError().isEmpty());
+    QVERIFY(Document::open(dxfPath)->modelSpace().count() == 1);
+}
+
+void TestCadRender::viewerFitsZoomsAndPans()
+{
+    auto doc = std::make_shared<Document>();
+    frameDrawing(*doc);
+    DrawingView view;
+    view.resize(840, 600);
+    view.setDocument(doc);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    // Fitted: the drawing's extents fill the window, centred.
+    const Extents e = doc->extents();
+    const QPointF c = view.viewTransform().map(QPointF(e.center().x, e.center().y));
+    QVERIFY(std::abs(c.x() - 420) < 1 && std::abs(c.y() - 300) < 1);
+    const double fit = view.pixelsPerUnit();
+    QVERIFY(fit > 1.5 && fit < 2.1);
+    // Wheel zoom keeps the point under the cursor.
+    const QPointF cursor(200, 150);
+    const Point3 before = view.modelPointAt(cursor);
+    QWheelEvent wheel(cursor, view.mapToGlobal(cursor), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&view, &wheel);
+    QVERIFY(view.pixelsPerUnit() > fit * 1.2);
+    const Point3 after = view.modelPointAt(cursor);
+    QVERIFY(std::abs(after.x - before.x) < 1e-6 && std::abs(after.y - before.y) < 1e-6);
+    // Dragging pans by the mouse movement.
+    const Point3 centreBefore = view.modelPointAt(QPointF(420, 300));
+    QTest::mousePress(&view, Qt::LeftButton, Qt::NoModifier, QPoint(400, 300));
+    QTest::mouseMove(&view, QPoint(450, 320));
+    QTest::mouseRelease(&view, Qt::LeftButton, Qt::NoModifier, QPoint(450, 320));
+    const Point3 centreAfter = view.modelPointAt(QPointF(470, 320));
+    QVERIFY(std::abs(centreAfter.x - centreBefore.x) < 1e-6 && std::abs(centreAfter.y - centreBefore.y) < 1e-6);
+    // The picture is not blank.
+    const QImage shot = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int ink = 0;
+    inkBox(shot, shot.pixelColor(0, 0), &ink);
+    QVERIFY(ink > 2000);
+    view.fitToWindow();
+    QCOMPARE(view.pixelsPerUnit(), fit);
+}
+
+void TestCadRender::viewerWindowLoadsOffTheGuiThread()
+{
+    QTemporaryDir dir;
+    Document doc;
+    frameDrawing(doc);
+    const QString path = dir.filePath(u"工艺条件图.dxf"_s);
+    doc.saveAs(path);
+    DrawingWindow w;
+    QSignalSpy loaded(&w, &DrawingWindow::loaded);
+    w.openFile(path);
+    QVERIFY(w.windowTitle().contains(u"工艺条件图.dxf"_s));
+    w.show();
+    QVERIFY(loaded.wait(10000));
+    QVERIFY(w.view()->document());
+    QCOMPARE(w.view()->document()->modelSpace().count(), doc.modelSpace().count());
+    QVERIFY(w.view()->message().isEmpty());
+    // The fit button fits again after zooming.
+    const double fit = w.view()->pixelsPerUnit();
+    w.view()->zoomAt(3, QPointF(10, 10));
+    QAction *fitAction = w.findChild<QAction *>(u"action_fit"_s);
+    QVERIFY(fitAction);
+    fitAction->trigger();
+    QCOMPARE(w.view()->pixelsPerUnit(), fit);
+}
+
+void TestCadRender::viewerWindowReportsUnreadableFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"坏.dxf"_s);
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n");
+    f.close();
+    auto w = std::make_unique<DrawingWindow>();
+    QSignalSpy failed(w.get(), &DrawingWindow::loadFailed);
+    w->openFile(path);
+    QVERIFY(failed.wait(10000));
+    QVERIFY(failed.first().first().toString().contains(u"坏.dxf"_s));
+    QVERIFY(w->view()->message().contains(u"坏.dxf"_s));
+    QVERIFY(!w->view()->document());
+    // Closing the window while a load runs is safe.
+    w->openFile(path);
+    w.reset();
+    QTest::qWait(200);
+}
+
+QTEST_MAIN(TestCadRender)
+#include "tst_cadrender.moc"
