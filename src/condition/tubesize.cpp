@@ -1,5 +1,7 @@
 #include "tubesize.h"
 
+#include "draw_column.h"
+
 namespace kolmira::condition {
 
 const std::vector<TubeSize> &tube_size()
@@ -28,8 +30,9 @@ std::optional<TubeSize> tube_size_for(double DN)
 
 bool has_standard_flange(double DN)
 {
-    const auto size = tube_size_for(DN);
-    return size && size->DN <= 1000;
+    // The drawing's own flange table decides, so the check and the drawing
+    // can never disagree.
+    return falan_size(DN).has_value();
 }
 
 } // namespace kolmira::condition

@@ -19,8 +19,8 @@ const std::vector<TubeSize> &tube_size();
 // The size of a nominal diameter (compared as a number), or nothing.
 std::optional<TubeSize> tube_size_for(double DN);
 
-// Whether the drawing has a standard plate flange for the nominal diameter.
-// The flange series ends at DN 1000; DN 1200 to 2000 have pipes but no flange.
+// Whether the drawing has a standard plate flange for the nominal diameter
+// (its flange table ends at DN 1000; DN 1200 to 2000 have pipes but no flange).
 bool has_standard_flange(double DN);
 
 } // namespace kolmira::condition
