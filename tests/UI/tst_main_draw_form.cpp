@@ -402,20 +402,18 @@ struct FormHost
     FormHost() { ui.setupUi(&window); }
 };
 
-// The page as the user sees it: the form's central widget alone in a window
-// of the page's size, the way the main window shows it as its first tab.
+// The page as the user sees it: the form's central widget as the first tab of
+// a tab host in a window of the page's size, the way the main window shows it.
 struct ShownPage
 {
     QMainWindow formHost;
     Ui::MAIN_DRAW ui;
-    QWidget window;
+    QTabWidget window;
 
     explicit ShownPage(QSize size)
     {
         ui.setupUi(&formHost);
-        auto *column = new QVBoxLayout(&window);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->addWidget(formHost.takeCentralWidget());
+        window.addTab(formHost.takeCentralWidget(), u"板式塔工艺条件图"_s);
         window.resize(size);
         window.show();
     }
@@ -426,7 +424,7 @@ struct ShownPage
         if (!QTest::qWaitForWindowExposed(&window))
             return false;
         QCoreApplication::processEvents();
-        window.layout()->activate();
+        ui.centralwidget->layout()->activate();
         return true;
     }
 };
