@@ -232,6 +232,8 @@ private slots:
     void conditionFrames();
     void conditionFrameAsTheJobUsesIt_data();
     void conditionFrameAsTheJobUsesIt();
+    void longestFieldsFitTheirCells_data();
+    void longestFieldsFitTheirCells();
     void dimensionStyles_data();
     void dimensionStyles();
 
@@ -399,10 +401,12 @@ void TestTemplates::conditionFrameAsTheJobUsesIt_data()
     QTest::newRow("A1 1:35") << QStringLiteral("A1") << 20000.0 << 1600.0;
     QTest::newRow("A1 1:50") << QStringLiteral("A1") << 30000.0 << 2400.0;
     QTest::newRow("A1 1:100") << QStringLiteral("A1") << 60000.0 << 4000.0;
+    QTest::newRow("A2 1:20") << QStringLiteral("A2") << 8000.0 << 1600.0;
     QTest::newRow("A2 1:25") << QStringLiteral("A2") << 10000.0 << 1400.0;
     QTest::newRow("A2 1:70") << QStringLiteral("A2") << 30000.0 << 2000.0;
     QTest::newRow("A2 1:100") << QStringLiteral("A2") << 45000.0 << 3000.0;
-    QTest::newRow("A3 1:35") << QStringLiteral("A3") << 10000.0 << 1000.0;
+    QTest::newRow("A3 1:30") << QStringLiteral("A3") << 9000.0 << 800.0;
+    QTest::newRow("A3 1:35") << QStringLiteral("A3") << 10000.0 << 1600.0;
     QTest::newRow("A3 1:50") << QStringLiteral("A3") << 15000.0 << 1200.0;
     QTest::newRow("A3 1:100") << QStringLiteral("A3") << 30000.0 << 1600.0;
 }
@@ -420,6 +424,7 @@ void TestTemplates::conditionFrameAsTheJobUsesIt()
     Block &ms = doc->modelSpace();
 
     const int scale = conditionScale(sheet, totalHeight);
+    QCOMPARE(QStringLiteral("%1 1:%2").arg(sheet).arg(scale), QString::fromLatin1(QTest::currentDataTag()));
     const double R = diameter / 2.0;
     const double H1 = diameter / 4.0 + 25.0; // 2:1 head with its straight flange
     const double Ha = 3000.0;
@@ -472,6 +477,74 @@ void TestTemplates::conditionFrameAsTheJobUsesIt()
                                                       .arg(column.max().y)));
     const QStringList inTheWay = frameEntitiesIn(*doc, {column}, frame);
     QVERIFY2(inTheWay.isEmpty(), qPrintable(inTheWay.join(u'\n')));
+}
+
+void TestTemplates::longestFieldsFitTheirCells_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("block");
+    QTest::newRow("c1") << conditionFile << QStringLiteral("c1");
+    QTest::newRow("c2") << conditionFile << QStringLiteral("c2");
+    QTest::newRow("c3") << conditionFile << QStringLiteral("c3");
+    QTest::newRow("TBC1") << trayFile << QStringLiteral("TBC1");
+    QTest::newRow("TBC4") << trayFile << QStringLiteral("TBC4");
+}
+
+// Filled with the longest texts the jobs write (DN 1000 nozzles, a 4000 mm
+// head, 1:100, 23 manholes), no text of a frame runs over a rule.
+void TestTemplates::longestFieldsFitTheirCells()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, block);
+    auto doc = openTemplate(file);
+    Block &ms = doc->modelSpace();
+    ms.insertBlock({0.0, 0.0, 0.0}, block, 1.0, 1.0, 1.0, 0.0);
+    explodeAndDelete(ms, block);
+    const QList<Field> longest = {
+        {QStringLiteral("第三十五个"), QStringLiteral("M1-23")},
+        {QStringLiteral("第二十五个"), QStringLiteral("Class150 DN1000")},
+        {QStringLiteral("第十九个"), QStringLiteral("∅1016.0×12.5")},
+        {QStringLiteral("第三十个"), QStringLiteral("法兰PL1000-150FF")},
+        {QStringLiteral("第二十四个"), QStringLiteral("椭圆封头DN4000")},
+        {QStringLiteral("第四个"), QStringLiteral("1:100")},
+        {QStringLiteral("第五个"), QStringLiteral("23")},
+        {QStringLiteral("factor"), QStringLiteral("1:70")},
+        {QStringLiteral("XX"), QStringLiteral("26")},
+    };
+    // Every nozzle's fields take the longest value of their kind.
+    const QStringList sameAs[] = {
+        {},
+        {QStringLiteral("第二十六个"), QStringLiteral("第二十七个"), QStringLiteral("第二十八个"), QStringLiteral("第二十九个")},
+        {QStringLiteral("第二十个"), QStringLiteral("第二十一个"), QStringLiteral("第二十二个"), QStringLiteral("第二十三个")},
+        {QStringLiteral("第三十一个"), QStringLiteral("第三十二个"), QStringLiteral("第三十三个"), QStringLiteral("第三十四个")},
+    };
+    for (int i = 0; i < longest.size(); ++i) {
+        replaceText(ms, longest[i].placeholder, longest[i].value);
+        if (i < int(std::size(sameAs)))
+            for (const QString &p : sameAs[i])
+                replaceText(ms, p, longest[i].value);
+    }
+
+    QList<const Line *> rules;
+    for (Entity *e : ms.entities())
+        if (const Line *l = e->as<Line>())
+            rules << l;
+    for (Entity *e : ms.entities()) {
+        if (!isText(e))
+            continue;
+        const Extents box = e->extents();
+        const Extents inner(box.min() + Point3{0.2, 0.2, 0.0}, box.max() - Point3{0.2, 0.2, 0.0});
+        for (const Line *l : rules) {
+            const Point3 a = l->startPoint(), b = l->endPoint();
+            const bool horizontal = std::abs(a.y - b.y) < 1e-9;
+            const bool crosses = horizontal
+                ? a.y > inner.min().y && a.y < inner.max().y && std::max(a.x, b.x) > inner.min().x
+                      && std::min(a.x, b.x) < inner.max().x
+                : a.x > inner.min().x && a.x < inner.max().x && std::max(a.y, b.y) > inner.min().y
+                      && std::min(a.y, b.y) < inner.max().y;
+            QVERIFY2(!crosses, qPrintable(QStringLiteral("\"%1\" runs over a rule").arg(e->textString())));
+        }
+    }
 }
 
 void TestTemplates::dimensionStyles_data()

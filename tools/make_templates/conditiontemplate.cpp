@@ -4,15 +4,18 @@
 // frame of the chosen sheet at SCfactor times its size, explodes it, fills
 // the placeholder fields, and reduces everything by 1/SCfactor at the end.
 // The frames are therefore drawn at sheet size, with the base point where the
-// job's insertion point has to fall:
-//   c2 (A2) and c3 (A3): the sheet's lower-left corner; the job puts it 104
-//     (A2) or 73 (A3) mm left of the column axis and 290 or 190 mm below the
-//     middle of the column;
+// job's insertion point has to fall. Around the column axis the job draws
+// 650 mm left of the shell (call-outs of the skirt manhole and nozzle N5) and
+// 1500 mm right of it (the column of call-out numbers), at 1:SCfactor, so the
+// axis belongs left of the middle of the space beside the tables:
+//   c2 (A2) and c3 (A3): the job puts the base point 104 (A2) or 73 (A3) mm
+//     left of the axis and 290 or 190 mm below the middle of the column; it
+//     lies 2 or 4 mm right of the sheet's lower-left corner, so the axis ends
+//     106 or 77 mm from the sheet's left edge;
 //   c1 (A1): the job puts the base point 675/SCfactor mm right of the axis,
 //     about the column's mid-height, so it lies on the sheet's vertical middle
 //     and far enough left that the axis ends 180 to 210 mm from the left edge.
-// The column takes the left part of each sheet; the tables stand in a column
-// on the right, above the title block.
+// The tables stand in a column on the right, above the title block.
 
 #include "drawingsetup.h"
 #include "sheetframe.h"
@@ -49,8 +52,9 @@ void defineTraySymbol(cad::Document &doc, const QString &name, double direction)
 
 // The tables of the right-hand column, from the title block upwards: the
 // parts list of the call-outs 1 to 16, the nozzle table, the technical data
-// and the notes. Texts named 第…个 are the fields the job fills.
-void drawConditionTables(Sketch &s, const SheetSize &sheet, double width)
+// and the notes. Texts named 第…个 are the fields the job fills. Answers the
+// area the column takes.
+cad::Extents drawConditionTables(Sketch &s, const SheetSize &sheet, double width)
 {
     const double k = width / titleBlockWidth;
     const auto scaled = [k](QList<double> widths) {
@@ -66,7 +70,7 @@ void drawConditionTables(Sketch &s, const SheetSize &sheet, double width)
 
     // Parts list: numbered from the bottom up, the header on the title block.
     Table parts;
-    parts.widths = scaled({10.0, 30.0, 50.0, 12.0, 35.0, 43.0});
+    parts.widths = scaled({12.0, 28.0, 48.0, 12.0, 35.0, 45.0});
     const QStringList items[] = {
         {QStringLiteral("1"), QStringLiteral("排液口"), QString(), QStringLiteral("1")},
         {QStringLiteral("2"), QStringLiteral("地脚螺栓"), QString(), QString()},
@@ -97,7 +101,7 @@ void drawConditionTables(Sketch &s, const SheetSize &sheet, double width)
     const QString flangeStandard = QStringLiteral("HG/T 20615");
     const QString face = QStringLiteral("FF");
     Table nozzles;
-    nozzles.widths = scaled({15.0, 35.0, 40.0, 25.0, 65.0});
+    nozzles.widths = scaled({13.0, 40.0, 37.0, 25.0, 65.0});
     nozzles.rows = {
         {{QStringLiteral("管口表")}, header, font::Medium},
         {{QStringLiteral("符号"), QStringLiteral("公称尺寸"), QStringLiteral("连接尺寸标准"), QStringLiteral("连接面形式"),
@@ -144,6 +148,7 @@ void drawConditionTables(Sketch &s, const SheetSize &sheet, double width)
         lineY += pitch;
     }
     s.text(QStringLiteral("技术要求"), x + 2.0, lineY + 2.0, font::Medium, Align::Left);
+    return cad::Extents(Point3{x, sheet.margin, 0.0}, Point3{x + width, lineY + 2.0 + font::Medium, 0.0});
 }
 
 // A sheet frame: border, tables, title block with the scale field "第四个".
@@ -152,9 +157,10 @@ void defineConditionFrame(cad::Document &doc, const QString &name, const SheetSi
 {
     cad::Block &block = doc.blocks().add(name, &doc);
     Sketch s(block, Point3{-basePoint.x, -basePoint.y, 0.0}, frameLayer, textLayer);
-    drawBorder(s, sheet);
-    drawConditionTables(s, sheet, columnWidth);
-    drawTitleBlock(s, sheet, QStringLiteral("精馏塔工艺条件图"), QStringLiteral("第四个"), QString(), columnWidth);
+    const cad::Extents tables = drawConditionTables(s, sheet, columnWidth);
+    const cad::Extents title =
+        drawTitleBlock(s, sheet, QStringLiteral("精馏塔工艺条件图"), QStringLiteral("第四个"), QString(), columnWidth);
+    drawBorder(s, sheet, {tables, title});
 }
 
 } // namespace
@@ -210,10 +216,10 @@ std::unique_ptr<cad::Document> buildConditionTemplate()
 
     defineMarkBlock(*doc, frameLayer, textLayer);
     defineConditionFrame(*doc, QStringLiteral("c1"), sheetSize(1, true), {215.0, 425.0, 0.0}, titleBlockWidth);
-    defineConditionFrame(*doc, QStringLiteral("c2"), sheetSize(2, true), {0.0, 0.0, 0.0}, titleBlockWidth);
-    // On A3 the column's call-outs reach about 135 mm from the sheet's left
-    // edge, so the tables there are narrower.
-    defineConditionFrame(*doc, QStringLiteral("c3"), sheetSize(3, true), {0.0, 0.0, 0.0}, 150.0);
+    defineConditionFrame(*doc, QStringLiteral("c2"), sheetSize(2, true), {2.0, 0.0, 0.0}, titleBlockWidth);
+    // On A3 the call-outs right of a 1600 mm column at 1:35 reach 151 mm
+    // from the sheet's left edge, so the tables there are narrower.
+    defineConditionFrame(*doc, QStringLiteral("c3"), sheetSize(3, true), {4.0, 0.0, 0.0}, 140.0);
     return doc;
 }
 

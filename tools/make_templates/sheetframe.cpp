@@ -134,7 +134,7 @@ void drawTable(Sketch &sketch, double x, double y, const Table &table)
     sketch.rect(x, y, x + w, y + table.height(), pen::Thick);
 }
 
-void drawBorder(Sketch &sketch, const SheetSize &sheet)
+void drawBorder(Sketch &sketch, const SheetSize &sheet, const QList<cad::Extents> &occupied)
 {
     const double W = sheet.width;
     const double H = sheet.height;
@@ -148,14 +148,21 @@ void drawBorder(Sketch &sketch, const SheetSize &sheet)
     // Centring marks: from the sheet's edge to 5 mm inside the border, at the
     // middle of each side.
     constexpr double inside = 5.0;
-    sketch.line(W / 2.0, 0.0, W / 2.0, bottom + inside, pen::Border);
-    sketch.line(W / 2.0, H, W / 2.0, top - inside, pen::Border);
-    sketch.line(0.0, H / 2.0, left + inside, H / 2.0, pen::Border);
-    sketch.line(W, H / 2.0, right - inside, H / 2.0, pen::Border);
+    const auto mark = [&](double x0, double y0, double xBorder, double yBorder, double xIn, double yIn) {
+        bool free = true;
+        for (const cad::Extents &area : occupied)
+            if (xIn >= area.min().x && xIn <= area.max().x && yIn >= area.min().y && yIn <= area.max().y)
+                free = false;
+        sketch.line(x0, y0, free ? xIn : xBorder, free ? yIn : yBorder, pen::Border);
+    };
+    mark(W / 2.0, 0.0, W / 2.0, bottom, W / 2.0, bottom + inside);
+    mark(W / 2.0, H, W / 2.0, top, W / 2.0, top - inside);
+    mark(0.0, H / 2.0, left, H / 2.0, left + inside, H / 2.0);
+    mark(W, H / 2.0, right, H / 2.0, right - inside, H / 2.0);
 }
 
-void drawTitleBlock(Sketch &sketch, const SheetSize &sheet, const QString &drawingName, const QString &scaleField,
-                    const QString &numberField, double width, bool compact)
+cad::Extents drawTitleBlock(Sketch &sketch, const SheetSize &sheet, const QString &drawingName,
+                            const QString &scaleField, const QString &numberField, double width, bool compact)
 {
     // Horizontal measures below are those of the standard 180 mm block.
     const double k = width / titleBlockWidth;
@@ -210,6 +217,7 @@ void drawTitleBlock(Sketch &sketch, const SheetSize &sheet, const QString &drawi
 
     sketch.line(xs, y0, xs, y1, pen::Thick);
     sketch.rect(x0, y0, x1, y1, pen::Thick);
+    return cad::Extents(Point3{x0, y0, 0.0}, Point3{x1, y1, 0.0});
 }
 
 QString markBlockName() { return QStringLiteral("kmr"); }

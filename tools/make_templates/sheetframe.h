@@ -92,8 +92,10 @@ struct Table
 // rules, every text centred in its cell.
 void drawTable(Sketch &sketch, double x, double y, const Table &table);
 
-// The sheet's edge, the border and the four centring marks.
-void drawBorder(Sketch &sketch, const SheetSize &sheet);
+// The sheet's edge, the border and the four centring marks. A mark that
+// would reach into an occupied area (the title block, the tables) stops at
+// the border, as GB/T 14689 has it.
+void drawBorder(Sketch &sketch, const SheetSize &sheet, const QList<cad::Extents> &occupied = {});
 
 // Width and height of the title block; the compact one, for small sheets
 // with little room above it, leaves out the signatures' header row.
@@ -104,8 +106,8 @@ constexpr double compactTitleBlockHeight = 32.0;
 // The title block in the lower right corner inside the border: signatures
 // (设计, 校核, 审核, 批准), the maker's mark (a reference to the block "kmr"),
 // the drawing's name, and the fields 比例 and 图号. A narrower block keeps
-// the proportions of the standard one.
-void drawTitleBlock(Sketch &sketch, const SheetSize &sheet, const QString &drawingName,
+// the proportions of the standard one. Answers the area it takes.
+cad::Extents drawTitleBlock(Sketch &sketch, const SheetSize &sheet, const QString &drawingName,
                     const QString &scaleField, const QString &numberField, double width = titleBlockWidth,
                     bool compact = false);
 

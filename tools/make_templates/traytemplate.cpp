@@ -40,9 +40,9 @@ void defineTrayFrame(cad::Document &doc, const TrayFrame &frame)
     const SheetSize sheet = sheetSize(frame.a, false);
     cad::Block &block = doc.blocks().add(QStringLiteral("TBC%1").arg(frame.a), &doc);
     Sketch s(block, Point3{-frame.base.x, -frame.base.y, 0.0}, frameLayer, textLayer);
-    drawBorder(s, sheet);
-    drawTitleBlock(s, sheet, QStringLiteral("塔板布置图"), QStringLiteral("factor"), QStringLiteral("XX"),
-                   titleBlockWidth, frame.compactTitleBlock);
+    const cad::Extents title = drawTitleBlock(s, sheet, QStringLiteral("塔板布置图"), QStringLiteral("factor"),
+                                              QStringLiteral("XX"), titleBlockWidth, frame.compactTitleBlock);
+    drawBorder(s, sheet, {title});
 }
 
 } // namespace
