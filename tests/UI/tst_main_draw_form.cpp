@@ -1,6 +1,6 @@
 // The condition-diagram form as uic builds it: widget tree, sizes, start states
-// and texts, checked against the page's specification tables (written out here
-// by hand, not read from the .ui file), plus renderings of the six input tabs.
+// and texts, checked against tables of the page's design written out here by
+// hand (not read from the .ui file), plus renderings of the six input tabs.
 
 #include "UI/main_draw_choices.h"
 #include "UI/main_draw_form.h"
