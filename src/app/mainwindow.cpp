@@ -1,8 +1,15 @@
 #include "mainwindow.h"
 
+#include "condition/conditionpage.h"
+#include "condition/startcadthread.h"
+
+#include "ui_MAIN_DRAW.h"
+
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <stdexcept>
 
 namespace kolmira::app {
 
@@ -43,6 +50,12 @@ MainWindow::~MainWindow() = default;
 void MainWindow::build_pages()
 {
     // Each tool page adds its tab here, in the order of the tool pages.
+    auto condition = std::make_shared<condition::ConditionPage>();
+    if (!condition->isReady()) // the page has logged why
+        throw std::runtime_error("the condition-diagram page could not be set up");
+    condition::install_condition_jobs(*condition);
+    m_conditionTabWidget = condition->ui().tabWidget;
+    add_page(PageKind::Condition, condition->centralWidget(), condition);
 }
 
 void MainWindow::add_page(PageKind kind, QWidget *pageWidget, std::shared_ptr<QObject> pageObject)

@@ -14,13 +14,13 @@ class TestMainWindow : public QObject
 {
     Q_OBJECT
 
+    // The pages that are not built yet get stand-ins after the real ones.
     static void addAllKinds(MainWindow &w)
     {
-        while (w.tabs->count() > 0)
-            w.tabs->removeTab(0);
-        for (PageKind kind : {PageKind::Condition, PageKind::Tray, PageKind::PlateByPlate,
-                              PageKind::Graphical, PageKind::Shortcut})
-            w.add_page(kind, new QLabel(page_title(kind)));
+        const std::vector<PageKind> all{PageKind::Condition, PageKind::Tray, PageKind::PlateByPlate,
+                                        PageKind::Graphical, PageKind::Shortcut};
+        for (std::size_t i = static_cast<std::size_t>(w.tabs->count()); i < all.size(); ++i)
+            w.add_page(all[i], new QLabel(page_title(all[i])));
     }
 
 private slots:
@@ -100,12 +100,20 @@ private slots:
                                 "QTabBar::tab:selected { font-size: 14px; font-weight: bold; }"));
     }
 
-    void pageWidgetReachesMainWindow()
+    void conditionPageIsFirstTab()
     {
         MainWindow w;
-        auto *page = new QLabel;
-        w.add_page(PageKind::Condition, page);
+        QVERIFY(w.tabs->count() >= 1);
+        QCOMPARE(w.kind_of_tab(0), PageKind::Condition);
+        QWidget *page = w.tabs->widget(0);
+        QCOMPARE(page->objectName(), QStringLiteral("centralwidget"));
+        // The page reaches the main window as the top-level window of its widget.
         QCOMPARE(page->window(), &w);
+        auto *inner = page->findChild<QTabWidget *>(QStringLiteral("tabWidget"));
+        QVERIFY(inner);
+        QCOMPARE(inner->tabBar()->styleSheet(),
+                 QStringLiteral("QTabBar::tab { font-size: 11px; font-weight: bold;  min-height: 30px;}"
+                                "QTabBar::tab:selected { font-size: 13px; font-weight: bold; }"));
     }
 };
 
