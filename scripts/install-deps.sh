@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-tools-dev qt6-tools-dev-tools
   qt6-webengine-dev qt6-webchannel-dev
   libgl-dev
-  fonts-noto-cjk
+  fonts-noto-cjk fonts-noto-color-emoji
   xvfb xauth x11-utils imagemagick
   python3 python3-ezdxf
 )
