@@ -1,0 +1,712 @@
+// The condition-diagram drawing on the CAD engine, without the page: scale
+// choice, heights walk, title-block texts, the saved drawing and the ways a
+// drawing fails.
+#include "jobtestsupport.h"
+
+#include "condition/cadthread.h"
+#include "condition/columnheights.h"
+#include "condition/conditionscale.h"
+#include "condition/drawingerror.h"
+#include "condition/drawjob.h"
+#include "condition/drawjobsession.h"
+
+#include "common/log.h"
+
+#include "cad/render.h"
+
+#include <QCryptographicHash>
+#include <QRegularExpression>
+#include <QtTest>
+
+#include <cmath>
+
+using namespace kolmira::condition;
+using namespace kolmira::condition::test;
+using namespace Qt::StringLiterals;
+namespace cad = kolmira::cad;
+
+Q_DECLARE_METATYPE(kolmira::condition::ConditionDiagramParams)
+
+namespace {
+
+QByteArray file_hash(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+bool write_file(const QString &path, const QByteArray &data)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size();
+}
+
+// A short column for walking the trays: ten trays, spacings that tell the
+// kinds apart.
+ConditionDiagramParams ten_trays(int N_FEED, const QStringList &manholes)
+{
+    ConditionDiagramParams p;
+    p.D = 1200;
+    p.HT1 = 400;
+    p.HT2 = 450;
+    p.HF = 700;
+    p.HR = 800;
+    p.HD = 1000;
+    p.HW = 1500;
+    p.Ha = 2000;
+    p.H1 = 325;
+    p.NP = 10;
+    p.N_FEED = N_FEED;
+    p.N_RENKONG = manholes;
+    p.SR = int(manholes.size());
+    return p;
+}
+
+// The shell height as the closed formula counts it (2 <= N_FEED <= NP).
+double formula_height(const ConditionDiagramParams &p)
+{
+    const ColumnHeights h = column_heights(p);
+    const int N1 = p.N_FEED - 1;
+    const int N2 = p.NP - N1;
+    const int SR1 = h.SR1;
+    const int SR2 = p.SR - SR1;
+    if (h.N_RENKONG_int.contains(p.N_FEED))
+        return (N1 - 1 - SR1) * p.HT1 + (N2 - SR2) * p.HT2 + p.HF + (p.SR - 1) * p.HR + p.HD + p.HW;
+    return (N1 - 1 - SR1) * p.HT1 + (N2 - SR2 - 1) * p.HT2 + p.HF + p.SR * p.HR + p.HD + p.HW;
+}
+
+bool is_placeholder(const QString &text)
+{
+    static const QRegularExpression field(u"第[一二三四五六七八九十]+个"_s);
+    return field.match(text).hasMatch();
+}
+
+QStringList numbers(int from, int to, const QString &prefix = QString())
+{
+    QStringList list;
+    for (int i = from; i <= to; ++i)
+        list << prefix + QString::number(i);
+    return list;
+}
+
+} // namespace
+
+class TestJobDrawing : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void scaleChoice_data();
+    void scaleChoice();
+    void calloutStep();
+
+    void trayWalk_data();
+    void trayWalk();
+    void trayWalkMatchesFormula();
+    void manholeNumbers();
+
+    void titleBlockFields_data();
+    void titleBlockFields();
+    void titleBlockOnSheet_data();
+    void titleBlockOnSheet();
+    void titleBlockFieldMissing();
+    void finalScaling();
+
+    void savedDrawing_data();
+    void savedDrawing();
+
+    void failures_data();
+    void failures();
+    void failureLogged();
+    void threadSignals_data();
+    void threadSignals();
+};
+
+void TestJobDrawing::initTestCase()
+{
+    kolmira::log::set_console_enabled(false);
+    QVERIFY2(QFile::exists(run_template()), qPrintable(u"template missing: "_s + run_template()));
+}
+
+void TestJobDrawing::scaleChoice_data()
+{
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<double>("H_TOTAL");
+    QTest::addColumn<int>("factor");
+    QTest::addColumn<QString>("problemNames");
+
+    // Ratios 1.218, 0.974, 0.812 miss; 35 gives 0.696.
+    QTest::newRow("A1 20000") << u"A1"_s << 20000.0 << 35 << QString();
+    QTest::newRow("A1 8210 exactly 0.5") << u"A1"_s << 8210.0 << 20 << QString();
+    QTest::newRow("A2 30000") << u"A2"_s << 30000.0 << 70 << QString();
+    QTest::newRow("A3 15000") << u"A3"_s << 15000.0 << 50 << QString();
+    QTest::newRow("A1 65680 exactly 0.8 at 100") << u"A1"_s << 65680.0 << 100 << QString();
+    // Too short for every factor: the largest drawing, not the smallest.
+    QTest::newRow("A1 8209 too short") << u"A1"_s << 8209.0 << 20 << QString();
+    QTest::newRow("A3 1000 too short") << u"A3"_s << 1000.0 << 20 << QString();
+    // Too tall: refused, naming a sheet that holds it.
+    QTest::newRow("A3 40000 too tall") << u"A3"_s << 40000.0 << 0 << u"A2"_s;
+    QTest::newRow("A3 50000 needs A1") << u"A3"_s << 50000.0 << 0 << u"A1"_s;
+    QTest::newRow("A2 50000 needs A1") << u"A2"_s << 50000.0 << 0 << u"A1"_s;
+    QTest::newRow("A1 70000 nothing holds it") << u"A1"_s << 70000.0 << 0 << u"都放不下"_s;
+    QTest::newRow("A4 unknown sheet") << u"A4"_s << 15000.0 << 0 << u"A4"_s;
+    QTest::newRow("nan height") << u"A2"_s << std::nan("") << 0 << u"塔总高"_s;
+    QTest::newRow("negative height") << u"A2"_s << -5.0 << 0 << u"塔总高"_s;
+}
+
+void TestJobDrawing::scaleChoice()
+{
+    QFETCH(QString, sheet);
+    QFETCH(double, H_TOTAL);
+    QFETCH(int, factor);
+    QFETCH(QString, problemNames);
+
+    const ScaleChoice choice = choose_scfactor(sheet, H_TOTAL);
+    QCOMPARE(choice.factor, factor);
+    QCOMPARE(choice.ok(), factor != 0);
+    if (factor == 0) {
+        QVERIFY2(choice.problem.contains(problemNames), qPrintable(choice.problem));
+    } else {
+        QVERIFY(choice.problem.isEmpty());
+        QCOMPARE(dimension_style_name(factor), u"jl1-"_s + QString::number(factor));
+    }
+}
+
+void TestJobDrawing::calloutStep()
+{
+    QCOMPARE(delta_y_mlead(u"A1"_s), 10);
+    QCOMPARE(delta_y_mlead(u"A2"_s), 7);
+    QCOMPARE(delta_y_mlead(u"A3"_s), 5);
+    QCOMPARE(delta_y_mlead(u"B5"_s), 7);
+}
+
+void TestJobDrawing::trayWalk_data()
+{
+    QTest::addColumn<int>("N_FEED");
+    QTest::addColumn<QStringList>("manholes");
+    QTest::addColumn<double>("H_Cylinder");
+    QTest::addColumn<int>("SR1");
+    QTest::addColumn<double>("feedGapLevel"); // nan: no feed nozzle
+    QTest::addColumn<QString>("gaps");        // the spaces below trays 1 to 9
+
+    // HT1 400, HT2 450, HF 700, HR 800, HD 1000, HW 1500.
+    QTest::newRow("feed 5, manholes 5 and 8")
+        << 5 << QStringList{u"5"_s, u"8"_s} << 3 * 400.0 + 4 * 450.0 + 700 + 800 + 1000 + 1500 << 0
+        << -1000.0 - 3 * 400 << u"400 400 400 700 450 450 800 450 450"_s;
+    QTest::newRow("feed 5, manholes 3 and 8")
+        << 5 << QStringList{u"3"_s, u"8"_s} << 2 * 400.0 + 4 * 450.0 + 700 + 2 * 800 + 1000 + 1500 << 1
+        << -1000.0 - 400 - 800 - 400 << u"400 800 400 700 450 450 800 450 450"_s;
+    QTest::newRow("no manholes") << 5 << QStringList{} << 3 * 400.0 + 5 * 450.0 + 700 + 1000 + 1500 << 0
+                                 << -1000.0 - 3 * 400 << u"400 400 400 700 450 450 450 450 450"_s;
+    QTest::newRow("blank list item") << 5 << QStringList{QString()} << 3 * 400.0 + 5 * 450.0 + 700 + 1000 + 1500
+                                     << 0 << -1000.0 - 3 * 400 << u"400 400 400 700 450 450 450 450 450"_s;
+    // No rectifying section: no feed space, no N2; the shell holds what the
+    // trays hold.
+    QTest::newRow("feed 1") << 1 << QStringList{u"4"_s} << 8 * 450.0 + 800 + 1000 + 1500 << 0 << std::nan("")
+                            << u"450 450 800 450 450 450 450 450 450"_s;
+    QTest::newRow("feed 2") << 2 << QStringList{} << 700 + 8 * 450.0 + 1000 + 1500 << 0 << -1000.0
+                            << u"700 450 450 450 450 450 450 450 450"_s;
+    QTest::newRow("feed 10 = NP") << 10 << QStringList{u"2"_s} << 800 + 7 * 400.0 + 700 + 1000 + 1500 << 1
+                                  << -1000.0 - 800 - 7 * 400 << u"800 400 400 400 400 400 400 400 700"_s;
+}
+
+void TestJobDrawing::trayWalk()
+{
+    QFETCH(int, N_FEED);
+    QFETCH(QStringList, manholes);
+    QFETCH(double, H_Cylinder);
+    QFETCH(int, SR1);
+    QFETCH(double, feedGapLevel);
+    QFETCH(QString, gaps);
+
+    const ConditionDiagramParams p = ten_trays(N_FEED, manholes);
+    const ColumnHeights h = column_heights(p);
+    QCOMPARE(h.trays.size(), std::size_t(10));
+    QStringList shown;
+    double level = -p.HD;
+    for (const TrayPass &tray : h.trays) {
+        QCOMPARE(tray.level, level);
+        level -= tray.gap;
+        if (tray.N < 10)
+            shown << QString::number(tray.gap);
+    }
+    QCOMPARE(shown.join(u' '), gaps);
+    QCOMPARE(h.H_Cylinder, H_Cylinder);
+    QCOMPARE(h.H_TOTAL, H_Cylinder + p.H1 + p.Ha);
+    QCOMPARE(h.SR1, SR1);
+    QCOMPARE(h.R, 600.0);
+    QCOMPARE(h.feedGapLevel.has_value(), !std::isnan(feedGapLevel));
+    if (h.feedGapLevel)
+        QCOMPARE(*h.feedGapLevel, feedGapLevel);
+    // The last tray sits HW above the bottom tangent line.
+    QCOMPARE(h.trays.back().level, -H_Cylinder + p.HW);
+}
+
+// For every column the data check lets through, the walk and the closed
+// formula of the shell height agree.
+void TestJobDrawing::trayWalkMatchesFormula()
+{
+    const QList<QStringList> lists = {{},
+                                      {u"2"_s},
+                                      {u"3"_s, u"10"_s, u"17"_s},
+                                      {u"2"_s, u"9"_s, u"20"_s},
+                                      {u"5"_s, u"6"_s, u"7"_s},
+                                      {u"11"_s, u"10"_s, u"12"_s},
+                                      {u" 8"_s, u"3"_s, u"19"_s, u"14"_s}};
+    for (const QStringList &list : lists) {
+        for (int NF = 2; NF <= 20; ++NF) {
+            ConditionDiagramParams p = ten_trays(NF, list);
+            p.NP = 20;
+            const ColumnHeights h = column_heights(p);
+            QVERIFY2(std::abs(h.H_Cylinder - formula_height(p)) < 1e-9,
+                     qPrintable(u"NF %1, list %2: walk %3, formula %4"_s.arg(NF).arg(list.join(u',')).arg(
+                         h.H_Cylinder).arg(formula_height(p))));
+            const double formulaLevel = -p.HD - (h.N1 - 1 - h.SR1) * p.HT1 - h.SR1 * p.HR;
+            QVERIFY(h.feedGapLevel);
+            QCOMPARE(*h.feedGapLevel, formulaLevel);
+        }
+    }
+}
+
+void TestJobDrawing::manholeNumbers()
+{
+    QCOMPARE(manhole_tray_numbers({u" 8"_s, u"3"_s, u"5"_s}), (QList<int>{3, 5, 8}));
+    QCOMPARE(manhole_tray_numbers({}), QList<int>{});
+    for (const QString &bad : {u"3.0"_s, u"x"_s, u"1e3"_s, u"99999999999"_s}) {
+        QVERIFY_THROWS_EXCEPTION(DrawingError, manhole_tray_numbers({u"4"_s, bad}));
+        try {
+            manhole_tray_numbers({bad});
+        } catch (const DrawingError &e) {
+            QVERIFY2(e.message().contains(bad), qPrintable(e.message()));
+        }
+    }
+}
+
+void TestJobDrawing::titleBlockFields_data()
+{
+    QTest::addColumn<QStringList>("manholes");
+    QTest::addColumn<int>("SCfactor");
+    QTest::addColumn<QString>("placeholder");
+    QTest::addColumn<QString>("text");
+
+    const QStringList three{u"3"_s, u"10"_s, u"17"_s};
+    QTest::newRow("manhole count") << three << 50 << u"第五个"_s << u"6"_s;
+    QTest::newRow("manhole range") << three << 50 << u"第三十五个"_s << u"M1-6"_s;
+    QTest::newRow("no manhole trays") << QStringList{} << 50 << u"第五个"_s << u"3"_s;
+    QTest::newRow("no manhole trays, range") << QStringList{} << 50 << u"第三十五个"_s << u"M1-3"_s;
+    QTest::newRow("N1 pipe") << three << 50 << u"第十九个"_s << u"∅57.0×3.5"_s;
+    QTest::newRow("N1 class") << three << 50 << u"第二十五个"_s << u"Class150 DN50"_s;
+    QTest::newRow("N1 flange") << three << 50 << u"第三十个"_s << u"法兰PL50-150FF"_s;
+    QTest::newRow("N5 pipe") << three << 50 << u"第二十三个"_s << u"∅168.3×7.11"_s;
+    QTest::newRow("N5 flange") << three << 50 << u"第三十四个"_s << u"法兰PL150-150FF"_s;
+    QTest::newRow("head") << three << 50 << u"第二十四个"_s << u"椭圆封头DN1200"_s;
+    QTest::newRow("scale") << three << 35 << u"第四个"_s << u"1:35"_s;
+}
+
+void TestJobDrawing::titleBlockFields()
+{
+    QFETCH(QStringList, manholes);
+    QFETCH(int, SCfactor);
+    QFETCH(QString, placeholder);
+    QFETCH(QString, text);
+
+    const QList<TitleBlockField> fields =
+        title_block_fields(SCfactor, manholes, 57.0, 3.5, 50.0, 89, 4, 80, 76, 4, 65, 219, 6, 200, 168.3, 7.11,
+                           150.0, 1200.0);
+    QCOMPARE(fields.size(), 19);
+    const QStringList order{u"第三十五个"_s, u"第二十五个"_s, u"第二十六个"_s, u"第二十七个"_s, u"第二十八个"_s,
+                            u"第二十九个"_s, u"第十九个"_s,   u"第二十个"_s,   u"第二十一个"_s, u"第二十二个"_s,
+                            u"第二十三个"_s, u"第三十个"_s,   u"第三十一个"_s, u"第三十二个"_s, u"第三十三个"_s,
+                            u"第三十四个"_s, u"第二十四个"_s, u"第四个"_s,     u"第五个"_s};
+    QStringList seen;
+    QString found;
+    for (const TitleBlockField &field : fields) {
+        seen << field.placeholder;
+        if (field.placeholder == placeholder)
+            found = field.text;
+    }
+    QCOMPARE(seen, order);
+    QCOMPARE(found, text);
+}
+
+void TestJobDrawing::titleBlockOnSheet_data()
+{
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<int>("SCfactor");
+    QTest::addColumn<double>("x");
+    QTest::addColumn<double>("y");
+
+    // H_Cylinder 10000, Ha 2000, H1 325: H_TOTAL 12325, the column's middle
+    // at -12000 + 6162.5.
+    QTest::newRow("A1 at 35") << u"A1"_s << 35 << 675.0 << (-10000.0 - 2000 + 325 + 150 + 300) / 2;
+    QTest::newRow("A1 at 50") << u"A1"_s << 50 << 675.0 << (-10000.0 - 2000 + 325 + 150 + 300) / 2;
+    QTest::newRow("A2 at 50") << u"A2"_s << 50 << -104.0 * 50 << -12000.0 + 6162.5 - 290 * 50;
+    QTest::newRow("A3 at 50") << u"A3"_s << 50 << -73.0 * 50 << -12000.0 + 6162.5 - 190 * 50;
+}
+
+// The frame lands at the sheet's insertion point, SCfactor times its size,
+// exploded into model space with its fields filled and the mark exploded.
+void TestJobDrawing::titleBlockOnSheet()
+{
+    QFETCH(QString, sheet);
+    QFETCH(int, SCfactor);
+    QFETCH(double, x);
+    QFETCH(double, y);
+
+    cad::Document doc;
+    doc.blocks().add(u"kmr"_s, &doc).addCircle({0, 0, 0}, 1);
+    for (const QString &name : {u"c1"_s, u"c2"_s, u"c3"_s}) {
+        cad::Block &frame = doc.blocks().add(name, &doc);
+        frame.addLine({0, 0, 0}, {10, 0, 0});
+        frame.addText(u"第四个"_s, {0, 0, 0}, 3.5);
+        frame.addMText({1, 1, 0}, 0, u"比例 第五个 张"_s);
+        frame.insertBlock({2, 2, 0}, u"kmr"_s, 1, 1, 1, 0);
+    }
+    cad::Block &ms = doc.modelSpace();
+    ms.addMText({0, 0, 0}, 0, u"第四个"_s)->erase(); // erased texts are left alone
+    cad::Text *unrelated = ms.addText(u"第 1 张"_s, {5, 5, 0}, 2);
+
+    set_tukuang_rep(SCfactor, 10000, 2000, 325, ms, doc, sheet, 12325, {u"3"_s}, 57, 3.5, 50, 89, 4, 80, 76, 4, 65,
+                    219, 6, 200, 168, 6, 150, 1200);
+
+    QList<cad::TextEntity *> texts;
+    int references = 0, circles = 0, lines = 0;
+    for (cad::Entity *e : ms.entities()) {
+        if (auto *t = e->as<cad::TextEntity>())
+            texts << t;
+        references += e->as<cad::BlockReference>() ? 1 : 0;
+        circles += e->as<cad::Circle>() ? 1 : 0;
+        if (auto *l = e->as<cad::Line>()) {
+            ++lines;
+            QCOMPARE(l->startPoint().x, x);
+            QCOMPARE(l->startPoint().y, y);
+            QCOMPARE(l->endPoint().x, x + 10.0 * SCfactor);
+        }
+    }
+    QCOMPARE(references, 0);
+    QCOMPARE(circles, 1);
+    QCOMPARE(lines, 1);
+    QCOMPARE(texts.size(), 3);
+    QCOMPARE(unrelated->textString(), u"第 1 张"_s);
+    bool scaleSeen = false, countSeen = false;
+    for (cad::TextEntity *t : std::as_const(texts)) {
+        if (t->textString() == u"1:"_s + QString::number(SCfactor)) {
+            scaleSeen = true;
+            QCOMPARE(t->insertionPoint().x, x);
+            QCOMPARE(t->height(), 3.5 * SCfactor);
+        }
+        // A text holding a field becomes the field's text as a whole.
+        countSeen = countSeen || t->textString() == u"4"_s;
+    }
+    QVERIFY(scaleSeen);
+    QVERIFY(countSeen);
+}
+
+void TestJobDrawing::titleBlockFieldMissing()
+{
+    // A frame without the block of the sheet fails the drawing.
+    cad::Document doc;
+    QVERIFY_THROWS_EXCEPTION(cad::CadError,
+                             set_tukuang_rep(50, 10000, 2000, 325, doc.modelSpace(), doc, u"A2"_s, 12325, {}, 57, 3.5,
+                                             50, 89, 4, 80, 76, 4, 65, 219, 6, 200, 168, 6, 150, 1200));
+    QVERIFY_THROWS_EXCEPTION(DrawingError,
+                             set_tukuang_rep(50, 10000, 2000, 325, doc.modelSpace(), doc, u"A0"_s, 12325, {}, 57, 3.5,
+                                             50, 89, 4, 80, 76, 4, 65, 219, 6, 200, 168, 6, 150, 1200));
+}
+
+void TestJobDrawing::finalScaling()
+{
+    cad::Document doc;
+    cad::DimStyle &style = doc.dimStyles().add(u"jl1-50"_s, &doc.activeTextStyle());
+    style.setLinearFactor(50);
+    doc.setActiveDimStyle(style);
+    cad::Block &ms = doc.modelSpace();
+    cad::Line *line = ms.addLine({1000, -2000, 0}, {0, 0, 0});
+    cad::AlignedDimension *shell = ms.addDimAligned({600, 0, 0}, {600, -5000, 0}, {1600, -2500, 0});
+    cad_scaling(ms, 50, {0, 0, 0});
+    QCOMPARE(line->startPoint(), (cad::Point3{20, -40, 0}));
+    QCOMPARE(shell->measurement(), 100.0);
+    QCOMPARE(shell->measurementText(), u"5000"_s);
+    QVERIFY_THROWS_EXCEPTION(DrawingError, cad_scaling(ms, 0, {0, 0, 0}));
+}
+
+void TestJobDrawing::savedDrawing_data()
+{
+    QTest::addColumn<ConditionDiagramParams>("params");
+    QTest::addColumn<int>("SCfactor");
+
+    const ConditionDiagramParams typical = typical_column();
+    QTest::newRow("A2, everything") << typical << 35;
+    ConditionDiagramParams a1 = typical;
+    a1.sheet_size = u"A1"_s;
+    QTest::newRow("A1") << a1 << 25;
+    ConditionDiagramParams a3 = typical;
+    a3.sheet_size = u"A3"_s;
+    QTest::newRow("A3") << a3 << 45;
+    ConditionDiagramParams plain = typical;
+    plain.checkBox_IF_noDZ_isChecked = true;
+    plain.bhsj = WallThicknesses::none();
+    plain.tbcc = TraySketchSizes{};
+    QTest::newRow("no davit, no walls, tray symbols") << plain << 35;
+    ConditionDiagramParams recessed = typical;
+    recessed.tbcc.syplx = u"凹形"_s;
+    recessed.N_RENKONG = {u"2"_s, u"9"_s, u"20"_s};
+    recessed.N_FEED = 2;
+    QTest::newRow("recessed pans, feed 2") << recessed << 35;
+    ConditionDiagramParams feedTop = typical;
+    feedTop.N_FEED = 1;
+    feedTop.N_RENKONG = {u"5"_s, u"12"_s, u"18"_s};
+    QTest::newRow("feed on tray 1") << feedTop << 35;
+    ConditionDiagramParams tall = typical;
+    tall.NP = 120;
+    tall.N_FEED = 60;
+    tall.SR = 5;
+    tall.N_RENKONG = {u"10"_s, u"30"_s, u"60"_s, u"90"_s, u"110"_s};
+    tall.sheet_size = u"A1"_s;
+    QTest::newRow("120 trays on A1") << tall << 100;
+    ConditionDiagramParams shortColumn = typical;
+    shortColumn.NP = 5;
+    shortColumn.N_FEED = 3;
+    shortColumn.SR = 1;
+    shortColumn.N_RENKONG = {u"3"_s};
+    shortColumn.sheet_size = u"A1"_s;
+    QTest::newRow("5 trays on A1, too short for every factor") << shortColumn << 20;
+}
+
+// The whole drawing, saved and read back: every layer, the right counts, no
+// field left unfilled, dimensions in full-size millimetres, the sheet's scale
+// in the title block, and everything inside the frame.
+void TestJobDrawing::savedDrawing()
+{
+    QFETCH(ConditionDiagramParams, params);
+    QFETCH(int, SCfactor);
+
+    ScratchRunFolder folder;
+    const QString out = folder.path(u"工艺条件图.dxf"_s);
+    const DrawOutcome outcome = draw_condition_diagram(params, condition_template_path(), out);
+    QVERIFY2(outcome.saved, qPrintable(outcome.reason));
+    QCOMPARE(outcome.outputPath, out);
+    QVERIFY(QFile::exists(out));
+    if (ezdxf_available())
+        QCOMPARE(audit_problems(out), QString());
+
+    const DrawingCensus c = census(out);
+    for (const QString &layer : {u"设备轮廓线"_s, u"中心线"_s, u"标注"_s, u"文本"_s})
+        QVERIFY2(c.byLayer.value(layer) > 0, qPrintable(layer));
+    QCOMPARE(c.byLayer.value(u"虚线"_s) > 0, !params.checkBox_IF_noDZ_isChecked);
+    QCOMPARE(c.count(u"AcDbBlockReference"_s), params.tbcc.empty() ? params.NP : 0);
+
+    const ColumnHeights h = column_heights(params);
+    int manholesBetween = 0;
+    for (const TrayPass &tray : h.trays)
+        manholesBetween += tray.manholeBelow ? 1 : 0;
+    const int manholes = manholesBetween + 3;
+    QCOMPARE(manholesBetween, int(params.N_RENKONG.size()));
+
+    // Tray numbers, manhole and nozzle tags, each once on the text layer.
+    QStringList labels;
+    for (cad::Entity *e : c.doc->modelSpace().entities())
+        if (e->layer() == u"文本" && e->as<cad::MText>())
+            labels << e->textString();
+    for (const QString &label : numbers(1, params.NP) + numbers(1, manholes, u"M"_s))
+        QVERIFY2(labels.count(label) == 1, qPrintable(label));
+    const bool feedNozzle = h.feedGapLevel.has_value();
+    QCOMPARE(labels.count(u"N2"_s), feedNozzle ? 1 : 0);
+    for (const QString &tag : {u"N1"_s, u"N3"_s, u"N4"_s, u"N5"_s, u"T1"_s, u"T2"_s, u"L1"_s})
+        QVERIFY2(labels.count(tag) == 1, qPrintable(tag));
+
+    // Call-outs: 1 to 16, without the davit's 8 and, with no feed space, the
+    // feed nozzle's 13 and 14.
+    QStringList callouts = numbers(1, 16);
+    if (params.checkBox_IF_noDZ_isChecked)
+        callouts.removeAll(u"8"_s);
+    if (!feedNozzle) {
+        callouts.removeAll(u"13"_s);
+        callouts.removeAll(u"14"_s);
+    }
+    QCOMPARE(c.calloutTexts, callouts);
+
+    // Dimensions: the spacings but the last, one per manhole, the seven
+    // overall ones; the davit adds three of its own.
+    QCOMPARE(c.count(u"AcDbAlignedDimension"_s), params.NP - 1 + manholes + 7);
+    QCOMPARE(c.count(u"AcDbRotatedDimension"_s), params.checkBox_IF_noDZ_isChecked ? 0 : 3);
+    const auto full = [](double mm) { return QString::number(mm, 'g', 12); };
+    QVERIFY(c.dimensionTexts.contains(full(h.H_TOTAL)));
+    QVERIFY(c.dimensionTexts.contains(full(params.D)));
+    QVERIFY(c.dimensionTexts.contains(full(params.HD)));
+    QVERIFY(c.dimensionTexts.contains(full(params.HW)));
+    QVERIFY(c.dimensionTexts.contains(full(params.Ha)));
+    QCOMPARE(c.dimensionTexts.count(full(params.R_RENKONG * 2)) >= manholes, true);
+    for (const TrayPass &tray : h.trays)
+        if (tray.N < params.NP)
+            QVERIFY2(c.dimensionTexts.contains(full(tray.gap)), qPrintable(full(tray.gap)));
+
+    for (const QString &text : c.texts + c.calloutTexts)
+        QVERIFY2(!is_placeholder(text), qPrintable(text));
+    QVERIFY(c.texts.contains(u"1:"_s + QString::number(SCfactor)));
+    QVERIFY(c.texts.contains(u"M1-"_s + QString::number(manholes)));
+
+    // Reduced to the sheet: the frame is paper-sized and holds everything.
+    cad::Extents frame;
+    cad::Extents rest;
+    for (cad::Entity *e : c.doc->modelSpace().entities())
+        (e->layer() == u"图框" ? frame : rest).add(e->extents());
+    const double paperHeight = params.sheet_size == u"A1" ? 841 : params.sheet_size == u"A2" ? 594 : 420;
+    QVERIFY2(std::abs(frame.height() - paperHeight) < 1.0, qPrintable(QString::number(frame.height())));
+    QVERIFY2(rest.min().x >= frame.min().x && rest.max().x <= frame.max().x && rest.min().y >= frame.min().y
+                 && rest.max().y <= frame.max().y,
+             qPrintable(u"drawing %1,%2 .. %3,%4 outside the frame %5,%6 .. %7,%8"_s.arg(rest.min().x)
+                            .arg(rest.min().y)
+                            .arg(rest.max().x)
+                            .arg(rest.max().y)
+                            .arg(frame.min().x)
+                            .arg(frame.min().y)
+                            .arg(frame.max().x)
+                            .arg(frame.max().y)));
+    // The saved view shows the drawing's extents.
+    QVERIFY(c.doc->view().height > paperHeight * 0.9);
+
+    const QByteArray artifacts = qgetenv("KOLMIRA_ARTIFACTS_DIR");
+    if (!artifacts.isEmpty() && QTest::currentDataTag() == QByteArray("A2, everything")) {
+        const QString dir = QString::fromLocal8Bit(artifacts);
+        QDir().mkpath(dir);
+        const QString copy = QDir(dir).filePath(u"工艺条件图.dxf"_s);
+        QFile::remove(copy);
+        QVERIFY(QFile::copy(out, copy));
+        cad::renderImage(*c.doc, QSize(1600, 2262)).save(QDir(dir).filePath(u"工艺条件图.png"_s));
+    }
+}
+
+void TestJobDrawing::failures_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reasonHolds");
+
+    QTest::newRow("missing template") << u"missing template"_s << u"c - COPY.dxf"_s;
+    QTest::newRow("missing dimension style") << u"missing style"_s << u"jl1-35"_s;
+    QTest::newRow("missing frame") << u"missing frame"_s << u"c2"_s;
+    QTest::newRow("missing tray block") << u"missing tray block"_s << u"奇数板"_s;
+    QTest::newRow("missing layer") << u"missing layer"_s << u"中心线"_s;
+    QTest::newRow("unwritable path") << u"unwritable"_s << u"afile"_s;
+    QTest::newRow("too tall on A3") << u"too tall"_s << u"A3"_s;
+    QTest::newRow("output is the template") << u"template output"_s << u"模板"_s;
+    QTest::newRow("output is another template") << u"tray template output"_s << u"模板"_s;
+    QTest::newRow("nozzle without flange") << u"no flange"_s << u"1200"_s;
+    QTest::newRow("manhole item not whole") << u"manhole item"_s << u"3.0"_s;
+    QTest::newRow("no output path") << u"no path"_s << u"保存位置"_s;
+}
+
+// Every failure names its reason, writes nothing and leaves an older file
+// at the output path as it was.
+void TestJobDrawing::failures()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reasonHolds);
+
+    ScratchRunFolder folder(kind != u"missing template");
+    ConditionDiagramParams params = typical_column();
+    QString out = folder.path(u"old.dxf"_s);
+    const QByteArray older = "0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n";
+    QVERIFY(write_file(out, older));
+    const QByteArray templateHash = file_hash(folder.templatePath());
+
+    if (kind == u"missing style") {
+        QVERIFY(folder.rewriteTemplate("jl1-35", "jl1-3x"));
+    } else if (kind == u"missing frame") {
+        QVERIFY(folder.rewriteTemplate("\nc2\n", "\ncX\n"));
+    } else if (kind == u"missing tray block") {
+        QVERIFY(folder.rewriteTemplate("奇数板", "奇数块"));
+        params.tbcc = TraySketchSizes{};
+    } else if (kind == u"missing layer") {
+        QVERIFY(folder.rewriteTemplate("中心线", "中心轴"));
+    } else if (kind == u"unwritable") {
+        QVERIFY(write_file(folder.path(u"afile"_s), "x"));
+        out = folder.path(u"afile/out.dxf"_s);
+    } else if (kind == u"too tall") {
+        params.sheet_size = u"A3"_s;
+        params.NP = 150;
+        params.N_FEED = 75;
+    } else if (kind == u"template output") {
+        out = folder.path(u"zelbo//c - COPY.dxf"_s);
+    } else if (kind == u"tray template output") {
+        out = u"zelbo/./c-tb.dxf"_s;
+    } else if (kind == u"no flange") {
+        params.N3_DN = 1200;
+    } else if (kind == u"manhole item") {
+        params.N_RENKONG = {u"3.0"_s, u"10"_s, u"17"_s};
+    } else if (kind == u"no path") {
+        out.clear();
+    }
+    const QByteArray templateAfterSetup = file_hash(folder.templatePath());
+
+    const DrawOutcome outcome = draw_condition_diagram(params, condition_template_path(), out);
+    QVERIFY(!outcome.saved);
+    QVERIFY2(outcome.reason.contains(reasonHolds), qPrintable(outcome.reason));
+    QCOMPARE(file_hash(folder.path(u"old.dxf"_s)), QCryptographicHash::hash(older, QCryptographicHash::Sha256));
+    const QStringList files = kind == u"unwritable" ? QStringList{u"afile"_s, u"old.dxf"_s} : QStringList{u"old.dxf"_s};
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files, QDir::Name), files);
+    if (kind != u"missing template") {
+        QCOMPARE(file_hash(folder.templatePath()), templateAfterSetup);
+        if (templateAfterSetup == templateHash)
+            QCOMPARE(QDir(folder.path(u"zelbo"_s)).entryList(QDir::Files).size(), 3);
+    }
+}
+
+void TestJobDrawing::failureLogged()
+{
+    ScratchRunFolder folder(false);
+    kolmira::log::reset_for_tests();
+    QVERIFY(kolmira::log::setup_logging(u"Log"_s).fileOpen);
+    const DrawOutcome outcome =
+        draw_condition_diagram(typical_column(), condition_template_path(), folder.path(u"x.dxf"_s));
+    QVERIFY(!outcome.saved);
+    kolmira::log::reset_for_tests();
+    QFile log(folder.path(u"Log/dcmain.log"_s));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(log.readAll());
+    QVERIFY2(text.contains(u" - module - ERROR - 工艺条件图：绘制过程出错: "_s + outcome.reason), qPrintable(text));
+}
+
+void TestJobDrawing::threadSignals_data()
+{
+    QTest::addColumn<bool>("withTemplate");
+    QTest::newRow("success") << true;
+    QTest::newRow("failure") << false;
+}
+
+// Start first, then exactly one outcome; the reason and the saved path are
+// there when the outcome arrives.
+void TestJobDrawing::threadSignals()
+{
+    QFETCH(bool, withTemplate);
+    ScratchRunFolder folder(withTemplate);
+    const QString out = folder.path(u"t.dxf"_s);
+    CADThread job(typical_column(), out);
+    QStringList order;
+    connect(&job, &CADThread::start_signal, this, [&] { order << u"start"_s; }, Qt::DirectConnection);
+    connect(&job, &CADThread::draw_successed_signal, this,
+            [&] { order << u"success:"_s + job.savedPath(); }, Qt::DirectConnection);
+    connect(&job, &CADThread::draw_failed_signal, this,
+            [&] { order << u"failure:"_s + job.failureReason(); }, Qt::DirectConnection);
+    job.start();
+    QVERIFY(job.wait(60000));
+    QCOMPARE(order.size(), 2);
+    QCOMPARE(order.first(), u"start"_s);
+    if (withTemplate) {
+        QCOMPARE(order.last(), u"success:"_s + out);
+        QVERIFY(job.failureReason().isEmpty());
+        QVERIFY(job.elapsedMsecs() >= 0);
+    } else {
+        QVERIFY2(order.last().startsWith(u"failure:"_s) && order.last().contains(u"c - COPY.dxf"_s),
+                 qPrintable(order.last()));
+        QVERIFY(job.savedPath().isEmpty());
+        QVERIFY(!QFile::exists(out));
+    }
+}
+
+QTEST_MAIN(TestJobDrawing)
+#include "tst_job_drawing.moc"
