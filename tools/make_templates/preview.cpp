@@ -191,8 +191,11 @@ void writePreviews(const QString &templateDir, const QString &outputDir)
     for (const auto &c : columns) {
         auto doc = openTemplate(templateDir, conditionTemplateFileName());
         drawSampleColumn(*doc, c.sheet, c.totalHeight, c.scale);
+        const QString name = QStringLiteral("column-%1-1-%2").arg(c.sheet).arg(c.scale);
         save(renderRegion(*doc, doc->extents(), c.sheet == QStringLiteral("A1") ? 2.0 : 3.0),
-             out.filePath(QStringLiteral("column-%1-1-%2.png").arg(c.sheet).arg(c.scale)));
+             out.filePath(name + QStringLiteral(".png")));
+        // Also as a drawing, for other viewers.
+        cad::dxf::save(*doc, out.filePath(name + QStringLiteral(".dxf")));
     }
 
     for (int a = 1; a <= 4; ++a) {
@@ -202,6 +205,7 @@ void writePreviews(const QString &templateDir, const QString &outputDir)
                    {QStringLiteral("1:8"), QStringLiteral("26")});
         const cad::Extents all = doc->extents();
         save(renderRegion(*doc, all, 3.0), out.filePath(name + QStringLiteral(".png")));
+        cad::dxf::save(*doc, out.filePath(name + QStringLiteral(".dxf")));
         const cad::Extents title(Point3{all.max().x - 190.0, all.min().y, 0.0},
                                  Point3{all.max().x, all.min().y + 50.0, 0.0});
         save(renderRegion(*doc, title, 10.0), out.filePath(name + QStringLiteral("-title.png")));

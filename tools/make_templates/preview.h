@@ -8,7 +8,9 @@ namespace kolmira::templates {
 
 // Reads the templates back from templateDir and writes PNG files into
 // outputDir: every frame with its fields filled by long sample values, the
-// tables of the condition frames enlarged, the tray symbols and the diagram.
+// tables of the condition frames enlarged, a rough column framed as the
+// condition job frames it and the tray frames (these also as DXF, for other
+// viewers), the tray symbols and the diagram.
 // Throws cad::CadError when a template cannot be read or a picture not saved.
 void writePreviews(const QString &templateDir, const QString &outputDir);
 
