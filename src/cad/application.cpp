@@ -2,6 +2,8 @@
 
 #include "caderror.h"
 
+#include "common/log.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -40,7 +42,11 @@ Document &Documents::open(const QString &path)
         throw CadError(QStringLiteral("图形文件路径为空"));
     const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     m_documents.push_back(Document::open(absolute));
-    return *m_documents.back();
+    Document &doc = *m_documents.back();
+    // What the reader could not represent is worth a line in the log.
+    for (const QString &w : doc.readWarnings())
+        log::logger(QStringLiteral("cad")).warning(QStringLiteral("%1: %2").arg(doc.name(), w));
+    return doc;
 }
 
 Document &Documents::add()

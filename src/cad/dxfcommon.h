@@ -10,6 +10,8 @@ namespace kolmira::cad::dxf {
 
 // The application name of the engine's own XDATA.
 inline constexpr char appName[] = "KOLMIRA";
+// The XRECORDs (and their dictionary) holding the engine's multileader styles.
+inline constexpr char mleaderStyleRecord[] = "KOLMIRA_MLEADERSTYLE";
 
 // A value line: UTF-8; control characters as ^X (X = c + 64), a caret as "^ ".
 QByteArray encodeString(const QString &value);

@@ -16,6 +16,7 @@
 #include <QSet>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -163,6 +164,7 @@ private:
     void readTable(const QString &name);
     void readBlocks();
     void readEntities(Block &target);
+    void readObjects();
     // Reads entities from the current group on; stops at a 0 tag of endType
     // (pushed back) or ENDSEC.
     void readEntityGroup(Block &target, const QString &type);
@@ -300,6 +302,8 @@ std::unique_ptr<Document> Reader::run()
             readBlocks();
         else if (n == "ENTITIES")
             readEntities(m_doc->modelSpace());
+        else if (n == "OBJECTS")
+            readObjects();
         else
             skipSection(); // CLASSES, OBJECTS, THUMBNAILIMAGE, ACDSDATA …
     }
@@ -629,6 +633,63 @@ void Reader::readEntities(Block &target)
             continue;
         }
         readEntityGroup(target, QString::fromUtf8(k));
+    }
+}
+
+void Reader::readObjects()
+{
+    Tag t;
+    for (;;) {
+        t = expectTag("OBJECTS 段的 ENDSEC");
+        if (t.code != 0)
+            m_tok.fail(t.line, QStringLiteral("OBJECTS 段中应为组码 0"));
+        const QByteArrayView k = trimmed(t.value);
+        if (k == "ENDSEC")
+            return;
+        if (k == "EOF")
+            m_tok.fail(t.line, QStringLiteral("OBJECTS 段没有 ENDSEC"));
+        const qsizetype line = t.line;
+        readGroup();
+        if (k != "XRECORD")
+            continue;
+        // The engine's multileader style: "1 KOLMIRA_MLEADERSTYLE" opens the data.
+        auto it = std::find_if(m_group.begin(), m_group.end(), [](const Tag &g) { return g.code == 1; });
+        if (it == m_group.end() || trimmed(it->value) != QByteArrayView(mleaderStyleRecord))
+            continue;
+        QString name, textStyle;
+        double values[4] = {-1, -1, -1, -1};
+        bool active = false;
+        for (; it != m_group.end(); ++it) {
+            if (it->code == 2)
+                name = text(*it);
+            else if (it->code >= 40 && it->code <= 43)
+                values[it->code - 40] = real(*it);
+            else if (it->code == 7)
+                textStyle = text(*it);
+            else if (it->code == 290)
+                active = integer(*it) != 0;
+        }
+        if (name.trimmed().isEmpty())
+            continue;
+        try {
+            MLeaderStyle &ml = m_doc->mleaderStyles().addRaw(name, &m_doc->activeTextStyle());
+            if (values[0] > 0.0)
+                ml.setTextHeight(values[0]);
+            if (values[1] >= 0.0)
+                ml.setArrowSize(values[1]);
+            if (values[2] >= 0.0)
+                ml.setLandingGap(values[2]);
+            if (values[3] >= 0.0)
+                ml.setDoglegLength(values[3]);
+            if (TextStyle *ts = m_doc->textStyles().find(textStyle))
+                ml.setTextStyle(ts);
+            if (active)
+                m_doc->setActiveMLeaderStyle(ml);
+        } catch (const SyntaxError &) {
+            throw;
+        } catch (const CadError &e) {
+            warn(QStringLiteral("第 %1 行的多重引线样式 %2 有无效值: %3").arg(line).arg(name, e.message()));
+        }
     }
 }
 

@@ -15,6 +15,7 @@
 #include <QIODevice>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <numbers>
@@ -132,6 +133,7 @@ struct Fixed
     Handle vportActive, appidAcad, appidOwn;
     Handle modelRecord, paperRecord, modelBlock, modelEnd, paperBlock, paperEnd;
     Handle rootDict, groupDict, layoutDict, layoutModel, layoutPaper, mlineDict, mlineStyle, plotDict, placeholder;
+    Handle ownDict; // the engine's multileader styles, as XRECORDs
 };
 
 struct DimRef
@@ -179,6 +181,7 @@ private:
     QHash<const TextStyle *, Handle> m_styles;
     QHash<const DimStyle *, Handle> m_dimstyles;
     QHash<const Block *, Handle> m_blockRecords;
+    QHash<const MLeaderStyle *, Handle> m_mlstyles;
     QHash<const Dimension *, qsizetype> m_dimIndex;
     std::vector<DimRef> m_dims;
     QHash<const Layer *, QByteArray> m_layerNames;
@@ -226,6 +229,9 @@ void Writer::allocate()
     f.mlineStyle = next();
     f.plotDict = next();
     f.placeholder = next();
+    f.ownDict = next();
+    for (const MLeaderStyle &ml : m_doc.mleaderStyles())
+        m_mlstyles.insert(&ml, next());
 
     // Every dimension gets its own geometry block record; the rest of the
     // handles are taken while writing, so count them now for $HANDSEED.
@@ -802,7 +808,7 @@ void Writer::writeDimension(const Dimension &d, Handle owner)
     m_out.integer(70, rotated ? 32 : 33);
     m_out.integer(71, 5);
     m_out.real(42, d.measurement());
-    m_out.str(1, d.textOverride());
+    m_out.str(1, escapeMText(d.textOverride()));
     m_out.str(3, d.styleName());
     m_out.raw(100, "AcDbAlignedDimension");
     m_out.point(13, d.extLine1Point());
@@ -956,6 +962,7 @@ void Writer::objects()
     entry("ACAD_LAYOUT", f.layoutDict);
     entry("ACAD_MLINESTYLE", f.mlineDict);
     entry("ACAD_PLOTSTYLENAME", f.plotDict);
+    entry(mleaderStyleRecord, f.ownDict);
     dict(f.groupDict, f.rootDict);
     dict(f.layoutDict, f.rootDict);
     entry("Layout1", f.layoutPaper);
@@ -1033,6 +1040,33 @@ void Writer::objects()
     m_out.raw(0, "ACDBPLACEHOLDER");
     m_out.handle(5, f.placeholder);
     m_out.handle(330, f.plotDict);
+
+    // Multileader styles: leaders are written as LEADER, so other programs
+    // need no MLEADERSTYLE; the engine keeps its styles' sizes in XRECORDs.
+    dict(f.ownDict, f.rootDict);
+    std::vector<const MLeaderStyle *> styles;
+    for (const MLeaderStyle &ml : m_doc.mleaderStyles())
+        styles.push_back(&ml);
+    std::sort(styles.begin(), styles.end(), [](const MLeaderStyle *a, const MLeaderStyle *b) { return a->name() < b->name(); });
+    for (const MLeaderStyle *ml : styles) {
+        m_out.str(3, ml->name());
+        m_out.handle(350, m_mlstyles.value(ml));
+    }
+    for (const MLeaderStyle *ml : styles) {
+        m_out.raw(0, "XRECORD");
+        m_out.handle(5, m_mlstyles.value(ml));
+        m_out.handle(330, f.ownDict);
+        m_out.raw(100, "AcDbXrecord");
+        m_out.integer(280, 1);
+        m_out.raw(1, mleaderStyleRecord);
+        m_out.str(2, ml->name());
+        m_out.real(40, ml->textHeight());
+        m_out.real(41, ml->arrowSize());
+        m_out.real(42, ml->landingGap());
+        m_out.real(43, ml->doglegLength());
+        m_out.raw(7, styleName(ml->textStyle()));
+        m_out.integer(290, ml == &m_doc.activeMLeaderStyle() ? 1 : 0);
+    }
     m_out.raw(0, "ENDSEC");
 }
 

@@ -149,6 +149,7 @@ private slots:
     void mutatedFiles();
     void keptCrashers();
     void foreignInput();
+    void conditionDiagramFlow();
     void unwritableOutputKeepsOldFile();
     void failingDeviceReported();
 
@@ -338,6 +339,12 @@ void TestCadDxf::tablesRoundTrip()
     doc.setActiveDimStyle(s);
     doc.setActiveLayer(u"中心线"_s);
     doc.setActiveTextStyle(fs);
+    MLeaderStyle &ml = doc.mleaderStyles().add(u"序号"_s, &fs);
+    ml.setTextHeight(130);
+    ml.setArrowSize(100);
+    ml.setDoglegLength(250);
+    ml.setLandingGap(40);
+    doc.setActiveMLeaderStyle(ml);
     View v;
     v.center = {100, 200, 0};
     v.height = 594;
@@ -381,6 +388,16 @@ void TestCadDxf::tablesRoundTrip()
     QCOMPARE(back->activeDimStyle().name(), u"tb1-6"_s);
     QCOMPARE(back->activeLayer().name(), u"中心线"_s);
     QCOMPARE(back->activeTextStyle().name(), u"仿宋"_s);
+    const MLeaderStyle &rml = back->activeMLeaderStyle();
+    QCOMPARE(rml.name(), u"序号"_s);
+    QCOMPARE(rml.textHeight(), 130.0);
+    QCOMPARE(rml.arrowSize(), 100.0);
+    QCOMPARE(rml.doglegLength(), 250.0);
+    QCOMPARE(rml.landingGap(), 40.0);
+    QCOMPARE(rml.textStyle()->name(), u"仿宋"_s);
+    QVERIFY(back->mleaderStyles().find(u"Standard"_s));
+    MLeader *leader = back->modelSpace().addMLeader({0, 0, 0}, {1, 1, 0}); // takes the style's sizes
+    QCOMPARE(leader->arrowSize(), 100.0);
     QCOMPARE(back->view().center.y, 200.0);
     QCOMPARE(back->view().height, 594.0);
     QCOMPARE(back->view().aspect, 1.5);
@@ -753,6 +770,105 @@ void TestCadDxf::foreignInput()
     QVERIFY2(warnings.contains(u"HATCH"_s), qPrintable(warnings));
     QVERIFY2(warnings.contains(u"CIRCLE"_s), qPrintable(warnings)); // the negative radius
     QVERIFY2(warnings.contains(u"OUTLINE"_s), qPrintable(warnings));
+}
+
+void TestCadDxf::conditionDiagramFlow()
+{
+    // A template written and read back, then the title-block and scaling
+    // steps of a drawing job, then the output read back by both readers.
+    QTemporaryDir dir;
+    const QString templ = dir.filePath(u"c - COPY.dxf"_s);
+    {
+        Document t;
+        baseTables(t);
+        t.layers().add(u"文本"_s, t.linetypes().find(u"Continuous"_s));
+        Block &kmr = t.blocks().add(u"kmr"_s, &t);
+        kmr.addPolyline(QList<double>{0, 0, 0, 180, 0, 0, 180, 56, 0, 0, 56, 0})->setClosed(true);
+        kmr.addText(u"设计单位"_s, {5, 5, 0}, 3.5); // fixed text; fields are direct members of the frame
+        Block &frame = t.blocks().add(u"c2"_s, &t);
+        frame.addPolyline(QList<double>{0, 0, 0, 594, 0, 0, 594, 420, 0, 0, 420, 0})->setClosed(true);
+        frame.addText(u"第四个"_s, {500, 20, 0}, 5);
+        frame.addText(u"第二十四个"_s, {420, 40, 0}, 3.5);
+        frame.addMText({500, 30, 0}, 0, u"第五个"_s)->setHeight(3.5);
+        frame.insertBlock({404, 10, 0}, u"kmr"_s, 1, 1, 1, 0);
+        t.saveAs(templ);
+    }
+    const QByteArray templateBytes = readAll(templ);
+
+    Application acad;
+    acad.setVisible(true);
+    Document &doc = acad.documents().open(templ);
+    Block &ms = doc.modelSpace();
+    const int sc = 50;
+    doc.setActiveDimStyle(doc.dimStyles().item(u"jl1-%1"_s.arg(sc)));
+    ms.insertBlock({-104.0 * sc, -20000, 0}, u"c2"_s, sc, sc, 1.0, 0.0);
+    doc.regen(1);
+    for (Entity *e : doc.modelSpace().entities())
+        if (e->entityName() == u"AcDbBlockReference" && e->as<BlockReference>()->name() == u"c2")
+            e->as<BlockReference>()->explode();
+    for (Entity *e : doc.modelSpace().entities())
+        if (e->entityName() == u"AcDbBlockReference" && e->as<BlockReference>()->name() == u"c2")
+            e->erase();
+    const std::pair<QString, QString> fields[] = {{u"第二十四个"_s, u"椭圆封头DN1200"_s}, {u"第四个"_s, u"1:50"_s}, {u"第五个"_s, u"6"_s}};
+    for (const auto &[find, repl] : fields)
+        for (Entity *e : doc.modelSpace().entities())
+            if ((e->entityName() == u"AcDbText" || e->entityName() == u"AcDbMText") && e->textString().contains(find))
+                e->setTextString(repl);
+    for (Entity *e : doc.modelSpace().entities())
+        if (auto *r = e->as<BlockReference>(); r && r->name() == u"kmr")
+            r->explode();
+    for (Entity *e : doc.modelSpace().entities())
+        if (auto *r = e->as<BlockReference>(); r && r->name() == u"kmr")
+            r->erase();
+    ms.addLine({-600, 0, 0}, {600, 0, 0})->setLayer(u"中心线"_s);
+    ms.addDimAligned({600, 0, 0}, {600, -16000, 0}, {1600, -8000, 0})->setLayer(u"标注"_s);
+    MText *tag = ms.addMText({50, -3000, 0}, 0, u"M1"_s);
+    tag->setHeight(130);
+    tag->setLayer(u"文本"_s);
+    MLeader *call = ms.addMLeader({600, -4000, 0}, {1500, -3500, 0});
+    call->setTextString(u"1"_s);
+    call->setTextHeight(130);
+    for (Entity *e : ms.entities())
+        if (e->objectId() != 0)
+            e->scaleEntity({0, 0, 0}, 1.0 / sc);
+    try {
+        acad.zoomExtents();
+    } catch (const CadError &) {
+        doc.sendCommand(u"ZOOM\nE\n"_s);
+    }
+    const QString out = dir.filePath(u"工艺条件图.dxf"_s);
+    doc.saveAs(out);
+    doc.close();
+    acad.quit();
+    QCOMPARE(readAll(templ), templateBytes); // the template is never written
+    if (ezdxfAvailable()) {
+        const QString problems = auditProblems({out});
+        QVERIFY2(problems.isEmpty(), qPrintable(problems));
+    }
+
+    auto back = dxf::load(out);
+    QStringList texts;
+    int refs = 0;
+    for (Entity *e : back->modelSpace().entities()) {
+        if (auto *t = e->as<TextEntity>())
+            texts << t->textString();
+        refs += e->as<BlockReference>() ? 1 : 0;
+    }
+    QCOMPARE(refs, 0);
+    QCOMPARE(texts, (QStringList{u"1:50"_s, u"椭圆封头DN1200"_s, u"6"_s, u"设计单位"_s, u"M1"_s}));
+    for (Entity *e : back->modelSpace().entities()) {
+        if (auto *d = e->as<Dimension>()) {
+            QCOMPARE(d->measurementText(), u"16000"_s); // full-size millimetres on the 1:50 sheet
+            QCOMPARE(d->textHeight(), 3.5);
+        } else if (auto *m = e->as<MLeader>()) {
+            QVERIFY(std::abs(m->textHeight() - 2.6) < 1e-9);
+        } else if (auto *t = e->as<MText>(); t && t->textString() == u"M1") {
+            QVERIFY(std::abs(t->height() - 2.6) < 1e-9);
+        }
+    }
+    // The frame ends at sheet size: 594 wide.
+    QVERIFY(std::abs(back->extents().width() - 594) < 1);
+    QVERIFY(std::abs(back->view().center.x - back->extents().center().x) < 1e-6);
 }
 
 void TestCadDxf::unwritableOutputKeepsOldFile()
