@@ -1,0 +1,493 @@
+// The drawing request as a user makes it: the form filled, "绘制cad" pressed,
+// the job run, the outcome on the message board, the page busy from the
+// click to the job's end, and "查看结果" showing the last saved drawing.
+#include "jobtestsupport.h"
+
+#include "condition/cadthread.h"
+#include "condition/conditionpage.h"
+#include "condition/drawjobsession.h"
+#include "condition/startcadthread.h"
+
+#include "common/log.h"
+
+#include "ui_MAIN_DRAW.h"
+
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QtTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace kolmira::condition;
+using namespace kolmira::condition::test;
+using namespace Qt::StringLiterals;
+namespace cad = kolmira::cad;
+
+namespace {
+
+// The defaults of the form plus what a user has to type: spacings, spaces,
+// skirt, nozzle sizes, tray sizes and the shell wall (the other walls follow).
+void fill_form(Ui::MAIN_DRAW &ui)
+{
+    ui.lineEdit_HT_1->setText(u"450"_s);
+    ui.lineEdit_HT_2->setText(u"450"_s);
+    ui.lineEdit_HD->setText(u"1000"_s);
+    ui.lineEdit_HB->setText(u"1500"_s);
+    ui.lineEdit_H2->setText(u"2000"_s);
+    ui.lineEdit_RK_FBU->setText(u"3,10,17"_s);
+    const std::pair<QComboBox *, QString> nominal[] = {{ui.comboBox_tubeN1_DN, u"50"_s},
+                                                       {ui.comboBox_tubeN2_DN, u"80"_s},
+                                                       {ui.comboBox_tubeN3_DN, u"65"_s},
+                                                       {ui.comboBox_tubeN4_DN, u"200"_s},
+                                                       {ui.comboBox_tubeN5_DN, u"150"_s}};
+    for (const auto &[box, dn] : nominal)
+        box->setCurrentText(dn);
+    ui.lineEdit_Wd1->setText(u"150"_s);
+    ui.lineEdit_Wd2->setText(u"150"_s);
+    for (QLineEdit *field : {ui.lineEdit_hw1, ui.lineEdit_hw2})
+        field->setText(u"50"_s);
+    for (QLineEdit *field : {ui.lineEdit_h01, ui.lineEdit_h02})
+        field->setText(u"40"_s);
+    ui.lineEdit_cylinder_th->setText(u"10"_s);
+    for (QLineEdit *field : {ui.lineEdit_head_th1, ui.lineEdit_head_th2, ui.lineEdit_skirt_th})
+        if (field->text().isEmpty())
+            field->setText(u"12"_s);
+}
+
+QList<QWidget *> action_controls(Ui::MAIN_DRAW &ui)
+{
+    return {ui.pushButton_check, ui.pushButton_opendrawpic, ui.pushButton_draw,
+            ui.pushButton_exit,  ui.comboBox_sheetsize,     ui.pushButton_clean_input};
+}
+
+bool all_enabled(Ui::MAIN_DRAW &ui)
+{
+    for (QWidget *w : action_controls(ui))
+        if (!w->isEnabled())
+            return false;
+    return true;
+}
+
+bool none_enabled(Ui::MAIN_DRAW &ui)
+{
+    for (QWidget *w : action_controls(ui))
+        if (w->isEnabled())
+            return false;
+    return true;
+}
+
+QString board(Ui::MAIN_DRAW &ui)
+{
+    return ui.plainTextEdit_messageboard->toPlainText();
+}
+
+// "Mon Dec  1 09:05:07 2026" followed by the text, as the board's last lines.
+bool ends_with_stamped(const QString &boardText, const QString &line)
+{
+    static const QRegularExpression stamp(
+        u"(Mon|Tue|Wed|Thu|Fri|Sat|Sun) (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) [ 1-3]\\d \\d\\d:\\d\\d:\\d\\d \\d{4}$"_s);
+    if (!boardText.endsWith(line))
+        return false;
+    const QString before = boardText.left(boardText.size() - line.size());
+    const qsizetype lineStart = before.lastIndexOf(u'\n') + 1;
+    return stamp.match(before.mid(lineStart)).hasMatch();
+}
+
+// A template that the job can only read once the test writes it: the job
+// then waits inside its drawing, and the test sees the page while it runs.
+class HeldTemplate
+{
+public:
+    explicit HeldTemplate(const QString &path)
+        : m_path(path)
+    {
+        QFile::copy(path, path + u".data"_s);
+        QFile::remove(path);
+        m_made = ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+    }
+    ~HeldTemplate() { release(); }
+    HeldTemplate(const HeldTemplate &) = delete;
+    HeldTemplate &operator=(const HeldTemplate &) = delete;
+
+    bool made() const { return m_made; }
+
+    // Hands the template to the job once it opens it; false when it does not
+    // within the time.
+    bool release(int msecs = 30000)
+    {
+        if (!m_made || m_released)
+            return m_released;
+        QFile data(m_path + u".data"_s);
+        if (!data.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray bytes = data.readAll();
+        QElapsedTimer clock;
+        clock.start();
+        int fd = -1;
+        while ((fd = ::open(QFile::encodeName(m_path).constData(), O_WRONLY | O_NONBLOCK)) < 0) {
+            if (clock.elapsed() > msecs)
+                return false;
+            QTest::qWait(5);
+        }
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        qsizetype written = 0;
+        while (written < bytes.size()) {
+            const auto n = ::write(fd, bytes.constData() + written, std::size_t(bytes.size() - written));
+            if (n <= 0)
+                break;
+            written += n;
+        }
+        ::close(fd);
+        m_released = true;
+        return written == bytes.size();
+    }
+
+private:
+    QString m_path;
+    bool m_made = false;
+    bool m_released = false;
+};
+
+} // namespace
+
+class TestJobPage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void drawEndToEnd();
+    void busyUntilTheJobEnds();
+    void failures_data();
+    void failures();
+    void formThatCannotBeRead();
+    void viewBeforeAnyDrawing();
+    void viewShowsLastSavedDrawing();
+    void viewUnreadableDrawing();
+    void standardViewer();
+
+private:
+    bool draw(int msecs = 60000);
+    bool view(int msecs = 60000);
+
+    std::unique_ptr<ScratchRunFolder> m_folder;
+    std::unique_ptr<ConditionPage> m_page;
+    QPointer<ConditionJobs> m_jobs;
+    QString m_dialogAnswer;
+    QStringList m_shown; // paths the viewer was asked to show
+};
+
+void TestJobPage::initTestCase()
+{
+    kolmira::log::set_console_enabled(false);
+    QVERIFY2(QFile::exists(run_template()), qPrintable(u"template missing: "_s + run_template()));
+}
+
+void TestJobPage::init()
+{
+    m_folder = std::make_unique<ScratchRunFolder>();
+    m_page = std::make_unique<ConditionPage>();
+    QVERIFY(m_page->isReady());
+    m_jobs = install_condition_jobs(*m_page);
+    QVERIFY(m_jobs);
+    QCOMPARE(install_condition_jobs(*m_page), m_jobs.data());
+    m_dialogAnswer = m_folder->path(u"工艺条件图.dxf"_s);
+    m_page->hooks().save_file_dialog = [this](QWidget *, const QString &caption, const QString &name,
+                                              const QString &) {
+        Q_UNUSED(caption);
+        Q_UNUSED(name);
+        return m_dialogAnswer;
+    };
+    m_shown.clear();
+    m_jobs->setDrawingViewer([this](std::unique_ptr<cad::Document> doc, const QString &path) -> QWidget * {
+        m_shown << path;
+        auto *w = new QWidget;
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->setProperty("entities", doc ? doc->modelSpace().count() : 0);
+        return w;
+    });
+    fill_form(m_page->ui());
+}
+
+void TestJobPage::cleanup()
+{
+    // Jobs still running end before the page goes.
+    m_page->state().cad_thread.wait(60000);
+    m_page->state().opendrawpic.wait(60000);
+    m_page.reset();
+    m_folder.reset();
+}
+
+bool TestJobPage::draw(int msecs)
+{
+    QSignalSpy finished(m_jobs.data(), &ConditionJobs::drawingFinished);
+    m_page->ui().pushButton_draw->click();
+    if (!finished.wait(msecs))
+        return false;
+    return finished.first().first().toBool();
+}
+
+bool TestJobPage::view(int msecs)
+{
+    QSignalSpy finished(m_jobs.data(), &ConditionJobs::openingFinished);
+    m_page->ui().pushButton_opendrawpic->click();
+    if (!finished.wait(msecs))
+        return false;
+    return finished.first().first().toBool();
+}
+
+void TestJobPage::drawEndToEnd()
+{
+    Ui::MAIN_DRAW &ui = m_page->ui();
+    QVERIFY2(draw(), qPrintable(board(ui)));
+    const QString text = board(ui);
+
+    // The request's lines in order: passed check, start, outcome.
+    const qsizetype passed = text.indexOf(u"......✅数据检查通过"_s);
+    const qsizetype started = text.indexOf(drawing_start_line());
+    QVERIFY2(passed >= 0 && started > passed, qPrintable(text));
+    QVERIFY(!text.contains(u"AutoCAD"_s));
+    QVERIFY2(ends_with_stamped(text, u"\n......✅绘制完成......"_s), qPrintable(text));
+    QVERIFY(all_enabled(ui));
+
+    const QString out = m_folder->path(u"工艺条件图.dxf"_s);
+    QCOMPARE(m_jobs->lastSavedPath(), out);
+    QVERIFY(QFile::exists(out));
+    if (ezdxf_available())
+        QCOMPARE(audit_problems(out), QString());
+
+    const DrawingCensus c = census(out);
+    for (const QString &layer : {u"设备轮廓线"_s, u"中心线"_s, u"标注"_s, u"文本"_s, u"虚线"_s})
+        QVERIFY2(c.byLayer.value(layer) > 0, qPrintable(layer));
+    QCOMPARE(c.calloutTexts.size(), 16);
+    // 19 spacings, 6 manholes, 7 overall dimensions.
+    QCOMPARE(c.count(u"AcDbAlignedDimension"_s), 32);
+    QCOMPARE(c.count(u"AcDbRotatedDimension"_s), 3);
+    QStringList labels;
+    for (cad::Entity *e : c.doc->modelSpace().entities())
+        if (e->layer() == u"文本" && e->as<cad::MText>())
+            labels << e->textString();
+    for (int tray = 1; tray <= 20; ++tray)
+        QVERIFY(labels.contains(QString::number(tray)));
+    for (const QString &tag : {u"M1"_s, u"M6"_s, u"N1"_s, u"N2"_s, u"N3"_s, u"N4"_s, u"N5"_s, u"T1"_s, u"T2"_s,
+                               u"L1"_s})
+        QVERIFY2(labels.count(tag) == 1, qPrintable(tag));
+    QVERIFY(!labels.contains(u"M7"_s));
+    // 20 trays: H_TOTAL = 1000 + 16 × 450 + 3 × 650 + 1500 + 325 + 2000.
+    QVERIFY(c.dimensionTexts.contains(u"13975"_s));
+    QVERIFY(c.dimensionTexts.contains(u"1200"_s));
+    QCOMPARE(c.dimensionTexts.count(u"650"_s), 3);
+    QVERIFY(c.texts.contains(u"1:25"_s)); // the form starts on A1
+    QVERIFY(c.texts.contains(u"M1-6"_s));
+    QVERIFY(c.texts.contains(u"∅60.0×4.0"_s));
+    static const QRegularExpression field(u"第[一二三四五六七八九十]+个"_s);
+    for (const QString &t : c.texts)
+        QVERIFY2(!field.match(t).hasMatch(), qPrintable(t));
+
+    const QByteArray artifacts = qgetenv("KOLMIRA_ARTIFACTS_DIR");
+    if (!artifacts.isEmpty()) {
+        const QString dir = QString::fromLocal8Bit(artifacts);
+        QDir().mkpath(dir);
+        const QString copy = QDir(dir).filePath(u"工艺条件图.dxf"_s);
+        QFile::remove(copy);
+        QVERIFY(QFile::copy(out, copy));
+    }
+}
+
+// From the click to the job's end the action controls stay disabled, and a
+// second request meanwhile neither replaces the job nor starts another.
+void TestJobPage::busyUntilTheJobEnds()
+{
+    Ui::MAIN_DRAW &ui = m_page->ui();
+    HeldTemplate held(m_folder->templatePath());
+    QVERIFY(held.made());
+
+    QSignalSpy finished(m_jobs.data(), &ConditionJobs::drawingFinished);
+    ui.pushButton_draw->click();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QVERIFY(m_page->state().cad_thread.isRunning());
+    QVERIFY(none_enabled(ui));
+    QTRY_VERIFY(board(ui).endsWith(drawing_start_line()));
+    QVERIFY(none_enabled(ui));
+
+    QPointer<QThread> running = m_page->state().cad_thread.job();
+    m_jobs->start_cad_thread();
+    QCOMPARE(m_page->state().cad_thread.job(), running.data());
+    QVERIFY(board(ui).contains(u"......❌绘制失败：上一次绘制尚未结束，请稍后再试......"_s));
+    QVERIFY(none_enabled(ui));
+
+    QVERIFY(held.release());
+    QVERIFY(finished.wait(60000));
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(finished.first().first().toBool(), true);
+    QVERIFY(all_enabled(ui));
+    // The finished job is released.
+    QTRY_VERIFY(running.isNull());
+}
+
+void TestJobPage::failures_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reasonHolds");
+
+    QTest::newRow("missing template") << u"missing template"_s << u"c - COPY.dxf"_s;
+    QTest::newRow("missing dimension style") << u"missing style"_s << u"jl1-25"_s;
+    QTest::newRow("unwritable path") << u"unwritable"_s << u"out.dxf"_s;
+    QTest::newRow("too tall on A3") << u"too tall"_s << u"A3图纸"_s;
+    QTest::newRow("output is the template") << u"template output"_s << u"模板"_s;
+}
+
+// Each failure ends with the time and the reason on the board, the controls
+// enabled, nothing saved and "查看结果" still on the drawing before.
+void TestJobPage::failures()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reasonHolds);
+    Ui::MAIN_DRAW &ui = m_page->ui();
+
+    // A drawing saved before: a failure does not change what "查看结果" opens.
+    QVERIFY(draw());
+    const QString before = m_jobs->lastSavedPath();
+    QVERIFY(!before.isEmpty());
+
+    m_dialogAnswer = m_folder->path(u"second.dxf"_s);
+    if (kind == u"missing template") {
+        QVERIFY(QFile::remove(m_folder->templatePath()));
+    } else if (kind == u"missing style") {
+        QVERIFY(m_folder->rewriteTemplate("jl1-25", "jl1-2x"));
+    } else if (kind == u"unwritable") {
+        QFile blocker(m_folder->path(u"afile"_s));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        m_dialogAnswer = m_folder->path(u"afile/out.dxf"_s);
+    } else if (kind == u"too tall") {
+        ui.comboBox_sheetsize->setCurrentText(u"A3"_s);
+        ui.spinBox_NP->setValue(200);
+        ui.spinBox_NF->setValue(100);
+        ui.lineEdit_RK_FBU->setText(u"30,100,170"_s);
+    } else if (kind == u"template output") {
+        m_dialogAnswer = m_folder->templatePath();
+    }
+    const QByteArray templateBytes = [&] {
+        QFile f(m_folder->templatePath());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+
+    QVERIFY2(!draw(), qPrintable(board(ui)));
+    const QString text = board(ui);
+    const QString prefix = u"\n......❌绘制失败："_s;
+    const qsizetype at = text.lastIndexOf(prefix);
+    QVERIFY2(at >= 0 && text.endsWith(u"......"_s), qPrintable(text));
+    const QString reason = text.mid(at + prefix.size(), text.size() - at - prefix.size() - 6);
+    QVERIFY2(reason.contains(reasonHolds), qPrintable(reason));
+    QVERIFY2(ends_with_stamped(text, prefix + reason + u"......"_s), qPrintable(text));
+    QVERIFY(text.contains(drawing_start_line()));
+    QVERIFY(all_enabled(ui));
+    QVERIFY(!QFile::exists(m_folder->path(u"second.dxf"_s)));
+    QCOMPARE(m_jobs->lastSavedPath(), before);
+    if (kind == u"template output") {
+        QFile f(m_folder->templatePath());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), templateBytes);
+    }
+
+    QVERIFY(view());
+    QCOMPARE(m_shown, QStringList{before});
+}
+
+// A request whose values cannot be read ends before a job exists, says why
+// and leaves the page idle.
+void TestJobPage::formThatCannotBeRead()
+{
+    Ui::MAIN_DRAW &ui = m_page->ui();
+    // The check passes on "1e3" as a number; the pipe fields are all that
+    // matter here, so break the reading behind the check's back.
+    m_page->hooks().save_file_dialog = [this, &ui](QWidget *, const QString &, const QString &, const QString &) {
+        ui.lineEdit_HT_1->setText(u"abc"_s);
+        return m_dialogAnswer;
+    };
+    QSignalSpy finished(m_jobs.data(), &ConditionJobs::drawingFinished);
+    ui.pushButton_draw->click();
+    QCoreApplication::processEvents();
+    QVERIFY(!m_page->state().cad_thread.job());
+    QVERIFY2(board(ui).contains(u"......❌绘制失败：板间距HT1“abc”不是数字......"_s), qPrintable(board(ui)));
+    QVERIFY(all_enabled(ui));
+    QCOMPARE(finished.size(), 0);
+}
+
+void TestJobPage::viewBeforeAnyDrawing()
+{
+    Ui::MAIN_DRAW &ui = m_page->ui();
+    QVERIFY(!view());
+    const QString text = board(ui);
+    QVERIFY2(text.contains(u"\n......⏳正在打开绘图结果(请勿进行其他操作)......"_s), qPrintable(text));
+    QVERIFY2(ends_with_stamped(text, u"\n......❌打开失败:未找到该文件......"_s), qPrintable(text));
+    // The board was replaced by the start line: nothing before it remains.
+    QCOMPARE(text.count(u'\n'), 3);
+    QVERIFY(m_shown.isEmpty());
+    QVERIFY(all_enabled(ui));
+}
+
+void TestJobPage::viewShowsLastSavedDrawing()
+{
+    Ui::MAIN_DRAW &ui = m_page->ui();
+    QVERIFY(draw());
+    const QString saved = m_jobs->lastSavedPath();
+
+    // A cancelled dialog forgets the chosen path, not the saved drawing.
+    m_dialogAnswer.clear();
+    QVERIFY(!draw(2000));
+    QVERIFY(ui.plainTextEdit_messageboard->toPlainText().contains(u"取消绘制"_s));
+    QVERIFY(all_enabled(ui));
+
+    QVERIFY(view());
+    QCOMPARE(m_shown, QStringList{saved});
+    QVERIFY(ends_with_stamped(board(ui), u"\n......✅打开成功......"_s));
+    QVERIFY(all_enabled(ui));
+    QVERIFY(m_jobs->viewerWindow());
+
+    // The saved drawing removed: no file.
+    QVERIFY(QFile::remove(saved));
+    QVERIFY(!view());
+    QVERIFY(ends_with_stamped(board(ui), u"\n......❌打开失败:未找到该文件......"_s));
+    QCOMPARE(m_shown.size(), 1);
+}
+
+void TestJobPage::viewUnreadableDrawing()
+{
+    Ui::MAIN_DRAW &ui = m_page->ui();
+    QVERIFY(draw());
+    QFile file(m_jobs->lastSavedPath());
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("0\nSECTION\n2\nENTITIES\n0\nLINE\n10\nnot a number\n");
+    file.close();
+    QVERIFY(!view());
+    QVERIFY(ends_with_stamped(
+        board(ui), u"\n......❌打开失败:可能有其他操作或文件不存在，请稍后或重启应用后再次绘制......"_s));
+    QVERIFY(m_shown.isEmpty());
+    QVERIFY(all_enabled(ui));
+}
+
+// The program's own viewer: a top-level window with the file's name.
+void TestJobPage::standardViewer()
+{
+    QVERIFY(draw());
+    m_jobs->setDrawingViewer(standard_drawing_viewer());
+    QVERIFY(view());
+    QPointer<QWidget> window = m_jobs->viewerWindow();
+    QVERIFY(window);
+    QVERIFY(window->isWindow());
+    QVERIFY(window->isVisible());
+    QVERIFY2(window->windowTitle().contains(u"工艺条件图.dxf"_s), qPrintable(window->windowTitle()));
+    window->close();
+    QTRY_VERIFY(window.isNull());
+}
+
+QTEST_MAIN(TestJobPage)
+#include "tst_job_page.moc"
