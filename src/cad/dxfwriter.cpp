@@ -17,6 +17,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
+#include <memory>
 #include <cmath>
 #include <numbers>
 
@@ -29,76 +31,66 @@ using Handle = quint64;
 class Out
 {
 public:
-    explicit Out(QIODevice &device) : m_device(device) { m_buffer.reserve(FlushSize + 4096); }
+    explicit Out(QIODevice &device) : m_device(device), m_buf(new char[Capacity]) {}
 
     void flush()
     {
-        if (m_buffer.isEmpty())
+        if (m_len == 0)
             return;
-        const qint64 written = m_device.write(m_buffer);
-        if (written != m_buffer.size())
-            throw CadError(QStringLiteral("写入 DXF 失败: %1").arg(m_device.errorString()));
-        m_buffer.clear();
+        writeDirect(m_buf.get(), m_len);
+        m_len = 0;
     }
 
     void code(int c)
     {
-        char tmp[16];
-        char *p = tmp;
+        reserve(16);
+        char *p = m_buf.get() + m_len;
         if (c < 10) {
             *p++ = ' ';
             *p++ = ' ';
         } else if (c < 100) {
             *p++ = ' ';
         }
-        p = std::to_chars(p, tmp + sizeof tmp - 1, c).ptr;
+        p = std::to_chars(p, p + 8, c).ptr;
         *p++ = '\n';
-        m_buffer.append(tmp, p - tmp);
+        m_len = size_t(p - m_buf.get());
     }
 
-    void raw(int c, const char *value)
-    {
-        code(c);
-        m_buffer.append(value);
-        m_buffer.append('\n');
-    }
-    void raw(int c, const QByteArray &value)
-    {
-        code(c);
-        m_buffer.append(value);
-        m_buffer.append('\n');
-        maybeFlush();
-    }
+    void raw(int c, const char *value) { raw(c, value, std::strlen(value)); }
+    void raw(int c, const QByteArray &value) { raw(c, value.constData(), size_t(value.size())); }
     // A user string: UTF-8 with control characters and carets escaped.
     void str(int c, const QString &value) { raw(c, encodeString(value)); }
     void integer(int c, long long v)
     {
         code(c);
-        char tmp[32];
-        char *p = std::to_chars(tmp, tmp + sizeof tmp - 1, v).ptr;
+        reserve(24);
+        char *p = m_buf.get() + m_len;
+        p = std::to_chars(p, p + 21, v).ptr;
         *p++ = '\n';
-        m_buffer.append(tmp, p - tmp);
+        m_len = size_t(p - m_buf.get());
     }
     void real(int c, double v)
     {
         code(c);
         if (!std::isfinite(v) || v == 0.0)
             v = 0.0;
-        char tmp[40];
-        char *p = std::to_chars(tmp, tmp + sizeof tmp - 1, v).ptr;
+        reserve(40);
+        char *p = m_buf.get() + m_len;
+        p = std::to_chars(p, p + 32, v).ptr;
         *p++ = '\n';
-        m_buffer.append(tmp, p - tmp);
+        m_len = size_t(p - m_buf.get());
     }
     void handle(int c, Handle h)
     {
         code(c);
-        char tmp[24];
-        char *p = std::to_chars(tmp, tmp + sizeof tmp - 1, h, 16).ptr;
-        for (char *q = tmp; q < p; ++q)
+        reserve(24);
+        char *start = m_buf.get() + m_len;
+        char *p = std::to_chars(start, start + 20, h, 16).ptr;
+        for (char *q = start; q < p; ++q)
             if (*q >= 'a' && *q <= 'f')
                 *q = char(*q - 'a' + 'A');
         *p++ = '\n';
-        m_buffer.append(tmp, p - tmp);
+        m_len = size_t(p - m_buf.get());
     }
     void point(int c, Point3 p)
     {
@@ -113,14 +105,44 @@ public:
     }
     void maybeFlush()
     {
-        if (m_buffer.size() >= FlushSize)
+        if (m_len >= FlushSize)
             flush();
     }
 
 private:
-    static constexpr qsizetype FlushSize = 1 << 20;
+    static constexpr size_t FlushSize = size_t(1) << 20;
+    static constexpr size_t Capacity = FlushSize + (size_t(1) << 16);
+
+    void reserve(size_t n)
+    {
+        if (m_len + n > Capacity)
+            flush();
+    }
+    void raw(int c, const char *data, size_t n)
+    {
+        code(c);
+        if (n + 1 > Capacity - m_len) {
+            flush();
+            if (n + 1 > Capacity) { // a value longer than the buffer
+                writeDirect(data, n);
+                writeDirect("\n", 1);
+                return;
+            }
+        }
+        std::memcpy(m_buf.get() + m_len, data, n);
+        m_len += n;
+        m_buf[m_len++] = '\n';
+    }
+    void writeDirect(const char *data, size_t n)
+    {
+        const qint64 written = m_device.write(data, qint64(n));
+        if (written != qint64(n))
+            throw CadError(QStringLiteral("写入 DXF 失败: %1").arg(m_device.errorString()));
+    }
+
     QIODevice &m_device;
-    QByteArray m_buffer;
+    std::unique_ptr<char[]> m_buf;
+    size_t m_len = 0;
 };
 
 double degrees(double radians) { return normalizeAngle(radians) * 180.0 / std::numbers::pi; }
