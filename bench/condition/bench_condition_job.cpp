@@ -1,0 +1,151 @@
+// Times the condition-diagram drawing job from its start to the saved file.
+//
+//   bench_condition_job [runs]
+//
+// The default form is the condition page as it starts, with the fields a
+// user must type filled in (20 trays, 3 manholes, davit, walls, tray
+// sketches, sheet A1); the tall column has 200 trays at 300 mm on A1. Each
+// case runs the job thread as the page starts it and reports the first run
+// and the median and fastest of the runs, from the thread's start to its end
+// (the drawing is saved before the thread ends).
+#include "condition/cadthread.h"
+#include "condition/conditionpage.h"
+#include "condition/conditionparams.h"
+
+#include "common/log.h"
+
+#include "ui_MAIN_DRAW.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace kolmira::condition;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+void fill_default_form(Ui::MAIN_DRAW &ui)
+{
+    ui.lineEdit_HT_1->setText(u"450"_s);
+    ui.lineEdit_HT_2->setText(u"450"_s);
+    ui.lineEdit_HD->setText(u"1000"_s);
+    ui.lineEdit_HB->setText(u"1500"_s);
+    ui.lineEdit_H2->setText(u"2000"_s);
+    ui.lineEdit_RK_FBU->setText(u"3,10,17"_s);
+    ui.comboBox_tubeN1_DN->setCurrentText(u"50"_s);
+    ui.comboBox_tubeN2_DN->setCurrentText(u"80"_s);
+    ui.comboBox_tubeN3_DN->setCurrentText(u"65"_s);
+    ui.comboBox_tubeN4_DN->setCurrentText(u"200"_s);
+    ui.comboBox_tubeN5_DN->setCurrentText(u"150"_s);
+    ui.lineEdit_Wd1->setText(u"150"_s);
+    ui.lineEdit_Wd2->setText(u"150"_s);
+    ui.lineEdit_hw1->setText(u"50"_s);
+    ui.lineEdit_hw2->setText(u"50"_s);
+    ui.lineEdit_h01->setText(u"40"_s);
+    ui.lineEdit_h02->setText(u"40"_s);
+    ui.lineEdit_cylinder_th->setText(u"10"_s);
+    for (QLineEdit *field : {ui.lineEdit_head_th1, ui.lineEdit_head_th2, ui.lineEdit_skirt_th})
+        if (field->text().isEmpty())
+            field->setText(u"12"_s);
+}
+
+struct Run
+{
+    qint64 callerUs = 0;  // thread start to thread end
+    bool saved = false;
+};
+
+Run run_once(const ConditionDiagramParams &params, const QString &out)
+{
+    QFile::remove(out);
+    CADThread job(params, out);
+    bool saved = false;
+    QObject::connect(&job, &CADThread::draw_successed_signal, &job, [&] { saved = true; }, Qt::DirectConnection);
+    QElapsedTimer clock;
+    clock.start();
+    job.start();
+    job.wait();
+    Run run;
+    run.callerUs = clock.nsecsElapsed() / 1000;
+    run.saved = saved && QFileInfo::exists(out);
+    if (!run.saved)
+        std::fprintf(stderr, "drawing failed: %s\n", qPrintable(job.failureReason()));
+    return run;
+}
+
+qint64 median(std::vector<qint64> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+bool report(const char *name, const ConditionDiagramParams &params, const QString &out, int runs)
+{
+    std::vector<qint64> caller;
+    Run first;
+    for (int i = 0; i < runs; ++i) {
+        const Run run = run_once(params, out);
+        if (!run.saved)
+            return false;
+        if (i == 0)
+            first = run;
+        caller.push_back(run.callerUs);
+    }
+    const qint64 fastest = *std::min_element(caller.begin(), caller.end());
+    std::printf("%-34s first %8.1f ms   median %8.1f ms   fastest %8.1f ms   (%d runs, file %lld bytes)\n", name,
+                double(first.callerUs) / 1000.0, double(median(caller)) / 1000.0, double(fastest) / 1000.0, runs,
+                QFileInfo(out).size());
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    kolmira::log::set_console_enabled(false);
+    const int runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 20;
+
+    // The job opens "zelbo//c - COPY.dxf" in its working folder.
+    QTemporaryDir work;
+    QDir(work.path()).mkpath(u"zelbo"_s);
+    const QString source = QStringLiteral(KOLMIRA_RUN_DIR) + u"/zelbo/c - COPY.dxf"_s;
+    if (!QFile::copy(source, work.filePath(u"zelbo/c - COPY.dxf"_s))) {
+        std::fprintf(stderr, "template missing: %s\n", qPrintable(source));
+        return 1;
+    }
+    QDir::setCurrent(work.path());
+
+    ConditionPage page;
+    if (!page.isReady())
+        return 1;
+    Ui::MAIN_DRAW &ui = page.ui();
+    fill_default_form(ui);
+    const ConditionDiagramParams defaults = read_condition_params(ui);
+
+    ConditionDiagramParams tall = defaults;
+    tall.NP = 200;
+    tall.N_FEED = 100;
+    tall.HT1 = tall.HT2 = 300;
+    tall.HF = tall.HR = 400;
+    tall.N_RENKONG.clear();
+    for (int tray = 20; tray <= 180; tray += 20)
+        tall.N_RENKONG << QString::number(tray);
+    tall.N_RENKONG << u"190"_s;
+    tall.SR = int(tall.N_RENKONG.size());
+
+    std::printf("condition-diagram job, start to saved file (target: default form under 200 ms)\n");
+    const bool ok = report("default form (20 trays, A1)", defaults, work.filePath(u"default.dxf"_s), runs)
+                    && report("200 trays at 300 mm (A1)", tall, work.filePath(u"tall.dxf"_s), std::max(1, runs / 4));
+    return ok ? 0 : 1;
+}
