@@ -1,24 +1,22 @@
-// The viewer that "查看结果" opens: the engine's drawing window.
+// The viewer that "查看结果" opens: the engine's drawing window, showing the
+// drawing the opening job has already read.
 #include "startcadthread.h"
 
 #include "cad/document.h"
-#include "cad/render.h"
-
-#include <QFileInfo>
-#include <QLabel>
-#include <QPixmap>
+#include "cad/drawingwindow.h"
 
 namespace kolmira::condition {
 
 DrawingViewer standard_drawing_viewer()
 {
     return [](std::unique_ptr<cad::Document> document, const QString &path) -> QWidget * {
-        auto *label = new QLabel;
-        label->setAttribute(Qt::WA_DeleteOnClose);
-        label->setWindowTitle(QFileInfo(path).fileName());
-        label->setPixmap(QPixmap::fromImage(cad::renderImage(*document, QSize(800, 1000))));
-        label->show();
-        return label;
+        auto *window = new cad::DrawingWindow;
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->setDrawing(std::shared_ptr<const cad::Document>(std::move(document)), path);
+        window->show();
+        window->raise();
+        window->activateWindow();
+        return window;
     };
 }
 
