@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <unordered_set>
 
 namespace kolmira::cad {
 
@@ -244,16 +245,22 @@ MLeader *Block::addMLeader(const QList<double> &xyz)
 
 namespace {
 
-bool referencesBlock(const Block *from, const Block *target, int depth)
+// Whether target can be reached from `from` through block references
+// (a visited set keeps shared sub-blocks from being walked twice).
+bool referencesBlock(const Block *from, const Block *target)
 {
-    if (from == target)
-        return true;
-    if (depth > 64)
-        return true; // deeper than any sane drawing: treat as a cycle
-    for (Entity *e : from->entities())
-        if (auto *ref = e->as<BlockReference>())
-            if (ref->block() && referencesBlock(ref->block(), target, depth + 1))
-                return true;
+    std::vector<const Block *> stack{from};
+    std::unordered_set<const Block *> seen{from};
+    while (!stack.empty()) {
+        const Block *b = stack.back();
+        stack.pop_back();
+        if (b == target)
+            return true;
+        for (Entity *e : b->entities())
+            if (auto *ref = e->as<BlockReference>())
+                if (ref->block() && seen.insert(ref->block()).second)
+                    stack.push_back(ref->block());
+    }
     return false;
 }
 
@@ -268,7 +275,7 @@ BlockReference *Block::insertBlock(const Point3 &insertion, const QString &name,
         if (!std::isfinite(s) || s == 0.0)
             throw CadError(QStringLiteral("块 %1 的插入比例无效: %2").arg(name).arg(s));
     checkFinite(rotation, "块旋转角");
-    if (!m_modelSpace && referencesBlock(&block, this, 0))
+    if (!m_modelSpace && referencesBlock(&block, this))
         throw CadError(QStringLiteral("块 %1 不能插入自身（循环引用）: %2").arg(m_name, name));
     auto ref = std::make_unique<BlockReference>(&block, insertion, xScale, yScale, zScale, normalizeAngle(rotation));
     return add(std::move(ref));

@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <unordered_set>
 #include <numbers>
 #include <optional>
 
@@ -1257,24 +1258,35 @@ void Reader::finish()
         if (!m_definedBlocks.contains(blk.name().toUpper()))
             warn(QStringLiteral("块 %1 被引用但未定义，按空块处理").arg(blk.name()));
 
-    // A block that contains itself (through any chain) would never end drawing.
-    std::function<bool(const Block *, const Block *, int)> reaches = [&](const Block *from, const Block *target,
-                                                                          int depth) {
-        if (depth > 64)
-            return true;
-        for (Entity *e : from->entities())
-            if (auto *ref = e->as<BlockReference>())
-                if (ref->block() == target || (ref->block() && reaches(ref->block(), target, depth + 1)))
-                    return true;
-        return false;
-    };
-    for (Block &blk : m_doc->blocks())
+    // A block that contains itself (through any chain) would never end
+    // drawing. Inserting refuses such references, but a block referenced
+    // before its definition was read is checked again here.
+    for (Block &blk : m_doc->blocks()) {
+        std::vector<const Block *> stack;
+        std::unordered_set<const Block *> seen;
         for (Entity *e : blk.entities())
-            if (auto *ref = e->as<BlockReference>())
-                if (ref->block() == &blk || (ref->block() && reaches(ref->block(), &blk, 0))) {
-                    warn(QStringLiteral("块 %1 循环引用 %2，已删除该参照").arg(blk.name(), ref->name()));
-                    ref->erase();
-                }
+            if (auto *ref = e->as<BlockReference>(); ref && ref->block() && seen.insert(ref->block()).second)
+                stack.push_back(ref->block());
+        bool cyclic = false;
+        while (!stack.empty() && !cyclic) {
+            const Block *b = stack.back();
+            stack.pop_back();
+            if (b == &blk) {
+                cyclic = true;
+                break;
+            }
+            for (Entity *e : b->entities())
+                if (auto *ref = e->as<BlockReference>(); ref && ref->block() && seen.insert(ref->block()).second)
+                    stack.push_back(ref->block());
+        }
+        if (!cyclic)
+            continue;
+        for (Entity *e : blk.entities())
+            if (auto *ref = e->as<BlockReference>()) {
+                warn(QStringLiteral("块 %1 循环引用，已删除其中对 %2 的参照").arg(blk.name(), ref->name()));
+                ref->erase();
+            }
+    }
 
     if (!m_clayer.isEmpty() && m_doc->layers().find(m_clayer))
         m_doc->setActiveLayer(m_clayer);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace kolmira::cad {
 
@@ -1207,17 +1208,39 @@ QList<Entity *> BlockReference::explode()
 }
 
 namespace {
+// Within one extents computation every block's own box is worked out once,
+// however often it is referenced (a file may nest shared blocks deeply).
+thread_local std::unordered_map<const Block *, Extents> *blockBoxes = nullptr;
 thread_local int referenceDepth = 0;
-}
+} // namespace
 
 Extents BlockReference::extents() const
 {
     Extents ext;
-    if (!m_block || referenceDepth > 32) // a cycle in a damaged file ends here
+    if (!m_block || referenceDepth > 256) // deeper than any drawing: a damaged file
         return ext;
-    ++referenceDepth;
-    const Extents inner = m_block->extents();
-    --referenceDepth;
+    std::unordered_map<const Block *, Extents> local;
+    const bool outermost = blockBoxes == nullptr;
+    if (outermost)
+        blockBoxes = &local;
+    Extents inner;
+    if (auto it = blockBoxes->find(m_block); it != blockBoxes->end()) {
+        inner = it->second;
+    } else {
+        ++referenceDepth;
+        try {
+            inner = m_block->extents();
+        } catch (...) {
+            --referenceDepth;
+            if (outermost)
+                blockBoxes = nullptr;
+            throw;
+        }
+        --referenceDepth;
+        blockBoxes->emplace(m_block, inner);
+    }
+    if (outermost)
+        blockBoxes = nullptr;
     if (inner.isEmpty())
         return ext;
     const Matrix2D m = blockTransform();

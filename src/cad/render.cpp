@@ -70,7 +70,10 @@ QString cadFontFamily()
 
 namespace {
 
-constexpr int MaxDepth = 16;
+constexpr int MaxDepth = 64;
+// Entities drawn per picture at most: shared blocks nested in a damaged
+// file could otherwise ask for more than a lifetime of drawing.
+constexpr long long MaxDrawn = 2'000'000;
 constexpr double FontBasePixels = 100.0;
 
 // What a block reference passes to its contents: ByBlock properties and the
@@ -368,8 +371,6 @@ private:
 
     bool culled(const Entity &e, const Context &c) const
     {
-        if (e.type() == EntityType::BlockReference)
-            return false; // its parts are tested one by one
         const Extents x = e.extents();
         if (x.isEmpty())
             return true;
@@ -381,7 +382,7 @@ private:
 
     void drawEntity(const Entity &e, const Context &c)
     {
-        if (!visible(e, c) || culled(e, c))
+        if (++m_drawn > MaxDrawn || !visible(e, c) || culled(e, c))
             return;
         const Style s = styleOf(e, c);
         switch (e.type()) {
@@ -509,6 +510,7 @@ private:
     RenderOptions m_o;
     QRectF m_clip;
     QFont m_font;
+    long long m_drawn = 0;
 };
 
 } // namespace

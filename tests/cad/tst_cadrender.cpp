@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QPainter>
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -105,6 +106,7 @@ private slots:
     void dimensionArrowsAndText();
     void nestedBlocksAndLayerZero();
     void offAndNonPlottingLayers();
+    void deeplySharedBlocksFinish();
     void pdfSheet();
     void pdfFailuresReported();
     void viewerFitsZoomsAndPans();
@@ -292,6 +294,31 @@ void TestCadRender::offAndNonPlottingLayers()
     plot.plotting = true;
     inkBox(render(doc, QSize(100, 40), unitTransform(40), plot), Qt::white, &ink);
     QCOMPARE(ink, 0);
+}
+
+void TestCadRender::deeplySharedBlocksFinish()
+{
+    // 40 levels, each referencing the next twice: 2^40 paths to the bottom.
+    auto doc = std::make_shared<Document>();
+    doc->blocks().add(u"B40"_s, doc.get()).addLine({0, 0, 0}, {1, 1, 0});
+    for (int i = 39; i >= 0; --i) {
+        Block &b = doc->blocks().add(u"B%1"_s.arg(i), doc.get());
+        b.insertBlock({0, 0, 0}, u"B%1"_s.arg(i + 1), 1, 1, 1, 0);
+        b.insertBlock({1, 0, 0}, u"B%1"_s.arg(i + 1), 1, 1, 1, 0);
+    }
+    doc->modelSpace().insertBlock({0, 0, 0}, u"B0"_s, 1, 1, 1, 0);
+    QElapsedTimer timer;
+    timer.start();
+    QVERIFY(!doc->extents().isEmpty());
+    QVERIFY_THROWS_EXCEPTION(CadError, doc->blocks().item(u"B40"_s).insertBlock({0, 0, 0}, u"B0"_s, 1, 1, 1, 0));
+    (void)renderImage(*doc, QSize(200, 200));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"deep.dxf"_s);
+    doc->saveAs(path);
+    auto back = Document::open(path);
+    QCOMPARE(back->blocks().count(), 41);
+    QVERIFY2(timer.elapsed() < 30000, qPrintable(QString::number(timer.elapsed())));
+    qInfo() << "deep nesting handled in" << timer.elapsed() << "ms";
 }
 
 void TestCadRender::pdfSheet()
