@@ -42,20 +42,44 @@
 //   doc.close();  acad.quit();
 //
 // Types: Point3 {x, y, z}; Entity and its kinds Line, Polyline, Arc, Circle,
-// Ellipse, Text, MText, AlignedDimension, RotatedDimension (both Dimension),
-// MLeader, BlockReference; entity->as<Kind>() casts (nullptr when not that
-// kind). Entity pointers stay valid until the document is closed; erased
-// entities are skipped by snapshots and refuse changes.
-// Tables: doc.layers(), linetypes(), textStyles(), dimStyles(),
-// mleaderStyles(), blocks(): item(name) throws CadError naming the missing
-// record, find(name) answers nullptr, add(name) creates (or returns) one —
-// enough to build templates in code (layers with colour/linetype/lineweight,
-// blocks holding TEXT/MTEXT fields, dimension styles with linear factor,
-// text height and arrow size).
+// Ellipse, Text, MText (both TextEntity), AlignedDimension, RotatedDimension
+// (both Dimension), MLeader, BlockReference; entity->as<Kind>() casts
+// (nullptr when not that kind). Entity pointers stay valid until the document
+// is destroyed; erased entities are skipped by snapshots and refuse changes.
+// objectId() is never 0. Angles are radians everywhere in the API.
+//
+// Scaling: scaleEntity() scales geometry, text heights, leader sizes and
+// polyline widths; a dimension scales its points only (text height and arrow
+// size stay the style's sheet sizes) and keeps showing measurement × the
+// style's linear factor, so jl1-50 with factor 50 reads full-size mm on a
+// drawing reduced by 1/50.
+//
+// Tables: doc.layers(), linetypes() (Continuous, DASHED, CENTER built in),
+// textStyles() (Standard and the CJK style Document::cjkTextStyleName(), the
+// default for new texts), dimStyles(), mleaderStyles(), blocks(): item(name)
+// throws CadError naming the missing record, find(name) answers nullptr,
+// add(name, …) creates (or returns) one. Enough to build templates in code:
+//   Layer &l = doc.layers().add(u"虚线"_s, doc.linetypes().find(u"DASHED"_s));
+//   l.setColor(aci::Yellow); l.setLineweight(25);
+//   DimStyle &s = doc.dimStyles().add(u"jl1-50"_s, &doc.activeTextStyle());
+//   s.setLinearFactor(50); s.setTextHeight(3.5); s.setArrowSize(2.5); s.setDecimals(0);
+//   MLeaderStyle &m = doc.mleaderStyles().add(u"序号"_s, &doc.activeTextStyle());
+//   m.setArrowSize(100); doc.setActiveMLeaderStyle(m);       // new call-outs take its sizes
+//   Block &frame = doc.blocks().add(u"c2"_s, &doc);          // base point: setOrigin()
+//   frame.addText(u"第四个"_s, {500, 20, 0}, 5);               // a field: the whole text
+//   frame.insertBlock({404, 10, 0}, u"kmr"_s, 1, 1, 1, 0);
+//   doc.setActiveLayer(u"0"_s); doc.saveAs(u"data/zelbo/c - COPY.dxf"_s);
+// Fields that a job replaces after exploding a frame must be direct members
+// of the frame block (texts inside a nested block surface only when that
+// block is exploded in turn).
+//
 // Errors: every failure throws kolmira::cad::CadError (a std::runtime_error)
 // whose message() names the missing thing; entities made before an error stay.
-// Files: dxf::save / dxf::load (dxf.h); pictures: renderImage / writePdf (render.h);
-// the viewer window: DrawingWindow (drawingwindow.h).
+// Threads: a document belongs to one thread at a time (each job makes its own
+// Application); nothing is shared between documents.
+// Files: dxf::save / dxf::load (dxf.h; AC1027, audit-clean, Chinese intact);
+// pictures: renderImage / writePdf (render.h; need a QGuiApplication);
+// the viewer: DrawingWindow / DrawingView (drawingwindow.h, drawingview.h).
 #pragma once
 
 #include "application.h"

@@ -1,8 +1,8 @@
 // Drawing entities. Every entity belongs to one block (model space or a block
 // definition) of one document and is made by that block's add…() calls; the
 // document owns it. An entity pointer stays valid until its document is
-// closed or destroyed: erase() only marks the entity erased and takes it out
-// of its block (further changes to it throw CadError).
+// destroyed: erase() only marks the entity erased and takes it out of its
+// block (further changes to it throw CadError).
 #pragma once
 
 #include "geometry.h"
