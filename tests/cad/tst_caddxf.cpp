@@ -7,6 +7,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -722,21 +723,35 @@ void TestCadDxf::mutatedFiles()
 
 void TestCadDxf::keptCrashers()
 {
-    // Inputs that once broke the reader, kept as they were found.
+    // Hostile inputs kept as found or made (block cycles, exponential
+    // nesting, absurd counts): each reads or is refused, and what is read
+    // can be measured, drawn into DXF again and exploded.
     const QDir dir(QStringLiteral(KOLMIRA_SOURCE_DIR "/tests/cad/data/fuzz"));
     const QStringList files = dir.entryList({u"*.dxf"_s}, QDir::Files, QDir::Name);
+    QVERIFY(!files.isEmpty());
     for (const QString &name : files) {
+        QElapsedTimer timer;
+        timer.start();
         try {
             auto d = Document::open(dir.filePath(name));
             (void)d->extents();
             QBuffer out;
             out.open(QIODevice::WriteOnly);
             dxf::write(*d, out);
+            for (Entity *e : d->modelSpace().entities())
+                if (auto *r = e->as<BlockReference>())
+                    r->explode();
+            if (name == u"block-cycles.dxf") {
+                // A → B is kept; B → A and S → S would close cycles and are dropped.
+                QCOMPARE(d->blocks().item(u"A"_s).count(), 1);
+                QCOMPARE(d->blocks().item(u"B"_s).count(), 0);
+                QCOMPARE(d->blocks().item(u"S"_s).count(), 0);
+                QVERIFY(!d->readWarnings().isEmpty());
+            }
         } catch (const CadError &) {
         }
+        QVERIFY2(timer.elapsed() < 20000, qPrintable(name));
     }
-    if (files.isEmpty())
-        QSKIP("no kept inputs");
 }
 
 void TestCadDxf::foreignInput()
