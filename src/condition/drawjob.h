@@ -29,6 +29,7 @@ struct DrawingContext
 
     ColumnHeights heights;   // R, N1, SR1, H_Cylinder, H_TOTAL, the tray passes
     int SCfactor = 0;        // the drawing is at 1:SCfactor
+    int smallestFactor = 0;  // no factor below it is taken (0: any)
     int delta_y_mlead = 7;   // step of stacked call-out numbers, sheet mm
     int RK_bianhao = 1;      // the next manhole label
     AnchorBoltRecord bolt_size; // the anchor-bolt chairs' sizes
@@ -40,6 +41,10 @@ struct DrawingContext
 // when the column does not fit the sheet, cad::CadError when the template
 // lacks the style.
 void set_heights_and_scale(DrawingContext &ctx);
+
+// The title block of the context's sheet and scale (set_tukuang_rep);
+// answers the entities of the frame.
+QList<cad::Entity *> draw_title_block(DrawingContext &ctx);
 
 // The sheet frame of sheet_size at SCfactor times its size, exploded, its 19
 // fields filled, the maker's mark exploded.

@@ -16,10 +16,6 @@ void draw_column_stack(DrawingContext &ctx)
     cad::Block &model_space = ctx.model_space;
     const double R = h.R;
 
-    set_tukuang_rep(ctx.SCfactor, h.H_Cylinder, p.Ha, p.H1, model_space, ctx.doc, p.sheet_size, h.H_TOTAL,
-                    p.N_RENKONG, p.N1_DO, p.N1_Th, p.N1_DN, p.N2_DO, p.N2_Th, p.N2_DN, p.N3_DO, p.N3_Th,
-                    p.N3_DN, p.N4_DO, p.N4_Th, p.N4_DN, p.N5_DO, p.N5_Th, p.N5_DN, p.D);
-
     draw_cylinder(model_space, R, h.H_Cylinder, p.bhsj);
 
     // The manhole of the top space is M1 whatever the list holds.

@@ -475,6 +475,23 @@ void TestJobDrawing::savedDrawing_data()
     shortColumn.N_RENKONG = {u"3"_s};
     shortColumn.sheet_size = u"A1"_s;
     QTest::newRow("5 trays on A1, too short for every factor") << shortColumn << 20;
+    // A deep head puts the call-outs of N4 far above the column: on A1 and A2
+    // the factor that the height gives would leave the frame, the next one
+    // is taken.
+    const std::pair<QString, int> wideSheets[] = {{u"A1"_s, 35}, {u"A2"_s, 45}, {u"A3"_s, 60}};
+    for (const auto &[sheet, factor] : wideSheets) {
+        ConditionDiagramParams wide = typical;
+        wide.D = 5000;
+        // The bottom outlet bends 1.5 R below the lower head: a wide column
+        // needs a skirt tall enough to hold it.
+        wide.Ha = 4500;
+        wide.H1 = 1290;
+        wide.h1 = 40;
+        wide.sheet_size = sheet;
+        wide.checkBox_IF_noDZ_isChecked = true;
+        wide.tbcc = TraySketchSizes{};
+        QTest::newRow(qPrintable(u"D 5000 on "_s + sheet)) << wide << factor;
+    }
 }
 
 // The whole drawing, saved and read back: every layer, the right counts, no
@@ -547,7 +564,8 @@ void TestJobDrawing::savedDrawing()
 
     for (const QString &text : c.texts + c.calloutTexts)
         QVERIFY2(!is_placeholder(text), qPrintable(text));
-    QVERIFY(c.texts.contains(u"1:"_s + QString::number(SCfactor)));
+    QVERIFY2(c.texts.contains(u"1:"_s + QString::number(SCfactor)),
+             qPrintable(c.texts.filter(QRegularExpression(u"^1:\\d+$"_s)).join(u' ')));
     QVERIFY(c.texts.contains(u"M1-"_s + QString::number(manholes)));
 
     // Reduced to the sheet: the frame is paper-sized and holds everything.
@@ -593,6 +611,7 @@ void TestJobDrawing::failures_data()
     QTest::newRow("missing layer") << u"missing layer"_s << u"中心线"_s;
     QTest::newRow("unwritable path") << u"unwritable"_s << u"afile"_s;
     QTest::newRow("too tall on A3") << u"too tall"_s << u"A3"_s;
+    QTest::newRow("call-outs beyond the A2 frame at 1:100") << u"overflow"_s << u"A2图纸的图框"_s;
     QTest::newRow("output is the template") << u"template output"_s << u"模板"_s;
     QTest::newRow("output is another template") << u"tray template output"_s << u"模板"_s;
     QTest::newRow("nozzle without flange") << u"no flange"_s << u"1200"_s;
@@ -630,6 +649,18 @@ void TestJobDrawing::failures()
         params.sheet_size = u"A3"_s;
         params.NP = 150;
         params.N_FEED = 75;
+    } else if (kind == u"overflow") {
+        // Fits 1:100 by its height (ratio 0.797); the call-outs 3 H1 above
+        // a 2500 mm head do not.
+        params.sheet_size = u"A2"_s;
+        params.D = 5000;
+        params.H1 = 2500;
+        params.h1 = 40;
+        params.Ha = 4500;
+        params.NP = 80;
+        params.N_FEED = 40;
+        params.SR = 5;
+        params.N_RENKONG = {u"10"_s, u"20"_s, u"40"_s, u"60"_s, u"70"_s};
     } else if (kind == u"template output") {
         out = folder.path(u"zelbo//c - COPY.dxf"_s);
     } else if (kind == u"tray template output") {
