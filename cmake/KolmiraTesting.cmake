@@ -18,7 +18,10 @@ function(kolmira_add_test)
   set_tests_properties(${T_NAME} PROPERTIES
     TIMEOUT ${T_TIMEOUT}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox;KOLMIRA_RUN_DIR=${KOLMIRA_RUN_DIR}")
-  if(TARGET kolmira_stage_data)
-    add_dependencies(${T_NAME} kolmira_stage_data)
-  endif()
+  # Tests read the run folder: its data, fonts and drawing templates.
+  foreach(staging kolmira_stage_data kolmira_templates)
+    if(TARGET ${staging})
+      add_dependencies(${T_NAME} ${staging})
+    endif()
+  endforeach()
 endfunction()

@@ -114,7 +114,7 @@ bool check_before_draw(Ui::MAIN_DRAW &ui, PageState &state, const SaveFileDialog
         return false;
     }
     ui.plainTextEdit_messageboard->appendPlainText(board::stamped(board::status_line(
-        board::done, QStringLiteral("数据检查通过，正在绘制工艺条件图（约75s，请勿进行其他操作）"))));
+        board::done, QStringLiteral("数据检查通过，正在绘制工艺条件图（请勿进行其他操作）"))));
     return true;
 }
 
@@ -138,10 +138,11 @@ QWidget *ConditionPage::centralWidget() const
 void ConditionPage::pushbutton_draw_on_clicked()
 {
     set_control_ifdisabled(*m_ui, 2);
+    bool started = false;
     try {
         if (check_before_draw(*m_ui, m_state, m_hooks.save_file_dialog)) {
             if (m_hooks.start_cad_thread)
-                m_hooks.start_cad_thread();
+                started = m_hooks.start_cad_thread();
             else
                 page_log().warning(QStringLiteral("工艺条件图：没有可以启动的绘图任务"));
         }
@@ -151,9 +152,10 @@ void ConditionPage::pushbutton_draw_on_clicked()
     } catch (...) {
         page_log().error(QStringLiteral("工艺条件图：绘制请求出错"));
     }
-    // The job drives the busy state from its start report on; until then, and
-    // whenever no job was started, the page is idle.
-    set_control_ifdisabled(*m_ui, 0);
+    // A started job keeps the page busy until it reports its end; without a
+    // job the request is over and the page is idle again.
+    if (!started)
+        set_control_ifdisabled(*m_ui, 0);
 }
 
 void ConditionPage::pushbutton_check_on_clicked()

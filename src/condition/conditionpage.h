@@ -46,10 +46,11 @@ struct PageHooks
     // The main window's help navigation; without it the help buttons say that
     // no help is available.
     HelpNavigation show_help;
-    // Starts the drawing job. Called by the draw request once the data check
-    // has passed and a path has been chosen; the job takes a copy of
-    // PageState::conditiondiagram_path.
-    std::function<void()> start_cad_thread;
+    // Starts the drawing job and answers whether one started. Called by the
+    // draw request once the data check has passed and a path has been
+    // chosen; the job takes a copy of PageState::conditiondiagram_path. While
+    // a started job runs, the page stays busy until the job reports its end.
+    std::function<bool()> start_cad_thread;
     // Starts the job that opens the saved drawing.
     std::function<void()> start_opendrawpic;
 };

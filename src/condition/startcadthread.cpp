@@ -45,7 +45,7 @@ ConditionJobs::ConditionJobs(ConditionPage &page)
     , m_page(page)
     , m_viewer(standard_drawing_viewer())
 {
-    page.hooks().start_cad_thread = [this] { start_cad_thread(); };
+    page.hooks().start_cad_thread = [this] { return start_cad_thread(); };
     page.hooks().start_opendrawpic = [this] { start_opendrawpic(); };
 }
 
@@ -67,7 +67,7 @@ void ConditionJobs::set_busy(bool busy)
     set_control_ifdisabled(m_page.ui(), busy ? 2 : 0);
 }
 
-void ConditionJobs::start_cad_thread()
+bool ConditionJobs::start_cad_thread()
 {
     PageState &state = m_page.state();
     ConditionDiagramParams params;
@@ -77,7 +77,7 @@ void ConditionJobs::start_cad_thread()
         const QString reason = current_error_text();
         job_log().error(QStringLiteral("工艺条件图：读取绘图参数出错: ") + reason);
         append(board::stamped(drawing_failure_line(reason)));
-        return;
+        return false;
     }
 
     if (state.cad_thread.isRunning()) {
@@ -85,7 +85,7 @@ void ConditionJobs::start_cad_thread()
         const bool reported = previous && (!previous->savedPath().isEmpty() || !previous->failureReason().isEmpty());
         if (!reported || !state.cad_thread.wait(finishing_job_wait_msecs)) {
             append(board::stamped(drawing_failure_line(QStringLiteral("上一次绘制尚未结束，请稍后再试"))));
-            return;
+            return false;
         }
     }
 
@@ -97,14 +97,13 @@ void ConditionJobs::start_cad_thread()
     connect(job, &CADThread::draw_failed_signal, this,
             [this, guard] { on_cad_thread_draw_failed_signal(guard.data()); }, Qt::QueuedConnection);
 
-    // The page enables its controls once this starter returns; the page
-    // stays busy until the job's end, so the busy state is set again before
-    // any of the job's reports can arrive.
-    QMetaObject::invokeMethod(this, [this] { set_busy(true); }, Qt::QueuedConnection);
+    // The page stays busy from the request until the job's end signal.
+    set_busy(true);
     if (!state.cad_thread.start(job)) {
-        QMetaObject::invokeMethod(this, [this] { set_busy(false); }, Qt::QueuedConnection);
         append(board::stamped(drawing_failure_line(QStringLiteral("上一次绘制尚未结束，请稍后再试"))));
+        return false;
     }
+    return true;
 }
 
 void ConditionJobs::on_cad_thread_start()

@@ -45,7 +45,8 @@ public:
     ~ConditionJobs() override;
 
     // The starters the page's draw and view buttons call.
-    void start_cad_thread();
+    // Answers whether a job started.
+    bool start_cad_thread();
     void start_opendrawpic();
 
     // The last drawing saved since the program started; "查看结果" opens it.

@@ -135,6 +135,7 @@ private slots:
     void drawWithWrongData();
     void drawCancelledInSaveDialog();
     void drawWithPathChosen();
+    void startedJobKeepsPageBusy();
     void cancelForgetsEarlierPath();
     void drawSurvivesFailingStarter();
     void helpButtons();
@@ -695,7 +696,10 @@ void TestConditionPage::drawWithWrongData()
     DialogRecorder recorder;
     m_page->hooks().save_file_dialog = recorder.dialog(*ui);
     int started = 0;
-    m_page->hooks().start_cad_thread = [&started] { ++started; };
+    m_page->hooks().start_cad_thread = [&started] {
+        ++started;
+        return false;
+    };
     ui->pushButton_draw->click();
     QCOMPARE(recorder.calls, 0);
     QCOMPARE(started, 0);
@@ -715,7 +719,10 @@ void TestConditionPage::drawCancelledInSaveDialog()
     DialogRecorder recorder; // answers "": cancelled
     m_page->hooks().save_file_dialog = recorder.dialog(*ui);
     int started = 0;
-    m_page->hooks().start_cad_thread = [&started] { ++started; };
+    m_page->hooks().start_cad_thread = [&started] {
+        ++started;
+        return false;
+    };
     ui->pushButton_draw->click();
 
     QCOMPARE(recorder.calls, 1);
@@ -752,6 +759,7 @@ void TestConditionPage::drawWithPathChosen()
     m_page->hooks().start_cad_thread = [&] {
         controlsAtStart = enabled_states(action_controls(*ui));
         pathAtStart = m_page->state().conditiondiagram_path;
+        return false; // no job: the request ends here
     };
     ui->pushButton_draw->click();
     QCOMPARE(pathAtStart, recorder.answer);
@@ -759,7 +767,19 @@ void TestConditionPage::drawWithPathChosen()
     QCOMPARE(enabled_states(action_controls(*ui)), QList<bool>(6, true));
     const QString board = ui->plainTextEdit_messageboard->toPlainText();
     QVERIFY(board.contains(u"\n......ℹ️选择保存位置......\n\n......✅选择完成......\n"_s));
-    QVERIFY(board.endsWith(u"\n......✅数据检查通过，正在绘制工艺条件图（约75s，请勿进行其他操作）......"_s));
+    QVERIFY(board.endsWith(u"\n......✅数据检查通过，正在绘制工艺条件图（请勿进行其他操作）......"_s));
+}
+
+void TestConditionPage::startedJobKeepsPageBusy()
+{
+    fill_valid_form(*ui);
+    DialogRecorder recorder;
+    recorder.answer = u"/tmp/out/工艺条件图.dxf"_s;
+    m_page->hooks().save_file_dialog = recorder.dialog(*ui);
+    m_page->hooks().start_cad_thread = [] { return true; };
+    ui->pushButton_draw->click();
+    // The job's end signal, not the click, makes the page idle again.
+    QCOMPARE(enabled_states(action_controls(*ui)), QList<bool>(6, false));
 }
 
 void TestConditionPage::cancelForgetsEarlierPath()
@@ -785,7 +805,7 @@ void TestConditionPage::drawSurvivesFailingStarter()
     fill_valid_form(*ui);
     m_page->hooks().save_file_dialog = [](QWidget *, const QString &, const QString &,
                                           const QString &) { return u"/tmp/c.dxf"_s; };
-    m_page->hooks().start_cad_thread = [] { throw std::runtime_error("no template"); };
+    m_page->hooks().start_cad_thread = []() -> bool { throw std::runtime_error("no template"); };
     ui->pushButton_draw->click();
     QCOMPARE(enabled_states(action_controls(*ui)), QList<bool>(6, true));
 }
