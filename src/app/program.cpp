@@ -4,6 +4,8 @@
 #include "mainwindow.h"
 #include "startup.h"
 
+#include "common/appexit.h"
+#include "common/jobholder.h"
 #include "common/log.h"
 
 #include <QApplication>
@@ -49,7 +51,12 @@ int run_program(const std::function<void()> &beforeLoop)
     }
     if (beforeLoop)
         beforeLoop();
-    return app.exec();
+    const int status = app.exec();
+    // A drawing still being written when the last window closed gets the same
+    // bounded time to finish as with the exit buttons; the pages it reports to
+    // are then gone, so its signals go nowhere.
+    JobHolder::wait_all(exit_wait_msecs);
+    return status;
 }
 
 } // namespace kolmira::app
