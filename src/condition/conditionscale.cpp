@@ -32,12 +32,6 @@ QString length_text(double mm)
 
 } // namespace
 
-const QList<int> &condition_scale_factors()
-{
-    static const QList<int> factors = {20, 25, 30, 35, 40, 45, 50, 60, 70, 80, 90, 100};
-    return factors;
-}
-
 std::optional<double> sheet_reference_length(const QString &sheet_size)
 {
     for (const Sheet &sheet : sheets) {

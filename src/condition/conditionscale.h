@@ -11,8 +11,13 @@
 
 namespace kolmira::condition {
 
-// The factors tried, smallest (largest drawing) first.
-const QList<int> &condition_scale_factors();
+// The factors tried, smallest (largest drawing) first. The template has one
+// dimension style per factor, so its generator reads this list too.
+inline const QList<int> &condition_scale_factors()
+{
+    static const QList<int> factors = {20, 25, 30, 35, 40, 45, 50, 60, 70, 80, 90, 100};
+    return factors;
+}
 
 // The reference length of a sheet in sheet millimetres: "A1" 821, "A2" 580,
 // "A3" 410; nothing for any other name.

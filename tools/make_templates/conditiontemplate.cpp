@@ -18,6 +18,8 @@
 // The tables stand in a column on the right, above the title block.
 
 #include "drawingsetup.h"
+
+#include "condition/conditionscale.h"
 #include "sheetframe.h"
 #include "templates.h"
 
@@ -167,8 +169,6 @@ void defineConditionFrame(cad::Document &doc, const QString &name, const SheetSi
 
 QString conditionTemplateFileName() { return QStringLiteral("c - COPY.dxf"); }
 
-QList<int> conditionScaleFactors() { return {20, 25, 30, 35, 40, 45, 50, 60, 70, 80, 90, 100}; }
-
 QStringList conditionPlaceholders()
 {
     return {QStringLiteral("第三十五个"), QStringLiteral("第二十五个"), QStringLiteral("第二十六个"),
@@ -208,7 +208,7 @@ std::unique_ptr<cad::Document> buildConditionTemplate()
     callouts.setDoglegLength(160.0);
     doc->setActiveMLeaderStyle(callouts);
 
-    addScaleDimStyles(*doc, QStringLiteral("jl1-"), conditionScaleFactors());
+    addScaleDimStyles(*doc, QStringLiteral("jl1-"), condition::condition_scale_factors());
     doc->setActiveDimStyle(doc->dimStyles().item(QStringLiteral("jl1-50")));
 
     defineTraySymbol(*doc, QStringLiteral("偶数板"), +1.0);
