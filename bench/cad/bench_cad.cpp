@@ -58,7 +58,8 @@ void fill(Document &doc, int circles, int lines, int dims, int texts)
         ms.addDimAligned({double(i) * 20.0, -300.0, 0.0}, {double(i) * 20.0 + 15.0, -320.0, 0.0},
                          {double(i) * 20.0 + 5.0, -340.0, 0.0});
     for (int i = 0; i < texts; ++i)
-        ms.addMText({double(i) * 20.0, -400.0, 0.0}, 0.0, QStringLiteral("塔板 %1").arg(i))->setHeight(3.5);
+        ms.addMText({double(i) * 20.0, -400.0, 0.0}, 0.0, QStringLiteral("塔板 %1").arg(i))
+            ->setHeight(3.5);
 }
 
 } // namespace
@@ -127,18 +128,21 @@ int main(int argc, char **argv)
         return 0;
     }
     std::printf("\n== ezdxf (Debian python3-ezdxf) on the same work\n");
-    const QString savePy = QStringLiteral(
-        "import ezdxf, time\n"
-        "doc = ezdxf.new('R2013'); msp = doc.modelspace()\n"
-        "for i in range(100000): msp.add_circle((i % 1000 * 10.0, i // 1000 * 10.0), 4.0)\n"
-        "t = time.perf_counter(); doc.saveas(%1); print(time.perf_counter() - t)\n")
-                                .arg(QStringLiteral("'%1'").arg(dir.filePath(QStringLiteral("ez.dxf"))));
+    const QString savePy
+        = QStringLiteral(
+              "import ezdxf, time\n"
+              "doc = ezdxf.new('R2013'); msp = doc.modelspace()\n"
+              "for i in range(100000): msp.add_circle((i % 1000 * 10.0, i // 1000 * 10.0), 4.0)\n"
+              "t = time.perf_counter(); doc.saveas(%1); print(time.perf_counter() - t)\n")
+              .arg(QStringLiteral("'%1'").arg(dir.filePath(QStringLiteral("ez.dxf"))));
     const double ezSave = ezdxfSeconds(savePy);
     const double ezRead = ezdxfSeconds(
-        QStringLiteral("import ezdxf, time\nt = time.perf_counter(); ezdxf.readfile('%1'); print(time.perf_counter() - t)\n")
+        QStringLiteral(
+            "import ezdxf, time\nt = time.perf_counter(); ezdxf.readfile('%1'); print(time.perf_counter() - t)\n")
             .arg(circlesPath));
     const double ezReadMixed = ezdxfSeconds(
-        QStringLiteral("import ezdxf, time\nt = time.perf_counter(); ezdxf.readfile('%1'); print(time.perf_counter() - t)\n")
+        QStringLiteral(
+            "import ezdxf, time\nt = time.perf_counter(); ezdxf.readfile('%1'); print(time.perf_counter() - t)\n")
             .arg(mixedPath));
     std::printf("%-34s %8.3f s\n", "ezdxf save 100 000 circles", ezSave);
     std::printf("%-34s %8.3f s\n", "ezdxf read 100 000 circles", ezRead);

@@ -59,7 +59,7 @@ void fill_default_form(Ui::MAIN_DRAW &ui)
 
 struct Run
 {
-    qint64 callerUs = 0;  // thread start to thread end
+    qint64 callerUs = 0; // thread start to thread end
     bool saved = false;
 };
 
@@ -68,7 +68,8 @@ Run run_once(const ConditionDiagramParams &params, const QString &out)
     QFile::remove(out);
     CADThread job(params, out);
     bool saved = false;
-    QObject::connect(&job, &CADThread::draw_successed_signal, &job, [&] { saved = true; }, Qt::DirectConnection);
+    QObject::connect(
+        &job, &CADThread::draw_successed_signal, &job, [&] { saved = true; }, Qt::DirectConnection);
     QElapsedTimer clock;
     clock.start();
     job.start();
@@ -100,9 +101,10 @@ bool report(const char *name, const ConditionDiagramParams &params, const QStrin
         caller.push_back(run.callerUs);
     }
     const qint64 fastest = *std::min_element(caller.begin(), caller.end());
-    std::printf("%-34s first %8.1f ms   median %8.1f ms   fastest %8.1f ms   (%d runs, file %lld bytes)\n", name,
-                double(first.callerUs) / 1000.0, double(median(caller)) / 1000.0, double(fastest) / 1000.0, runs,
-                QFileInfo(out).size());
+    std::printf(
+        "%-34s first %8.1f ms   median %8.1f ms   fastest %8.1f ms   (%d runs, file %lld bytes)\n",
+        name, double(first.callerUs) / 1000.0, double(median(caller)) / 1000.0,
+        double(fastest) / 1000.0, runs, QFileInfo(out).size());
     return true;
 }
 
@@ -145,7 +147,9 @@ int main(int argc, char **argv)
     tall.SR = int(tall.N_RENKONG.size());
 
     std::printf("condition-diagram job, start to saved file (target: default form under 200 ms)\n");
-    const bool ok = report("default form (20 trays, A1)", defaults, work.filePath(u"default.dxf"_s), runs)
-                    && report("200 trays at 300 mm (A1)", tall, work.filePath(u"tall.dxf"_s), std::max(1, runs / 4));
+    const bool ok = report("default form (20 trays, A1)", defaults, work.filePath(u"default.dxf"_s),
+                           runs)
+                    && report("200 trays at 300 mm (A1)", tall, work.filePath(u"tall.dxf"_s),
+                              std::max(1, runs / 4));
     return ok ? 0 : 1;
 }

@@ -101,9 +101,10 @@ void FirstRunWizard::create_pages(const QString &eula_text, const QString &priva
     page_eula = new WizardPage(QStringLiteral("最终用户许可协议 (EULA)"), eula_text,
                                QStringLiteral("我已阅读并同意《Kolmira最终用户许可协议》"),
                                [this] { show_page(1); });
-    page_privacy = new WizardPage(QStringLiteral("隐私政策"), privacy_text,
-                                  QStringLiteral("我已阅读并同意《Kolmira隐私政策》"),
-                                  [this] { accept_agreements(); }, [this] { show_page(0); });
+    page_privacy = new WizardPage(
+        QStringLiteral("隐私政策"), privacy_text,
+        QStringLiteral("我已阅读并同意《Kolmira隐私政策》"), [this] { accept_agreements(); },
+        [this] { show_page(0); });
     // Owned by the wizard from the start, whichever page is in the layout.
     page_eula->setParent(this);
     page_privacy->setParent(this);

@@ -44,7 +44,8 @@ int run_program(const std::function<void()> &beforeLoop)
 
     std::unique_ptr<FirstRunWizard> wizard;
     if (check_first_run()) {
-        wizard = std::make_unique<FirstRunWizard>(eulaText, privacyText, [&window] { window.show(); });
+        wizard = std::make_unique<FirstRunWizard>(eulaText, privacyText,
+                                                  [&window] { window.show(); });
         wizard->show();
     } else {
         window.show();

@@ -28,8 +28,7 @@ EntitySnapshot::const_iterator EntitySnapshot::end() const
 Block::Block(const QString &name, Document *document)
     : m_name(name)
     , m_document(document)
-{
-}
+{}
 
 Block::~Block()
 {
@@ -43,7 +42,10 @@ void Block::setOrigin(Point3 p)
     m_origin = p;
 }
 
-int Block::count() const { return int(m_slots.size() - m_holes); }
+int Block::count() const
+{
+    return int(m_slots.size() - m_holes);
+}
 
 void Block::compact() const
 {
@@ -172,7 +174,8 @@ Ellipse *Block::addEllipse(const Point3 &center, const Point3 &majorAxis, double
         throw CadError(QStringLiteral("椭圆长轴长度为零"));
     if (!std::isfinite(radiusRatio) || !(radiusRatio > 0.0) || radiusRatio > 1.0)
         throw CadError(QStringLiteral("椭圆短长轴之比必须在 (0, 1] 内: %1").arg(radiusRatio));
-    return add(std::make_unique<Ellipse>(center, Point3{majorAxis.x, majorAxis.y, 0.0}, radiusRatio));
+    return add(
+        std::make_unique<Ellipse>(center, Point3{majorAxis.x, majorAxis.y, 0.0}, radiusRatio));
 }
 
 Text *Block::addText(const QString &text, const Point3 &insertion, double height)
@@ -195,7 +198,8 @@ MText *Block::addMText(const Point3 &insertion, double width, const QString &tex
     return add(std::move(t));
 }
 
-AlignedDimension *Block::addDimAligned(const Point3 &p1, const Point3 &p2, const Point3 &textPosition)
+AlignedDimension *Block::addDimAligned(const Point3 &p1, const Point3 &p2,
+                                       const Point3 &textPosition)
 {
     checkPoint(p1, "标注第一点");
     checkPoint(p2, "标注第二点");
@@ -205,8 +209,8 @@ AlignedDimension *Block::addDimAligned(const Point3 &p1, const Point3 &p2, const
     return add(std::move(d));
 }
 
-RotatedDimension *Block::addDimRotated(const Point3 &p1, const Point3 &p2, const Point3 &dimLineLocation,
-                                       double rotation)
+RotatedDimension *Block::addDimRotated(const Point3 &p1, const Point3 &p2,
+                                       const Point3 &dimLineLocation, double rotation)
 {
     checkPoint(p1, "标注第一点");
     checkPoint(p2, "标注第二点");
@@ -219,14 +223,15 @@ RotatedDimension *Block::addDimRotated(const Point3 &p1, const Point3 &p2, const
 
 MLeader *Block::addMLeader(const Point3 &arrowPoint, const Point3 &landingPoint)
 {
-    return addMLeader(QList<double>{arrowPoint.x, arrowPoint.y, arrowPoint.z, landingPoint.x, landingPoint.y,
-                                    landingPoint.z});
+    return addMLeader(QList<double>{arrowPoint.x, arrowPoint.y, arrowPoint.z, landingPoint.x,
+                                    landingPoint.y, landingPoint.z});
 }
 
 MLeader *Block::addMLeader(const QList<double> &xyz)
 {
     if (xyz.size() < 6 || xyz.size() % 3 != 0)
-        throw CadError(QStringLiteral("引线需要至少两个点（6 个坐标，3 的倍数），实际 %1 个坐标").arg(xyz.size()));
+        throw CadError(QStringLiteral("引线需要至少两个点（6 个坐标，3 的倍数），实际 %1 个坐标")
+                           .arg(xyz.size()));
     std::vector<Point3> vertices;
     for (qsizetype i = 0; i + 2 < xyz.size(); i += 3) {
         const Point3 p{xyz[i], xyz[i + 1], xyz[i + 2]};
@@ -266,8 +271,8 @@ bool referencesBlock(const Block *from, const Block *target)
 
 } // namespace
 
-BlockReference *Block::insertBlock(const Point3 &insertion, const QString &name, double xScale, double yScale,
-                                   double zScale, double rotation)
+BlockReference *Block::insertBlock(const Point3 &insertion, const QString &name, double xScale,
+                                   double yScale, double zScale, double rotation)
 {
     checkPoint(insertion, "块插入点");
     Block &block = m_document->blocks().item(name);
@@ -277,7 +282,8 @@ BlockReference *Block::insertBlock(const Point3 &insertion, const QString &name,
     checkFinite(rotation, "块旋转角");
     if (!m_modelSpace && referencesBlock(&block, this))
         throw CadError(QStringLiteral("块 %1 不能插入自身（循环引用）: %2").arg(m_name, name));
-    auto ref = std::make_unique<BlockReference>(&block, insertion, xScale, yScale, zScale, normalizeAngle(rotation));
+    auto ref = std::make_unique<BlockReference>(&block, insertion, xScale, yScale, zScale,
+                                                normalizeAngle(rotation));
     return add(std::move(ref));
 }
 

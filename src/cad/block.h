@@ -23,7 +23,9 @@ class EntitySnapshot
 {
 public:
     EntitySnapshot() = default;
-    explicit EntitySnapshot(std::vector<Entity *> entities) : m_entities(std::move(entities)) {}
+    explicit EntitySnapshot(std::vector<Entity *> entities)
+        : m_entities(std::move(entities))
+    {}
 
     class const_iterator
     {
@@ -34,15 +36,34 @@ public:
         using pointer = Entity *const *;
         using reference = Entity *;
 
-        const_iterator(const Entity *const *pos, const Entity *const *end) : m_pos(pos), m_end(end) { skip(); }
+        const_iterator(const Entity *const *pos, const Entity *const *end)
+            : m_pos(pos)
+            , m_end(end)
+        {
+            skip();
+        }
         Entity *operator*() const { return const_cast<Entity *>(*m_pos); }
-        const_iterator &operator++() { ++m_pos; skip(); return *this; }
-        const_iterator operator++(int) { auto old = *this; ++*this; return old; }
+        const_iterator &operator++()
+        {
+            ++m_pos;
+            skip();
+            return *this;
+        }
+        const_iterator operator++(int)
+        {
+            auto old = *this;
+            ++*this;
+            return old;
+        }
         bool operator==(const const_iterator &o) const { return m_pos == o.m_pos; }
         bool operator!=(const const_iterator &o) const { return m_pos != o.m_pos; }
 
     private:
-        void skip() { while (m_pos != m_end && (*m_pos)->isErased()) ++m_pos; }
+        void skip()
+        {
+            while (m_pos != m_end && (*m_pos)->isErased())
+                ++m_pos;
+        }
         const Entity *const *m_pos;
         const Entity *const *m_end;
     };
@@ -100,8 +121,8 @@ public:
     // the landing point last.
     MLeader *addMLeader(const QList<double> &xyz);
     // CadError naming the block when it is not defined. Rotation in radians.
-    BlockReference *insertBlock(const Point3 &insertion, const QString &name, double xScale, double yScale,
-                                double zScale, double rotation);
+    BlockReference *insertBlock(const Point3 &insertion, const QString &name, double xScale,
+                                double yScale, double zScale, double rotation);
 
     Extents extents() const;
 
@@ -115,7 +136,10 @@ private:
     void detach(Entity *entity);
     void compact() const;
     template<class T>
-    T *add(std::unique_ptr<T> entity) { return static_cast<T *>(append(std::move(entity))); }
+    T *add(std::unique_ptr<T> entity)
+    {
+        return static_cast<T *>(append(std::move(entity)));
+    }
 
     QString m_name;
     Document *m_document;

@@ -5,7 +5,6 @@ namespace kolmira::cad {
 CadError::CadError(const QString &message)
     : std::runtime_error(message.toStdString())
     , m_message(message)
-{
-}
+{}
 
 } // namespace kolmira::cad

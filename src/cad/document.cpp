@@ -38,10 +38,14 @@ bool Plot::plotToFile(const QString &path)
         m_lastError = QStringLiteral("PDF 路径与图形文件相同，拒绝覆盖: %1").arg(absolute);
         return false;
     }
-    return writePdf(*m_document, absolute, m_document->activeLayout().plotWithLineweights(), &m_lastError);
+    return writePdf(*m_document, absolute, m_document->activeLayout().plotWithLineweights(),
+                    &m_lastError);
 }
 
-QString Document::cjkTextStyleName() { return QStringLiteral("unicode"); }
+QString Document::cjkTextStyleName()
+{
+    return QStringLiteral("unicode");
+}
 
 Document::Document()
 {
@@ -83,7 +87,10 @@ std::unique_ptr<Document> Document::open(const QString &path)
     return dxf::load(path);
 }
 
-QString Document::name() const { return QFileInfo(m_path).fileName(); }
+QString Document::name() const
+{
+    return QFileInfo(m_path).fileName();
+}
 
 void Document::checkOpen() const
 {
@@ -97,7 +104,10 @@ Block &Document::modelSpace()
     return *m_modelSpace;
 }
 
-const Block &Document::modelSpace() const { return *m_modelSpace; }
+const Block &Document::modelSpace() const
+{
+    return *m_modelSpace;
+}
 
 void Document::setActiveLayer(Layer &layer)
 {
@@ -106,7 +116,10 @@ void Document::setActiveLayer(Layer &layer)
     m_activeLayer = &layer;
 }
 
-void Document::setActiveLayer(const QString &name) { m_activeLayer = &m_layers.item(name); }
+void Document::setActiveLayer(const QString &name)
+{
+    m_activeLayer = &m_layers.item(name);
+}
 
 void Document::setActiveDimStyle(DimStyle &style)
 {
@@ -129,14 +142,20 @@ void Document::setActiveMLeaderStyle(MLeaderStyle &style)
     m_activeMLeaderStyle = &style;
 }
 
-Linetype *Document::linetypeOrNull(const QString &name) const { return m_linetypes.find(name); }
+Linetype *Document::linetypeOrNull(const QString &name) const
+{
+    return m_linetypes.find(name);
+}
 
-Extents Document::extents() const { return m_modelSpace->extents(); }
+Extents Document::extents() const
+{
+    return m_modelSpace->extents();
+}
 
 void Document::setView(const View &view)
 {
-    if (!view.center.isFinite() || !std::isfinite(view.height) || !(view.height > 0.0) || !std::isfinite(view.aspect)
-        || !(view.aspect > 0.0))
+    if (!view.center.isFinite() || !std::isfinite(view.height) || !(view.height > 0.0)
+        || !std::isfinite(view.aspect) || !(view.aspect > 0.0))
         throw CadError(QStringLiteral("视图参数无效"));
     m_view = view;
 }
@@ -170,7 +189,8 @@ void Document::sendCommand(const QString &command)
             w.remove(0, 1);
         words.append(w.toUpper());
     }
-    const bool zoom = words.size() == 2 && (words[0] == QLatin1String("ZOOM") || words[0] == QLatin1String("Z"))
+    const bool zoom = words.size() == 2
+                      && (words[0] == QLatin1String("ZOOM") || words[0] == QLatin1String("Z"))
                       && (words[1] == QLatin1String("E") || words[1] == QLatin1String("EXTENTS"));
     if (!zoom) {
         QString shown = command;
@@ -214,6 +234,9 @@ void Document::close(bool saveChanges)
     m_closed = true;
 }
 
-void Document::keepErased(std::unique_ptr<Entity> entity) { m_erased.push_back(std::move(entity)); }
+void Document::keepErased(std::unique_ptr<Entity> entity)
+{
+    m_erased.push_back(std::move(entity));
+}
 
 } // namespace kolmira::cad

@@ -55,7 +55,9 @@ class Document;
 class Plot
 {
 public:
-    explicit Plot(Document *document) : m_document(document) {}
+    explicit Plot(Document *document)
+        : m_document(document)
+    {}
     // Renders model space to a PDF file (written through QSaveFile): true
     // when the file was written, false when it could not be (the reason is
     // in lastError()). Needs a QGuiApplication for the fonts.

@@ -81,7 +81,8 @@ QTransform DrawingView::viewTransform() const
 
 Point3 DrawingView::modelPointAt(QPointF p) const
 {
-    return {m_center.x + (p.x() - width() / 2.0) / m_scale, m_center.y - (p.y() - height() / 2.0) / m_scale, 0.0};
+    return {m_center.x + (p.x() - width() / 2.0) / m_scale,
+            m_center.y - (p.y() - height() / 2.0) / m_scale, 0.0};
 }
 
 void DrawingView::zoomAt(double factor, QPointF anchor)

@@ -61,7 +61,7 @@ private:
 
     std::shared_ptr<const Document> m_document;
     QString m_message;
-    Point3 m_center;     // model point at the widget's centre
+    Point3 m_center;      // model point at the widget's centre
     double m_scale = 1.0; // widget pixels per drawing unit
     bool m_fitted = true; // keep fitting on resize until the user zooms or pans
     bool m_dragging = false;

@@ -39,7 +39,8 @@ DrawingWindow::DrawingWindow(QWidget *parent)
     QAction *out = bar->addAction(QStringLiteral("缩小"));
     out->setObjectName(QStringLiteral("action_zoomOut"));
     out->setShortcut(QKeySequence::ZoomOut);
-    connect(out, &QAction::triggered, this, [this] { m_view->zoomAt(1 / 1.5, m_view->rect().center()); });
+    connect(out, &QAction::triggered, this,
+            [this] { m_view->zoomAt(1 / 1.5, m_view->rect().center()); });
     statusBar()->addPermanentWidget(m_position);
     statusBar()->showMessage(QStringLiteral("滚轮缩放，拖动平移，双击适应窗口"));
     connect(m_view, &DrawingView::cursorMoved, this, [this](double x, double y) {
@@ -86,17 +87,20 @@ void DrawingWindow::openFile(const QString &path)
         }
         // Back to the GUI thread (through the application object, which
         // outlives the window); the window may be gone by then.
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [self, doc, error, generation] {
-            if (!self || self->m_generation != generation)
-                return;
-            if (doc) {
-                self->m_view->setDocument(doc);
-                emit self->loaded();
-            } else {
-                self->m_view->setMessage(QStringLiteral("无法打开图形文件：\n%1").arg(error));
-                emit self->loadFailed(error);
-            }
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, doc, error, generation] {
+                if (!self || self->m_generation != generation)
+                    return;
+                if (doc) {
+                    self->m_view->setDocument(doc);
+                    emit self->loaded();
+                } else {
+                    self->m_view->setMessage(QStringLiteral("无法打开图形文件：\n%1").arg(error));
+                    emit self->loadFailed(error);
+                }
+            },
+            Qt::QueuedConnection);
     });
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     thread->start();

@@ -62,16 +62,25 @@ QString escapeMText(const QString &plain)
     for (qsizetype i = 0; i < plain.size(); ++i) {
         const QChar c = plain[i];
         switch (c.unicode()) {
-        case '\\': out += QLatin1String("\\\\"); break;
-        case '{': out += QLatin1String("\\{"); break;
-        case '}': out += QLatin1String("\\}"); break;
+        case '\\':
+            out += QLatin1String("\\\\");
+            break;
+        case '{':
+            out += QLatin1String("\\{");
+            break;
+        case '}':
+            out += QLatin1String("\\}");
+            break;
         case '\r':
             if (i + 1 < plain.size() && plain[i + 1] == QLatin1Char('\n'))
                 break; // \r\n is one break
             out += QLatin1String("\\P");
             break;
-        case '\n': out += QLatin1String("\\P"); break;
-        default: out += c;
+        case '\n':
+            out += QLatin1String("\\P");
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -103,14 +112,21 @@ QString unescapeMText(const QString &s)
         case '~':
             out += QChar(0x00a0);
             break;
-        case 'L': case 'l': case 'O': case 'o': case 'K': case 'k': case 'N':
-            break; // underline, overline, strike-through, column break: no text
+        case 'L':
+        case 'l':
+        case 'O':
+        case 'o':
+        case 'K':
+        case 'k':
+        case 'N':
+            break;  // underline, overline, strike-through, column break: no text
         case 'S': { // stacked text "\Sa/b;" → "a/b"
             const qsizetype end = s.indexOf(QLatin1Char(';'), i + 1);
             const qsizetype stop = end < 0 ? n : end;
             for (qsizetype j = i + 1; j < stop; ++j) {
                 const QChar sc = s[j];
-                out += (sc == QLatin1Char('^') || sc == QLatin1Char('#')) ? QChar(QLatin1Char('/')) : sc;
+                out += (sc == QLatin1Char('^') || sc == QLatin1Char('#')) ? QChar(QLatin1Char('/'))
+                                                                          : sc;
             }
             i = stop;
             break;

@@ -21,9 +21,9 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
-#include <unordered_set>
 #include <numbers>
 #include <optional>
+#include <unordered_set>
 
 namespace kolmira::cad::dxf {
 
@@ -57,12 +57,18 @@ public:
 };
 
 // A value for a message: at most 40 bytes of it.
-QString shown(QByteArrayView v) { return QString::fromUtf8(v.first(std::min<qsizetype>(v.size(), 40))); }
+QString shown(QByteArrayView v)
+{
+    return QString::fromUtf8(v.first(std::min<qsizetype>(v.size(), 40)));
+}
 
 class Tokenizer
 {
 public:
-    Tokenizer(QByteArrayView data, const QString &source) : m_data(data), m_source(source) {}
+    Tokenizer(QByteArrayView data, const QString &source)
+        : m_data(data)
+        , m_source(source)
+    {}
 
     // The next tag; false at the end of the data.
     bool next(Tag &tag)
@@ -82,7 +88,8 @@ public:
                 return false; // a trailing blank line
             int code = 0;
             const auto r = std::from_chars(c.data(), c.data() + c.size(), code);
-            if (c.isEmpty() || r.ec != std::errc() || r.ptr != c.data() + c.size() || code < 0 || code > 1071)
+            if (c.isEmpty() || r.ec != std::errc() || r.ptr != c.data() + c.size() || code < 0
+                || code > 1071)
                 fail(tag.line, QStringLiteral("组码无效: \"%1\"").arg(shown(c)));
             QByteArrayView value;
             if (!readLine(value))
@@ -104,7 +111,8 @@ public:
 
     [[noreturn]] void fail(qsizetype line, const QString &what) const
     {
-        throw SyntaxError(QStringLiteral("DXF 文件 %1 第 %2 行: %3").arg(m_source).arg(line).arg(what));
+        throw SyntaxError(
+            QStringLiteral("DXF 文件 %1 第 %2 行: %3").arg(m_source).arg(line).arg(what));
     }
     const QString &source() const { return m_source; }
 
@@ -115,7 +123,8 @@ private:
         if (m_pos >= m_data.size())
             return false;
         const char *begin = m_data.data() + m_pos;
-        const auto *nl = static_cast<const char *>(std::memchr(begin, '\n', size_t(m_data.size() - m_pos)));
+        const auto *nl = static_cast<const char *>(
+            std::memchr(begin, '\n', size_t(m_data.size() - m_pos)));
         const qsizetype len = nl ? nl - begin : m_data.size() - m_pos;
         line = QByteArrayView(begin, len);
         m_pos += len + (nl ? 1 : 0);
@@ -145,7 +154,10 @@ struct PendingInsert
 class Reader
 {
 public:
-    Reader(QByteArrayView data, const QString &source) : m_tok(data, source), m_source(source) {}
+    Reader(QByteArrayView data, const QString &source)
+        : m_tok(data, source)
+        , m_source(source)
+    {}
     std::unique_ptr<Document> run();
 
 private:
@@ -209,7 +221,8 @@ double Reader::real(const Tag &t) const
     double d = 0.0;
     const auto r = std::from_chars(v.data(), v.data() + v.size(), d);
     if (v.isEmpty() || r.ec != std::errc() || r.ptr != v.data() + v.size() || !std::isfinite(d))
-        m_tok.fail(t.line + 1, QStringLiteral("组码 %1 的数值无效: \"%2\"").arg(t.code).arg(shown(v)));
+        m_tok.fail(t.line + 1,
+                   QStringLiteral("组码 %1 的数值无效: \"%2\"").arg(t.code).arg(shown(v)));
     return d;
 }
 
@@ -218,7 +231,8 @@ int Reader::integer(const Tag &t) const
     const QByteArrayView v = trimmed(t.value);
     long long i = 0;
     const auto r = std::from_chars(v.data(), v.data() + v.size(), i);
-    if (!v.isEmpty() && r.ec == std::errc() && r.ptr == v.data() + v.size() && i >= INT32_MIN && i <= INT32_MAX)
+    if (!v.isEmpty() && r.ec == std::errc() && r.ptr == v.data() + v.size() && i >= INT32_MIN
+        && i <= INT32_MAX)
         return int(i);
     // Some writers put "2.0" under integer codes.
     const double d = real(t);
@@ -254,7 +268,8 @@ Tag Reader::expectTag(const char *what)
 {
     Tag t;
     if (!nextTag(t))
-        throw CadError(QStringLiteral("DXF 文件 %1 不完整: 缺少 %2").arg(m_source, QString::fromUtf8(what)));
+        throw CadError(
+            QStringLiteral("DXF 文件 %1 不完整: 缺少 %2").arg(m_source, QString::fromUtf8(what)));
     return t;
 }
 
@@ -408,7 +423,8 @@ void Reader::readTables()
         if (Linetype *lt = m_doc->linetypes().find(ltName))
             layer->setLinetype(lt);
         else
-            warn(QStringLiteral("图层 %1 的线型 %2 未定义，改用 Continuous").arg(layer->name(), ltName));
+            warn(QStringLiteral("图层 %1 的线型 %2 未定义，改用 Continuous")
+                     .arg(layer->name(), ltName));
     }
     for (auto &[style, h] : m_dimTextStyles)
         if (TextStyle *ts = m_styleHandles.value(h))
@@ -449,7 +465,8 @@ void Reader::readTable(const QString &name)
                 }
                 lt.setPattern(pattern);
             } else if (kind == "LAYER") {
-                Layer &l = m_doc->layers().add(recName, m_doc->linetypes().find(QStringLiteral("Continuous")));
+                Layer &l = m_doc->layers().add(recName, m_doc->linetypes().find(
+                                                            QStringLiteral("Continuous")));
                 for (const Tag &g : m_group) {
                     switch (g.code) {
                     case 62: {
@@ -460,21 +477,26 @@ void Reader::readTable(const QString &name)
                             l.setColor(std::abs(c));
                         break;
                     }
-                    case 6: m_layerLinetypes.append({&l, text(g)}); break;
+                    case 6:
+                        m_layerLinetypes.append({&l, text(g)});
+                        break;
                     case 70: {
                         const int flags = integer(g);
                         l.setFrozen(flags & 1);
                         l.setLocked(flags & 4);
                         break;
                     }
-                    case 290: l.setPlottable(integer(g) != 0); break;
+                    case 290:
+                        l.setPlottable(integer(g) != 0);
+                        break;
                     case 370: {
                         const int lw = integer(g);
                         if (lineweight::isValid(lw) && lw >= -3 && lw != -1 && lw != -2)
                             l.setLineweight(lw);
                         break;
                     }
-                    default: break;
+                    default:
+                        break;
                     }
                 }
             } else if (kind == "STYLE") {
@@ -500,23 +522,46 @@ void Reader::readTable(const QString &name)
                 DimStyle &s = m_doc->dimStyles().add(recName, &m_doc->activeTextStyle());
                 for (const Tag &g : m_group) {
                     switch (g.code) {
-                    case 40: s.setOverallScale(real(g) > 0.0 ? real(g) : 1.0); break;
-                    case 41: s.setArrowSize(real(g)); break;
-                    case 42: s.setExtensionOffset(real(g)); break;
-                    case 44: s.setExtensionBeyond(real(g)); break;
-                    case 77: s.setTextAbove(integer(g) != 0); break;
-                    case 78: s.setSuppressTrailingZeros(integer(g) & 8); break;
-                    case 140: s.setTextHeight(real(g)); break;
-                    case 144: s.setLinearFactor(real(g)); break;
-                    case 147: s.setTextGap(std::abs(real(g))); break;
-                    case 271: s.setDecimals(std::clamp(integer(g), 0, 8)); break;
+                    case 40:
+                        s.setOverallScale(real(g) > 0.0 ? real(g) : 1.0);
+                        break;
+                    case 41:
+                        s.setArrowSize(real(g));
+                        break;
+                    case 42:
+                        s.setExtensionOffset(real(g));
+                        break;
+                    case 44:
+                        s.setExtensionBeyond(real(g));
+                        break;
+                    case 77:
+                        s.setTextAbove(integer(g) != 0);
+                        break;
+                    case 78:
+                        s.setSuppressTrailingZeros(integer(g) & 8);
+                        break;
+                    case 140:
+                        s.setTextHeight(real(g));
+                        break;
+                    case 144:
+                        s.setLinearFactor(real(g));
+                        break;
+                    case 147:
+                        s.setTextGap(std::abs(real(g)));
+                        break;
+                    case 271:
+                        s.setDecimals(std::clamp(integer(g), 0, 8));
+                        break;
                     case 278: {
                         const int c = integer(g);
                         s.setDecimalSeparator(c == ',' ? QLatin1Char(',') : QLatin1Char('.'));
                         break;
                     }
-                    case 340: m_dimTextStyles.append({&s, handle(g)}); break;
-                    default: break;
+                    case 340:
+                        m_dimTextStyles.append({&s, handle(g)});
+                        break;
+                    default:
+                        break;
                     }
                 }
             } else if (kind == "VPORT") {
@@ -562,7 +607,8 @@ void Reader::readBlocks()
             continue;
         }
         if (kind != "BLOCK")
-            m_tok.fail(t.line, QStringLiteral("BLOCKS 段中应为 BLOCK，实际为 \"%1\"").arg(shown(kind)));
+            m_tok.fail(t.line,
+                       QStringLiteral("BLOCKS 段中应为 BLOCK，实际为 \"%1\"").arg(shown(kind)));
         readGroup();
         QString name;
         Point3 base;
@@ -576,8 +622,10 @@ void Reader::readBlocks()
             else if (g.code == 30)
                 base.z = real(g);
         }
-        const bool layoutBlock = name.compare(QLatin1String("*Model_Space"), Qt::CaseInsensitive) == 0
-                                 || name.startsWith(QLatin1String("*Paper_Space"), Qt::CaseInsensitive);
+        const bool layoutBlock = name.compare(QLatin1String("*Model_Space"), Qt::CaseInsensitive)
+                                     == 0
+                                 || name.startsWith(QLatin1String("*Paper_Space"),
+                                                    Qt::CaseInsensitive);
         // Dimension pictures are made again from the dimensions themselves.
         const bool dimensionBlock = name.startsWith(QLatin1String("*D"), Qt::CaseInsensitive);
         Block *target = nullptr;
@@ -604,7 +652,8 @@ void Reader::readBlocks()
             readGroup();
             if (target) {
                 readEntityGroup(*target, QString::fromUtf8(k));
-            } else if (layoutBlock && !name.startsWith(QLatin1String("*Model"), Qt::CaseInsensitive)) {
+            } else if (layoutBlock
+                       && !name.startsWith(QLatin1String("*Model"), Qt::CaseInsensitive)) {
                 skipped(QStringLiteral("图纸空间 %1").arg(QString::fromUtf8(k)));
             }
         }
@@ -654,7 +703,8 @@ void Reader::readObjects()
         if (k != "XRECORD")
             continue;
         // The engine's multileader style: "1 KOLMIRA_MLEADERSTYLE" opens the data.
-        auto it = std::find_if(m_group.begin(), m_group.end(), [](const Tag &g) { return g.code == 1; });
+        auto it = std::find_if(m_group.begin(), m_group.end(),
+                               [](const Tag &g) { return g.code == 1; });
         if (it == m_group.end() || trimmed(it->value) != QByteArrayView(mleaderStyleRecord))
             continue;
         QString name, textStyle;
@@ -689,7 +739,9 @@ void Reader::readObjects()
         } catch (const SyntaxError &) {
             throw;
         } catch (const CadError &e) {
-            warn(QStringLiteral("第 %1 行的多重引线样式 %2 有无效值: %3").arg(line).arg(name, e.message()));
+            warn(QStringLiteral("第 %1 行的多重引线样式 %2 有无效值: %3")
+                     .arg(line)
+                     .arg(name, e.message()));
         }
     }
 }
@@ -720,7 +772,8 @@ void Reader::readEntityGroup(Block &target, const QString &type)
             entityDimension(target);
         else if (type == QLatin1String("LEADER"))
             entityLeader(target);
-        else if (type == QLatin1String("VERTEX") || type == QLatin1String("SEQEND") || type == QLatin1String("ATTRIB"))
+        else if (type == QLatin1String("VERTEX") || type == QLatin1String("SEQEND")
+                 || type == QLatin1String("ATTRIB"))
             ; // parts of a POLYLINE or INSERT already read
         else
             skipped(type);
@@ -730,7 +783,9 @@ void Reader::readEntityGroup(Block &target, const QString &type)
         // The model refused a value: drop what was made of this entity.
         while (target.count() > before)
             target.item(target.count() - 1)->erase();
-        warn(QStringLiteral("第 %1 行的 %2 无法读入，已跳过: %3").arg(m_groupLine).arg(type, e.message()));
+        warn(QStringLiteral("第 %1 行的 %2 无法读入，已跳过: %3")
+                 .arg(m_groupLine)
+                 .arg(type, e.message()));
     }
 }
 
@@ -754,7 +809,8 @@ void Reader::applyCommon(Entity &e)
         }
         case 6: {
             const QString name = text(g);
-            if (m_doc->linetypes().find(name) || name.compare(QLatin1String("ByLayer"), Qt::CaseInsensitive) == 0)
+            if (m_doc->linetypes().find(name)
+                || name.compare(QLatin1String("ByLayer"), Qt::CaseInsensitive) == 0)
                 e.setLinetype(name);
             break;
         }
@@ -794,13 +850,26 @@ void Reader::entityLine(Block &b)
     Point3 s, e;
     for (const Tag &g : m_group) {
         switch (g.code) {
-        case 10: s.x = real(g); break;
-        case 20: s.y = real(g); break;
-        case 30: s.z = real(g); break;
-        case 11: e.x = real(g); break;
-        case 21: e.y = real(g); break;
-        case 31: e.z = real(g); break;
-        default: break;
+        case 10:
+            s.x = real(g);
+            break;
+        case 20:
+            s.y = real(g);
+            break;
+        case 30:
+            s.z = real(g);
+            break;
+        case 11:
+            e.x = real(g);
+            break;
+        case 21:
+            e.y = real(g);
+            break;
+        case 31:
+            e.z = real(g);
+            break;
+        default:
+            break;
         }
     }
     applyCommon(*b.addLine(s, e));
@@ -812,13 +881,26 @@ void Reader::entityCircle(Block &b, bool arc)
     double r = 0.0, a0 = 0.0, a1 = 360.0;
     for (const Tag &g : m_group) {
         switch (g.code) {
-        case 10: c.x = real(g); break;
-        case 20: c.y = real(g); break;
-        case 30: c.z = real(g); break;
-        case 40: r = real(g); break;
-        case 50: a0 = real(g); break;
-        case 51: a1 = real(g); break;
-        default: break;
+        case 10:
+            c.x = real(g);
+            break;
+        case 20:
+            c.y = real(g);
+            break;
+        case 30:
+            c.z = real(g);
+            break;
+        case 40:
+            r = real(g);
+            break;
+        case 50:
+            a0 = real(g);
+            break;
+        case 51:
+            a1 = real(g);
+            break;
+        default:
+            break;
         }
     }
     constexpr double k = std::numbers::pi / 180.0;
@@ -832,15 +914,32 @@ void Reader::entityEllipse(Block &b)
     double ratio = 1.0, t0 = 0.0, t1 = twoPi;
     for (const Tag &g : m_group) {
         switch (g.code) {
-        case 10: c.x = real(g); break;
-        case 20: c.y = real(g); break;
-        case 30: c.z = real(g); break;
-        case 11: m.x = real(g); break;
-        case 21: m.y = real(g); break;
-        case 40: ratio = real(g); break;
-        case 41: t0 = real(g); break;
-        case 42: t1 = real(g); break;
-        default: break;
+        case 10:
+            c.x = real(g);
+            break;
+        case 20:
+            c.y = real(g);
+            break;
+        case 30:
+            c.z = real(g);
+            break;
+        case 11:
+            m.x = real(g);
+            break;
+        case 21:
+            m.y = real(g);
+            break;
+        case 40:
+            ratio = real(g);
+            break;
+        case 41:
+            t0 = real(g);
+            break;
+        case 42:
+            t1 = real(g);
+            break;
+        default:
+            break;
         }
     }
     if (ratio > 1.0 && ratio < 1e9) { // swap the axes, as other readers do
@@ -875,10 +974,17 @@ void Reader::entityLwPolyline(Block &b)
             if (!vs.empty())
                 vs.back().bulge = real(g);
             break;
-        case 38: elevation = real(g); break;
-        case 43: width = real(g); break;
-        case 70: flags = integer(g); break;
-        default: break;
+        case 38:
+            elevation = real(g);
+            break;
+        case 43:
+            width = real(g);
+            break;
+        case 70:
+            flags = integer(g);
+            break;
+        default:
+            break;
         }
     }
     if (vs.size() < 2)
@@ -958,20 +1064,48 @@ void Reader::entityText(Block &b)
     QString s, style;
     for (const Tag &g : m_group) {
         switch (g.code) {
-        case 10: p.x = real(g); break;
-        case 20: p.y = real(g); break;
-        case 30: p.z = real(g); break;
-        case 11: a.x = real(g); hasAlign = true; break;
-        case 21: a.y = real(g); break;
-        case 31: a.z = real(g); break;
-        case 40: h = real(g); break;
-        case 41: wf = real(g); break;
-        case 50: rot = real(g) * std::numbers::pi / 180.0; break;
-        case 1: s = text(g); break;
-        case 7: style = text(g); break;
-        case 72: ha = integer(g); break;
-        case 73: va = integer(g); break;
-        default: break;
+        case 10:
+            p.x = real(g);
+            break;
+        case 20:
+            p.y = real(g);
+            break;
+        case 30:
+            p.z = real(g);
+            break;
+        case 11:
+            a.x = real(g);
+            hasAlign = true;
+            break;
+        case 21:
+            a.y = real(g);
+            break;
+        case 31:
+            a.z = real(g);
+            break;
+        case 40:
+            h = real(g);
+            break;
+        case 41:
+            wf = real(g);
+            break;
+        case 50:
+            rot = real(g) * std::numbers::pi / 180.0;
+            break;
+        case 1:
+            s = text(g);
+            break;
+        case 7:
+            style = text(g);
+            break;
+        case 72:
+            ha = integer(g);
+            break;
+        case 73:
+            va = integer(g);
+            break;
+        default:
+            break;
         }
     }
     if (!(h > 0.0))
@@ -999,20 +1133,48 @@ void Reader::entityMText(Block &b)
     quint64 own = 0;
     for (const Tag &g : m_group) {
         switch (g.code) {
-        case 5: own = handle(g); break;
-        case 10: p.x = real(g); break;
-        case 20: p.y = real(g); break;
-        case 30: p.z = real(g); break;
-        case 11: dir.x = real(g); hasDir = true; break;
-        case 21: dir.y = real(g); break;
-        case 40: h = real(g); break;
-        case 41: w = real(g); break;
-        case 50: rot = real(g) * std::numbers::pi / 180.0; break;
-        case 71: att = integer(g); break;
-        case 3: contents += text(g); break;
-        case 1: last = text(g); break;
-        case 7: style = text(g); break;
-        default: break;
+        case 5:
+            own = handle(g);
+            break;
+        case 10:
+            p.x = real(g);
+            break;
+        case 20:
+            p.y = real(g);
+            break;
+        case 30:
+            p.z = real(g);
+            break;
+        case 11:
+            dir.x = real(g);
+            hasDir = true;
+            break;
+        case 21:
+            dir.y = real(g);
+            break;
+        case 40:
+            h = real(g);
+            break;
+        case 41:
+            w = real(g);
+            break;
+        case 50:
+            rot = real(g) * std::numbers::pi / 180.0;
+            break;
+        case 71:
+            att = integer(g);
+            break;
+        case 3:
+            contents += text(g);
+            break;
+        case 1:
+            last = text(g);
+            break;
+        case 7:
+            style = text(g);
+            break;
+        default:
+            break;
         }
         if (g.code == 1001)
             break;
@@ -1040,16 +1202,35 @@ void Reader::entityInsert(Block &b)
     bool attribs = false;
     for (const Tag &g : m_group) {
         switch (g.code) {
-        case 2: name = text(g); break;
-        case 10: p.x = real(g); break;
-        case 20: p.y = real(g); break;
-        case 30: p.z = real(g); break;
-        case 41: xs = real(g); break;
-        case 42: ys = real(g); break;
-        case 43: zs = real(g); break;
-        case 50: rot = real(g) * std::numbers::pi / 180.0; break;
-        case 66: attribs = integer(g) != 0; break;
-        default: break;
+        case 2:
+            name = text(g);
+            break;
+        case 10:
+            p.x = real(g);
+            break;
+        case 20:
+            p.y = real(g);
+            break;
+        case 30:
+            p.z = real(g);
+            break;
+        case 41:
+            xs = real(g);
+            break;
+        case 42:
+            ys = real(g);
+            break;
+        case 43:
+            zs = real(g);
+            break;
+        case 50:
+            rot = real(g) * std::numbers::pi / 180.0;
+            break;
+        case 66:
+            attribs = integer(g) != 0;
+            break;
+        default:
+            break;
         }
     }
     if (attribs) { // ATTRIB … SEQEND: skipped (the engine keeps field texts as TEXT/MTEXT)
@@ -1077,10 +1258,12 @@ void Reader::entityInsert(Block &b)
     }
     if (name.trimmed().isEmpty())
         throw CadError(QStringLiteral("块参照没有块名"));
-    if (name.startsWith(QLatin1Char('*')) && name.startsWith(QLatin1String("*D"), Qt::CaseInsensitive))
+    if (name.startsWith(QLatin1Char('*'))
+        && name.startsWith(QLatin1String("*D"), Qt::CaseInsensitive))
         throw CadError(QStringLiteral("块参照指向标注块 %1").arg(name));
     if (!m_doc->blocks().find(name))
-        m_doc->blocks().addRaw(name, m_doc.get()); // defined later in the file, or never (reported at the end)
+        m_doc->blocks()
+            .addRaw(name, m_doc.get()); // defined later in the file, or never (reported at the end)
     BlockReference *ref = b.insertBlock(p, name, xs, ys, zs, rot);
     applyCommon(*ref);
 }
@@ -1113,22 +1296,53 @@ void Reader::entityDimension(Block &b)
             continue;
         }
         switch (g.code) {
-        case 10: def.x = real(g); break;
-        case 20: def.y = real(g); break;
-        case 30: def.z = real(g); break;
-        case 11: textMid.x = real(g); break;
-        case 21: textMid.y = real(g); break;
-        case 13: p13.x = real(g); break;
-        case 23: p13.y = real(g); break;
-        case 33: p13.z = real(g); break;
-        case 14: p14.x = real(g); break;
-        case 24: p14.y = real(g); break;
-        case 34: p14.z = real(g); break;
-        case 50: rot = real(g) * std::numbers::pi / 180.0; break;
-        case 70: type = integer(g); break;
-        case 1: override = text(g); break;
-        case 3: style = text(g); break;
-        default: break;
+        case 10:
+            def.x = real(g);
+            break;
+        case 20:
+            def.y = real(g);
+            break;
+        case 30:
+            def.z = real(g);
+            break;
+        case 11:
+            textMid.x = real(g);
+            break;
+        case 21:
+            textMid.y = real(g);
+            break;
+        case 13:
+            p13.x = real(g);
+            break;
+        case 23:
+            p13.y = real(g);
+            break;
+        case 33:
+            p13.z = real(g);
+            break;
+        case 14:
+            p14.x = real(g);
+            break;
+        case 24:
+            p14.y = real(g);
+            break;
+        case 34:
+            p14.z = real(g);
+            break;
+        case 50:
+            rot = real(g) * std::numbers::pi / 180.0;
+            break;
+        case 70:
+            type = integer(g);
+            break;
+        case 1:
+            override = text(g);
+            break;
+        case 3:
+            style = text(g);
+            break;
+        default:
+            break;
         }
     }
     const int kind = type & 7;
@@ -1209,9 +1423,14 @@ void Reader::entityLeader(Block &b)
             if (!vs.empty())
                 vs.back().z = real(g);
             break;
-        case 40: textHeight = real(g); break;
-        case 340: annotation = handle(g); break;
-        default: break;
+        case 40:
+            textHeight = real(g);
+            break;
+        case 340:
+            annotation = handle(g);
+            break;
+        default:
+            break;
         }
     }
     // The engine writes the landing (dogleg) as the last segment.
@@ -1265,7 +1484,8 @@ void Reader::finish()
         std::vector<const Block *> stack;
         std::unordered_set<const Block *> seen;
         for (Entity *e : blk.entities())
-            if (auto *ref = e->as<BlockReference>(); ref && ref->block() && seen.insert(ref->block()).second)
+            if (auto *ref = e->as<BlockReference>();
+                ref && ref->block() && seen.insert(ref->block()).second)
                 stack.push_back(ref->block());
         bool cyclic = false;
         while (!stack.empty() && !cyclic) {
@@ -1276,14 +1496,16 @@ void Reader::finish()
                 break;
             }
             for (Entity *e : b->entities())
-                if (auto *ref = e->as<BlockReference>(); ref && ref->block() && seen.insert(ref->block()).second)
+                if (auto *ref = e->as<BlockReference>();
+                    ref && ref->block() && seen.insert(ref->block()).second)
                     stack.push_back(ref->block());
         }
         if (!cyclic)
             continue;
         for (Entity *e : blk.entities())
             if (auto *ref = e->as<BlockReference>()) {
-                warn(QStringLiteral("块 %1 循环引用，已删除其中对 %2 的参照").arg(blk.name(), ref->name()));
+                warn(QStringLiteral("块 %1 循环引用，已删除其中对 %2 的参照")
+                         .arg(blk.name(), ref->name()));
                 ref->erase();
             }
     }

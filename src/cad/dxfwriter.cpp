@@ -17,9 +17,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <memory>
-#include <cmath>
 #include <numbers>
 
 namespace kolmira::cad::dxf {
@@ -31,7 +31,10 @@ using Handle = quint64;
 class Out
 {
 public:
-    explicit Out(QIODevice &device) : m_device(device), m_buf(new char[Capacity]) {}
+    explicit Out(QIODevice &device)
+        : m_device(device)
+        , m_buf(new char[Capacity])
+    {}
 
     void flush()
     {
@@ -145,16 +148,20 @@ private:
     size_t m_len = 0;
 };
 
-double degrees(double radians) { return normalizeAngle(radians) * 180.0 / std::numbers::pi; }
+double degrees(double radians)
+{
+    return normalizeAngle(radians) * 180.0 / std::numbers::pi;
+}
 
 // Handles of the fixed structure, allocated in this order.
 struct Fixed
 {
-    Handle vportTable, ltypeTable, layerTable, styleTable, viewTable, ucsTable, appidTable, dimstyleTable,
-        blockRecordTable;
+    Handle vportTable, ltypeTable, layerTable, styleTable, viewTable, ucsTable, appidTable,
+        dimstyleTable, blockRecordTable;
     Handle vportActive, appidAcad, appidOwn;
     Handle modelRecord, paperRecord, modelBlock, modelEnd, paperBlock, paperEnd;
-    Handle rootDict, groupDict, layoutDict, layoutModel, layoutPaper, mlineDict, mlineStyle, plotDict, placeholder;
+    Handle rootDict, groupDict, layoutDict, layoutModel, layoutPaper, mlineDict, mlineStyle,
+        plotDict, placeholder;
     Handle ownDict; // the engine's multileader styles, as XRECORDs
 };
 
@@ -168,7 +175,10 @@ struct DimRef
 class Writer
 {
 public:
-    Writer(const Document &doc, QIODevice &device) : m_doc(doc), m_out(device) {}
+    Writer(const Document &doc, QIODevice &device)
+        : m_doc(doc)
+        , m_out(device)
+    {}
     void run();
 
 private:
@@ -188,8 +198,8 @@ private:
     void writeDimension(const Dimension &d, Handle owner);
     void writeDimensionBlock(const DimRef &ref);
     void writeMLeader(const MLeader &m, Handle owner);
-    void writeMTextBody(const QString &plain, Point3 insertion, double height, double angle, int attachment,
-                        double width, const TextStyle *style);
+    void writeMTextBody(const QString &plain, Point3 insertion, double height, double angle,
+                        int attachment, double width, const TextStyle *style);
     const QByteArray &layerName(const Layer *layer);
     const QByteArray &styleName(const TextStyle *style);
     Handle styleHandle(const TextStyle *style) const;
@@ -263,7 +273,8 @@ void Writer::allocate()
             later += 1;
             if (const Dimension *d = e->as<Dimension>()) {
                 const DimensionGeometry g = d->geometry();
-                DimRef ref{d, next(), QByteArray("*D") + QByteArray::number(qulonglong(m_dims.size() + 1))};
+                DimRef ref{d, next(),
+                           QByteArray("*D") + QByteArray::number(qulonglong(m_dims.size() + 1))};
                 m_dimIndex.insert(d, qsizetype(m_dims.size()));
                 m_dims.push_back(ref);
                 later += 2 + 3 + 1 + 2 + 1 + (g.hasExtension1 ? 1 : 0) + (g.hasExtension2 ? 1 : 0);
@@ -311,13 +322,15 @@ const QByteArray &Writer::styleName(const TextStyle *style)
 {
     auto it = m_styleNames.find(style);
     if (it == m_styleNames.end())
-        it = m_styleNames.insert(style, encodeString(style ? style->name() : QStringLiteral("Standard")));
+        it = m_styleNames.insert(style,
+                                 encodeString(style ? style->name() : QStringLiteral("Standard")));
     return *it;
 }
 
 Handle Writer::styleHandle(const TextStyle *style) const
 {
-    return m_styles.value(style, m_styles.value(&m_doc.textStyles().item(QStringLiteral("Standard"))));
+    return m_styles.value(style,
+                          m_styles.value(&m_doc.textStyles().item(QStringLiteral("Standard"))));
 }
 
 void Writer::header()
@@ -679,8 +692,8 @@ void Writer::entityHead(const char *type, Handle h, Handle owner, const Entity &
         m_out.integer(370, e.lineweight());
 }
 
-void Writer::writeMTextBody(const QString &plain, Point3 insertion, double height, double angle, int attachment,
-                            double width, const TextStyle *style)
+void Writer::writeMTextBody(const QString &plain, Point3 insertion, double height, double angle,
+                            int attachment, double width, const TextStyle *style)
 {
     m_out.raw(100, "AcDbMText");
     m_out.point(10, insertion);
@@ -789,8 +802,8 @@ void Writer::writeEntity(const Entity &e, Handle owner)
     case EntityType::MText: {
         const auto &t = static_cast<const MText &>(e);
         entityHead("MTEXT", next(), owner, e);
-        writeMTextBody(t.textString(), t.insertionPoint(), t.height(), t.rotation(), t.attachmentPoint(), t.width(),
-                       t.styleRecord());
+        writeMTextBody(t.textString(), t.insertionPoint(), t.height(), t.rotation(),
+                       t.attachmentPoint(), t.width(), t.styleRecord());
         break;
     }
     case EntityType::AlignedDimension:
@@ -886,7 +899,8 @@ void Writer::writeDimensionBlock(const DimRef &ref)
     }
     entityHeadOn("MTEXT", next(), ref.record, layer);
     const DimStyle *style = d.styleRecord();
-    writeMTextBody(g.text, g.textMiddle, g.textHeight, g.textAngle, 5, 0.0, style ? style->textStyle() : nullptr);
+    writeMTextBody(g.text, g.textMiddle, g.textHeight, g.textAngle, 5, 0.0,
+                   style ? style->textStyle() : nullptr);
     static const QByteArray defpoints("Defpoints");
     for (Point3 p : {d.extLine1Point(), d.extLine2Point(), g.foot2}) {
         entityHeadOn("POINT", next(), ref.record, defpoints);
@@ -955,8 +969,8 @@ void Writer::writeMLeader(const MLeader &m, Handle owner)
         m_out.raw(8, layerName(m.layerRecord()));
         if (m.color() != aci::ByLayer)
             m_out.integer(62, m.color());
-        writeMTextBody(m.textString(), m.textAttachPoint(), m.textHeight(), 0.0, dir > 0 ? 4 : 6, 0.0,
-                       m.textStyleRecord());
+        writeMTextBody(m.textString(), m.textAttachPoint(), m.textHeight(), 0.0, dir > 0 ? 4 : 6,
+                       0.0, m.textStyleRecord());
     }
 }
 
@@ -1069,7 +1083,8 @@ void Writer::objects()
     std::vector<const MLeaderStyle *> styles;
     for (const MLeaderStyle &ml : m_doc.mleaderStyles())
         styles.push_back(&ml);
-    std::sort(styles.begin(), styles.end(), [](const MLeaderStyle *a, const MLeaderStyle *b) { return a->name() < b->name(); });
+    std::sort(styles.begin(), styles.end(),
+              [](const MLeaderStyle *a, const MLeaderStyle *b) { return a->name() < b->name(); });
     for (const MLeaderStyle *ml : styles) {
         m_out.str(3, ml->name());
         m_out.handle(350, m_mlstyles.value(ml));

@@ -39,7 +39,9 @@ void checkPoint(const Point3 &p, const char *what)
 
 void addArcExtents(Extents &ext, Point3 center, double radius, double start, double sweep)
 {
-    auto at = [&](double a) { return Point3{center.x + radius * std::cos(a), center.y + radius * std::sin(a), center.z}; };
+    auto at = [&](double a) {
+        return Point3{center.x + radius * std::cos(a), center.y + radius * std::sin(a), center.z};
+    };
     ext.add(at(start));
     ext.add(at(start + sweep));
     const double s = normalizeAngle(start);
@@ -110,8 +112,9 @@ QStringList wrapText(const QString &text, double height, double width, double wi
     return out;
 }
 
-std::vector<TextLine> layoutBlockText(const QString &text, Point3 insertion, double height, double angle,
-                                      int attachment, double width, double widthFactor)
+std::vector<TextLine> layoutBlockText(const QString &text, Point3 insertion, double height,
+                                      double angle, int attachment, double width,
+                                      double widthFactor)
 {
     const QStringList lines = wrapText(text, height, width, widthFactor);
     std::vector<TextLine> out;
@@ -144,12 +147,14 @@ std::vector<TextLine> layoutBlockText(const QString &text, Point3 insertion, dou
         else if (col == 2)
             lx = x0 + boxW - out[i].width;
         const double ly = top - height - pitch * double(i);
-        out[i].baselineStart = {insertion.x + lx * ca - ly * sa, insertion.y + lx * sa + ly * ca, insertion.z};
+        out[i].baselineStart = {insertion.x + lx * ca - ly * sa, insertion.y + lx * sa + ly * ca,
+                                insertion.z};
     }
     return out;
 }
 
-void addTextLinesExtents(Extents &ext, const std::vector<TextLine> &lines, double height, double angle)
+void addTextLinesExtents(Extents &ext, const std::vector<TextLine> &lines, double height,
+                         double angle)
 {
     const double em = textmetrics::emSize(height);
     const double up = textmetrics::ascentRatio * em;
@@ -176,7 +181,8 @@ std::vector<TextLine> layoutText(const TextEntity &text)
     line.text = t->textString();
     line.width = textmetrics::lineWidth(line.text, t->height(), t->widthFactor());
     Point3 origin = t->insertionPoint();
-    if (t->horizontalAlignment() != Text::HAlign::Left || t->verticalAlignment() != Text::VAlign::Baseline) {
+    if (t->horizontalAlignment() != Text::HAlign::Left
+        || t->verticalAlignment() != Text::VAlign::Baseline) {
         const Point3 a = t->alignmentPoint();
         double dx = 0.0, dy = 0.0;
         switch (t->horizontalAlignment()) {
@@ -207,7 +213,8 @@ std::vector<TextLine> layoutText(const TextEntity &text)
                 break;
             }
         }
-        if (t->horizontalAlignment() == Text::HAlign::Aligned || t->horizontalAlignment() == Text::HAlign::Fit)
+        if (t->horizontalAlignment() == Text::HAlign::Aligned
+            || t->horizontalAlignment() == Text::HAlign::Fit)
             dx = 0.0;
         const double ca = std::cos(t->rotation()), sa = std::sin(t->rotation());
         origin = {a.x + dx * ca - dy * sa, a.y + dx * sa + dy * ca, a.z};
@@ -243,7 +250,8 @@ TextScale textScale(const Matrix2D &m, double rotation)
 }
 
 // An ellipse from point(t) = c + cos t·u + sin t·v over [t0, t1].
-std::unique_ptr<Ellipse> ellipseFromAxes(Point3 c, Point3 u, Point3 v, double t0, double t1, bool full)
+std::unique_ptr<Ellipse> ellipseFromAxes(Point3 c, Point3 u, Point3 v, double t0, double t1,
+                                         bool full)
 {
     // |point(t) − c|² peaks at t = ts: the end of the major axis.
     const double uu = dot2(u, u), vv = dot2(v, v), uv = dot2(u, v);
@@ -274,29 +282,49 @@ std::unique_ptr<Ellipse> ellipseFromAxes(Point3 c, Point3 u, Point3 v, double t0
 
 Entity::~Entity() = default;
 
-QString Entity::entityName() const { return entityName(m_type); }
+QString Entity::entityName() const
+{
+    return entityName(m_type);
+}
 
 QString Entity::entityName(EntityType type)
 {
     switch (type) {
-    case EntityType::Line: return QStringLiteral("AcDbLine");
-    case EntityType::Polyline: return QStringLiteral("AcDbPolyline");
-    case EntityType::Arc: return QStringLiteral("AcDbArc");
-    case EntityType::Circle: return QStringLiteral("AcDbCircle");
-    case EntityType::Ellipse: return QStringLiteral("AcDbEllipse");
-    case EntityType::Text: return QStringLiteral("AcDbText");
-    case EntityType::MText: return QStringLiteral("AcDbMText");
-    case EntityType::AlignedDimension: return QStringLiteral("AcDbAlignedDimension");
-    case EntityType::RotatedDimension: return QStringLiteral("AcDbRotatedDimension");
-    case EntityType::MLeader: return QStringLiteral("AcDbMLeader");
-    case EntityType::BlockReference: return QStringLiteral("AcDbBlockReference");
+    case EntityType::Line:
+        return QStringLiteral("AcDbLine");
+    case EntityType::Polyline:
+        return QStringLiteral("AcDbPolyline");
+    case EntityType::Arc:
+        return QStringLiteral("AcDbArc");
+    case EntityType::Circle:
+        return QStringLiteral("AcDbCircle");
+    case EntityType::Ellipse:
+        return QStringLiteral("AcDbEllipse");
+    case EntityType::Text:
+        return QStringLiteral("AcDbText");
+    case EntityType::MText:
+        return QStringLiteral("AcDbMText");
+    case EntityType::AlignedDimension:
+        return QStringLiteral("AcDbAlignedDimension");
+    case EntityType::RotatedDimension:
+        return QStringLiteral("AcDbRotatedDimension");
+    case EntityType::MLeader:
+        return QStringLiteral("AcDbMLeader");
+    case EntityType::BlockReference:
+        return QStringLiteral("AcDbBlockReference");
     }
     return QStringLiteral("AcDbEntity");
 }
 
-Document *Entity::document() const { return m_owner ? m_owner->document() : nullptr; }
+Document *Entity::document() const
+{
+    return m_owner ? m_owner->document() : nullptr;
+}
 
-QString Entity::layer() const { return m_layer ? m_layer->name() : QStringLiteral("0"); }
+QString Entity::layer() const
+{
+    return m_layer ? m_layer->name() : QStringLiteral("0");
+}
 
 void Entity::checkWritable() const
 {
@@ -321,7 +349,10 @@ void Entity::setColor(int aciColor)
     m_color = std::int16_t(aciColor);
 }
 
-QString Entity::linetype() const { return m_linetype ? m_linetype->name() : QStringLiteral("ByLayer"); }
+QString Entity::linetype() const
+{
+    return m_linetype ? m_linetype->name() : QStringLiteral("ByLayer");
+}
 
 void Entity::setLinetype(const QString &name)
 {
@@ -401,14 +432,16 @@ void Entity::rotate(const Point3 &base, double radians)
     checkWritable();
     checkPoint(base, "旋转基点");
     checkFinite(radians, "旋转角");
-    applySimilarity(Matrix2D::translation(base) * Matrix2D::rotation(radians) * Matrix2D::translation(Point3{} - base));
+    applySimilarity(Matrix2D::translation(base) * Matrix2D::rotation(radians)
+                    * Matrix2D::translation(Point3{} - base));
 }
 
 void Entity::transformBy(const Matrix2D &m)
 {
     checkWritable();
     if (!m.isFinite() || !m.isSimilarity())
-        throw CadError(QStringLiteral("%1 只能做相似变换（平移、旋转、等比缩放、镜像）").arg(entityName()));
+        throw CadError(
+            QStringLiteral("%1 只能做相似变换（平移、旋转、等比缩放、镜像）").arg(entityName()));
     applySimilarity(m);
 }
 
@@ -434,10 +467,23 @@ void Entity::setTextString(const QString &)
 
 // ---------------------------------------------------------------- Line
 
-void Line::setStartPoint(Point3 p) { checkWritable(); checkPoint(p, "直线起点"); m_start = p; }
-void Line::setEndPoint(Point3 p) { checkWritable(); checkPoint(p, "直线终点"); m_end = p; }
+void Line::setStartPoint(Point3 p)
+{
+    checkWritable();
+    checkPoint(p, "直线起点");
+    m_start = p;
+}
+void Line::setEndPoint(Point3 p)
+{
+    checkWritable();
+    checkPoint(p, "直线终点");
+    m_end = p;
+}
 
-Extents Line::extents() const { return Extents(m_start, m_end); }
+Extents Line::extents() const
+{
+    return Extents(m_start, m_end);
+}
 
 std::unique_ptr<Entity> Line::transformedCopy(const Matrix2D &m) const
 {
@@ -480,8 +526,17 @@ QList<double> Polyline::coordinates() const
     return out;
 }
 
-void Polyline::setElevation(double z) { checkWritable(); checkFinite(z, "标高"); m_elevation = z; }
-void Polyline::setClosed(bool closed) { checkWritable(); m_closed = closed; }
+void Polyline::setElevation(double z)
+{
+    checkWritable();
+    checkFinite(z, "标高");
+    m_elevation = z;
+}
+void Polyline::setClosed(bool closed)
+{
+    checkWritable();
+    m_closed = closed;
+}
 
 void Polyline::setConstantWidth(double width)
 {
@@ -545,8 +600,18 @@ void Polyline::applySimilarity(const Matrix2D &m)
 
 // ---------------------------------------------------------------- Circle
 
-void Circle::setCenter(Point3 p) { checkWritable(); checkPoint(p, "圆心"); m_center = p; }
-void Circle::setRadius(double r) { checkWritable(); checkPositive(r, "半径"); m_radius = r; }
+void Circle::setCenter(Point3 p)
+{
+    checkWritable();
+    checkPoint(p, "圆心");
+    m_center = p;
+}
+void Circle::setRadius(double r)
+{
+    checkWritable();
+    checkPositive(r, "半径");
+    m_radius = r;
+}
 
 Extents Circle::extents() const
 {
@@ -561,8 +626,8 @@ std::unique_ptr<Entity> Circle::transformedCopy(const Matrix2D &m) const
     if (m.isSimilarity()) {
         copy = std::make_unique<Circle>(m.map(m_center), m_radius * m.uniformScale());
     } else {
-        copy = ellipseFromAxes(m.map(m_center), m.mapVector({m_radius, 0, 0}), m.mapVector({0, m_radius, 0}), 0.0,
-                               twoPi, true);
+        copy = ellipseFromAxes(m.map(m_center), m.mapVector({m_radius, 0, 0}),
+                               m.mapVector({0, m_radius, 0}), 0.0, twoPi, true);
     }
     copy->copyPropertiesFrom(*this);
     return copy;
@@ -582,13 +647,32 @@ Arc::Arc(Point3 center, double radius, double startAngle, double endAngle)
     , m_radius(radius)
     , m_start(normalizeAngle(startAngle))
     , m_end(normalizeAngle(endAngle))
-{
-}
+{}
 
-void Arc::setCenter(Point3 p) { checkWritable(); checkPoint(p, "圆弧圆心"); m_center = p; }
-void Arc::setRadius(double r) { checkWritable(); checkPositive(r, "圆弧半径"); m_radius = r; }
-void Arc::setStartAngle(double a) { checkWritable(); checkFinite(a, "起始角"); m_start = normalizeAngle(a); }
-void Arc::setEndAngle(double a) { checkWritable(); checkFinite(a, "终止角"); m_end = normalizeAngle(a); }
+void Arc::setCenter(Point3 p)
+{
+    checkWritable();
+    checkPoint(p, "圆弧圆心");
+    m_center = p;
+}
+void Arc::setRadius(double r)
+{
+    checkWritable();
+    checkPositive(r, "圆弧半径");
+    m_radius = r;
+}
+void Arc::setStartAngle(double a)
+{
+    checkWritable();
+    checkFinite(a, "起始角");
+    m_start = normalizeAngle(a);
+}
+void Arc::setEndAngle(double a)
+{
+    checkWritable();
+    checkFinite(a, "终止角");
+    m_end = normalizeAngle(a);
+}
 
 double Arc::totalAngle() const
 {
@@ -600,12 +684,14 @@ double Arc::totalAngle() const
 
 Point3 Arc::startPoint() const
 {
-    return {m_center.x + m_radius * std::cos(m_start), m_center.y + m_radius * std::sin(m_start), m_center.z};
+    return {m_center.x + m_radius * std::cos(m_start), m_center.y + m_radius * std::sin(m_start),
+            m_center.z};
 }
 
 Point3 Arc::endPoint() const
 {
-    return {m_center.x + m_radius * std::cos(m_end), m_center.y + m_radius * std::sin(m_end), m_center.z};
+    return {m_center.x + m_radius * std::cos(m_end), m_center.y + m_radius * std::sin(m_end),
+            m_center.z};
 }
 
 Extents Arc::extents() const
@@ -623,8 +709,9 @@ std::unique_ptr<Entity> Arc::transformedCopy(const Matrix2D &m) const
         arc->applySimilarity(m);
         copy = std::move(arc);
     } else {
-        copy = ellipseFromAxes(m.map(m_center), m.mapVector({m_radius, 0, 0}), m.mapVector({0, m_radius, 0}), m_start,
-                               m_start + totalAngle(), false);
+        copy = ellipseFromAxes(m.map(m_center), m.mapVector({m_radius, 0, 0}),
+                               m.mapVector({0, m_radius, 0}), m_start, m_start + totalAngle(),
+                               false);
     }
     copy->copyPropertiesFrom(*this);
     return copy;
@@ -652,10 +739,14 @@ Ellipse::Ellipse(Point3 center, Point3 majorAxis, double ratio)
     , m_center(center)
     , m_major(majorAxis)
     , m_ratio(ratio)
-{
-}
+{}
 
-void Ellipse::setCenter(Point3 p) { checkWritable(); checkPoint(p, "椭圆中心"); m_center = p; }
+void Ellipse::setCenter(Point3 p)
+{
+    checkWritable();
+    checkPoint(p, "椭圆中心");
+    m_center = p;
+}
 
 namespace {
 
@@ -683,7 +774,10 @@ double ccwSpan(double a, double b)
 
 } // namespace
 
-double Ellipse::startAngle() const { return parameterToAngle(m_startParam, m_ratio); }
+double Ellipse::startAngle() const
+{
+    return parameterToAngle(m_startParam, m_ratio);
+}
 
 double Ellipse::endAngle() const
 {
@@ -721,7 +815,10 @@ void Ellipse::setParameters(double start, double end)
     m_endParam = m_startParam + ccwSpan(m_startParam, end);
 }
 
-bool Ellipse::isFull() const { return m_endParam - m_startParam >= twoPi - 1e-12; }
+bool Ellipse::isFull() const
+{
+    return m_endParam - m_startParam >= twoPi - 1e-12;
+}
 
 Point3 Ellipse::pointAt(double t) const
 {
@@ -757,16 +854,17 @@ Extents Ellipse::extents() const
 std::unique_ptr<Entity> Ellipse::transformedCopy(const Matrix2D &m) const
 {
     const Point3 minor = perp2(m_major) * m_ratio;
-    auto copy = ellipseFromAxes(m.map(m_center), m.mapVector(m_major), m.mapVector(minor), m_startParam, m_endParam,
-                                isFull());
+    auto copy = ellipseFromAxes(m.map(m_center), m.mapVector(m_major), m.mapVector(minor),
+                                m_startParam, m_endParam, isFull());
     copy->copyPropertiesFrom(*this);
     return copy;
 }
 
 void Ellipse::applySimilarity(const Matrix2D &m)
 {
-    auto copy = ellipseFromAxes(m.map(m_center), m.mapVector(m_major), m.mapVector(perp2(m_major) * m_ratio),
-                                m_startParam, m_endParam, isFull());
+    auto copy = ellipseFromAxes(m.map(m_center), m.mapVector(m_major),
+                                m.mapVector(perp2(m_major) * m_ratio), m_startParam, m_endParam,
+                                isFull());
     m_center = copy->m_center;
     m_major = copy->m_major;
     m_ratio = copy->m_ratio;
@@ -782,11 +880,29 @@ void TextEntity::setTextString(const QString &text)
     m_text = text;
 }
 
-void TextEntity::setInsertionPoint(Point3 p) { checkWritable(); checkPoint(p, "文字插入点"); m_insertion = p; }
-void TextEntity::setHeight(double h) { checkWritable(); checkPositive(h, "文字高度"); m_height = h; }
-void TextEntity::setRotation(double r) { checkWritable(); checkFinite(r, "文字旋转角"); m_rotation = normalizeAngle(r); }
+void TextEntity::setInsertionPoint(Point3 p)
+{
+    checkWritable();
+    checkPoint(p, "文字插入点");
+    m_insertion = p;
+}
+void TextEntity::setHeight(double h)
+{
+    checkWritable();
+    checkPositive(h, "文字高度");
+    m_height = h;
+}
+void TextEntity::setRotation(double r)
+{
+    checkWritable();
+    checkFinite(r, "文字旋转角");
+    m_rotation = normalizeAngle(r);
+}
 
-QString TextEntity::styleName() const { return m_style ? m_style->name() : QStringLiteral("Standard"); }
+QString TextEntity::styleName() const
+{
+    return m_style ? m_style->name() : QStringLiteral("Standard");
+}
 
 void TextEntity::setStyleName(const QString &name)
 {
@@ -807,8 +923,18 @@ void Text::setAlignment(HAlign h, VAlign v)
         m_align = m_insertion;
 }
 
-void Text::setAlignmentPoint(Point3 p) { checkWritable(); checkPoint(p, "文字对齐点"); m_align = p; }
-void Text::setWidthFactor(double f) { checkWritable(); checkPositive(f, "宽度因子"); m_widthFactor = f; }
+void Text::setAlignmentPoint(Point3 p)
+{
+    checkWritable();
+    checkPoint(p, "文字对齐点");
+    m_align = p;
+}
+void Text::setWidthFactor(double f)
+{
+    checkWritable();
+    checkPositive(f, "宽度因子");
+    m_widthFactor = f;
+}
 
 Extents Text::extents() const
 {
@@ -897,11 +1023,29 @@ void MText::applySimilarity(const Matrix2D &m)
 
 // ---------------------------------------------------------------- dimensions
 
-void Dimension::setExtLine1Point(Point3 p) { checkWritable(); checkPoint(p, "尺寸界线起点"); m_p1 = p; }
-void Dimension::setExtLine2Point(Point3 p) { checkWritable(); checkPoint(p, "尺寸界线起点"); m_p2 = p; }
-void Dimension::setDimLinePoint(Point3 p) { checkWritable(); checkPoint(p, "尺寸线位置"); m_line = p; }
+void Dimension::setExtLine1Point(Point3 p)
+{
+    checkWritable();
+    checkPoint(p, "尺寸界线起点");
+    m_p1 = p;
+}
+void Dimension::setExtLine2Point(Point3 p)
+{
+    checkWritable();
+    checkPoint(p, "尺寸界线起点");
+    m_p2 = p;
+}
+void Dimension::setDimLinePoint(Point3 p)
+{
+    checkWritable();
+    checkPoint(p, "尺寸线位置");
+    m_line = p;
+}
 
-QString Dimension::styleName() const { return m_style ? m_style->name() : QStringLiteral("Standard"); }
+QString Dimension::styleName() const
+{
+    return m_style ? m_style->name() : QStringLiteral("Standard");
+}
 
 void Dimension::setStyleName(const QString &name)
 {
@@ -1030,12 +1174,15 @@ Extents Dimension::extents() const
         ext.add(p);
     for (const Point3 &p : g.arrow2)
         ext.add(p);
-    addTextLinesExtents(ext, layoutBlockText(g.text, g.textMiddle, g.textHeight, g.textAngle, 5), g.textHeight,
-                        g.textAngle);
+    addTextLinesExtents(ext, layoutBlockText(g.text, g.textMiddle, g.textHeight, g.textAngle, 5),
+                        g.textHeight, g.textAngle);
     return ext;
 }
 
-Point3 AlignedDimension::measurementDirection() const { return unit2(m_p2 - m_p1); }
+Point3 AlignedDimension::measurementDirection() const
+{
+    return unit2(m_p2 - m_p1);
+}
 
 std::unique_ptr<Entity> AlignedDimension::transformedCopy(const Matrix2D &m) const
 {
@@ -1045,7 +1192,10 @@ std::unique_ptr<Entity> AlignedDimension::transformedCopy(const Matrix2D &m) con
     return copy;
 }
 
-void AlignedDimension::applySimilarity(const Matrix2D &m) { mapPoints(m); }
+void AlignedDimension::applySimilarity(const Matrix2D &m)
+{
+    mapPoints(m);
+}
 
 void RotatedDimension::setRotation(double radians)
 {
@@ -1054,9 +1204,15 @@ void RotatedDimension::setRotation(double radians)
     m_rotation = radians;
 }
 
-double RotatedDimension::measurement() const { return std::abs(dot2(m_p2 - m_p1, measurementDirection())); }
+double RotatedDimension::measurement() const
+{
+    return std::abs(dot2(m_p2 - m_p1, measurementDirection()));
+}
 
-Point3 RotatedDimension::measurementDirection() const { return {std::cos(m_rotation), std::sin(m_rotation), 0.0}; }
+Point3 RotatedDimension::measurementDirection() const
+{
+    return {std::cos(m_rotation), std::sin(m_rotation), 0.0};
+}
 
 std::unique_ptr<Entity> RotatedDimension::transformedCopy(const Matrix2D &m) const
 {
@@ -1076,8 +1232,17 @@ void RotatedDimension::applySimilarity(const Matrix2D &m)
 
 // ---------------------------------------------------------------- MLeader
 
-void MLeader::setTextString(const QString &text) { checkWritable(); m_text = text; }
-void MLeader::setTextHeight(double h) { checkWritable(); checkPositive(h, "引线文字高度"); m_textHeight = h; }
+void MLeader::setTextString(const QString &text)
+{
+    checkWritable();
+    m_text = text;
+}
+void MLeader::setTextHeight(double h)
+{
+    checkWritable();
+    checkPositive(h, "引线文字高度");
+    m_textHeight = h;
+}
 
 void MLeader::setArrowSize(double size)
 {
@@ -1120,9 +1285,15 @@ double MLeader::landingDirection() const
     return dx < 0.0 ? -1.0 : 1.0;
 }
 
-Point3 MLeader::doglegEnd() const { return landingPoint() + Point3{landingDirection() * m_dogleg, 0.0, 0.0}; }
+Point3 MLeader::doglegEnd() const
+{
+    return landingPoint() + Point3{landingDirection() * m_dogleg, 0.0, 0.0};
+}
 
-Point3 MLeader::textAttachPoint() const { return doglegEnd() + Point3{landingDirection() * m_gap, 0.0, 0.0}; }
+Point3 MLeader::textAttachPoint() const
+{
+    return doglegEnd() + Point3{landingDirection() * m_gap, 0.0, 0.0};
+}
 
 Extents MLeader::extents() const
 {
@@ -1131,7 +1302,8 @@ Extents MLeader::extents() const
         ext.add(p);
     ext.add(doglegEnd());
     if (!m_text.isEmpty()) {
-        const auto lines = layoutBlockText(m_text, textAttachPoint(), m_textHeight, 0.0, textOnRight() ? 4 : 6);
+        const auto lines = layoutBlockText(m_text, textAttachPoint(), m_textHeight, 0.0,
+                                           textOnRight() ? 4 : 6);
         addTextLinesExtents(ext, lines, m_textHeight, 0.0);
     }
     return ext;
@@ -1166,9 +1338,17 @@ void MLeader::applySimilarity(const Matrix2D &m)
 
 // ---------------------------------------------------------------- BlockReference
 
-QString BlockReference::name() const { return m_block ? m_block->name() : QString(); }
+QString BlockReference::name() const
+{
+    return m_block ? m_block->name() : QString();
+}
 
-void BlockReference::setInsertionPoint(Point3 p) { checkWritable(); checkPoint(p, "插入点"); m_insertion = p; }
+void BlockReference::setInsertionPoint(Point3 p)
+{
+    checkWritable();
+    checkPoint(p, "插入点");
+    m_insertion = p;
+}
 
 void BlockReference::setScales(double xs, double ys, double zs)
 {
@@ -1191,8 +1371,8 @@ void BlockReference::setRotation(double radians)
 Matrix2D BlockReference::blockTransform() const
 {
     const Point3 origin = m_block ? m_block->origin() : Point3{};
-    return Matrix2D::translation(m_insertion) * Matrix2D::rotation(m_rotation) * Matrix2D::scaling(m_xs, m_ys, m_zs)
-           * Matrix2D::translation(Point3{} - origin);
+    return Matrix2D::translation(m_insertion) * Matrix2D::rotation(m_rotation)
+           * Matrix2D::scaling(m_xs, m_ys, m_zs) * Matrix2D::translation(Point3{} - origin);
 }
 
 QList<Entity *> BlockReference::explode()
@@ -1263,8 +1443,8 @@ std::unique_ptr<Entity> BlockReference::transformedCopy(const Matrix2D &m) const
 void BlockReference::applySimilarity(const Matrix2D &m)
 {
     // Compose the linear parts and read rotation and scales back.
-    const Matrix2D lin = Matrix2D{m.a, m.b, m.c, m.d, 0, 0, m.zScale, 0} * Matrix2D::rotation(m_rotation)
-                         * Matrix2D::scaling(m_xs, m_ys, m_zs);
+    const Matrix2D lin = Matrix2D{m.a, m.b, m.c, m.d, 0, 0, m.zScale, 0}
+                         * Matrix2D::rotation(m_rotation) * Matrix2D::scaling(m_xs, m_ys, m_zs);
     const double xs = std::hypot(lin.a, lin.b);
     if (!(xs > 0.0))
         return;

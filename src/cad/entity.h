@@ -63,9 +63,9 @@ public:
     Layer *layerRecord() const { return m_layer; }
     // Throws CadError when the drawing has no layer of that name.
     void setLayer(const QString &name);
-    int color() const { return m_color; } // ACI; 256 ByLayer, 0 ByBlock
-    void setColor(int aci);               // 0..256, else CadError
-    QString linetype() const;             // "ByLayer" when not set
+    int color() const { return m_color; }                   // ACI; 256 ByLayer, 0 ByBlock
+    void setColor(int aci);                                 // 0..256, else CadError
+    QString linetype() const;                               // "ByLayer" when not set
     Linetype *linetypeRecord() const { return m_linetype; } // nullptr = ByLayer
     void setLinetype(const QString &name);
     int lineweight() const { return m_lineweight; }
@@ -102,15 +102,23 @@ public:
     virtual std::unique_ptr<Entity> transformedCopy(const Matrix2D &m) const = 0;
 
     template<class T>
-    T *as() { return T::matches(m_type) ? static_cast<T *>(this) : nullptr; }
+    T *as()
+    {
+        return T::matches(m_type) ? static_cast<T *>(this) : nullptr;
+    }
     template<class T>
-    const T *as() const { return T::matches(m_type) ? static_cast<const T *>(this) : nullptr; }
+    const T *as() const
+    {
+        return T::matches(m_type) ? static_cast<const T *>(this) : nullptr;
+    }
 
     // Copies the common properties (layer, colour, linetype, lineweight).
     void copyPropertiesFrom(const Entity &other);
 
 protected:
-    explicit Entity(EntityType type) : m_type(type) {}
+    explicit Entity(EntityType type)
+        : m_type(type)
+    {}
     void checkWritable() const;
     // Only similarity transforms reach here.
     virtual void applySimilarity(const Matrix2D &m) = 0;
@@ -133,7 +141,11 @@ private:
 class Line final : public Entity
 {
 public:
-    Line(Point3 start, Point3 end) : Entity(EntityType::Line), m_start(start), m_end(end) {}
+    Line(Point3 start, Point3 end)
+        : Entity(EntityType::Line)
+        , m_start(start)
+        , m_end(end)
+    {}
     static bool matches(EntityType t) { return t == EntityType::Line; }
 
     Point3 startPoint() const { return m_start; }
@@ -163,7 +175,9 @@ struct PolylineVertex
 class Polyline final : public Entity
 {
 public:
-    Polyline() : Entity(EntityType::Polyline) {}
+    Polyline()
+        : Entity(EntityType::Polyline)
+    {}
     static bool matches(EntityType t) { return t == EntityType::Polyline; }
 
     int vertexCount() const { return int(m_vertices.size()); }
@@ -195,7 +209,11 @@ private:
 class Circle final : public Entity
 {
 public:
-    Circle(Point3 center, double radius) : Entity(EntityType::Circle), m_center(center), m_radius(radius) {}
+    Circle(Point3 center, double radius)
+        : Entity(EntityType::Circle)
+        , m_center(center)
+        , m_radius(radius)
+    {}
     static bool matches(EntityType t) { return t == EntityType::Circle; }
 
     Point3 center() const { return m_center; }
@@ -304,7 +322,7 @@ public:
     Point3 insertionPoint() const { return m_insertion; }
     void setInsertionPoint(Point3 p);
     double height() const { return m_height; }
-    void setHeight(double h); // > 0
+    void setHeight(double h);                      // > 0
     double rotation() const { return m_rotation; } // radians
     void setRotation(double radians);
     TextStyle *styleRecord() const { return m_style; }
@@ -313,7 +331,11 @@ public:
 
 protected:
     friend class Block;
-    TextEntity(EntityType t, Point3 insertion, QString text) : Entity(t), m_text(std::move(text)), m_insertion(insertion) {}
+    TextEntity(EntityType t, Point3 insertion, QString text)
+        : Entity(t)
+        , m_text(std::move(text))
+        , m_insertion(insertion)
+    {}
     QString m_text;
     Point3 m_insertion;
     double m_height = 2.5;
@@ -325,10 +347,19 @@ protected:
 class Text final : public TextEntity
 {
 public:
-    enum class HAlign : std::uint8_t { Left = 0, Center = 1, Right = 2, Aligned = 3, Middle = 4, Fit = 5 };
+    enum class HAlign : std::uint8_t {
+        Left = 0,
+        Center = 1,
+        Right = 2,
+        Aligned = 3,
+        Middle = 4,
+        Fit = 5
+    };
     enum class VAlign : std::uint8_t { Baseline = 0, Bottom = 1, Middle = 2, Top = 3 };
 
-    Text(Point3 insertion, QString text) : TextEntity(EntityType::Text, insertion, std::move(text)) {}
+    Text(Point3 insertion, QString text)
+        : TextEntity(EntityType::Text, insertion, std::move(text))
+    {}
     static bool matches(EntityType t) { return t == EntityType::Text; }
 
     HAlign horizontalAlignment() const { return m_halign; }
@@ -361,7 +392,9 @@ class MText final : public TextEntity
 {
 public:
     MText(Point3 insertion, double width, QString text)
-        : TextEntity(EntityType::MText, insertion, std::move(text)), m_width(width) {}
+        : TextEntity(EntityType::MText, insertion, std::move(text))
+        , m_width(width)
+    {}
     static bool matches(EntityType t) { return t == EntityType::MText; }
 
     double width() const { return m_width; } // 0 = no wrapping
@@ -384,14 +417,14 @@ private:
 // The worked-out picture of a linear dimension, in drawing units.
 struct DimensionGeometry
 {
-    Point3 direction;      // unit vector of the measurement
-    Point3 normal;         // direction turned +90°: the text side
-    Point3 foot1, foot2;   // the dimension line's ends (foot2 = DXF code 10)
+    Point3 direction;    // unit vector of the measurement
+    Point3 normal;       // direction turned +90°: the text side
+    Point3 foot1, foot2; // the dimension line's ends (foot2 = DXF code 10)
     bool hasExtension1 = true, hasExtension2 = true;
     Point3 ext1Start, ext1End, ext2Start, ext2End;
-    Point3 arrow1[3];      // tip, base corner, base corner (at foot1, pointing outwards)
+    Point3 arrow1[3]; // tip, base corner, base corner (at foot1, pointing outwards)
     Point3 arrow2[3];
-    Point3 textMiddle;     // DXF code 11
+    Point3 textMiddle; // DXF code 11
     double textHeight = 0.0;
     double textAngle = 0.0; // radians; reads left to right or bottom up
     QString text;
@@ -400,7 +433,10 @@ struct DimensionGeometry
 class Dimension : public Entity
 {
 public:
-    static bool matches(EntityType t) { return t == EntityType::AlignedDimension || t == EntityType::RotatedDimension; }
+    static bool matches(EntityType t)
+    {
+        return t == EntityType::AlignedDimension || t == EntityType::RotatedDimension;
+    }
 
     Point3 extLine1Point() const { return m_p1; }
     Point3 extLine2Point() const { return m_p2; }
@@ -433,7 +469,12 @@ public:
 
 protected:
     friend class Block;
-    Dimension(EntityType t, Point3 p1, Point3 p2, Point3 line) : Entity(t), m_p1(p1), m_p2(p2), m_line(line) {}
+    Dimension(EntityType t, Point3 p1, Point3 p2, Point3 line)
+        : Entity(t)
+        , m_p1(p1)
+        , m_p2(p2)
+        , m_line(line)
+    {}
     void copyDimensionFrom(const Dimension &other);
     void mapPoints(const Matrix2D &m);
     Point3 m_p1, m_p2, m_line;
@@ -447,7 +488,8 @@ class AlignedDimension final : public Dimension
 {
 public:
     AlignedDimension(Point3 p1, Point3 p2, Point3 textPosition)
-        : Dimension(EntityType::AlignedDimension, p1, p2, textPosition) {}
+        : Dimension(EntityType::AlignedDimension, p1, p2, textPosition)
+    {}
     static bool matches(EntityType t) { return t == EntityType::AlignedDimension; }
 
     double measurement() const override { return distance2(m_p1, m_p2); }
@@ -463,7 +505,9 @@ class RotatedDimension final : public Dimension
 {
 public:
     RotatedDimension(Point3 p1, Point3 p2, Point3 dimLineLocation, double rotation)
-        : Dimension(EntityType::RotatedDimension, p1, p2, dimLineLocation), m_rotation(rotation) {}
+        : Dimension(EntityType::RotatedDimension, p1, p2, dimLineLocation)
+        , m_rotation(rotation)
+    {}
     static bool matches(EntityType t) { return t == EntityType::RotatedDimension; }
 
     double rotation() const { return m_rotation; }
@@ -484,7 +528,10 @@ private:
 class MLeader final : public Entity
 {
 public:
-    explicit MLeader(std::vector<Point3> vertices) : Entity(EntityType::MLeader), m_vertices(std::move(vertices)) {}
+    explicit MLeader(std::vector<Point3> vertices)
+        : Entity(EntityType::MLeader)
+        , m_vertices(std::move(vertices))
+    {}
     static bool matches(EntityType t) { return t == EntityType::MLeader; }
 
     const std::vector<Point3> &vertices() const { return m_vertices; }
@@ -530,8 +577,14 @@ class BlockReference final : public Entity
 {
 public:
     BlockReference(Block *block, Point3 insertion, double xs, double ys, double zs, double rotation)
-        : Entity(EntityType::BlockReference), m_block(block), m_insertion(insertion), m_xs(xs), m_ys(ys), m_zs(zs),
-          m_rotation(rotation) {}
+        : Entity(EntityType::BlockReference)
+        , m_block(block)
+        , m_insertion(insertion)
+        , m_xs(xs)
+        , m_ys(ys)
+        , m_zs(zs)
+        , m_rotation(rotation)
+    {}
     static bool matches(EntityType t) { return t == EntityType::BlockReference; }
 
     // The block's name as defined (its own spelling).

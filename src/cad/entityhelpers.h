@@ -40,8 +40,10 @@ QStringList wrapText(const QString &text, double height, double width, double wi
 std::vector<TextLine> layoutText(const TextEntity &text);
 // A text box of the given lines, centred or attached like MTEXT, for dimension
 // and leader texts: attachment 1..9, insertion point, direction angle.
-std::vector<TextLine> layoutBlockText(const QString &text, Point3 insertion, double height, double angle,
-                                      int attachment, double width = 0.0, double widthFactor = 1.0);
-void addTextLinesExtents(Extents &ext, const std::vector<TextLine> &lines, double height, double angle);
+std::vector<TextLine> layoutBlockText(const QString &text, Point3 insertion, double height,
+                                      double angle, int attachment, double width = 0.0,
+                                      double widthFactor = 1.0);
+void addTextLinesExtents(Extents &ext, const std::vector<TextLine> &lines, double height,
+                         double angle);
 
 } // namespace kolmira::cad::detail

@@ -71,8 +71,8 @@ bool Matrix2D::isSimilarity() const
 
 bool Matrix2D::isFinite() const
 {
-    return std::isfinite(a) && std::isfinite(b) && std::isfinite(c) && std::isfinite(d) && std::isfinite(tx)
-           && std::isfinite(ty) && std::isfinite(zScale) && std::isfinite(tz);
+    return std::isfinite(a) && std::isfinite(b) && std::isfinite(c) && std::isfinite(d)
+           && std::isfinite(tx) && std::isfinite(ty) && std::isfinite(zScale) && std::isfinite(tz);
 }
 
 Matrix2D Matrix2D::operator*(const Matrix2D &o) const

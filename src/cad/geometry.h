@@ -14,8 +14,14 @@ struct Point3
     double y = 0.0;
     double z = 0.0;
 
-    friend constexpr Point3 operator+(Point3 a, Point3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-    friend constexpr Point3 operator-(Point3 a, Point3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+    friend constexpr Point3 operator+(Point3 a, Point3 b)
+    {
+        return {a.x + b.x, a.y + b.y, a.z + b.z};
+    }
+    friend constexpr Point3 operator-(Point3 a, Point3 b)
+    {
+        return {a.x - b.x, a.y - b.y, a.z - b.z};
+    }
     friend constexpr Point3 operator*(Point3 a, double f) { return {a.x * f, a.y * f, a.z * f}; }
     friend constexpr Point3 operator*(double f, Point3 a) { return a * f; }
     friend constexpr bool operator==(Point3 a, Point3 b) = default;
@@ -23,12 +29,27 @@ struct Point3
     bool isFinite() const { return std::isfinite(x) && std::isfinite(y) && std::isfinite(z); }
 };
 
-inline double dot2(Point3 a, Point3 b) { return a.x * b.x + a.y * b.y; }
-inline double cross2(Point3 a, Point3 b) { return a.x * b.y - a.y * b.x; }
-inline double length2(Point3 a) { return std::hypot(a.x, a.y); }
-inline double distance2(Point3 a, Point3 b) { return length2(b - a); }
+inline double dot2(Point3 a, Point3 b)
+{
+    return a.x * b.x + a.y * b.y;
+}
+inline double cross2(Point3 a, Point3 b)
+{
+    return a.x * b.y - a.y * b.x;
+}
+inline double length2(Point3 a)
+{
+    return std::hypot(a.x, a.y);
+}
+inline double distance2(Point3 a, Point3 b)
+{
+    return length2(b - a);
+}
 // The vector turned 90 degrees counter-clockwise (in the xy plane).
-inline Point3 perp2(Point3 a) { return {-a.y, a.x, 0.0}; }
+inline Point3 perp2(Point3 a)
+{
+    return {-a.y, a.x, 0.0};
+}
 // The unit vector of a, or (1, 0) for a zero vector.
 Point3 unit2(Point3 a);
 // Angle in [0, 2π).
@@ -48,9 +69,15 @@ struct Matrix2D
     // Uniform scaling about a base point, as ScaleEntity does.
     static Matrix2D scalingAbout(Point3 base, double factor);
 
-    Point3 map(Point3 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty, zScale * p.z + tz}; }
+    Point3 map(Point3 p) const
+    {
+        return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty, zScale * p.z + tz};
+    }
     // Maps a direction: the linear part only.
-    Point3 mapVector(Point3 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y, zScale * v.z}; }
+    Point3 mapVector(Point3 v) const
+    {
+        return {a * v.x + c * v.y, b * v.x + d * v.y, zScale * v.z};
+    }
     double determinant() const { return a * d - b * c; }
     // True when the transform keeps circles circles (rotation, uniform scale, mirror).
     bool isSimilarity() const;
@@ -67,7 +94,11 @@ class Extents
 {
 public:
     Extents() = default;
-    Extents(Point3 lo, Point3 hi) { add(lo); add(hi); }
+    Extents(Point3 lo, Point3 hi)
+    {
+        add(lo);
+        add(hi);
+    }
 
     bool isEmpty() const { return m_empty; }
     Point3 min() const { return m_min; }

@@ -33,8 +33,16 @@ QColor aciColor(int aci, const QColor &background)
     const bool dark = background.lightnessF() < 0.5;
     if (aci <= 0 || aci == 7 || aci >= 256)
         return dark ? QColor(Qt::white) : QColor(Qt::black);
-    static const QRgb basic[10] = {0, qRgb(255, 0, 0), qRgb(255, 255, 0), qRgb(0, 255, 0), qRgb(0, 255, 255),
-                                   qRgb(0, 0, 255), qRgb(255, 0, 255), 0, qRgb(128, 128, 128), qRgb(192, 192, 192)};
+    static const QRgb basic[10] = {0,
+                                   qRgb(255, 0, 0),
+                                   qRgb(255, 255, 0),
+                                   qRgb(0, 255, 0),
+                                   qRgb(0, 255, 255),
+                                   qRgb(0, 0, 255),
+                                   qRgb(255, 0, 255),
+                                   0,
+                                   qRgb(128, 128, 128),
+                                   qRgb(192, 192, 192)};
     if (aci < 10)
         return QColor(basic[aci]);
     if (aci >= 250) {
@@ -57,8 +65,9 @@ QString cadFontFamily()
         if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
             return QStringLiteral("Sans Serif");
         const QStringList available = QFontDatabase::families();
-        for (const char *name : {"Source Han Sans SC", "Source Han Sans CN", "Noto Sans CJK SC", "Noto Sans SC",
-                                 "Noto Serif CJK SC", "WenQuanYi Micro Hei", "SimSun", "Microsoft YaHei"}) {
+        for (const char *name :
+             {"Source Han Sans SC", "Source Han Sans CN", "Noto Sans CJK SC", "Noto Sans SC",
+              "Noto Serif CJK SC", "WenQuanYi Micro Hei", "SimSun", "Microsoft YaHei"}) {
             const QString n = QString::fromLatin1(name);
             if (available.contains(n, Qt::CaseInsensitive))
                 return n;
@@ -92,7 +101,10 @@ class Painter
 {
 public:
     Painter(QPainter &p, const Document &doc, const QTransform &t, const RenderOptions &o)
-        : m_p(p), m_doc(doc), m_t(t), m_o(o)
+        : m_p(p)
+        , m_doc(doc)
+        , m_t(t)
+        , m_o(o)
     {
         m_clip = QRectF(QPointF(0, 0), QSizeF(p.device()->width(), p.device()->height()));
         if (p.hasClipping())
@@ -164,7 +176,9 @@ private:
         else if (lw == lineweight::ByLayer)
             lw = layer ? layer->lineweight() : lineweight::Default;
         s.color = m_o.monochrome ? QColor(Qt::black) : aciColor(color, m_o.background);
-        s.width = m_o.lineweights ? std::max(0.5, lineweight::millimetres(lw) * m_o.pixelsPerMillimetre) : 1.0;
+        s.width = m_o.lineweights
+                      ? std::max(0.5, lineweight::millimetres(lw) * m_o.pixelsPerMillimetre)
+                      : 1.0;
         s.linetype = lt;
         return s;
     }
@@ -271,8 +285,9 @@ private:
         return true;
     }
 
-    static void dashSegment(QPainterPath &path, QPointF a, QPointF b, double len, double phase, double from,
-                            double to, const std::vector<double> &pattern, double total)
+    static void dashSegment(QPainterPath &path, QPointF a, QPointF b, double len, double phase,
+                            double from, double to, const std::vector<double> &pattern,
+                            double total)
     {
         const QPointF dir((b.x() - a.x()) / len, (b.y() - a.y()) / len);
         auto at = [&](double d) { return a + dir * d; };
@@ -306,7 +321,8 @@ private:
     template<class F>
     QPolygonF sampled(F point, double t0, double sweep, double deviceRadius) const
     {
-        double step = 2.0 * std::acos(std::clamp(1.0 - 0.25 / std::max(deviceRadius, 0.3), -1.0, 1.0));
+        double step = 2.0
+                      * std::acos(std::clamp(1.0 - 0.25 / std::max(deviceRadius, 0.3), -1.0, 1.0));
         if (!(step > 0.0) || !std::isfinite(step))
             step = 0.5;
         const int n = std::clamp(int(std::ceil(std::abs(sweep) / step)), 8, 4096);
@@ -317,17 +333,19 @@ private:
         return poly;
     }
 
-    void drawArcLike(Point3 center, Point3 major, double ratio, double t0, double sweep, const Style &s,
-                     const Context &c)
+    void drawArcLike(Point3 center, Point3 major, double ratio, double t0, double sweep,
+                     const Style &s, const Context &c)
     {
         const Point3 minor = perp2(major) * ratio;
         const double r = length2(major) * scale(c);
-        auto point = [&](double t) { return dev(c, center + major * std::cos(t) + minor * std::sin(t)); };
+        auto point = [&](double t) {
+            return dev(c, center + major * std::cos(t) + minor * std::sin(t));
+        };
         strokePolyline(sampled(point, t0, sweep, r), s, c);
     }
 
-    void drawText(const std::vector<TextLine> &lines, double height, double angle, double widthFactor,
-                  const QColor &color, const Context &c)
+    void drawText(const std::vector<TextLine> &lines, double height, double angle,
+                  double widthFactor, const QColor &color, const Context &c)
     {
         const double emPx = textmetrics::emSize(height) * scale(c);
         if (!(emPx >= 0.6) || !std::isfinite(emPx) || emPx > 1e6)
@@ -411,7 +429,8 @@ private:
                     const double t0 = ccw ? arc.start : arc.start + arc.sweep;
                     const double sweep = ccw ? arc.sweep : -arc.sweep;
                     auto point = [&](double t) {
-                        return dev(c, {arc.center.x + arc.radius * std::cos(t), arc.center.y + arc.radius * std::sin(t), 0});
+                        return dev(c, {arc.center.x + arc.radius * std::cos(t),
+                                       arc.center.y + arc.radius * std::sin(t), 0});
                     };
                     const QPolygonF part = sampled(point, t0, sweep, arc.radius * scale(c));
                     poly << part.mid(1);
@@ -463,7 +482,8 @@ private:
             strokePolyline({dev(c, g.foot1), dev(c, g.foot2)}, thin, c);
             fillTriangle(g.arrow1, s.color, c);
             fillTriangle(g.arrow2, s.color, c);
-            const auto lines = detail::layoutBlockText(g.text, g.textMiddle, g.textHeight, g.textAngle, 5);
+            const auto lines = detail::layoutBlockText(g.text, g.textMiddle, g.textHeight,
+                                                       g.textAngle, 5);
             drawText(lines, g.textHeight, g.textAngle, 1.0, s.color, c);
             break;
         }
@@ -482,11 +502,13 @@ private:
                 const Point3 tip = vs[0];
                 const Point3 back = unit2(vs[1] - vs[0]);
                 const Point3 side = perp2(back) * (m.arrowSize() / 6.0);
-                const Point3 tri[3] = {tip, tip + back * m.arrowSize() + side, tip + back * m.arrowSize() - side};
+                const Point3 tri[3] = {tip, tip + back * m.arrowSize() + side,
+                                       tip + back * m.arrowSize() - side};
                 fillTriangle(tri, s.color, c);
             }
             if (!m.textString().isEmpty()) {
-                const auto lines = detail::layoutBlockText(m.textString(), m.textAttachPoint(), m.textHeight(), 0.0,
+                const auto lines = detail::layoutBlockText(m.textString(), m.textAttachPoint(),
+                                                           m.textHeight(), 0.0,
                                                            m.textOnRight() ? 4 : 6);
                 drawText(lines, m.textHeight(), 0.0, 1.0, s.color, c);
             }
@@ -533,7 +555,8 @@ QTransform fitTransform(const Extents &extents, const QRectF &deviceRect, double
 {
     const QRectF area = deviceRect.adjusted(margin, margin, -margin, -margin);
     if (extents.isEmpty() || area.width() <= 0 || area.height() <= 0)
-        return QTransform::fromTranslate(deviceRect.center().x(), deviceRect.center().y()).scale(1, -1);
+        return QTransform::fromTranslate(deviceRect.center().x(), deviceRect.center().y())
+            .scale(1, -1);
     double w = extents.width(), h = extents.height();
     if (!(w > 0.0) && !(h > 0.0))
         w = h = 1.0;
@@ -556,7 +579,9 @@ QImage renderImage(const Document &document, QSize size, const RenderOptions &op
     image.fill(options.background);
     QPainter p(&image);
     const double margin = 0.02 * std::min(size.width(), size.height());
-    renderDocument(p, document, fitTransform(document.extents(), QRectF(QPointF(0, 0), QSizeF(size)), margin), options);
+    renderDocument(p, document,
+                   fitTransform(document.extents(), QRectF(QPointF(0, 0), QSizeF(size)), margin),
+                   options);
     p.end();
     return image;
 }
@@ -590,8 +615,11 @@ bool writePdf(const Document &document, const QString &path, bool lineweights, Q
     const double ew = ext.isEmpty() ? 0.0 : ext.width();
     const double eh = ext.isEmpty() ? 0.0 : ext.height();
     const bool landscape = ew >= eh;
-    static const Sheet sheets[] = {{QPageSize::A4, 210, 297}, {QPageSize::A3, 297, 420}, {QPageSize::A2, 420, 594},
-                                   {QPageSize::A1, 594, 841}, {QPageSize::A0, 841, 1189}};
+    static const Sheet sheets[] = {{QPageSize::A4, 210, 297},
+                                   {QPageSize::A3, 297, 420},
+                                   {QPageSize::A2, 420, 594},
+                                   {QPageSize::A1, 594, 841},
+                                   {QPageSize::A0, 841, 1189}};
     const Sheet *sheet = &sheets[4];
     for (const Sheet &s : sheets) {
         const double pw = landscape ? s.h : s.w, ph = landscape ? s.w : s.h;

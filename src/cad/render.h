@@ -20,8 +20,8 @@ class Document;
 
 struct RenderOptions
 {
-    bool monochrome = false;  // everything black (white colours too)
-    bool lineweights = true;  // widths in millimetres on the output
+    bool monochrome = false; // everything black (white colours too)
+    bool lineweights = true; // widths in millimetres on the output
     QColor background = Qt::white;
     // Device pixels per millimetre of output, for lineweights and the
     // smallest visible dash (PDF: the writer's resolution / 25.4).

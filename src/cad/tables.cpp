@@ -26,7 +26,7 @@ namespace lineweight {
 
 bool isValid(int value)
 {
-    static constexpr int valid[] = {0, 5, 9, 13, 15, 18, 20, 25, 30, 35, 40, 50,
+    static constexpr int valid[] = {0,  5,  9,  13, 15, 18,  20,  25,  30,  35,  40,  50,
                                     53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211};
     if (value == ByLayer || value == ByBlock || value == Default)
         return true;
@@ -121,13 +121,41 @@ void TextStyle::setObliqueAngle(double radians)
     m_oblique = radians;
 }
 
-void DimStyle::setTextHeight(double value) { checkPositive(value, "标注文字高度"); m_textHeight = value; }
-void DimStyle::setArrowSize(double value) { checkNonNegative(value, "箭头大小"); m_arrowSize = value; }
-void DimStyle::setExtensionOffset(double value) { checkNonNegative(value, "尺寸界线偏移"); m_extOffset = value; }
-void DimStyle::setExtensionBeyond(double value) { checkNonNegative(value, "尺寸界线超出"); m_extBeyond = value; }
-void DimStyle::setTextGap(double value) { checkNonNegative(value, "文字间距"); m_textGap = value; }
-void DimStyle::setLinearFactor(double value) { checkPositive(value, "测量比例因子"); m_linearFactor = value; }
-void DimStyle::setOverallScale(double value) { checkPositive(value, "全局比例"); m_scale = value; }
+void DimStyle::setTextHeight(double value)
+{
+    checkPositive(value, "标注文字高度");
+    m_textHeight = value;
+}
+void DimStyle::setArrowSize(double value)
+{
+    checkNonNegative(value, "箭头大小");
+    m_arrowSize = value;
+}
+void DimStyle::setExtensionOffset(double value)
+{
+    checkNonNegative(value, "尺寸界线偏移");
+    m_extOffset = value;
+}
+void DimStyle::setExtensionBeyond(double value)
+{
+    checkNonNegative(value, "尺寸界线超出");
+    m_extBeyond = value;
+}
+void DimStyle::setTextGap(double value)
+{
+    checkNonNegative(value, "文字间距");
+    m_textGap = value;
+}
+void DimStyle::setLinearFactor(double value)
+{
+    checkPositive(value, "测量比例因子");
+    m_linearFactor = value;
+}
+void DimStyle::setOverallScale(double value)
+{
+    checkPositive(value, "全局比例");
+    m_scale = value;
+}
 
 void DimStyle::setDecimals(int value)
 {
@@ -172,10 +200,26 @@ QString DimStyle::formatMeasurement(double measuredLength) const
     return text;
 }
 
-void MLeaderStyle::setTextHeight(double value) { checkPositive(value, "引线文字高度"); m_textHeight = value; }
-void MLeaderStyle::setArrowSize(double value) { checkNonNegative(value, "引线箭头大小"); m_arrowSize = value; }
-void MLeaderStyle::setLandingGap(double value) { checkNonNegative(value, "引线基线间隙"); m_landingGap = value; }
-void MLeaderStyle::setDoglegLength(double value) { checkNonNegative(value, "引线基线长度"); m_doglegLength = value; }
+void MLeaderStyle::setTextHeight(double value)
+{
+    checkPositive(value, "引线文字高度");
+    m_textHeight = value;
+}
+void MLeaderStyle::setArrowSize(double value)
+{
+    checkNonNegative(value, "引线箭头大小");
+    m_arrowSize = value;
+}
+void MLeaderStyle::setLandingGap(double value)
+{
+    checkNonNegative(value, "引线基线间隙");
+    m_landingGap = value;
+}
+void MLeaderStyle::setDoglegLength(double value)
+{
+    checkNonNegative(value, "引线基线长度");
+    m_doglegLength = value;
+}
 
 void MLeaderStyle::setTextStyle(TextStyle *style)
 {

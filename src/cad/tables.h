@@ -40,7 +40,9 @@ double millimetres(int value);
 class Linetype
 {
 public:
-    explicit Linetype(QString name) : m_name(std::move(name)) {}
+    explicit Linetype(QString name)
+        : m_name(std::move(name))
+    {}
     const QString &name() const { return m_name; }
     const QString &description() const { return m_description; }
     void setDescription(const QString &text) { m_description = text; }
@@ -59,7 +61,10 @@ private:
 class Layer
 {
 public:
-    Layer(QString name, Linetype *linetype) : m_name(std::move(name)), m_linetype(linetype) {}
+    Layer(QString name, Linetype *linetype)
+        : m_name(std::move(name))
+        , m_linetype(linetype)
+    {}
     const QString &name() const { return m_name; }
     int color() const { return m_color; }
     void setColor(int aciColor); // 1..255
@@ -90,7 +95,9 @@ private:
 class TextStyle
 {
 public:
-    explicit TextStyle(QString name) : m_name(std::move(name)) {}
+    explicit TextStyle(QString name)
+        : m_name(std::move(name))
+    {}
     const QString &name() const { return m_name; }
     // TrueType file ("simsun.ttc") or SHX primary font.
     const QString &fontFile() const { return m_fontFile; }
@@ -122,33 +129,36 @@ private:
 class DimStyle
 {
 public:
-    DimStyle(QString name, TextStyle *textStyle) : m_name(std::move(name)), m_textStyle(textStyle) {}
+    DimStyle(QString name, TextStyle *textStyle)
+        : m_name(std::move(name))
+        , m_textStyle(textStyle)
+    {}
     const QString &name() const { return m_name; }
 
-    double textHeight() const { return m_textHeight; }      // DIMTXT
+    double textHeight() const { return m_textHeight; } // DIMTXT
     void setTextHeight(double value);
-    double arrowSize() const { return m_arrowSize; }        // DIMASZ
+    double arrowSize() const { return m_arrowSize; } // DIMASZ
     void setArrowSize(double value);
-    double extensionOffset() const { return m_extOffset; }  // DIMEXO
+    double extensionOffset() const { return m_extOffset; } // DIMEXO
     void setExtensionOffset(double value);
-    double extensionBeyond() const { return m_extBeyond; }  // DIMEXE
+    double extensionBeyond() const { return m_extBeyond; } // DIMEXE
     void setExtensionBeyond(double value);
-    double textGap() const { return m_textGap; }            // DIMGAP
+    double textGap() const { return m_textGap; } // DIMGAP
     void setTextGap(double value);
-    double linearFactor() const { return m_linearFactor; }  // DIMLFAC
+    double linearFactor() const { return m_linearFactor; } // DIMLFAC
     void setLinearFactor(double value);
-    double overallScale() const { return m_scale; }         // DIMSCALE
+    double overallScale() const { return m_scale; } // DIMSCALE
     void setOverallScale(double value);
-    int decimals() const { return m_decimals; }             // DIMDEC, 0..8
+    int decimals() const { return m_decimals; } // DIMDEC, 0..8
     void setDecimals(int value);
     // DIMZIN 8: 12.50 is shown as 12.5, 600.00 as 600.
     bool suppressTrailingZeros() const { return m_suppressZeros; }
     void setSuppressTrailingZeros(bool on) { m_suppressZeros = on; }
-    bool textAbove() const { return m_textAbove; }          // DIMTAD 1 / 0 (centred)
+    bool textAbove() const { return m_textAbove; } // DIMTAD 1 / 0 (centred)
     void setTextAbove(bool on) { m_textAbove = on; }
-    QChar decimalSeparator() const { return m_separator; }  // DIMDSEP
+    QChar decimalSeparator() const { return m_separator; } // DIMDSEP
     void setDecimalSeparator(QChar c);
-    TextStyle *textStyle() const { return m_textStyle; }    // DIMTXSTY
+    TextStyle *textStyle() const { return m_textStyle; } // DIMTXSTY
     void setTextStyle(TextStyle *style);
 
     // The text a dimension of this style shows for a measured length.
@@ -174,7 +184,10 @@ private:
 class MLeaderStyle
 {
 public:
-    MLeaderStyle(QString name, TextStyle *textStyle) : m_name(std::move(name)), m_textStyle(textStyle) {}
+    MLeaderStyle(QString name, TextStyle *textStyle)
+        : m_name(std::move(name))
+        , m_textStyle(textStyle)
+    {}
     const QString &name() const { return m_name; }
     double textHeight() const { return m_textHeight; }
     void setTextHeight(double value);
@@ -208,7 +221,9 @@ template<class T>
 class SymbolTable
 {
 public:
-    explicit SymbolTable(const char *kindUtf8) : m_kind(kindUtf8) {}
+    explicit SymbolTable(const char *kindUtf8)
+        : m_kind(kindUtf8)
+    {}
     SymbolTable(const SymbolTable &) = delete;
     SymbolTable &operator=(const SymbolTable &) = delete;
 
@@ -262,12 +277,19 @@ public:
     {
     public:
         using Inner = typename std::vector<std::unique_ptr<T>>::const_iterator;
-        explicit const_iterator(Inner it) : m_it(it) {}
+        explicit const_iterator(Inner it)
+            : m_it(it)
+        {}
         T &operator*() const { return **m_it; }
         T *operator->() const { return m_it->get(); }
-        const_iterator &operator++() { ++m_it; return *this; }
+        const_iterator &operator++()
+        {
+            ++m_it;
+            return *this;
+        }
         bool operator==(const const_iterator &o) const { return m_it == o.m_it; }
         bool operator!=(const const_iterator &o) const { return m_it != o.m_it; }
+
     private:
         Inner m_it;
     };

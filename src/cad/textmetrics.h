@@ -20,6 +20,9 @@ constexpr double lineSpacing = 5.0 / 3.0;
 double advance(char32_t c);
 // Width of a single line of text of the given height.
 double lineWidth(QStringView line, double height, double widthFactor = 1.0);
-inline double emSize(double height) { return height / capHeightRatio; }
+inline double emSize(double height)
+{
+    return height / capHeightRatio;
+}
 
 } // namespace kolmira::cad::textmetrics

@@ -29,8 +29,8 @@ struct Hub
     bool console = true;
     std::optional<SetupResult> mainSetup;
     FileSink mainSink;
-    std::map<QString, FileSink> separate;          // logger name -> its own file
-    QHash<QString, SetupResult> separateSetup;  // remembered outcomes
+    std::map<QString, FileSink> separate;      // logger name -> its own file
+    QHash<QString, SetupResult> separateSetup; // remembered outcomes
     QHash<QString, Logger *> loggers;
 };
 
@@ -49,8 +49,8 @@ SetupResult open_append(const QString &dir, const QString &fileName, std::unique
     }
     auto file = std::make_unique<QFile>(QDir(dir).filePath(fileName));
     if (!file->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
-        result.error = QStringLiteral("无法打开日志文件: ") + file->fileName() + QStringLiteral(": ")
-                       + file->errorString();
+        result.error = QStringLiteral("无法打开日志文件: ") + file->fileName()
+                       + QStringLiteral(": ") + file->errorString();
         return result;
     }
     out = std::move(file);

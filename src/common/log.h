@@ -28,7 +28,9 @@ QString format_record(Layout layout, const QDateTime &when, const QString &name,
 class Logger
 {
 public:
-    explicit Logger(QString name) : m_name(std::move(name)) {}
+    explicit Logger(QString name)
+        : m_name(std::move(name))
+    {}
 
     const QString &name() const { return m_name; }
     void write(Level level, const QString &message) const;

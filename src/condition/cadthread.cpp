@@ -14,8 +14,7 @@ CADThread::CADThread(ConditionDiagramParams params, QString outputPath, QObject 
     : QThread(parent)
     , m_params(std::move(params))
     , m_outputPath(std::move(outputPath))
-{
-}
+{}
 
 CADThread::~CADThread()
 {
@@ -55,7 +54,8 @@ bool CADThread::draw_conditiondiagram()
         // line that keeps an exception out of the thread.
         outcome.saved = false;
         outcome.reason = current_error_text();
-        log::logger(QStringLiteral("module")).error(QStringLiteral("工艺条件图：绘制过程出错: ") + outcome.reason);
+        log::logger(QStringLiteral("module"))
+            .error(QStringLiteral("工艺条件图：绘制过程出错: ") + outcome.reason);
     }
     QMutexLocker lock(&m_mutex);
     m_elapsed = clock.elapsed();

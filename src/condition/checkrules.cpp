@@ -104,31 +104,39 @@ void check_nozzle_numbers(const ConditionFormValues &v, Findings &f)
 void check_tray_sizes(const ConditionFormValues &v, Findings &f)
 {
     const double radius = v.D / 2;
-    if (const auto Wd1 = f.number(v.Wd1, QStringLiteral("【塔板尺寸】精馏段降液管宽度Wd1含有非数字(或空)"));
+    if (const auto Wd1 = f.number(v.Wd1, QStringLiteral(
+                                             "【塔板尺寸】精馏段降液管宽度Wd1含有非数字(或空)"));
         Wd1 && *Wd1 >= radius)
         f.add(QStringLiteral("【塔板尺寸】精馏段降液管宽度Wd1不能大于等于塔半径"));
-    if (const auto Wd2 = f.number(v.Wd2, QStringLiteral("【塔板尺寸】提馏段降液管宽度Wd2含有非数字(或空)"));
+    if (const auto Wd2 = f.number(v.Wd2, QStringLiteral(
+                                             "【塔板尺寸】提馏段降液管宽度Wd2含有非数字(或空)"));
         Wd2 && *Wd2 >= radius)
         f.add(QStringLiteral("【塔板尺寸】提馏段降液管宽度Wd2不能大于等于塔半径"));
-    if (const auto lw1 = f.number(v.lw1, QStringLiteral("【塔板尺寸】精馏段堰长lw1含有非数字(或空)"));
+    if (const auto lw1 = f.number(v.lw1,
+                                  QStringLiteral("【塔板尺寸】精馏段堰长lw1含有非数字(或空)"));
         lw1 && *lw1 >= v.D)
         f.add(QStringLiteral("【塔板尺寸】精馏段堰长lw1不能大于等于塔径"));
-    if (const auto lw2 = f.number(v.lw2, QStringLiteral("【塔板尺寸】提馏段堰长lw2含有非数字(或空)"));
+    if (const auto lw2 = f.number(v.lw2,
+                                  QStringLiteral("【塔板尺寸】提馏段堰长lw2含有非数字(或空)"));
         lw2 && *lw2 >= v.D)
         f.add(QStringLiteral("【塔板尺寸】提馏段堰长lw2不能大于等于塔径"));
 
     const auto HT1 = to_number(v.HT1);
     const auto HT2 = to_number(v.HT2);
-    if (const auto hw1 = f.number(v.hw1, QStringLiteral("【塔板尺寸】精馏段堰高hw1含有非数字(或空)"));
+    if (const auto hw1 = f.number(v.hw1,
+                                  QStringLiteral("【塔板尺寸】精馏段堰高hw1含有非数字(或空)"));
         hw1 && HT1 && *hw1 >= *HT1)
         f.add(QStringLiteral("【塔板尺寸】精馏段堰高hw1不能大于等于精馏段塔板间距"));
-    if (const auto hw2 = f.number(v.hw2, QStringLiteral("【塔板尺寸】提馏段堰高hw2含有非数字(或空)"));
+    if (const auto hw2 = f.number(v.hw2,
+                                  QStringLiteral("【塔板尺寸】提馏段堰高hw2含有非数字(或空)"));
         hw2 && HT2 && *hw2 >= *HT2)
         f.add(QStringLiteral("【塔板尺寸】提馏段堰高hw2不能大于等于提馏段塔板间距"));
-    if (const auto h01 = f.number(v.h01, QStringLiteral("【塔板尺寸】精馏段降液管底隙高度h01含有非数字(或空)"));
+    if (const auto h01 = f.number(v.h01, QStringLiteral(
+                                             "【塔板尺寸】精馏段降液管底隙高度h01含有非数字(或空)"));
         h01 && HT1 && *h01 >= *HT1)
         f.add(QStringLiteral("【塔板尺寸】精馏段降液管底隙高度h01不能大于等于精馏段塔板间距"));
-    if (const auto h02 = f.number(v.h02, QStringLiteral("【塔板尺寸】提馏段降液管底隙高度h02含有非数字(或空)"));
+    if (const auto h02 = f.number(v.h02, QStringLiteral(
+                                             "【塔板尺寸】提馏段降液管底隙高度h02含有非数字(或空)"));
         h02 && HT2 && *h02 >= *HT2)
         f.add(QStringLiteral("【塔板尺寸】提馏段降液管底隙高度h02不能大于等于提馏段塔板间距"));
 }
@@ -163,9 +171,11 @@ void check_manhole_list(const ConditionFormValues &v, bool numeric, Findings &f)
     if (trimmed.size() != v.NR)
         f.add(QStringLiteral("【主要尺寸】人孔/手孔分布的塔板序号数与人孔/手孔数NR不一致"));
     if (raw.contains(QString::number(v.NF)) && v.HF < v.HR)
-        f.add(QStringLiteral("【主要尺寸】进料板上设置了人孔(即人孔分布中含NF)，则进料处的板间距HF不能小于设置人孔处的板间距HR"));
+        f.add(QStringLiteral(
+            "【主要尺寸】进料板上设置了人孔(即人孔分布中含NF)，则进料处的板间距HF不能小于设置人孔处的板间距HR"));
     if (raw.contains(QStringLiteral("1")))
-        f.add(QStringLiteral("【主要尺寸】第1块板通常不设人孔，孔的塔板分布序号不能包含：1，建议修改到：2"));
+        f.add(QStringLiteral(
+            "【主要尺寸】第1块板通常不设人孔，孔的塔板分布序号不能包含：1，建议修改到：2"));
     if (has_duplicates(trimmed))
         f.add(QStringLiteral("【主要尺寸】人孔/手孔分布的塔板序号数中含有重复值"));
 }
@@ -232,8 +242,8 @@ void check_nozzle_flanges(const ConditionFormValues &v, Findings &f)
             continue;
         const QString name = nozzle(i);
         f.add(QStringLiteral("【主要接管】接管") + name + QStringLiteral("的公称直径DN")
-              + v.nozzleDN[i].trimmed() + QStringLiteral("没有对应的标准法兰，请尝试调小")
-              + name + QStringLiteral("规格"));
+              + v.nozzleDN[i].trimmed() + QStringLiteral("没有对应的标准法兰，请尝试调小") + name
+              + QStringLiteral("规格"));
     }
 }
 
@@ -287,9 +297,10 @@ CheckOutcome evaluate_check(const ConditionFormValues &v)
     CheckOutcome outcome;
     outcome.findings = f.messages();
 
-    const bool nozzlesDefault = std::all_of(v.nozzleDN.begin(), v.nozzleDN.end(), [](const QString &dn) {
-        return dn == QLatin1String("10");
-    });
+    const bool nozzlesDefault = std::all_of(v.nozzleDN.begin(), v.nozzleDN.end(),
+                                            [](const QString &dn) {
+                                                return dn == QLatin1String("10");
+                                            });
     if (nozzlesDefault)
         outcome.prompts << nozzle_default_prompt;
     const bool davitUnsuitable = !v.noDavit && !choose_davit(whole_diameter(v.D)).fits();
@@ -324,8 +335,8 @@ CheckOutcome evaluate_check(const ConditionFormValues &v)
 
 QString check_report_text(const CheckOutcome &outcome, const QString &stamp)
 {
-    return stamp + QStringLiteral("\nℹ️数据检查完成,结果如下：\n") + outcome.checkedMessage
-           + outcome.prompts.join(QLatin1Char('\n'));
+    return stamp + QStringLiteral("\nℹ️数据检查完成,结果如下：\n")
+           + outcome.checkedMessage + outcome.prompts.join(QLatin1Char('\n'));
 }
 
 } // namespace kolmira::condition

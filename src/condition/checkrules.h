@@ -45,10 +45,10 @@ struct ConditionFormValues
 ConditionFormValues initial_form_values();
 
 // The prompt lines: no findings, they leave the outcome as it is.
-inline const QString nozzle_default_prompt =
-    QStringLiteral("    ⚠️提示：【主要接管】接管的公称直径均为默认值,请确认");
-inline const QString davit_unsuitable_prompt =
-    QStringLiteral("    ⚠️提示：【附件】没有适合当前塔直径D的标准吊柱，请确认吊柱规格或勾选无吊柱");
+inline const QString nozzle_default_prompt = QStringLiteral(
+    "    ⚠️提示：【主要接管】接管的公称直径均为默认值,请确认");
+inline const QString davit_unsuitable_prompt = QStringLiteral(
+    "    ⚠️提示：【附件】没有适合当前塔直径D的标准吊柱，请确认吊柱规格或勾选无吊柱");
 
 struct CheckOutcome
 {

@@ -27,7 +27,8 @@ QList<int> manhole_tray_numbers(const QStringList &N_RENKONG)
             continue;
         const auto tray = to_whole_number(item);
         if (!tray || *tray < -1000000 || *tray > 1000000)
-            throw DrawingError(QStringLiteral("人孔分布中的“") + item + QStringLiteral("”不是整数的塔板序号"));
+            throw DrawingError(QStringLiteral("人孔分布中的“") + item
+                               + QStringLiteral("”不是整数的塔板序号"));
         trays << static_cast<int>(*tray);
     }
     std::sort(trays.begin(), trays.end());
@@ -37,8 +38,8 @@ QList<int> manhole_tray_numbers(const QStringList &N_RENKONG)
 ColumnHeights column_heights(const ConditionDiagramParams &p)
 {
     const std::pair<double, const char16_t *> lengths[] = {
-        {p.D, u"塔径D"},        {p.HT1, u"板间距HT1"}, {p.HT2, u"板间距HT2"},
-        {p.HD, u"塔顶空间HD"},  {p.HW, u"塔底空间HB"}, {p.HF, u"进料板间距HF"},
+        {p.D, u"塔径D"},           {p.HT1, u"板间距HT1"}, {p.HT2, u"板间距HT2"},
+        {p.HD, u"塔顶空间HD"},     {p.HW, u"塔底空间HB"}, {p.HF, u"进料板间距HF"},
         {p.HR, u"人孔处板间距HR"}, {p.Ha, u"裙座高度H2"}, {p.H1, u"封头高度H1"},
     };
     for (const auto &[value, name] : lengths)

@@ -25,9 +25,9 @@ enum class TraySection {
 // One tray of the loop, from the top down.
 struct TrayPass
 {
-    int N = 0;            // tray number, 1 at the top
-    double level = 0;     // y of the tray
-    double gap = 0;       // the space below it, down to the next tray
+    int N = 0;        // tray number, 1 at the top
+    double level = 0; // y of the tray
+    double gap = 0;   // the space below it, down to the next tray
     TraySection section = TraySection::Stripping;
     bool manholeBelow = false; // tray N + 1 is a manhole tray
     bool even() const { return N % 2 == 0; }
@@ -36,12 +36,12 @@ struct TrayPass
 
 struct ColumnHeights
 {
-    double R = 0;  // D / 2
-    int N1 = 0;    // trays above the feed tray
-    int N2 = 0;    // the feed tray and the trays below it
+    double R = 0;             // D / 2
+    int N1 = 0;               // trays above the feed tray
+    int N2 = 0;               // the feed tray and the trays below it
     QList<int> N_RENKONG_int; // manhole trays, ascending
-    int SR1 = 0;   // manhole trays above the feed tray
-    int SR2 = 0;   // the others
+    int SR1 = 0;              // manhole trays above the feed tray
+    int SR2 = 0;              // the others
     std::vector<TrayPass> trays;
     double H_Cylinder = 0; // HD + the spaces between the first and the last tray + HW
     double H_TOTAL = 0;    // H_Cylinder + H1 + Ha

@@ -78,7 +78,8 @@ void check_data(Ui::MAIN_DRAW &ui, PageState &state)
     const CheckOutcome outcome = evaluate_check(read_form_values(ui));
     state.is_data_right = outcome.dataRight;
     for (int tab = 0; tab < form_tab_count && tab < ui.tabWidget->count(); ++tab)
-        ui.tabWidget->setTabIcon(tab, QIcon(mark_picture(outcome.marks[static_cast<std::size_t>(tab)])));
+        ui.tabWidget->setTabIcon(tab,
+                                 QIcon(mark_picture(outcome.marks[static_cast<std::size_t>(tab)])));
     ui.plainTextEdit_messageboard->setPlainText(check_report_text(outcome, asctime_now()));
 }
 
@@ -113,8 +114,9 @@ bool check_before_draw(Ui::MAIN_DRAW &ui, PageState &state, const SaveFileDialog
             board::status_line(board::note, QStringLiteral("取消绘制")));
         return false;
     }
-    ui.plainTextEdit_messageboard->appendPlainText(board::stamped(board::status_line(
-        board::done, QStringLiteral("数据检查通过，正在绘制工艺条件图（请勿进行其他操作）"))));
+    ui.plainTextEdit_messageboard->appendPlainText(board::stamped(
+        board::status_line(board::done,
+                           QStringLiteral("数据检查通过，正在绘制工艺条件图（请勿进行其他操作）"))));
     return true;
 }
 
@@ -197,8 +199,10 @@ void ConditionPage::bind_control()
     Ui::MAIN_DRAW &ui = *m_ui;
     // Every connection is direct, with this page as context: a handler runs
     // inside the write that fired it, and no connection outlives the page.
-    auto plain = [this, &ui](auto *widget, auto signal, const char *name, void (*handler)(Ui::MAIN_DRAW &)) {
-        connect(widget, signal, this, [&ui, name, handler] { run_guarded(name, [&] { handler(ui); }); });
+    auto plain = [this, &ui](auto *widget, auto signal, const char *name,
+                             void (*handler)(Ui::MAIN_DRAW &)) {
+        connect(widget, signal, this,
+                [&ui, name, handler] { run_guarded(name, [&] { handler(ui); }); });
     };
     auto checked = [this, &ui](QAbstractButton *box, auto signal, const char *name,
                                void (*handler)(Ui::MAIN_DRAW &, bool)) {
@@ -206,7 +210,8 @@ void ConditionPage::bind_control()
             run_guarded(name, [&] { handler(ui, box->isChecked()); });
         });
     };
-    auto action = [this](QAbstractButton *button, const char *name, void (ConditionPage::*handler)()) {
+    auto action = [this](QAbstractButton *button, const char *name,
+                         void (ConditionPage::*handler)()) {
         connect(button, &QAbstractButton::clicked, this,
                 [this, name, handler] { run_guarded(name, [&] { (this->*handler)(); }); });
     };

@@ -28,8 +28,8 @@ inline const QString save_dialog_filter = QStringLiteral("图形文件 (*.dxf)")
 // Answers the chosen path, or "" when the dialog was cancelled.
 using SaveFileDialog = std::function<QString(QWidget *parent, const QString &caption,
                                              const QString &fileName, const QString &filter)>;
-using InformationBox =
-    std::function<void(QWidget *parent, const QString &title, const QString &text)>;
+using InformationBox
+    = std::function<void(QWidget *parent, const QString &title, const QString &text)>;
 using HelpNavigation = std::function<void(const QString &section, const QString &anchor)>;
 
 // QFileDialog::getSaveFileName and QMessageBox::information.

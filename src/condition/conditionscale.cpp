@@ -91,9 +91,9 @@ ScaleChoice choose_scfactor(const QString &sheet_size, double H_TOTAL)
         if (sheet_size == QString::fromUtf16(sheet.name))
             passed = true;
     }
-    choice.problem = QStringLiteral("塔总高") + length_text(H_TOTAL) + QStringLiteral("mm按最小比例1:")
-                     + QString::number(last) + QStringLiteral("仍超出") + sheet_size
-                     + QStringLiteral("图纸");
+    choice.problem = QStringLiteral("塔总高") + length_text(H_TOTAL)
+                     + QStringLiteral("mm按最小比例1:") + QString::number(last)
+                     + QStringLiteral("仍超出") + sheet_size + QStringLiteral("图纸");
     if (!larger.isEmpty())
         choice.problem += QStringLiteral("，请改用") + larger + QStringLiteral("图纸");
     else

@@ -32,8 +32,8 @@ void checkbox_if_nodz_on_clicked(Ui::MAIN_DRAW &ui, bool checked)
     if (checked) {
         ui.checkBox_IF_autoDZ->setChecked(false);
         const QList<QWidget *> davitBoxes{ui.checkBox_IF_autoDZ, ui.comboBox_DZ_useT,
-                                          ui.comboBox_DZ_W,       ui.comboBox_DZ_S,
-                                          ui.comboBox_29,         ui.comboBox_30};
+                                          ui.comboBox_DZ_W,      ui.comboBox_DZ_S,
+                                          ui.comboBox_29,        ui.comboBox_30};
         for (QWidget *w : davitBoxes)
             w->setEnabled(false);
     } else {

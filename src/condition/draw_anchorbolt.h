@@ -13,23 +13,23 @@ namespace kolmira::condition {
 // horizontal distances out from the skirt's outer surface.
 struct AnchorBoltRecord
 {
-    double A = 0;   // chair height from the underside of the base ring
-    double B = 0;   // skirt surface to the bolt axis
-    double C = 0;   // reach of the upper plate beyond the bolt axis
-    double D = 0;   // width of the foot (base ring section, rib foot), with the skirt wall
+    double A = 0; // chair height from the underside of the base ring
+    double B = 0; // skirt surface to the bolt axis
+    double C = 0; // reach of the upper plate beyond the bolt axis
+    double D = 0; // width of the foot (base ring section, rib foot), with the skirt wall
     double D_D = 0;
     double l3 = 0;
     double tg = 0;
-    double tc = 0;  // upper plate thickness
-    double tz = 0;  // pad thickness
+    double tc = 0; // upper plate thickness
+    double tz = 0; // pad thickness
     double l1 = 0;
     double l5 = 0;
-    double l4 = 0;  // pad width
-    double d2 = 0;  // hole in the pad
-    double d3 = 0;  // bolt hole in the upper plate
+    double l4 = 0; // pad width
+    double d2 = 0; // hole in the pad
+    double d3 = 0; // bolt hole in the upper plate
     double d4 = 0;
     double L = 0;
-    double G = 0;   // base ring's further upright line inside its outer edge
+    double G = 0; // base ring's further upright line inside its outer edge
 
     friend constexpr bool operator==(const AnchorBoltRecord &, const AnchorBoltRecord &) = default;
 };

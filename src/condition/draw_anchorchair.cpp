@@ -31,14 +31,22 @@ void draw_anchor_bolt(cad::Block &model_space, const Point3 &base_pt, const QStr
     draw::line(model_space, Point3{X((D - Ts) / 2), by, 0}, Point3{X(B + C), by + A - tb - tc, 0});
     draw::line(model_space, Point3{bx, by + A - tb, 0}, Point3{X(B + C), by + A - tb, 0});
     draw::line(model_space, Point3{X(B + C), by + A - tb - tc, 0}, Point3{X(B + C), by + A - tb, 0});
-    draw::line(model_space, Point3{X(B - d3 / 2), by + A - tb - tc, 0}, Point3{X(B - d3 / 2), by + A - tb, 0});
-    draw::line(model_space, Point3{X(B + d3 / 2), by + A - tb - tc, 0}, Point3{X(B + d3 / 2), by + A - tb, 0});
-    draw::line(model_space, Point3{X(B - l4 / 2), by + A - tb, 0}, Point3{X(B - l4 / 2), by + A - tb + tz, 0});
-    draw::line(model_space, Point3{X(B - l4 / 2), by + A - tb + tz, 0}, Point3{X(B + l4 / 2), by + A - tb + tz, 0});
-    draw::line(model_space, Point3{X(B + l4 / 2), by + A - tb + tz, 0}, Point3{X(B + l4 / 2), by + A - tb, 0});
-    draw::line(model_space, Point3{X(B - d2 / 2), by + A - tb, 0}, Point3{X(B - d2 / 2), by + A - tb + tz, 0});
-    draw::line(model_space, Point3{X(B + d2 / 2), by + A - tb, 0}, Point3{X(B + d2 / 2), by + A - tb + tz, 0});
-    draw_centerline(model_space, Point3{X(B), by + A - tb + tz + 50, 0}, Point3{X(B), by - tb - 50, 0});
+    draw::line(model_space, Point3{X(B - d3 / 2), by + A - tb - tc, 0},
+               Point3{X(B - d3 / 2), by + A - tb, 0});
+    draw::line(model_space, Point3{X(B + d3 / 2), by + A - tb - tc, 0},
+               Point3{X(B + d3 / 2), by + A - tb, 0});
+    draw::line(model_space, Point3{X(B - l4 / 2), by + A - tb, 0},
+               Point3{X(B - l4 / 2), by + A - tb + tz, 0});
+    draw::line(model_space, Point3{X(B - l4 / 2), by + A - tb + tz, 0},
+               Point3{X(B + l4 / 2), by + A - tb + tz, 0});
+    draw::line(model_space, Point3{X(B + l4 / 2), by + A - tb + tz, 0},
+               Point3{X(B + l4 / 2), by + A - tb, 0});
+    draw::line(model_space, Point3{X(B - d2 / 2), by + A - tb, 0},
+               Point3{X(B - d2 / 2), by + A - tb + tz, 0});
+    draw::line(model_space, Point3{X(B + d2 / 2), by + A - tb, 0},
+               Point3{X(B + d2 / 2), by + A - tb + tz, 0});
+    draw_centerline(model_space, Point3{X(B), by + A - tb + tz + 50, 0},
+                    Point3{X(B), by - tb - 50, 0});
 }
 
 } // namespace kolmira::condition

@@ -19,8 +19,8 @@ void draw_annotation(cad::Block &model_space, const cad::Point3 &start, const ca
     dim->setLayer(draw::dimensionLayer());
 }
 
-void draw_dimrotatedannotation(cad::Block &model_space, const cad::Point3 &start, const cad::Point3 &end,
-                               const cad::Point3 &text_pos, double deg)
+void draw_dimrotatedannotation(cad::Block &model_space, const cad::Point3 &start,
+                               const cad::Point3 &end, const cad::Point3 &text_pos, double deg)
 {
     cad::RotatedDimension *dim = model_space.addDimRotated(start, end, text_pos, deg);
     dim->setLayer(draw::dimensionLayer());

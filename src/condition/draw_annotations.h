@@ -21,8 +21,8 @@ void draw_annotation(cad::Block &model_space, const cad::Point3 &start, const ca
 
 // A rotated dimension on "标注"; deg is the dimension line's angle in radians
 // (0 horizontal, π/2 vertical), passed on unchanged.
-void draw_dimrotatedannotation(cad::Block &model_space, const cad::Point3 &start, const cad::Point3 &end,
-                               const cad::Point3 &text_pos, double deg);
+void draw_dimrotatedannotation(cad::Block &model_space, const cad::Point3 &start,
+                               const cad::Point3 &end, const cad::Point3 &text_pos, double deg);
 
 // A call-out from the arrow at arrow_pos to the landing at base_endpt_pos
 // carrying text at height 130, on the current layer and multileader style.

@@ -15,13 +15,20 @@ void draw_basic_ring_plate(cad::Block &model_space, double R, double H_Cylinder,
     const double top = -H_Cylinder - Ha;
     const double bottom = -H_Cylinder - Ha - tb;
 
-    draw::line(model_space, Point3{-R - (D - ts) / 2 - ts, top, 0}, Point3{-R - (D - ts) / 2 - ts, bottom, 0});
-    draw::line(model_space, Point3{R + (D - ts) / 2 + ts, top, 0}, Point3{R + (D - ts) / 2 + ts, bottom, 0});
-    draw::line(model_space, Point3{-R - (D - ts) / 2 - ts, bottom, 0}, Point3{R + (D - ts) / 2 + ts, bottom, 0});
-    draw::line(model_space, Point3{-R + (D - ts) / 2 + ts, top, 0}, Point3{-R + (D - ts) / 2 + ts, bottom, 0});
-    draw::line(model_space, Point3{R - (D - ts) / 2 - ts, top, 0}, Point3{R - (D - ts) / 2 - ts, bottom, 0});
-    draw::line(model_space, Point3{-R - ts - (D - ts) / 2 + G, top, 0}, Point3{-R - ts - (D - ts) / 2 + G, bottom, 0});
-    draw::line(model_space, Point3{R + ts + (D - ts) / 2 - G, top, 0}, Point3{R + ts + (D - ts) / 2 - G, bottom, 0});
+    draw::line(model_space, Point3{-R - (D - ts) / 2 - ts, top, 0},
+               Point3{-R - (D - ts) / 2 - ts, bottom, 0});
+    draw::line(model_space, Point3{R + (D - ts) / 2 + ts, top, 0},
+               Point3{R + (D - ts) / 2 + ts, bottom, 0});
+    draw::line(model_space, Point3{-R - (D - ts) / 2 - ts, bottom, 0},
+               Point3{R + (D - ts) / 2 + ts, bottom, 0});
+    draw::line(model_space, Point3{-R + (D - ts) / 2 + ts, top, 0},
+               Point3{-R + (D - ts) / 2 + ts, bottom, 0});
+    draw::line(model_space, Point3{R - (D - ts) / 2 - ts, top, 0},
+               Point3{R - (D - ts) / 2 - ts, bottom, 0});
+    draw::line(model_space, Point3{-R - ts - (D - ts) / 2 + G, top, 0},
+               Point3{-R - ts - (D - ts) / 2 + G, bottom, 0});
+    draw::line(model_space, Point3{R + ts + (D - ts) / 2 - G, top, 0},
+               Point3{R + ts + (D - ts) / 2 - G, bottom, 0});
 }
 
 } // namespace kolmira::condition

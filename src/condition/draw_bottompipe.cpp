@@ -8,8 +8,8 @@ namespace kolmira::condition {
 
 using cad::Point3;
 
-void draw_bottom_circ_pipe(double N1_DO, cad::Block &model_space, double R, double H_Cylinder, double h1,
-                           double skirt_th, double head_th2)
+void draw_bottom_circ_pipe(double N1_DO, cad::Block &model_space, double R, double H_Cylinder,
+                           double h1, double skirt_th, double head_th2)
 {
     constexpr double pi = std::numbers::pi;
 
@@ -22,8 +22,10 @@ void draw_bottom_circ_pipe(double N1_DO, cad::Block &model_space, double R, doub
     // The bend's centre, level with the lower end of the vertical leg.
     const Point3 cc{R / 2, (-H_Cylinder - h1 - rise - R / 2) - head_th2, 0.0};
 
-    draw::line(model_space, Point3{pos.x - r, y0 - head_th2, 0}, Point3{pos.x - r, y0 - down_len - head_th2, 0});
-    draw::line(model_space, Point3{pos.x + r, y0 - head_th2, 0}, Point3{pos.x + r, y0 - down_len - head_th2, 0});
+    draw::line(model_space, Point3{pos.x - r, y0 - head_th2, 0},
+               Point3{pos.x - r, y0 - down_len - head_th2, 0});
+    draw::line(model_space, Point3{pos.x + r, y0 - head_th2, 0},
+               Point3{pos.x + r, y0 - down_len - head_th2, 0});
     draw::arc(model_space, cc, R / 2 - r, pi, pi * 6 / 4);
     draw::arc(model_space, cc, R / 2 + r, pi, pi * 6 / 4);
     draw::line(model_space, Point3{pos.x + R / 2, y0 - (R - r) - head_th2, 0},

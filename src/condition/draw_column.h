@@ -21,11 +21,13 @@
 namespace kolmira::condition {
 
 // Shell: four lines (single contour) or six (inner and outer walls).
-void draw_cylinder(cad::Block &model_space, double R, double H_Cylinder, const WallThicknesses &bhsj);
+void draw_cylinder(cad::Block &model_space, double R, double H_Cylinder,
+                   const WallThicknesses &bhsj);
 
 // Both 2:1 elliptical heads on straight flanges of height h1, with their outer
 // contours when walls are shown.
-void draw_head(cad::Block &model_space, double R, double h1, double H_Cylinder, const WallThicknesses &bhsj);
+void draw_head(cad::Block &model_space, double R, double h1, double H_Cylinder,
+               const WallThicknesses &bhsj);
 
 // The rise of the upper head's outer contour from the top nozzle's outer wall
 // to its bore: where the nozzle's bore lines start above its wall lines.
@@ -60,20 +62,21 @@ std::optional<FlangeSize> falan_size(double dn_f);
 // on the inner contour; the pipe starts ktbh (the wall) beyond pos. Any other
 // direction draws nothing. A DN without a flange throws before anything is
 // drawn.
-void draw_tube_fl(cad::Block &model_space, double do_t, double thickness_t, double dn_f, const cad::Point3 &pos,
-                  const QString &direction, const QString &tube_num, double ktbh, double offset = 0);
+void draw_tube_fl(cad::Block &model_space, double do_t, double thickness_t, double dn_f,
+                  const cad::Point3 &pos, const QString &direction, const QString &tube_num,
+                  double ktbh, double offset = 0);
 
 // The bottom outlet: down from the lower head, a quarter bend, out to the
 // skirt's outer face. The model space comes second.
-void draw_bottom_circ_pipe(double N1_DO, cad::Block &model_space, double R, double H_Cylinder, double h1,
-                           double skirt_th, double head_th2);
+void draw_bottom_circ_pipe(double N1_DO, cad::Block &model_space, double R, double H_Cylinder,
+                           double h1, double skirt_th, double head_th2);
 
 // The manhole of the top space, tagged "M" + RK_bianhao; returns the next number.
 int draw_top_manhole(cad::Block &model_space, double HD, double R_RENKONG, int RK_bianhao);
 
 // The manholes of the bottom space and of the skirt; returns the next number.
-int draw_bottom_skirt_manhole(cad::Block &model_space, double H_Cylinder, double HW, double R_RENKONG, double Ha,
-                              int RK_bianhao);
+int draw_bottom_skirt_manhole(cad::Block &model_space, double H_Cylinder, double HW,
+                              double R_RENKONG, double Ha, int RK_bianhao);
 
 // One anchor-bolt chair standing on the base ring at base_pt, where the
 // skirt's outer surface meets the ring; "left" builds towards −x, any other
@@ -92,8 +95,9 @@ void draw_drain_port(cad::Block &model_space, double H_Cylinder, double Ha);
 // empty, otherwise a sketch of deck, weirs, downcomer and receiving pan with
 // the sizes of section jld_Or_tld ("1" rectifying, "2" stripping). R and
 // Y_N_NOW are accepted and not used: the level comes in tb_bse_pos.
-void draw_tb_in_cond(cad::Block &model_space, double R, double Y_N_NOW, int N_NOW, double HT, double D,
-                     const cad::Point3 &tb_bse_pos, const QString &block_name, const cad::Point3 &text_bse_pos,
-                     const TraySketchSizes &tbcc, const QString &jld_Or_tld = QStringLiteral("1"));
+void draw_tb_in_cond(cad::Block &model_space, double R, double Y_N_NOW, int N_NOW, double HT,
+                     double D, const cad::Point3 &tb_bse_pos, const QString &block_name,
+                     const cad::Point3 &text_bse_pos, const TraySketchSizes &tbcc,
+                     const QString &jld_Or_tld = QStringLiteral("1"));
 
 } // namespace kolmira::condition

@@ -9,13 +9,14 @@ namespace kolmira::condition {
 
 using cad::Point3;
 
-void draw_david(cad::Document & /*doc*/, cad::Block &model_space, double R, const DavitRecord &david,
-                const WallThicknesses &bhsj)
+void draw_david(cad::Document & /*doc*/, cad::Block &model_space, double R,
+                const DavitRecord &david, const WallThicknesses &bhsj)
 {
     constexpr double pi = std::numbers::pi;
     const DavitRecord &d = david;
     cad::Block &ms = model_space;
-    const auto line = [&ms](double x1, double y1, double x2, double y2, const QString &layer = draw::outlineLayer()) {
+    const auto line = [&ms](double x1, double y1, double x2, double y2,
+                            const QString &layer = draw::outlineLayer()) {
         draw::line(ms, Point3{x1, y1, 0}, Point3{x2, y2, 0}, layer);
     };
 
@@ -56,11 +57,15 @@ void draw_david(cad::Document & /*doc*/, cad::Block &model_space, double R, cons
         line(xa + d.OD / 2, y_collar_bottom, xa + d.OD / 2, yp);
         line(xa - d.OD / 2, y_collar_bottom, xa - d.OD / 2, yp);
         line(xa + d.OD / 2, y_collar_bottom - 10, xa + d.OD / 2 + 15, y_collar_bottom - 10);
-        line(xa + d.OD / 2, y_collar_bottom - 10 - 10, xa + d.OD / 2 + 15, y_collar_bottom - 10 - 10);
-        line(xa + d.OD / 2 + 15, y_collar_bottom - 10, xa + d.OD / 2 + 15, y_collar_bottom - 10 - 10);
+        line(xa + d.OD / 2, y_collar_bottom - 10 - 10, xa + d.OD / 2 + 15,
+             y_collar_bottom - 10 - 10);
+        line(xa + d.OD / 2 + 15, y_collar_bottom - 10, xa + d.OD / 2 + 15,
+             y_collar_bottom - 10 - 10);
         line(xa - d.OD / 2, y_collar_bottom - 10, xa - d.OD / 2 - 15, y_collar_bottom - 10);
-        line(xa - d.OD / 2, y_collar_bottom - 10 - 10, xa - d.OD / 2 - 15, y_collar_bottom - 10 - 10);
-        line(xa - d.OD / 2 - 15, y_collar_bottom - 10, xa - d.OD / 2 - 15, y_collar_bottom - 10 - 10);
+        line(xa - d.OD / 2, y_collar_bottom - 10 - 10, xa - d.OD / 2 - 15,
+             y_collar_bottom - 10 - 10);
+        line(xa - d.OD / 2 - 15, y_collar_bottom - 10, xa - d.OD / 2 - 15,
+             y_collar_bottom - 10 - 10);
     }
 
     // Pipe foot, neck and the lower support.
@@ -85,7 +90,8 @@ void draw_david(cad::Document & /*doc*/, cad::Block &model_space, double R, cons
         line(x0 - d.A13, y_support - d.A16, x0 - d.A17, y_support - d.A16);
         line(x0 - d.A17, y_support, x0 - d.A17, y_support - d.A16);
         const double h_xiadianban = d.A14 - d.A15 - d.A19;
-        line(x0 - d.A13, y_support - h_xiadianban + d.A16, x0 - d.A18, y_support - h_xiadianban + d.A16);
+        line(x0 - d.A13, y_support - h_xiadianban + d.A16, x0 - d.A18,
+             y_support - h_xiadianban + d.A16);
         line(x0 - d.A13, y_support - h_xiadianban, x0 - d.A18, y_support - h_xiadianban);
         line(x0 - d.A18, y_support - h_xiadianban + d.A16, x0 - d.A18, y_support - h_xiadianban);
         line(x0 - d.A17, y_support - d.A16, x0 - d.A17, y_support - d.A16 - 50);
@@ -126,13 +132,17 @@ void draw_david(cad::Document & /*doc*/, cad::Block &model_space, double R, cons
         line(C.x - d.A23 + d.A25 / 2, C.y, C.x - d.A23 + d.A25 / 2, C.y + d.A26);
         line(C.x + d.A23 + d.A25 / 2, C.y, C.x + d.A23 + d.A25 / 2, C.y + d.A26);
         line(C.x + d.A23 - d.A25 / 2, C.y, C.x + d.A23 - d.A25 / 2, C.y + d.A26);
-        line(C.x - d.A23 - d.A25 / 2, C.y + d.A26, C.x - d.A23 - d.A25 / 2, C.y + d.A26 + d.OD, draw::dashedLayer());
-        line(C.x - d.A23 + d.A25 / 2, C.y + d.A26, C.x - d.A23 + d.A25 / 2, C.y + d.A26 + d.OD, draw::dashedLayer());
+        line(C.x - d.A23 - d.A25 / 2, C.y + d.A26, C.x - d.A23 - d.A25 / 2, C.y + d.A26 + d.OD,
+             draw::dashedLayer());
+        line(C.x - d.A23 + d.A25 / 2, C.y + d.A26, C.x - d.A23 + d.A25 / 2, C.y + d.A26 + d.OD,
+             draw::dashedLayer());
         line(C.x - d.A23 - d.A25 / 2, C.y + d.A26 + d.OD, C.x - d.A23 - d.A25 / 2, C.y + d.A24);
         line(C.x - d.A23 + d.A25 / 2, C.y + d.A26 + d.OD, C.x - d.A23 + d.A25 / 2, C.y + d.A24);
         line(C.x - d.A23 - d.A25 / 2, C.y + d.A24, C.x - d.A23 + d.A25 / 2, C.y + d.A24);
-        line(C.x + d.A23 + d.A25 / 2, C.y + d.A26, C.x + d.A23 + d.A25 / 2, C.y + d.A26 + d.OD, draw::dashedLayer());
-        line(C.x + d.A23 - d.A25 / 2, C.y + d.A26, C.x + d.A23 - d.A25 / 2, C.y + d.A26 + d.OD, draw::dashedLayer());
+        line(C.x + d.A23 + d.A25 / 2, C.y + d.A26, C.x + d.A23 + d.A25 / 2, C.y + d.A26 + d.OD,
+             draw::dashedLayer());
+        line(C.x + d.A23 - d.A25 / 2, C.y + d.A26, C.x + d.A23 - d.A25 / 2, C.y + d.A26 + d.OD,
+             draw::dashedLayer());
         line(C.x + d.A23 + d.A25 / 2, C.y + d.A26 + d.OD, C.x + d.A23 + d.A25 / 2, C.y + d.A24);
         line(C.x + d.A23 - d.A25 / 2, C.y + d.A26 + d.OD, C.x + d.A23 - d.A25 / 2, C.y + d.A24);
         line(C.x + d.A23 + d.A25 / 2, C.y + d.A24, C.x + d.A23 - d.A25 / 2, C.y + d.A24);
@@ -146,7 +156,8 @@ void draw_david(cad::Document & /*doc*/, cad::Block &model_space, double R, cons
     // Then the side loop on the pipe's column side.
     {
         const double y_support = y0 - d.A3 - d.H;
-        draw_dimrotatedannotation(ms, Point3{xa - d.OD / 2, y_support, 0}, Point3{C.x, C.y + d.A26 + d.OD / 2, 0},
+        draw_dimrotatedannotation(ms, Point3{xa - d.OD / 2, y_support, 0},
+                                  Point3{C.x, C.y + d.A26 + d.OD / 2, 0},
                                   Point3{-R - d.e - 3 * d.OD, C.y + d.A26 + d.OD / 2, 0}, pi / 2);
         C = Point3{xa + d.OD / 2 + d.A28, y0 - d.A3 - d.H + d.L - d.R - d.A29, 0};
         const Point3 center_variant = C;
@@ -168,16 +179,22 @@ void draw_david(cad::Document & /*doc*/, cad::Block &model_space, double R, cons
         const double yb = base_point.y;
         line(xb + d.OD / 2, yb + d.A31 / 2, xb + d.OD / 2 + len_waishen, yb + d.A31 / 2);
         line(xb + d.OD / 2, yb - d.A31 / 2, xb + d.OD / 2 + len_waishen, yb - d.A31 / 2);
-        line(xb + d.OD / 2 + len_waishen, yb + d.A31 / 2, xb + d.OD / 2 + len_waishen, yb - d.A31 / 2);
-        line(xb + d.OD / 2, yb + d.A31 / 2 - d.A32, xb + d.OD / 2 + len_waishen, yb + d.A31 / 2 - d.A32);
-        line(xb + d.OD / 2, yb - d.A31 / 2 - d.A32, xb + d.OD / 2 + len_waishen, yb - d.A31 / 2 - d.A32);
+        line(xb + d.OD / 2 + len_waishen, yb + d.A31 / 2, xb + d.OD / 2 + len_waishen,
+             yb - d.A31 / 2);
+        line(xb + d.OD / 2, yb + d.A31 / 2 - d.A32, xb + d.OD / 2 + len_waishen,
+             yb + d.A31 / 2 - d.A32);
+        line(xb + d.OD / 2, yb - d.A31 / 2 - d.A32, xb + d.OD / 2 + len_waishen,
+             yb - d.A31 / 2 - d.A32);
         line(xb + d.OD / 2 + len_waishen, yb + d.A31 / 2 - d.A32, xb + d.OD / 2 + len_waishen,
              yb - d.A31 / 2 - d.A32);
         line(xb - d.OD / 2, yb + d.A31 / 2, xb - d.OD / 2 - len_waishen, yb + d.A31 / 2);
         line(xb - d.OD / 2, yb - d.A31 / 2, xb - d.OD / 2 - len_waishen, yb - d.A31 / 2);
-        line(xb - d.OD / 2 - len_waishen, yb + d.A31 / 2, xb - d.OD / 2 - len_waishen, yb - d.A31 / 2);
-        line(xb - d.OD / 2, yb + d.A31 / 2 - d.A32, xb - d.OD / 2 - len_waishen, yb + d.A31 / 2 - d.A32);
-        line(xb - d.OD / 2, yb - d.A31 / 2 - d.A32, xb - d.OD / 2 - len_waishen, yb - d.A31 / 2 - d.A32);
+        line(xb - d.OD / 2 - len_waishen, yb + d.A31 / 2, xb - d.OD / 2 - len_waishen,
+             yb - d.A31 / 2);
+        line(xb - d.OD / 2, yb + d.A31 / 2 - d.A32, xb - d.OD / 2 - len_waishen,
+             yb + d.A31 / 2 - d.A32);
+        line(xb - d.OD / 2, yb - d.A31 / 2 - d.A32, xb - d.OD / 2 - len_waishen,
+             yb - d.A31 / 2 - d.A32);
         line(xb - d.OD / 2 - len_waishen, yb + d.A31 / 2 - d.A32, xb - d.OD / 2 - len_waishen,
              yb - d.A31 / 2 - d.A32);
     }
@@ -194,7 +211,8 @@ void draw_david(cad::Document & /*doc*/, cad::Block &model_space, double R, cons
         const double len4 = d.A34 - 200 - R_shangwantou;
         const double len1 = 100 - d.A4 - len2 - R_xiawantou;
         const double len_shuipingguan = d.A35 - R_shangwantou;
-        const Point3 base_point{xa - d.A5 / 2 - left_len_daoxiangban / 2, y0 - d.A3 - d.A4 - len1, 0};
+        const Point3 base_point{xa - d.A5 / 2 - left_len_daoxiangban / 2, y0 - d.A3 - d.A4 - len1,
+                                0};
         const double bx = base_point.x;
         const double by = base_point.y;
 

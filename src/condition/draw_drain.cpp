@@ -15,8 +15,10 @@ void draw_drain_port(cad::Block &model_space, double H_Cylinder, double Ha)
     constexpr int halfWidth = 25;
     constexpr int sideHeight = 50;
     constexpr int radius = 25;
-    draw::line(model_space, Point3{-halfWidth, -H_Cylinder - Ha, 0}, Point3{-halfWidth, -H_Cylinder - Ha + sideHeight, 0});
-    draw::line(model_space, Point3{halfWidth, -H_Cylinder - Ha, 0}, Point3{halfWidth, -H_Cylinder - Ha + sideHeight, 0});
+    draw::line(model_space, Point3{-halfWidth, -H_Cylinder - Ha, 0},
+               Point3{-halfWidth, -H_Cylinder - Ha + sideHeight, 0});
+    draw::line(model_space, Point3{halfWidth, -H_Cylinder - Ha, 0},
+               Point3{halfWidth, -H_Cylinder - Ha + sideHeight, 0});
     draw::arc(model_space, Point3{0, -H_Cylinder - Ha + sideHeight, 0}, radius, 0, std::numbers::pi);
 }
 

@@ -12,11 +12,26 @@
 
 namespace kolmira::condition::draw {
 
-inline QString outlineLayer() { return QStringLiteral("设备轮廓线"); }
-inline QString centreLayer() { return QStringLiteral("中心线"); }
-inline QString dimensionLayer() { return QStringLiteral("标注"); }
-inline QString textLayer() { return QStringLiteral("文本"); }
-inline QString dashedLayer() { return QStringLiteral("虚线"); }
+inline QString outlineLayer()
+{
+    return QStringLiteral("设备轮廓线");
+}
+inline QString centreLayer()
+{
+    return QStringLiteral("中心线");
+}
+inline QString dimensionLayer()
+{
+    return QStringLiteral("标注");
+}
+inline QString textLayer()
+{
+    return QStringLiteral("文本");
+}
+inline QString dashedLayer()
+{
+    return QStringLiteral("虚线");
+}
 
 // Height of tags, numbers and call-out texts, full-size millimetres.
 constexpr double textHeight = 130.0;
@@ -29,8 +44,8 @@ inline cad::Line *line(cad::Block &modelSpace, const cad::Point3 &start, const c
     return l;
 }
 
-inline cad::Arc *arc(cad::Block &modelSpace, const cad::Point3 &centre, double radius, double startAngle,
-                     double endAngle, const QString &layer = outlineLayer())
+inline cad::Arc *arc(cad::Block &modelSpace, const cad::Point3 &centre, double radius,
+                     double startAngle, double endAngle, const QString &layer = outlineLayer())
 {
     cad::Arc *a = modelSpace.addArc(centre, radius, startAngle, endAngle);
     a->setLayer(layer);

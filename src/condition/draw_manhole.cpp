@@ -11,7 +11,8 @@ namespace {
 
 // One manhole mark at (0, y): circle, centre line, diameter, tag "M" + k.
 // The two primitives run their centre lines in opposite directions.
-void manhole_mark(cad::Block &model_space, double y, double R_RENKONG, int k, bool centreLineLeftToRight)
+void manhole_mark(cad::Block &model_space, double y, double R_RENKONG, int k,
+                  bool centreLineLeftToRight)
 {
     cad::Circle *circle = model_space.addCircle(Point3{0.0, y, 0.0}, R_RENKONG);
     circle->setLayer(draw::outlineLayer());
@@ -19,7 +20,8 @@ void manhole_mark(cad::Block &model_space, double y, double R_RENKONG, int k, bo
         draw_centerline(model_space, Point3{-300.0, y, 0.0}, Point3{300.0, y, 0.0});
     else
         draw_centerline(model_space, Point3{300.0, y, 0.0}, Point3{-300.0, y, 0.0});
-    draw_annotation(model_space, Point3{-R_RENKONG, y, 0.0}, Point3{R_RENKONG, y, 0.0}, Point3{0.0, y, 0.0});
+    draw_annotation(model_space, Point3{-R_RENKONG, y, 0.0}, Point3{R_RENKONG, y, 0.0},
+                    Point3{0.0, y, 0.0});
     draw::text(model_space, Point3{50.0, y, 0.0}, QStringLiteral("M") + QString::number(k));
 }
 
@@ -31,8 +33,8 @@ int draw_top_manhole(cad::Block &model_space, double HD, double R_RENKONG, int R
     return RK_bianhao + 1;
 }
 
-int draw_bottom_skirt_manhole(cad::Block &model_space, double H_Cylinder, double HW, double R_RENKONG, double Ha,
-                              int RK_bianhao)
+int draw_bottom_skirt_manhole(cad::Block &model_space, double H_Cylinder, double HW,
+                              double R_RENKONG, double Ha, int RK_bianhao)
 {
     manhole_mark(model_space, -H_Cylinder + HW / 2, R_RENKONG, RK_bianhao, true);
     ++RK_bianhao;

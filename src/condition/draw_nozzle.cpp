@@ -11,10 +11,11 @@ using cad::Point3;
 namespace {
 
 constexpr std::array<FlangeSize, 24> flanges{{
-    {10, 75, 12},    {15, 80, 12},    {20, 90, 14},    {25, 100, 14},    {32, 120, 16},   {40, 130, 16},
-    {50, 140, 16},   {65, 160, 16},   {80, 190, 18},   {100, 210, 18},   {125, 240, 20},  {150, 265, 20},
-    {200, 320, 22},  {250, 375, 24},  {300, 440, 24},  {350, 490, 26},   {400, 540, 28},  {450, 595, 30},
-    {500, 645, 30},  {600, 755, 32},  {700, 860, 36},  {800, 975, 38},   {900, 1075, 40}, {1000, 1175, 42},
+    {10, 75, 12},   {15, 80, 12},   {20, 90, 14},    {25, 100, 14},    {32, 120, 16},
+    {40, 130, 16},  {50, 140, 16},  {65, 160, 16},   {80, 190, 18},    {100, 210, 18},
+    {125, 240, 20}, {150, 265, 20}, {200, 320, 22},  {250, 375, 24},   {300, 440, 24},
+    {350, 490, 26}, {400, 540, 28}, {450, 595, 30},  {500, 645, 30},   {600, 755, 32},
+    {700, 860, 36}, {800, 975, 38}, {900, 1075, 40}, {1000, 1175, 42},
 }};
 
 } // namespace
@@ -32,13 +33,15 @@ std::optional<FlangeSize> falan_size(double dn_f)
     return std::nullopt;
 }
 
-void draw_tube_fl(cad::Block &model_space, double do_t, double thickness_t, double dn_f, const Point3 &pos,
-                  const QString &direction, const QString &tube_num, double ktbh, double offset)
+void draw_tube_fl(cad::Block &model_space, double do_t, double thickness_t, double dn_f,
+                  const Point3 &pos, const QString &direction, const QString &tube_num, double ktbh,
+                  double offset)
 {
     const double di_t = do_t - 2 * thickness_t;
     const std::optional<FlangeSize> flange = falan_size(dn_f);
     if (!flange)
-        throw cad::CadError(QStringLiteral("法兰表中没有公称直径 DN%1 的法兰（接管 %2）").arg(dn_f).arg(tube_num));
+        throw cad::CadError(
+            QStringLiteral("法兰表中没有公称直径 DN%1 的法兰（接管 %2）").arg(dn_f).arg(tube_num));
     const double do_f = flange->do_f;
     const double thickness_f = flange->thickness_f;
     const double t_len = 150 - thickness_f;
@@ -57,31 +60,45 @@ void draw_tube_fl(cad::Block &model_space, double do_t, double thickness_t, doub
         draw::line(model_space, Point3{x0 + k, y0 - Do / 2, 0}, Point3{x0 + L + k, y0 - Do / 2, 0});
         draw::line(model_space, Point3{x0 + k, y0 + Di / 2, 0}, Point3{x0 + L + k, y0 + Di / 2, 0});
         draw::line(model_space, Point3{x0 + k, y0 - Di / 2, 0}, Point3{x0 + L + k, y0 - Di / 2, 0});
-        draw::line(model_space, Point3{x0 + L + k, y0 + Df / 2, 0}, Point3{x0 + L + k, y0 - Df / 2, 0});
-        draw::line(model_space, Point3{x0 + 150 + k, y0 + Df / 2, 0}, Point3{x0 + 150 + k, y0 - Df / 2, 0});
-        draw::line(model_space, Point3{x0 + L + k, y0 + Df / 2, 0}, Point3{x0 + 150 + k, y0 + Df / 2, 0});
-        draw::line(model_space, Point3{x0 + L + k, y0 - Df / 2, 0}, Point3{x0 + 150 + k, y0 - Df / 2, 0});
+        draw::line(model_space, Point3{x0 + L + k, y0 + Df / 2, 0},
+                   Point3{x0 + L + k, y0 - Df / 2, 0});
+        draw::line(model_space, Point3{x0 + 150 + k, y0 + Df / 2, 0},
+                   Point3{x0 + 150 + k, y0 - Df / 2, 0});
+        draw::line(model_space, Point3{x0 + L + k, y0 + Df / 2, 0},
+                   Point3{x0 + 150 + k, y0 + Df / 2, 0});
+        draw::line(model_space, Point3{x0 + L + k, y0 - Df / 2, 0},
+                   Point3{x0 + 150 + k, y0 - Df / 2, 0});
         tag = Point3{x0 + 300 + k, y0, 0};
     } else if (direction == u"left") {
         draw::line(model_space, Point3{x0 - k, y0 + Do / 2, 0}, Point3{x0 - L - k, y0 + Do / 2, 0});
         draw::line(model_space, Point3{x0 - k, y0 - Do / 2, 0}, Point3{x0 - L - k, y0 - Do / 2, 0});
         draw::line(model_space, Point3{x0 - k, y0 + Di / 2, 0}, Point3{x0 - L - k, y0 + Di / 2, 0});
         draw::line(model_space, Point3{x0 - k, y0 - Di / 2, 0}, Point3{x0 - L - k, y0 - Di / 2, 0});
-        draw::line(model_space, Point3{x0 - L - k, y0 + Df / 2, 0}, Point3{x0 - L - k, y0 - Df / 2, 0});
-        draw::line(model_space, Point3{x0 - 150 - k, y0 + Df / 2, 0}, Point3{x0 - 150 - k, y0 - Df / 2, 0});
-        draw::line(model_space, Point3{x0 - L - k, y0 + Df / 2, 0}, Point3{x0 - 150 - k, y0 + Df / 2, 0});
-        draw::line(model_space, Point3{x0 - L - k, y0 - Df / 2, 0}, Point3{x0 - 150 - k, y0 - Df / 2, 0});
+        draw::line(model_space, Point3{x0 - L - k, y0 + Df / 2, 0},
+                   Point3{x0 - L - k, y0 - Df / 2, 0});
+        draw::line(model_space, Point3{x0 - 150 - k, y0 + Df / 2, 0},
+                   Point3{x0 - 150 - k, y0 - Df / 2, 0});
+        draw::line(model_space, Point3{x0 - L - k, y0 + Df / 2, 0},
+                   Point3{x0 - 150 - k, y0 + Df / 2, 0});
+        draw::line(model_space, Point3{x0 - L - k, y0 - Df / 2, 0},
+                   Point3{x0 - 150 - k, y0 - Df / 2, 0});
         tag = Point3{x0 - 300 - k, y0, 0};
     } else if (direction == u"up") {
         draw::line(model_space, Point3{x0 - Do / 2, y0 + k, 0}, Point3{x0 - Do / 2, y0 + L + k, 0});
         draw::line(model_space, Point3{x0 + Do / 2, y0 + k, 0}, Point3{x0 + Do / 2, y0 + L + k, 0});
         // The bore lines start higher, on the curved head.
-        draw::line(model_space, Point3{x0 - Di / 2, y0 + k + offset, 0}, Point3{x0 - Di / 2, y0 + L + k, 0});
-        draw::line(model_space, Point3{x0 + Di / 2, y0 + k + offset, 0}, Point3{x0 + Di / 2, y0 + L + k, 0});
-        draw::line(model_space, Point3{x0 + Df / 2, y0 + L + k, 0}, Point3{x0 - Df / 2, y0 + L + k, 0});
-        draw::line(model_space, Point3{x0 + Df / 2, y0 + 150 + k, 0}, Point3{x0 - Df / 2, y0 + 150 + k, 0});
-        draw::line(model_space, Point3{x0 + Df / 2, y0 + L + k, 0}, Point3{x0 + Df / 2, y0 + 150 + k, 0});
-        draw::line(model_space, Point3{x0 - Df / 2, y0 + L + k, 0}, Point3{x0 - Df / 2, y0 + 150 + k, 0});
+        draw::line(model_space, Point3{x0 - Di / 2, y0 + k + offset, 0},
+                   Point3{x0 - Di / 2, y0 + L + k, 0});
+        draw::line(model_space, Point3{x0 + Di / 2, y0 + k + offset, 0},
+                   Point3{x0 + Di / 2, y0 + L + k, 0});
+        draw::line(model_space, Point3{x0 + Df / 2, y0 + L + k, 0},
+                   Point3{x0 - Df / 2, y0 + L + k, 0});
+        draw::line(model_space, Point3{x0 + Df / 2, y0 + 150 + k, 0},
+                   Point3{x0 - Df / 2, y0 + 150 + k, 0});
+        draw::line(model_space, Point3{x0 + Df / 2, y0 + L + k, 0},
+                   Point3{x0 + Df / 2, y0 + 150 + k, 0});
+        draw::line(model_space, Point3{x0 - Df / 2, y0 + L + k, 0},
+                   Point3{x0 - Df / 2, y0 + 150 + k, 0});
         tag = Point3{x0 + 50, y0 + 300 + k, 0};
     } else {
         return;

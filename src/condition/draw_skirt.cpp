@@ -44,9 +44,12 @@ void draw_skirt(cad::Block &model_space, double R, double H_Cylinder, double Ha,
 
     const double skirt_th = bhsj.skirt_th();
     // Outer faces and the foot line.
-    draw::line(model_space, Point3{-R - skirt_th, -H_Cylinder, 0}, Point3{-R - skirt_th, -H_Cylinder - Ha, 0});
-    draw::line(model_space, Point3{R + skirt_th, -H_Cylinder, 0}, Point3{R + skirt_th, -H_Cylinder - Ha, 0});
-    draw::line(model_space, Point3{R + skirt_th, -H_Cylinder - Ha, 0}, Point3{-R - skirt_th, -H_Cylinder - Ha, 0});
+    draw::line(model_space, Point3{-R - skirt_th, -H_Cylinder, 0},
+               Point3{-R - skirt_th, -H_Cylinder - Ha, 0});
+    draw::line(model_space, Point3{R + skirt_th, -H_Cylinder, 0},
+               Point3{R + skirt_th, -H_Cylinder - Ha, 0});
+    draw::line(model_space, Point3{R + skirt_th, -H_Cylinder - Ha, 0},
+               Point3{-R - skirt_th, -H_Cylinder - Ha, 0});
 
     // The inner faces start where x = −R meets the lower head's outer
     // contour (its lower branch).
@@ -58,7 +61,10 @@ void draw_skirt(cad::Block &model_space, double R, double H_Cylinder, double Ha,
     const double x = -R;
     if (!(b != 0.0))
         throw cad::CadError(QStringLiteral("下封头外轮廓的半轴为零，无法确定裙座内壁的起点"));
-    const double y_top_sk = yc - (a / b) * draw::root(b * b - (x - xc) * (x - xc), "裙座内壁与下封头外轮廓的交点");
+    const double y_top_sk = yc
+                            - (a / b)
+                                  * draw::root(b * b - (x - xc) * (x - xc),
+                                               "裙座内壁与下封头外轮廓的交点");
     draw::line(model_space, Point3{-R, y_top_sk, 0}, Point3{-R, -H_Cylinder - Ha, 0});
     draw::line(model_space, Point3{R, y_top_sk, 0}, Point3{R, -H_Cylinder - Ha, 0});
 
@@ -74,12 +80,18 @@ void draw_skirt(cad::Block &model_space, double R, double H_Cylinder, double Ha,
     const double d = spec.d;
     const double H = spec.H;
 
-    draw::line(model_space, Point3{-R, y_top_sk - H + d / 2, 0}, Point3{-R - skirt_th, y_top_sk - H + d / 2, 0});
-    draw::line(model_space, Point3{-R, y_top_sk - H - d / 2, 0}, Point3{-R - skirt_th, y_top_sk - H - d / 2, 0});
-    draw_centerline(model_space, Point3{-R + 50, y_top_sk - H, 0}, Point3{-R - skirt_th - 50, y_top_sk - H, 0});
-    draw::line(model_space, Point3{R, y_top_sk - H + d / 2, 0}, Point3{R + skirt_th, y_top_sk - H + d / 2, 0});
-    draw::line(model_space, Point3{R, y_top_sk - H - d / 2, 0}, Point3{R + skirt_th, y_top_sk - H - d / 2, 0});
-    draw_centerline(model_space, Point3{R - 50, y_top_sk - H, 0}, Point3{R + skirt_th + 50, y_top_sk - H, 0});
+    draw::line(model_space, Point3{-R, y_top_sk - H + d / 2, 0},
+               Point3{-R - skirt_th, y_top_sk - H + d / 2, 0});
+    draw::line(model_space, Point3{-R, y_top_sk - H - d / 2, 0},
+               Point3{-R - skirt_th, y_top_sk - H - d / 2, 0});
+    draw_centerline(model_space, Point3{-R + 50, y_top_sk - H, 0},
+                    Point3{-R - skirt_th - 50, y_top_sk - H, 0});
+    draw::line(model_space, Point3{R, y_top_sk - H + d / 2, 0},
+               Point3{R + skirt_th, y_top_sk - H + d / 2, 0});
+    draw::line(model_space, Point3{R, y_top_sk - H - d / 2, 0},
+               Point3{R + skirt_th, y_top_sk - H - d / 2, 0});
+    draw_centerline(model_space, Point3{R - 50, y_top_sk - H, 0},
+                    Point3{R + skirt_th + 50, y_top_sk - H, 0});
 }
 
 } // namespace kolmira::condition

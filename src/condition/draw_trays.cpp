@@ -17,7 +17,8 @@ TraySketchSizes::Section TraySketchSizes::section(const QString &suffix) const
         return {Wd1, hw1, h01};
     if (suffix == u"2")
         return {Wd2, hw2, h02};
-    throw cad::CadError(QStringLiteral("塔板尺寸中没有第 \"%1\" 段的数据（Wd%1、hw%1、h0%1）").arg(suffix));
+    throw cad::CadError(
+        QStringLiteral("塔板尺寸中没有第 \"%1\" 段的数据（Wd%1、hw%1、h0%1）").arg(suffix));
 }
 
 namespace {
@@ -27,23 +28,25 @@ namespace {
 int truncated(double q, const char *what)
 {
     if (!std::isfinite(q) || std::abs(q) >= double(std::numeric_limits<int>::max()))
-        throw cad::CadError(QStringLiteral("%1 不是可用的整数比例: %2").arg(QString::fromUtf8(what)).arg(q));
+        throw cad::CadError(
+            QStringLiteral("%1 不是可用的整数比例: %2").arg(QString::fromUtf8(what)).arg(q));
     return int(std::trunc(q));
 }
 
 } // namespace
 
-void draw_tb_in_cond(cad::Block &model_space, double /*R*/, double /*Y_N_NOW*/, int N_NOW, double HT, double D,
-                     const Point3 &tb_bse_pos, const QString &block_name, const Point3 &text_bse_pos,
-                     const TraySketchSizes &tbcc, const QString &jld_Or_tld)
+void draw_tb_in_cond(cad::Block &model_space, double /*R*/, double /*Y_N_NOW*/, int N_NOW,
+                     double HT, double D, const Point3 &tb_bse_pos, const QString &block_name,
+                     const Point3 &text_bse_pos, const TraySketchSizes &tbcc,
+                     const QString &jld_Or_tld)
 {
     const QString number = QString::number(N_NOW);
 
     if (tbcc.empty()) {
         // The template's symbol, stretched to the diameter and the spacing
         // below; it keeps the drawing's current layer.
-        model_space.insertBlock(tb_bse_pos, block_name, truncated(D / 10, "塔径/10"), truncated(HT / 10, "板间距/10"),
-                                1.0, 0.0);
+        model_space.insertBlock(tb_bse_pos, block_name, truncated(D / 10, "塔径/10"),
+                                truncated(HT / 10, "板间距/10"), 1.0, 0.0);
         draw::text(model_space, text_bse_pos, number);
         return;
     }
@@ -67,11 +70,14 @@ void draw_tb_in_cond(cad::Block &model_space, double /*R*/, double /*Y_N_NOW*/, 
                 Ls = 70;
             else
                 Ls = 80;
-            draw::line(model_space, Point3{x0 + d * (Wd + Ls), y0 + hw, z0}, Point3{x0 + d * (Wd + Ls), y0, z0});
+            draw::line(model_space, Point3{x0 + d * (Wd + Ls), y0 + hw, z0},
+                       Point3{x0 + d * (Wd + Ls), y0, z0});
         }
         draw::line(model_space, Point3{x0, y0, z0}, Point3{x0 + d * (D - Wd), y0, z0});
-        draw::line(model_space, Point3{x0 + d * (D - Wd), y0, z0}, Point3{x0 + d * (D - Wd), y0 + hw, z0});
-        draw::line(model_space, Point3{x0 + d * (D - Wd), y0, z0}, Point3{x0 + d * (D - Wd), y0 - (HT - h0), z0});
+        draw::line(model_space, Point3{x0 + d * (D - Wd), y0, z0},
+                   Point3{x0 + d * (D - Wd), y0 + hw, z0});
+        draw::line(model_space, Point3{x0 + d * (D - Wd), y0, z0},
+                   Point3{x0 + d * (D - Wd), y0 - (HT - h0), z0});
         draw::text(model_space, Point3{text_bse_pos.x, text_bse_pos.y, text_bse_pos.z}, number);
         return;
     }
@@ -87,13 +93,16 @@ void draw_tb_in_cond(cad::Block &model_space, double /*R*/, double /*Y_N_NOW*/, 
         Ls = 140;
     const double h_ao_syp = 55;
     draw::line(model_space, Point3{x0, y0, z0}, Point3{x0 + d * (Wd + Ls), y0, z0});
-    draw::line(model_space, Point3{x0 + d * (Wd + Ls), y0, z0}, Point3{x0 + d * (Wd + Ls), y0 + h_ao_syp, z0});
+    draw::line(model_space, Point3{x0 + d * (Wd + Ls), y0, z0},
+               Point3{x0 + d * (Wd + Ls), y0 + h_ao_syp, z0});
     draw::line(model_space, Point3{x0 + d * (Wd + Ls), y0 + h_ao_syp, z0},
                Point3{x0 + d * (D - Wd), y0 + h_ao_syp, z0});
     draw::line(model_space, Point3{x0 + d * (D - Wd), y0 + h_ao_syp, z0},
                Point3{x0 + d * (D - Wd), y0 + h_ao_syp + hw, z0});
-    draw::line(model_space, Point3{x0 + d * (D - Wd), y0 + h_ao_syp, z0}, Point3{x0 + d * (D - Wd), y0 - HT + h0, z0});
-    draw::text(model_space, Point3{text_bse_pos.x, text_bse_pos.y + h_ao_syp, text_bse_pos.z}, number);
+    draw::line(model_space, Point3{x0 + d * (D - Wd), y0 + h_ao_syp, z0},
+               Point3{x0 + d * (D - Wd), y0 - HT + h0, z0});
+    draw::text(model_space, Point3{text_bse_pos.x, text_bse_pos.y + h_ao_syp, text_bse_pos.z},
+               number);
 }
 
 } // namespace kolmira::condition

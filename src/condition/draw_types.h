@@ -46,14 +46,14 @@ private:
 // template's symbols.
 struct TraySketchSizes
 {
-    bool filled = false;      // false: trays as symbols, nothing below is read
+    bool filled = false; // false: trays as symbols, nothing below is read
     bool IF_no_tbcc = false;
-    QString yiliushu;         // pass count, "单"
-    bool base_wd = true;      // the downcomer width was typed (else the weir length)
+    QString yiliushu;    // pass count, "单"
+    bool base_wd = true; // the downcomer width was typed (else the weir length)
     bool base_lw = false;
-    QString jyglx;            // downcomer type, "弓形"
-    QString syplx;            // receiving pan: "平形" flat, "凹形" recessed
-    bool IF_jky = false;      // inlet weir on a flat pan
+    QString jyglx;               // downcomer type, "弓形"
+    QString syplx;               // receiving pan: "平形" flat, "凹形" recessed
+    bool IF_jky = false;         // inlet weir on a flat pan
     double Wd1 = 0.0, Wd2 = 0.0; // downcomer width
     double lw1 = 0.0, lw2 = 0.0; // weir length
     double hw1 = 0.0, hw2 = 0.0; // outlet weir height

@@ -27,14 +27,14 @@ struct DrawingContext
     cad::Block &model_space;
     const ConditionDiagramParams &p;
 
-    ColumnHeights heights;   // R, N1, SR1, H_Cylinder, H_TOTAL, the tray passes
-    int SCfactor = 0;        // the drawing is at 1:SCfactor
-    int smallestFactor = 0;  // no factor below it is taken (0: any)
-    int delta_y_mlead = 7;   // step of stacked call-out numbers, sheet mm
-    int RK_bianhao = 1;      // the next manhole label
+    ColumnHeights heights;      // R, N1, SR1, H_Cylinder, H_TOTAL, the tray passes
+    int SCfactor = 0;           // the drawing is at 1:SCfactor
+    int smallestFactor = 0;     // no factor below it is taken (0: any)
+    int delta_y_mlead = 7;      // step of stacked call-out numbers, sheet mm
+    int RK_bianhao = 1;         // the next manhole label
     AnchorBoltRecord bolt_size; // the anchor-bolt chairs' sizes
-    double ts = 0;           // skirt wall
-    double tb = 50;          // base ring plate
+    double ts = 0;              // skirt wall
+    double tb = 50;             // base ring plate
 };
 
 // Heights, scale and the dimension style of the scale. Throws DrawingError
@@ -49,10 +49,11 @@ QList<cad::Entity *> draw_title_block(DrawingContext &ctx);
 // The sheet frame of sheet_size at SCfactor times its size, exploded, its 19
 // fields filled, the maker's mark exploded.
 void set_tukuang_rep(int SCfactor, double H_Cylinder, double Ha, double H1, cad::Block &model_space,
-                     cad::Document &doc, const QString &sheet_size, double H_TOTAL, const QStringList &N_RENKONG,
-                     double N1_DO, double N1_Th, double N1_DN, double N2_DO, double N2_Th, double N2_DN,
-                     double N3_DO, double N3_Th, double N3_DN, double N4_DO, double N4_Th, double N4_DN,
-                     double N5_DO, double N5_Th, double N5_DN, double D);
+                     cad::Document &doc, const QString &sheet_size, double H_TOTAL,
+                     const QStringList &N_RENKONG, double N1_DO, double N1_Th, double N1_DN,
+                     double N2_DO, double N2_Th, double N2_DN, double N3_DO, double N3_Th,
+                     double N3_DN, double N4_DO, double N4_Th, double N4_DN, double N5_DO,
+                     double N5_Th, double N5_DN, double D);
 
 // The 19 fields of the frames and their texts, in the order they are filled.
 struct TitleBlockField

@@ -31,32 +31,34 @@ void draw_column_stack(DrawingContext &ctx)
         const Point3 trayBase{even ? -R : R, tray.level, 0.0};
         const bool lowNumber = even && !tray.manholeBelow && tray.section != TraySection::FeedGap;
         const Point3 numberPos{20.0, tray.level + (lowNumber ? 150.0 : 165.0), 0.0};
-        const QString section = tray.section == TraySection::Stripping ? QStringLiteral("2") : QStringLiteral("1");
-        draw_tb_in_cond(model_space, R, tray.level, tray.N, tray.gap, p.D, trayBase, even ? evenTray : oddTray,
-                        numberPos, p.tbcc, section);
+        const QString section = tray.section == TraySection::Stripping ? QStringLiteral("2")
+                                                                       : QStringLiteral("1");
+        draw_tb_in_cond(model_space, R, tray.level, tray.N, tray.gap, p.D, trayBase,
+                        even ? evenTray : oddTray, numberPos, p.tbcc, section);
 
         if (tray.manholeBelow) {
             cad::Circle *manhole = model_space.addCircle(Point3{0.0, yc, 0.0}, p.R_RENKONG);
             manhole->setLayer(draw::outlineLayer());
             draw_centerline(model_space, Point3{-300.0, yc, 0.0}, Point3{300.0, yc, 0.0});
-            draw_annotation(model_space, Point3{-p.R_RENKONG, yc, 0.0}, Point3{p.R_RENKONG, yc, 0.0},
-                            Point3{0.0, yc, 0.0});
-            cad::MText *label =
-                model_space.addMText(Point3{50.0, yc, 0.0}, 0, QStringLiteral("M") + QString::number(ctx.RK_bianhao));
+            draw_annotation(model_space, Point3{-p.R_RENKONG, yc, 0.0},
+                            Point3{p.R_RENKONG, yc, 0.0}, Point3{0.0, yc, 0.0});
+            cad::MText *label = model_space.addMText(Point3{50.0, yc, 0.0}, 0,
+                                                     QStringLiteral("M")
+                                                         + QString::number(ctx.RK_bianhao));
             label->setHeight(draw::textHeight);
             label->setLayer(draw::textLayer());
             ++ctx.RK_bianhao;
         }
 
         if (tray.section == TraySection::FeedGap) {
-            draw_tube_fl(model_space, p.N2_DO, p.N2_Th, p.N2_DN, Point3{R, yc, 0.0}, QStringLiteral("right"),
-                         QStringLiteral("N2"), p.bhsj.cylinder_th());
+            draw_tube_fl(model_space, p.N2_DO, p.N2_Th, p.N2_DN, Point3{R, yc, 0.0},
+                         QStringLiteral("right"), QStringLiteral("N2"), p.bhsj.cylinder_th());
             draw_centerline(model_space, Point3{R - 150, yc, 0.0}, Point3{R + 300, yc, 0.0});
         }
 
         if (tray.N != lastTray)
-            draw_annotation(model_space, Point3{R, tray.level, 0.0}, Point3{R, tray.level - tray.gap, 0.0},
-                            Point3{R + 1000.0, yc, 0.0});
+            draw_annotation(model_space, Point3{R, tray.level, 0.0},
+                            Point3{R, tray.level - tray.gap, 0.0}, Point3{R + 1000.0, yc, 0.0});
     }
 }
 

@@ -57,20 +57,22 @@ QList<TitleBlockField> title_block_fields(int SCfactor, const QStringList &N_REN
     const double DN[] = {N1_DN, N2_DN, N3_DN, N4_DN, N5_DN};
     const double DO[] = {N1_DO, N2_DO, N3_DO, N4_DO, N5_DO};
     const double Th[] = {N1_Th, N2_Th, N3_Th, N4_Th, N5_Th};
-    const char16_t *const classFields[] = {u"第二十五个", u"第二十六个", u"第二十七个", u"第二十八个",
-                                           u"第二十九个"};
+    const char16_t *const classFields[] = {u"第二十五个", u"第二十六个", u"第二十七个",
+                                           u"第二十八个", u"第二十九个"};
     const char16_t *const pipeFields[] = {u"第十九个", u"第二十个", u"第二十一个", u"第二十二个",
                                           u"第二十三个"};
-    const char16_t *const flangeFields[] = {u"第三十个", u"第三十一个", u"第三十二个", u"第三十三个",
-                                            u"第三十四个"};
+    const char16_t *const flangeFields[] = {u"第三十个", u"第三十一个", u"第三十二个",
+                                            u"第三十三个", u"第三十四个"};
 
     QList<TitleBlockField> fields;
     fields.append({QStringLiteral("第三十五个"), QStringLiteral("M1-") + manholes});
     for (int i = 0; i < 5; ++i)
-        fields.append({QString::fromUtf16(classFields[i]), QStringLiteral("Class150 DN") + integer_part(DN[i])});
+        fields.append({QString::fromUtf16(classFields[i]),
+                       QStringLiteral("Class150 DN") + integer_part(DN[i])});
     for (int i = 0; i < 5; ++i)
-        fields.append({QString::fromUtf16(pipeFields[i]),
-                       QStringLiteral("∅") + shortest_text(DO[i]) + QStringLiteral("×") + shortest_text(Th[i])});
+        fields.append({QString::fromUtf16(pipeFields[i]), QStringLiteral("∅") + shortest_text(DO[i])
+                                                              + QStringLiteral("×")
+                                                              + shortest_text(Th[i])});
     for (int i = 0; i < 5; ++i)
         fields.append({QString::fromUtf16(flangeFields[i]),
                        QStringLiteral("法兰PL") + integer_part(DN[i]) + QStringLiteral("-150FF")});
@@ -93,10 +95,11 @@ void replace_text_in_cad(cad::Document &doc, const QString &find_text, const QSt
 }
 
 void set_tukuang_rep(int SCfactor, double H_Cylinder, double Ha, double H1, cad::Block &model_space,
-                     cad::Document &doc, const QString &sheet_size, double H_TOTAL, const QStringList &N_RENKONG,
-                     double N1_DO, double N1_Th, double N1_DN, double N2_DO, double N2_Th, double N2_DN,
-                     double N3_DO, double N3_Th, double N3_DN, double N4_DO, double N4_Th, double N4_DN,
-                     double N5_DO, double N5_Th, double N5_DN, double D)
+                     cad::Document &doc, const QString &sheet_size, double H_TOTAL,
+                     const QStringList &N_RENKONG, double N1_DO, double N1_Th, double N1_DN,
+                     double N2_DO, double N2_Th, double N2_DN, double N3_DO, double N3_Th,
+                     double N3_DN, double N4_DO, double N4_Th, double N4_DN, double N5_DO,
+                     double N5_Th, double N5_DN, double D)
 {
     cad::Point3 insertion;
     if (sheet_size == u"A1") {
@@ -114,9 +117,10 @@ void set_tukuang_rep(int SCfactor, double H_Cylinder, double Ha, double H1, cad:
     doc.regen(0);
     explode_and_delete(doc.modelSpace(), frame);
 
-    const QList<TitleBlockField> fields =
-        title_block_fields(SCfactor, N_RENKONG, N1_DO, N1_Th, N1_DN, N2_DO, N2_Th, N2_DN, N3_DO, N3_Th, N3_DN,
-                           N4_DO, N4_Th, N4_DN, N5_DO, N5_Th, N5_DN, D);
+    const QList<TitleBlockField> fields = title_block_fields(SCfactor, N_RENKONG, N1_DO, N1_Th,
+                                                             N1_DN, N2_DO, N2_Th, N2_DN, N3_DO,
+                                                             N3_Th, N3_DN, N4_DO, N4_Th, N4_DN,
+                                                             N5_DO, N5_Th, N5_DN, D);
     for (const TitleBlockField &field : fields)
         replace_text_in_cad(doc, field.placeholder, field.text);
     doc.regen(0);

@@ -82,8 +82,9 @@ bool drawing_inside_frame(cad::Block &model_space, const QList<cad::Entity *> &f
 
 // One attempt at one scale: true when saved, false when the drawing does not
 // fit the frame at that scale (nothing saved then). Errors throw.
-bool draw_at_scale(cad::Application &acad, const ConditionDiagramParams &p, const QString &templatePath,
-                   const QString &outputPath, int smallestFactor, int &SCfactor)
+bool draw_at_scale(cad::Application &acad, const ConditionDiagramParams &p,
+                   const QString &templatePath, const QString &outputPath, int smallestFactor,
+                   int &SCfactor)
 {
     cad::Document &doc = acad.documents().open(templatePath);
     DrawingContext ctx{acad, doc, doc.modelSpace(), p, {}, 0, smallestFactor, 7, 1, {}, 0, 50};
@@ -118,7 +119,8 @@ DrawOutcome draw_condition_diagram(const ConditionDiagramParams &p, const QStrin
     try {
         if (outcome.outputPath.isEmpty())
             throw DrawingError(QStringLiteral("没有选择保存位置"));
-        if (is_template_path(outcome.outputPath) || same_file(outcome.outputPath, absolute_clean(templatePath)))
+        if (is_template_path(outcome.outputPath)
+            || same_file(outcome.outputPath, absolute_clean(templatePath)))
             throw DrawingError(QStringLiteral("保存位置不能是绘图模板文件（") + outcome.outputPath
                                + QStringLiteral("），请另选保存位置"));
         acad.setVisible(true);
@@ -129,13 +131,15 @@ DrawOutcome draw_condition_diagram(const ConditionDiagramParams &p, const QStrin
         const QList<int> &factors = condition_scale_factors();
         int smallest = 0;
         int SCfactor = 0;
-        while (!draw_at_scale(acad, p, absolute_clean(templatePath), outcome.outputPath, smallest, SCfactor)) {
+        while (!draw_at_scale(acad, p, absolute_clean(templatePath), outcome.outputPath, smallest,
+                              SCfactor)) {
             const auto next = std::upper_bound(factors.begin(), factors.end(), SCfactor);
             if (next == factors.end())
-                throw DrawingError(QStringLiteral("按最小比例1:") + QString::number(SCfactor)
-                                   + QStringLiteral("图面仍超出") + p.sheet_size + QStringLiteral("图纸的图框")
-                                   + (p.sheet_size == u"A1" ? QStringLiteral("，可选的图纸都放不下")
-                                                            : QStringLiteral("，请改用更大的图纸")));
+                throw DrawingError(
+                    QStringLiteral("按最小比例1:") + QString::number(SCfactor)
+                    + QStringLiteral("图面仍超出") + p.sheet_size + QStringLiteral("图纸的图框")
+                    + (p.sheet_size == u"A1" ? QStringLiteral("，可选的图纸都放不下")
+                                             : QStringLiteral("，请改用更大的图纸")));
             smallest = *next;
         }
         outcome.saved = true;

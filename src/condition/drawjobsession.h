@@ -23,9 +23,9 @@ bool is_template_path(const QString &path);
 
 struct DrawOutcome
 {
-    bool saved = false;  // the drawing was written to the output path
-    QString reason;      // why not, as the user reads it
-    QString outputPath;  // absolute
+    bool saved = false; // the drawing was written to the output path
+    QString reason;     // why not, as the user reads it
+    QString outputPath; // absolute
 };
 
 // Opens templatePath, draws the column of p and saves it as outputPath

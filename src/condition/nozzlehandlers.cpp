@@ -17,9 +17,8 @@ void update_tube_size(Ui::MAIN_DRAW &ui, int index)
     QLineEdit *const outside[] = {ui.lineEdit_tubeN1_DO, ui.lineEdit_tubeN2_DO,
                                   ui.lineEdit_tubeN3_DO, ui.lineEdit_tubeN4_DO,
                                   ui.lineEdit_tubeN5_DO};
-    QLineEdit *const walls[] = {ui.lineEdit_tubeN1_Th, ui.lineEdit_tubeN2_Th,
-                                ui.lineEdit_tubeN3_Th, ui.lineEdit_tubeN4_Th,
-                                ui.lineEdit_tubeN5_Th};
+    QLineEdit *const walls[] = {ui.lineEdit_tubeN1_Th, ui.lineEdit_tubeN2_Th, ui.lineEdit_tubeN3_Th,
+                                ui.lineEdit_tubeN4_Th, ui.lineEdit_tubeN5_Th};
     if (index < 0 || index >= 5)
         return;
     const auto i = static_cast<std::size_t>(index);

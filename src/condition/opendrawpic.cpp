@@ -12,8 +12,7 @@ namespace kolmira::condition {
 OPENDRAWPIC::OPENDRAWPIC(QString path, QObject *parent)
     : QThread(parent)
     , m_path(std::move(path))
-{
-}
+{}
 
 OPENDRAWPIC::~OPENDRAWPIC()
 {

@@ -28,7 +28,8 @@ inline const QString setup_err = QStringLiteral(":/icon/icons/2_setup_err.svg");
 inline const QString setup_changed = QStringLiteral(":/icon/icons/3_setup_changed.svg");
 inline const QString taban_lw_wd = QStringLiteral(":/icon/icons/5_taban_lw_wd.svg");
 inline const QString taban_jyg1 = QStringLiteral(":/icon/icons/7_1taban_jyg.svg"); // flat pan
-inline const QString taban_jyg2 = QStringLiteral(":/icon/icons/7_2taban_jyg.svg"); // flat pan, inlet weir
+inline const QString taban_jyg2 = QStringLiteral(
+    ":/icon/icons/7_2taban_jyg.svg"); // flat pan, inlet weir
 inline const QString taban_jyg3 = QStringLiteral(":/icon/icons/7_3taban_jyg.svg"); // recessed pan
 } // namespace picture
 

@@ -63,8 +63,8 @@ void set_control_ifdisabled(Ui::MAIN_DRAW &ui, int mode)
 
 void pushButton_clean_input_clicked(Ui::MAIN_DRAW &ui)
 {
-    for (QLineEdit *field : {ui.lineEdit_HT_1, ui.lineEdit_HT_2, ui.lineEdit_HD, ui.lineEdit_HB,
-                             ui.lineEdit_H2})
+    for (QLineEdit *field :
+         {ui.lineEdit_HT_1, ui.lineEdit_HT_2, ui.lineEdit_HD, ui.lineEdit_HB, ui.lineEdit_H2})
         field->clear();
     // An automatic list is derived, not typed: it stays.
     if (!ui.checkBox_RKSK_NUMFBU->isChecked())

@@ -82,25 +82,33 @@ bool ConditionJobs::start_cad_thread()
 
     if (state.cad_thread.isRunning()) {
         auto *previous = qobject_cast<CADThread *>(state.cad_thread.job());
-        const bool reported = previous && (!previous->savedPath().isEmpty() || !previous->failureReason().isEmpty());
+        const bool reported = previous
+                              && (!previous->savedPath().isEmpty()
+                                  || !previous->failureReason().isEmpty());
         if (!reported || !state.cad_thread.wait(finishing_job_wait_msecs)) {
-            append(board::stamped(drawing_failure_line(QStringLiteral("上一次绘制尚未结束，请稍后再试"))));
+            append(board::stamped(
+                drawing_failure_line(QStringLiteral("上一次绘制尚未结束，请稍后再试"))));
             return false;
         }
     }
 
     auto *job = new CADThread(std::move(params), state.conditiondiagram_path);
     const QPointer<CADThread> guard(job);
-    connect(job, &CADThread::start_signal, this, [this] { on_cad_thread_start(); }, Qt::QueuedConnection);
-    connect(job, &CADThread::draw_successed_signal, this,
-            [this, guard] { on_cad_thread_draw_successed_signal(guard.data()); }, Qt::QueuedConnection);
-    connect(job, &CADThread::draw_failed_signal, this,
-            [this, guard] { on_cad_thread_draw_failed_signal(guard.data()); }, Qt::QueuedConnection);
+    connect(
+        job, &CADThread::start_signal, this, [this] { on_cad_thread_start(); },
+        Qt::QueuedConnection);
+    connect(
+        job, &CADThread::draw_successed_signal, this,
+        [this, guard] { on_cad_thread_draw_successed_signal(guard.data()); }, Qt::QueuedConnection);
+    connect(
+        job, &CADThread::draw_failed_signal, this,
+        [this, guard] { on_cad_thread_draw_failed_signal(guard.data()); }, Qt::QueuedConnection);
 
     // The page stays busy from the request until the job's end signal.
     set_busy(true);
     if (!state.cad_thread.start(job)) {
-        append(board::stamped(drawing_failure_line(QStringLiteral("上一次绘制尚未结束，请稍后再试"))));
+        append(
+            board::stamped(drawing_failure_line(QStringLiteral("上一次绘制尚未结束，请稍后再试"))));
         return false;
     }
     return true;
@@ -138,26 +146,32 @@ void ConditionJobs::start_opendrawpic()
         return;
     auto *job = new OPENDRAWPIC(m_lastSaved);
     const QPointer<OPENDRAWPIC> guard(job);
-    connect(job, &OPENDRAWPIC::open_drawpic_start, this, [this] { on_open_drawpic_start(); }, Qt::QueuedConnection);
-    connect(job, &OPENDRAWPIC::open_drawpic_nofile, this, [this] { on_open_drawpic_open_drawpic_nofile(); },
-            Qt::QueuedConnection);
-    connect(job, &OPENDRAWPIC::open_drawpic_sucessed, this, [this, guard] { on_open_drawpic_sucessed(guard.data()); },
-            Qt::QueuedConnection);
-    connect(job, &OPENDRAWPIC::open_drawpic_failed, this, [this, guard] { on_open_drawpic_failed(guard.data()); },
-            Qt::QueuedConnection);
+    connect(
+        job, &OPENDRAWPIC::open_drawpic_start, this, [this] { on_open_drawpic_start(); },
+        Qt::QueuedConnection);
+    connect(
+        job, &OPENDRAWPIC::open_drawpic_nofile, this,
+        [this] { on_open_drawpic_open_drawpic_nofile(); }, Qt::QueuedConnection);
+    connect(
+        job, &OPENDRAWPIC::open_drawpic_sucessed, this,
+        [this, guard] { on_open_drawpic_sucessed(guard.data()); }, Qt::QueuedConnection);
+    connect(
+        job, &OPENDRAWPIC::open_drawpic_failed, this,
+        [this, guard] { on_open_drawpic_failed(guard.data()); }, Qt::QueuedConnection);
     state.opendrawpic.start(job);
 }
 
 void ConditionJobs::on_open_drawpic_start()
 {
     set_busy(true);
-    m_page.ui().plainTextEdit_messageboard->setPlainText(
-        board::stamped(board::status_line(board::waiting, QStringLiteral("正在打开绘图结果(请勿进行其他操作)"))));
+    m_page.ui().plainTextEdit_messageboard->setPlainText(board::stamped(
+        board::status_line(board::waiting, QStringLiteral("正在打开绘图结果(请勿进行其他操作)"))));
 }
 
 void ConditionJobs::on_open_drawpic_open_drawpic_nofile()
 {
-    append(board::stamped(board::status_line(board::failure, QStringLiteral("打开失败:未找到该文件"))));
+    append(board::stamped(
+        board::status_line(board::failure, QStringLiteral("打开失败:未找到该文件"))));
     set_busy(false);
     emit openingFinished(false);
 }
@@ -189,8 +203,10 @@ void ConditionJobs::on_open_drawpic_failed(OPENDRAWPIC *job)
 {
     if (job)
         job_log().error(QStringLiteral("工艺条件图：打开绘图结果出错: ") + job->failureReason());
-    append(board::stamped(board::status_line(
-        board::failure, QStringLiteral("打开失败:可能有其他操作或文件不存在，请稍后或重启应用后再次绘制"))));
+    append(board::stamped(
+        board::status_line(board::failure,
+                           QStringLiteral(
+                               "打开失败:可能有其他操作或文件不存在，请稍后或重启应用后再次绘制"))));
     set_busy(false);
     emit openingFinished(false);
 }

@@ -26,13 +26,14 @@ class OPENDRAWPIC;
 
 // Shows a drawing read from path; answers the window (or nullptr). Runs in
 // the GUI thread.
-using DrawingViewer = std::function<QWidget *(std::unique_ptr<cad::Document> document, const QString &path)>;
+using DrawingViewer
+    = std::function<QWidget *(std::unique_ptr<cad::Document> document, const QString &path)>;
 
 // The engine's viewer window, a top-level window deleted when closed.
 DrawingViewer standard_drawing_viewer();
 
 // Board texts of the drawing job.
-QString drawing_start_line();                    // "\n......⏳正在绘制......\n"
+QString drawing_start_line();                        // "\n......⏳正在绘制......\n"
 QString drawing_failure_line(const QString &reason); // "\n......❌绘制失败：" + reason + "......"
 
 class ConditionJobs : public QObject

@@ -89,8 +89,8 @@ void lineEdit_lw1_textChanged(Ui::MAIN_DRAW &ui)
 
 void lineEdit_lw2_textChanged(Ui::MAIN_DRAW &ui)
 {
-    convert(ui, ui.lineEdit_lw2, ui.radioButton_base_lw, nullptr, nullptr,
-            Computes::DowncomerWidth, ui.lineEdit_Wd2);
+    convert(ui, ui.lineEdit_lw2, ui.radioButton_base_lw, nullptr, nullptr, Computes::DowncomerWidth,
+            ui.lineEdit_Wd2);
 }
 
 void update_tray_partners(Ui::MAIN_DRAW &ui)

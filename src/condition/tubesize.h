@@ -8,9 +8,9 @@ namespace kolmira::condition {
 
 struct TubeSize
 {
-    double DN = 0;        // nominal diameter, mm
-    double outside = 0;   // outside diameter, mm
-    double wall = 0;      // wall thickness, mm
+    double DN = 0;      // nominal diameter, mm
+    double outside = 0; // outside diameter, mm
+    double wall = 0;    // wall thickness, mm
 };
 
 // The 29 sizes that the nozzle boxes offer, DN 10 to 2000, in ascending DN.

@@ -36,8 +36,10 @@ QString uiPath()
     return QStringLiteral(KOLMIRA_SOURCE_DIR) + u"/src/UI/MAIN_DRAW.ui"_s;
 }
 
-const char *const TextProperties[] = {"text", "title", "toolTip", "whatsThis", "placeholderText", "currentText",
-                                      "checked", "enabled", "readOnly", "maximum", "value", "windowTitle"};
+const char *const TextProperties[] = {"text",      "title",           "toolTip",
+                                      "whatsThis", "placeholderText", "currentText",
+                                      "checked",   "enabled",         "readOnly",
+                                      "maximum",   "value",           "windowTitle"};
 
 } // namespace
 
@@ -110,7 +112,8 @@ void TestMainDrawDesigner::sameObjects()
     auto *theirs = m_loaded->findChild<QObject *>(name);
     QVERIFY(mine);
     QVERIFY2(theirs, qPrintable(name + u" missing in the form builder's tree"_s));
-    QCOMPARE(QByteArray(theirs->metaObject()->className()), QByteArray(mine->metaObject()->className()));
+    QCOMPARE(QByteArray(theirs->metaObject()->className()),
+             QByteArray(mine->metaObject()->className()));
 
     if (auto *lay = qobject_cast<QLayout *>(mine)) {
         auto *other = qobject_cast<QLayout *>(theirs);

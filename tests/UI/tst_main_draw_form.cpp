@@ -99,8 +99,14 @@ struct Row
     Row &placeholder(QStringView t) { return set("placeholderText", t.toString()); }
     Row &enabled(bool on) { return set("enabled", on); }
     Row &checked(bool on) { return set("checked", on); }
-    Row &policy(QSizePolicy::Policy h, QSizePolicy::Policy v) { return set("sizePolicy", QVariant::fromValue(QSizePolicy(h, v))); }
-    Row &alignLeft() { return set("alignment", QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter)); }
+    Row &policy(QSizePolicy::Policy h, QSizePolicy::Policy v)
+    {
+        return set("sizePolicy", QVariant::fromValue(QSizePolicy(h, v)));
+    }
+    Row &alignLeft()
+    {
+        return set("alignment", QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter));
+    }
     Row &items(const QStringList &texts)
     {
         e.items = texts;
@@ -129,16 +135,26 @@ Row object(QStringView name, const char *cls, QStringView parent, FontKind font)
 }
 
 // Most widgets carry the common bold font; containers, unit boxes and help buttons do not.
-Row bold(QStringView name, const char *cls, QStringView parent) { return object(name, cls, parent, FontKind::Bold); }
-Row plain(QStringView name, const char *cls, QStringView parent) { return object(name, cls, parent, FontKind::None); }
-Row layout(QStringView name, const char *cls, QStringView ownerWidget = {}) { return object(name, cls, ownerWidget, FontKind::None); }
+Row bold(QStringView name, const char *cls, QStringView parent)
+{
+    return object(name, cls, parent, FontKind::Bold);
+}
+Row plain(QStringView name, const char *cls, QStringView parent)
+{
+    return object(name, cls, parent, FontKind::None);
+}
+Row layout(QStringView name, const char *cls, QStringView ownerWidget = {})
+{
+    return object(name, cls, ownerWidget, FontKind::None);
+}
 
 Row caption(QStringView name, QStringView parent, QStringView row, int index, QStringView text)
 {
     return bold(name, "QLabel", parent).at(row, index).text(text);
 }
 
-Row unitBox(QStringView name, QStringView parent, QStringView row, int index, QStringView unit = u"mm")
+Row unitBox(QStringView name, QStringView parent, QStringView row, int index,
+            QStringView unit = u"mm")
 {
     return plain(name, "QComboBox", parent).at(row, index).maxw(60).items({unit.toString()});
 }
@@ -162,13 +178,16 @@ const QStringList Diameters = numbers(400, 100, 47);
 const QStringList FeedSpacings = numbers(400, 50, 33);
 const QStringList ManholeSpacings = numbers(300, 50, 35);
 const QStringList ManholeDiameters = {u"450"_s, u"500"_s, u"600"_s};
-const QStringList NominalDiameters = {
-    u"10"_s,  u"15"_s,  u"20"_s,  u"25"_s,  u"32"_s,  u"40"_s,   u"50"_s,   u"65"_s,   u"80"_s,   u"100"_s,
-    u"125"_s, u"150"_s, u"200"_s, u"250"_s, u"300"_s, u"350"_s,  u"400"_s,  u"450"_s,  u"500"_s,  u"600"_s,
-    u"700"_s, u"800"_s, u"900"_s, u"1000"_s, u"1200"_s, u"1400"_s, u"1600"_s, u"1800"_s, u"2000"_s};
+const QStringList NominalDiameters = {u"10"_s,   u"15"_s,   u"20"_s,   u"25"_s,   u"32"_s,
+                                      u"40"_s,   u"50"_s,   u"65"_s,   u"80"_s,   u"100"_s,
+                                      u"125"_s,  u"150"_s,  u"200"_s,  u"250"_s,  u"300"_s,
+                                      u"350"_s,  u"400"_s,  u"450"_s,  u"500"_s,  u"600"_s,
+                                      u"700"_s,  u"800"_s,  u"900"_s,  u"1000"_s, u"1200"_s,
+                                      u"1400"_s, u"1600"_s, u"1800"_s, u"2000"_s};
 const QStringList ArmLengths500 = numbers(800, 100, 9) + numbers(1800, 200, 17);
-const QStringList BoltSizes = {u"M24X3"_s, u"M27X3"_s, u"M30X3.5"_s, u"M36X4"_s, u"M42X4.5"_s, u"M48X5"_s,
-                               u"M56X5.5"_s, u"M64X6"_s, u"M72X6"_s, u"M76X6"_s, u"M80X6"_s, u"M90X6"_s};
+const QStringList BoltSizes = {u"M24X3"_s,   u"M27X3"_s, u"M30X3.5"_s, u"M36X4"_s,
+                               u"M42X4.5"_s, u"M48X5"_s, u"M56X5.5"_s, u"M64X6"_s,
+                               u"M72X6"_s,   u"M76X6"_s, u"M80X6"_s,   u"M90X6"_s};
 
 // What the user sees of a tooltip: rich text is shown as its document's words.
 QString visibleText(const QString &text)
@@ -195,7 +214,8 @@ QList<Run> richRuns(const QString &html)
     for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment f = it.fragment();
-            runs.append({f.text(), f.charFormat().fontFamilies().toStringList(), f.charFormat().fontPointSize()});
+            runs.append({f.text(), f.charFormat().fontFamilies().toStringList(),
+                         f.charFormat().fontPointSize()});
         }
     }
     return runs;
@@ -245,32 +265,39 @@ void compareProperty(const QObject *o, const QString &name, const QVariant &expe
     if (name == u"toolTip" || name == u"whatsThis") {
         const QString raw = actual.toString();
         QVERIFY2(visibleText(raw) == expected.toString(),
-                 qPrintable(u"%1: shows \"%2\", expected \"%3\""_s.arg(where, visibleText(raw), expected.toString())));
+                 qPrintable(u"%1: shows \"%2\", expected \"%3\""_s.arg(where, visibleText(raw),
+                                                                       expected.toString())));
         if (name == u"toolTip" && !raw.isEmpty()) {
             // Every tooltip of the form is rich text shown at 8 pt in the form's family.
             const QList<Run> runs = richRuns(raw);
             QVERIFY2(Qt::mightBeRichText(raw), qPrintable(where));
             QVERIFY2(!runs.isEmpty(), qPrintable(where));
             for (const Run &r : runs) {
-                QVERIFY2(r.families.value(0) == FormFamily, qPrintable(where + u": "_s + r.families.join(u',')));
+                QVERIFY2(r.families.value(0) == FormFamily,
+                         qPrintable(where + u": "_s + r.families.join(u',')));
                 QVERIFY2(qFuzzyCompare(r.pointSize, 8.0), qPrintable(where));
             }
         }
         return;
     }
 
-    const QMetaProperty mp = o->metaObject()->property(o->metaObject()->indexOfProperty(key.constData()));
+    const QMetaProperty mp = o->metaObject()->property(
+        o->metaObject()->indexOfProperty(key.constData()));
     if (mp.isEnumType() || mp.isFlagType()) {
         QVERIFY2(actual.toInt() == expected.toInt(),
-                 qPrintable(u"%1 is %2, expected %3"_s.arg(where).arg(actual.toInt()).arg(expected.toInt())));
+                 qPrintable(u"%1 is %2, expected %3"_s.arg(where)
+                                .arg(actual.toInt())
+                                .arg(expected.toInt())));
         return;
     }
     if (expected.metaType() == QMetaType::fromType<QString>()) {
         QVERIFY2(actual.toString() == expected.toString(),
-                 qPrintable(u"%1 is \"%2\", expected \"%3\""_s.arg(where, actual.toString(), expected.toString())));
+                 qPrintable(u"%1 is \"%2\", expected \"%3\""_s.arg(where, actual.toString(),
+                                                                   expected.toString())));
         return;
     }
-    QVERIFY2(actual == expected, qPrintable(u"%1 is %2, expected %3"_s.arg(where, describe(actual), describe(expected))));
+    QVERIFY2(actual == expected, qPrintable(u"%1 is %2, expected %3"_s.arg(where, describe(actual),
+                                                                           describe(expected))));
 }
 
 void checkFont(const QWidget *w, FontKind kind)
@@ -291,11 +318,13 @@ void checkFont(const QWidget *w, FontKind kind)
         QVERIFY2(f.bold(), qPrintable(who));
         break;
     case FontKind::Tab:
-        QVERIFY2(!(f.resolveMask() & QFont::SizeResolved), qPrintable(who + u" sets a point size"_s));
+        QVERIFY2(!(f.resolveMask() & QFont::SizeResolved),
+                 qPrintable(who + u" sets a point size"_s));
         QVERIFY2(f.bold(), qPrintable(who));
         break;
     case FontKind::Window:
-        QVERIFY2(!(f.resolveMask() & QFont::SizeResolved), qPrintable(who + u" sets a point size"_s));
+        QVERIFY2(!(f.resolveMask() & QFont::SizeResolved),
+                 qPrintable(who + u" sets a point size"_s));
         QVERIFY2(!f.bold(), qPrintable(who));
         break;
     case FontKind::None:
@@ -313,7 +342,8 @@ void checkExpect(QMainWindow *host, const Expect &e)
         if (!e.parent.isEmpty()) {
             QVERIFY(lay->parentWidget());
             QCOMPARE(lay->parentWidget()->objectName(), e.parent);
-            QVERIFY2(lay->parentWidget()->layout() == lay, qPrintable(e.name + u" is not its widget's layout"_s));
+            QVERIFY2(lay->parentWidget()->layout() == lay,
+                     qPrintable(e.name + u" is not its widget's layout"_s));
         }
         if (!e.container.isEmpty()) {
             auto *outer = host->findChild<QLayout *>(e.container);
@@ -340,10 +370,14 @@ void checkExpect(QMainWindow *host, const Expect &e)
         auto *lay = host->findChild<QLayout *>(e.container);
         QVERIFY2(lay, qPrintable(e.container));
         QVERIFY2(lay->indexOf(w) == e.index,
-                 qPrintable(u"%1 is item %2 of %3, expected %4"_s.arg(e.name).arg(lay->indexOf(w)).arg(e.container).arg(e.index)));
+                 qPrintable(u"%1 is item %2 of %3, expected %4"_s.arg(e.name)
+                                .arg(lay->indexOf(w))
+                                .arg(e.container)
+                                .arg(e.index)));
     } else if (e.geometry && w->parentWidget() && w->parentWidget()->layout()) {
         // Placed by geometry: its parent has no layout that could move it.
-        QVERIFY2(w->parentWidget()->layout()->indexOf(w) < 0, qPrintable(e.name + u" is unexpectedly in a layout"_s));
+        QVERIFY2(w->parentWidget()->layout()->indexOf(w) < 0,
+                 qPrintable(e.name + u" is unexpectedly in a layout"_s));
     }
     if (e.geometry)
         QCOMPARE(w->geometry(), *e.geometry);
@@ -565,53 +599,124 @@ void TestMainDrawForm::tabs()
 void TestMainDrawForm::creationOrder_data()
 {
     QTest::addColumn<QStringList>("order");
-    QTest::newRow("frame") << QStringList{u"centralwidget"_s, u"tabWidget"_s, u"tab_1"_s, u"tab_2"_s, u"tab_3"_s,
-                                         u"tab_4"_s, u"tab_5"_s, u"tab_6"_s, u"groupBox_11"_s, u"groupBox_9"_s,
-                                         u"statusbar"_s};
+    QTest::newRow("frame") << QStringList{u"centralwidget"_s, u"tabWidget"_s, u"tab_1"_s,
+                                          u"tab_2"_s,         u"tab_3"_s,     u"tab_4"_s,
+                                          u"tab_5"_s,         u"tab_6"_s,     u"groupBox_11"_s,
+                                          u"groupBox_9"_s,    u"statusbar"_s};
     QTest::newRow("tab_1") << QStringList{
-        u"tab_1"_s, u"groupBox"_s, u"label_D"_s, u"comboBox_D"_s, u"comboBox_5"_s, u"label_HT"_s,
-        u"lineEdit_HT_1"_s, u"comboBox_6"_s, u"label_HT_2"_s, u"lineEdit_HT_2"_s, u"comboBox_7"_s, u"label_NP"_s,
-        u"spinBox_NP"_s, u"label_HD"_s, u"lineEdit_HD"_s, u"comboBox_8"_s, u"label_HB"_s, u"lineEdit_HB"_s,
-        u"comboBox_9"_s, u"label_H2"_s, u"lineEdit_H2"_s, u"comboBox_10"_s, u"layoutWidget"_s, u"groupBox_2"_s,
-        u"label_NF"_s, u"spinBox_NF"_s, u"label_HF"_s, u"comboBox_HF"_s, u"comboBox_11"_s, u"groupBox_5"_s,
-        u"checkBox_sta_FT"_s, u"label_H1"_s, u"lineEdit_H1"_s, u"comboBox_22"_s, u"label_h1"_s, u"lineEdit_h1"_s,
-        u"comboBox_23"_s, u"groupBox_3"_s, u"label_DR"_s, u"comboBox_DR"_s, u"comboBox_12"_s,
-        u"checkBox_RKSK_NUMFBU"_s, u"label_NR"_s, u"spinBox_NR"_s, u"pushButton_how_set_kfbb"_s,
-        u"label_RK_FBU"_s, u"lineEdit_RK_FBU"_s, u"label_HR"_s, u"comboBox_HR"_s, u"comboBox_13"_s};
-    QStringList nozzles{u"tab_2"_s, u"groupBox_12"_s, u"label_9"_s, u"label_10"_s, u"label_11"_s, u"label_12"_s};
+        u"tab_1"_s,           u"groupBox"_s,        u"label_D"_s,
+        u"comboBox_D"_s,      u"comboBox_5"_s,      u"label_HT"_s,
+        u"lineEdit_HT_1"_s,   u"comboBox_6"_s,      u"label_HT_2"_s,
+        u"lineEdit_HT_2"_s,   u"comboBox_7"_s,      u"label_NP"_s,
+        u"spinBox_NP"_s,      u"label_HD"_s,        u"lineEdit_HD"_s,
+        u"comboBox_8"_s,      u"label_HB"_s,        u"lineEdit_HB"_s,
+        u"comboBox_9"_s,      u"label_H2"_s,        u"lineEdit_H2"_s,
+        u"comboBox_10"_s,     u"layoutWidget"_s,    u"groupBox_2"_s,
+        u"label_NF"_s,        u"spinBox_NF"_s,      u"label_HF"_s,
+        u"comboBox_HF"_s,     u"comboBox_11"_s,     u"groupBox_5"_s,
+        u"checkBox_sta_FT"_s, u"label_H1"_s,        u"lineEdit_H1"_s,
+        u"comboBox_22"_s,     u"label_h1"_s,        u"lineEdit_h1"_s,
+        u"comboBox_23"_s,     u"groupBox_3"_s,      u"label_DR"_s,
+        u"comboBox_DR"_s,     u"comboBox_12"_s,     u"checkBox_RKSK_NUMFBU"_s,
+        u"label_NR"_s,        u"spinBox_NR"_s,      u"pushButton_how_set_kfbb"_s,
+        u"label_RK_FBU"_s,    u"lineEdit_RK_FBU"_s, u"label_HR"_s,
+        u"comboBox_HR"_s,     u"comboBox_13"_s};
+    QStringList nozzles{u"tab_2"_s,    u"groupBox_12"_s, u"label_9"_s,
+                        u"label_10"_s, u"label_11"_s,    u"label_12"_s};
     for (int n = 1; n <= 5; ++n)
-        nozzles << u"label_tubeN%1"_s.arg(n) << u"comboBox_tubeN%1_DN"_s.arg(n) << u"lineEdit_tubeN%1_DO"_s.arg(n)
-                << u"lineEdit_tubeN%1_Th"_s.arg(n) << u"comboBox_%1"_s.arg(23 + n);
+        nozzles << u"label_tubeN%1"_s.arg(n) << u"comboBox_tubeN%1_DN"_s.arg(n)
+                << u"lineEdit_tubeN%1_DO"_s.arg(n) << u"lineEdit_tubeN%1_Th"_s.arg(n)
+                << u"comboBox_%1"_s.arg(23 + n);
     QTest::newRow("tab_2") << nozzles;
-    QTest::newRow("tab_3") << QStringList{
-        u"tab_3"_s, u"scrollArea"_s, u"scrollAreaWidgetContents"_s, u"groupBox_ylzzcc"_s,
-        u"layoutWidget_2"_s, u"label_lw"_s, u"label_lw1"_s, u"lineEdit_lw1"_s, u"comboBox_34"_s, u"label_lw2"_s,
-        u"lineEdit_lw2"_s, u"comboBox_37"_s, u"checkBox_IF_lwsame"_s,
-        u"layoutWidget_3"_s, u"label_hw"_s, u"label_hw1"_s, u"lineEdit_hw1"_s, u"comboBox_35"_s, u"label_hw2"_s,
-        u"lineEdit_hw2"_s, u"comboBox_38"_s,
-        u"layoutWidget_4"_s, u"label_h0"_s, u"label_h01"_s, u"lineEdit_h01"_s, u"comboBox_39"_s, u"label_h02"_s,
-        u"lineEdit_h02"_s, u"comboBox_40"_s,
-        u"layoutWidget1"_s, u"label_Wd"_s, u"label_Wd1"_s, u"lineEdit_Wd1"_s, u"comboBox_33"_s, u"label_Wd2"_s,
-        u"lineEdit_Wd2"_s, u"comboBox_36"_s, u"checkBox_IF_Wdsame"_s,
-        u"label_tbsvg"_s, u"label_jygsvg"_s, u"layoutWidget2"_s, u"checkBox_IF_no_tbcc"_s, u"groupBox_tblx"_s,
-        u"label_tbyls"_s, u"comboBox_yiliushu"_s, u"label_tbycyk"_s, u"radioButton_base_wd"_s,
-        u"radioButton_base_lw"_s, u"label_jyglx"_s, u"comboBox_jyglx"_s, u"label_syplx"_s, u"comboBox_syplx"_s,
-        u"checkBox_IF_jky"_s};
-    QTest::newRow("tab_4") << QStringList{
-        u"tab_4"_s, u"groupBox_13"_s, u"checkBox_IF_noDZ"_s, u"checkBox_IF_autoDZ"_s, u"label_DZ_useT"_s,
-        u"comboBox_DZ_useT"_s, u"label_DZ_W"_s, u"comboBox_DZ_W"_s, u"comboBox_29"_s, u"label_DZ_S"_s,
-        u"comboBox_DZ_S"_s, u"comboBox_30"_s, u"groupBox_14"_s, u"label_anchor_bolt"_s,
-        u"comboBox_anchor_bolt_spec"_s};
+    QTest::newRow("tab_3") << QStringList{u"tab_3"_s,
+                                          u"scrollArea"_s,
+                                          u"scrollAreaWidgetContents"_s,
+                                          u"groupBox_ylzzcc"_s,
+                                          u"layoutWidget_2"_s,
+                                          u"label_lw"_s,
+                                          u"label_lw1"_s,
+                                          u"lineEdit_lw1"_s,
+                                          u"comboBox_34"_s,
+                                          u"label_lw2"_s,
+                                          u"lineEdit_lw2"_s,
+                                          u"comboBox_37"_s,
+                                          u"checkBox_IF_lwsame"_s,
+                                          u"layoutWidget_3"_s,
+                                          u"label_hw"_s,
+                                          u"label_hw1"_s,
+                                          u"lineEdit_hw1"_s,
+                                          u"comboBox_35"_s,
+                                          u"label_hw2"_s,
+                                          u"lineEdit_hw2"_s,
+                                          u"comboBox_38"_s,
+                                          u"layoutWidget_4"_s,
+                                          u"label_h0"_s,
+                                          u"label_h01"_s,
+                                          u"lineEdit_h01"_s,
+                                          u"comboBox_39"_s,
+                                          u"label_h02"_s,
+                                          u"lineEdit_h02"_s,
+                                          u"comboBox_40"_s,
+                                          u"layoutWidget1"_s,
+                                          u"label_Wd"_s,
+                                          u"label_Wd1"_s,
+                                          u"lineEdit_Wd1"_s,
+                                          u"comboBox_33"_s,
+                                          u"label_Wd2"_s,
+                                          u"lineEdit_Wd2"_s,
+                                          u"comboBox_36"_s,
+                                          u"checkBox_IF_Wdsame"_s,
+                                          u"label_tbsvg"_s,
+                                          u"label_jygsvg"_s,
+                                          u"layoutWidget2"_s,
+                                          u"checkBox_IF_no_tbcc"_s,
+                                          u"groupBox_tblx"_s,
+                                          u"label_tbyls"_s,
+                                          u"comboBox_yiliushu"_s,
+                                          u"label_tbycyk"_s,
+                                          u"radioButton_base_wd"_s,
+                                          u"radioButton_base_lw"_s,
+                                          u"label_jyglx"_s,
+                                          u"comboBox_jyglx"_s,
+                                          u"label_syplx"_s,
+                                          u"comboBox_syplx"_s,
+                                          u"checkBox_IF_jky"_s};
+    QTest::newRow("tab_4") << QStringList{u"tab_4"_s,
+                                          u"groupBox_13"_s,
+                                          u"checkBox_IF_noDZ"_s,
+                                          u"checkBox_IF_autoDZ"_s,
+                                          u"label_DZ_useT"_s,
+                                          u"comboBox_DZ_useT"_s,
+                                          u"label_DZ_W"_s,
+                                          u"comboBox_DZ_W"_s,
+                                          u"comboBox_29"_s,
+                                          u"label_DZ_S"_s,
+                                          u"comboBox_DZ_S"_s,
+                                          u"comboBox_30"_s,
+                                          u"groupBox_14"_s,
+                                          u"label_anchor_bolt"_s,
+                                          u"comboBox_anchor_bolt_spec"_s};
     QTest::newRow("tab_5") << QStringList{
-        u"tab_5"_s, u"layoutWidget3"_s, u"checkBox_IF_no_th"_s, u"groupBox_6"_s, u"label_HT_3"_s,
-        u"lineEdit_cylinder_th"_s, u"comboBox_15"_s, u"label_HT_4"_s, u"lineEdit_head_th1"_s, u"comboBox_16"_s,
-        u"label_HT_5"_s, u"lineEdit_head_th2"_s, u"comboBox_18"_s, u"label_HD_2"_s, u"lineEdit_skirt_th"_s,
+        u"tab_5"_s,       u"layoutWidget3"_s,     u"checkBox_IF_no_th"_s,
+        u"groupBox_6"_s,  u"label_HT_3"_s,        u"lineEdit_cylinder_th"_s,
+        u"comboBox_15"_s, u"label_HT_4"_s,        u"lineEdit_head_th1"_s,
+        u"comboBox_16"_s, u"label_HT_5"_s,        u"lineEdit_head_th2"_s,
+        u"comboBox_18"_s, u"label_HD_2"_s,        u"lineEdit_skirt_th"_s,
         u"comboBox_17"_s, u"checkBox_IF_Thsame"_s};
-    QTest::newRow("tab_6") << QStringList{u"tab_6"_s, u"groupBox_15"_s, u"label_15"_s, u"comboBox_sheetsize"_s};
-    QTest::newRow("panels") << QStringList{
-        u"groupBox_11"_s, u"label_H"_s, u"lineEdit_H"_s, u"comboBox_21"_s, u"pushButton_how_H"_s,
-        u"pushButton_check"_s, u"pushButton_draw"_s, u"pushButton_opendrawpic"_s, u"pushButton_clean_input"_s,
-        u"pushButton_exit"_s, u"groupBox_9"_s, u"plainTextEdit_messageboard"_s};
+    QTest::newRow("tab_6") << QStringList{u"tab_6"_s, u"groupBox_15"_s, u"label_15"_s,
+                                          u"comboBox_sheetsize"_s};
+    QTest::newRow("panels") << QStringList{u"groupBox_11"_s,
+                                           u"label_H"_s,
+                                           u"lineEdit_H"_s,
+                                           u"comboBox_21"_s,
+                                           u"pushButton_how_H"_s,
+                                           u"pushButton_check"_s,
+                                           u"pushButton_draw"_s,
+                                           u"pushButton_opendrawpic"_s,
+                                           u"pushButton_clean_input"_s,
+                                           u"pushButton_exit"_s,
+                                           u"groupBox_9"_s,
+                                           u"plainTextEdit_messageboard"_s};
 }
 
 void TestMainDrawForm::creationOrder()
@@ -629,10 +734,17 @@ void TestMainDrawForm::frame_data()
         layout(u"verticalLayout_20", "QVBoxLayout", u"centralwidget"),
         layout(u"verticalLayout_10", "QVBoxLayout").at(u"verticalLayout_20", 0),
         object(u"tabWidget", "QTabWidget", u"centralwidget", FontKind::Tab)
-            .at(u"verticalLayout_10", 0).min(0, 350).max(NoLimit, 470)
-            .set("tabShape", QTabWidget::Rounded).set("iconSize", QSize(30, 20))
-            .set("elideMode", Qt::ElideNone).set("usesScrollButtons", true).set("tabsClosable", false)
-            .set("movable", false).set("tabBarAutoHide", false).set("currentIndex", 0),
+            .at(u"verticalLayout_10", 0)
+            .min(0, 350)
+            .max(NoLimit, 470)
+            .set("tabShape", QTabWidget::Rounded)
+            .set("iconSize", QSize(30, 20))
+            .set("elideMode", Qt::ElideNone)
+            .set("usesScrollButtons", true)
+            .set("tabsClosable", false)
+            .set("movable", false)
+            .set("tabBarAutoHide", false)
+            .set("currentIndex", 0),
         plain(u"tab_1", "QWidget", {}),
         plain(u"tab_2", "QWidget", {}),
         plain(u"tab_4", "QWidget", {}),
@@ -665,7 +777,10 @@ void TestMainDrawForm::mainDimensionsTab_data()
         unitBox(u"comboBox_5", g, u"horizontalLayout", 2),
         layout(u"horizontalLayout_2", "QHBoxLayout").at(u"verticalLayout", 1),
         caption(u"label_HT", g, u"horizontalLayout_2", 0, u"精馏段板间距HT1").maxw(100).alignLeft(),
-        bold(u"lineEdit_HT_1", "QLineEdit", g).at(u"horizontalLayout_2", 1).min(40, 0).maxw(80)
+        bold(u"lineEdit_HT_1", "QLineEdit", g)
+            .at(u"horizontalLayout_2", 1)
+            .min(40, 0)
+            .maxw(80)
             .policy(QSizePolicy::Minimum, QSizePolicy::Fixed),
         unitBox(u"comboBox_6", g, u"horizontalLayout_2", 2),
         layout(u"horizontalLayout_33", "QHBoxLayout").at(u"verticalLayout", 2),
@@ -674,45 +789,75 @@ void TestMainDrawForm::mainDimensionsTab_data()
         unitBox(u"comboBox_7", g, u"horizontalLayout_33", 2),
         layout(u"horizontalLayout_3", "QHBoxLayout").at(u"verticalLayout", 3),
         caption(u"label_NP", g, u"horizontalLayout_3", 0, u"实际塔板数NP").maxw(180).alignLeft(),
-        bold(u"spinBox_NP", "QSpinBox", g).at(u"horizontalLayout_3", 1).maxw(80)
-            .set("maximum", 200).set("value", 20).tip(u"实际塔板数，不包括冷凝器、再沸器"),
+        bold(u"spinBox_NP", "QSpinBox", g)
+            .at(u"horizontalLayout_3", 1)
+            .maxw(80)
+            .set("maximum", 200)
+            .set("value", 20)
+            .tip(u"实际塔板数，不包括冷凝器、再沸器"),
         layout(u"horizontalLayout_4", "QHBoxLayout").at(u"verticalLayout", 4),
         caption(u"label_HD", g, u"horizontalLayout_4", 0, u"塔顶空间高HD").maxw(100).alignLeft(),
-        bold(u"lineEdit_HD", "QLineEdit", g).at(u"horizontalLayout_4", 1).maxw(80).tip(u"第一块板到上封头下切线的距离"),
+        bold(u"lineEdit_HD", "QLineEdit", g)
+            .at(u"horizontalLayout_4", 1)
+            .maxw(80)
+            .tip(u"第一块板到上封头下切线的距离"),
         unitBox(u"comboBox_8", g, u"horizontalLayout_4", 2),
         layout(u"horizontalLayout_5", "QHBoxLayout").at(u"verticalLayout", 5),
         caption(u"label_HB", g, u"horizontalLayout_5", 0, u"塔底空间高HB").maxw(100).alignLeft(),
-        bold(u"lineEdit_HB", "QLineEdit", g).at(u"horizontalLayout_5", 1).maxw(80).tip(u"最后一块板到下封头上切线距离"),
+        bold(u"lineEdit_HB", "QLineEdit", g)
+            .at(u"horizontalLayout_5", 1)
+            .maxw(80)
+            .tip(u"最后一块板到下封头上切线距离"),
         unitBox(u"comboBox_9", g, u"horizontalLayout_5", 2),
         layout(u"horizontalLayout_6", "QHBoxLayout").at(u"verticalLayout", 6),
         caption(u"label_H2", g, u"horizontalLayout_6", 0, u"裙座高H2").maxw(100).alignLeft(),
-        bold(u"lineEdit_H2", "QLineEdit", g).at(u"horizontalLayout_6", 1).maxw(80).tip(u"裙座的高度，包含下封头直边高"),
+        bold(u"lineEdit_H2", "QLineEdit", g)
+            .at(u"horizontalLayout_6", 1)
+            .maxw(80)
+            .tip(u"裙座的高度，包含下封头直边高"),
         unitBox(u"comboBox_10", g, u"horizontalLayout_6", 2),
 
         // The middle column: feed plate above heads.
         plain(u"layoutWidget", "QWidget", u"tab_1").geo(291, 12, 266, 271),
         layout(u"verticalLayout_15", "QVBoxLayout", u"layoutWidget").zeroMargins(),
-        bold(f, "QGroupBox", u"layoutWidget").at(u"verticalLayout_15", 0).title(u"进料板(仅支持1个进料口)"),
+        bold(f, "QGroupBox", u"layoutWidget")
+            .at(u"verticalLayout_15", 0)
+            .title(u"进料板(仅支持1个进料口)"),
         layout(u"verticalLayout_4", "QVBoxLayout", f),
         layout(u"verticalLayout_3", "QVBoxLayout").at(u"verticalLayout_4", 0),
         layout(u"horizontalLayout_7", "QHBoxLayout").at(u"verticalLayout_3", 0),
         caption(u"label_NF", f, u"horizontalLayout_7", 0, u"实际进料板NF").maxw(180),
-        bold(u"spinBox_NF", "QSpinBox", f).at(u"horizontalLayout_7", 1).maxw(80)
-            .set("maximum", 200).set("singleStep", 1).set("value", 10).tip(u"进料板的位置，目前仅支持一个进料口"),
+        bold(u"spinBox_NF", "QSpinBox", f)
+            .at(u"horizontalLayout_7", 1)
+            .maxw(80)
+            .set("maximum", 200)
+            .set("singleStep", 1)
+            .set("value", 10)
+            .tip(u"进料板的位置，目前仅支持一个进料口"),
         layout(u"horizontalLayout_8", "QHBoxLayout").at(u"verticalLayout_3", 1),
         caption(u"label_HF", f, u"horizontalLayout_8", 0, u"进料板间距HF").maxw(100),
-        bold(u"comboBox_HF", "QComboBox", f).at(u"horizontalLayout_8", 1).maxw(80).items(FeedSpacings)
+        bold(u"comboBox_HF", "QComboBox", f)
+            .at(u"horizontalLayout_8", 1)
+            .maxw(80)
+            .items(FeedSpacings)
             .tip(u"进料口的塔板间距，通常大于HT/HR"),
         unitBox(u"comboBox_11", f, u"horizontalLayout_8", 2),
         bold(h, "QGroupBox", u"layoutWidget").at(u"verticalLayout_15", 1).title(u"封头"),
         layout(u"verticalLayout_8", "QVBoxLayout", h),
         layout(u"verticalLayout_7", "QVBoxLayout").at(u"verticalLayout_8", 0),
-        bold(u"checkBox_sta_FT", "QCheckBox", h).at(u"verticalLayout_7", 0).text(u"标准椭圆封头")
-            .set("checkable", true).checked(true),
+        bold(u"checkBox_sta_FT", "QCheckBox", h)
+            .at(u"verticalLayout_7", 0)
+            .text(u"标准椭圆封头")
+            .set("checkable", true)
+            .checked(true),
         layout(u"horizontalLayout_15", "QHBoxLayout").at(u"verticalLayout_7", 1),
         caption(u"label_H1", h, u"horizontalLayout_15", 0, u"封头总深度H1").maxw(100),
-        bold(u"lineEdit_H1", "QLineEdit", h).at(u"horizontalLayout_15", 1).maxw(80).set("frame", false)
-            .set("cursorPosition", 0).placeholder(u"125"),
+        bold(u"lineEdit_H1", "QLineEdit", h)
+            .at(u"horizontalLayout_15", 1)
+            .maxw(80)
+            .set("frame", false)
+            .set("cursorPosition", 0)
+            .placeholder(u"125"),
         unitBox(u"comboBox_22", h, u"horizontalLayout_15", 2),
         layout(u"horizontalLayout_16", "QHBoxLayout").at(u"verticalLayout_7", 2),
         caption(u"label_h1", h, u"horizontalLayout_16", 0, u"封头直边高度h1").maxw(100),
@@ -725,25 +870,42 @@ void TestMainDrawForm::mainDimensionsTab_data()
         layout(u"verticalLayout_5", "QVBoxLayout").at(u"verticalLayout_6", 0),
         layout(u"horizontalLayout_12", "QHBoxLayout").at(u"verticalLayout_5", 0),
         caption(u"label_DR", m, u"horizontalLayout_12", 0, u"人孔直径DR").maxw(100),
-        bold(u"comboBox_DR", "QComboBox", m).at(u"horizontalLayout_12", 1).maxw(80).items(ManholeDiameters),
+        bold(u"comboBox_DR", "QComboBox", m)
+            .at(u"horizontalLayout_12", 1)
+            .maxw(80)
+            .items(ManholeDiameters),
         unitBox(u"comboBox_12", m, u"horizontalLayout_12", 2),
-        bold(u"checkBox_RKSK_NUMFBU", "QCheckBox", m).at(u"verticalLayout_5", 1).maxw(240)
+        bold(u"checkBox_RKSK_NUMFBU", "QCheckBox", m)
+            .at(u"verticalLayout_5", 1)
+            .maxw(240)
             .text(u"自动计算孔数并分配位置"),
         layout(u"horizontalLayout_11", "QHBoxLayout").at(u"verticalLayout_5", 2),
         caption(u"label_NR", m, u"horizontalLayout_11", 0, u"人孔数NR").maxw(130),
-        bold(u"spinBox_NR", "QSpinBox", m).at(u"horizontalLayout_11", 1).maxw(80)
-            .policy(QSizePolicy::Fixed, QSizePolicy::Fixed).set("maximum", 200).set("value", 3)
+        bold(u"spinBox_NR", "QSpinBox", m)
+            .at(u"horizontalLayout_11", 1)
+            .maxw(80)
+            .policy(QSizePolicy::Fixed, QSizePolicy::Fixed)
+            .set("maximum", 200)
+            .set("value", 3)
             .tip(u"塔板区域(即从第一块板到最后一块板的整个区域)的人孔的数量"),
-        plain(u"pushButton_how_set_kfbb", "QPushButton", m).at(u"horizontalLayout_11", 2).maxw(30).text(u"？"),
+        plain(u"pushButton_how_set_kfbb", "QPushButton", m)
+            .at(u"horizontalLayout_11", 2)
+            .maxw(30)
+            .text(u"？"),
         layout(u"horizontalLayout_10", "QHBoxLayout").at(u"verticalLayout_5", 3),
         caption(u"label_RK_FBU", m, u"horizontalLayout_10", 0, u"人孔分布").maxw(80),
-        bold(u"lineEdit_RK_FBU", "QLineEdit", m).at(u"horizontalLayout_10", 1).maxw(160)
+        bold(u"lineEdit_RK_FBU", "QLineEdit", m)
+            .at(u"horizontalLayout_10", 1)
+            .maxw(160)
             .tip(u"塔板区域(即从第一块板到最后一块板的整个区域)人孔的分布位置，例如：输入“3,10,17”即代表第3、10、17块板上设有人孔，与NR一致。")
             .placeholder(u"如：3,10,17(与NR一致)"),
         layout(u"horizontalLayout_9", "QHBoxLayout").at(u"verticalLayout_5", 4),
         caption(u"label_HR", m, u"horizontalLayout_9", 0, u"设孔处板间距HR").maxw(100),
-        bold(u"comboBox_HR", "QComboBox", m).at(u"horizontalLayout_9", 1).maxw(80)
-            .policy(QSizePolicy::Fixed, QSizePolicy::Fixed).items(ManholeSpacings)
+        bold(u"comboBox_HR", "QComboBox", m)
+            .at(u"horizontalLayout_9", 1)
+            .maxw(80)
+            .policy(QSizePolicy::Fixed, QSizePolicy::Fixed)
+            .items(ManholeSpacings)
             .tip(u"设人孔或手孔处塔板的板间距HR，不能小于HT"),
         unitBox(u"comboBox_13", m, u"horizontalLayout_9", 2),
     });
@@ -758,12 +920,15 @@ void TestMainDrawForm::mainDimensionsTab()
 void TestMainDrawForm::nozzleTab_data()
 {
     const QString g = u"groupBox_12"_s;
-    const QString labels[] = {u"塔釜出料接管N1"_s, u"塔体进料接管N2"_s, u"塔顶回流接管N3"_s, u"塔顶蒸汽出口N4"_s,
-                              u"塔釜蒸汽接管N5"_s};
-    const QString rows[] = {u"horizontalLayout_35"_s, u"horizontalLayout_37"_s, u"horizontalLayout_38"_s,
-                            u"horizontalLayout_39"_s, u"horizontalLayout_40"_s};
+    const QString labels[] = {u"塔釜出料接管N1"_s, u"塔体进料接管N2"_s, u"塔顶回流接管N3"_s,
+                              u"塔顶蒸汽出口N4"_s, u"塔釜蒸汽接管N5"_s};
+    const QString rows[] = {u"horizontalLayout_35"_s, u"horizontalLayout_37"_s,
+                            u"horizontalLayout_38"_s, u"horizontalLayout_39"_s,
+                            u"horizontalLayout_40"_s};
     QList<Row> r{
-        bold(g, "QGroupBox", u"tab_2").geo(10, 10, 401, 230).title(u"主要接管(法兰均为标准平焊、平面密封)"),
+        bold(g, "QGroupBox", u"tab_2")
+            .geo(10, 10, 401, 230)
+            .title(u"主要接管(法兰均为标准平焊、平面密封)"),
         layout(u"verticalLayout_27", "QVBoxLayout", g),
         layout(u"verticalLayout_28", "QVBoxLayout").at(u"verticalLayout_27", 0),
         layout(u"horizontalLayout_34", "QHBoxLayout").at(u"verticalLayout_28", 0),
@@ -776,9 +941,13 @@ void TestMainDrawForm::nozzleTab_data()
     for (int n = 1; n <= 5; ++n) {
         const QString row = rows[n - 1];
         // Rows N1 to N4 stack in verticalLayout_28 under the header; N5 follows it in verticalLayout_27.
-        r << layout(row, "QHBoxLayout").at(n < 5 ? u"verticalLayout_28" : u"verticalLayout_27", n < 5 ? n : 1);
+        r << layout(row, "QHBoxLayout")
+                 .at(n < 5 ? u"verticalLayout_28" : u"verticalLayout_27", n < 5 ? n : 1);
         r << caption(u"label_tubeN%1"_s.arg(n), g, row, 0, labels[n - 1]);
-        Row dn = bold(u"comboBox_tubeN%1_DN"_s.arg(n), "QComboBox", g).at(row, 1).maxw(70).items(NominalDiameters);
+        Row dn = bold(u"comboBox_tubeN%1_DN"_s.arg(n), "QComboBox", g)
+                     .at(row, 1)
+                     .maxw(70)
+                     .items(NominalDiameters);
         if (n == 1)
             dn.min(70, 0);
         r << dn;
@@ -803,10 +972,13 @@ void TestMainDrawForm::trayTab_data()
     QList<Row> r{
         plain(u"tab_3", "QWidget", {}).min(0, 320).max(NoLimit, 410),
         layout(u"verticalLayout_16", "QVBoxLayout", u"tab_3"),
-        plain(u"scrollArea", "QScrollArea", u"tab_3").at(u"verticalLayout_16", 0).min(0, 300)
+        plain(u"scrollArea", "QScrollArea", u"tab_3")
+            .at(u"verticalLayout_16", 0)
+            .min(0, 300)
             .set("verticalScrollBarPolicy", Qt::ScrollBarAlwaysOn)
             .set("horizontalScrollBarPolicy", Qt::ScrollBarAsNeeded)
-            .set("sizeAdjustPolicy", QAbstractScrollArea::AdjustToContents).set("widgetResizable", true),
+            .set("sizeAdjustPolicy", QAbstractScrollArea::AdjustToContents)
+            .set("widgetResizable", true),
         plain(surface, "QWidget", {}).min(0, 500),
         plain(dims, "QGroupBox", surface).geo(190, 10, 581, 361).title(u""),
     };
@@ -823,27 +995,48 @@ void TestMainDrawForm::trayTab_data()
         std::optional<bool> enabled;
     };
     const Block blocks[] = {
-        {u"layoutWidget_2", {400, 50, 172, 118}, u"verticalLayout_26", u"label_lw", u"堰长lw",
+        {u"layoutWidget_2",
+         {400, 50, 172, 118},
+         u"verticalLayout_26",
+         u"label_lw",
+         u"堰长lw",
          {{u"horizontalLayout_24", u"label_lw1", u"lineEdit_lw1", u"comboBox_34"},
           {u"horizontalLayout_25", u"label_lw2", u"lineEdit_lw2", u"comboBox_37"}},
-         {u"horizontalLayout_47", u"checkBox_IF_lwsame"}, false},
-        {u"layoutWidget_3", {10, 160, 172, 88}, u"verticalLayout_32", u"label_hw", u"堰高hw",
+         {u"horizontalLayout_47", u"checkBox_IF_lwsame"},
+         false},
+        {u"layoutWidget_3",
+         {10, 160, 172, 88},
+         u"verticalLayout_32",
+         u"label_hw",
+         u"堰高hw",
          {{u"horizontalLayout_27", u"label_hw1", u"lineEdit_hw1", u"comboBox_35"},
           {u"horizontalLayout_28", u"label_hw2", u"lineEdit_hw2", u"comboBox_38"}},
-         {nullptr, nullptr}, std::nullopt},
-        {u"layoutWidget_4", {80, 270, 172, 88}, u"verticalLayout_35", u"label_h0", u"降液管底隙高h0",
+         {nullptr, nullptr},
+         std::nullopt},
+        {u"layoutWidget_4",
+         {80, 270, 172, 88},
+         u"verticalLayout_35",
+         u"label_h0",
+         u"降液管底隙高h0",
          {{u"horizontalLayout_31", u"label_h01", u"lineEdit_h01", u"comboBox_39"},
           {u"horizontalLayout_45", u"label_h02", u"lineEdit_h02", u"comboBox_40"}},
-         {nullptr, nullptr}, std::nullopt},
-        {u"layoutWidget1", {10, 30, 172, 118}, u"verticalLayout_11", u"label_Wd", u"降液管宽度Wd",
+         {nullptr, nullptr},
+         std::nullopt},
+        {u"layoutWidget1",
+         {10, 30, 172, 118},
+         u"verticalLayout_11",
+         u"label_Wd",
+         u"降液管宽度Wd",
          {{u"horizontalLayout_20", u"label_Wd1", u"lineEdit_Wd1", u"comboBox_33"},
           {u"horizontalLayout_19", u"label_Wd2", u"lineEdit_Wd2", u"comboBox_36"}},
-         {u"horizontalLayout_46", u"checkBox_IF_Wdsame"}, true},
+         {u"horizontalLayout_46", u"checkBox_IF_Wdsame"},
+         true},
     };
     const QString sections[] = {u"精馏段"_s, u"提馏段"_s};
     for (const Block &b : blocks) {
         const QString c = QString::fromUtf16(b.container);
-        r << plain(c, "QWidget", dims).geo(b.geometry.x(), b.geometry.y(), b.geometry.width(), b.geometry.height());
+        r << plain(c, "QWidget", dims)
+                 .geo(b.geometry.x(), b.geometry.y(), b.geometry.width(), b.geometry.height());
         r << layout(b.column, "QVBoxLayout", c).zeroMargins();
         r << plain(b.heading, "QLabel", c).at(b.column, 0).text(b.headingText);
         for (int s = 0; s < 2; ++s) {
@@ -858,7 +1051,9 @@ void TestMainDrawForm::trayTab_data()
         }
         if (b.same[0]) {
             r << layout(b.same[0], "QHBoxLayout").at(b.column, 3);
-            r << bold(b.same[1], "QCheckBox", c).at(b.same[0], 1).enabled(b.enabled.value_or(true))
+            r << bold(b.same[1], "QCheckBox", c)
+                     .at(b.same[0], 1)
+                     .enabled(b.enabled.value_or(true))
                      .text(u"两段一致");
         }
     }
@@ -868,33 +1063,53 @@ void TestMainDrawForm::trayTab_data()
       << plain(u"label_jygsvg", "QSvgWidget", dims).geo(180, 190, 212, 106)
       << plain(u"layoutWidget2", "QWidget", surface).geo(10, 10, 171, 277)
       << layout(u"verticalLayout_24", "QVBoxLayout", u"layoutWidget2").zeroMargins()
-      << bold(u"checkBox_IF_no_tbcc", "QCheckBox", u"layoutWidget2").at(u"verticalLayout_24", 0)
-             .tip(u"若勾选，将以软件的默认塔板尺寸绘制").text(u"不指定塔板尺寸")
+      << bold(u"checkBox_IF_no_tbcc", "QCheckBox", u"layoutWidget2")
+             .at(u"verticalLayout_24", 0)
+             .tip(u"若勾选，将以软件的默认塔板尺寸绘制")
+             .text(u"不指定塔板尺寸")
       << layout(u"verticalLayout_14", "QVBoxLayout").at(u"verticalLayout_24", 1)
       << bold(kind, "QGroupBox", u"layoutWidget2").at(u"verticalLayout_14", 0).title(u"类型")
       << layout(u"verticalLayout_12", "QVBoxLayout", kind)
       << layout(u"verticalLayout_13", "QVBoxLayout").at(u"verticalLayout_12", 0)
       << layout(u"horizontalLayout_18", "QHBoxLayout").at(u"verticalLayout_13", 0)
       << caption(u"label_tbyls", kind, u"horizontalLayout_18", 0, u"溢流数")
-      << bold(u"comboBox_yiliushu", "QComboBox", kind).at(u"horizontalLayout_18", 1).min(70, 0).maxw(90)
+      << bold(u"comboBox_yiliushu", "QComboBox", kind)
+             .at(u"horizontalLayout_18", 1)
+             .min(70, 0)
+             .maxw(90)
              .items({u"单"_s})
       << layout(u"horizontalLayout_21", "QHBoxLayout").at(u"verticalLayout_13", 1)
       << caption(u"label_tbycyk", kind, u"horizontalLayout_21", 0, u"指定")
-      << bold(u"radioButton_base_wd", "QRadioButton", kind).at(u"horizontalLayout_21", 1).tip(specify)
-             .text(u"Wd").checked(true)
-      << bold(u"radioButton_base_lw", "QRadioButton", kind).at(u"horizontalLayout_21", 2).tip(specify)
-             .text(u"lw").checked(false)
+      << bold(u"radioButton_base_wd", "QRadioButton", kind)
+             .at(u"horizontalLayout_21", 1)
+             .tip(specify)
+             .text(u"Wd")
+             .checked(true)
+      << bold(u"radioButton_base_lw", "QRadioButton", kind)
+             .at(u"horizontalLayout_21", 2)
+             .tip(specify)
+             .text(u"lw")
+             .checked(false)
       << layout(u"horizontalLayout_23", "QHBoxLayout").at(u"verticalLayout_13", 2)
       << caption(u"label_jyglx", kind, u"horizontalLayout_23", 0, u"降液管")
-      << bold(u"comboBox_jyglx", "QComboBox", kind).at(u"horizontalLayout_23", 1).min(70, 0).maxw(90)
+      << bold(u"comboBox_jyglx", "QComboBox", kind)
+             .at(u"horizontalLayout_23", 1)
+             .min(70, 0)
+             .maxw(90)
              .items({u"弓形"_s})
       << layout(u"horizontalLayout_22", "QHBoxLayout").at(u"verticalLayout_13", 3)
       << caption(u"label_syplx", kind, u"horizontalLayout_22", 0, u"受液盘")
-      << bold(u"comboBox_syplx", "QComboBox", kind).at(u"horizontalLayout_22", 1).min(70, 0).maxw(90)
+      << bold(u"comboBox_syplx", "QComboBox", kind)
+             .at(u"horizontalLayout_22", 1)
+             .min(70, 0)
+             .maxw(90)
              .items({u"平形"_s, u"凹形"_s})
       << layout(u"horizontalLayout_17", "QHBoxLayout").at(u"verticalLayout_13", 4)
-      << bold(u"checkBox_IF_jky", "QCheckBox", kind).at(u"horizontalLayout_17", 1)
-             .tip(u"平形受液盘通常设进口堰，其堰高默认与hw相等").text(u"设置进口堰").checked(true);
+      << bold(u"checkBox_IF_jky", "QCheckBox", kind)
+             .at(u"horizontalLayout_17", 1)
+             .tip(u"平形受液盘通常设进口堰，其堰高默认与hw相等")
+             .text(u"设置进口堰")
+             .checked(true);
     addRows(r);
 }
 
@@ -916,18 +1131,28 @@ void TestMainDrawForm::attachmentsTab_data()
         layout(u"verticalLayout_30", "QVBoxLayout").at(u"verticalLayout_29", 0),
         bold(u"checkBox_IF_noDZ", "QCheckBox", d).at(u"verticalLayout_30", 0).text(u"无吊柱"),
         layout(u"verticalLayout_31", "QVBoxLayout").at(u"verticalLayout_30", 1),
-        bold(u"checkBox_IF_autoDZ", "QCheckBox", d).at(u"verticalLayout_31", 0).text(u"自动选择合适的吊柱")
+        bold(u"checkBox_IF_autoDZ", "QCheckBox", d)
+            .at(u"verticalLayout_31", 0)
+            .text(u"自动选择合适的吊柱")
             .checked(true),
         layout(u"horizontalLayout_41", "QHBoxLayout").at(u"verticalLayout_31", 1),
         caption(u"label_DZ_useT", d, u"horizontalLayout_41", 0, u"使用温度"),
-        bold(u"comboBox_DZ_useT", "QComboBox", d).at(u"horizontalLayout_41", 1).maxw(90).items({u">-20℃"_s}),
+        bold(u"comboBox_DZ_useT", "QComboBox", d)
+            .at(u"horizontalLayout_41", 1)
+            .maxw(90)
+            .items({u">-20℃"_s}),
         layout(u"horizontalLayout_42", "QHBoxLayout").at(u"verticalLayout_31", 2),
-        caption(u"label_DZ_W", d, u"horizontalLayout_42", 0, u"起吊质量W").maxw(90)
+        caption(u"label_DZ_W", d, u"horizontalLayout_42", 0, u"起吊质量W")
+            .maxw(90)
             .policy(QSizePolicy::Fixed, QSizePolicy::Fixed),
-        bold(u"comboBox_DZ_W", "QComboBox", d).at(u"horizontalLayout_42", 1).items({u"500"_s, u"1000"_s}),
+        bold(u"comboBox_DZ_W", "QComboBox", d)
+            .at(u"horizontalLayout_42", 1)
+            .items({u"500"_s, u"1000"_s}),
         unitBox(u"comboBox_29", d, u"horizontalLayout_42", 2, u"kg"),
         layout(u"horizontalLayout_43", "QHBoxLayout").at(u"verticalLayout_31", 3),
-        caption(u"label_DZ_S", d, u"horizontalLayout_43", 0, u"悬臂长S").min(90, 0).maxw(80)
+        caption(u"label_DZ_S", d, u"horizontalLayout_43", 0, u"悬臂长S")
+            .min(90, 0)
+            .maxw(80)
             .policy(QSizePolicy::Ignored, QSizePolicy::Fixed),
         bold(u"comboBox_DZ_S", "QComboBox", d).at(u"horizontalLayout_43", 1).items(ArmLengths500),
         unitBox(u"comboBox_30", d, u"horizontalLayout_43", 2),
@@ -935,7 +1160,10 @@ void TestMainDrawForm::attachmentsTab_data()
         layout(u"verticalLayout_9", "QVBoxLayout", b),
         layout(u"horizontalLayout_44", "QHBoxLayout").at(u"verticalLayout_9", 0),
         caption(u"label_anchor_bolt", b, u"horizontalLayout_44", 0, u"地脚螺栓规格"),
-        bold(u"comboBox_anchor_bolt_spec", "QComboBox", b).at(u"horizontalLayout_44", 1).maxw(120).items(BoltSizes),
+        bold(u"comboBox_anchor_bolt_spec", "QComboBox", b)
+            .at(u"horizontalLayout_44", 1)
+            .maxw(120)
+            .items(BoltSizes),
     });
 }
 
@@ -952,31 +1180,48 @@ void TestMainDrawForm::wallThicknessTab_data()
     addRows({
         plain(c, "QWidget", u"tab_5").geo(10, 20, 241, 229),
         layout(u"verticalLayout_37", "QVBoxLayout", c).zeroMargins(),
-        bold(u"checkBox_IF_no_th", "QCheckBox", c).at(u"verticalLayout_37", 0)
-            .tip(u"若勾选，工艺条件图中将不体现以下项的壁厚").text(u"不体现壁厚"),
+        bold(u"checkBox_IF_no_th", "QCheckBox", c)
+            .at(u"verticalLayout_37", 0)
+            .tip(u"若勾选，工艺条件图中将不体现以下项的壁厚")
+            .text(u"不体现壁厚"),
         bold(g, "QGroupBox", c).at(u"verticalLayout_37", 1).title(u"壁厚设计"),
         layout(u"verticalLayout_23", "QVBoxLayout", g),
         layout(u"verticalLayout_36", "QVBoxLayout").at(u"verticalLayout_23", 0),
         layout(u"horizontalLayout_49", "QHBoxLayout").at(u"verticalLayout_36", 0),
         caption(u"label_HT_3", g, u"horizontalLayout_49", 0, u"塔体壁厚").maxw(100).alignLeft(),
-        bold(u"lineEdit_cylinder_th", "QLineEdit", g).at(u"horizontalLayout_49", 1).min(40, 0).maxw(80)
+        bold(u"lineEdit_cylinder_th", "QLineEdit", g)
+            .at(u"horizontalLayout_49", 1)
+            .min(40, 0)
+            .maxw(80)
             .policy(QSizePolicy::Minimum, QSizePolicy::Fixed),
         unitBox(u"comboBox_15", g, u"horizontalLayout_49", 2),
         layout(u"horizontalLayout_50", "QHBoxLayout").at(u"verticalLayout_36", 1),
         caption(u"label_HT_4", g, u"horizontalLayout_50", 0, u"上封头壁厚").maxw(100).alignLeft(),
-        bold(u"lineEdit_head_th1", "QLineEdit", g).at(u"horizontalLayout_50", 1).maxw(80).enabled(false),
+        bold(u"lineEdit_head_th1", "QLineEdit", g)
+            .at(u"horizontalLayout_50", 1)
+            .maxw(80)
+            .enabled(false),
         unitBox(u"comboBox_16", g, u"horizontalLayout_50", 2),
         layout(u"horizontalLayout_51", "QHBoxLayout").at(u"verticalLayout_36", 2),
         caption(u"label_HT_5", g, u"horizontalLayout_51", 0, u"下封头壁厚").maxw(100).alignLeft(),
-        bold(u"lineEdit_head_th2", "QLineEdit", g).at(u"horizontalLayout_51", 1).maxw(80).enabled(false),
+        bold(u"lineEdit_head_th2", "QLineEdit", g)
+            .at(u"horizontalLayout_51", 1)
+            .maxw(80)
+            .enabled(false),
         unitBox(u"comboBox_18", g, u"horizontalLayout_51", 2),
         layout(u"horizontalLayout_52", "QHBoxLayout").at(u"verticalLayout_36", 3),
         caption(u"label_HD_2", g, u"horizontalLayout_52", 0, u"裙座壁厚").maxw(100).alignLeft(),
-        bold(u"lineEdit_skirt_th", "QLineEdit", g).at(u"horizontalLayout_52", 1).maxw(80).enabled(false),
+        bold(u"lineEdit_skirt_th", "QLineEdit", g)
+            .at(u"horizontalLayout_52", 1)
+            .maxw(80)
+            .enabled(false),
         unitBox(u"comboBox_17", g, u"horizontalLayout_52", 2),
         layout(u"horizontalLayout_48", "QHBoxLayout").at(u"verticalLayout_36", 4),
-        bold(u"checkBox_IF_Thsame", "QCheckBox", g).at(u"horizontalLayout_48", 1).tip(u"建议勾选")
-            .text(u"与塔体壁厚一致").checked(true),
+        bold(u"checkBox_IF_Thsame", "QCheckBox", g)
+            .at(u"horizontalLayout_48", 1)
+            .tip(u"建议勾选")
+            .text(u"与塔体壁厚一致")
+            .checked(true),
     });
 }
 
@@ -995,7 +1240,9 @@ void TestMainDrawForm::drawingSettingsTab_data()
         layout(u"verticalLayout_34", "QVBoxLayout").at(u"verticalLayout_33", 0),
         layout(u"horizontalLayout_30", "QHBoxLayout").at(u"verticalLayout_34", 0),
         caption(u"label_15", g, u"horizontalLayout_30", 0, u"图幅"),
-        bold(u"comboBox_sheetsize", "QComboBox", g).at(u"horizontalLayout_30", 1).maxw(90)
+        bold(u"comboBox_sheetsize", "QComboBox", g)
+            .at(u"horizontalLayout_30", 1)
+            .maxw(90)
             .items({u"A1"_s, u"A2"_s, u"A3"_s}),
     });
 }
@@ -1011,35 +1258,76 @@ void TestMainDrawForm::panels_data()
     const QString ops = u"groupBox_11"_s;
     const QString row = u"horizontalLayout_36"_s;
     addRows({
-        bold(ops, "QGroupBox", u"centralwidget").at(u"verticalLayout_20", 1).min(0, 79).max(NoLimit, 79)
+        bold(ops, "QGroupBox", u"centralwidget")
+            .at(u"verticalLayout_20", 1)
+            .min(0, 79)
+            .max(NoLimit, 79)
             .title(u"操作面板"),
         layout(u"verticalLayout_25", "QVBoxLayout", ops),
-        layout(row, "QHBoxLayout").at(u"verticalLayout_25", 0).set("sizeConstraint", QLayout::SetDefaultConstraint),
+        layout(row, "QHBoxLayout")
+            .at(u"verticalLayout_25", 0)
+            .set("sizeConstraint", QLayout::SetDefaultConstraint),
         layout(u"horizontalLayout_29", "QHBoxLayout").at(row, 0),
         caption(u"label_H", ops, u"horizontalLayout_29", 0, u"塔总高H").min(50, 0),
-        bold(u"lineEdit_H", "QLineEdit", ops).at(u"horizontalLayout_29", 1).min(80, 0).maxw(100)
-            .set("readOnly", true).tip(u"塔总高，根据输入自动计算以供校对，计算方法见帮助文档")
+        bold(u"lineEdit_H", "QLineEdit", ops)
+            .at(u"horizontalLayout_29", 1)
+            .min(80, 0)
+            .maxw(100)
+            .set("readOnly", true)
+            .tip(u"塔总高，根据输入自动计算以供校对，计算方法见帮助文档")
             // Shown as rich text, each run of blanks of the formula reads as one blank.
             .set("whatsThis", u"H=（NP-1 - SR) HT + HF + (NR-1) HR + HD + HW+H1+H2"_s),
         unitBox(u"comboBox_21", ops, u"horizontalLayout_29", 2),
-        plain(u"pushButton_how_H", "QPushButton", ops).at(u"horizontalLayout_29", 3).maxw(30).text(u"？"),
-        bold(u"pushButton_check", "QPushButton", ops).at(row, 2).min(100, 40).max(100, 40)
-            .policy(QSizePolicy::Minimum, QSizePolicy::Minimum).tip(u"仅验证数值逻辑").text(u"检查数据")
+        plain(u"pushButton_how_H", "QPushButton", ops)
+            .at(u"horizontalLayout_29", 3)
+            .maxw(30)
+            .text(u"？"),
+        bold(u"pushButton_check", "QPushButton", ops)
+            .at(row, 2)
+            .min(100, 40)
+            .max(100, 40)
+            .policy(QSizePolicy::Minimum, QSizePolicy::Minimum)
+            .tip(u"仅验证数值逻辑")
+            .text(u"检查数据")
             .icon(u"system-search"),
-        bold(u"pushButton_draw", "QPushButton", ops).at(row, 3).min(100, 40).max(100, 40).text(u"绘制cad")
+        bold(u"pushButton_draw", "QPushButton", ops)
+            .at(row, 3)
+            .min(100, 40)
+            .max(100, 40)
+            .text(u"绘制cad")
             .icon(u"media-playback-start"),
-        bold(u"pushButton_opendrawpic", "QPushButton", ops).at(row, 4).min(100, 40).max(100, 40)
-            .text(u"查看结果").icon(u"document-open"),
-        bold(u"pushButton_clean_input", "QPushButton", ops).at(row, 5).min(100, 40).max(100, 40)
-            .text(u"清空输入").icon(u"edit-delete"),
-        bold(u"pushButton_exit", "QPushButton", ops).at(row, 6).min(0, 40).max(100, 40).text(u"退出")
+        bold(u"pushButton_opendrawpic", "QPushButton", ops)
+            .at(row, 4)
+            .min(100, 40)
+            .max(100, 40)
+            .text(u"查看结果")
+            .icon(u"document-open"),
+        bold(u"pushButton_clean_input", "QPushButton", ops)
+            .at(row, 5)
+            .min(100, 40)
+            .max(100, 40)
+            .text(u"清空输入")
+            .icon(u"edit-delete"),
+        bold(u"pushButton_exit", "QPushButton", ops)
+            .at(row, 6)
+            .min(0, 40)
+            .max(100, 40)
+            .text(u"退出")
             .icon(u"system-log-out"),
-        bold(u"groupBox_9", "QGroupBox", u"centralwidget").at(u"verticalLayout_20", 2).min(0, 200).max(1000, 200)
-            .policy(QSizePolicy::Fixed, QSizePolicy::Fixed).title(u"消息面板"),
+        bold(u"groupBox_9", "QGroupBox", u"centralwidget")
+            .at(u"verticalLayout_20", 2)
+            .min(0, 200)
+            .max(1000, 200)
+            .policy(QSizePolicy::Fixed, QSizePolicy::Fixed)
+            .title(u"消息面板"),
         layout(u"verticalLayout_17", "QVBoxLayout", u"groupBox_9"),
-        bold(u"plainTextEdit_messageboard", "QPlainTextEdit", u"groupBox_9").at(u"verticalLayout_17", 0)
-            .min(0, 160).max(NoLimit, 250).policy(QSizePolicy::Expanding, QSizePolicy::Minimum)
-            .set("lineWrapMode", QPlainTextEdit::WidgetWidth).set("readOnly", true)
+        bold(u"plainTextEdit_messageboard", "QPlainTextEdit", u"groupBox_9")
+            .at(u"verticalLayout_17", 0)
+            .min(0, 160)
+            .max(NoLimit, 250)
+            .policy(QSizePolicy::Expanding, QSizePolicy::Minimum)
+            .set("lineWrapMode", QPlainTextEdit::WidgetWidth)
+            .set("readOnly", true)
             .placeholder(u"运行中的问题将在此显示"),
     });
 }
@@ -1056,12 +1344,18 @@ void TestMainDrawForm::spacers_data()
     QTest::addColumn<QString>("container");
     QTest::addColumn<int>("index");
     QTest::addColumn<bool>("horizontal");
-    QTest::newRow("operation row") << u"horizontalSpacer"_s << u"horizontalLayout_36"_s << 1 << true;
-    QTest::newRow("Wd same-values row") << u"horizontalSpacer_2"_s << u"horizontalLayout_46"_s << 0 << true;
-    QTest::newRow("lw same-values row") << u"horizontalSpacer_3"_s << u"horizontalLayout_47"_s << 0 << true;
-    QTest::newRow("inlet-weir row") << u"horizontalSpacer_4"_s << u"horizontalLayout_17"_s << 0 << true;
-    QTest::newRow("same-thickness row") << u"horizontalSpacer_5"_s << u"horizontalLayout_48"_s << 0 << true;
-    QTest::newRow("below the type group") << u"verticalSpacer"_s << u"verticalLayout_14"_s << 1 << false;
+    QTest::newRow("operation row")
+        << u"horizontalSpacer"_s << u"horizontalLayout_36"_s << 1 << true;
+    QTest::newRow("Wd same-values row")
+        << u"horizontalSpacer_2"_s << u"horizontalLayout_46"_s << 0 << true;
+    QTest::newRow("lw same-values row")
+        << u"horizontalSpacer_3"_s << u"horizontalLayout_47"_s << 0 << true;
+    QTest::newRow("inlet-weir row")
+        << u"horizontalSpacer_4"_s << u"horizontalLayout_17"_s << 0 << true;
+    QTest::newRow("same-thickness row")
+        << u"horizontalSpacer_5"_s << u"horizontalLayout_48"_s << 0 << true;
+    QTest::newRow("below the type group")
+        << u"verticalSpacer"_s << u"verticalLayout_14"_s << 1 << false;
 }
 
 void TestMainDrawForm::spacers()
@@ -1071,10 +1365,12 @@ void TestMainDrawForm::spacers()
     QFETCH(int, index);
     QFETCH(bool, horizontal);
     const Ui::MAIN_DRAW &ui = m_form->ui;
-    const QHash<QString, QSpacerItem *> spacers{
-        {u"horizontalSpacer"_s, ui.horizontalSpacer},     {u"horizontalSpacer_2"_s, ui.horizontalSpacer_2},
-        {u"horizontalSpacer_3"_s, ui.horizontalSpacer_3}, {u"horizontalSpacer_4"_s, ui.horizontalSpacer_4},
-        {u"horizontalSpacer_5"_s, ui.horizontalSpacer_5}, {u"verticalSpacer"_s, ui.verticalSpacer}};
+    const QHash<QString, QSpacerItem *> spacers{{u"horizontalSpacer"_s, ui.horizontalSpacer},
+                                                {u"horizontalSpacer_2"_s, ui.horizontalSpacer_2},
+                                                {u"horizontalSpacer_3"_s, ui.horizontalSpacer_3},
+                                                {u"horizontalSpacer_4"_s, ui.horizontalSpacer_4},
+                                                {u"horizontalSpacer_5"_s, ui.horizontalSpacer_5},
+                                                {u"verticalSpacer"_s, ui.verticalSpacer}};
     QSpacerItem *spacer = spacers.value(name);
     QVERIFY(spacer);
     auto *lay = m_form->window.findChild<QLayout *>(container);
@@ -1114,7 +1410,8 @@ void TestMainDrawForm::themeIcons()
     index.close();
     QImage square(16, 16, QImage::Format_ARGB32);
     square.fill(Qt::darkBlue);
-    for (const char *name : {"system-search", "media-playback-start", "document-open", "edit-delete", "system-log-out"})
+    for (const char *name : {"system-search", "media-playback-start", "document-open",
+                             "edit-delete", "system-log-out"})
         QVERIFY(square.save(dir + u'/' + QString::fromLatin1(name) + u".png"_s));
 
     const QStringList oldPaths = QIcon::themeSearchPaths();
@@ -1143,7 +1440,8 @@ void TestMainDrawForm::heightFormula()
     QCOMPARE(runs[1].text, u"1 - SR) HT + HF + (NR-1) HR + HD + HW+H1+H2"_s);
     QCOMPARE(runs[1].families.value(0), u"JetBrains Mono"_s);
     // The blanks of the stored formula are kept, even where rich text folds them.
-    QVERIFY(m_form->ui.lineEdit_H->whatsThis().contains(u"1 - SR)  HT + HF +  (NR-1) HR + HD + HW+H1+H2"_s));
+    QVERIFY(m_form->ui.lineEdit_H->whatsThis().contains(
+        u"1 - SR)  HT + HF +  (NR-1) HR + HD + HW+H1+H2"_s));
 }
 
 void TestMainDrawForm::comboBoxesAfterTextPass()
@@ -1157,7 +1455,8 @@ void TestMainDrawForm::comboBoxesAfterTextPass()
         QVERIFY2(!box->isEditable(), qPrintable(box->objectName()));
         QVERIFY2(box->currentIndex() == 0, qPrintable(box->objectName()));
         for (int i = 0; i < box->count(); ++i)
-            QVERIFY2(!box->itemText(i).isEmpty(), qPrintable(u"%1 item %2"_s.arg(box->objectName()).arg(i)));
+            QVERIFY2(!box->itemText(i).isEmpty(),
+                     qPrintable(u"%1 item %2"_s.arg(box->objectName()).arg(i)));
         if (box->count() == 1 && box->maximumWidth() == 60) {
             mm += box->itemText(0) == u"mm";
             kg += box->itemText(0) == u"kg";
@@ -1222,11 +1521,14 @@ void TestMainDrawForm::sharedChoiceLists_data()
     QTest::newRow("manhole diameters") << u"comboBox_DR"_s << texts(lists::manhole_diameters);
     QTest::newRow("manhole spacings") << u"comboBox_HR"_s << texts(lists::manhole_plate_spacings);
     for (int n = 1; n <= 5; ++n)
-        QTest::addRow("DN of N%d", n) << u"comboBox_tubeN%1_DN"_s.arg(n) << texts(lists::nominal_diameters);
+        QTest::addRow("DN of N%d", n)
+            << u"comboBox_tubeN%1_DN"_s.arg(n) << texts(lists::nominal_diameters);
     QTest::newRow("lifting masses") << u"comboBox_DZ_W"_s << texts(lists::davit_lifting_masses);
     QTest::newRow("arm lengths") << u"comboBox_DZ_S"_s << texts(lists::davit_arm_lengths_500);
-    QTest::newRow("service temperature") << u"comboBox_DZ_useT"_s << texts(lists::davit_service_temperatures);
-    QTest::newRow("bolt sizes") << u"comboBox_anchor_bolt_spec"_s << texts(lists::anchor_bolt_sizes);
+    QTest::newRow("service temperature")
+        << u"comboBox_DZ_useT"_s << texts(lists::davit_service_temperatures);
+    QTest::newRow("bolt sizes") << u"comboBox_anchor_bolt_spec"_s
+                                << texts(lists::anchor_bolt_sizes);
     QTest::newRow("sheet sizes") << u"comboBox_sheetsize"_s << texts(lists::sheet_sizes);
     QTest::newRow("pan types") << u"comboBox_syplx"_s << texts(lists::receiving_pan_types);
     QTest::newRow("passes") << u"comboBox_yiliushu"_s << texts(lists::liquid_passes);
@@ -1334,7 +1636,8 @@ void TestMainDrawForm::panelHeightsAtAnyWindowSize()
     QCOMPARE(ui.groupBox_9->height(), 200);
     QVERIFY(ui.groupBox_9->width() <= 1000);
     QVERIFY(ui.tabWidget->height() >= 350 && ui.tabWidget->height() <= 470);
-    for (QPushButton *b : {ui.pushButton_check, ui.pushButton_draw, ui.pushButton_opendrawpic, ui.pushButton_clean_input})
+    for (QPushButton *b : {ui.pushButton_check, ui.pushButton_draw, ui.pushButton_opendrawpic,
+                           ui.pushButton_clean_input})
         QCOMPARE(b->size(), QSize(100, 40));
     QCOMPARE(ui.pushButton_exit->height(), 40);
     QVERIFY(ui.pushButton_exit->width() <= 100);
@@ -1363,8 +1666,9 @@ void TestMainDrawForm::nothingClipped()
         for (QWidget *w : root->findChildren<QWidget *>()) {
             if (!w->isVisible() || w->objectName().isEmpty() || w->objectName().startsWith(u"qt_"))
                 continue;
-            if (qobject_cast<QLabel *>(w) || qobject_cast<QAbstractButton *>(w) || qobject_cast<QComboBox *>(w)
-                || qobject_cast<QLineEdit *>(w) || qobject_cast<QAbstractSpinBox *>(w) || qobject_cast<QGroupBox *>(w))
+            if (qobject_cast<QLabel *>(w) || qobject_cast<QAbstractButton *>(w)
+                || qobject_cast<QComboBox *>(w) || qobject_cast<QLineEdit *>(w)
+                || qobject_cast<QAbstractSpinBox *>(w) || qobject_cast<QGroupBox *>(w))
                 shown << w;
         }
     }
@@ -1383,9 +1687,12 @@ void TestMainDrawForm::nothingClipped()
             if (!push->icon().isNull())
                 need += push->iconSize().width() + 4;
             QVERIFY2(need <= push->width(), qPrintable(who + u": caption cut"_s));
-        } else if (qobject_cast<QLabel *>(w) || qobject_cast<QAbstractButton *>(w) || qobject_cast<QComboBox *>(w)) {
+        } else if (qobject_cast<QLabel *>(w) || qobject_cast<QAbstractButton *>(w)
+                   || qobject_cast<QComboBox *>(w)) {
             QVERIFY2(w->width() >= w->sizeHint().width(),
-                     qPrintable(u"%1 is %2 wide, its text needs %3"_s.arg(who).arg(w->width()).arg(w->sizeHint().width())));
+                     qPrintable(u"%1 is %2 wide, its text needs %3"_s.arg(who)
+                                    .arg(w->width())
+                                    .arg(w->sizeHint().width())));
         }
     }
     // A caption counts by the part its text covers: the arm-length caption is
@@ -1395,7 +1702,8 @@ void TestMainDrawForm::nothingClipped()
     auto covered = [](const QWidget *w) {
         QRect r = w->geometry();
         if (auto *l = qobject_cast<const QLabel *>(w); l && (l->alignment() & Qt::AlignLeft))
-            r.setWidth(std::min(r.width(), l->fontMetrics().horizontalAdvance(l->text()) + 2 * l->margin() + 1));
+            r.setWidth(std::min(r.width(), l->fontMetrics().horizontalAdvance(l->text())
+                                               + 2 * l->margin() + 1));
         return r;
     };
     for (QWidget *a : shown) {
@@ -1404,8 +1712,9 @@ void TestMainDrawForm::nothingClipped()
                 || qobject_cast<QGroupBox *>(b))
                 continue;
             QVERIFY2(!covered(a).intersects(covered(b)),
-                     qPrintable(u"%1 %2 overlaps %3 %4"_s.arg(a->objectName(), describe(a->geometry()),
-                                                            b->objectName(), describe(b->geometry()))));
+                     qPrintable(
+                         u"%1 %2 overlaps %3 %4"_s.arg(a->objectName(), describe(a->geometry()),
+                                                       b->objectName(), describe(b->geometry()))));
         }
     }
 }

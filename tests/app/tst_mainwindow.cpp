@@ -3,8 +3,8 @@
 #include <QLabel>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QVBoxLayout>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace kolmira::app;
 
@@ -28,7 +28,8 @@ private slots:
     {
         MainWindow w;
         addAllKinds(w);
-        const QStringList expected{QStringLiteral("板式塔工艺条件图"), QStringLiteral("板式塔塔板布置图"),
+        const QStringList expected{QStringLiteral("板式塔工艺条件图"),
+                                   QStringLiteral("板式塔塔板布置图"),
                                    QStringLiteral("逐板计算理论板"), QStringLiteral("图解求理论板"),
                                    QStringLiteral("简洁计算理论板")};
         QCOMPARE(w.tabs->count(), 5);
@@ -56,7 +57,8 @@ private slots:
         QTest::newRow("tray") << 1 << QSize(790, 780) << QSize(790, 760) << none;
         QTest::newRow("plate by plate") << 2 << QSize(631, 400) << QSize(631, 400) << none;
         QTest::newRow("graphical") << 3 << QSize(631, 542) << QSize(610, 520) << none;
-        QTest::newRow("shortcut fixed") << 4 << QSize(1050, 500) << QSize(1050, 500) << QSize(1050, 500);
+        QTest::newRow("shortcut fixed")
+            << 4 << QSize(1050, 500) << QSize(1050, 500) << QSize(1050, 500);
     }
 
     void sizePerTab()
@@ -96,8 +98,9 @@ private slots:
         addAllKinds(w);
         w.tabs->setCurrentIndex(2);
         QCOMPARE(w.tabs->tabBar()->styleSheet(),
-                 QStringLiteral("QTabBar::tab { font-size: 12px; font-weight: bold;  min-height: 35px;}"
-                                "QTabBar::tab:selected { font-size: 14px; font-weight: bold; }"));
+                 QStringLiteral(
+                     "QTabBar::tab { font-size: 12px; font-weight: bold;  min-height: 35px;}"
+                     "QTabBar::tab:selected { font-size: 14px; font-weight: bold; }"));
     }
 
     void conditionPageIsFirstTab()
@@ -112,8 +115,9 @@ private slots:
         auto *inner = page->findChild<QTabWidget *>(QStringLiteral("tabWidget"));
         QVERIFY(inner);
         QCOMPARE(inner->tabBar()->styleSheet(),
-                 QStringLiteral("QTabBar::tab { font-size: 11px; font-weight: bold;  min-height: 30px;}"
-                                "QTabBar::tab:selected { font-size: 13px; font-weight: bold; }"));
+                 QStringLiteral(
+                     "QTabBar::tab { font-size: 11px; font-weight: bold;  min-height: 30px;}"
+                     "QTabBar::tab:selected { font-size: 13px; font-weight: bold; }"));
     }
 };
 

@@ -74,7 +74,7 @@ bool hasFixedSize(const QByteArray &svg)
     while (!xml.atEnd()) {
         if (xml.readNext() == QXmlStreamReader::StartElement)
             return xml.attributes().hasAttribute(QStringLiteral("width"))
-                || xml.attributes().hasAttribute(QStringLiteral("height"));
+                   || xml.attributes().hasAttribute(QStringLiteral("height"));
     }
     return false;
 }
@@ -180,7 +180,8 @@ void TestResources::pathsRender()
         }
     }
     const qsizetype area = qsizetype(target.width()) * target.height();
-    QVERIFY2(painted * 100 > area, qPrintable(QStringLiteral("only %1 of %2 pixels drawn").arg(painted).arg(area)));
+    QVERIFY2(painted * 100 > area,
+             qPrintable(QStringLiteral("only %1 of %2 pixels drawn").arg(painted).arg(area)));
     if (kind == static_cast<int>(Kind::Sketch)) {
         QVERIFY2(blue, "no blue guide line");
         QVERIFY2(red, "no red guide line");
@@ -226,7 +227,8 @@ void TestResources::iconsAndPixmaps()
     const QIcon err = ResourcesManager::get_icon(ResourcesManager::setup_err);
     QVERIFY(!err.isNull());
     QVERIFY(!err.pixmap(QSize(16, 16)).isNull());
-    QVERIFY(!ResourcesManager::get_icon(ResourcesManager::setup_right).pixmap(QSize(32, 32)).isNull());
+    QVERIFY(
+        !ResourcesManager::get_icon(ResourcesManager::setup_right).pixmap(QSize(32, 32)).isNull());
 
     QVERIFY(ResourcesManager::get_icon(QStringLiteral(":/icon/icons/nope.svg")).isNull());
     QVERIFY(ResourcesManager::get_icon(QString()).isNull());

@@ -71,7 +71,8 @@ private slots:
         QVERIFY(!eula->back_button);
         QVERIFY(!eula->next_button->isEnabled());
         QCOMPARE(eula->next_button->text(), QStringLiteral("下一步"));
-        QCOMPARE(eula->agree_radio->text(), QStringLiteral("我已阅读并同意《Kolmira最终用户许可协议》"));
+        QCOMPARE(eula->agree_radio->text(),
+                 QStringLiteral("我已阅读并同意《Kolmira最终用户许可协议》"));
 
         // Next does nothing while the switch is off.
         eula->next();

@@ -14,15 +14,18 @@ inline bool ezdxfAvailable()
 {
     static const bool available = [] {
         QProcess p;
-        p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("import ezdxf")});
-        return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+        p.start(QStringLiteral("/usr/bin/python3"),
+                {QStringLiteral("-c"), QStringLiteral("import ezdxf")});
+        return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit
+               && p.exitCode() == 0;
     }();
     return available;
 }
 
 // Runs a Python script under Debian's interpreter; answers stdout, or a null
 // string when it failed (stderr in *error).
-inline QString runPython(const QString &script, const QStringList &args = {}, QString *error = nullptr)
+inline QString runPython(const QString &script, const QStringList &args = {},
+                         QString *error = nullptr)
 {
     QProcess p;
     p.start(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-c"), script} + args);
@@ -39,16 +42,17 @@ inline QString runPython(const QString &script, const QStringList &args = {}, QS
 inline QString auditProblems(const QStringList &files)
 {
     QProcess p;
-    p.start(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-m"), QStringLiteral("ezdxf"),
-                                                            QStringLiteral("audit")}
-                                                    + files);
+    p.start(QStringLiteral("/usr/bin/python3"),
+            QStringList{QStringLiteral("-m"), QStringLiteral("ezdxf"), QStringLiteral("audit")}
+                + files);
     if (!p.waitForFinished(300000))
         return QStringLiteral("audit did not finish");
     const QString out = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
     QStringList lines = out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QStringList bad;
     for (const QString &l : lines)
-        if (!l.startsWith(QLatin1String("auditing file: ")) && l.trimmed() != QLatin1String("No errors found."))
+        if (!l.startsWith(QLatin1String("auditing file: "))
+            && l.trimmed() != QLatin1String("No errors found."))
             bad << l;
     if (lines.count(QStringLiteral("No errors found.")) != files.size())
         bad << QStringLiteral("expected %1 clean reports in:\n%2").arg(files.size()).arg(out);
@@ -62,12 +66,19 @@ inline QString num(double v)
     return QString::number(v, 'f', 6);
 }
 
-inline QString pt(Point3 p) { return QStringLiteral("(%1,%2,%3)").arg(num(p.x), num(p.y), num(p.z)); }
+inline QString pt(Point3 p)
+{
+    return QStringLiteral("(%1,%2,%3)").arg(num(p.x), num(p.y), num(p.z));
+}
 
 // Everything the engine keeps of an entity, as text.
 inline QString describe(const Entity &e)
 {
-    QString s = QStringLiteral("%1 layer=%2 color=%3 lt=%4 lw=%5").arg(e.entityName(), e.layer()).arg(e.color()).arg(e.linetype()).arg(e.lineweight());
+    QString s = QStringLiteral("%1 layer=%2 color=%3 lt=%4 lw=%5")
+                    .arg(e.entityName(), e.layer())
+                    .arg(e.color())
+                    .arg(e.linetype())
+                    .arg(e.lineweight());
     switch (e.type()) {
     case EntityType::Line: {
         const auto &l = static_cast<const Line &>(e);
@@ -76,7 +87,9 @@ inline QString describe(const Entity &e)
     }
     case EntityType::Polyline: {
         const auto &p = static_cast<const Polyline &>(e);
-        s += QStringLiteral(" closed=%1 w=%2 z=%3").arg(p.isClosed()).arg(num(p.constantWidth()), num(p.elevation()));
+        s += QStringLiteral(" closed=%1 w=%2 z=%3")
+                 .arg(p.isClosed())
+                 .arg(num(p.constantWidth()), num(p.elevation()));
         for (const auto &v : p.vertices())
             s += QStringLiteral(" [%1,%2,b%3]").arg(num(v.x), num(v.y), num(v.bulge));
         break;
@@ -88,23 +101,29 @@ inline QString describe(const Entity &e)
     }
     case EntityType::Arc: {
         const auto &a = static_cast<const Arc &>(e);
-        s += pt(a.center()) + QStringLiteral(" r=%1 %2..%3").arg(num(a.radius()), num(a.startAngle()), num(a.endAngle()));
+        s += pt(a.center())
+             + QStringLiteral(" r=%1 %2..%3")
+                   .arg(num(a.radius()), num(a.startAngle()), num(a.endAngle()));
         break;
     }
     case EntityType::Ellipse: {
         const auto &el = static_cast<const Ellipse &>(e);
         s += pt(el.center()) + pt(el.majorAxis())
-             + QStringLiteral(" k=%1 t=%2..%3 full=%4").arg(num(el.radiusRatio()), num(el.startParameter()), num(el.endParameter())).arg(el.isFull());
+             + QStringLiteral(" k=%1 t=%2..%3 full=%4")
+                   .arg(num(el.radiusRatio()), num(el.startParameter()), num(el.endParameter()))
+                   .arg(el.isFull());
         break;
     }
     case EntityType::Text: {
         const auto &t = static_cast<const Text &>(e);
         s += QStringLiteral(" \"%1\" h=%2 rot=%3 wf=%4 style=%5 al=%6/%7")
-                 .arg(t.textString(), num(t.height()), num(t.rotation()), num(t.widthFactor()), t.styleName())
+                 .arg(t.textString(), num(t.height()), num(t.rotation()), num(t.widthFactor()),
+                      t.styleName())
                  .arg(int(t.horizontalAlignment()))
                  .arg(int(t.verticalAlignment()));
         // An aligned text is placed by its alignment point alone.
-        if (t.horizontalAlignment() != Text::HAlign::Left || t.verticalAlignment() != Text::VAlign::Baseline)
+        if (t.horizontalAlignment() != Text::HAlign::Left
+            || t.verticalAlignment() != Text::VAlign::Baseline)
             s += pt(t.alignmentPoint());
         else
             s += pt(t.insertionPoint());
@@ -126,7 +145,8 @@ inline QString describe(const Entity &e)
         // The dimension line location is kept as a point of the line; compare the line itself.
         const DimensionGeometry g = d.geometry();
         s += QStringLiteral(" foot=") + pt(g.foot1) + pt(g.foot2);
-        s += QStringLiteral(" style=%1 h=%2 ov=\"%3\" text=\"%4\"").arg(d.styleName(), num(d.textHeight()), d.textOverride(), d.measurementText());
+        s += QStringLiteral(" style=%1 h=%2 ov=\"%3\" text=\"%4\"")
+                 .arg(d.styleName(), num(d.textHeight()), d.textOverride(), d.measurementText());
         if (auto *r = e.as<RotatedDimension>())
             s += QStringLiteral(" rot=") + num(normalizeAngle(r->rotation()));
         break;
@@ -136,13 +156,15 @@ inline QString describe(const Entity &e)
         for (const Point3 &p : m.vertices())
             s += pt(p);
         s += QStringLiteral(" \"%1\" h=%2 arrow=%3 dogleg=%4 gap=%5")
-                 .arg(m.textString(), num(m.textHeight()), num(m.arrowSize()), num(m.doglegLength()), num(m.landingGap()));
+                 .arg(m.textString(), num(m.textHeight()), num(m.arrowSize()),
+                      num(m.doglegLength()), num(m.landingGap()));
         break;
     }
     case EntityType::BlockReference: {
         const auto &r = static_cast<const BlockReference &>(e);
         s += QStringLiteral(" %1").arg(r.name()) + pt(r.insertionPoint())
-             + QStringLiteral(" s=%1,%2,%3 rot=%4").arg(num(r.xScale()), num(r.yScale()), num(r.zScale()), num(r.rotation()));
+             + QStringLiteral(" s=%1,%2,%3 rot=%4")
+                   .arg(num(r.xScale()), num(r.yScale()), num(r.zScale()), num(r.rotation()));
         break;
     }
     }

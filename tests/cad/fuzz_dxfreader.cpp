@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     try {
         auto doc = dxf::read(QByteArrayView(reinterpret_cast<const char *>(data), qsizetype(size)),
                              QStringLiteral("fuzz"));
-        (void)doc->extents();
+        (void) doc->extents();
         for (Entity *e : doc->modelSpace().entities())
             if (auto *r = e->as<BlockReference>())
                 r->explode();
@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         out.open(QIODevice::WriteOnly);
         dxf::write(*doc, out);
         auto again = dxf::read(out.data(), QStringLiteral("fuzz-again"));
-        (void)again;
+        (void) again;
     } catch (const CadError &) {
     }
     return 0;

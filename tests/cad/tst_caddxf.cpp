@@ -184,15 +184,20 @@ void TestCadDxf::roundTrip_data()
         l->setLineweight(70);
     });
     QTest::newRow("polyline closed with bulge and width") << Builder([](Document &d) {
-        Polyline *p = d.modelSpace().addPolyline(QList<double>{0, 0, 5, 10, 0, 5, 10, 10, 5, 0, 10, 5});
+        Polyline *p = d.modelSpace().addPolyline(
+            QList<double>{0, 0, 5, 10, 0, 5, 10, 10, 5, 0, 10, 5});
         p->setClosed(true);
         p->setConstantWidth(0.5);
         auto vs = p->vertices();
         vs[2].bulge = -0.5;
         p->setVertices(vs);
     });
-    QTest::newRow("arc through 0") << Builder([](Document &d) { d.modelSpace().addArc({1, 2, 0}, 3, 5.5, 0.25); });
-    QTest::newRow("circle") << Builder([](Document &d) { d.modelSpace().addCircle({-7, 8, 0}, 0.125); });
+    QTest::newRow("arc through 0") << Builder([](Document &d) {
+        d.modelSpace().addArc({1, 2, 0}, 3, 5.5, 0.25);
+    });
+    QTest::newRow("circle") << Builder([](Document &d) {
+        d.modelSpace().addCircle({-7, 8, 0}, 0.125);
+    });
     QTest::newRow("ellipse halves and arcs") << Builder([](Document &d) {
         Ellipse *up = d.modelSpace().addEllipse({0, 0, 0}, {800, 0, 0}, 0.5);
         up->setStartAngle(0);
@@ -263,7 +268,8 @@ void TestCadDxf::roundTrip()
     QFETCH(Builder, build);
     Document doc;
     build(doc);
-    const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'));
+    const QString tag = QString::fromLatin1(QTest::currentDataTag())
+                            .replace(QLatin1Char(' '), QLatin1Char('_'));
     const QString first = writeTo(m_dir, doc, tag + u".dxf"_s);
     m_written << first;
     auto back = dxf::load(first);
@@ -447,17 +453,37 @@ print(json.dumps(out, ensure_ascii=False))
     QStringList expectedTypes;
     for (const Entity *e : doc.modelSpace().entities()) {
         switch (e->type()) {
-        case EntityType::Line: expectedTypes << u"LINE"_s; break;
-        case EntityType::Polyline: expectedTypes << u"LWPOLYLINE"_s; break;
-        case EntityType::Arc: expectedTypes << u"ARC"_s; break;
-        case EntityType::Circle: expectedTypes << u"CIRCLE"_s; break;
-        case EntityType::Ellipse: expectedTypes << u"ELLIPSE"_s; break;
-        case EntityType::Text: expectedTypes << u"TEXT"_s; break;
-        case EntityType::MText: expectedTypes << u"MTEXT"_s; break;
+        case EntityType::Line:
+            expectedTypes << u"LINE"_s;
+            break;
+        case EntityType::Polyline:
+            expectedTypes << u"LWPOLYLINE"_s;
+            break;
+        case EntityType::Arc:
+            expectedTypes << u"ARC"_s;
+            break;
+        case EntityType::Circle:
+            expectedTypes << u"CIRCLE"_s;
+            break;
+        case EntityType::Ellipse:
+            expectedTypes << u"ELLIPSE"_s;
+            break;
+        case EntityType::Text:
+            expectedTypes << u"TEXT"_s;
+            break;
+        case EntityType::MText:
+            expectedTypes << u"MTEXT"_s;
+            break;
         case EntityType::AlignedDimension:
-        case EntityType::RotatedDimension: expectedTypes << u"DIMENSION"_s; break;
-        case EntityType::MLeader: expectedTypes << u"LEADER"_s << u"MTEXT"_s; break;
-        case EntityType::BlockReference: expectedTypes << u"INSERT"_s; break;
+        case EntityType::RotatedDimension:
+            expectedTypes << u"DIMENSION"_s;
+            break;
+        case EntityType::MLeader:
+            expectedTypes << u"LEADER"_s << u"MTEXT"_s;
+            break;
+        case EntityType::BlockReference:
+            expectedTypes << u"INSERT"_s;
+            break;
         }
     }
     QStringList types;
@@ -487,7 +513,9 @@ print(json.dumps(out, ensure_ascii=False))
         } else if (auto *el = e->as<Ellipse>()) {
             QCOMPARE(x.value(u"ratio"_s).toDouble(), el->radiusRatio());
         } else if (auto *a = e->as<Arc>()) {
-            QVERIFY(std::abs(x.value(u"angles"_s).toArray().at(0).toDouble() - a->startAngle() * 180 / pi) < 1e-9);
+            QVERIFY(std::abs(x.value(u"angles"_s).toArray().at(0).toDouble()
+                             - a->startAngle() * 180 / pi)
+                    < 1e-9);
         }
     }
     const QJsonObject layers = o.value(u"layers"_s).toObject();
@@ -499,8 +527,10 @@ print(json.dumps(out, ensure_ascii=False))
 
 void TestCadDxf::chineseRoundTrip()
 {
-    const QString texts[] = {u"工艺条件图：塔板布置"_s, u"椭圆封头DN1200"_s, u"法兰PL50-150FF"_s, u"∅57.0×3.5"_s,
-                             u"温度 ≤ 150°C ± 5"_s, u"𠀀 扩展区汉字"_s, u"日本語・한국어"_s};
+    const QString texts[] = {u"工艺条件图：塔板布置"_s, u"椭圆封头DN1200"_s,
+                             u"法兰PL50-150FF"_s,       u"∅57.0×3.5"_s,
+                             u"温度 ≤ 150°C ± 5"_s,     u"𠀀 扩展区汉字"_s,
+                             u"日本語・한국어"_s};
     Document doc;
     Layer &layer = doc.layers().add(u"文本图层"_s, doc.linetypes().find(u"Continuous"_s));
     Block &block = doc.blocks().add(u"图框"_s, &doc);
@@ -540,7 +570,8 @@ void TestCadDxf::fileStructure()
     dxf::write(doc, buffer);
     const QByteArray data = buffer.data();
     QVERIFY(!data.startsWith("\xEF\xBB\xBF"));
-    QVERIFY(data.startsWith("  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1027\n  9\n$DWGCODEPAGE\n"));
+    QVERIFY(data.startsWith(
+        "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1027\n  9\n$DWGCODEPAGE\n"));
     QVERIFY(data.endsWith("  0\nEOF\n"));
     QVERIFY(!data.contains('\r'));
     // Sections in order.
@@ -624,15 +655,23 @@ void TestCadDxf::corruptFiles_data()
     QTest::newRow("binary dxf") << QByteArray("AutoCAD Binary DXF\r\n\x1a\0", 22);
     QTest::newRow("dwg") << QByteArray("AC1027\0\0\0\0", 10);
     QTest::newRow("no EOF") << QByteArray("  0\nSECTION\n  2\nENTITIES\n  0\nENDSEC\n");
-    QTest::newRow("section never ends") << QByteArray("  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\n1\n");
-    QTest::newRow("bad code") << QByteArray("  0\nSECTION\n  2\nENTITIES\nxx\nLINE\n  0\nENDSEC\n  0\nEOF\n");
-    QTest::newRow("code out of range") << QByteArray("  0\nSECTION\n  2\nENTITIES\n99999\nLINE\n  0\nENDSEC\n  0\nEOF\n");
-    QTest::newRow("bad number") << QByteArray("  0\nSECTION\n  2\nENTITIES\n  0\nCIRCLE\n 10\n1,5\n  0\nENDSEC\n  0\nEOF\n");
-    QTest::newRow("nan number") << QByteArray("  0\nSECTION\n  2\nENTITIES\n  0\nCIRCLE\n 10\nnan\n  0\nENDSEC\n  0\nEOF\n");
-    QTest::newRow("huge number") << QByteArray("  0\nSECTION\n  2\nENTITIES\n  0\nCIRCLE\n 40\n1e999\n  0\nENDSEC\n  0\nEOF\n");
+    QTest::newRow("section never ends")
+        << QByteArray("  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\n1\n");
+    QTest::newRow("bad code") << QByteArray(
+        "  0\nSECTION\n  2\nENTITIES\nxx\nLINE\n  0\nENDSEC\n  0\nEOF\n");
+    QTest::newRow("code out of range")
+        << QByteArray("  0\nSECTION\n  2\nENTITIES\n99999\nLINE\n  0\nENDSEC\n  0\nEOF\n");
+    QTest::newRow("bad number") << QByteArray(
+        "  0\nSECTION\n  2\nENTITIES\n  0\nCIRCLE\n 10\n1,5\n  0\nENDSEC\n  0\nEOF\n");
+    QTest::newRow("nan number") << QByteArray(
+        "  0\nSECTION\n  2\nENTITIES\n  0\nCIRCLE\n 10\nnan\n  0\nENDSEC\n  0\nEOF\n");
+    QTest::newRow("huge number") << QByteArray(
+        "  0\nSECTION\n  2\nENTITIES\n  0\nCIRCLE\n 40\n1e999\n  0\nENDSEC\n  0\nEOF\n");
     QTest::newRow("code without value") << QByteArray("  0\nSECTION\n  2\nENTITIES\n  0");
-    QTest::newRow("table without end") << QByteArray("  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n  0\nLAYER\n  2\nx\n  0\nENDSEC\n  0\nEOF\n");
-    QTest::newRow("block without end") << QByteArray("  0\nSECTION\n  2\nBLOCKS\n  0\nBLOCK\n  2\nB\n  0\nLINE\n  0\nENDSEC\n  0\nEOF\n");
+    QTest::newRow("table without end") << QByteArray(
+        "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n  0\nLAYER\n  2\nx\n  0\nENDSEC\n  0\nEOF\n");
+    QTest::newRow("block without end") << QByteArray(
+        "  0\nSECTION\n  2\nBLOCKS\n  0\nBLOCK\n  2\nB\n  0\nLINE\n  0\nENDSEC\n  0\nEOF\n");
 }
 
 void TestCadDxf::corruptFiles()
@@ -685,9 +724,10 @@ void TestCadDxf::mutatedFiles()
     dxf::write(doc, buffer);
     const QByteArray original = buffer.data();
     QRandomGenerator rng(20261221);
-    static const char *const tokens[] = {"0", "-1", "1e308", "nan", "999999999", "  0\nEOF", "*D1", "kmr",
-                                         "^", "\xff\xfe", "SECTION", "ENDSEC", "BLOCK", "INSERT", "  2\nc2",
-                                         " 66\n1", " 90\n2000000000", "-1e-320"};
+    static const char *const tokens[]
+        = {"0",     "-1",     "1e308",   "nan",      "999999999",       "  0\nEOF",
+           "*D1",   "kmr",    "^",       "\xff\xfe", "SECTION",         "ENDSEC",
+           "BLOCK", "INSERT", "  2\nc2", " 66\n1",   " 90\n2000000000", "-1e-320"};
     int accepted = 0;
     for (int round = 0; round < 400; ++round) {
         QByteArray data = original;
@@ -695,9 +735,15 @@ void TestCadDxf::mutatedFiles()
         for (int k = 0; k < edits; ++k) {
             const qsizetype at = qsizetype(rng.bounded(quint32(data.size())));
             switch (rng.bounded(4)) {
-            case 0: data[at] = char(rng.bounded(256)); break;
-            case 1: data.remove(at, qsizetype(rng.bounded(64))); break;
-            case 2: data.insert(at, tokens[rng.bounded(quint32(std::size(tokens)))]); break;
+            case 0:
+                data[at] = char(rng.bounded(256));
+                break;
+            case 1:
+                data.remove(at, qsizetype(rng.bounded(64)));
+                break;
+            case 2:
+                data.insert(at, tokens[rng.bounded(quint32(std::size(tokens)))]);
+                break;
             default: {
                 const qsizetype from = qsizetype(rng.bounded(quint32(data.size())));
                 data.insert(at, data.mid(from, qsizetype(rng.bounded(200))));
@@ -707,7 +753,7 @@ void TestCadDxf::mutatedFiles()
         try {
             auto d = dxf::read(data, u"mutated"_s);
             // What was read must be usable: extents, writing, exploding.
-            (void)d->extents();
+            (void) d->extents();
             QBuffer out;
             out.open(QIODevice::WriteOnly);
             dxf::write(*d, out);
@@ -734,7 +780,7 @@ void TestCadDxf::keptCrashers()
         timer.start();
         try {
             auto d = Document::open(dir.filePath(name));
-            (void)d->extents();
+            (void) d->extents();
             QBuffer out;
             out.open(QIODevice::WriteOnly);
             dxf::write(*d, out);
@@ -758,16 +804,16 @@ void TestCadDxf::foreignInput()
 {
     // Constructs other programs write: old POLYLINE, undefined layer,
     // unsupported entities, comments, CRLF line ends, an R2000 code page file.
-    const QByteArray data =
-        "999\r\ncomment\r\n  0\r\nSECTION\r\n  2\r\nHEADER\r\n  9\r\n$ACADVER\r\n  1\r\nAC1015\r\n  9\r\n$DWGCODEPAGE\r\n"
-        "  3\r\nANSI_936\r\n  0\r\nENDSEC\r\n  0\r\nSECTION\r\n  2\r\nENTITIES\r\n"
-        "  0\r\nPOLYLINE\r\n  8\r\nOUTLINE\r\n 66\r\n1\r\n 70\r\n1\r\n"
-        "  0\r\nVERTEX\r\n  8\r\nOUTLINE\r\n 10\r\n0\r\n 20\r\n0\r\n  0\r\nVERTEX\r\n  8\r\nOUTLINE\r\n 10\r\n10\r\n 20\r\n0\r\n 42\r\n1\r\n"
-        "  0\r\nVERTEX\r\n  8\r\nOUTLINE\r\n 10\r\n10\r\n 20\r\n10\r\n  0\r\nSEQEND\r\n  8\r\nOUTLINE\r\n"
-        "  0\r\nHATCH\r\n  8\r\n0\r\n  0\r\nTEXT\r\n  8\r\n0\r\n 10\r\n1\r\n 20\r\n2\r\n 40\r\n3\r\n  1\r\n\xd6\xd0\xce\xc4 \\U+4E2D\r\n"
-        "  0\r\nMTEXT\r\n 10\r\n0\r\n 20\r\n0\r\n 40\r\n2\r\n  1\r\n{\\fSimSun|b0;\\H1.5x;A}\\PB \\U+4E2D\r\n"
-        "  0\r\nCIRCLE\r\n 10\r\n0\r\n 20\r\n0\r\n 40\r\n-1\r\n"
-        "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+    const QByteArray data
+        = "999\r\ncomment\r\n  0\r\nSECTION\r\n  2\r\nHEADER\r\n  9\r\n$ACADVER\r\n  1\r\nAC1015\r\n  9\r\n$DWGCODEPAGE\r\n"
+          "  3\r\nANSI_936\r\n  0\r\nENDSEC\r\n  0\r\nSECTION\r\n  2\r\nENTITIES\r\n"
+          "  0\r\nPOLYLINE\r\n  8\r\nOUTLINE\r\n 66\r\n1\r\n 70\r\n1\r\n"
+          "  0\r\nVERTEX\r\n  8\r\nOUTLINE\r\n 10\r\n0\r\n 20\r\n0\r\n  0\r\nVERTEX\r\n  8\r\nOUTLINE\r\n 10\r\n10\r\n 20\r\n0\r\n 42\r\n1\r\n"
+          "  0\r\nVERTEX\r\n  8\r\nOUTLINE\r\n 10\r\n10\r\n 20\r\n10\r\n  0\r\nSEQEND\r\n  8\r\nOUTLINE\r\n"
+          "  0\r\nHATCH\r\n  8\r\n0\r\n  0\r\nTEXT\r\n  8\r\n0\r\n 10\r\n1\r\n 20\r\n2\r\n 40\r\n3\r\n  1\r\n\xd6\xd0\xce\xc4 \\U+4E2D\r\n"
+          "  0\r\nMTEXT\r\n 10\r\n0\r\n 20\r\n0\r\n 40\r\n2\r\n  1\r\n{\\fSimSun|b0;\\H1.5x;A}\\PB \\U+4E2D\r\n"
+          "  0\r\nCIRCLE\r\n 10\r\n0\r\n 20\r\n0\r\n 40\r\n-1\r\n"
+          "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
     auto doc = dxf::read(data, u"foreign"_s);
     Block &ms = doc->modelSpace();
     QCOMPARE(ms.count(), 3);
@@ -780,7 +826,8 @@ void TestCadDxf::foreignInput()
     QVERIFY(doc->layers().find(u"OUTLINE"_s));
     QCOMPARE(ms.item(2)->textString(), u"A\nB 中"_s);
     const QString textOfText = ms.item(1)->textString();
-    QVERIFY2(textOfText.startsWith(u"中文"_s) || textOfText.contains(u"\\U+4E2D"_s), qPrintable(textOfText));
+    QVERIFY2(textOfText.startsWith(u"中文"_s) || textOfText.contains(u"\\U+4E2D"_s),
+             qPrintable(textOfText));
     const QString warnings = doc->readWarnings().join(u'\n');
     QVERIFY2(warnings.contains(u"HATCH"_s), qPrintable(warnings));
     QVERIFY2(warnings.contains(u"CIRCLE"_s), qPrintable(warnings)); // the negative radius
@@ -799,7 +846,8 @@ void TestCadDxf::conditionDiagramFlow()
         t.layers().add(u"文本"_s, t.linetypes().find(u"Continuous"_s));
         Block &kmr = t.blocks().add(u"kmr"_s, &t);
         kmr.addPolyline(QList<double>{0, 0, 0, 180, 0, 0, 180, 56, 0, 0, 56, 0})->setClosed(true);
-        kmr.addText(u"设计单位"_s, {5, 5, 0}, 3.5); // fixed text; fields are direct members of the frame
+        kmr.addText(u"设计单位"_s, {5, 5, 0},
+                    3.5); // fixed text; fields are direct members of the frame
         Block &frame = t.blocks().add(u"c2"_s, &t);
         frame.addPolyline(QList<double>{0, 0, 0, 594, 0, 0, 594, 420, 0, 0, 420, 0})->setClosed(true);
         frame.addText(u"第四个"_s, {500, 20, 0}, 5);
@@ -824,10 +872,13 @@ void TestCadDxf::conditionDiagramFlow()
     for (Entity *e : doc.modelSpace().entities())
         if (e->entityName() == u"AcDbBlockReference" && e->as<BlockReference>()->name() == u"c2")
             e->erase();
-    const std::pair<QString, QString> fields[] = {{u"第二十四个"_s, u"椭圆封头DN1200"_s}, {u"第四个"_s, u"1:50"_s}, {u"第五个"_s, u"6"_s}};
+    const std::pair<QString, QString> fields[] = {{u"第二十四个"_s, u"椭圆封头DN1200"_s},
+                                                  {u"第四个"_s, u"1:50"_s},
+                                                  {u"第五个"_s, u"6"_s}};
     for (const auto &[find, repl] : fields)
         for (Entity *e : doc.modelSpace().entities())
-            if ((e->entityName() == u"AcDbText" || e->entityName() == u"AcDbMText") && e->textString().contains(find))
+            if ((e->entityName() == u"AcDbText" || e->entityName() == u"AcDbMText")
+                && e->textString().contains(find))
                 e->setTextString(repl);
     for (Entity *e : doc.modelSpace().entities())
         if (auto *r = e->as<BlockReference>(); r && r->name() == u"kmr")
@@ -923,7 +974,8 @@ void TestCadDxf::unwritableOutputKeepsOldFile()
     std::signal(SIGXFSZ, previous);
     QVERIFY2(message.contains(u"工艺条件图.dxf"_s), qPrintable(message));
     QCOMPARE(readAll(path), QByteArray("old drawing"));
-    QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"工艺条件图.dxf"_s});
+    QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{u"工艺条件图.dxf"_s});
     QCOMPARE(doc.fullName(), QString()); // a failed save does not rename the drawing
 }
 

@@ -44,7 +44,10 @@ int liveCount(const Block &b)
     return n;
 }
 
-bool near(double a, double b, double tol = 1e-9) { return std::abs(a - b) <= tol * std::max(1.0, std::abs(b)); }
+bool near(double a, double b, double tol = 1e-9)
+{
+    return std::abs(a - b) <= tol * std::max(1.0, std::abs(b));
+}
 
 } // namespace
 
@@ -86,17 +89,39 @@ void TestCadModel::entityKinds_data()
 {
     QTest::addColumn<std::function<Entity *(Block &)>>("make");
     QTest::addColumn<QString>("name");
-    QTest::newRow("line") << std::function<Entity *(Block &)>([](Block &b) { return b.addLine({0, 0, 0}, {1, 1, 0}); }) << u"AcDbLine"_s;
-    QTest::newRow("polyline") << std::function<Entity *(Block &)>([](Block &b) { return b.addPolyline(QList<double>{0, 0, 0, 1, 0, 0, 1, 1, 0}); }) << u"AcDbPolyline"_s;
-    QTest::newRow("arc") << std::function<Entity *(Block &)>([](Block &b) { return b.addArc({0, 0, 0}, 1, 0, 1); }) << u"AcDbArc"_s;
-    QTest::newRow("circle") << std::function<Entity *(Block &)>([](Block &b) { return b.addCircle({0, 0, 0}, 1); }) << u"AcDbCircle"_s;
-    QTest::newRow("ellipse") << std::function<Entity *(Block &)>([](Block &b) { return b.addEllipse({0, 0, 0}, {2, 0, 0}, 0.5); }) << u"AcDbEllipse"_s;
-    QTest::newRow("text") << std::function<Entity *(Block &)>([](Block &b) { return b.addText(u"x"_s, {0, 0, 0}, 2); }) << u"AcDbText"_s;
-    QTest::newRow("mtext") << std::function<Entity *(Block &)>([](Block &b) { return b.addMText({0, 0, 0}, 0, u"M1"_s); }) << u"AcDbMText"_s;
-    QTest::newRow("aligned") << std::function<Entity *(Block &)>([](Block &b) { return b.addDimAligned({0, 0, 0}, {10, 0, 0}, {5, 5, 0}); }) << u"AcDbAlignedDimension"_s;
-    QTest::newRow("rotated") << std::function<Entity *(Block &)>([](Block &b) { return b.addDimRotated({0, 0, 0}, {10, 5, 0}, {5, 9, 0}, 0); }) << u"AcDbRotatedDimension"_s;
-    QTest::newRow("mleader") << std::function<Entity *(Block &)>([](Block &b) { return b.addMLeader({0, 0, 0}, {5, 5, 0}); }) << u"AcDbMLeader"_s;
-    QTest::newRow("insert") << std::function<Entity *(Block &)>([](Block &b) { return b.insertBlock({0, 0, 0}, u"kmr"_s, 1, 1, 1, 0); }) << u"AcDbBlockReference"_s;
+    QTest::newRow("line") << std::function<Entity *(Block &)>([](Block &b) {
+        return b.addLine({0, 0, 0}, {1, 1, 0});
+    }) << u"AcDbLine"_s;
+    QTest::newRow("polyline") << std::function<Entity *(Block &)>([](Block &b) {
+        return b.addPolyline(QList<double>{0, 0, 0, 1, 0, 0, 1, 1, 0});
+    }) << u"AcDbPolyline"_s;
+    QTest::newRow("arc") << std::function<Entity *(Block &)>([](Block &b) {
+        return b.addArc({0, 0, 0}, 1, 0, 1);
+    }) << u"AcDbArc"_s;
+    QTest::newRow("circle") << std::function<Entity *(Block &)>([](Block &b) {
+        return b.addCircle({0, 0, 0}, 1);
+    }) << u"AcDbCircle"_s;
+    QTest::newRow("ellipse") << std::function<Entity *(Block &)>([](Block &b) {
+        return b.addEllipse({0, 0, 0}, {2, 0, 0}, 0.5);
+    }) << u"AcDbEllipse"_s;
+    QTest::newRow("text") << std::function<Entity *(Block &)>([](Block &b) {
+        return b.addText(u"x"_s, {0, 0, 0}, 2);
+    }) << u"AcDbText"_s;
+    QTest::newRow("mtext") << std::function<Entity *(Block &)>([](Block &b) {
+        return b.addMText({0, 0, 0}, 0, u"M1"_s);
+    }) << u"AcDbMText"_s;
+    QTest::newRow("aligned") << std::function<Entity *(Block &)>([](Block &b) {
+        return b.addDimAligned({0, 0, 0}, {10, 0, 0}, {5, 5, 0});
+    }) << u"AcDbAlignedDimension"_s;
+    QTest::newRow("rotated") << std::function<Entity *(Block &)>([](Block &b) {
+        return b.addDimRotated({0, 0, 0}, {10, 5, 0}, {5, 9, 0}, 0);
+    }) << u"AcDbRotatedDimension"_s;
+    QTest::newRow("mleader") << std::function<Entity *(Block &)>([](Block &b) {
+        return b.addMLeader({0, 0, 0}, {5, 5, 0});
+    }) << u"AcDbMLeader"_s;
+    QTest::newRow("insert") << std::function<Entity *(Block &)>([](Block &b) {
+        return b.insertBlock({0, 0, 0}, u"kmr"_s, 1, 1, 1, 0);
+    }) << u"AcDbBlockReference"_s;
 }
 
 void TestCadModel::entityKinds()
@@ -129,7 +154,7 @@ void TestCadModel::arcWrapsThroughZero()
     Arc *arc = doc.modelSpace().addArc({0, 0, 0}, 10, 1.5 * pi, 0.5);
     QVERIFY(near(arc->totalAngle(), 0.5 * pi + 0.5));
     const Extents e = arc->extents();
-    QVERIFY(near(e.max().x, 10.0)); // passes through angle 0
+    QVERIFY(near(e.max().x, 10.0));  // passes through angle 0
     QVERIFY(near(e.min().y, -10.0)); // starts at the bottom
     QVERIFY(e.min().x >= -1e-9);     // never reaches the left half
     QVERIFY(near(e.max().y, 10 * std::sin(0.5)));
@@ -178,7 +203,8 @@ void TestCadModel::dimensionMeasurement_data()
     QTest::newRow("aligned") << false << 0.0 << 500.0;
     QTest::newRow("rotated 0: horizontal") << true << 0.0 << 300.0;
     QTest::newRow("rotated π/2: vertical") << true << pi / 2 << 400.0;
-    QTest::newRow("90 is radians") << true << 90.0 << std::abs(300 * std::cos(90.0) + 400 * std::sin(90.0));
+    QTest::newRow("90 is radians")
+        << true << 90.0 << std::abs(300 * std::cos(90.0) + 400 * std::sin(90.0));
 }
 
 void TestCadModel::dimensionMeasurement()
@@ -189,14 +215,16 @@ void TestCadModel::dimensionMeasurement()
     auto doc = templateLike();
     doc->setActiveDimStyle(doc->dimStyles().item(u"jl1-20"_s));
     Block &ms = doc->modelSpace();
-    Dimension *d = rotated ? static_cast<Dimension *>(ms.addDimRotated({0, 0, 0}, {300, 400, 0}, {1000, 200, 0}, angle))
+    Dimension *d = rotated ? static_cast<Dimension *>(
+                       ms.addDimRotated({0, 0, 0}, {300, 400, 0}, {1000, 200, 0}, angle))
                            : ms.addDimAligned({0, 0, 0}, {300, 400, 0}, {1000, 200, 0});
     QVERIFY(near(d->measurement(), expected, 1e-9));
     QCOMPARE(d->styleName(), u"jl1-20"_s);
     QCOMPARE(d->measurementText(), doc->dimStyles().item(u"jl1-20"_s).formatMeasurement(expected));
     // The dimension line runs through the given point.
     const DimensionGeometry g = d->geometry();
-    QVERIFY(std::abs(cross2(g.foot2 - g.foot1, Point3{1000, 200, 0} - g.foot1)) < 1e-6 * std::max(1.0, expected * 1000));
+    QVERIFY(std::abs(cross2(g.foot2 - g.foot1, Point3{1000, 200, 0} - g.foot1))
+            < 1e-6 * std::max(1.0, expected * 1000));
 }
 
 void TestCadModel::dimensionKeepsMeasuringAfterScaling()
@@ -277,7 +305,8 @@ void TestCadModel::explodeNestedBlocks()
     QCOMPARE(text->textString(), u"第四个"_s);
     QCOMPARE(text->layer(), u"文本"_s);
     QVERIFY(near(text->height(), 3.5 * 50));
-    QVERIFY(near(text->insertionPoint().x, 1000 + 500) && near(text->insertionPoint().y, 2000 + 250));
+    QVERIFY(near(text->insertionPoint().x, 1000 + 500)
+            && near(text->insertionPoint().y, 2000 + 250));
     QVERIFY(near(parts[2]->as<MText>()->height(), 125));
     auto *nested = parts[3]->as<BlockReference>();
     QVERIFY(nested); // one level only: the nested reference surfaces as a reference
@@ -316,7 +345,8 @@ void TestCadModel::explodeNonUniformAndRotated()
     QVERIFY(arc && !arc->isFull());
     const Extents ax = arc->extents(); // quarter from (3,0)→(0,1) in block axes, rotated 90°
     QVERIFY2(near(ax.min().x, -1, 1e-9) && near(ax.max().y, 3, 1e-9) && near(ax.min().y, 0, 1e-9),
-             qPrintable(u"%1 %2 %3 %4"_s.arg(ax.min().x).arg(ax.min().y).arg(ax.max().x).arg(ax.max().y)));
+             qPrintable(
+                 u"%1 %2 %3 %4"_s.arg(ax.min().x).arg(ax.min().y).arg(ax.max().x).arg(ax.max().y)));
     auto *line = parts[2]->as<Line>();
     QVERIFY(near(line->startPoint().x, 0, 1e-12) && near(line->endPoint().y, 3));
 }
@@ -367,10 +397,12 @@ void TestCadModel::snapshotWhileExplodingAndDeleting()
 
     // Fill the fields as the title-block routine does.
     for (Entity *e : ms.entities())
-        if ((e->entityName() == u"AcDbText" || e->entityName() == u"AcDbMText") && e->textString().contains(u"factor"_s))
+        if ((e->entityName() == u"AcDbText" || e->entityName() == u"AcDbMText")
+            && e->textString().contains(u"factor"_s))
             e->setTextString(u"1:20"_s);
     for (Entity *e : ms.entities())
-        if ((e->entityName() == u"AcDbText" || e->entityName() == u"AcDbMText") && e->textString().contains(u"XX"_s))
+        if ((e->entityName() == u"AcDbText" || e->entityName() == u"AcDbMText")
+            && e->textString().contains(u"XX"_s))
             e->setTextString(u"26"_s);
     QStringList texts;
     for (Entity *e : ms.entities())
@@ -421,14 +453,29 @@ void TestCadModel::errorsNameTheMissingThing_data()
     QTest::addColumn<std::function<void(Document &)>>("call");
     QTest::addColumn<QString>("named");
     using Call = std::function<void(Document &)>;
-    QTest::newRow("dim style") << Call([](Document &d) { d.setActiveDimStyle(d.dimStyles().item(u"jl1-33"_s)); }) << u"jl1-33"_s;
-    QTest::newRow("layer") << Call([](Document &d) { d.modelSpace().addLine({0, 0, 0}, {1, 1, 0})->setLayer(u"虚线"_s); }) << u"虚线"_s;
-    QTest::newRow("block") << Call([](Document &d) { d.modelSpace().insertBlock({0, 0, 0}, u"TBC9"_s, 1, 1, 1, 0); }) << u"TBC9"_s;
-    QTest::newRow("linetype") << Call([](Document &d) { d.modelSpace().addLine({0, 0, 0}, {1, 1, 0})->setLinetype(u"ZIGZAG"_s); }) << u"ZIGZAG"_s;
-    QTest::newRow("text style") << Call([](Document &d) { d.modelSpace().addMText({0, 0, 0}, 0, u"x"_s)->setStyleName(u"HZ"_s); }) << u"HZ"_s;
-    QTest::newRow("text of a line") << Call([](Document &d) { d.modelSpace().addLine({0, 0, 0}, {1, 1, 0})->setTextString(u"x"_s); }) << u"AcDbLine"_s;
-    QTest::newRow("missing file") << Call([](Document &) { Document::open(u"/nonexistent/zelbo/c - COPY.dxf"_s); }) << u"c - COPY.dxf"_s;
-    QTest::newRow("unknown command") << Call([](Document &d) { d.sendCommand(u"PURGE\n"_s); }) << u"PURGE"_s;
+    QTest::newRow("dim style") << Call([](Document &d) {
+        d.setActiveDimStyle(d.dimStyles().item(u"jl1-33"_s));
+    }) << u"jl1-33"_s;
+    QTest::newRow("layer") << Call([](Document &d) {
+        d.modelSpace().addLine({0, 0, 0}, {1, 1, 0})->setLayer(u"虚线"_s);
+    }) << u"虚线"_s;
+    QTest::newRow("block") << Call([](Document &d) {
+        d.modelSpace().insertBlock({0, 0, 0}, u"TBC9"_s, 1, 1, 1, 0);
+    }) << u"TBC9"_s;
+    QTest::newRow("linetype") << Call([](Document &d) {
+        d.modelSpace().addLine({0, 0, 0}, {1, 1, 0})->setLinetype(u"ZIGZAG"_s);
+    }) << u"ZIGZAG"_s;
+    QTest::newRow("text style") << Call([](Document &d) {
+        d.modelSpace().addMText({0, 0, 0}, 0, u"x"_s)->setStyleName(u"HZ"_s);
+    }) << u"HZ"_s;
+    QTest::newRow("text of a line") << Call([](Document &d) {
+        d.modelSpace().addLine({0, 0, 0}, {1, 1, 0})->setTextString(u"x"_s);
+    }) << u"AcDbLine"_s;
+    QTest::newRow("missing file") << Call([](Document &) {
+        Document::open(u"/nonexistent/zelbo/c - COPY.dxf"_s);
+    }) << u"c - COPY.dxf"_s;
+    QTest::newRow("unknown command")
+        << Call([](Document &d) { d.sendCommand(u"PURGE\n"_s); }) << u"PURGE"_s;
 }
 
 void TestCadModel::errorsNameTheMissingThing()
@@ -468,19 +515,43 @@ void TestCadModel::badNumbersRefused_data()
     QTest::newRow("zero radius") << Call([](Block &b) { b.addCircle({0, 0, 0}, 0); });
     QTest::newRow("negative radius") << Call([](Block &b) { b.addArc({0, 0, 0}, -1, 0, 1); });
     QTest::newRow("nan angle") << Call([=](Block &b) { b.addArc({0, 0, 0}, 1, nan, 1); });
-    QTest::newRow("ratio above 1") << Call([](Block &b) { b.addEllipse({0, 0, 0}, {1, 0, 0}, 1.5); });
-    QTest::newRow("zero major axis") << Call([](Block &b) { b.addEllipse({0, 0, 0}, {0, 0, 0}, 0.5); });
-    QTest::newRow("polyline of 4 numbers") << Call([](Block &b) { b.addPolyline(QList<double>{0, 0, 0, 1}); });
-    QTest::newRow("polyline of one vertex") << Call([](Block &b) { b.addPolyline(QList<double>{0, 0, 0}); });
+    QTest::newRow("ratio above 1") << Call([](Block &b) {
+        b.addEllipse({0, 0, 0}, {1, 0, 0}, 1.5);
+    });
+    QTest::newRow("zero major axis") << Call([](Block &b) {
+        b.addEllipse({0, 0, 0}, {0, 0, 0}, 0.5);
+    });
+    QTest::newRow("polyline of 4 numbers") << Call([](Block &b) {
+        b.addPolyline(QList<double>{0, 0, 0, 1});
+    });
+    QTest::newRow("polyline of one vertex") << Call([](Block &b) {
+        b.addPolyline(QList<double>{0, 0, 0});
+    });
     QTest::newRow("empty polyline") << Call([](Block &b) { b.addPolyline(QList<double>{}); });
-    QTest::newRow("leader of 5 numbers") << Call([](Block &b) { b.addMLeader(QList<double>{0, 0, 0, 1, 1}); });
-    QTest::newRow("zero scale insert") << Call([](Block &b) { b.insertBlock({0, 0, 0}, u"kmr"_s, 0, 1, 1, 0); });
-    QTest::newRow("text height 0") << Call([](Block &b) { b.addMText({0, 0, 0}, 0, u"x"_s)->setHeight(0); });
-    QTest::newRow("colour 257") << Call([](Block &b) { b.addLine({0, 0, 0}, {1, 0, 0})->setColor(257); });
-    QTest::newRow("lineweight 33") << Call([](Block &b) { b.addLine({0, 0, 0}, {1, 0, 0})->setLineweight(33); });
-    QTest::newRow("scale by 0") << Call([](Block &b) { b.addLine({0, 0, 0}, {1, 0, 0})->scaleEntity({0, 0, 0}, 0); });
-    QTest::newRow("scale by nan") << Call([=](Block &b) { b.addLine({0, 0, 0}, {1, 0, 0})->scaleEntity({0, 0, 0}, nan); });
-    QTest::newRow("dim text height nan") << Call([=](Block &b) { b.addDimAligned({0, 0, 0}, {1, 0, 0}, {0, 1, 0})->setTextHeight(nan); });
+    QTest::newRow("leader of 5 numbers") << Call([](Block &b) {
+        b.addMLeader(QList<double>{0, 0, 0, 1, 1});
+    });
+    QTest::newRow("zero scale insert") << Call([](Block &b) {
+        b.insertBlock({0, 0, 0}, u"kmr"_s, 0, 1, 1, 0);
+    });
+    QTest::newRow("text height 0") << Call([](Block &b) {
+        b.addMText({0, 0, 0}, 0, u"x"_s)->setHeight(0);
+    });
+    QTest::newRow("colour 257") << Call([](Block &b) {
+        b.addLine({0, 0, 0}, {1, 0, 0})->setColor(257);
+    });
+    QTest::newRow("lineweight 33") << Call([](Block &b) {
+        b.addLine({0, 0, 0}, {1, 0, 0})->setLineweight(33);
+    });
+    QTest::newRow("scale by 0") << Call([](Block &b) {
+        b.addLine({0, 0, 0}, {1, 0, 0})->scaleEntity({0, 0, 0}, 0);
+    });
+    QTest::newRow("scale by nan") << Call([=](Block &b) {
+        b.addLine({0, 0, 0}, {1, 0, 0})->scaleEntity({0, 0, 0}, nan);
+    });
+    QTest::newRow("dim text height nan") << Call([=](Block &b) {
+        b.addDimAligned({0, 0, 0}, {1, 0, 0}, {0, 1, 0})->setTextHeight(nan);
+    });
 }
 
 void TestCadModel::badNumbersRefused()
@@ -553,7 +624,9 @@ void TestCadModel::textExtentsByFontMetrics()
     const Extents l = latin->extents();
     QVERIFY(c.width() > 2 * 10 && c.width() < 2 * 15); // two full-width glyphs
     QVERIFY(l.width() < c.width() / 2);                // narrow Latin letters
-    QVERIFY(c.max().y > 0.0 && c.max().y < 0.25 * 10); // attached at the top left: capitals end there, CJK a little above
+    QVERIFY(c.max().y > 0.0
+            && c.max().y
+                   < 0.25 * 10); // attached at the top left: capitals end there, CJK a little above
     QVERIFY(c.min().y < -10);
     MText *two = ms.addMText({0, 0, 0}, 0, u"一\n二"_s);
     two->setHeight(10);
@@ -641,7 +714,8 @@ void TestCadModel::tablesBuildATemplate()
     dashed.setLineweight(35);
     QCOMPARE(doc.layers().item(u"虚线"_s).linetype()->name(), u"DASHED"_s);
     QCOMPARE(&doc.layers().add(u"虚线"_s, nullptr), &dashed); // add answers the existing record
-    QCOMPARE(doc.layers().find(u"defpoints"_s)->name(), u"Defpoints"_s); // names are case-insensitive
+    QCOMPARE(doc.layers().find(u"defpoints"_s)->name(),
+             u"Defpoints"_s); // names are case-insensitive
     QVERIFY_THROWS_EXCEPTION(CadError, doc.layers().add(u"A<B"_s, nullptr));
     QVERIFY_THROWS_EXCEPTION(CadError, dashed.setColor(0));
     QVERIFY_THROWS_EXCEPTION(CadError, dashed.setLineweight(33));

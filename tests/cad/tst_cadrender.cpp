@@ -9,9 +9,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPainter>
-#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -57,7 +57,10 @@ QImage render(const Document &doc, QSize size, const QTransform &t, const Render
 }
 
 // 1 drawing unit = 1 pixel, origin at the top-left, y up.
-QTransform unitTransform(int height) { return QTransform(1, 0, 0, -1, 0, height); }
+QTransform unitTransform(int height)
+{
+    return QTransform(1, 0, 0, -1, 0, height);
+}
 
 void frameDrawing(Document &doc)
 {
@@ -178,9 +181,16 @@ void TestCadRender::textInkMatchesItsExtents()
     const QRectF expected(x.min().x, 200 - x.max().y, x.width(), x.height());
     // Ink lies within the measured box and fills most of its width.
     QVERIFY2(expected.adjusted(-3, -3, 3, 3).contains(QRectF(ink)),
-             qPrintable(u"ink %1,%2 %3x%4 box %5,%6 %7x%8"_s.arg(ink.x()).arg(ink.y()).arg(ink.width()).arg(ink.height())
-                            .arg(expected.x()).arg(expected.y()).arg(expected.width()).arg(expected.height())));
-    QVERIFY2(ink.width() > 0.85 * expected.width(), qPrintable(u"%1 of %2"_s.arg(ink.width()).arg(expected.width())));
+             qPrintable(u"ink %1,%2 %3x%4 box %5,%6 %7x%8"_s.arg(ink.x())
+                            .arg(ink.y())
+                            .arg(ink.width())
+                            .arg(ink.height())
+                            .arg(expected.x())
+                            .arg(expected.y())
+                            .arg(expected.width())
+                            .arg(expected.height())));
+    QVERIFY2(ink.width() > 0.85 * expected.width(),
+             qPrintable(u"%1 of %2"_s.arg(ink.width()).arg(expected.width())));
 }
 
 void TestCadRender::dashedLinesHaveGaps()
@@ -245,7 +255,9 @@ void TestCadRender::dimensionArrowsAndText()
     QCOMPARE(d->measurementText(), u"600"_s);
     const QImage img = render(doc, QSize(800, 200), unitTransform(200));
     // Filled arrowheads: dark pixels just inside both ends, off the line itself.
-    auto dark = [&](double x, double y) { return img.pixelColor(int(x), int(200 - y)).lightness() < 230; };
+    auto dark = [&](double x, double y) {
+        return img.pixelColor(int(x), int(200 - y)).lightness() < 230;
+    };
     QVERIFY(dark(110, 100));
     QVERIFY(dark(690, 100));
     QVERIFY(dark(115, 103) || dark(115, 97));
@@ -310,8 +322,9 @@ void TestCadRender::deeplySharedBlocksFinish()
     QElapsedTimer timer;
     timer.start();
     QVERIFY(!doc->extents().isEmpty());
-    QVERIFY_THROWS_EXCEPTION(CadError, doc->blocks().item(u"B40"_s).insertBlock({0, 0, 0}, u"B0"_s, 1, 1, 1, 0));
-    (void)renderImage(*doc, QSize(200, 200));
+    QVERIFY_THROWS_EXCEPTION(CadError, doc->blocks().item(u"B40"_s).insertBlock({0, 0, 0}, u"B0"_s,
+                                                                                1, 1, 1, 0));
+    (void) renderImage(*doc, QSize(200, 200));
     QTemporaryDir dir;
     const QString path = dir.filePath(u"deep.dxf"_s);
     doc->saveAs(path);
@@ -382,8 +395,8 @@ void TestCadRender::viewerFitsZoomsAndPans()
     // Wheel zoom keeps the point under the cursor.
     const QPointF cursor(200, 150);
     const Point3 before = view.modelPointAt(cursor);
-    QWheelEvent wheel(cursor, view.mapToGlobal(cursor), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
+    QWheelEvent wheel(cursor, view.mapToGlobal(cursor), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(&view, &wheel);
     QVERIFY(view.pixelsPerUnit() > fit * 1.2);
     const Point3 after = view.modelPointAt(cursor);
@@ -394,7 +407,8 @@ void TestCadRender::viewerFitsZoomsAndPans()
     QTest::mouseMove(&view, QPoint(450, 320));
     QTest::mouseRelease(&view, Qt::LeftButton, Qt::NoModifier, QPoint(450, 320));
     const Point3 centreAfter = view.modelPointAt(QPointF(470, 320));
-    QVERIFY(std::abs(centreAfter.x - centreBefore.x) < 1e-6 && std::abs(centreAfter.y - centreBefore.y) < 1e-6);
+    QVERIFY(std::abs(centreAfter.x - centreBefore.x) < 1e-6
+            && std::abs(centreAfter.y - centreBefore.y) < 1e-6);
     // The picture is not blank.
     const QImage shot = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
     int ink = 0;

@@ -20,7 +20,9 @@ class GatedJob : public QThread
 {
 public:
     explicit GatedJob(std::atomic<bool> &gate, std::atomic<int> *destroyed = nullptr)
-        : m_gate(gate), m_destroyed(destroyed) {}
+        : m_gate(gate)
+        , m_destroyed(destroyed)
+    {}
     ~GatedJob() override
     {
         if (m_destroyed)

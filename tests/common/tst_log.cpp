@@ -38,15 +38,17 @@ private slots:
         QTest::addColumn<QString>("expected");
         const auto main = static_cast<int>(log::Layout::WithName);
         const auto plain = static_cast<int>(log::Layout::WithoutName);
-        QTest::newRow("main info") << main << int(log::Level::Info)
-                                   << QStringLiteral("2026-03-04 05:06:07,089 - module - INFO - 文本");
+        QTest::newRow("main info")
+            << main << int(log::Level::Info)
+            << QStringLiteral("2026-03-04 05:06:07,089 - module - INFO - 文本");
         QTest::newRow("main warning")
             << main << int(log::Level::Warning)
             << QStringLiteral("2026-03-04 05:06:07,089 - module - WARNING - 文本");
-        QTest::newRow("main error") << main << int(log::Level::Error)
-                                    << QStringLiteral("2026-03-04 05:06:07,089 - module - ERROR - 文本");
-        QTest::newRow("update layout")
-            << plain << int(log::Level::Info) << QStringLiteral("2026-03-04 05:06:07 - INFO - 文本");
+        QTest::newRow("main error")
+            << main << int(log::Level::Error)
+            << QStringLiteral("2026-03-04 05:06:07,089 - module - ERROR - 文本");
+        QTest::newRow("update layout") << plain << int(log::Level::Info)
+                                       << QStringLiteral("2026-03-04 05:06:07 - INFO - 文本");
     }
 
     void recordLayouts()
@@ -89,8 +91,8 @@ private slots:
 
         const QStringList update = lines(logDir + QStringLiteral("/update.log"));
         QCOMPARE(update.size(), 1);
-        QVERIFY(update[0].contains(
-            QRegularExpression(QStringLiteral(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d - INFO - 更新$)"))));
+        QVERIFY(update[0].contains(QRegularExpression(
+            QStringLiteral(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d - INFO - 更新$)"))));
     }
 
     void unusableLogFolderFallsBackToConsole()
@@ -117,7 +119,8 @@ private slots:
         for (int t = 0; t < threads; ++t) {
             workers << QThread::create([t] {
                 for (int i = 0; i < perThread; ++i)
-                    log::logger(QStringLiteral("job%1").arg(t)).info(QStringLiteral("记录 %1").arg(i));
+                    log::logger(QStringLiteral("job%1").arg(t))
+                        .info(QStringLiteral("记录 %1").arg(i));
             });
             workers.back()->start();
         }
@@ -136,12 +139,12 @@ private slots:
     {
         QTest::addColumn<QDateTime>("when");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("single-digit day padded")
-            << QDateTime(QDate(2026, 12, 1), QTime(9, 5, 7)) << QStringLiteral("Tue Dec  1 09:05:07 2026");
-        QTest::newRow("two-digit day")
-            << QDateTime(QDate(2026, 12, 21), QTime(23, 59, 59)) << QStringLiteral("Mon Dec 21 23:59:59 2026");
-        QTest::newRow("sunday in march")
-            << QDateTime(QDate(2026, 3, 15), QTime(0, 0, 0)) << QStringLiteral("Sun Mar 15 00:00:00 2026");
+        QTest::newRow("single-digit day padded") << QDateTime(QDate(2026, 12, 1), QTime(9, 5, 7))
+                                                 << QStringLiteral("Tue Dec  1 09:05:07 2026");
+        QTest::newRow("two-digit day") << QDateTime(QDate(2026, 12, 21), QTime(23, 59, 59))
+                                       << QStringLiteral("Mon Dec 21 23:59:59 2026");
+        QTest::newRow("sunday in march") << QDateTime(QDate(2026, 3, 15), QTime(0, 0, 0))
+                                         << QStringLiteral("Sun Mar 15 00:00:00 2026");
     }
 
     void asctimeLayout()

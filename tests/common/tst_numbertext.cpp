@@ -57,8 +57,8 @@ void TestNumberText::acceptedNumbers_data()
     QTest::newRow("mathematical digit (outside the BMP)") << u"\U0001D7D9"_s << 1.0;
     QTest::newRow("underflow reads as zero") << u"1e-400"_s << 0.0;
     QTest::newRow("smallest subnormal") << u"5e-324"_s << 5e-324;
-    QTest::newRow("largest double") << u"1.7976931348623157e308"_s
-                                    << std::numeric_limits<double>::max();
+    QTest::newRow("largest double")
+        << u"1.7976931348623157e308"_s << std::numeric_limits<double>::max();
 }
 
 void TestNumberText::acceptedNumbers()
@@ -196,8 +196,14 @@ void TestNumberText::shortestText()
 void TestNumberText::shortestTextReadsBack()
 {
     // Whatever the layout, the text must read back to the very same double.
-    const double values[] = {1.0 / 3.0, 2.0 / 3.0e-9, 9007199254740993.0, 1e-5, 0.001, 1234.5678,
-                             6.02214076e23, std::numeric_limits<double>::min(),
+    const double values[] = {1.0 / 3.0,
+                             2.0 / 3.0e-9,
+                             9007199254740993.0,
+                             1e-5,
+                             0.001,
+                             1234.5678,
+                             6.02214076e23,
+                             std::numeric_limits<double>::min(),
                              std::numeric_limits<double>::max()};
     for (const double v : values) {
         const auto back = to_number(shortest_text(v));

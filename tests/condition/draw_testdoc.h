@@ -18,13 +18,31 @@ namespace drawtest {
 
 using namespace kolmira;
 
-inline QString outline() { return QStringLiteral("设备轮廓线"); }
-inline QString centre() { return QStringLiteral("中心线"); }
-inline QString dims() { return QStringLiteral("标注"); }
-inline QString texts() { return QStringLiteral("文本"); }
-inline QString dashed() { return QStringLiteral("虚线"); }
+inline QString outline()
+{
+    return QStringLiteral("设备轮廓线");
+}
+inline QString centre()
+{
+    return QStringLiteral("中心线");
+}
+inline QString dims()
+{
+    return QStringLiteral("标注");
+}
+inline QString texts()
+{
+    return QStringLiteral("文本");
+}
+inline QString dashed()
+{
+    return QStringLiteral("虚线");
+}
 // The layer the drawing is on when a primitive sets none.
-inline QString current() { return QStringLiteral("当前层"); }
+inline QString current()
+{
+    return QStringLiteral("当前层");
+}
 
 // The template's records, built in code. Tray blocks are 10 × 10 units and
 // are stretched by int(D/10) and int(HT/10) on insertion.
@@ -158,13 +176,14 @@ inline QString describe(const cad::Entity &e)
     case cad::EntityType::MLeader: {
         const auto *m = e.as<cad::MLeader>();
         return QStringLiteral("mleader %1 %2 -> %3 h %4 \"%5\"")
-            .arg(layer, pt(m->arrowPoint()), pt(m->landingPoint()), num(m->textHeight()), m->textString());
+            .arg(layer, pt(m->arrowPoint()), pt(m->landingPoint()), num(m->textHeight()),
+                 m->textString());
     }
     case cad::EntityType::BlockReference: {
         const auto *b = e.as<cad::BlockReference>();
         return QStringLiteral("insert %1 %2 at %3 scale %4,%5,%6 rot %7")
-            .arg(layer, b->name(), pt(b->insertionPoint()), num(b->xScale()), num(b->yScale()), num(b->zScale()),
-                 num(b->rotation()));
+            .arg(layer, b->name(), pt(b->insertionPoint()), num(b->xScale()), num(b->yScale()),
+                 num(b->zScale()), num(b->rotation()));
     }
     default:
         return QStringLiteral("%1 %2").arg(e.entityName(), layer);
@@ -198,11 +217,13 @@ inline QString diff(const QStringList &actual, const QStringList &expected)
 } // namespace drawtest
 
 // Compares the drawn rows with the expected table and names every row that differs.
-#define DRAW_COMPARE(actual, expected)                                                                             \
-    do {                                                                                                           \
-        const QStringList drawnRows_ = (actual);                                                                   \
-        const QStringList expectedRows_ = (expected);                                                              \
-        if (drawnRows_ != expectedRows_)                                                                           \
-            QFAIL(qPrintable(QStringLiteral("%1 drawn, %2 expected:").arg(drawnRows_.size()).arg(expectedRows_.size()) \
-                             + drawtest::diff(drawnRows_, expectedRows_)));                                        \
+#define DRAW_COMPARE(actual, expected) \
+    do { \
+        const QStringList drawnRows_ = (actual); \
+        const QStringList expectedRows_ = (expected); \
+        if (drawnRows_ != expectedRows_) \
+            QFAIL(qPrintable(QStringLiteral("%1 drawn, %2 expected:") \
+                                 .arg(drawnRows_.size()) \
+                                 .arg(expectedRows_.size()) \
+                             + drawtest::diff(drawnRows_, expectedRows_))); \
     } while (false)

@@ -144,8 +144,10 @@ inline bool ezdxf_available()
 {
     static const bool available = [] {
         QProcess p;
-        p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("import ezdxf")});
-        return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+        p.start(QStringLiteral("/usr/bin/python3"),
+                {QStringLiteral("-c"), QStringLiteral("import ezdxf")});
+        return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit
+               && p.exitCode() == 0;
     }();
     return available;
 }
@@ -155,8 +157,8 @@ inline bool ezdxf_available()
 inline QString audit_problems(const QString &file)
 {
     QProcess p;
-    p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-m"), QStringLiteral("ezdxf"),
-                                                 QStringLiteral("audit"), file});
+    p.start(QStringLiteral("/usr/bin/python3"),
+            {QStringLiteral("-m"), QStringLiteral("ezdxf"), QStringLiteral("audit"), file});
     if (!p.waitForFinished(300000))
         return QStringLiteral("audit did not finish");
     const QString out = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
@@ -177,11 +179,11 @@ inline QString audit_problems(const QString &file)
 struct DrawingCensus
 {
     std::unique_ptr<cad::Document> doc;
-    QMap<QString, int> byKind;          // entity name -> count
-    QMap<QString, int> byLayer;         // layer -> count
-    QStringList texts;                  // texts and multi-line texts
-    QStringList calloutTexts;           // multileader texts
-    QStringList dimensionTexts;         // the values the dimensions show
+    QMap<QString, int> byKind;  // entity name -> count
+    QMap<QString, int> byLayer; // layer -> count
+    QStringList texts;          // texts and multi-line texts
+    QStringList calloutTexts;   // multileader texts
+    QStringList dimensionTexts; // the values the dimensions show
     int circles = 0;
 
     int count(const QString &kind) const { return byKind.value(kind); }

@@ -36,8 +36,10 @@ const QString HT1_nan = u"【主要尺寸】精馏段塔板间距HT1中含有非
 const QString HT2_nan = u"【主要尺寸】提馏段塔板间距HT2中含有非数字(或空)"_s;
 const QString list_nan = u"【主要尺寸】人孔/手孔分布中含有除','的非数字(或空)"_s;
 const QString list_count = u"【主要尺寸】人孔/手孔分布的塔板序号数与人孔/手孔数NR不一致"_s;
-const QString list_feed = u"【主要尺寸】进料板上设置了人孔(即人孔分布中含NF)，则进料处的板间距HF不能小于设置人孔处的板间距HR"_s;
-const QString list_one = u"【主要尺寸】第1块板通常不设人孔，孔的塔板分布序号不能包含：1，建议修改到：2"_s;
+const QString list_feed
+    = u"【主要尺寸】进料板上设置了人孔(即人孔分布中含NF)，则进料处的板间距HF不能小于设置人孔处的板间距HR"_s;
+const QString list_one
+    = u"【主要尺寸】第1块板通常不设人孔，孔的塔板分布序号不能包含：1，建议修改到：2"_s;
 const QString list_dup = u"【主要尺寸】人孔/手孔分布的塔板序号数中含有重复值"_s;
 const QString list_whole = u"【主要尺寸】人孔/手孔分布的塔板序号只能为整数，各序号之间用','分隔"_s;
 const QString list_range = u"【主要尺寸】人孔/手孔分布的塔板序号只能在2到实际塔板数NP之间"_s;
@@ -125,20 +127,46 @@ void TestCheckRules::findings_data()
         {u"【主要尺寸】塔底空间HB过小，注：软件中长度单位均为mm"_s});
     row("H2 100", [](ConditionFormValues &v) { v.H2 = u"100"_s; },
         {u"【主要尺寸】裙座高度H2过小，注：软件中长度单位均为mm"_s});
-    row("HR equal to DR", [](ConditionFormValues &v) { v.HT1 = v.HT2 = u"400"_s; v.HR = 450; },
+    row("HR equal to DR",
+        [](ConditionFormValues &v) {
+            v.HT1 = v.HT2 = u"400"_s;
+            v.HR = 450;
+        },
         {HR_DR});
-    row("HR equal to HT1", [](ConditionFormValues &v) { v.HT1 = u"500"_s; v.HR = 500; },
+    row("HR equal to HT1",
+        [](ConditionFormValues &v) {
+            v.HT1 = u"500"_s;
+            v.HR = 500;
+        },
         {HR_HT});
-    row("HR equal to HT2", [](ConditionFormValues &v) { v.HT2 = u"500"_s; v.HR = 500; },
+    row("HR equal to HT2",
+        [](ConditionFormValues &v) {
+            v.HT2 = u"500"_s;
+            v.HR = 500;
+        },
         {HR_HT});
-    row("HF equal to HT1", [](ConditionFormValues &v) { v.HT1 = u"600"_s; v.HF = 600; v.HR = 650;
-                                                        v.manholeList = u"3,11,17"_s; }, {});
-    row("HF below HT1", [](ConditionFormValues &v) { v.HF = 400; v.manholeList = u"3,11,17"_s; },
+    row("HF equal to HT1",
+        [](ConditionFormValues &v) {
+            v.HT1 = u"600"_s;
+            v.HF = 600;
+            v.HR = 650;
+            v.manholeList = u"3,11,17"_s;
+        },
+        {});
+    row("HF below HT1",
+        [](ConditionFormValues &v) {
+            v.HF = 400;
+            v.manholeList = u"3,11,17"_s;
+        },
         {HF_HT});
     row("HF below HR on a listed feed tray", [](ConditionFormValues &v) { v.HF = 600; },
         {list_feed});
     row("HF below HR, feed tray not listed",
-        [](ConditionFormValues &v) { v.HF = 600; v.manholeList = u"3,11,17"_s; }, {});
+        [](ConditionFormValues &v) {
+            v.HF = 600;
+            v.manholeList = u"3,11,17"_s;
+        },
+        {});
 
     // Upper bounds against the diameter: at the limit a finding.
     row("N1 DO half of D", [](ConditionFormValues &v) { v.nozzleDO[0] = u"600"_s; },
@@ -173,19 +201,26 @@ void TestCheckRules::findings_data()
     row("nozzle wall half DO", [](ConditionFormValues &v) { v.nozzleTh[1] = u"57"_s; }, {});
     row("nozzle wall beyond half DO", [](ConditionFormValues &v) { v.nozzleTh[4] = u"57.5"_s; },
         {u"【主要接管】接管N5的壁厚不能大于外半径"_s});
-    row("NP equal to NF", [](ConditionFormValues &v) { v.NP = 17; v.NF = 17;
-                                                       v.manholeList = u"3,10,17"_s; }, {});
+    row("NP equal to NF",
+        [](ConditionFormValues &v) {
+            v.NP = 17;
+            v.NF = 17;
+            v.manholeList = u"3,10,17"_s;
+        },
+        {});
     row("NP below NF", [](ConditionFormValues &v) { v.NP = 9; },
         {NF_NP, list_range}); // tray 17 lies below the last tray as well
 
     // Number forms.
-    row("accepted number forms", [](ConditionFormValues &v) {
-        v.HT1 = u" 450 "_s;
-        v.HT2 = u"+4.5e2"_s;
-        v.HD = u"1000."_s;
-        v.HB = u"１５００"_s;
-        v.H2 = u"2_000"_s;
-    }, {});
+    row("accepted number forms",
+        [](ConditionFormValues &v) {
+            v.HT1 = u" 450 "_s;
+            v.HT2 = u"+4.5e2"_s;
+            v.HD = u"1000."_s;
+            v.HB = u"１５００"_s;
+            v.H2 = u"2_000"_s;
+        },
+        {});
     row("blank inside", [](ConditionFormValues &v) { v.HT1 = u"4 50"_s; }, {HT1_nan});
     row("full-width point", [](ConditionFormValues &v) { v.HT1 = u"４５０．５"_s; }, {HT1_nan});
     row("decimal comma", [](ConditionFormValues &v) { v.HT1 = u"450,5"_s; }, {HT1_nan});
@@ -194,30 +229,42 @@ void TestCheckRules::findings_data()
     row("inf in HT2", [](ConditionFormValues &v) { v.HT2 = u"inf"_s; }, {HT2_nan});
     row("-inf wall", [](ConditionFormValues &v) { v.shellTh = u"-inf"_s; },
         {u"【壁厚设计】塔体壁厚含有非数字(或空)"_s});
-    row("HT1 empty silences its comparisons", [](ConditionFormValues &v) {
-        v.HT1.clear();
-        v.hw1 = v.h01 = u"5000"_s;
-        v.HF = 400;
-        v.manholeList = u"3,11,17"_s;
-    }, {HT1_nan});
+    row("HT1 empty silences its comparisons",
+        [](ConditionFormValues &v) {
+            v.HT1.clear();
+            v.hw1 = v.h01 = u"5000"_s;
+            v.HF = 400;
+            v.manholeList = u"3,11,17"_s;
+        },
+        {HT1_nan});
     row("no real solution in lw1", [](ConditionFormValues &v) { v.lw1 = u"无实数解"_s; }, {lw1_nan});
-    row("no real solution without tray sizes", [](ConditionFormValues &v) {
-        v.lw1 = u"无实数解"_s;
-        v.noTraySizes = true;
-    }, {});
-    row("walls without wall thickness", [](ConditionFormValues &v) {
-        v.shellTh = u"abc"_s;
-        v.skirtTh = u"0"_s;
-        v.noWallThickness = true;
-    }, {});
-    row("numbering follows failing order", [](ConditionFormValues &v) {
-        v.HT2.clear();
-        v.nozzleTh[2].clear();
-    }, {HT2_nan, nozzle_nan(3, false)});
+    row("no real solution without tray sizes",
+        [](ConditionFormValues &v) {
+            v.lw1 = u"无实数解"_s;
+            v.noTraySizes = true;
+        },
+        {});
+    row("walls without wall thickness",
+        [](ConditionFormValues &v) {
+            v.shellTh = u"abc"_s;
+            v.skirtTh = u"0"_s;
+            v.noWallThickness = true;
+        },
+        {});
+    row("numbering follows failing order",
+        [](ConditionFormValues &v) {
+            v.HT2.clear();
+            v.nozzleTh[2].clear();
+        },
+        {HT2_nan, nozzle_nan(3, false)});
 
     // The manhole list.
     row("empty list", [](ConditionFormValues &v) { v.manholeList.clear(); }, {list_nan});
-    row("empty list, NR 0", [](ConditionFormValues &v) { v.manholeList.clear(); v.NR = 0; },
+    row("empty list, NR 0",
+        [](ConditionFormValues &v) {
+            v.manholeList.clear();
+            v.NR = 0;
+        },
         {list_nan});
     row("full-width separators", [](ConditionFormValues &v) { v.manholeList = u"3，10，17"_s; }, {});
     row("separators at both ends", [](ConditionFormValues &v) { v.manholeList = u",3,10,17，"_s; },
@@ -225,23 +272,52 @@ void TestCheckRules::findings_data()
     row("count differs", [](ConditionFormValues &v) { v.NR = 2; }, {list_count});
     row("blank after comma", [](ConditionFormValues &v) { v.manholeList = u"3, 10,17"_s; },
         {list_nan});
-    row("tray 1", [](ConditionFormValues &v) { v.manholeList = u"1,5"_s; v.NR = 2; }, {list_one});
-    row("tray 1 after a comma", [](ConditionFormValues &v) { v.manholeList = u",1"_s; v.NR = 1; },
+    row("tray 1",
+        [](ConditionFormValues &v) {
+            v.manholeList = u"1,5"_s;
+            v.NR = 2;
+        },
         {list_one});
-    row("blank before tray 1", [](ConditionFormValues &v) { v.manholeList = u" 1,5"_s; v.NR = 2; },
+    row("tray 1 after a comma",
+        [](ConditionFormValues &v) {
+            v.manholeList = u",1"_s;
+            v.NR = 1;
+        },
+        {list_one});
+    row("blank before tray 1",
+        [](ConditionFormValues &v) {
+            v.manholeList = u" 1,5"_s;
+            v.NR = 2;
+        },
         {list_range});
-    row("text duplicate", [](ConditionFormValues &v) { v.manholeList = u"3,3"_s; v.NR = 2; },
+    row("text duplicate",
+        [](ConditionFormValues &v) {
+            v.manholeList = u"3,3"_s;
+            v.NR = 2;
+        },
         {list_dup});
-    row("value duplicate", [](ConditionFormValues &v) { v.manholeList = u"3,03"_s; v.NR = 2; },
+    row("value duplicate",
+        [](ConditionFormValues &v) {
+            v.manholeList = u"3,03"_s;
+            v.NR = 2;
+        },
         {list_value_dup});
-    row("fractional tray", [](ConditionFormValues &v) { v.manholeList = u"3.5,10"_s; v.NR = 2; },
+    row("fractional tray",
+        [](ConditionFormValues &v) {
+            v.manholeList = u"3.5,10"_s;
+            v.NR = 2;
+        },
         {list_whole});
     row("empty item", [](ConditionFormValues &v) { v.manholeList = u"3,,10"_s; }, {list_whole});
     row("tray 0", [](ConditionFormValues &v) { v.manholeList = u"0,10,17"_s; }, {list_range});
     row("tray beyond NP", [](ConditionFormValues &v) { v.manholeList = u"3,10,21"_s; },
         {list_range});
     row("tray NP", [](ConditionFormValues &v) { v.manholeList = u"3,10,20"_s; }, {});
-    row("infinity word as list", [](ConditionFormValues &v) { v.manholeList = u"inf"_s; v.NR = 1; },
+    row("infinity word as list",
+        [](ConditionFormValues &v) {
+            v.manholeList = u"inf"_s;
+            v.NR = 1;
+        },
         {list_nan});
 
     // Feed tray and nozzle sizes the drawing cannot place.
@@ -249,13 +325,15 @@ void TestCheckRules::findings_data()
     row("DN without flange", [](ConditionFormValues &v) { v.nozzleDN[1] = u"1200"_s; },
         {u"【主要接管】接管N2的公称直径DN1200没有对应的标准法兰，请尝试调小N2规格"_s});
     row("DN 1000 has a flange", [](ConditionFormValues &v) { v.nozzleDN[4] = u"1000"_s; }, {});
-    row("mended rules come last", [](ConditionFormValues &v) {
-        v.NF = 0;
-        v.nozzleDN[0] = u"2000"_s;
-        v.manholeList = u"3,10,25"_s;
-        v.HT1.clear();
-    }, {HT1_nan, list_range,
-        u"【主要接管】接管N1的公称直径DN2000没有对应的标准法兰，请尝试调小N1规格"_s, NF_one});
+    row("mended rules come last",
+        [](ConditionFormValues &v) {
+            v.NF = 0;
+            v.nozzleDN[0] = u"2000"_s;
+            v.manholeList = u"3,10,25"_s;
+            v.HT1.clear();
+        },
+        {HT1_nan, list_range,
+         u"【主要接管】接管N1的公称直径DN2000没有对应的标准法兰，请尝试调小N1规格"_s, NF_one});
 }
 
 void TestCheckRules::findings()
@@ -277,9 +355,10 @@ void TestCheckRules::emptyFormReport()
     for (int i = 0; i < expected.size(); ++i)
         lines += u"    ❌"_s + QString::number(i + 1) + u"."_s + expected.at(i) + u"\n"_s;
     QCOMPARE(outcome.checkedMessage, lines);
-    QCOMPARE(check_report_text(outcome, u"Mon Dec  1 09:05:07 2026"_s),
-             u"Mon Dec  1 09:05:07 2026\nℹ️数据检查完成,结果如下：\n"_s + lines
-                 + u"    ⚠️提示：【主要接管】接管的公称直径均为默认值,请确认"_s);
+    QCOMPARE(
+        check_report_text(outcome, u"Mon Dec  1 09:05:07 2026"_s),
+        u"Mon Dec  1 09:05:07 2026\nℹ️数据检查完成,结果如下：\n"_s + lines
+            + u"    ⚠️提示：【主要接管】接管的公称直径均为默认值,请确认"_s);
 }
 
 void TestCheckRules::validFormReport()
@@ -288,7 +367,8 @@ void TestCheckRules::validFormReport()
     QVERIFY(outcome.dataRight);
     QVERIFY(outcome.prompts.isEmpty());
     // Without a prompt the text ends with the line break of the last line.
-    QCOMPARE(check_report_text(outcome, u"T"_s), u"T\nℹ️数据检查完成,结果如下：\n       ✅数据合理\n"_s);
+    QCOMPARE(check_report_text(outcome, u"T"_s),
+             u"T\nℹ️数据检查完成,结果如下：\n       ✅数据合理\n"_s);
 }
 
 void TestCheckRules::nozzleDefaultsPrompt()
@@ -299,7 +379,8 @@ void TestCheckRules::nozzleDefaultsPrompt()
     QVERIFY(outcome.dataRight); // a prompt is no finding
     QCOMPARE(outcome.prompts, QStringList{nozzle_default_prompt});
     QCOMPARE(check_report_text(outcome, u"T"_s),
-             u"T\nℹ️数据检查完成,结果如下：\n       ✅数据合理\n"_s + nozzle_default_prompt);
+             u"T\nℹ️数据检查完成,结果如下：\n       ✅数据合理\n"_s
+                 + nozzle_default_prompt);
 
     v.nozzleDN[2] = u"15"_s;
     QVERIFY(evaluate_check(v).prompts.isEmpty());

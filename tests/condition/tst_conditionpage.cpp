@@ -393,9 +393,8 @@ void TestConditionPage::sameBoxCascade()
     // Wd2 takes the copy first, then lw2 follows it, then lw1: when each of
     // the later two changes, the one before it has already changed.
     QStringList seenAtLw2, seenAtLw1;
-    connect(ui->lineEdit_lw2, &QLineEdit::textChanged, this, [&] {
-        seenAtLw2 << ui->lineEdit_Wd2->text() << ui->lineEdit_lw1->text();
-    });
+    connect(ui->lineEdit_lw2, &QLineEdit::textChanged, this,
+            [&] { seenAtLw2 << ui->lineEdit_Wd2->text() << ui->lineEdit_lw1->text(); });
     connect(ui->lineEdit_lw1, &QLineEdit::textChanged, this,
             [&] { seenAtLw1 << ui->lineEdit_lw2->text(); });
     ui->lineEdit_Wd1->setText(u"150"_s);
@@ -580,8 +579,9 @@ void TestConditionPage::davitManualAndNone()
 
     ui->checkBox_IF_noDZ->click();
     QVERIFY(!ui->checkBox_IF_autoDZ->isChecked());
-    for (QWidget *w : QList<QWidget *>{ui->checkBox_IF_autoDZ, ui->comboBox_DZ_useT, ui->comboBox_DZ_W,
-                                       ui->comboBox_DZ_S, ui->comboBox_29, ui->comboBox_30})
+    for (QWidget *w :
+         QList<QWidget *>{ui->checkBox_IF_autoDZ, ui->comboBox_DZ_useT, ui->comboBox_DZ_W,
+                          ui->comboBox_DZ_S, ui->comboBox_29, ui->comboBox_30})
         QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
 
     ui->checkBox_IF_noDZ->click(); // back to the automatic choice, never manual
@@ -611,11 +611,13 @@ void TestConditionPage::checkReportOnBoard()
     const qsizetype header = board.indexOf(u"\nℹ️数据检查完成,结果如下：\n"_s);
     QVERIFY(header > 0);
     // The stamp in asctime layout: "Mon Dec  1 09:05:07 2026".
-    QVERIFY(QRegularExpression(u"^[A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9]\\d \\d\\d:\\d\\d:\\d\\d \\d{4}$"_s)
-                .match(board.left(header))
-                .hasMatch());
+    QVERIFY(
+        QRegularExpression(u"^[A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9]\\d \\d\\d:\\d\\d:\\d\\d \\d{4}$"_s)
+            .match(board.left(header))
+            .hasMatch());
     QVERIFY(board.contains(u"    ❌1.【主要尺寸】精馏段塔板间距HT1中含有非数字(或空)\n"_s));
-    QVERIFY(board.endsWith(u"\n    ⚠️提示：【主要接管】接管的公称直径均为默认值,请确认"_s));
+    QVERIFY(board.endsWith(
+        u"\n    ⚠️提示：【主要接管】接管的公称直径均为默认值,请确认"_s));
 
     fill_valid_form(*ui);
     ui->pushButton_check->click();
@@ -671,8 +673,9 @@ void TestConditionPage::busySwitchCountsNothing()
     set_control_ifdisabled(*ui, 2);
     QCOMPARE(enabled_states(controls), QList<bool>(6, false));
     // Inputs, help buttons and tabs stay usable while busy.
-    for (QWidget *w : QList<QWidget *>{ui->lineEdit_HT_1, ui->pushButton_how_H, ui->pushButton_how_set_kfbb,
-                                       ui->tabWidget, ui->plainTextEdit_messageboard, ui->comboBox_D})
+    for (QWidget *w :
+         QList<QWidget *>{ui->lineEdit_HT_1, ui->pushButton_how_H, ui->pushButton_how_set_kfbb,
+                          ui->tabWidget, ui->plainTextEdit_messageboard, ui->comboBox_D})
         QVERIFY2(w->isEnabled(), qPrintable(w->objectName()));
     set_control_ifdisabled(*ui, 2);
     set_control_ifdisabled(*ui, 0);
@@ -705,9 +708,10 @@ void TestConditionPage::drawWithWrongData()
     QCOMPARE(started, 0);
     const QString board = ui->plainTextEdit_messageboard->toPlainText();
     QVERIFY(board.contains(u"\nℹ️数据检查完成,结果如下：\n    ❌1."_s));
-    QVERIFY(QRegularExpression(u"⚠️提示：【主要接管】接管的公称直径均为默认值,请确认\n"
-                               "[A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9]\\d \\d\\d:\\d\\d:\\d\\d \\d{4}\n"
-                               "\\.\\.\\.\\.\\.\\.❌数据检查不通过，不可以绘制\\.\\.\\.\\.\\.\\.$"_s)
+    QVERIFY(QRegularExpression(
+                u"⚠️提示：【主要接管】接管的公称直径均为默认值,请确认\n"
+                "[A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9]\\d \\d\\d:\\d\\d:\\d\\d \\d{4}\n"
+                "\\.\\.\\.\\.\\.\\.❌数据检查不通过，不可以绘制\\.\\.\\.\\.\\.\\.$"_s)
                 .match(board)
                 .hasMatch());
     QCOMPARE(enabled_states(action_controls(*ui)), QList<bool>(6, true));
@@ -738,10 +742,11 @@ void TestConditionPage::drawCancelledInSaveDialog()
 
     // The dialog replaced the check report: only its own lines remain.
     const QString board = ui->plainTextEdit_messageboard->toPlainText();
-    QVERIFY2(QRegularExpression(u"^[A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9]\\d \\d\\d:\\d\\d:\\d\\d \\d{4}"
-                                "\n\\.\\.\\.\\.\\.\\.ℹ️选择保存位置\\.\\.\\.\\.\\.\\.\n"
-                                "\n\\.\\.\\.\\.\\.\\.ℹ️取消选择保存位置\\.\\.\\.\\.\\.\\.\n"
-                                "\n\\.\\.\\.\\.\\.\\.ℹ️取消绘制\\.\\.\\.\\.\\.\\.$"_s)
+    QVERIFY2(QRegularExpression(
+                 u"^[A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9]\\d \\d\\d:\\d\\d:\\d\\d \\d{4}"
+                 "\n\\.\\.\\.\\.\\.\\.ℹ️选择保存位置\\.\\.\\.\\.\\.\\.\n"
+                 "\n\\.\\.\\.\\.\\.\\.ℹ️取消选择保存位置\\.\\.\\.\\.\\.\\.\n"
+                 "\n\\.\\.\\.\\.\\.\\.ℹ️取消绘制\\.\\.\\.\\.\\.\\.$"_s)
                  .match(board)
                  .hasMatch(),
              qPrintable(board));
@@ -766,8 +771,10 @@ void TestConditionPage::drawWithPathChosen()
     QCOMPARE(controlsAtStart, QList<bool>(6, false));
     QCOMPARE(enabled_states(action_controls(*ui)), QList<bool>(6, true));
     const QString board = ui->plainTextEdit_messageboard->toPlainText();
-    QVERIFY(board.contains(u"\n......ℹ️选择保存位置......\n\n......✅选择完成......\n"_s));
-    QVERIFY(board.endsWith(u"\n......✅数据检查通过，正在绘制工艺条件图（请勿进行其他操作）......"_s));
+    QVERIFY(board.contains(
+        u"\n......ℹ️选择保存位置......\n\n......✅选择完成......\n"_s));
+    QVERIFY(
+        board.endsWith(u"\n......✅数据检查通过，正在绘制工艺条件图（请勿进行其他操作）......"_s));
 }
 
 void TestConditionPage::startedJobKeepsPageBusy()
@@ -837,11 +844,11 @@ void TestConditionPage::cleanInput()
     fill_valid_form(*ui);
     ui->checkBox_IF_Thsame->setChecked(true);
     ui->pushButton_clean_input->click();
-    for (QLineEdit *f : {ui->lineEdit_HT_1, ui->lineEdit_HT_2, ui->lineEdit_HD, ui->lineEdit_HB,
-                         ui->lineEdit_H2, ui->lineEdit_RK_FBU, ui->lineEdit_tubeN1_DO,
-                         ui->lineEdit_tubeN5_Th, ui->lineEdit_Wd1, ui->lineEdit_Wd2,
-                         ui->lineEdit_hw1, ui->lineEdit_h02, ui->lineEdit_cylinder_th,
-                         ui->lineEdit_skirt_th})
+    for (QLineEdit *f :
+         {ui->lineEdit_HT_1, ui->lineEdit_HT_2, ui->lineEdit_HD, ui->lineEdit_HB, ui->lineEdit_H2,
+          ui->lineEdit_RK_FBU, ui->lineEdit_tubeN1_DO, ui->lineEdit_tubeN5_Th, ui->lineEdit_Wd1,
+          ui->lineEdit_Wd2, ui->lineEdit_hw1, ui->lineEdit_h02, ui->lineEdit_cylinder_th,
+          ui->lineEdit_skirt_th})
         QVERIFY2(f->text().isEmpty(), qPrintable(f->objectName()));
     // Derived fields follow their cleared inputs; head heights stay.
     QCOMPARE(ui->lineEdit_lw1->text(), QString());

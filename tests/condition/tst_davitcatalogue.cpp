@@ -82,17 +82,18 @@ void TestDavitCatalogue::rowsOfEachPipe_data()
 {
     QTest::addColumn<int>("W");
     QTest::addColumn<int>("S");
-    QTest::addColumn<QList<double>>("values"); // OD R e l A2 A4 A5 A7 A8 A9 A10 A14 A16 A17 A18 A20 A24
+    QTest::addColumn<QList<double>>(
+        "values"); // OD R e l A2 A4 A5 A7 A8 A9 A10 A14 A16 A17 A18 A20 A24
 
-    QTest::newRow("168 pipe (row 11)") << 500 << 2000
-                                       << QList<double>{168, 740, 250, 110, 190, 18, 190, 244, 80,
-                                                        50, 150, 250, 18, 400, 250, 295, 240};
-    QTest::newRow("219 pipe (row 12)") << 500 << 2200
-                                       << QList<double>{219, 935, 300, 120, 210, 20, 241, 294, 90,
-                                                        60, 165, 300, 20, 500, 300, 346, 300};
-    QTest::newRow("273 pipe (row 35)") << 1000 << 2000
-                                       << QList<double>{273, 1300, 350, 130, 250, 20, 295, 339, 100,
-                                                        70, 185, 350, 20, 575, 350, 400, 350};
+    QTest::newRow("168 pipe (row 11)")
+        << 500 << 2000 << QList<double>{168, 740, 250, 110, 190, 18,  190, 244, 80,
+                                        50,  150, 250, 18,  400, 250, 295, 240};
+    QTest::newRow("219 pipe (row 12)")
+        << 500 << 2200 << QList<double>{219, 935, 300, 120, 210, 20,  241, 294, 90,
+                                        60,  165, 300, 20,  500, 300, 346, 300};
+    QTest::newRow("273 pipe (row 35)")
+        << 1000 << 2000 << QList<double>{273, 1300, 350, 130, 250, 20,  295, 339, 100,
+                                         70,  185,  350, 20,  575, 350, 400, 350};
 }
 
 void TestDavitCatalogue::rowsOfEachPipe()
@@ -102,9 +103,8 @@ void TestDavitCatalogue::rowsOfEachPipe()
     QFETCH(QList<double>, values);
     const auto r = find_davit(W, S);
     QVERIFY(r);
-    const QList<double> actual{r->OD,  r->R,   r->e,   r->l,   r->A2,  r->A4,
-                               r->A5,  r->A7,  r->A8,  r->A9,  r->A10, r->A14,
-                               r->A16, r->A17, r->A18, r->A20, r->A24};
+    const QList<double> actual{r->OD, r->R,   r->e,   r->l,   r->A2,  r->A4,  r->A5,  r->A7, r->A8,
+                               r->A9, r->A10, r->A14, r->A16, r->A17, r->A18, r->A20, r->A24};
     QCOMPARE(actual, values);
     QCOMPARE(r->A5, r->OD + 22);
     QCOMPARE(r->A18, r->e);
@@ -179,9 +179,9 @@ void TestDavitCatalogue::choiceByDiameter_data()
         int from, to, W, S;
     };
     const Band bands[] = {
-        {400, 700, 500, 0},      {800, 900, 500, 800},    {1000, 1000, 500, 900},
-        {1100, 1200, 500, 1000}, {1300, 1300, 500, 1100}, {1400, 1400, 500, 1200},
-        {1500, 1600, 500, 1300}, {1700, 1700, 500, 1400}, {1800, 1800, 1000, 1500},
+        {400, 700, 500, 0},       {800, 900, 500, 800},     {1000, 1000, 500, 900},
+        {1100, 1200, 500, 1000},  {1300, 1300, 500, 1100},  {1400, 1400, 500, 1200},
+        {1500, 1600, 500, 1300},  {1700, 1700, 500, 1400},  {1800, 1800, 1000, 1500},
         {1900, 2100, 1000, 1600}, {2200, 2300, 1000, 1800}, {2400, 2600, 1000, 2000},
         {2700, 2900, 1000, 2200}, {3000, 3200, 1000, 2400}, {3300, 3400, 1000, 2600},
         {3500, 3700, 1000, 2800}, {3800, 5000, 1000, 3000},

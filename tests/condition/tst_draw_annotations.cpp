@@ -45,7 +45,8 @@ void TestDrawAnnotations::alignedDimension()
 {
     auto doc = drawtest::makeDocument();
     const double R = 600;
-    draw_annotation(doc->modelSpace(), {R, -800, 0}, {R, -1250, 0}, {R + 1000, (-800 - 1250) / 2.0, 0});
+    draw_annotation(doc->modelSpace(), {R, -800, 0}, {R, -1250, 0},
+                    {R + 1000, (-800 - 1250) / 2.0, 0});
     DRAW_COMPARE(drawn(*doc), (QStringList{u"dimaligned 标注 600,-800 600,-1250 at 1600,-1025"_s}));
     const auto *dim = doc->modelSpace().item(0)->as<cad::AlignedDimension>();
     QCOMPARE(dim->measurement(), 450.0);
@@ -61,9 +62,11 @@ void TestDrawAnnotations::rotatedDimension_data()
     QTest::addColumn<double>("measured");
     QTest::addColumn<double>("rotation");
     QTest::newRow("0: horizontal distance") << 0.0 << 300.0 << 0.0;
-    QTest::newRow("π/2: vertical distance") << std::numbers::pi / 2 << 400.0 << std::numbers::pi / 2;
+    QTest::newRow("π/2: vertical distance")
+        << std::numbers::pi / 2 << 400.0 << std::numbers::pi / 2;
     // The angle goes on unchanged: 90 is 90 radians.
-    QTest::newRow("90 is radians") << 90.0 << std::abs(300 * std::cos(90.0) + 400 * std::sin(90.0)) << 90.0;
+    QTest::newRow("90 is radians")
+        << 90.0 << std::abs(300 * std::cos(90.0) + 400 * std::sin(90.0)) << 90.0;
 }
 
 void TestDrawAnnotations::rotatedDimension()
@@ -88,7 +91,8 @@ void TestDrawAnnotations::callout()
     auto doc = drawtest::makeDocument();
     create_mleader(*doc, doc->modelSpace(), {695, -11030, 0}, {1500, -10400, 0}, u"2"_s);
     // The call-out keeps the drawing's current layer and multileader style.
-    DRAW_COMPARE(drawn(*doc), (QStringList{u"mleader 当前层 695,-11030 -> 1500,-10400 h 130 \"2\""_s}));
+    DRAW_COMPARE(drawn(*doc),
+                 (QStringList{u"mleader 当前层 695,-11030 -> 1500,-10400 h 130 \"2\""_s}));
     const auto *m = doc->modelSpace().item(0)->as<cad::MLeader>();
     QCOMPARE(m->arrowSize(), 100.0);
     QCOMPARE(m->doglegLength(), 160.0);
@@ -111,7 +115,8 @@ void TestDrawAnnotations::calloutFailureReachesTheJob()
     // A refused call-out is the drawing's failure, not a silently missing
     // item number.
     auto doc = drawtest::makeDocument();
-    QVERIFY_THROWS_EXCEPTION(cad::CadError, create_mleader(*doc, doc->modelSpace(), arrow, landing, u"7"_s));
+    QVERIFY_THROWS_EXCEPTION(cad::CadError,
+                             create_mleader(*doc, doc->modelSpace(), arrow, landing, u"7"_s));
     QCOMPARE(doc->modelSpace().count(), 0);
 }
 

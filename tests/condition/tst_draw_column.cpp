@@ -102,18 +102,18 @@ void TestDrawColumn::shell_data()
 
     QTest::newRow("walls: six lines, ends across the outer width")
         << 600.0 << 8000.0 << WallThicknesses::of(10, 8, 10, 12)
-        << QStringList{L(u"-610,0"_s, u"610,0"_s),         L(u"-600,0"_s, u"-600,-8000"_s),
-                       L(u"600,0"_s, u"600,-8000"_s),      L(u"-610,-8000"_s, u"610,-8000"_s),
-                       L(u"-610,0"_s, u"-610,-8000"_s),    L(u"610,0"_s, u"610,-8000"_s)};
+        << QStringList{L(u"-610,0"_s, u"610,0"_s),      L(u"-600,0"_s, u"-600,-8000"_s),
+                       L(u"600,0"_s, u"600,-8000"_s),   L(u"-610,-8000"_s, u"610,-8000"_s),
+                       L(u"-610,0"_s, u"-610,-8000"_s), L(u"610,0"_s, u"610,-8000"_s)};
     QTest::newRow("single contour: a rectangle of width 2R")
         << 600.0 << 8000.0 << WallThicknesses::none()
-        << QStringList{L(u"-600,0"_s, u"600,0"_s), L(u"-600,0"_s, u"-600,-8000"_s), L(u"600,0"_s, u"600,-8000"_s),
-                       L(u"-600,-8000"_s, u"600,-8000"_s)};
+        << QStringList{L(u"-600,0"_s, u"600,0"_s), L(u"-600,0"_s, u"-600,-8000"_s),
+                       L(u"600,0"_s, u"600,-8000"_s), L(u"-600,-8000"_s, u"600,-8000"_s)};
     QTest::newRow("wall 0 still draws six lines")
         << 500.0 << 3000.0 << WallThicknesses::of(0, 8, 10, 12)
-        << QStringList{L(u"-500,0"_s, u"500,0"_s),       L(u"-500,0"_s, u"-500,-3000"_s),
-                       L(u"500,0"_s, u"500,-3000"_s),    L(u"-500,-3000"_s, u"500,-3000"_s),
-                       L(u"-500,0"_s, u"-500,-3000"_s),  L(u"500,0"_s, u"500,-3000"_s)};
+        << QStringList{L(u"-500,0"_s, u"500,0"_s),      L(u"-500,0"_s, u"-500,-3000"_s),
+                       L(u"500,0"_s, u"500,-3000"_s),   L(u"-500,-3000"_s, u"500,-3000"_s),
+                       L(u"-500,0"_s, u"-500,-3000"_s), L(u"500,0"_s, u"500,-3000"_s)};
 }
 
 void TestDrawColumn::shell()
@@ -147,10 +147,13 @@ void TestDrawColumn::heads_data()
     // 308/608 and 310/610.
     QTest::newRow("walls 8 and 10: twelve entities")
         << WallThicknesses::of(12, 8, 10, 14)
-        << inner + QStringList{L(u"-608,0"_s, u"-608,25"_s), L(u"608,0"_s, u"608,25"_s),
-                               u"ellipse 设备轮廓线 c 0,25 major 608,0 ratio 0.5066 0π..1π"_s,
-                               L(u"-610,-8000"_s, u"-610,-8025"_s), L(u"610,-8000"_s, u"610,-8025"_s),
-                               u"ellipse 设备轮廓线 c 0,-8025 major 610,0 ratio 0.5082 1π..2π"_s};
+        << inner
+               + QStringList{L(u"-608,0"_s, u"-608,25"_s),
+                             L(u"608,0"_s, u"608,25"_s),
+                             u"ellipse 设备轮廓线 c 0,25 major 608,0 ratio 0.5066 0π..1π"_s,
+                             L(u"-610,-8000"_s, u"-610,-8025"_s),
+                             L(u"610,-8000"_s, u"610,-8025"_s),
+                             u"ellipse 设备轮廓线 c 0,-8025 major 610,0 ratio 0.5082 1π..2π"_s};
     QTest::newRow("wall 0 lies on the inner contour")
         << WallThicknesses::of(12, 0, 0, 14) << inner + inner;
 }
@@ -192,7 +195,8 @@ void TestDrawColumn::headOffset_data()
     QTest::newRow("worked example") << 25.0 << 600.0 << 8.0 << 159.0 << 6.0 << 0.385502;
     QTest::newRow("independent of h1") << 40.0 << 600.0 << 8.0 << 159.0 << 6.0 << 0.385502;
     QTest::newRow("no nozzle wall: no offset") << 25.0 << 600.0 << 8.0 << 159.0 << 0.0 << 0.0;
-    QTest::newRow("no head wall: on the inner contour") << 25.0 << 600.0 << 0.0 << 159.0 << 6.0 << 0.385652;
+    QTest::newRow("no head wall: on the inner contour")
+        << 25.0 << 600.0 << 0.0 << 159.0 << 6.0 << 0.385652;
 }
 
 void TestDrawColumn::headOffset()
@@ -310,44 +314,48 @@ void TestDrawColumn::nozzle_data()
 
     // DN 100, pipe 114 × 6: bore 102, flange 210 × 18, pipe 132 long.
     const QStringList right{
-        L(u"610,-343"_s, u"742,-343"_s), L(u"610,-457"_s, u"742,-457"_s), L(u"610,-349"_s, u"742,-349"_s),
-        L(u"610,-451"_s, u"742,-451"_s), L(u"742,-295"_s, u"742,-505"_s), L(u"760,-295"_s, u"760,-505"_s),
-        L(u"742,-295"_s, u"760,-295"_s), L(u"742,-505"_s, u"760,-505"_s), u"mtext 文本 910,-400 h 130 \"N3\""_s,
+        L(u"610,-343"_s, u"742,-343"_s),       L(u"610,-457"_s, u"742,-457"_s),
+        L(u"610,-349"_s, u"742,-349"_s),       L(u"610,-451"_s, u"742,-451"_s),
+        L(u"742,-295"_s, u"742,-505"_s),       L(u"760,-295"_s, u"760,-505"_s),
+        L(u"742,-295"_s, u"760,-295"_s),       L(u"742,-505"_s, u"760,-505"_s),
+        u"mtext 文本 910,-400 h 130 \"N3\""_s,
     };
-    QTest::newRow("right") << 114.0 << 6.0 << 100.0 << 600.0 << -400.0 << u"right"_s << u"N3"_s << 10.0 << 0.0
-                           << right;
-    QTest::newRow("right ignores offset") << 114.0 << 6.0 << 100.0 << 600.0 << -400.0 << u"right"_s << u"N3"_s
-                                          << 10.0 << 7.0 << right;
+    QTest::newRow("right") << 114.0 << 6.0 << 100.0 << 600.0 << -400.0 << u"right"_s << u"N3"_s
+                           << 10.0 << 0.0 << right;
+    QTest::newRow("right ignores offset") << 114.0 << 6.0 << 100.0 << 600.0 << -400.0 << u"right"_s
+                                          << u"N3"_s << 10.0 << 7.0 << right;
     QTest::newRow("left mirrors about x0")
         << 114.0 << 6.0 << 100.0 << 600.0 << -400.0 << u"left"_s << u"N5"_s << 10.0 << 3.0
-        << QStringList{L(u"590,-343"_s, u"458,-343"_s), L(u"590,-457"_s, u"458,-457"_s),
-                       L(u"590,-349"_s, u"458,-349"_s), L(u"590,-451"_s, u"458,-451"_s),
-                       L(u"458,-295"_s, u"458,-505"_s), L(u"440,-295"_s, u"440,-505"_s),
-                       L(u"458,-295"_s, u"440,-295"_s), L(u"458,-505"_s, u"440,-505"_s),
+        << QStringList{L(u"590,-343"_s, u"458,-343"_s),      L(u"590,-457"_s, u"458,-457"_s),
+                       L(u"590,-349"_s, u"458,-349"_s),      L(u"590,-451"_s, u"458,-451"_s),
+                       L(u"458,-295"_s, u"458,-505"_s),      L(u"440,-295"_s, u"440,-505"_s),
+                       L(u"458,-295"_s, u"440,-295"_s),      L(u"458,-505"_s, u"440,-505"_s),
                        u"mtext 文本 290,-400 h 130 \"N5\""_s};
     QTest::newRow("up: bore lines start offset higher")
         << 114.0 << 6.0 << 100.0 << 0.0 << 400.0 << u"up"_s << u"N4"_s << 8.0 << 3.0
-        << QStringList{L(u"-57,408"_s, u"-57,540"_s),   L(u"57,408"_s, u"57,540"_s),
-                       L(u"-51,411"_s, u"-51,540"_s),   L(u"51,411"_s, u"51,540"_s),
-                       L(u"105,540"_s, u"-105,540"_s),  L(u"105,558"_s, u"-105,558"_s),
-                       L(u"105,540"_s, u"105,558"_s),   L(u"-105,540"_s, u"-105,558"_s),
+        << QStringList{L(u"-57,408"_s, u"-57,540"_s),      L(u"57,408"_s, u"57,540"_s),
+                       L(u"-51,411"_s, u"-51,540"_s),      L(u"51,411"_s, u"51,540"_s),
+                       L(u"105,540"_s, u"-105,540"_s),     L(u"105,558"_s, u"-105,558"_s),
+                       L(u"105,540"_s, u"105,558"_s),      L(u"-105,540"_s, u"-105,558"_s),
                        u"mtext 文本 50,708 h 130 \"N4\""_s};
     QTest::newRow("no wall: the pipe starts at pos")
         << 18.0 << 2.0 << 10.0 << 600.0 << -100.0 << u"right"_s << u"T2"_s << 0.0 << 0.0
-        << QStringList{L(u"600,-91"_s, u"738,-91"_s),   L(u"600,-109"_s, u"738,-109"_s),
-                       L(u"600,-93"_s, u"738,-93"_s),   L(u"600,-107"_s, u"738,-107"_s),
-                       L(u"738,-62.5"_s, u"738,-137.5"_s), L(u"750,-62.5"_s, u"750,-137.5"_s),
-                       L(u"738,-62.5"_s, u"750,-62.5"_s), L(u"738,-137.5"_s, u"750,-137.5"_s),
+        << QStringList{L(u"600,-91"_s, u"738,-91"_s),        L(u"600,-109"_s, u"738,-109"_s),
+                       L(u"600,-93"_s, u"738,-93"_s),        L(u"600,-107"_s, u"738,-107"_s),
+                       L(u"738,-62.5"_s, u"738,-137.5"_s),   L(u"750,-62.5"_s, u"750,-137.5"_s),
+                       L(u"738,-62.5"_s, u"750,-62.5"_s),    L(u"738,-137.5"_s, u"750,-137.5"_s),
                        u"mtext 文本 900,-100 h 130 \"T2\""_s};
     QTest::newRow("wall 0: bore on the wall lines, all eight drawn")
         << 34.0 << 0.0 << 25.0 << 0.0 << 0.0 << u"up"_s << u"L1"_s << 0.0 << 0.0
-        << QStringList{L(u"-17,0"_s, u"-17,136"_s), L(u"17,0"_s, u"17,136"_s),  L(u"-17,0"_s, u"-17,136"_s),
-                       L(u"17,0"_s, u"17,136"_s),   L(u"50,136"_s, u"-50,136"_s), L(u"50,150"_s, u"-50,150"_s),
-                       L(u"50,136"_s, u"50,150"_s), L(u"-50,136"_s, u"-50,150"_s),
+        << QStringList{L(u"-17,0"_s, u"-17,136"_s),        L(u"17,0"_s, u"17,136"_s),
+                       L(u"-17,0"_s, u"-17,136"_s),        L(u"17,0"_s, u"17,136"_s),
+                       L(u"50,136"_s, u"-50,136"_s),       L(u"50,150"_s, u"-50,150"_s),
+                       L(u"50,136"_s, u"50,150"_s),        L(u"-50,136"_s, u"-50,150"_s),
                        u"mtext 文本 50,300 h 130 \"L1\""_s};
     for (const QString &invalid : {u"Right"_s, u"down"_s, QString()})
         QTest::addRow("direction \"%s\" draws nothing", qPrintable(invalid))
-            << 114.0 << 6.0 << 100.0 << 600.0 << -400.0 << invalid << u"N3"_s << 10.0 << 0.0 << QStringList();
+            << 114.0 << 6.0 << 100.0 << 600.0 << -400.0 << invalid << u"N3"_s << 10.0 << 0.0
+            << QStringList();
 }
 
 void TestDrawColumn::nozzle()
@@ -363,7 +371,8 @@ void TestDrawColumn::nozzle()
     QFETCH(double, offset);
     QFETCH(QStringList, expected);
     auto doc = drawtest::makeDocument();
-    draw_tube_fl(doc->modelSpace(), do_t, thickness_t, dn_f, {x0, y0, 0}, direction, tag, ktbh, offset);
+    draw_tube_fl(doc->modelSpace(), do_t, thickness_t, dn_f, {x0, y0, 0}, direction, tag, ktbh,
+                 offset);
     DRAW_COMPARE(drawn(*doc), expected);
 }
 
@@ -440,18 +449,21 @@ void TestDrawColumn::bottomPipe_data()
     QTest::addColumn<QStringList>("expected");
 
     // R 600, h1 25, N1 108: y0 = −H − 323.7825.
-    QTest::newRow("walls 10")
-        << 10.0 << 10.0
-        << QStringList{L(u"-54,-8333.7825"_s, u"-54,-8633.7825"_s), L(u"54,-8333.7825"_s, u"54,-8633.7825"_s),
-                       u"arc 设备轮廓线 c 300,-8633.7825 r 246 1π..1.5π"_s,
-                       u"arc 设备轮廓线 c 300,-8633.7825 r 354 1π..1.5π"_s,
-                       L(u"300,-8879.7825"_s, u"610,-8879.7825"_s), L(u"300,-8987.7825"_s, u"610,-8987.7825"_s)};
+    QTest::newRow("walls 10") << 10.0 << 10.0
+                              << QStringList{L(u"-54,-8333.7825"_s, u"-54,-8633.7825"_s),
+                                             L(u"54,-8333.7825"_s, u"54,-8633.7825"_s),
+                                             u"arc 设备轮廓线 c 300,-8633.7825 r 246 1π..1.5π"_s,
+                                             u"arc 设备轮廓线 c 300,-8633.7825 r 354 1π..1.5π"_s,
+                                             L(u"300,-8879.7825"_s, u"610,-8879.7825"_s),
+                                             L(u"300,-8987.7825"_s, u"610,-8987.7825"_s)};
     QTest::newRow("no walls: on the head, out to the skirt line x = R")
         << 0.0 << 0.0
-        << QStringList{L(u"-54,-8323.7825"_s, u"-54,-8623.7825"_s), L(u"54,-8323.7825"_s, u"54,-8623.7825"_s),
+        << QStringList{L(u"-54,-8323.7825"_s, u"-54,-8623.7825"_s),
+                       L(u"54,-8323.7825"_s, u"54,-8623.7825"_s),
                        u"arc 设备轮廓线 c 300,-8623.7825 r 246 1π..1.5π"_s,
                        u"arc 设备轮廓线 c 300,-8623.7825 r 354 1π..1.5π"_s,
-                       L(u"300,-8869.7825"_s, u"600,-8869.7825"_s), L(u"300,-8977.7825"_s, u"600,-8977.7825"_s)};
+                       L(u"300,-8869.7825"_s, u"600,-8869.7825"_s),
+                       L(u"300,-8977.7825"_s, u"600,-8977.7825"_s)};
 }
 
 void TestDrawColumn::bottomPipe()
@@ -502,16 +514,16 @@ void TestDrawColumn::bottomManholes_data()
     QTest::addColumn<int>("first");
     QTest::addColumn<int>("next");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("M7 and M8")
-        << 7 << 9
-        << QStringList{u"circle 设备轮廓线 c 0,-19200 r 250"_s,
-                       L(u"-300,-19200"_s, u"300,-19200"_s, drawtest::centre()),
-                       u"dimaligned 标注 -250,-19200 250,-19200 at 0,-19200"_s,
-                       u"mtext 文本 50,-19200 h 130 \"M7\""_s,
-                       u"circle 设备轮廓线 c 0,-21500 r 250"_s,
-                       L(u"-300,-21500"_s, u"300,-21500"_s, drawtest::centre()),
-                       u"dimaligned 标注 -250,-21500 250,-21500 at 0,-21500"_s,
-                       u"mtext 文本 50,-21500 h 130 \"M8\""_s};
+    QTest::newRow("M7 and M8") << 7 << 9
+                               << QStringList{
+                                      u"circle 设备轮廓线 c 0,-19200 r 250"_s,
+                                      L(u"-300,-19200"_s, u"300,-19200"_s, drawtest::centre()),
+                                      u"dimaligned 标注 -250,-19200 250,-19200 at 0,-19200"_s,
+                                      u"mtext 文本 50,-19200 h 130 \"M7\""_s,
+                                      u"circle 设备轮廓线 c 0,-21500 r 250"_s,
+                                      L(u"-300,-21500"_s, u"300,-21500"_s, drawtest::centre()),
+                                      u"dimaligned 标注 -250,-21500 250,-21500 at 0,-21500"_s,
+                                      u"mtext 文本 50,-21500 h 130 \"M8\""_s};
     QTest::newRow("numbers in full: M10 and M11")
         << 10 << 12
         << QStringList{u"circle 设备轮廓线 c 0,-19200 r 250"_s,
@@ -655,20 +667,31 @@ void TestDrawColumn::anchorChair()
         bool centre = false;
     };
     const Row rows[] = {
-        {0, 0, 103, 0},          {0, 224, 150, 224},      {103, 0, 150, 224},     {0, 250, 150, 250},
-        {150, 224, 150, 250},    {47.5, 224, 47.5, 250},  {112.5, 224, 112.5, 250}, {30, 250, 30, 270},
-        {30, 270, 130, 270},     {130, 270, 130, 250},    {54.5, 250, 54.5, 270}, {105.5, 250, 105.5, 270},
+        {0, 0, 103, 0},
+        {0, 224, 150, 224},
+        {103, 0, 150, 224},
+        {0, 250, 150, 250},
+        {150, 224, 150, 250},
+        {47.5, 224, 47.5, 250},
+        {112.5, 224, 112.5, 250},
+        {30, 250, 30, 270},
+        {30, 270, 130, 270},
+        {130, 270, 130, 250},
+        {54.5, 250, 54.5, 270},
+        {105.5, 250, 105.5, 270},
         {80, 320, 80, -100, true},
     };
     const double bx = outward < 0 ? -614 : 614;
     const double by = -11000;
     QStringList expected;
     for (const Row &r : rows)
-        expected << L(drawtest::pt({bx + outward * r.u1, by + r.v1, 0}), drawtest::pt({bx + outward * r.u2, by + r.v2, 0}),
+        expected << L(drawtest::pt({bx + outward * r.u1, by + r.v1, 0}),
+                      drawtest::pt({bx + outward * r.u2, by + r.v2, 0}),
                       r.centre ? drawtest::centre() : drawtest::outline());
 
     auto doc = drawtest::makeDocument();
-    draw_anchor_bolt(doc->modelSpace(), {bx, by, 0}, direction, get_anchor_bolt_size(u"M48X5"_s), 14, 50);
+    draw_anchor_bolt(doc->modelSpace(), {bx, by, 0}, direction, get_anchor_bolt_size(u"M48X5"_s),
+                     14, 50);
     DRAW_COMPARE(drawn(*doc), expected);
 }
 
@@ -682,7 +705,8 @@ void TestDrawColumn::anchorChairLowerWithThickerRing()
     // Ts 0: the rib's foot reaches D/2.
     QCOMPARE(ms.item(0)->as<cad::Line>()->endPoint().x, -610.0);
     QCOMPARE(ms.item(13)->as<cad::Line>()->endPoint().x, -610.0);
-    QCOMPARE(ms.item(0)->as<cad::Line>()->startPoint().y, ms.item(13)->as<cad::Line>()->startPoint().y);
+    QCOMPARE(ms.item(0)->as<cad::Line>()->startPoint().y,
+             ms.item(13)->as<cad::Line>()->startPoint().y);
     for (int i = 1; i < 13; ++i) {
         const auto *a = ms.item(i)->as<cad::Line>();
         const auto *b = ms.item(13 + i)->as<cad::Line>();
@@ -702,10 +726,12 @@ void TestDrawColumn::baseRing_data()
     QTest::addColumn<double>("ts");
     QTest::addColumn<QList<double>>("x"); // outer, inner, at G (right side)
 
-    QTest::newRow("R 500, ts 10, M48X5") << 500.0 << u"M48X5"_s << 10.0 << QList<double>{615, 385, 562.5};
+    QTest::newRow("R 500, ts 10, M48X5")
+        << 500.0 << u"M48X5"_s << 10.0 << QList<double>{615, 385, 562.5};
     QTest::newRow("no walls") << 500.0 << u"M48X5"_s << 0.0 << QList<double>{610, 390, 557.5};
     // A big bolt on a small column: the inner edges cross the axis.
-    QTest::newRow("inner edges cross the axis") << 200.0 << u"M90X6"_s << 100.0 << QList<double>{415, -15, 312.5};
+    QTest::newRow("inner edges cross the axis")
+        << 200.0 << u"M90X6"_s << 100.0 << QList<double>{415, -15, 312.5};
 }
 
 void TestDrawColumn::baseRing()
@@ -719,9 +745,10 @@ void TestDrawColumn::baseRing()
     const auto up = [](double at) {
         return L(drawtest::pt({at, -11000, 0}), drawtest::pt({at, -11050, 0}));
     };
-    DRAW_COMPARE(drawn(*doc), (QStringList{up(-x[0]), up(x[0]),
-                                           L(drawtest::pt({-x[0], -11050, 0}), drawtest::pt({x[0], -11050, 0})),
-                                           up(-x[1]), up(x[1]), up(-x[2]), up(x[2])}));
+    DRAW_COMPARE(drawn(*doc),
+                 (QStringList{up(-x[0]), up(x[0]),
+                              L(drawtest::pt({-x[0], -11050, 0}), drawtest::pt({x[0], -11050, 0})),
+                              up(-x[1]), up(x[1]), up(-x[2]), up(x[2])}));
 }
 
 // ---------------------------------------------------------------- drain
@@ -730,7 +757,8 @@ void TestDrawColumn::drainPort()
 {
     auto doc = drawtest::makeDocument();
     draw_drain_port(doc->modelSpace(), 9000, 2000);
-    DRAW_COMPARE(drawn(*doc), (QStringList{L(u"-25,-11000"_s, u"-25,-10950"_s), L(u"25,-11000"_s, u"25,-10950"_s),
+    DRAW_COMPARE(drawn(*doc), (QStringList{L(u"-25,-11000"_s, u"-25,-10950"_s),
+                                           L(u"25,-11000"_s, u"25,-10950"_s),
                                            u"arc 设备轮廓线 c 0,-10950 r 25 0π..1π"_s}));
     const auto *top = doc->modelSpace().item(2)->as<cad::Arc>();
     QCOMPARE(top->extents().max().y, -10925.0);
@@ -844,7 +872,8 @@ void TestDrawColumn::traySketch()
     QFETCH(QString, section);
     QFETCH(QStringList, expected);
     auto doc = drawtest::makeDocument();
-    draw_tb_in_cond(doc->modelSpace(), 800, -1000, 4, 450, 1600, {x0, -1000, 0}, block, {20, -835, 0}, tbcc, section);
+    draw_tb_in_cond(doc->modelSpace(), 800, -1000, 4, 450, 1600, {x0, -1000, 0}, block,
+                    {20, -835, 0}, tbcc, section);
     DRAW_COMPARE(drawn(*doc), expected);
 }
 
@@ -880,13 +909,14 @@ void TestDrawColumn::traySketchUnknownSection()
 {
     auto doc = drawtest::makeDocument();
     QVERIFY_THROWS_EXCEPTION(cad::CadError,
-                             draw_tb_in_cond(doc->modelSpace(), 800, -1000, 4, 450, 1600, {-800, -1000, 0},
-                                             u"偶数板"_s, {20, -835, 0}, sketch(u"平形"_s, true), u"3"_s));
+                             draw_tb_in_cond(doc->modelSpace(), 800, -1000, 4, 450, 1600,
+                                             {-800, -1000, 0}, u"偶数板"_s, {20, -835, 0},
+                                             sketch(u"平形"_s, true), u"3"_s));
     QCOMPARE(doc->modelSpace().count(), 0);
     // A tray block the drawing does not define is the engine's error.
-    QVERIFY_THROWS_EXCEPTION(cad::CadError,
-                             draw_tb_in_cond(doc->modelSpace(), 800, -1000, 4, 450, 1600, {-800, -1000, 0},
-                                             u"三号板"_s, {20, -835, 0}, TraySketchSizes{}));
+    QVERIFY_THROWS_EXCEPTION(cad::CadError, draw_tb_in_cond(doc->modelSpace(), 800, -1000, 4, 450,
+                                                            1600, {-800, -1000, 0}, u"三号板"_s,
+                                                            {20, -835, 0}, TraySketchSizes{}));
     QCOMPARE(doc->modelSpace().count(), 0);
 }
 

@@ -40,14 +40,14 @@ DavitRecord firstRow()
 
 // Where each component's entities start in one call's model space.
 enum Component : int {
-    GuideSupport = 0,   // 8 entities
-    Collar = 8,         // 14
-    FootSupport = 22,   // 20
-    ArmBend = 42,       // 12
-    LiftingEye = 54,    // 18
-    SideLoop = 72,      // 7
-    Handle = 79,        // 12
-    LockingPin = 91,    // 20
+    GuideSupport = 0, // 8 entities
+    Collar = 8,       // 14
+    FootSupport = 22, // 20
+    ArmBend = 42,     // 12
+    LiftingEye = 54,  // 18
+    SideLoop = 72,    // 7
+    Handle = 79,      // 12
+    LockingPin = 91,  // 20
     Total = 111,
 };
 
@@ -122,16 +122,17 @@ void TestDrawDavit::components_data()
         const double ys = -1035;
         QTest::newRow("pipe foot and lower support")
             << 600.0 << none << int(FootSupport)
-            << QStringList{Lrel(x0, ys, -334, 150, -166, 150), Lrel(x0, ys, -334, 150, -372, 120),
-                           Lrel(x0, ys, -166, 150, -128, 120), Lrel(x0, ys, -372, 120, -128, 120),
-                           Lrel(x0, ys, -372, 120, -372, 70),  Lrel(x0, ys, -128, 120, -128, 70),
-                           Lrel(x0, ys, -372, 70, -128, 70),   Lrel(x0, ys, -344, 70, -344, 0),
-                           Lrel(x0, ys, -156, 70, -156, 0),    Lrel(x0, ys, 0, 25, -20, 25),
-                           Lrel(x0, ys, 0, -225, -20, -225),   Lrel(x0, ys, -20, 25, -20, -225),
-                           Lrel(x0, ys, -20, 0, -400, 0),      Lrel(x0, ys, -20, -18, -400, -18),
-                           Lrel(x0, ys, -400, 0, -400, -18),   Lrel(x0, ys, -20, -182, -250, -182),
-                           Lrel(x0, ys, -20, -200, -250, -200), Lrel(x0, ys, -250, -182, -250, -200),
-                           Lrel(x0, ys, -400, -18, -400, -68), Lrel(x0, ys, -400, -68, -250, -182)};
+            << QStringList{
+                   Lrel(x0, ys, -334, 150, -166, 150),  Lrel(x0, ys, -334, 150, -372, 120),
+                   Lrel(x0, ys, -166, 150, -128, 120),  Lrel(x0, ys, -372, 120, -128, 120),
+                   Lrel(x0, ys, -372, 120, -372, 70),   Lrel(x0, ys, -128, 120, -128, 70),
+                   Lrel(x0, ys, -372, 70, -128, 70),    Lrel(x0, ys, -344, 70, -344, 0),
+                   Lrel(x0, ys, -156, 70, -156, 0),     Lrel(x0, ys, 0, 25, -20, 25),
+                   Lrel(x0, ys, 0, -225, -20, -225),    Lrel(x0, ys, -20, 25, -20, -225),
+                   Lrel(x0, ys, -20, 0, -400, 0),       Lrel(x0, ys, -20, -18, -400, -18),
+                   Lrel(x0, ys, -400, 0, -400, -18),    Lrel(x0, ys, -20, -182, -250, -182),
+                   Lrel(x0, ys, -20, -200, -250, -200), Lrel(x0, ys, -250, -182, -250, -200),
+                   Lrel(x0, ys, -400, -18, -400, -68),  Lrel(x0, ys, -400, -68, -250, -182)};
     }
     // x0 = −612: y_bend 1375, y_arm 2115, x_tip 48, y_plate 2015.
     QTest::newRow("upper pipe, bend and arm")
@@ -190,14 +191,19 @@ void TestDrawDavit::components_data()
                        L(u"-731,1240"_s, u"-776,1240"_s),
                        L(u"-731,1220"_s, u"-776,1220"_s)};
     // xa = −850, OD 168: bars at y0 + 819 / 781 and y0 + 719 / 681, ends xa ± 154.
-    QTest::newRow("handle")
-        << 600.0 << none << int(Handle)
-        << QStringList{L(u"-766,709"_s, u"-696,709"_s),   L(u"-766,671"_s, u"-696,671"_s),
-                       L(u"-696,709"_s, u"-696,671"_s),   L(u"-766,609"_s, u"-696,609"_s),
-                       L(u"-766,571"_s, u"-696,571"_s),   L(u"-696,609"_s, u"-696,571"_s),
-                       L(u"-934,709"_s, u"-1004,709"_s),  L(u"-934,671"_s, u"-1004,671"_s),
-                       L(u"-1004,709"_s, u"-1004,671"_s), L(u"-934,609"_s, u"-1004,609"_s),
-                       L(u"-934,571"_s, u"-1004,571"_s),  L(u"-1004,609"_s, u"-1004,571"_s)};
+    QTest::newRow("handle") << 600.0 << none << int(Handle)
+                            << QStringList{L(u"-766,709"_s, u"-696,709"_s),
+                                           L(u"-766,671"_s, u"-696,671"_s),
+                                           L(u"-696,709"_s, u"-696,671"_s),
+                                           L(u"-766,609"_s, u"-696,609"_s),
+                                           L(u"-766,571"_s, u"-696,571"_s),
+                                           L(u"-696,609"_s, u"-696,571"_s),
+                                           L(u"-934,709"_s, u"-1004,709"_s),
+                                           L(u"-934,671"_s, u"-1004,671"_s),
+                                           L(u"-1004,709"_s, u"-1004,671"_s),
+                                           L(u"-934,609"_s, u"-1004,609"_s),
+                                           L(u"-934,571"_s, u"-1004,571"_s),
+                                           L(u"-1004,609"_s, u"-1004,571"_s)};
     // Shell radius 500: base point (−872.5, −175), bend centre (−912.5, 75).
     QTest::newRow("locking pin and lugs")
         << 500.0 << none << int(LockingPin)
@@ -239,7 +245,8 @@ void TestDrawDavit::totalsOfOneCall()
 {
     auto doc = drawtest::makeDocument();
     draw_david(*doc, doc->modelSpace(), 600, firstRow(), WallThicknesses::of(12, 10, 10, 12));
-    int outlineLines = 0, centreLines = 0, dashedLines = 0, arcs = 0, centreArcs = 0, rotated = 0, other = 0;
+    int outlineLines = 0, centreLines = 0, dashedLines = 0, arcs = 0, centreArcs = 0, rotated = 0,
+        other = 0;
     QList<double> measured;
     for (cad::Entity *e : doc->modelSpace().entities()) {
         switch (e->type()) {
@@ -283,8 +290,10 @@ void TestDrawDavit::everyCatalogueRow_data()
     QTest::addColumn<WallThicknesses>("bhsj");
     const auto &rows = david_sta_size();
     for (int i = 0; i < int(rows.size()); ++i) {
-        QTest::addRow("%s, no walls", qPrintable(rows[std::size_t(i)].No)) << i << WallThicknesses::none();
-        QTest::addRow("%s, wall 14", qPrintable(rows[std::size_t(i)].No)) << i << WallThicknesses::of(14, 12, 12, 14);
+        QTest::addRow("%s, no walls", qPrintable(rows[std::size_t(i)].No))
+            << i << WallThicknesses::none();
+        QTest::addRow("%s, wall 14", qPrintable(rows[std::size_t(i)].No))
+            << i << WallThicknesses::of(14, 12, 12, 14);
     }
 }
 

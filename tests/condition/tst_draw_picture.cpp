@@ -78,7 +78,8 @@ void drawColumn(cad::Document &doc, const Column &c)
         const double HT = n < c.NP ? c.gapBelow(n) : c.HT2;
         const bool ordinary = HT == c.HT1 || HT == c.HT2;
         const QString section = n < c.N_FEED ? u"1"_s : u"2"_s;
-        draw_tb_in_cond(ms, R, Y, n, HT, c.D, {even ? -R : R, Y, 0.0}, even ? u"偶数板"_s : u"奇数板"_s,
+        draw_tb_in_cond(ms, R, Y, n, HT, c.D, {even ? -R : R, Y, 0.0},
+                        even ? u"偶数板"_s : u"奇数板"_s,
                         {20.0, Y + (even && ordinary ? 150 : 165), 0.0}, c.tbcc, section);
         if (n == c.N_FEED - 1) {
             draw_tube_fl(ms, c.N2_DO, c.N2_Th, c.N2_DN, {R, Y - c.HF / 2, 0}, u"right"_s, u"N2"_s,
@@ -111,8 +112,8 @@ void drawColumn(cad::Document &doc, const Column &c)
     draw_tube_fl(ms, c.N5_DO, c.N5_Th, c.N5_DN, {-R, -H + c.HW / 2, 0}, u"left"_s, u"N5"_s, cyl);
     const double w1 = bhsj.head_th1();
     draw_tube_fl(ms, c.N4_DO, c.N4_Th, c.N4_DN,
-                 {0, c.h1 + 0.5 * std::sqrt(R * R - (c.N4_DO / 2) * (c.N4_DO / 2)), 0}, u"up"_s, u"N4"_s, w1,
-                 cal_offset(c.h1, R, w1, c.N4_DO, c.N4_Th));
+                 {0, c.h1 + 0.5 * std::sqrt(R * R - (c.N4_DO / 2) * (c.N4_DO / 2)), 0}, u"up"_s,
+                 u"N4"_s, w1, cal_offset(c.h1, R, w1, c.N4_DO, c.N4_Th));
     draw_tube_fl(ms, 18, 2, 10, {R, -c.HD / 4, 0}, u"right"_s, u"T2"_s, cyl);
     draw_tube_fl(ms, 18, 2, 10, {R, -H + 0.25 * c.HW, 0}, u"right"_s, u"T1"_s, cyl);
     draw_tube_fl(ms, 34, 4, 25, {R, -H + 0.5 * c.HW, 0}, u"right"_s, u"L1"_s, cyl);
@@ -120,8 +121,8 @@ void drawColumn(cad::Document &doc, const Column &c)
     const double skirt = bhsj.skirt_th();
     const double head2 = bhsj.head_th2();
     draw_bottom_circ_pipe(c.N1_DO, ms, R, H, c.h1, skirt, head2);
-    const double y_axis =
-        -H - c.h1 - 0.5 * std::sqrt(R * R - (c.N1_DO / 2) * (c.N1_DO / 2)) - R - head2;
+    const double y_axis = -H - c.h1 - 0.5 * std::sqrt(R * R - (c.N1_DO / 2) * (c.N1_DO / 2)) - R
+                          - head2;
     draw_tube_fl(ms, c.N1_DO, c.N1_Th, c.N1_DN, {R, y_axis, 0}, u"right"_s, u"N1"_s, skirt);
     draw_centerline(ms, {R - 150, y_axis, 0}, {R + 300, y_axis, 0});
 
@@ -174,7 +175,8 @@ void drawColumn(cad::Document &doc, const Column &c)
     };
     int number = 1;
     for (const auto &item : items)
-        create_mleader(doc, ms, {item.ax, item.ay, 0}, {item.lx, item.ly, 0}, QString::number(number++));
+        create_mleader(doc, ms, {item.ax, item.ay, 0}, {item.lx, item.ly, 0},
+                       QString::number(number++));
 }
 
 } // namespace
@@ -224,8 +226,8 @@ void TestDrawPicture::wholeColumn()
 
     // Every entity stands on a template layer, apart from the call-outs and
     // the tray symbols, which keep the current layer.
-    const QStringList layers{drawtest::outline(), drawtest::centre(), drawtest::dims(), drawtest::texts(),
-                             drawtest::dashed()};
+    const QStringList layers{drawtest::outline(), drawtest::centre(), drawtest::dims(),
+                             drawtest::texts(), drawtest::dashed()};
     int callouts = 0;
     for (cad::Entity *e : doc->modelSpace().entities()) {
         if (e->type() == cad::EntityType::MLeader || e->type() == cad::EntityType::BlockReference) {
@@ -243,7 +245,8 @@ void TestDrawPicture::wholeColumn()
     cad::Application acad;
     zoom_extents(acad, *doc);
 
-    const QString name = QStringLiteral("column-%1").arg(QTest::currentDataTag()[0] == 'w' ? u"walls"_s : u"plain"_s);
+    const QString name = QStringLiteral("column-%1")
+                             .arg(QTest::currentDataTag()[0] == 'w' ? u"walls"_s : u"plain"_s);
     doc->saveAs(QDir::current().absoluteFilePath(name + u".dxf"_s));
 
     const cad::Extents ext = doc->extents();

@@ -198,20 +198,24 @@ void TestJobDrawing::trayWalk_data()
         << 5 << QStringList{u"5"_s, u"8"_s} << 3 * 400.0 + 4 * 450.0 + 700 + 800 + 1000 + 1500 << 0
         << -1000.0 - 3 * 400 << u"400 400 400 700 450 450 800 450 450"_s;
     QTest::newRow("feed 5, manholes 3 and 8")
-        << 5 << QStringList{u"3"_s, u"8"_s} << 2 * 400.0 + 4 * 450.0 + 700 + 2 * 800 + 1000 + 1500 << 1
-        << -1000.0 - 400 - 800 - 400 << u"400 800 400 700 450 450 800 450 450"_s;
-    QTest::newRow("no manholes") << 5 << QStringList{} << 3 * 400.0 + 5 * 450.0 + 700 + 1000 + 1500 << 0
-                                 << -1000.0 - 3 * 400 << u"400 400 400 700 450 450 450 450 450"_s;
-    QTest::newRow("blank list item") << 5 << QStringList{QString()} << 3 * 400.0 + 5 * 450.0 + 700 + 1000 + 1500
-                                     << 0 << -1000.0 - 3 * 400 << u"400 400 400 700 450 450 450 450 450"_s;
+        << 5 << QStringList{u"3"_s, u"8"_s} << 2 * 400.0 + 4 * 450.0 + 700 + 2 * 800 + 1000 + 1500
+        << 1 << -1000.0 - 400 - 800 - 400 << u"400 800 400 700 450 450 800 450 450"_s;
+    QTest::newRow("no manholes") << 5 << QStringList{} << 3 * 400.0 + 5 * 450.0 + 700 + 1000 + 1500
+                                 << 0 << -1000.0 - 3 * 400
+                                 << u"400 400 400 700 450 450 450 450 450"_s;
+    QTest::newRow("blank list item")
+        << 5 << QStringList{QString()} << 3 * 400.0 + 5 * 450.0 + 700 + 1000 + 1500 << 0
+        << -1000.0 - 3 * 400 << u"400 400 400 700 450 450 450 450 450"_s;
     // No rectifying section: no feed space, no N2; the shell holds what the
     // trays hold.
-    QTest::newRow("feed 1") << 1 << QStringList{u"4"_s} << 8 * 450.0 + 800 + 1000 + 1500 << 0 << std::nan("")
-                            << u"450 450 800 450 450 450 450 450 450"_s;
+    QTest::newRow("feed 1") << 1 << QStringList{u"4"_s} << 8 * 450.0 + 800 + 1000 + 1500 << 0
+                            << std::nan("") << u"450 450 800 450 450 450 450 450 450"_s;
     QTest::newRow("feed 2") << 2 << QStringList{} << 700 + 8 * 450.0 + 1000 + 1500 << 0 << -1000.0
                             << u"700 450 450 450 450 450 450 450 450"_s;
-    QTest::newRow("feed 10 = NP") << 10 << QStringList{u"2"_s} << 800 + 7 * 400.0 + 700 + 1000 + 1500 << 1
-                                  << -1000.0 - 800 - 7 * 400 << u"800 400 400 400 400 400 400 400 700"_s;
+    QTest::newRow("feed 10 = NP") << 10 << QStringList{u"2"_s}
+                                  << 800 + 7 * 400.0 + 700 + 1000 + 1500 << 1
+                                  << -1000.0 - 800 - 7 * 400
+                                  << u"800 400 400 400 400 400 400 400 700"_s;
 }
 
 void TestJobDrawing::trayWalk()
@@ -263,8 +267,10 @@ void TestJobDrawing::trayWalkMatchesFormula()
             p.NP = 20;
             const ColumnHeights h = column_heights(p);
             QVERIFY2(std::abs(h.H_Cylinder - formula_height(p)) < 1e-9,
-                     qPrintable(u"NF %1, list %2: walk %3, formula %4"_s.arg(NF).arg(list.join(u',')).arg(
-                         h.H_Cylinder).arg(formula_height(p))));
+                     qPrintable(u"NF %1, list %2: walk %3, formula %4"_s.arg(NF)
+                                    .arg(list.join(u','))
+                                    .arg(h.H_Cylinder)
+                                    .arg(formula_height(p))));
             const double formulaLevel = -p.HD - (h.N1 - 1 - h.SR1) * p.HT1 - h.SR1 * p.HR;
             QVERIFY(h.feedGapLevel);
             QCOMPARE(*h.feedGapLevel, formulaLevel);
@@ -314,14 +320,15 @@ void TestJobDrawing::titleBlockFields()
     QFETCH(QString, placeholder);
     QFETCH(QString, text);
 
-    const QList<TitleBlockField> fields =
-        title_block_fields(SCfactor, manholes, 57.0, 3.5, 50.0, 89, 4, 80, 76, 4, 65, 219, 6, 200, 168.3, 7.11,
-                           150.0, 1200.0);
+    const QList<TitleBlockField> fields = title_block_fields(SCfactor, manholes, 57.0, 3.5, 50.0,
+                                                             89, 4, 80, 76, 4, 65, 219, 6, 200,
+                                                             168.3, 7.11, 150.0, 1200.0);
     QCOMPARE(fields.size(), 19);
-    const QStringList order{u"第三十五个"_s, u"第二十五个"_s, u"第二十六个"_s, u"第二十七个"_s, u"第二十八个"_s,
-                            u"第二十九个"_s, u"第十九个"_s,   u"第二十个"_s,   u"第二十一个"_s, u"第二十二个"_s,
-                            u"第二十三个"_s, u"第三十个"_s,   u"第三十一个"_s, u"第三十二个"_s, u"第三十三个"_s,
-                            u"第三十四个"_s, u"第二十四个"_s, u"第四个"_s,     u"第五个"_s};
+    const QStringList order{u"第三十五个"_s, u"第二十五个"_s, u"第二十六个"_s, u"第二十七个"_s,
+                            u"第二十八个"_s, u"第二十九个"_s, u"第十九个"_s,   u"第二十个"_s,
+                            u"第二十一个"_s, u"第二十二个"_s, u"第二十三个"_s, u"第三十个"_s,
+                            u"第三十一个"_s, u"第三十二个"_s, u"第三十三个"_s, u"第三十四个"_s,
+                            u"第二十四个"_s, u"第四个"_s,     u"第五个"_s};
     QStringList seen;
     QString found;
     for (const TitleBlockField &field : fields) {
@@ -370,8 +377,8 @@ void TestJobDrawing::titleBlockOnSheet()
     ms.addMText({0, 0, 0}, 0, u"第四个"_s)->erase(); // erased texts are left alone
     cad::Text *unrelated = ms.addText(u"第 1 张"_s, {5, 5, 0}, 2);
 
-    set_tukuang_rep(SCfactor, 10000, 2000, 325, ms, doc, sheet, 12325, {u"3"_s}, 57, 3.5, 50, 89, 4, 80, 76, 4, 65,
-                    219, 6, 200, 168, 6, 150, 1200);
+    set_tukuang_rep(SCfactor, 10000, 2000, 325, ms, doc, sheet, 12325, {u"3"_s}, 57, 3.5, 50, 89, 4,
+                    80, 76, 4, 65, 219, 6, 200, 168, 6, 150, 1200);
 
     QList<cad::TextEntity *> texts;
     int references = 0, circles = 0, lines = 0;
@@ -411,11 +418,13 @@ void TestJobDrawing::titleBlockFieldMissing()
     // A frame without the block of the sheet fails the drawing.
     cad::Document doc;
     QVERIFY_THROWS_EXCEPTION(cad::CadError,
-                             set_tukuang_rep(50, 10000, 2000, 325, doc.modelSpace(), doc, u"A2"_s, 12325, {}, 57, 3.5,
-                                             50, 89, 4, 80, 76, 4, 65, 219, 6, 200, 168, 6, 150, 1200));
+                             set_tukuang_rep(50, 10000, 2000, 325, doc.modelSpace(), doc, u"A2"_s,
+                                             12325, {}, 57, 3.5, 50, 89, 4, 80, 76, 4, 65, 219, 6,
+                                             200, 168, 6, 150, 1200));
     QVERIFY_THROWS_EXCEPTION(DrawingError,
-                             set_tukuang_rep(50, 10000, 2000, 325, doc.modelSpace(), doc, u"A0"_s, 12325, {}, 57, 3.5,
-                                             50, 89, 4, 80, 76, 4, 65, 219, 6, 200, 168, 6, 150, 1200));
+                             set_tukuang_rep(50, 10000, 2000, 325, doc.modelSpace(), doc, u"A0"_s,
+                                             12325, {}, 57, 3.5, 50, 89, 4, 80, 76, 4, 65, 219, 6,
+                                             200, 168, 6, 150, 1200));
 }
 
 void TestJobDrawing::finalScaling()
@@ -573,18 +582,22 @@ void TestJobDrawing::savedDrawing()
     cad::Extents rest;
     for (cad::Entity *e : c.doc->modelSpace().entities())
         (e->layer() == u"图框" ? frame : rest).add(e->extents());
-    const double paperHeight = params.sheet_size == u"A1" ? 841 : params.sheet_size == u"A2" ? 594 : 420;
-    QVERIFY2(std::abs(frame.height() - paperHeight) < 1.0, qPrintable(QString::number(frame.height())));
-    QVERIFY2(rest.min().x >= frame.min().x && rest.max().x <= frame.max().x && rest.min().y >= frame.min().y
-                 && rest.max().y <= frame.max().y,
-             qPrintable(u"drawing %1,%2 .. %3,%4 outside the frame %5,%6 .. %7,%8"_s.arg(rest.min().x)
-                            .arg(rest.min().y)
-                            .arg(rest.max().x)
-                            .arg(rest.max().y)
-                            .arg(frame.min().x)
-                            .arg(frame.min().y)
-                            .arg(frame.max().x)
-                            .arg(frame.max().y)));
+    const double paperHeight = params.sheet_size == u"A1"   ? 841
+                               : params.sheet_size == u"A2" ? 594
+                                                            : 420;
+    QVERIFY2(std::abs(frame.height() - paperHeight) < 1.0,
+             qPrintable(QString::number(frame.height())));
+    QVERIFY2(rest.min().x >= frame.min().x && rest.max().x <= frame.max().x
+                 && rest.min().y >= frame.min().y && rest.max().y <= frame.max().y,
+             qPrintable(
+                 u"drawing %1,%2 .. %3,%4 outside the frame %5,%6 .. %7,%8"_s.arg(rest.min().x)
+                     .arg(rest.min().y)
+                     .arg(rest.max().x)
+                     .arg(rest.max().y)
+                     .arg(frame.min().x)
+                     .arg(frame.min().y)
+                     .arg(frame.max().x)
+                     .arg(frame.max().y)));
     // The saved view shows the drawing's extents.
     QVERIFY(c.doc->view().height > paperHeight * 0.9);
 
@@ -677,8 +690,10 @@ void TestJobDrawing::failures()
     const DrawOutcome outcome = draw_condition_diagram(params, condition_template_path(), out);
     QVERIFY(!outcome.saved);
     QVERIFY2(outcome.reason.contains(reasonHolds), qPrintable(outcome.reason));
-    QCOMPARE(file_hash(folder.path(u"old.dxf"_s)), QCryptographicHash::hash(older, QCryptographicHash::Sha256));
-    const QStringList files = kind == u"unwritable" ? QStringList{u"afile"_s, u"old.dxf"_s} : QStringList{u"old.dxf"_s};
+    QCOMPARE(file_hash(folder.path(u"old.dxf"_s)),
+             QCryptographicHash::hash(older, QCryptographicHash::Sha256));
+    const QStringList files = kind == u"unwritable" ? QStringList{u"afile"_s, u"old.dxf"_s}
+                                                    : QStringList{u"old.dxf"_s};
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files, QDir::Name), files);
     if (kind != u"missing template") {
         QCOMPARE(file_hash(folder.templatePath()), templateAfterSetup);
@@ -692,14 +707,15 @@ void TestJobDrawing::failureLogged()
     ScratchRunFolder folder(false);
     kolmira::log::reset_for_tests();
     QVERIFY(kolmira::log::setup_logging(u"Log"_s).fileOpen);
-    const DrawOutcome outcome =
-        draw_condition_diagram(typical_column(), condition_template_path(), folder.path(u"x.dxf"_s));
+    const DrawOutcome outcome = draw_condition_diagram(typical_column(), condition_template_path(),
+                                                       folder.path(u"x.dxf"_s));
     QVERIFY(!outcome.saved);
     kolmira::log::reset_for_tests();
     QFile log(folder.path(u"Log/dcmain.log"_s));
     QVERIFY(log.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(log.readAll());
-    QVERIFY2(text.contains(u" - module - ERROR - 工艺条件图：绘制过程出错: "_s + outcome.reason), qPrintable(text));
+    QVERIFY2(text.contains(u" - module - ERROR - 工艺条件图：绘制过程出错: "_s + outcome.reason),
+             qPrintable(text));
 }
 
 void TestJobDrawing::threadSignals_data()
@@ -718,11 +734,14 @@ void TestJobDrawing::threadSignals()
     const QString out = folder.path(u"t.dxf"_s);
     CADThread job(typical_column(), out);
     QStringList order;
-    connect(&job, &CADThread::start_signal, this, [&] { order << u"start"_s; }, Qt::DirectConnection);
-    connect(&job, &CADThread::draw_successed_signal, this,
-            [&] { order << u"success:"_s + job.savedPath(); }, Qt::DirectConnection);
-    connect(&job, &CADThread::draw_failed_signal, this,
-            [&] { order << u"failure:"_s + job.failureReason(); }, Qt::DirectConnection);
+    connect(
+        &job, &CADThread::start_signal, this, [&] { order << u"start"_s; }, Qt::DirectConnection);
+    connect(
+        &job, &CADThread::draw_successed_signal, this,
+        [&] { order << u"success:"_s + job.savedPath(); }, Qt::DirectConnection);
+    connect(
+        &job, &CADThread::draw_failed_signal, this,
+        [&] { order << u"failure:"_s + job.failureReason(); }, Qt::DirectConnection);
     job.start();
     QVERIFY(job.wait(60000));
     QCOMPARE(order.size(), 2);

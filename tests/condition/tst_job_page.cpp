@@ -135,7 +135,8 @@ public:
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
         qsizetype written = 0;
         while (written < bytes.size()) {
-            const auto n = ::write(fd, bytes.constData() + written, std::size_t(bytes.size() - written));
+            const auto n = ::write(fd, bytes.constData() + written,
+                                   std::size_t(bytes.size() - written));
             if (n <= 0)
                 break;
             written += n;
@@ -198,20 +199,21 @@ void TestJobPage::init()
     QVERIFY(m_jobs);
     QCOMPARE(install_condition_jobs(*m_page), m_jobs.data());
     m_dialogAnswer = m_folder->path(u"工艺条件图.dxf"_s);
-    m_page->hooks().save_file_dialog = [this](QWidget *, const QString &caption, const QString &name,
-                                              const QString &) {
+    m_page->hooks().save_file_dialog = [this](QWidget *, const QString &caption,
+                                              const QString &name, const QString &) {
         Q_UNUSED(caption);
         Q_UNUSED(name);
         return m_dialogAnswer;
     };
     m_shown.clear();
-    m_jobs->setDrawingViewer([this](std::unique_ptr<cad::Document> doc, const QString &path) -> QWidget * {
-        m_shown << path;
-        auto *w = new QWidget;
-        w->setAttribute(Qt::WA_DeleteOnClose);
-        w->setProperty("entities", doc ? doc->modelSpace().count() : 0);
-        return w;
-    });
+    m_jobs->setDrawingViewer(
+        [this](std::unique_ptr<cad::Document> doc, const QString &path) -> QWidget * {
+            m_shown << path;
+            auto *w = new QWidget;
+            w->setAttribute(Qt::WA_DeleteOnClose);
+            w->setProperty("entities", doc ? doc->modelSpace().count() : 0);
+            return w;
+        });
     fill_form(m_page->ui());
 }
 
@@ -275,8 +277,8 @@ void TestJobPage::drawEndToEnd()
             labels << e->textString();
     for (int tray = 1; tray <= 20; ++tray)
         QVERIFY(labels.contains(QString::number(tray)));
-    for (const QString &tag : {u"M1"_s, u"M6"_s, u"N1"_s, u"N2"_s, u"N3"_s, u"N4"_s, u"N5"_s, u"T1"_s, u"T2"_s,
-                               u"L1"_s})
+    for (const QString &tag :
+         {u"M1"_s, u"M6"_s, u"N1"_s, u"N2"_s, u"N3"_s, u"N4"_s, u"N5"_s, u"T1"_s, u"T2"_s, u"L1"_s})
         QVERIFY2(labels.count(tag) == 1, qPrintable(tag));
     QVERIFY(!labels.contains(u"M7"_s));
     // 20 trays: H_TOTAL = 1000 + 16 × 450 + 3 × 650 + 1500 + 325 + 2000.
@@ -408,7 +410,8 @@ void TestJobPage::formThatCannotBeRead()
     Ui::MAIN_DRAW &ui = m_page->ui();
     // The check passes on "1e3" as a number; the pipe fields are all that
     // matter here, so break the reading behind the check's back.
-    m_page->hooks().save_file_dialog = [this, &ui](QWidget *, const QString &, const QString &, const QString &) {
+    m_page->hooks().save_file_dialog = [this, &ui](QWidget *, const QString &, const QString &,
+                                                   const QString &) {
         ui.lineEdit_HT_1->setText(u"abc"_s);
         return m_dialogAnswer;
     };
@@ -416,7 +419,8 @@ void TestJobPage::formThatCannotBeRead()
     ui.pushButton_draw->click();
     QCoreApplication::processEvents();
     QVERIFY(!m_page->state().cad_thread.job());
-    QVERIFY2(board(ui).contains(u"......❌绘制失败：板间距HT1“abc”不是数字......"_s), qPrintable(board(ui)));
+    QVERIFY2(board(ui).contains(u"......❌绘制失败：板间距HT1“abc”不是数字......"_s),
+             qPrintable(board(ui)));
     QVERIFY(all_enabled(ui));
     QCOMPARE(finished.size(), 0);
 }
@@ -426,7 +430,8 @@ void TestJobPage::viewBeforeAnyDrawing()
     Ui::MAIN_DRAW &ui = m_page->ui();
     QVERIFY(!view());
     const QString text = board(ui);
-    QVERIFY2(text.contains(u"\n......⏳正在打开绘图结果(请勿进行其他操作)......"_s), qPrintable(text));
+    QVERIFY2(text.contains(u"\n......⏳正在打开绘图结果(请勿进行其他操作)......"_s),
+             qPrintable(text));
     QVERIFY2(ends_with_stamped(text, u"\n......❌打开失败:未找到该文件......"_s), qPrintable(text));
     // The board was replaced by the start line: nothing before it remains.
     QCOMPARE(text.count(u'\n'), 3);
@@ -469,7 +474,8 @@ void TestJobPage::viewUnreadableDrawing()
     file.close();
     QVERIFY(!view());
     QVERIFY(ends_with_stamped(
-        board(ui), u"\n......❌打开失败:可能有其他操作或文件不存在，请稍后或重启应用后再次绘制......"_s));
+        board(ui),
+        u"\n......❌打开失败:可能有其他操作或文件不存在，请稍后或重启应用后再次绘制......"_s));
     QVERIFY(m_shown.isEmpty());
     QVERIFY(all_enabled(ui));
 }

@@ -79,7 +79,8 @@ QStringList conditionPlaceholders()
 
 bool isText(const Entity *e)
 {
-    return e->entityName() == QStringLiteral("AcDbText") || e->entityName() == QStringLiteral("AcDbMText");
+    return e->entityName() == QStringLiteral("AcDbText")
+           || e->entityName() == QStringLiteral("AcDbMText");
 }
 
 bool isReferenceTo(const Entity *e, const QString &name)
@@ -127,7 +128,9 @@ void replaceText(Block &ms, const QString &find, const QString &replacement)
 // column takes 50 % to 80 % of the sheet's reference length.
 int conditionScale(const QString &sheet, double totalHeight)
 {
-    const double length = sheet == QStringLiteral("A1") ? 821.0 : sheet == QStringLiteral("A2") ? 580.0 : 410.0;
+    const double length = sheet == QStringLiteral("A1")   ? 821.0
+                          : sheet == QStringLiteral("A2") ? 580.0
+                                                          : 410.0;
     int result = 100;
     for (int f : {20, 25, 30, 35, 40, 45, 50, 60, 70, 80, 90, 100}) {
         result = f;
@@ -141,7 +144,10 @@ int conditionScale(const QString &sheet, double totalHeight)
 // The tray layout's: 15 % to 60 % of the reference length, else 50.
 int trayScale(const QString &sheet, double length)
 {
-    const double reference = sheet == QStringLiteral("A1") ? 821.0 : sheet == QStringLiteral("A2") ? 580.0 : sheet == QStringLiteral("A3") ? 410.0 : 280.0;
+    const double reference = sheet == QStringLiteral("A1")   ? 821.0
+                             : sheet == QStringLiteral("A2") ? 580.0
+                             : sheet == QStringLiteral("A3") ? 410.0
+                                                             : 280.0;
     for (int f : {2, 4, 5, 6, 8, 10, 15, 20, 30, 40, 50, 60, 70}) {
         const double ratio = length / f / reference;
         if (ratio >= 0.15 && ratio <= 0.6)
@@ -172,14 +178,14 @@ Sheet sheetOf(const QString &name, bool portrait)
 
 bool overlaps(const Extents &a, const Extents &b)
 {
-    return !a.isEmpty() && !b.isEmpty() && a.min().x < b.max().x && b.min().x < a.max().x && a.min().y < b.max().y
-        && b.min().y < a.max().y;
+    return !a.isEmpty() && !b.isEmpty() && a.min().x < b.max().x && b.min().x < a.max().x
+           && a.min().y < b.max().y && b.min().y < a.max().y;
 }
 
 bool contains(const Extents &outer, const Extents &inner)
 {
-    return inner.min().x >= outer.min().x && inner.max().x <= outer.max().x && inner.min().y >= outer.min().y
-        && inner.max().y <= outer.max().y;
+    return inner.min().x >= outer.min().x && inner.max().x <= outer.max().x
+           && inner.min().y >= outer.min().y && inner.max().y <= outer.max().y;
 }
 
 // The frame's entities, after the jobs' explode, that stand in one of the
@@ -193,7 +199,8 @@ QStringList frameEntitiesIn(Document &doc, const QList<Extents> &areas, const Ex
                 continue; // border and sheet edge
             const auto onEdge = [&](Point3 p) {
                 return std::abs(p.x - sheet.min().x) < 1e-6 || std::abs(p.x - sheet.max().x) < 1e-6
-                    || std::abs(p.y - sheet.min().y) < 1e-6 || std::abs(p.y - sheet.max().y) < 1e-6;
+                       || std::abs(p.y - sheet.min().y) < 1e-6
+                       || std::abs(p.y - sheet.max().y) < 1e-6;
             };
             if (onEdge(l->startPoint()) || onEdge(l->endPoint()))
                 continue; // centring mark
@@ -268,7 +275,10 @@ void TestTemplates::filesReadBack()
     QVERIFY(doc->textStyles().contains(Document::cjkTextStyleName()));
 }
 
-void TestTemplates::ezdxfAudit_data() { filesReadBack_data(); }
+void TestTemplates::ezdxfAudit_data()
+{
+    filesReadBack_data();
+}
 
 // An independent reader must take the files as they are.
 void TestTemplates::ezdxfAudit()
@@ -293,8 +303,9 @@ void TestTemplates::ezdxfAudit()
 void TestTemplates::conditionLayers()
 {
     auto doc = openTemplate(conditionFile);
-    const QStringList layers = {QStringLiteral("设备轮廓线"), QStringLiteral("中心线"), QStringLiteral("标注"),
-                                QStringLiteral("文本"), QStringLiteral("虚线")};
+    const QStringList layers = {QStringLiteral("设备轮廓线"), QStringLiteral("中心线"),
+                                QStringLiteral("标注"), QStringLiteral("文本"),
+                                QStringLiteral("虚线")};
     for (const QString &name : layers)
         QVERIFY2(doc->layers().find(name), qPrintable(name));
     const Layer &centre = doc->layer(QStringLiteral("中心线"));
@@ -337,8 +348,9 @@ void TestTemplates::traySymbols()
     QVERIFY2(own.height() >= 7.0 && own.height() <= 10.5, qPrintable(QString::number(own.height())));
 
     const double D = 1600.0, HT = 450.0, R = D / 2.0, Y = -1000.0;
-    BlockReference *ref = doc->modelSpace().insertBlock({-direction * R, Y, 0.0}, block, std::trunc(D / 10.0),
-                                                        std::trunc(HT / 10.0), 1.0, 0.0);
+    BlockReference *ref = doc->modelSpace().insertBlock({-direction * R, Y, 0.0}, block,
+                                                        std::trunc(D / 10.0), std::trunc(HT / 10.0),
+                                                        1.0, 0.0);
     const Extents e = ref->extents();
     const double wall = direction > 0 ? e.min().x : e.max().x;
     const double far = direction > 0 ? e.max().x : e.min().x;
@@ -376,7 +388,8 @@ void TestTemplates::conditionFrames()
     const QStringList placeholders = conditionPlaceholders();
     QCOMPARE(placeholders.size(), 19);
     for (const QString &p : placeholders)
-        QVERIFY2(texts.count(p) == 1, qPrintable(QStringLiteral("%1 appears %2 times").arg(p).arg(texts.count(p))));
+        QVERIFY2(texts.count(p) == 1,
+                 qPrintable(QStringLiteral("%1 appears %2 times").arg(p).arg(texts.count(p))));
     for (const QString &t : texts)
         if (!placeholders.contains(t))
             for (const QString &p : placeholders)
@@ -424,7 +437,8 @@ void TestTemplates::conditionFrameAsTheJobUsesIt()
     Block &ms = doc->modelSpace();
 
     const int scale = conditionScale(sheet, totalHeight);
-    QCOMPARE(QStringLiteral("%1 1:%2").arg(sheet).arg(scale), QString::fromLatin1(QTest::currentDataTag()));
+    QCOMPARE(QStringLiteral("%1 1:%2").arg(sheet).arg(scale),
+             QString::fromLatin1(QTest::currentDataTag()));
     const double R = diameter / 2.0;
     const double H1 = diameter / 4.0 + 25.0; // 2:1 head with its straight flange
     const double Ha = 3000.0;
@@ -470,11 +484,12 @@ void TestTemplates::conditionFrameAsTheJobUsesIt()
     const double s = 1.0 / scale;
     const Extents column(Point3{-(R + 650.0) * s - 8.0, (-H - Ha - 250.0) * s - 3.0, 0.0},
                          Point3{(R + 1500.0) * s + 8.0, (4.0 * H1 + 150.0) * s + 4.0, 0.0});
-    QVERIFY2(contains(border, column), qPrintable(QStringLiteral("column (%1, %2)-(%3, %4) outside the border")
-                                                      .arg(column.min().x)
-                                                      .arg(column.min().y)
-                                                      .arg(column.max().x)
-                                                      .arg(column.max().y)));
+    QVERIFY2(contains(border, column),
+             qPrintable(QStringLiteral("column (%1, %2)-(%3, %4) outside the border")
+                            .arg(column.min().x)
+                            .arg(column.min().y)
+                            .arg(column.max().x)
+                            .arg(column.max().y)));
     const QStringList inTheWay = frameEntitiesIn(*doc, {column}, frame);
     QVERIFY2(inTheWay.isEmpty(), qPrintable(inTheWay.join(u'\n')));
 }
@@ -514,9 +529,12 @@ void TestTemplates::longestFieldsFitTheirCells()
     // Every nozzle's fields take the longest value of their kind.
     const QStringList sameAs[] = {
         {},
-        {QStringLiteral("第二十六个"), QStringLiteral("第二十七个"), QStringLiteral("第二十八个"), QStringLiteral("第二十九个")},
-        {QStringLiteral("第二十个"), QStringLiteral("第二十一个"), QStringLiteral("第二十二个"), QStringLiteral("第二十三个")},
-        {QStringLiteral("第三十一个"), QStringLiteral("第三十二个"), QStringLiteral("第三十三个"), QStringLiteral("第三十四个")},
+        {QStringLiteral("第二十六个"), QStringLiteral("第二十七个"), QStringLiteral("第二十八个"),
+         QStringLiteral("第二十九个")},
+        {QStringLiteral("第二十个"), QStringLiteral("第二十一个"), QStringLiteral("第二十二个"),
+         QStringLiteral("第二十三个")},
+        {QStringLiteral("第三十一个"), QStringLiteral("第三十二个"), QStringLiteral("第三十三个"),
+         QStringLiteral("第三十四个")},
     };
     for (int i = 0; i < longest.size(); ++i) {
         replaceText(ms, longest[i].placeholder, longest[i].value);
@@ -537,12 +555,14 @@ void TestTemplates::longestFieldsFitTheirCells()
         for (const Line *l : rules) {
             const Point3 a = l->startPoint(), b = l->endPoint();
             const bool horizontal = std::abs(a.y - b.y) < 1e-9;
-            const bool crosses = horizontal
-                ? a.y > inner.min().y && a.y < inner.max().y && std::max(a.x, b.x) > inner.min().x
-                      && std::min(a.x, b.x) < inner.max().x
-                : a.x > inner.min().x && a.x < inner.max().x && std::max(a.y, b.y) > inner.min().y
-                      && std::min(a.y, b.y) < inner.max().y;
-            QVERIFY2(!crosses, qPrintable(QStringLiteral("\"%1\" runs over a rule").arg(e->textString())));
+            const bool crosses = horizontal ? a.y > inner.min().y && a.y < inner.max().y
+                                                  && std::max(a.x, b.x) > inner.min().x
+                                                  && std::min(a.x, b.x) < inner.max().x
+                                            : a.x > inner.min().x && a.x < inner.max().x
+                                                  && std::max(a.y, b.y) > inner.min().y
+                                                  && std::min(a.y, b.y) < inner.max().y;
+            QVERIFY2(!crosses,
+                     qPrintable(QStringLiteral("\"%1\" runs over a rule").arg(e->textString())));
         }
     }
 }
@@ -576,8 +596,10 @@ void TestTemplates::dimensionStyles()
 
     doc->setActiveDimStyle(dim);
     Block &ms = doc->modelSpace();
-    Dimension *spacing = ms.addDimAligned({800.0, -1000.0, 0.0}, {800.0, -1450.0, 0.0}, {1800.0, -1225.0, 0.0});
-    Dimension *chord = ms.addDimAligned({-400.0, 591.6, 0.0}, {-400.0, -591.6, 0.0}, {-610.0, 0.0, 0.0});
+    Dimension *spacing = ms.addDimAligned({800.0, -1000.0, 0.0}, {800.0, -1450.0, 0.0},
+                                          {1800.0, -1225.0, 0.0});
+    Dimension *chord = ms.addDimAligned({-400.0, 591.6, 0.0}, {-400.0, -591.6, 0.0},
+                                        {-610.0, 0.0, 0.0});
     for (Entity *e : ms.entities())
         e->scaleEntity({0.0, 0.0, 0.0}, 1.0 / factor);
     QCOMPARE(spacing->measurementText(), QStringLiteral("450"));
@@ -624,7 +646,8 @@ void TestTemplates::trayFrames()
     QCOMPARE(texts.count(QStringLiteral("XX")), 1);
     for (const QString &t : texts)
         if (t != QStringLiteral("factor") && t != QStringLiteral("XX"))
-            QVERIFY2(!t.contains(QStringLiteral("factor")) && !t.contains(QStringLiteral("XX")), qPrintable(t));
+            QVERIFY2(!t.contains(QStringLiteral("factor")) && !t.contains(QStringLiteral("XX")),
+                     qPrintable(t));
 }
 
 void TestTemplates::trayFrameAsTheJobUsesIt_data()
@@ -659,8 +682,10 @@ void TestTemplates::trayFrameAsTheJobUsesIt()
     Block &ms = doc->modelSpace();
     const int scale = trayScale(sheet, 1.25 * diameter);
     doc->setActiveDimStyle(doc->dimStyles().item(QStringLiteral("tb1-%1").arg(scale)));
-    const double textHeight = sheet == QStringLiteral("A1") ? 6.0 : sheet == QStringLiteral("A2") ? 4.0
-                            : sheet == QStringLiteral("A3") ? 3.0 : 2.0;
+    const double textHeight = sheet == QStringLiteral("A1")   ? 6.0
+                              : sheet == QStringLiteral("A2") ? 4.0
+                              : sheet == QStringLiteral("A3") ? 3.0
+                                                              : 2.0;
 
     // A usual tray: downcomers 15 % of the diameter, calming zones 70, edge zone 50.
     const double R = diameter / 2.0, Wd = 0.15 * diameter, Ws = 70.0, Wc = 50.0;
@@ -671,8 +696,10 @@ void TestTemplates::trayFrameAsTheJobUsesIt()
         ms.addDimAligned({Wd - R, chord, 0.0}, {Wd - R, -chord, 0.0}, {-1.22 * R, 0.0, 0.0}),
         ms.addDimAligned({0.0, R, 0.0}, {0.0, -R, 0.0}, {-1.5 * R, 0.0, 0.0}),
         ms.addDimAligned({-R, 0.0, 0.0}, {Wd - R, 0.0, 0.0}, {(Wd - 2.0 * R) / 2.0, -0.5 * R, 0.0}),
-        ms.addDimAligned({Wd - R, 0.0, 0.0}, {xLeft, 0.0, 0.0}, {(Wd - R + xLeft) / 2.0, -0.5 * R, 0.0}),
-        ms.addDimAligned({R - Wd, 0.0, 0.0}, {R - Wd - Ws, 0.0, 0.0}, {(2.0 * (R - Wd) - Ws) / 2.0, -0.5 * R, 0.0}),
+        ms.addDimAligned({Wd - R, 0.0, 0.0}, {xLeft, 0.0, 0.0},
+                         {(Wd - R + xLeft) / 2.0, -0.5 * R, 0.0}),
+        ms.addDimAligned({R - Wd, 0.0, 0.0}, {R - Wd - Ws, 0.0, 0.0},
+                         {(2.0 * (R - Wd) - Ws) / 2.0, -0.5 * R, 0.0}),
         ms.addDimAligned({0.0, -(R - Wc), 0.0}, {0.0, -R, 0.0}, {-50.0, -(R + 100.0), 0.0}),
     };
     for (Dimension *d : dims)
@@ -711,7 +738,8 @@ void TestTemplates::trayFrameAsTheJobUsesIt()
     QVERIFY(contains(border, areas.front()));
     for (Entity *e : outline) {
         areas << e->extents();
-        QVERIFY2(contains(border, e->extents()), qPrintable(e->entityName() + QStringLiteral(" outside the border")));
+        QVERIFY2(contains(border, e->extents()),
+                 qPrintable(e->entityName() + QStringLiteral(" outside the border")));
     }
     const QStringList inTheWay = frameEntitiesIn(*frameDoc, areas, frame);
     QVERIFY2(inTheWay.isEmpty(), qPrintable(inTheWay.join(u'\n')));

@@ -47,8 +47,8 @@ void defineTraySymbol(cad::Document &doc, const QString &name, double direction)
     cad::Block &block = doc.blocks().add(name, &doc);
     const double weirX = 8.5 * direction;
     const auto add = [&](Point3 a, Point3 b) { block.addLine(a, b)->setLayer(outlineLayer); };
-    add({0.0, 0.0, 0.0}, {weirX, 0.0, 0.0});  // deck
-    add({weirX, 0.0, 0.0}, {weirX, 1.0, 0.0}); // outlet weir
+    add({0.0, 0.0, 0.0}, {weirX, 0.0, 0.0});    // deck
+    add({weirX, 0.0, 0.0}, {weirX, 1.0, 0.0});  // outlet weir
     add({weirX, 0.0, 0.0}, {weirX, -9.0, 0.0}); // downcomer wall
 }
 
@@ -76,25 +76,37 @@ cad::Extents drawConditionTables(Sketch &s, const SheetSize &sheet, double width
     const QStringList items[] = {
         {QStringLiteral("1"), QStringLiteral("排液口"), QString(), QStringLiteral("1")},
         {QStringLiteral("2"), QStringLiteral("地脚螺栓"), QString(), QString()},
-        {QStringLiteral("3"), QStringLiteral("人孔"), QStringLiteral("第三十五个"), QStringLiteral("第五个")},
+        {QStringLiteral("3"), QStringLiteral("人孔"), QStringLiteral("第三十五个"),
+         QStringLiteral("第五个")},
         {QStringLiteral("4"), QStringLiteral("裙座"), QString(), QStringLiteral("1")},
-        {QStringLiteral("5"), QStringLiteral("封头"), QStringLiteral("第二十四个"), QStringLiteral("2")},
-        {QStringLiteral("6"), QStringLiteral("N5接管"), QStringLiteral("第二十三个"), QStringLiteral("1")},
-        {QStringLiteral("7"), QStringLiteral("N5法兰"), QStringLiteral("第三十四个"), QStringLiteral("1")},
+        {QStringLiteral("5"), QStringLiteral("封头"), QStringLiteral("第二十四个"),
+         QStringLiteral("2")},
+        {QStringLiteral("6"), QStringLiteral("N5接管"), QStringLiteral("第二十三个"),
+         QStringLiteral("1")},
+        {QStringLiteral("7"), QStringLiteral("N5法兰"), QStringLiteral("第三十四个"),
+         QStringLiteral("1")},
         {QStringLiteral("8"), QStringLiteral("吊柱"), QString(), QStringLiteral("1")},
-        {QStringLiteral("9"), QStringLiteral("N4接管"), QStringLiteral("第二十二个"), QStringLiteral("1")},
-        {QStringLiteral("10"), QStringLiteral("N4法兰"), QStringLiteral("第三十三个"), QStringLiteral("1")},
-        {QStringLiteral("11"), QStringLiteral("N3接管"), QStringLiteral("第二十一个"), QStringLiteral("1")},
-        {QStringLiteral("12"), QStringLiteral("N3法兰"), QStringLiteral("第三十二个"), QStringLiteral("1")},
-        {QStringLiteral("13"), QStringLiteral("N2接管"), QStringLiteral("第二十个"), QStringLiteral("1")},
-        {QStringLiteral("14"), QStringLiteral("N2法兰"), QStringLiteral("第三十一个"), QStringLiteral("1")},
-        {QStringLiteral("15"), QStringLiteral("N1接管"), QStringLiteral("第十九个"), QStringLiteral("1")},
-        {QStringLiteral("16"), QStringLiteral("N1法兰"), QStringLiteral("第三十个"), QStringLiteral("1")},
+        {QStringLiteral("9"), QStringLiteral("N4接管"), QStringLiteral("第二十二个"),
+         QStringLiteral("1")},
+        {QStringLiteral("10"), QStringLiteral("N4法兰"), QStringLiteral("第三十三个"),
+         QStringLiteral("1")},
+        {QStringLiteral("11"), QStringLiteral("N3接管"), QStringLiteral("第二十一个"),
+         QStringLiteral("1")},
+        {QStringLiteral("12"), QStringLiteral("N3法兰"), QStringLiteral("第三十二个"),
+         QStringLiteral("1")},
+        {QStringLiteral("13"), QStringLiteral("N2接管"), QStringLiteral("第二十个"),
+         QStringLiteral("1")},
+        {QStringLiteral("14"), QStringLiteral("N2法兰"), QStringLiteral("第三十一个"),
+         QStringLiteral("1")},
+        {QStringLiteral("15"), QStringLiteral("N1接管"), QStringLiteral("第十九个"),
+         QStringLiteral("1")},
+        {QStringLiteral("16"), QStringLiteral("N1法兰"), QStringLiteral("第三十个"),
+         QStringLiteral("1")},
     };
     for (int i = int(std::size(items)) - 1; i >= 0; --i)
         parts.rows.append({items[i], row});
-    parts.rows.append({{QStringLiteral("件号"), QStringLiteral("名称"), QStringLiteral("规格"), QStringLiteral("数量"),
-                        QStringLiteral("材料"), QStringLiteral("备注")},
+    parts.rows.append({{QStringLiteral("件号"), QStringLiteral("名称"), QStringLiteral("规格"),
+                        QStringLiteral("数量"), QStringLiteral("材料"), QStringLiteral("备注")},
                        header});
     drawTable(s, x, y, parts);
     y += parts.height() + gap;
@@ -106,17 +118,33 @@ cad::Extents drawConditionTables(Sketch &s, const SheetSize &sheet, double width
     nozzles.widths = scaled({13.0, 40.0, 37.0, 25.0, 65.0});
     nozzles.rows = {
         {{QStringLiteral("管口表")}, header, font::Medium},
-        {{QStringLiteral("符号"), QStringLiteral("公称尺寸"), QStringLiteral("连接尺寸标准"), QStringLiteral("连接面形式"),
-          QStringLiteral("用途或名称")},
+        {{QStringLiteral("符号"), QStringLiteral("公称尺寸"), QStringLiteral("连接尺寸标准"),
+          QStringLiteral("连接面形式"), QStringLiteral("用途或名称")},
          header},
-        {{QStringLiteral("N1"), QStringLiteral("第二十五个"), flangeStandard, face, QStringLiteral("釜液出口")}, row},
-        {{QStringLiteral("N2"), QStringLiteral("第二十六个"), flangeStandard, face, QStringLiteral("进料口")}, row},
-        {{QStringLiteral("N3"), QStringLiteral("第二十七个"), flangeStandard, face, QStringLiteral("回流口")}, row},
-        {{QStringLiteral("N4"), QStringLiteral("第二十八个"), flangeStandard, face, QStringLiteral("塔顶气相出口")}, row},
-        {{QStringLiteral("N5"), QStringLiteral("第二十九个"), flangeStandard, face, QStringLiteral("塔釜气相进口")}, row},
-        {{QStringLiteral("T1"), QStringLiteral("Class150 DN10"), flangeStandard, face, QStringLiteral("温度计口")}, row},
-        {{QStringLiteral("T2"), QStringLiteral("Class150 DN10"), flangeStandard, face, QStringLiteral("温度计口")}, row},
-        {{QStringLiteral("L1"), QStringLiteral("Class150 DN25"), flangeStandard, face, QStringLiteral("液位计口")}, row},
+        {{QStringLiteral("N1"), QStringLiteral("第二十五个"), flangeStandard, face,
+          QStringLiteral("釜液出口")},
+         row},
+        {{QStringLiteral("N2"), QStringLiteral("第二十六个"), flangeStandard, face,
+          QStringLiteral("进料口")},
+         row},
+        {{QStringLiteral("N3"), QStringLiteral("第二十七个"), flangeStandard, face,
+          QStringLiteral("回流口")},
+         row},
+        {{QStringLiteral("N4"), QStringLiteral("第二十八个"), flangeStandard, face,
+          QStringLiteral("塔顶气相出口")},
+         row},
+        {{QStringLiteral("N5"), QStringLiteral("第二十九个"), flangeStandard, face,
+          QStringLiteral("塔釜气相进口")},
+         row},
+        {{QStringLiteral("T1"), QStringLiteral("Class150 DN10"), flangeStandard, face,
+          QStringLiteral("温度计口")},
+         row},
+        {{QStringLiteral("T2"), QStringLiteral("Class150 DN10"), flangeStandard, face,
+          QStringLiteral("温度计口")},
+         row},
+        {{QStringLiteral("L1"), QStringLiteral("Class150 DN25"), flangeStandard, face,
+          QStringLiteral("液位计口")},
+         row},
     };
     drawTable(s, x, y, nozzles);
     y += nozzles.height() + gap;
@@ -126,7 +154,9 @@ cad::Extents drawConditionTables(Sketch &s, const SheetSize &sheet, double width
     data.widths = scaled({50.0, 40.0, 50.0, 40.0});
     data.rows = {
         {{QStringLiteral("技术特性表")}, header, font::Medium},
-        {{QStringLiteral("项目"), QStringLiteral("数值"), QStringLiteral("项目"), QStringLiteral("数值")}, header},
+        {{QStringLiteral("项目"), QStringLiteral("数值"), QStringLiteral("项目"),
+          QStringLiteral("数值")},
+         header},
         {{QStringLiteral("设计压力/MPa"), QString(), QStringLiteral("设计温度/℃")}, row},
         {{QStringLiteral("工作压力/MPa"), QString(), QStringLiteral("工作温度/℃")}, row},
         {{QStringLiteral("介质"), QString(), QStringLiteral("塔板数")}, row},
@@ -150,33 +180,40 @@ cad::Extents drawConditionTables(Sketch &s, const SheetSize &sheet, double width
         lineY += pitch;
     }
     s.text(QStringLiteral("技术要求"), x + 2.0, lineY + 2.0, font::Medium, Align::Left);
-    return cad::Extents(Point3{x, sheet.margin, 0.0}, Point3{x + width, lineY + 2.0 + font::Medium, 0.0});
+    return cad::Extents(Point3{x, sheet.margin, 0.0},
+                        Point3{x + width, lineY + 2.0 + font::Medium, 0.0});
 }
 
 // A sheet frame: border, tables, title block with the scale field "第四个".
-void defineConditionFrame(cad::Document &doc, const QString &name, const SheetSize &sheet, Point3 basePoint,
-                          double columnWidth)
+void defineConditionFrame(cad::Document &doc, const QString &name, const SheetSize &sheet,
+                          Point3 basePoint, double columnWidth)
 {
     cad::Block &block = doc.blocks().add(name, &doc);
     Sketch s(block, Point3{-basePoint.x, -basePoint.y, 0.0}, frameLayer, textLayer);
     const cad::Extents tables = drawConditionTables(s, sheet, columnWidth);
-    const cad::Extents title =
-        drawTitleBlock(s, sheet, QStringLiteral("精馏塔工艺条件图"), QStringLiteral("第四个"), QString(), columnWidth);
+    const cad::Extents title = drawTitleBlock(s, sheet, QStringLiteral("精馏塔工艺条件图"),
+                                              QStringLiteral("第四个"), QString(), columnWidth);
     drawBorder(s, sheet, {tables, title});
 }
 
 } // namespace
 
-QString conditionTemplateFileName() { return QStringLiteral("c - COPY.dxf"); }
+QString conditionTemplateFileName()
+{
+    return QStringLiteral("c - COPY.dxf");
+}
 
 QStringList conditionPlaceholders()
 {
-    return {QStringLiteral("第三十五个"), QStringLiteral("第二十五个"), QStringLiteral("第二十六个"),
-            QStringLiteral("第二十七个"), QStringLiteral("第二十八个"), QStringLiteral("第二十九个"),
-            QStringLiteral("第十九个"),   QStringLiteral("第二十个"),   QStringLiteral("第二十一个"),
-            QStringLiteral("第二十二个"), QStringLiteral("第二十三个"), QStringLiteral("第三十个"),
-            QStringLiteral("第三十一个"), QStringLiteral("第三十二个"), QStringLiteral("第三十三个"),
-            QStringLiteral("第三十四个"), QStringLiteral("第二十四个"), QStringLiteral("第四个"),
+    return {QStringLiteral("第三十五个"), QStringLiteral("第二十五个"),
+            QStringLiteral("第二十六个"), QStringLiteral("第二十七个"),
+            QStringLiteral("第二十八个"), QStringLiteral("第二十九个"),
+            QStringLiteral("第十九个"),   QStringLiteral("第二十个"),
+            QStringLiteral("第二十一个"), QStringLiteral("第二十二个"),
+            QStringLiteral("第二十三个"), QStringLiteral("第三十个"),
+            QStringLiteral("第三十一个"), QStringLiteral("第三十二个"),
+            QStringLiteral("第三十三个"), QStringLiteral("第三十四个"),
+            QStringLiteral("第二十四个"), QStringLiteral("第四个"),
             QStringLiteral("第五个")};
 }
 
@@ -189,7 +226,8 @@ std::unique_ptr<cad::Document> buildConditionTemplate()
     // green/white, dashed lines yellow, centre lines red.
     addLayer(*doc, outlineLayer, cad::aci::White, QStringLiteral("Continuous"), 50);
     addLayer(*doc, centreLayer, cad::aci::Red, QStringLiteral("CENTER"), 25);
-    cad::Layer &dimensions = addLayer(*doc, dimensionLayer, cad::aci::Green, QStringLiteral("Continuous"), 25);
+    cad::Layer &dimensions = addLayer(*doc, dimensionLayer, cad::aci::Green,
+                                      QStringLiteral("Continuous"), 25);
     addLayer(*doc, textLayer, cad::aci::White, QStringLiteral("Continuous"), 25);
     addLayer(*doc, dashedLayer, cad::aci::Yellow, QStringLiteral("DASHED"), 25);
     addLayer(*doc, frameLayer, cad::aci::White, QStringLiteral("Continuous"), 25);
@@ -215,8 +253,10 @@ std::unique_ptr<cad::Document> buildConditionTemplate()
     defineTraySymbol(*doc, QStringLiteral("奇数板"), -1.0);
 
     defineMarkBlock(*doc, frameLayer, textLayer);
-    defineConditionFrame(*doc, QStringLiteral("c1"), sheetSize(1, true), {215.0, 425.0, 0.0}, titleBlockWidth);
-    defineConditionFrame(*doc, QStringLiteral("c2"), sheetSize(2, true), {2.0, 0.0, 0.0}, titleBlockWidth);
+    defineConditionFrame(*doc, QStringLiteral("c1"), sheetSize(1, true), {215.0, 425.0, 0.0},
+                         titleBlockWidth);
+    defineConditionFrame(*doc, QStringLiteral("c2"), sheetSize(2, true), {2.0, 0.0, 0.0},
+                         titleBlockWidth);
     // On A3 the call-outs right of a 1600 mm column at 1:35 reach 151 mm
     // from the sheet's left edge, so the tables there are narrower.
     defineConditionFrame(*doc, QStringLiteral("c3"), sheetSize(3, true), {4.0, 0.0, 0.0}, 140.0);

@@ -17,8 +17,8 @@ void setSheetLinetypes(cad::Document &document)
     dashed.setPattern({6.0, -1.5});
 }
 
-cad::Layer &addLayer(cad::Document &document, const QString &name, int color, const QString &linetype,
-                     int lineweight)
+cad::Layer &addLayer(cad::Document &document, const QString &name, int color,
+                     const QString &linetype, int lineweight)
 {
     cad::Layer &layer = document.layers().add(name, &document.linetypes().item(linetype));
     layer.setColor(color);

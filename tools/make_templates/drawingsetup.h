@@ -16,8 +16,8 @@ cad::TextStyle &cjkStyle(cad::Document &document);
 // 0.25 mm: centre lines 16 / 3 / 2 / 3, dashed lines 6 / 1.5.
 void setSheetLinetypes(cad::Document &document);
 
-cad::Layer &addLayer(cad::Document &document, const QString &name, int color, const QString &linetype,
-                     int lineweight);
+cad::Layer &addLayer(cad::Document &document, const QString &name, int color,
+                     const QString &linetype, int lineweight);
 
 // One dimension style per drawing scale, named prefix + factor. The drawing
 // is made at full size and reduced by 1/factor at the end, so the style's

@@ -21,7 +21,10 @@ const QString textLayer = QStringLiteral("文本");
 
 } // namespace
 
-QString figureTemplateFileName() { return QStringLiteral("fig.dxf"); }
+QString figureTemplateFileName()
+{
+    return QStringLiteral("fig.dxf");
+}
 
 std::unique_ptr<cad::Document> buildFigureTemplate()
 {
@@ -30,7 +33,8 @@ std::unique_ptr<cad::Document> buildFigureTemplate()
     addLayer(*doc, diagonalLayer, cad::aci::White, QStringLiteral("Continuous"), 18);
     addLayer(*doc, textLayer, cad::aci::White, QStringLiteral("Continuous"), 18);
     // The curve, the lines and the staircase come without a layer.
-    cad::Layer &construction = addLayer(*doc, QStringLiteral("作图"), cad::aci::White, QStringLiteral("Continuous"), 25);
+    cad::Layer &construction = addLayer(*doc, QStringLiteral("作图"), cad::aci::White,
+                                        QStringLiteral("Continuous"), 25);
     doc->setActiveLayer(construction);
     doc->setActiveTextStyle(cjkStyle(*doc));
 
@@ -48,8 +52,9 @@ std::unique_ptr<cad::Document> buildFigureTemplate()
     constexpr double label = 0.022;
     for (int i = 0; i <= 10; ++i) {
         const double t = i / 10.0;
-        const QString text = i == 0 ? QStringLiteral("0") : i == 10 ? QStringLiteral("1.0")
-                                                                    : QStringLiteral("0.%1").arg(i);
+        const QString text = i == 0    ? QStringLiteral("0")
+                             : i == 10 ? QStringLiteral("1.0")
+                                       : QStringLiteral("0.%1").arg(i);
         axes.line(t, 0.0, t, -tick, byLayer);
         axes.text(text, t, -0.04, label, Align::Centre, 1.0);
         if (i > 0) {
@@ -58,7 +63,8 @@ std::unique_ptr<cad::Document> buildFigureTemplate()
         }
     }
     axes.text(QStringLiteral("液相组成 x"), 0.5, -0.1, 0.03, Align::Centre, 1.0);
-    axes.text(QStringLiteral("气相组成 y"), -0.11, 0.5, 0.03, Align::Centre, 1.0, std::numbers::pi / 2.0);
+    axes.text(QStringLiteral("气相组成 y"), -0.11, 0.5, 0.03, Align::Centre, 1.0,
+              std::numbers::pi / 2.0);
 
     Sketch diagonal(ms, {}, diagonalLayer, textLayer);
     diagonal.line(0.0, 0.0, 1.0, 1.0, byLayer);

@@ -53,7 +53,8 @@ int main(int argc, char **argv)
         args.remove(at, qMin<qsizetype>(2, args.size() - at));
     }
     if (args.size() != 1 || (preview && previewDir.isEmpty())) {
-        printError(QStringLiteral("用法: kolmira_make_templates <模板文件夹> [--preview <预览图文件夹>]"));
+        printError(
+            QStringLiteral("用法: kolmira_make_templates <模板文件夹> [--preview <预览图文件夹>]"));
         return 2;
     }
     const QDir dir(args.front());
@@ -64,9 +65,12 @@ int main(int argc, char **argv)
 
     using namespace kolmira;
     try {
-        cad::dxf::save(*templates::buildConditionTemplate(), dir.filePath(templates::conditionTemplateFileName()));
-        cad::dxf::save(*templates::buildTrayTemplate(), dir.filePath(templates::trayTemplateFileName()));
-        cad::dxf::save(*templates::buildFigureTemplate(), dir.filePath(templates::figureTemplateFileName()));
+        cad::dxf::save(*templates::buildConditionTemplate(),
+                       dir.filePath(templates::conditionTemplateFileName()));
+        cad::dxf::save(*templates::buildTrayTemplate(),
+                       dir.filePath(templates::trayTemplateFileName()));
+        cad::dxf::save(*templates::buildFigureTemplate(),
+                       dir.filePath(templates::figureTemplateFileName()));
         if (preview)
             templates::writePreviews(dir.absolutePath(), previewDir);
     } catch (const cad::CadError &e) {

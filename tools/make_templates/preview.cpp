@@ -26,8 +26,24 @@ QStringList conditionSamples()
     const QString dn = QStringLiteral("Class150 DN1000");
     const QString pipe = QStringLiteral("∅1016.0×12.5");
     const QString flange = QStringLiteral("法兰PL1000-150FF");
-    return {QStringLiteral("M1-23"), dn, dn, dn, dn, dn, pipe, pipe, pipe, pipe, pipe,
-            flange, flange, flange, flange, flange, QStringLiteral("椭圆封头DN4000"), QStringLiteral("1:100"),
+    return {QStringLiteral("M1-23"),
+            dn,
+            dn,
+            dn,
+            dn,
+            dn,
+            pipe,
+            pipe,
+            pipe,
+            pipe,
+            pipe,
+            flange,
+            flange,
+            flange,
+            flange,
+            flange,
+            QStringLiteral("椭圆封头DN4000"),
+            QStringLiteral("1:100"),
             QStringLiteral("23")};
 }
 
@@ -38,14 +54,16 @@ std::unique_ptr<cad::Document> openTemplate(const QString &dir, const QString &f
 
 // Inserts a frame at its base point, explodes it as the jobs do and fills
 // its fields.
-void placeFrame(cad::Document &doc, const QString &block, const QStringList &fields, const QStringList &values)
+void placeFrame(cad::Document &doc, const QString &block, const QStringList &fields,
+                const QStringList &values)
 {
     cad::Block &ms = doc.modelSpace();
     cad::BlockReference *frame = ms.insertBlock({0.0, 0.0, 0.0}, block, 1.0, 1.0, 1.0, 0.0);
     frame->explode();
     frame->erase();
     for (cad::Entity *e : ms.entities()) {
-        if (e->entityName() != QStringLiteral("AcDbText") && e->entityName() != QStringLiteral("AcDbMText"))
+        if (e->entityName() != QStringLiteral("AcDbText")
+            && e->entityName() != QStringLiteral("AcDbMText"))
             continue;
         for (int i = 0; i < fields.size(); ++i)
             if (e->textString().contains(fields[i]))
@@ -69,10 +87,11 @@ QImage renderRegion(const cad::Document &doc, const cad::Extents &region, double
     painter.setRenderHint(QPainter::Antialiasing);
     cad::RenderOptions options;
     options.pixelsPerMillimetre = pixelsPerUnit;
-    cad::renderDocument(painter, doc, cad::fitTransform(region, QRectF(QPointF(0, 0), QSizeF(size)), 0.0), options);
+    cad::renderDocument(painter, doc,
+                        cad::fitTransform(region, QRectF(QPointF(0, 0), QSizeF(size)), 0.0),
+                        options);
     return image;
 }
-
 
 // A rough column as the condition job lays it out (full size, x = 0 on the
 // axis, y = 0 on the top tangent line), framed and reduced as the job does:
@@ -84,7 +103,9 @@ void drawSampleColumn(cad::Document &doc, const QString &sheet, double totalHeig
     const double D = 1600.0, R = D / 2.0, h1 = 25.0, H1 = D / 4.0 + h1, Ha = 3000.0;
     const double H = totalHeight - H1 - Ha;
     const double foot = -H - Ha;
-    const auto line = [&](Point3 a, Point3 b, const QString &layer) { ms.addLine(a, b)->setLayer(layer); };
+    const auto line = [&](Point3 a, Point3 b, const QString &layer) {
+        ms.addLine(a, b)->setLayer(layer);
+    };
     line({-R, 0, 0}, {-R, -H, 0}, outline);
     line({R, 0, 0}, {R, -H, 0}, outline);
     for (double y : {h1, 0.0})
@@ -110,15 +131,21 @@ void drawSampleColumn(cad::Document &doc, const QString &sheet, double totalHeig
     double y = -HD;
     for (int n = 1; y - HT > -H + 1500.0; ++n, y -= HT) {
         const bool even = n % 2 == 0;
-        ms.insertBlock({even ? -R : R, y, 0}, even ? QStringLiteral("偶数板") : QStringLiteral("奇数板"),
+        ms.insertBlock({even ? -R : R, y, 0},
+                       even ? QStringLiteral("偶数板") : QStringLiteral("奇数板"),
                        std::trunc(D / 10.0), std::trunc(HT / 10.0), 1.0, 0.0);
         cad::MText *number = ms.addMText({20.0, y + 150.0, 0}, 0, QString::number(n));
         number->setHeight(130);
         number->setLayer(QStringLiteral("文本"));
-        ms.addDimAligned({R, y, 0}, {R, y - HT, 0}, {R + 1000, y - HT / 2, 0})->setLayer(QStringLiteral("标注"));
+        ms.addDimAligned({R, y, 0}, {R, y - HT, 0}, {R + 1000, y - HT / 2, 0})
+            ->setLayer(QStringLiteral("标注"));
     }
-    ms.addDimAligned({R, H1, 0}, {R, foot, 0}, {R + 1350, -H / 2, 0})->setLayer(QStringLiteral("标注"));
-    const double step = (sheet == QStringLiteral("A1") ? 10 : sheet == QStringLiteral("A2") ? 7 : 5) * scale;
+    ms.addDimAligned({R, H1, 0}, {R, foot, 0}, {R + 1350, -H / 2, 0})
+        ->setLayer(QStringLiteral("标注"));
+    const double step = (sheet == QStringLiteral("A1")   ? 10
+                         : sheet == QStringLiteral("A2") ? 7
+                                                         : 5)
+                        * scale;
     const QList<std::pair<Point3, Point3>> callouts = {
         {{25, foot + 50, 0}, {R / 2, foot + 50 + Ha / 6, 0}},
         {{R + 100, foot + 200, 0}, {R + 1500, foot + 300 + 2 * H1, 0}},
@@ -147,7 +174,8 @@ void drawSampleColumn(cad::Document &doc, const QString &sheet, double totalHeig
         at = {-73.0 * scale, foot - (190.0 * scale - totalHeight / 2.0), 0.0};
     ms.insertBlock(at, block, scale, scale, 1.0, 0.0);
     for (cad::Entity *e : ms.entities())
-        if (e->entityName() == QStringLiteral("AcDbBlockReference") && e->as<cad::BlockReference>()->name() == block) {
+        if (e->entityName() == QStringLiteral("AcDbBlockReference")
+            && e->as<cad::BlockReference>()->name() == block) {
             e->as<cad::BlockReference>()->explode();
             e->erase();
         }
@@ -155,7 +183,8 @@ void drawSampleColumn(cad::Document &doc, const QString &sheet, double totalHeig
     QStringList values = conditionSamples();
     values[17] = QStringLiteral("1:%1").arg(scale);
     for (cad::Entity *e : ms.entities())
-        if (e->entityName() == QStringLiteral("AcDbText") || e->entityName() == QStringLiteral("AcDbMText"))
+        if (e->entityName() == QStringLiteral("AcDbText")
+            || e->entityName() == QStringLiteral("AcDbMText"))
             for (int i = 0; i < fields.size(); ++i)
                 if (e->textString().contains(fields[i]))
                     e->setTextString(values[i]);
@@ -186,8 +215,10 @@ void writePreviews(const QString &templateDir, const QString &outputDir)
         QString sheet;
         double totalHeight;
         int scale;
-    } columns[] = {{QStringLiteral("A1"), 20000.0, 35}, {QStringLiteral("A2"), 30000.0, 70},
-                   {QStringLiteral("A3"), 15000.0, 50}, {QStringLiteral("A3"), 10000.0, 35}};
+    } columns[] = {{QStringLiteral("A1"), 20000.0, 35},
+                   {QStringLiteral("A2"), 30000.0, 70},
+                   {QStringLiteral("A3"), 15000.0, 50},
+                   {QStringLiteral("A3"), 10000.0, 35}};
     for (const auto &c : columns) {
         auto doc = openTemplate(templateDir, conditionTemplateFileName());
         drawSampleColumn(*doc, c.sheet, c.totalHeight, c.scale);
@@ -218,8 +249,10 @@ void writePreviews(const QString &templateDir, const QString &outputDir)
         ms.insertBlock({-800.0, 0.0, 0.0}, QStringLiteral("偶数板"), 160.0, 45.0, 1.0, 0.0);
         ms.insertBlock({800.0, -450.0, 0.0}, QStringLiteral("奇数板"), 160.0, 45.0, 1.0, 0.0);
         ms.insertBlock({-800.0, -900.0, 0.0}, QStringLiteral("偶数板"), 160.0, 45.0, 1.0, 0.0);
-        ms.addLine({-800.0, 400.0, 0.0}, {-800.0, -1400.0, 0.0})->setLayer(QStringLiteral("设备轮廓线"));
-        ms.addLine({800.0, 400.0, 0.0}, {800.0, -1400.0, 0.0})->setLayer(QStringLiteral("设备轮廓线"));
+        ms.addLine({-800.0, 400.0, 0.0}, {-800.0, -1400.0, 0.0})
+            ->setLayer(QStringLiteral("设备轮廓线"));
+        ms.addLine({800.0, 400.0, 0.0}, {800.0, -1400.0, 0.0})
+            ->setLayer(QStringLiteral("设备轮廓线"));
         save(cad::renderImage(*doc, QSize(800, 800)), out.filePath(QStringLiteral("trays.png")));
     }
 

@@ -30,8 +30,7 @@ Sketch::Sketch(cad::Block &block, Point3 offset, QString lineLayer, QString text
     , m_offset(offset)
     , m_lineLayer(std::move(lineLayer))
     , m_textLayer(std::move(textLayer))
-{
-}
+{}
 
 cad::Line *Sketch::line(double x1, double y1, double x2, double y2, int lineweight)
 {
@@ -57,8 +56,8 @@ cad::Circle *Sketch::circle(double x, double y, double r, int lineweight)
     return c;
 }
 
-cad::Text *Sketch::text(const QString &s, double x, double y, double height, Align align, double widthFactor,
-                        double rotation)
+cad::Text *Sketch::text(const QString &s, double x, double y, double height, Align align,
+                        double widthFactor, double rotation)
 {
     // The insertion point is the left end of the baseline; readers that place
     // aligned texts by it (rather than by the alignment point) still put the
@@ -69,7 +68,8 @@ cad::Text *Sketch::text(const QString &s, double x, double y, double height, Ali
     const double c = std::cos(rotation);
     const double sn = std::sin(rotation);
     const Point3 anchor = at(x, y);
-    const Point3 insertion{anchor.x + along * c - across * sn, anchor.y + along * sn + across * c, 0.0};
+    const Point3 insertion{anchor.x + along * c - across * sn, anchor.y + along * sn + across * c,
+                           0.0};
 
     cad::Text *t = m_block.addText(s, insertion, height);
     t->setWidthFactor(widthFactor);
@@ -148,10 +148,12 @@ void drawBorder(Sketch &sketch, const SheetSize &sheet, const QList<cad::Extents
     // Centring marks: from the sheet's edge to 5 mm inside the border, at the
     // middle of each side.
     constexpr double inside = 5.0;
-    const auto mark = [&](double x0, double y0, double xBorder, double yBorder, double xIn, double yIn) {
+    const auto mark = [&](double x0, double y0, double xBorder, double yBorder, double xIn,
+                          double yIn) {
         bool free = true;
         for (const cad::Extents &area : occupied)
-            if (xIn >= area.min().x && xIn <= area.max().x && yIn >= area.min().y && yIn <= area.max().y)
+            if (xIn >= area.min().x && xIn <= area.max().x && yIn >= area.min().y
+                && yIn <= area.max().y)
                 free = false;
         sketch.line(x0, y0, free ? xIn : xBorder, free ? yIn : yBorder, pen::Border);
     };
@@ -162,7 +164,8 @@ void drawBorder(Sketch &sketch, const SheetSize &sheet, const QList<cad::Extents
 }
 
 cad::Extents drawTitleBlock(Sketch &sketch, const SheetSize &sheet, const QString &drawingName,
-                            const QString &scaleField, const QString &numberField, double width, bool compact)
+                            const QString &scaleField, const QString &numberField, double width,
+                            bool compact)
 {
     // Horizontal measures below are those of the standard 180 mm block.
     const double k = width / titleBlockWidth;
@@ -183,7 +186,8 @@ cad::Extents drawTitleBlock(Sketch &sketch, const SheetSize &sheet, const QStrin
     sketch.line(nameRight, y0, nameRight, y1, pen::Thin);
     const double labelMiddle = (x0 + labelRight) / 2.0;
     if (!compact) {
-        sketch.text(QStringLiteral("签名"), (labelRight + nameRight) / 2.0, y1 - row / 2.0, font::Small);
+        sketch.text(QStringLiteral("签名"), (labelRight + nameRight) / 2.0, y1 - row / 2.0,
+                    font::Small);
         sketch.text(QStringLiteral("日期"), (nameRight + xs) / 2.0, y1 - row / 2.0, font::Small);
     }
     const QString roles[] = {QStringLiteral("设计"), QStringLiteral("校核"), QStringLiteral("审核"),
@@ -200,11 +204,12 @@ cad::Extents drawTitleBlock(Sketch &sketch, const SheetSize &sheet, const QStrin
     sketch.line(xs, markBottom, x1, markBottom, pen::Thin);
     sketch.line(xs, scaleTop, x1, scaleTop, pen::Thin);
     sketch.insert(markBlockName(), (xs + x1) / 2.0, (markBottom + y1) / 2.0);
-    sketch.text(drawingName, (xs + x1) / 2.0, (scaleTop + markBottom) / 2.0, compact ? font::Medium : font::Title);
+    sketch.text(drawingName, (xs + x1) / 2.0, (scaleTop + markBottom) / 2.0,
+                compact ? font::Medium : font::Title);
 
     const double widths[] = {15.0, 20.0, 15.0, 35.0, 30.0};
-    const QString cells[] = {QStringLiteral("比例"), scaleField, QStringLiteral("图号"), numberField,
-                             QStringLiteral("第 1 张  共 1 张")};
+    const QString cells[] = {QStringLiteral("比例"), scaleField, QStringLiteral("图号"),
+                             numberField, QStringLiteral("第 1 张  共 1 张")};
     double left = xs;
     for (int c = 0; c < 5; ++c) {
         const double cw = widths[c] * k;
@@ -220,7 +225,10 @@ cad::Extents drawTitleBlock(Sketch &sketch, const SheetSize &sheet, const QStrin
     return cad::Extents(Point3{x0, y0, 0.0}, Point3{x1, y1, 0.0});
 }
 
-QString markBlockName() { return QStringLiteral("kmr"); }
+QString markBlockName()
+{
+    return QStringLiteral("kmr");
+}
 
 void defineMarkBlock(cad::Document &document, const QString &lineLayer, const QString &textLayer)
 {

@@ -31,9 +31,9 @@ constexpr double WidthFactor = 0.7;
 
 struct SheetSize
 {
-    QString name;  // "A1" … "A4"
-    double width;  // along x
-    double height; // along y
+    QString name;   // "A1" … "A4"
+    double width;   // along x
+    double height;  // along y
     double binding; // left margin for binding
     double margin;  // the other three margins
 };
@@ -57,8 +57,9 @@ public:
     void rect(double x1, double y1, double x2, double y2, int lineweight);
     cad::Circle *circle(double x, double y, double r, int lineweight);
     // A single-line text whose middle (Centre) or middle-left (Left) lies at (x, y).
-    cad::Text *text(const QString &s, double x, double y, double height, Align align = Align::Centre,
-                    double widthFactor = font::WidthFactor, double rotation = 0.0);
+    cad::Text *text(const QString &s, double x, double y, double height,
+                    Align align = Align::Centre, double widthFactor = font::WidthFactor,
+                    double rotation = 0.0);
     cad::BlockReference *insert(const QString &blockName, double x, double y);
 
 private:
@@ -108,8 +109,8 @@ constexpr double compactTitleBlockHeight = 32.0;
 // the drawing's name, and the fields 比例 and 图号. A narrower block keeps
 // the proportions of the standard one. Answers the area it takes.
 cad::Extents drawTitleBlock(Sketch &sketch, const SheetSize &sheet, const QString &drawingName,
-                    const QString &scaleField, const QString &numberField, double width = titleBlockWidth,
-                    bool compact = false);
+                            const QString &scaleField, const QString &numberField,
+                            double width = titleBlockWidth, bool compact = false);
 
 // Defines the block "kmr": the maker's mark that fills the title block's
 // name-of-organisation cell, drawn about its base point.

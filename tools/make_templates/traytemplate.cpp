@@ -40,16 +40,23 @@ void defineTrayFrame(cad::Document &doc, const TrayFrame &frame)
     const SheetSize sheet = sheetSize(frame.a, false);
     cad::Block &block = doc.blocks().add(QStringLiteral("TBC%1").arg(frame.a), &doc);
     Sketch s(block, Point3{-frame.base.x, -frame.base.y, 0.0}, frameLayer, textLayer);
-    const cad::Extents title = drawTitleBlock(s, sheet, QStringLiteral("塔板布置图"), QStringLiteral("factor"),
-                                              QStringLiteral("XX"), titleBlockWidth, frame.compactTitleBlock);
+    const cad::Extents title = drawTitleBlock(s, sheet, QStringLiteral("塔板布置图"),
+                                              QStringLiteral("factor"), QStringLiteral("XX"),
+                                              titleBlockWidth, frame.compactTitleBlock);
     drawBorder(s, sheet, {title});
 }
 
 } // namespace
 
-QString trayTemplateFileName() { return QStringLiteral("c-tb.dxf"); }
+QString trayTemplateFileName()
+{
+    return QStringLiteral("c-tb.dxf");
+}
 
-QList<int> trayScaleFactors() { return {2, 4, 5, 6, 8, 10, 15, 20, 30, 40, 50, 60, 70}; }
+QList<int> trayScaleFactors()
+{
+    return {2, 4, 5, 6, 8, 10, 15, 20, 30, 40, 50, 60, 70};
+}
 
 std::unique_ptr<cad::Document> buildTrayTemplate()
 {
@@ -63,7 +70,8 @@ std::unique_ptr<cad::Document> buildTrayTemplate()
     addLayer(*doc, frameLayer, cad::aci::White, QStringLiteral("Continuous"), 25);
     // The outline, its dimensions and the sieve holes are drawn without a
     // layer of their own.
-    cad::Layer &tray = addLayer(*doc, QStringLiteral("塔板"), cad::aci::White, QStringLiteral("Continuous"), 35);
+    cad::Layer &tray = addLayer(*doc, QStringLiteral("塔板"), cad::aci::White,
+                                QStringLiteral("Continuous"), 35);
     doc->setActiveLayer(tray);
     doc->setActiveTextStyle(cjkStyle(*doc));
 
