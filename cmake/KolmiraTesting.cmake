@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # kolmira_add_test(NAME name SOURCES ... LIBS ...)
 # A QtTest executable registered with CTest. GUI tests run offscreen; each test
 # gets a scratch working directory of its own so that relative resource paths,

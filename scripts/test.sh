@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the dependencies, builds everything and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing-engine benchmark: builds a large drawing, saves it as DXF, renders
 // a PDF and reads the DXF back, printing each step's time and rate. With
 // Debian's python3-ezdxf installed, ezdxf's times for the same file are

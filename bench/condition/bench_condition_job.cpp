@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times the condition-diagram drawing job from its start to the saved file.
 //
 //   bench_condition_job [runs]

@@ -1,5 +1,4 @@
-#pragma once
-
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fixed choice lists of the condition-diagram page.
 //
 // The form file MAIN_DRAW.ui carries the same items, because Qt Designer can
@@ -8,6 +7,7 @@
 // combo boxes' texts back and use them as numbers or table keys, so each list
 // is kept here once and tst_main_draw_form checks that the form agrees with
 // it; the tables keyed by these values can check their keys against it too.
+#pragma once
 
 #include <array>
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The first-run wizard: the user reads and accepts the licence agreement and
 // then the privacy policy before the main window is shown.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's one visible window: the tool pages as tabs, sized per tab.
 #pragma once
 

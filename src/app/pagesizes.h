@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Window size per tool page: the main window follows the page of its current tab.
 #pragma once
 

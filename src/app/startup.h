@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start-up routines of the program: fonts, agreement texts and the
 // first-run decision. Every path is relative to the working directory.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine's application object, standing where the drawing jobs used to
 // drive an outside CAD program. It is in-process and instant: there is
 // nothing to wait for. Documents exist only once a job opens or adds them,

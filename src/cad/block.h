@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Blocks: model space and block definitions. A block holds entities in
 // insertion order and makes them (add…() returns the new entity, owned by the
 // document). Every add…() checks its numbers: a non-finite coordinate, a zero

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Kolmira's CAD engine: the drawing model the drawing jobs work on, in the
 // vocabulary of the automation model they were written for. Everything is
 // in-process and synchronous: there are no waits and no outside program.

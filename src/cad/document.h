@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A drawing: its tables, block definitions, model space, saved view and plot
 // settings. A document lives in one thread at a time; documents of different
 // threads share nothing.

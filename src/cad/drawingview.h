@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A widget that shows a drawing: fit on open, wheel zoom about the cursor,
 // drag (left or middle button) to pan, double click to fit again.
 #pragma once

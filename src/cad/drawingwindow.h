@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window that shows a saved drawing, where the program used to open it
 // in an outside CAD program. The file is read (and checked) off the GUI
 // thread; the window itself lives in the GUI thread.

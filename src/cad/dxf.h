@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // DXF in and out (ASCII, AC1027, UTF-8). The writer emits the full file
 // skeleton, gives every dimension its geometry block and writes multileaders
 // as LEADER + MTEXT; the reader reads all of that back and treats its input

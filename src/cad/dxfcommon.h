@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // String rules shared by the DXF writer and reader.
 #pragma once
 

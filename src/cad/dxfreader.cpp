@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The DXF reader. Input is untrusted: every code and value is checked, a
 // syntax error (bad group code, bad number, missing section end or EOF)
 // fails the whole file with a CadError naming the line, and an entity whose

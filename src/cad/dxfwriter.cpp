@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The DXF writer: ASCII AC1027 with the full skeleton (HEADER, CLASSES,
 // TABLES, BLOCKS, ENTITIES, OBJECTS). Output is streamed through a buffer
 // of about a megabyte; numbers are formatted with std::to_chars, so the cost

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing entities. Every entity belongs to one block (model space or a block
 // definition) of one document and is made by that block's add…() calls; the
 // document owns it. An entity pointer stays valid until its document is

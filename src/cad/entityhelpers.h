@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers shared by the entity, renderer and DXF code (not public API).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plain geometry of the CAD engine: points, 2-D affine transforms and
 // axis-aligned extents. Drawings are 2-D; z is carried along unchanged except
 // by scaling.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The QPainter renderer behind PDF, PNG and the viewer. Geometry is mapped
 // to device coordinates here and drawn with an identity painter transform,
 // so pen widths (lineweights) and dash lengths (linetypes) are under our

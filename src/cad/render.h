@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One QPainter renderer for every picture of a drawing: PDF sheets, PNG
 // images and the viewer widget. Draws linetypes, lineweights, texts in the
 // CJK font, dimensions with arrows and measured text, and leaders.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The named tables of a drawing: linetypes, layers, text styles, dimension
 // styles and multileader styles. Records are owned by their document and keep
 // their address for the document's life. Names compare case-insensitively

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text measurement without a font database: advance widths of the drawing
 // font (Noto Sans CJK / Source Han Sans, whose Latin and CJK glyphs the
 // renderer draws) per character. A text's height is the height of its capital

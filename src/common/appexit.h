@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one way the tool pages' exit buttons end the program.
 #pragma once
 

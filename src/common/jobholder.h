@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One place per kind of worker job (a drawing, opening a drawing, ...).
 //
 // A holder keeps at most one running job: a new job is refused while the last

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Named loggers for every module, writing to the console and to the log files
 // in the folder "Log" of the working directory.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The texts the pages write on their message boards. The boards themselves are
 // plain-text edits: setPlainText replaces, appendPlainText adds a paragraph.
 #pragma once

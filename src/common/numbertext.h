@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Numbers typed into form fields, and the texts the pages write back.
 //
 // The forms accept what engineers type: blanks around a value, a sign,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The condition-diagram drawing job: one object per draw request, run once
 // in its own thread. It reports through three signals without arguments; a
 // failure's reason and the saved path are kept for the page to read when the

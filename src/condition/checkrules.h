@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rules of the condition-diagram data check, over the form's values.
 //
 // The check is the gate before a drawing: every rule that fails gives one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The vertical layout of the column: where every tray stands, which space
 // follows it, and the heights that come out of that. One walk over the trays
 // gives the shell height, the tray loop and the call-outs alike, so the shell

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The condition-diagram page: its form on a main window of its own (whose
 // central widget the application's main window shows as its first tab), the
 // page state, and the operation panel's actions.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Everything the condition-diagram drawing job needs from the page, read once
 // from the form when the job is started. The job keeps its own copy and reads
 // no widget afterwards.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sheet scale of the condition diagram. The column is drawn at full size
 // in millimetres and reduced to its sheet at the end; the factor is chosen so
 // that the whole column (skirt foot to the top of the upper head) takes half

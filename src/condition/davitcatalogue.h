@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The standard davits for normal service temperature (HG/T 21639, sizes 1 to
 // 40) and the automatic choice of a davit from the column diameter.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Davit inputs: no davit, automatic choice from the diameter, or by hand; and
 // the diameter handler that refreshes everything derived from D.
 #include "pagehandlers.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The anchor-bolt table: for each bolt size the dimensions from which the
 // anchor-bolt chairs and the base ring plate are drawn (mm).
 #pragma once

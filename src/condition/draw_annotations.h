@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Centre lines, dimensions, leader call-outs and the final zoom of the
 // condition diagram. Points are full-size millimetres in the column's frame:
 // x = 0 on the column axis, y = 0 on the upper tangent line of the shell.

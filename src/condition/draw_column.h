@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The elements of the column in the condition diagram's elevation, each drawn
 // by one function at full size (mm) in the column's frame: x = 0 on the axis,
 // y = 0 on the upper tangent line, the shell down to y = −H_Cylinder, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The davit's elevation beside the column top of the condition diagram.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Layer names of the condition-diagram template and the few steps every
 // column primitive repeats. Each entity is put on its layer right after it is
 // made, so a failed layer leaves the drawing exactly as far as it got.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two optional parameter sets of the condition diagram that the column
 // primitives read: the wall thicknesses and the tray-sketch sizes. Either is
 // "empty" when the user chose not to show it; that choice, not the values,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Why a condition diagram could not be drawn, as the user reads it on the
 // message board. The drawing steps throw it (or the engine's cad::CadError)
 // and the job turns either into its failure report.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The viewer that "查看结果" opens: the engine's drawing window, showing the
 // drawing the opening job has already read.
 #include "startcadthread.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The steps of the condition-diagram drawing, in the order the job runs them
 // on the template it opened: heights and scale, title block, shell and tray
 // stack, bottom section, overall dimensions and foundation, davit, numbered

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bottom section: its manholes, the heads, the skirt, the nozzles and
 // the column's centre line.
 #include "drawjob.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The numbered call-outs beside the column.
 #include "drawjob.h"
 

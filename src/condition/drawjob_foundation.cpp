@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Overall dimensions, anchor-bolt chairs, base ring, drain port and davit.
 #include "drawjob.h"
 

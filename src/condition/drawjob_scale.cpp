@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Column heights, the sheet scale and the final reduction to the sheet.
 #include "drawjob.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shell, the top manhole and the trays from the top down.
 #include "drawjob.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sheet frame with its title block, nozzle table and scale field.
 #include "drawjob.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One condition-diagram drawing from start to saved file, on the CAD engine:
 // open the template, draw every step, reduce to the sheet, zoom, save. The
 // job thread runs it; the benchmark and the tests may call it directly.

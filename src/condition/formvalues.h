@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the condition-diagram form into the plain value sets that the data
 // check and the total height work on.
 #pragma once

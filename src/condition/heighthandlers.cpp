@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Head height, total height and the manhole plate list.
 #include "pagehandlers.h"
 

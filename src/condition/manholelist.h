@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The manhole plate list: the numbers of the trays that carry a manhole, typed
 // as one text with "," or the full-width "，" between the items.
 #pragma once

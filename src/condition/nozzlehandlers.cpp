@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Nozzle outside diameter and wall from the nominal diameter.
 #include "pagehandlers.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening a saved condition diagram for viewing. The worker checks the file
 // and reads it off the GUI thread; the page shows the drawing it read in the
 // engine's viewer window from the GUI thread.

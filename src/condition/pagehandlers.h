@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The condition-diagram page's reactions to its inputs. Each handler takes the
 // page's form and reads every widget it needs afresh; writing a connected
 // widget runs that widget's handler at once, inside the write, so the chains

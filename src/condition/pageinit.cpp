@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page's starting state, and the two operation-panel actions that need
 // nothing but the form: the busy switch and clearing the inputs.
 #include "pagehandlers.h"

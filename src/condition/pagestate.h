@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the condition-diagram page keeps beside its widgets: the output path
 // chosen in the last save dialog, the result of the last data check and the
 // places of its two worker jobs. One set per page, written in the GUI thread

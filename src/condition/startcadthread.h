@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drawing jobs of the condition-diagram page: the starter of the drawing
 // job and of the opening of a saved drawing, and the slots that write their
 // outcome on the message board and switch the page's busy state.

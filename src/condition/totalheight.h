@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The heights the page derives from its inputs: the standard elliptical head
 // and the overall column height shown beside "塔总高H".
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tray-sketch inputs: weir length and downcomer width kept in step through the
 // tray circle, section 2 following section 1 on request, and the picture of
 // the receiving pan.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Weir length and downcomer width of a segmental downcomer: the outlet weir is
 // a chord of the tray circle, the downcomer width the depth of the segment it
 // cuts off. One of the two is typed, the other follows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tubesize.h"
 
 #include "draw_column.h"

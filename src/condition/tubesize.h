@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pipe sizes of the column's nozzles by nominal diameter.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Wall thicknesses: the heads and the skirt may follow the shell.
 #include "pagehandlers.h"
 

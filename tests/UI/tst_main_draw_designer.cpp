@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MAIN_DRAW.ui read by Qt's form builder, the reader Qt Designer uses, must
 // give the same page as the uic-generated class: a form that only uic
 // understands could not be edited in Designer any more.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The condition-diagram form as uic builds it: widget tree, sizes, start states
 // and texts, checked against tables of the page's design written out here by
 // hand (not read from the .ui file), plus renderings of the six input tabs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers for the CAD engine tests: the independent DXF checker (Debian's
 // python3-ezdxf) and a canonical description of entities for comparisons.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target for the DXF reader (clang only: configure with
 // -DCMAKE_CXX_COMPILER=clang++ -DKOLMIRA_CAD_FUZZ=ON, then run
 // fuzz_dxfreader CORPUS_DIR). Every input must read or be refused with

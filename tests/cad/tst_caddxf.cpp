@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // DXF files: every entity kind written and read back unchanged, the files
 // accepted by an independent reader (Debian's ezdxf), Chinese texts intact,
 // and the reader's behaviour on missing, corrupt and hostile input.

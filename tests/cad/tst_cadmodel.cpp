@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drawing model: what each call makes, how scaling and exploding treat
 // every kind of entity, snapshot iteration and the error paths.
 #include "cad/cad.h"

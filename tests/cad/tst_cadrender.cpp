@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of drawings: PNG through QImage, PDF through QPdfWriter, and the
 // viewer window. They must show what the drawing holds: texts where their
 // metrics put them, dashes, line weights, dimensions with arrows and text.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/log.h"
 #include "common/messageboard.h"
 #include "common/timestamp.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A drawing made in code with what the condition-diagram template gives the
 // column primitives (layers, tray blocks, a dimension style), and a plain
 // text form of entities so that a test can hold the drawn model space

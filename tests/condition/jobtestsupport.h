@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared pieces of the drawing-job tests: a typical column, the templates of
 // the run folder in a scratch folder of the test, the independent DXF checker
 // and a census of a saved drawing.

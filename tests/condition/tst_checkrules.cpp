@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The data check's rules over form values: numbering, messages, prompts,
 // board text and tab marks, without a window.
 #include "condition/checkrules.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The condition-diagram page with its form: starting state, the derived fields
 // kept in step through the wired handlers, the data check on the board and the
 // tabs, the busy state and the save dialog.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "condition/davitcatalogue.h"
 
 #include "UI/main_draw_choices.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The values the condition page derives from its inputs, without a form:
 // head heights, total height, the manhole list, nozzle sizes and the
 // weir-length / downcomer-width conversion.

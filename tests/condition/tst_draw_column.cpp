@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The column's elements drawn into a model space, held against their tables
 // row by row: points, layers and drawing order.
 

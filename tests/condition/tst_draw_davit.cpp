@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The davit's elevation, component by component, against the worked examples
 // of the first catalogue row; and the whole drawing for every row.
 

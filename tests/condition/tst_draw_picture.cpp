@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A whole column drawn with every primitive in the drawing job's order,
 // reduced to the sheet like the job does, saved as DXF and rendered to PNG
 // (written to the test's working folder and, when KOLMIRA_ARTIFACTS_DIR is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The condition-diagram drawing on the CAD engine, without the page: scale
 // choice, heights walk, title-block texts, the saved drawing and the ways a
 // drawing fails.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drawing request as a user makes it: the form filled, "绘制cad" pressed,
 // the job run, the outcome on the message board, the page busy from the
 // click to the job's end, and "查看结果" showing the last saved drawing.

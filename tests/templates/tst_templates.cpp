@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drawing templates in the run folder's "zelbo": every name the drawing
 // jobs look up is there, and the frames work the way the jobs use them
 // (inserted, exploded, filled, reduced to the sheet) without covering the

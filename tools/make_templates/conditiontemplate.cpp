@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The template of the process condition diagram ("c - COPY.dxf").
 //
 // The job draws the column at full size with x = 0 on its axis, inserts the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Table records shared by the templates: linetypes, layers and the
 // dimension styles of the drawing scales.
 #pragma once

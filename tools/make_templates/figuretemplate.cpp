@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The template of the graphical construction ("fig.dxf").
 //
 // The job draws the equilibrium curve, the operating lines and the stage

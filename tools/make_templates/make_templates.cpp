@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the drawing templates of the three drawing jobs into a folder:
 //
 //   kolmira_make_templates <folder> [--preview <picture folder>]

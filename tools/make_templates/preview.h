@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of the generated templates, to look at the frames as the jobs
 // will fill them. Needs a QGuiApplication (fonts).
 #pragma once

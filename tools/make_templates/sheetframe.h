@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing helpers for the sheet frames of the drawing templates: ISO A sheets
 // with GB/T 14689 borders, ruled tables with centred texts and the title
 // block. Everything is in sheet millimetres.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three drawing templates the drawing jobs open, built in code.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The template of the tray layout ("c-tb.dxf").
 //
 // The job draws the tray at full size about the origin, reduces it by
