@@ -8,10 +8,10 @@ packages=(
   build-essential cmake ninja-build
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-tools-dev qt6-tools-dev-tools
   qt6-webengine-dev qt6-webchannel-dev
-  libgl-dev
+  libgl-dev libqcustomplot-dev libzip-dev pkg-config
   fonts-noto-cjk fonts-noto-color-emoji
   xvfb xauth x11-utils imagemagick
-  python3 python3-ezdxf
+  python3 python3-ezdxf python3-openpyxl python3-docx openssl
 )
 
 sudo_cmd=()
