@@ -1,0 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The tray page and its data check: sources relative to src/tray.
+list(APPEND tray_sources
+)
