@@ -11,6 +11,9 @@
 
 #include "UI/main_draw_choices.h"
 
+#include <QString>
+#include <QStringView>
+
 #include <array>
 #include <string_view>
 
@@ -41,6 +44,12 @@ inline constexpr std::array<std::u16string_view, 4> sheet_sizes = {u"A1", u"A2",
 // tb_comboBox_yiliushu and tb_comboBox_jyglx: single pass, single segmental downcomer.
 inline constexpr std::array<std::u16string_view, 1> liquid_passes = {u"单"};
 inline constexpr std::array<std::u16string_view, 1> downcomer_types = {u"单弓形"};
+
+// An item text as the widgets take it.
+inline QString text(std::u16string_view item)
+{
+    return QStringView(item).toString();
+}
 
 // The start values the page selects by text.
 inline constexpr int start_diameter = 1000;

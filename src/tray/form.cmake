@@ -1,4 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The tray page and its data check: sources relative to src/tray.
 list(APPEND tray_sources
+  check/derivedvalues.cpp check/derivedvalues.h
+  check/holepitch.cpp check/holepitch.h
+  check/traycheck.cpp check/traycheck.h
 )
