@@ -4,4 +4,11 @@ list(APPEND tray_sources
   check/derivedvalues.cpp check/derivedvalues.h
   check/holepitch.cpp check/holepitch.h
   check/traycheck.cpp check/traycheck.h
+  page/holepictures.cpp page/holepictures.h
+  page/inputhandlers.cpp
+  page/pagecontrols.cpp
+  page/pagehandlers.h
+  page/pagestate.h
+  page/svgdelegate.cpp page/svgdelegate.h
+  page/tbmainwindow.cpp page/tbmainwindow.h
 )

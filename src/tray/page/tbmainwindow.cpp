@@ -1,0 +1,239 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "tbmainwindow.h"
+
+#include "holepictures.h"
+#include "pagehandlers.h"
+#include "svgdelegate.h"
+
+#include "common/appexit.h"
+
+#include "UI/main_draw_tb_choices.h"
+#include "UI/main_draw_tb_form.h"
+
+#include <QEvent>
+#include <QStandardItemModel>
+
+#include <exception>
+#include <utility>
+
+namespace kolmira::tray {
+
+namespace {
+
+// The link look of the two help labels: their rich text holds no link
+// target, so the colours come from here.
+const QString help_label_style = QStringLiteral("\n"
+                                                "                QLabel {\n"
+                                                "                    color: #003e92;\n"
+                                                "                    text-decoration: underline;\n"
+                                                "                }\n"
+                                                "                QLabel:hover {\n"
+                                                "                    color: #0056b3;\n"
+                                                "                }\n"
+                                                "            ");
+
+// Takes over every press of any mouse button on a help label, the second
+// press of a double click included; the label's own handling never runs.
+class HelpLinkFilter : public QObject
+{
+public:
+    HelpLinkFilter(std::function<void()> onPress, QObject *parent)
+        : QObject(parent)
+        , m_onPress(std::move(onPress))
+    {}
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::MouseButtonPress
+            && event->type() != QEvent::MouseButtonDblClick)
+            return false;
+        m_onPress();
+        return true;
+    }
+
+private:
+    std::function<void()> m_onPress;
+};
+
+// Runs one handler; whatever goes wrong ends that handler only and is logged,
+// never carried out of the signal.
+template<typename Handler>
+void run_guarded(const log::Logger &logger, const char *name, Handler &&handler)
+{
+    try {
+        handler();
+    } catch (const std::exception &e) {
+        logger.error(QStringLiteral("塔板布置图：") + QLatin1String(name)
+                     + QStringLiteral(" 出错: ") + QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        logger.error(QStringLiteral("塔板布置图：") + QLatin1String(name) + QStringLiteral(" 出错"));
+    }
+}
+
+// The combo box's items are replaced by one item per caption, each carrying
+// its sketch under Qt::UserRole, drawn in the drop-down list by a delegate
+// whose text begins textOffset pixels from the row's left edge.
+template<std::size_t N>
+bool give_pictures(QComboBox *box, const std::array<std::u16string_view, N> &captions,
+                   int textOffset)
+{
+    const QMap<QString, QString> &pictures = tb_svg_data();
+    auto *model = new QStandardItemModel(box);
+    for (const std::u16string_view caption : captions) {
+        const QString text = ui::main_draw_tb::text(caption);
+        if (!pictures.contains(text))
+            return false;
+        auto *item = new QStandardItem(text);
+        item->setData(pictures.value(text), Qt::UserRole);
+        model->appendRow(item);
+    }
+    box->setModel(model);
+    box->setItemDelegate(new SvgDelegate(textOffset, box));
+    return true;
+}
+
+} // namespace
+
+tbMainWindow::tbMainWindow(QWidget *parent)
+    : QMainWindow(parent)
+    , m_ui(std::make_unique<Ui::MAIN_DRAW_TB>())
+{
+    m_ui->setupUi(this);
+    m_ready = tb_init_main_ui();
+    tb_bind_control();
+}
+
+tbMainWindow::~tbMainWindow() = default;
+
+QWidget *tbMainWindow::centralWidget() const
+{
+    return m_ui->centralwidget;
+}
+
+bool tbMainWindow::tb_init_main_ui()
+{
+    namespace choices = ui::main_draw_tb;
+    Ui::MAIN_DRAW_TB &ui = *m_ui;
+    const log::Logger &logger = m_state.logger;
+    auto select = [&logger](QComboBox *box, const QString &text) {
+        box->setCurrentText(text);
+        if (box->currentText() == text)
+            return true;
+        logger.error(QStringLiteral("塔板布置图：") + box->objectName()
+                     + QStringLiteral(" 中没有选项 ") + text);
+        return false;
+    };
+
+    ui.tb_lineEdit_lw_BI_D->setEnabled(false);
+    ui.tb_lineEdit_dysjx_di->setEnabled(false);
+    ui.tb_lineEdit_dysjx_h->setEnabled(false);
+    ui.tb_lineEdit_jky_behd_Ws->setEnabled(false);
+    ui.tb_lineEdit_lw->setEnabled(false);
+    if (!select(ui.tb_comboBox_D, QString::number(choices::start_diameter)))
+        return false;
+    ui.tb_lineEdit_real_holes->setEnabled(false);
+    if (!select(ui.tb_comboBox_sheetsize, choices::text(choices::start_sheet_size)))
+        return false;
+    if (!init_shape_combo()) {
+        logger.error(QStringLiteral("塔板布置图：孔排列的示意图不全"));
+        return false;
+    }
+    ui.label_yiliuqu->setStyleSheet(help_label_style);
+    ui.label_else->setStyleSheet(help_label_style);
+    update_tb_tabWidget_font(ui);
+    update_tb_svg(ui);
+    return true;
+}
+
+bool tbMainWindow::init_shape_combo()
+{
+    namespace choices = ui::main_draw_tb;
+    return give_pictures(m_ui->tb_comboBox_yxckp_ab, choices::centre_patterns, 70)
+           && give_pictures(m_ui->tb_comboBox_hole_layout, choices::hole_layouts, 50);
+}
+
+void tbMainWindow::on_help_label_clicked(const QString &label_type)
+{
+    if (m_hooks.show_help) {
+        QString anchor;
+        if (label_type == u"yiliuqu")
+            anchor = QStringLiteral("_1");
+        else if (label_type == u"else")
+            anchor = QStringLiteral("_5");
+        m_hooks.show_help(QStringLiteral("4.2"), anchor);
+        return;
+    }
+    if (m_hooks.information)
+        m_hooks.information(m_ui->centralwidget->window(), QStringLiteral("提示"),
+                            QStringLiteral("帮助功能暂不可用"));
+}
+
+void tbMainWindow::tb_pushbutton_check_on_clicked()
+{
+    tb_check_data(*m_ui, m_state);
+}
+
+void tbMainWindow::tb_bind_control()
+{
+    Ui::MAIN_DRAW_TB &ui = *m_ui;
+    const log::Logger &logger = m_state.logger;
+    // Every connection is direct, with this page as context: a handler runs
+    // inside the write that fired it, and no connection outlives the page.
+    auto plain = [this, &ui, &logger](auto *widget, auto signal, const char *name,
+                                      void (*handler)(Ui::MAIN_DRAW_TB &)) {
+        connect(widget, signal, this,
+                [&ui, &logger, name, handler] { run_guarded(logger, name, [&] { handler(ui); }); });
+    };
+    auto hook = [this, &logger](QAbstractButton *button, const char *name,
+                                std::function<void()> TrayPageHooks::*member) {
+        connect(button, &QAbstractButton::clicked, this, [this, &logger, name, member] {
+            if (const auto &handler = m_hooks.*member)
+                run_guarded(logger, name, handler);
+        });
+    };
+    auto helpLink = [this, &logger](QLabel *label, const QString &labelType) {
+        label->installEventFilter(new HelpLinkFilter(
+            [this, &logger, labelType] {
+                run_guarded(logger, "on_help_label_clicked",
+                            [&] { on_help_label_clicked(labelType); });
+            },
+            this));
+    };
+
+    // "退出" ends the whole program, whatever other windows are open, once
+    // running jobs have had their time to finish.
+    connect(ui.tb_pushButton_exit, &QAbstractButton::clicked, this,
+            [&logger] { run_guarded(logger, "tb_pushButton_exit", [] { quit_program(); }); });
+    plain(ui.tb_checkBox_IF_auto_tbfk, &QAbstractButton::clicked, "on_if_auto_tbfk_clicked",
+          on_if_auto_tbfk_clicked);
+    plain(ui.tb_comboBox_hole_layout, &QComboBox::currentTextChanged, "on_hole_layout_changed",
+          on_hole_layout_changed);
+    plain(ui.tb_comboBox_D, &QComboBox::currentTextChanged, "on_D_changed", on_D_changed);
+    plain(ui.checkBox_IF_auto_ws_same, &QAbstractButton::clicked, "on_if_auto_ws_same_clicked",
+          on_if_auto_ws_same_clicked);
+    plain(ui.tb_lineEdit_yly_frt_Ws, &QLineEdit::textChanged, "on_yly_frt_Ws_changed",
+          on_yly_frt_Ws_changed);
+    plain(ui.tb_lineEdit_lw, &QLineEdit::textChanged, "on_lw_chanded", on_lw_chanded);
+    plain(ui.tb_lineEdit_Wd, &QLineEdit::textChanged, "on_wd_chanded", on_wd_chanded);
+    plain(ui.tb_radioButton_base_lw, &QAbstractButton::clicked, "on_base_lw_clicked",
+          on_base_lw_clicked);
+    plain(ui.tb_radioButton_base_wd, &QAbstractButton::clicked, "on_base_wd_clicked",
+          on_base_wd_clicked);
+    connect(ui.tb_pushButton_check, &QAbstractButton::clicked, this, [this, &logger] {
+        run_guarded(logger, "tb_pushbutton_check_on_clicked",
+                    [this] { tb_pushbutton_check_on_clicked(); });
+    });
+    hook(ui.tb_pushButton_draw, "tb_pushbutton_draw_on_clicked",
+         &TrayPageHooks::tb_pushbutton_draw_on_clicked);
+    hook(ui.tb_pushButton_opendrawpic, "tb_pushbutton_opendrawpic_on_clicked",
+         &TrayPageHooks::tb_pushbutton_opendrawpic_on_clicked);
+    plain(ui.tb_pushButton_clean_input, &QAbstractButton::clicked, "tb_clean_input", tb_clean_input);
+    helpLink(ui.label_yiliuqu, QStringLiteral("yiliuqu"));
+    helpLink(ui.label_else, QStringLiteral("else"));
+    plain(ui.tb_tabWidget, &QTabWidget::currentChanged, "update_tb_tabWidget_font",
+          update_tb_tabWidget_font);
+    plain(ui.tb_comboBox_taban_fenkuai, &QComboBox::currentTextChanged, "update_tb_svg",
+          update_tb_svg);
+}
+
+} // namespace kolmira::tray
