@@ -8,6 +8,7 @@ list(APPEND tray_sources
   page/inputhandlers.cpp
   page/pagecontrols.cpp
   page/pagehandlers.h
+  page/pagestart.cpp
   page/pagestate.h
   page/svgdelegate.cpp page/svgdelegate.h
   page/tbmainwindow.cpp page/tbmainwindow.h

@@ -17,6 +17,12 @@ namespace kolmira::tray {
 
 struct TrayPageState;
 
+// The page's start state, set before any signal is wired; answers false (and
+// logs why) when the form does not offer a starting choice or a sketch.
+bool tb_init_main_ui(Ui::MAIN_DRAW_TB &ui);
+// Gives the hole-arrangement and centre-pattern boxes their picture items.
+bool init_shape_combo(Ui::MAIN_DRAW_TB &ui);
+
 // Tray division, hole-pitch fields and the second calming-zone width.
 void on_if_auto_tbfk_clicked(Ui::MAIN_DRAW_TB &ui);
 // Selects the division for the current D, while "自动" is ticked.

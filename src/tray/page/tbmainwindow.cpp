@@ -1,17 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tbmainwindow.h"
 
-#include "holepictures.h"
 #include "pagehandlers.h"
-#include "svgdelegate.h"
 
 #include "common/appexit.h"
 
-#include "UI/main_draw_tb_choices.h"
 #include "UI/main_draw_tb_form.h"
 
 #include <QEvent>
-#include <QStandardItemModel>
 
 #include <exception>
 #include <utility>
@@ -19,18 +15,6 @@
 namespace kolmira::tray {
 
 namespace {
-
-// The link look of the two help labels: their rich text holds no link
-// target, so the colours come from here.
-const QString help_label_style = QStringLiteral("\n"
-                                                "                QLabel {\n"
-                                                "                    color: #003e92;\n"
-                                                "                    text-decoration: underline;\n"
-                                                "                }\n"
-                                                "                QLabel:hover {\n"
-                                                "                    color: #0056b3;\n"
-                                                "                }\n"
-                                                "            ");
 
 // Takes over every press of any mouse button on a help label, the second
 // press of a double click included; the label's own handling never runs.
@@ -70,28 +54,6 @@ void run_guarded(const log::Logger &logger, const char *name, Handler &&handler)
     }
 }
 
-// The combo box's items are replaced by one item per caption, each carrying
-// its sketch under Qt::UserRole, drawn in the drop-down list by a delegate
-// whose text begins textOffset pixels from the row's left edge.
-template<std::size_t N>
-bool give_pictures(QComboBox *box, const std::array<std::u16string_view, N> &captions,
-                   int textOffset)
-{
-    const QMap<QString, QString> &pictures = tb_svg_data();
-    auto *model = new QStandardItemModel(box);
-    for (const std::u16string_view caption : captions) {
-        const QString text = ui::main_draw_tb::text(caption);
-        if (!pictures.contains(text))
-            return false;
-        auto *item = new QStandardItem(text);
-        item->setData(pictures.value(text), Qt::UserRole);
-        model->appendRow(item);
-    }
-    box->setModel(model);
-    box->setItemDelegate(new SvgDelegate(textOffset, box));
-    return true;
-}
-
 } // namespace
 
 tbMainWindow::tbMainWindow(QWidget *parent)
@@ -99,7 +61,7 @@ tbMainWindow::tbMainWindow(QWidget *parent)
     , m_ui(std::make_unique<Ui::MAIN_DRAW_TB>())
 {
     m_ui->setupUi(this);
-    m_ready = tb_init_main_ui();
+    m_ready = tb_init_main_ui(*m_ui);
     tb_bind_control();
 }
 
@@ -108,48 +70,6 @@ tbMainWindow::~tbMainWindow() = default;
 QWidget *tbMainWindow::centralWidget() const
 {
     return m_ui->centralwidget;
-}
-
-bool tbMainWindow::tb_init_main_ui()
-{
-    namespace choices = ui::main_draw_tb;
-    Ui::MAIN_DRAW_TB &ui = *m_ui;
-    const log::Logger &logger = m_state.logger;
-    auto select = [&logger](QComboBox *box, const QString &text) {
-        box->setCurrentText(text);
-        if (box->currentText() == text)
-            return true;
-        logger.error(QStringLiteral("塔板布置图：") + box->objectName()
-                     + QStringLiteral(" 中没有选项 ") + text);
-        return false;
-    };
-
-    ui.tb_lineEdit_lw_BI_D->setEnabled(false);
-    ui.tb_lineEdit_dysjx_di->setEnabled(false);
-    ui.tb_lineEdit_dysjx_h->setEnabled(false);
-    ui.tb_lineEdit_jky_behd_Ws->setEnabled(false);
-    ui.tb_lineEdit_lw->setEnabled(false);
-    if (!select(ui.tb_comboBox_D, QString::number(choices::start_diameter)))
-        return false;
-    ui.tb_lineEdit_real_holes->setEnabled(false);
-    if (!select(ui.tb_comboBox_sheetsize, choices::text(choices::start_sheet_size)))
-        return false;
-    if (!init_shape_combo()) {
-        logger.error(QStringLiteral("塔板布置图：孔排列的示意图不全"));
-        return false;
-    }
-    ui.label_yiliuqu->setStyleSheet(help_label_style);
-    ui.label_else->setStyleSheet(help_label_style);
-    update_tb_tabWidget_font(ui);
-    update_tb_svg(ui);
-    return true;
-}
-
-bool tbMainWindow::init_shape_combo()
-{
-    namespace choices = ui::main_draw_tb;
-    return give_pictures(m_ui->tb_comboBox_yxckp_ab, choices::centre_patterns, 70)
-           && give_pictures(m_ui->tb_comboBox_hole_layout, choices::hole_layouts, 50);
 }
 
 void tbMainWindow::on_help_label_clicked(const QString &label_type)

@@ -63,8 +63,6 @@ public:
 
 private:
     void tb_bind_control();
-    bool tb_init_main_ui();
-    bool init_shape_combo();
 
     std::unique_ptr<Ui::MAIN_DRAW_TB> m_ui;
     TrayPageState m_state;
