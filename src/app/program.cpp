@@ -20,7 +20,7 @@ namespace kolmira::app {
 int run_program(const std::function<void()> &beforeLoop)
 {
     const log::SetupResult logSetup = log::setup_logging();
-    const log::Logger &logger = log::logger(QStringLiteral("module"));
+    const log::Logger &logger = log::moduleLogger();
     if (!logSetup.fileOpen) {
         // Without a log file the program still runs; the records reach the console.
         logger.warning(logSetup.error + QStringLiteral("，日志只输出到控制台"));

@@ -14,11 +14,6 @@ namespace kolmira::app {
 
 namespace {
 
-const log::Logger &module_log()
-{
-    return log::logger(QStringLiteral("module"));
-}
-
 // Registering a 20 MB font collection costs tens of milliseconds and adds the
 // same faces again, so each file is registered once per process and the
 // families it gave are remembered.
@@ -107,14 +102,15 @@ bool check_first_run()
         return true;
     QFile file(agreement_record_path);
     if (info.isDir() || !file.open(QIODevice::ReadOnly)) {
-        module_log().error(QStringLiteral("无法读取同意状态，将重新显示协议向导: ")
-                           + (info.isDir() ? QStringLiteral("是一个文件夹") : file.errorString()));
+        log::moduleLogger().error(
+            QStringLiteral("无法读取同意状态，将重新显示协议向导: ")
+            + (info.isDir() ? QStringLiteral("是一个文件夹") : file.errorString()));
         return true;
     }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        module_log().error(QStringLiteral("无法读取同意状态，将重新显示协议向导: ")
-                           + file.errorString());
+        log::moduleLogger().error(QStringLiteral("无法读取同意状态，将重新显示协议向导: ")
+                                  + file.errorString());
         return true;
     }
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);

@@ -6,6 +6,7 @@
 #include "pagehandlers.h"
 
 #include "common/appexit.h"
+#include "common/error.h"
 #include "common/log.h"
 #include "common/messageboard.h"
 #include "common/timestamp.h"
@@ -17,16 +18,9 @@
 #include <QMainWindow>
 #include <QMessageBox>
 
-#include <exception>
-
 namespace kolmira::condition {
 
 namespace {
-
-const log::Logger &page_log()
-{
-    return log::logger(QStringLiteral("module"));
-}
 
 // Runs one handler; whatever goes wrong ends that handler only and is logged,
 // never carried out of the signal.
@@ -35,12 +29,9 @@ void run_guarded(const char *name, Handler &&handler)
 {
     try {
         handler();
-    } catch (const std::exception &e) {
-        page_log().error(QStringLiteral("工艺条件图：") + QLatin1String(name)
-                         + QStringLiteral(" 出错: ") + QString::fromLocal8Bit(e.what()));
     } catch (...) {
-        page_log().error(QStringLiteral("工艺条件图：") + QLatin1String(name)
-                         + QStringLiteral(" 出错"));
+        log::moduleLogger().error(QStringLiteral("工艺条件图：") + QLatin1String(name)
+                                  + QStringLiteral(" 出错: ") + current_error_text());
     }
 }
 
@@ -147,13 +138,11 @@ void ConditionPage::pushbutton_draw_on_clicked()
             if (m_hooks.start_cad_thread)
                 started = m_hooks.start_cad_thread();
             else
-                page_log().warning(QStringLiteral("工艺条件图：没有可以启动的绘图任务"));
+                log::moduleLogger().warning(QStringLiteral("工艺条件图：没有可以启动的绘图任务"));
         }
-    } catch (const std::exception &e) {
-        page_log().error(QStringLiteral("工艺条件图：绘制请求出错: ")
-                         + QString::fromLocal8Bit(e.what()));
     } catch (...) {
-        page_log().error(QStringLiteral("工艺条件图：绘制请求出错"));
+        log::moduleLogger().error(QStringLiteral("工艺条件图：绘制请求出错: ")
+                                  + current_error_text());
     }
     // A started job keeps the page busy until it reports its end; without a
     // job the request is over and the page is idle again.
@@ -171,7 +160,7 @@ void ConditionPage::pushbutton_opendrawpic_on_clicked()
     if (m_hooks.start_opendrawpic)
         m_hooks.start_opendrawpic();
     else
-        page_log().warning(QStringLiteral("工艺条件图：没有可以启动的打开任务"));
+        log::moduleLogger().warning(QStringLiteral("工艺条件图：没有可以启动的打开任务"));
 }
 
 void ConditionPage::pushbutton_how_set_kfbb_on_clicked()
