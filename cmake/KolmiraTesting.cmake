@@ -8,7 +8,8 @@
 function(kolmira_add_test)
   cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
-  target_link_libraries(${T_NAME} PRIVATE Qt6::Test kolmira_warnings ${T_LIBS})
+  # No test program hands anything to the desktop (tests/support/nodesktop.cpp).
+  target_link_libraries(${T_NAME} PRIVATE Qt6::Test kolmira_warnings kolmira_test_nodesktop ${T_LIBS})
   target_compile_definitions(${T_NAME} PRIVATE
     KOLMIRA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     KOLMIRA_RUN_DIR="${KOLMIRA_RUN_DIR}")

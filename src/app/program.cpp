@@ -9,6 +9,8 @@
 #include "common/jobholder.h"
 #include "common/log.h"
 
+#include "UI/fonts.h"
+
 #include <QApplication>
 #include <QIcon>
 
@@ -32,7 +34,7 @@ int run_program(const std::function<void()> &beforeLoop)
     int argc = 1;
     QApplication app(argc, argv);
 
-    set_font(app);
+    ui::set_font(app);
     app.setWindowIcon(QIcon(logo_path));
 
     MainWindow window;

@@ -13,10 +13,8 @@
 
 #include "UI/main_draw_form.h"
 
-#include <QFileDialog>
 #include <QIcon>
 #include <QMainWindow>
-#include <QMessageBox>
 
 namespace kolmira::condition {
 
@@ -50,21 +48,6 @@ const QString &mark_picture(TabMark mark)
 
 } // namespace
 
-SaveFileDialog standard_save_file_dialog()
-{
-    return [](QWidget *parent, const QString &caption, const QString &fileName,
-              const QString &filter) {
-        return QFileDialog::getSaveFileName(parent, caption, fileName, filter);
-    };
-}
-
-InformationBox standard_information_box()
-{
-    return [](QWidget *parent, const QString &title, const QString &text) {
-        QMessageBox::information(parent, title, text);
-    };
-}
-
 void check_data(Ui::MAIN_DRAW &ui, PageState &state)
 {
     const CheckOutcome outcome = evaluate_check(read_form_values(ui));
@@ -75,7 +58,7 @@ void check_data(Ui::MAIN_DRAW &ui, PageState &state)
     ui.plainTextEdit_messageboard->setPlainText(check_report_text(outcome, asctime_now()));
 }
 
-void choose_savepath(Ui::MAIN_DRAW &ui, PageState &state, const SaveFileDialog &dialog)
+void choose_savepath(Ui::MAIN_DRAW &ui, PageState &state, const ui::SaveFileDialog &dialog)
 {
     ui.plainTextEdit_messageboard->setPlainText(
         board::stamped(board::status_line(board::note, QStringLiteral("选择保存位置"))));
@@ -92,7 +75,7 @@ void choose_savepath(Ui::MAIN_DRAW &ui, PageState &state, const SaveFileDialog &
             board::status_line(board::note, QStringLiteral("取消选择保存位置")));
 }
 
-bool check_before_draw(Ui::MAIN_DRAW &ui, PageState &state, const SaveFileDialog &dialog)
+bool check_before_draw(Ui::MAIN_DRAW &ui, PageState &state, const ui::SaveFileDialog &dialog)
 {
     check_data(ui, state);
     if (!state.is_data_right) {
@@ -134,7 +117,7 @@ void ConditionPage::pushbutton_draw_on_clicked()
     set_control_ifdisabled(*m_ui, 2);
     bool started = false;
     try {
-        if (check_before_draw(*m_ui, m_state, m_hooks.save_file_dialog)) {
+        if (check_before_draw(*m_ui, m_state, m_hooks.dialogs.saveFile)) {
             if (m_hooks.start_cad_thread)
                 started = m_hooks.start_cad_thread();
             else
@@ -175,13 +158,13 @@ void ConditionPage::pushButton_how_H_on_clicked()
 
 void ConditionPage::show_help(const QString &section, const QString &anchor)
 {
-    if (m_hooks.show_help) {
-        m_hooks.show_help(section, anchor);
+    if (m_hooks.showHelp) {
+        m_hooks.showHelp(section, anchor);
         return;
     }
-    if (m_hooks.information)
-        m_hooks.information(m_ui->centralwidget->window(), QStringLiteral("提示"),
-                            QStringLiteral("帮助功能不可用"));
+    if (m_hooks.dialogs.message)
+        m_hooks.dialogs.message(m_ui->centralwidget->window(), ui::MessageIcon::Information,
+                                QStringLiteral("提示"), QStringLiteral("帮助功能不可用"));
 }
 
 void ConditionPage::bind_control()

@@ -200,7 +200,7 @@ void TestJobPage::init()
     QVERIFY(m_jobs);
     QCOMPARE(install_condition_jobs(*m_page), m_jobs.data());
     m_dialogAnswer = m_folder->path(u"工艺条件图.dxf"_s);
-    m_page->hooks().save_file_dialog = [this](QWidget *, const QString &caption,
+    m_page->hooks().dialogs.saveFile = [this](QWidget *, const QString &caption,
                                               const QString &name, const QString &) {
         Q_UNUSED(caption);
         Q_UNUSED(name);
@@ -411,7 +411,7 @@ void TestJobPage::formThatCannotBeRead()
     Ui::MAIN_DRAW &ui = m_page->ui();
     // The check passes on "1e3" as a number; the pipe fields are all that
     // matter here, so break the reading behind the check's back.
-    m_page->hooks().save_file_dialog = [this, &ui](QWidget *, const QString &, const QString &,
+    m_page->hooks().dialogs.saveFile = [this, &ui](QWidget *, const QString &, const QString &,
                                                    const QString &) {
         ui.lineEdit_HT_1->setText(u"abc"_s);
         return m_dialogAnswer;
