@@ -112,6 +112,11 @@ QWidget *ConditionPage::centralWidget() const
     return m_ui->centralwidget;
 }
 
+QTabWidget *ConditionPage::formTabs() const
+{
+    return m_ui->tabWidget;
+}
+
 void ConditionPage::pushbutton_draw_on_clicked()
 {
     set_control_ifdisabled(*m_ui, 2);

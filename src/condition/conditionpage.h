@@ -7,6 +7,7 @@
 #include "pagestate.h"
 
 #include "UI/dialogs.h"
+#include "UI/page.h"
 
 #include <QObject>
 #include <QString>
@@ -15,6 +16,7 @@
 #include <memory>
 
 class QMainWindow;
+class QTabWidget;
 class QWidget;
 
 namespace Ui {
@@ -59,7 +61,9 @@ void choose_savepath(Ui::MAIN_DRAW &ui, PageState &state, const ui::SaveFileDial
 // path has been chosen, writing the board lines of each outcome.
 bool check_before_draw(Ui::MAIN_DRAW &ui, PageState &state, const ui::SaveFileDialog &dialog);
 
-class ConditionPage : public QObject
+class ConditionPage
+    : public QObject
+    , public ui::Page
 {
     Q_OBJECT
 
@@ -74,6 +78,11 @@ public:
     const Ui::MAIN_DRAW &ui() const { return *m_ui; }
     // The form's central widget, which the main window takes into its tabs.
     QWidget *centralWidget() const;
+
+    ui::PageKind kind() const override { return ui::PageKind::Condition; }
+    QWidget *widget() const override { return centralWidget(); }
+    // The form's six input tabs, whose tab bar the main window styles.
+    QTabWidget *formTabs() const override;
     QMainWindow *mainDrawWindow() const { return m_mainDrawWindow.get(); }
     PageState &state() { return m_state; }
     PageHooks &hooks() { return m_hooks; }

@@ -12,7 +12,7 @@
 
 #include "cad/document.h"
 
-#include "ui_MAIN_DRAW.h"
+#include "UI/main_draw_form.h"
 
 #include <QMetaObject>
 
