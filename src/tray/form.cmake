@@ -6,6 +6,8 @@ list(APPEND tray_sources
   check/traycheck.cpp check/traycheck.h
   page/holepictures.cpp page/holepictures.h
   page/inputhandlers.cpp
+  page/logandfonts.h
+  page/pagefactory.cpp page/pagefactory.h
   page/pagecontrols.cpp
   page/pagehandlers.h
   page/pagestart.cpp

@@ -7,6 +7,7 @@
 
 #include "UI/main_draw_tb_choices.h"
 #include "UI/main_draw_tb_form.h"
+#include "UI/resourcesmanager.h"
 
 #include <QtTest>
 
@@ -147,6 +148,7 @@ private slots:
 
 void TestMainDrawTbForm::initTestCase()
 {
+    kolmira::init_icon_resources();
     // Noto Sans CJK is the typeface of the program's Source Han Sans SC under
     // another name, so widths measured here are the user's.
     const QString bold = u"/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc"_s;

@@ -9,10 +9,9 @@
 #include "common/numbertext.h"
 #include "common/timestamp.h"
 
-#include "app/resourcesmanager.h"
-
 #include "UI/main_draw_tb_choices.h"
 #include "UI/main_draw_tb_form.h"
+#include "UI/resourcesmanager.h"
 
 #include <QTabBar>
 

@@ -4,12 +4,13 @@
 #include "pagehandlers.h"
 
 #include "common/appexit.h"
+#include "common/error.h"
 
 #include "UI/main_draw_tb_form.h"
+#include "UI/resourcesmanager.h"
 
 #include <QEvent>
 
-#include <exception>
 #include <utility>
 
 namespace kolmira::tray {
@@ -46,11 +47,9 @@ void run_guarded(const log::Logger &logger, const char *name, Handler &&handler)
 {
     try {
         handler();
-    } catch (const std::exception &e) {
-        logger.error(QStringLiteral("塔板布置图：") + QLatin1String(name)
-                     + QStringLiteral(" 出错: ") + QString::fromLocal8Bit(e.what()));
     } catch (...) {
-        logger.error(QStringLiteral("塔板布置图：") + QLatin1String(name) + QStringLiteral(" 出错"));
+        logger.error(QStringLiteral("塔板布置图：") + QLatin1String(name)
+                     + QStringLiteral(" 出错: ") + current_error_text());
     }
 }
 
@@ -60,6 +59,8 @@ tbMainWindow::tbMainWindow(QWidget *parent)
     : QMainWindow(parent)
     , m_ui(std::make_unique<Ui::MAIN_DRAW_TB>())
 {
+    // The form's tab marks and the page's pictures are compiled-in resources.
+    init_icon_resources();
     m_ui->setupUi(this);
     m_ready = tb_init_main_ui(*m_ui);
     tb_bind_control();
@@ -67,7 +68,7 @@ tbMainWindow::tbMainWindow(QWidget *parent)
 
 tbMainWindow::~tbMainWindow() = default;
 
-QWidget *tbMainWindow::centralWidget() const
+QWidget *tbMainWindow::widget() const
 {
     return m_ui->centralwidget;
 }
@@ -83,9 +84,9 @@ void tbMainWindow::on_help_label_clicked(const QString &label_type)
         m_hooks.show_help(QStringLiteral("4.2"), anchor);
         return;
     }
-    if (m_hooks.information)
-        m_hooks.information(m_ui->centralwidget->window(), QStringLiteral("提示"),
-                            QStringLiteral("帮助功能暂不可用"));
+    if (m_hooks.dialogs.message)
+        m_hooks.dialogs.message(m_ui->centralwidget->window(), ui::MessageIcon::Information,
+                                QStringLiteral("提示"), QStringLiteral("帮助功能暂不可用"));
 }
 
 void tbMainWindow::tb_pushbutton_check_on_clicked()

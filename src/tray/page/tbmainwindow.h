@@ -6,7 +6,8 @@
 
 #include "pagestate.h"
 
-#include "condition/conditionpage.h"
+#include "UI/dialogs.h"
+#include "UI/page.h"
 
 #include <QMainWindow>
 
@@ -19,22 +20,24 @@ class MAIN_DRAW_TB;
 
 namespace kolmira::tray {
 
-// What the page hands over to the parts that own the work. The message box
-// can be replaced (tests answer it without a window); the rest is installed
-// by its owner.
+// What the page hands over to the parts that own the work. The dialogs can
+// be replaced (tests answer them without a window); the rest is installed by
+// its owner.
 struct TrayPageHooks
 {
-    condition::InformationBox information = condition::standard_information_box();
+    ui::DialogHooks dialogs;
     // The main window's help navigation: section and anchor (empty for none).
     // Without it the help links say that no help is available.
-    condition::HelpNavigation show_help;
+    std::function<void(const QString &section, const QString &anchor)> show_help;
     // The draw request and the request to open the saved drawing, pressed on
     // "绘制cad" and "查看结果"; until installed a press does nothing.
     std::function<void()> tb_pushbutton_draw_on_clicked;
     std::function<void()> tb_pushbutton_opendrawpic_on_clicked;
 };
 
-class tbMainWindow : public QMainWindow
+class tbMainWindow
+    : public QMainWindow
+    , public ui::Page
 {
     Q_OBJECT
 
@@ -47,8 +50,10 @@ public:
 
     Ui::MAIN_DRAW_TB &ui() { return *m_ui; }
     const Ui::MAIN_DRAW_TB &ui() const { return *m_ui; }
-    // The form's central widget, which the main window takes into its tabs.
-    QWidget *centralWidget() const;
+    // The form's central widget, which the main window takes into its
+    // second tab. The page styles its own zone tabs (no formTabs()).
+    ui::PageKind kind() const override { return ui::PageKind::Tray; }
+    QWidget *widget() const override;
     TrayPageState &state() { return m_state; }
     TrayPageHooks &hooks() { return m_hooks; }
     // False when the start state could not be set (logged); the program must

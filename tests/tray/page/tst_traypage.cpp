@@ -10,9 +10,8 @@
 
 #include "common/log.h"
 
-#include "app/resourcesmanager.h"
-
 #include "UI/main_draw_tb_form.h"
+#include "UI/resourcesmanager.h"
 
 #include <QtTest>
 
@@ -40,8 +39,10 @@ struct Page
 
     Page()
     {
-        window.hooks().information = [this](QWidget *, const QString &title, const QString &text) {
+        window.hooks().dialogs.message = [this](QWidget *, ui::MessageIcon icon,
+                                                const QString &title, const QString &text) {
             boxes << title + u'|' + text;
+            QCOMPARE(icon, ui::MessageIcon::Information);
         };
     }
     void withHelp()
@@ -187,7 +188,7 @@ void TestTrayPage::startState()
     Ui::MAIN_DRAW_TB &ui = page.ui();
     QVERIFY(page.window.isReady());
     QVERIFY(!page.window.isVisible());
-    QCOMPARE(page.window.centralWidget(), ui.centralwidget);
+    QCOMPARE(page.window.widget(), ui.centralwidget);
 
     QCOMPARE(ui.tb_comboBox_D->currentText(), u"1000"_s);
     QCOMPARE(ui.tb_comboBox_D->currentIndex(), 7);
@@ -766,7 +767,7 @@ void TestTrayPage::doubleClickAsksTwice()
     Page page;
     page.withHelp();
     QTabWidget shell;
-    shell.addTab(page.window.centralWidget(), u"板式塔塔板布置图"_s);
+    shell.addTab(page.window.widget(), u"板式塔塔板布置图"_s);
     shell.resize(790, 760);
     shell.show();
     QVERIFY(QTest::qWaitForWindowExposed(&shell));
@@ -786,7 +787,7 @@ void TestTrayPage::grabs()
     Page page;
     Ui::MAIN_DRAW_TB &ui = page.ui();
     QTabWidget shell;
-    shell.addTab(page.window.centralWidget(), u"板式塔塔板布置图"_s);
+    shell.addTab(page.window.widget(), u"板式塔塔板布置图"_s);
     shell.resize(790, 760);
     shell.show();
     QVERIFY(QTest::qWaitForWindowExposed(&shell));

@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "toolpages.h"
+
+#include "condition/pagefactory.h"
+#include "tray/page/pagefactory.h"
+
+namespace kolmira::app {
+
+std::vector<ui::PageFactory> toolPages()
+{
+    return {
+        condition::makeConditionPage,
+        tray::makeTrayPage,
+    };
+}
+
+} // namespace kolmira::app
