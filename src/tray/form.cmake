@@ -2,7 +2,6 @@
 # The tray page and its data check: sources relative to src/tray.
 list(APPEND tray_sources
   check/derivedvalues.cpp check/derivedvalues.h
-  check/holepitch.cpp check/holepitch.h
   check/traycheck.cpp check/traycheck.h
   page/holepictures.cpp page/holepictures.h
   page/inputhandlers.cpp

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "traycheck.h"
 
-#include "holepitch.h"
+#include "tray/holegrid.h"
 
 #include "common/messageboard.h"
 #include "common/numbertext.h"
@@ -64,18 +64,19 @@ struct Fields
 };
 
 // Each field against its own bounds and against the tray.
-Fields check_fields(const TrayFormValues &v, const HoleArrangement arrangement, Findings &f)
+Fields check_fields(const TrayFormValues &v, const std::optional<Arrangement> &arrangement,
+                    Findings &f)
 {
     const double D = v.D;
     const double radius = D / 2;
     Fields x;
     x.d0 = f.number(v.d0, u"【开孔区】孔径d0中含有非数字(或空)");
-    if (arrangement == HoleArrangement::EquilateralInline
-        || arrangement == HoleArrangement::EquilateralStaggered)
+    if (arrangement == Arrangement::InLineEquilateral
+        || arrangement == Arrangement::StaggeredEquilateral)
         x.t = f.number(v.t, u"【开孔区】孔心距t中含有非数字(或空)");
     else
         x.t = to_number(v.t);
-    if (arrangement == HoleArrangement::IsoscelesStaggered) {
+    if (arrangement == Arrangement::StaggeredIsosceles) {
         x.tBase = f.number(v.tBase, u"【开孔区】等腰三角形底边长t'中含有非数字(或空)");
         x.hHeight = f.number(v.hHeight, u"【开孔区】等腰三角形高h'中含有非数字(或空)");
     } else {
@@ -126,8 +127,8 @@ Fields check_fields(const TrayFormValues &v, const HoleArrangement arrangement, 
 }
 
 // Whether the zones leave room for holes; runs on sound fields only.
-void check_zones(const TrayFormValues &v, const HoleArrangement arrangement, const Fields &x,
-                 Findings &f)
+void check_zones(const TrayFormValues &v, const std::optional<Arrangement> &arrangement,
+                 const Fields &x, Findings &f)
 {
     const double D = v.D;
     f.addIf(*x.Wd + *x.Ws < *x.Wc,
@@ -136,11 +137,20 @@ void check_zones(const TrayFormValues &v, const HoleArrangement arrangement, con
             u"【安定区】进口堰后安定区宽度Ws'与降液管宽度Wd之和不能小于无效区宽度Wc");
     f.addIf(D - 2 * *x.Wd - *x.Ws - *x.WsInlet <= *x.d0,
             u"【开孔区】两侧安定区之间的开孔区宽度(D-2Wd-Ws-Ws')不能小于等于孔径d0");
-    const auto pitch = hole_pitch(arrangement, x.t.value_or(0), x.tBase.value_or(0),
-                                  x.hHeight.value_or(0));
-    if (pitch)
-        f.addIf(D / 2 - *x.Wc < pitch->row / 2 + *x.d0 / 2,
-                u"【开孔区】无效区以内的半径(D/2-Wc)不足以布置一排孔，请减小孔径或孔间距");
+    // Without an arrangement the drawing lays out no holes.
+    if (!arrangement)
+        return;
+    const double t = x.t.value_or(0), tBase = x.tBase.value_or(0), h = x.hHeight.value_or(0);
+    const LatticePitches pitch = lattice_pitches(*arrangement, t, tBase, h);
+    f.addIf(D / 2 - *x.Wc < pitch.row_spacing / 2 + *x.d0 / 2,
+            u"【开孔区】无效区以内的半径(D/2-Wc)不足以布置一排孔，请减小孔径或孔间距");
+    if (!f.empty())
+        return;
+    // The lattice as the drawing sizes it, counted, never walked.
+    const LatticeOutcome lattice = hole_lattice(*arrangement, D, *x.Wc, *x.Wd, *x.Ws, *x.WsInlet,
+                                                *x.d0, t, tBase, h);
+    f.addIf(lattice.problem == LatticeProblem::TooLarge,
+            u"【开孔区】孔位超过1000000个，绘图将过大，请增大孔中心距");
 }
 
 } // namespace
@@ -154,7 +164,7 @@ QString section_tag(int tabIndex)
 
 TrayCheckOutcome evaluate_check(const TrayFormValues &v)
 {
-    const HoleArrangement arrangement = hole_arrangement(v.arrangement);
+    const std::optional<Arrangement> arrangement = arrangement_from_text(v.arrangement);
     Findings f;
     const Fields fields = check_fields(v, arrangement, f);
     if (f.empty())

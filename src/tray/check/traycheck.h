@@ -44,10 +44,6 @@ struct TrayFormValues
     QString Wd;          // downcomer width
 };
 
-// The largest hole lattice a drawing may lay out, counted as the drawing
-// counts its positions.
-inline constexpr long long max_hole_positions = 1000000;
-
 struct TrayCheckOutcome
 {
     QStringList findings; // finding n is findings[n - 1]

@@ -5,7 +5,7 @@
 #include "pagehandlers.h"
 
 #include "tray/check/derivedvalues.h"
-#include "tray/check/holepitch.h"
+#include "tray/holegrid.h"
 
 #include "condition/traysketch.h"
 
@@ -45,9 +45,9 @@ void on_if_auto_tbfk_clicked(Ui::MAIN_DRAW_TB &ui)
 
 void on_hole_layout_changed(Ui::MAIN_DRAW_TB &ui)
 {
-    const HoleArrangement arrangement = hole_arrangement(ui.tb_comboBox_hole_layout->currentText());
-    if (arrangement == HoleArrangement::EquilateralStaggered
-        || arrangement == HoleArrangement::EquilateralInline) {
+    const auto arrangement = arrangement_from_text(ui.tb_comboBox_hole_layout->currentText());
+    if (arrangement == Arrangement::StaggeredEquilateral
+        || arrangement == Arrangement::InLineEquilateral) {
         ui.tb_lineEdit_dysjx_di->setEnabled(false);
         ui.tb_lineEdit_dysjx_h->setEnabled(false);
         ui.tb_lineEdit_dysjx_di->clear();

@@ -2,6 +2,9 @@
 // The tray data check over form values: which rules fire, in which order,
 // how the findings are numbered, which tabs they mark and the board text.
 #include "tray/check/traycheck.h"
+#include "tray/holegrid.h"
+
+#include "common/numbertext.h"
 
 #include <QtTest>
 
@@ -281,6 +284,43 @@ void TestTrayCheck::rules_data()
         << with(with(cleanIsosceles(), narrow),
                 {{u"t'"_s, u"100"_s}, {u"h'"_s, u"50"_s}, {u"Wc"_s, u"472"_s}})
         << QList<int>{} << u"....."_s;
+
+    // The size of the lattice the drawing would lay out, counted, never
+    // walked: a 4000 tray with narrow zones (W 3960, R - Wc 1990) and holes
+    // of 1.5. In line at t 4.28: 927 positions a line, 539 lines a side,
+    // 539 x (2 x 927 - 1) = 998 767 positions.
+    const TrayFormValues wide = with(clean(), {{u"D"_s, u"4000"_s},
+                                               {u"Wd"_s, u"10"_s},
+                                               {u"Ws"_s, u"10"_s},
+                                               {u"Ws'"_s, u"10"_s},
+                                               {u"Wc"_s, u"10"_s},
+                                               {u"d0"_s, u"1.5"_s}});
+    QTest::newRow("in line: just within the cap")
+        << with(wide, {{u"layout"_s, inlineLayout}, {u"t"_s, u"4.28"_s}}) << QList<int>{}
+        << u"....."_s;
+    QTest::newRow("in line: just above the cap")
+        << with(wide, {{u"layout"_s, inlineLayout}, {u"t"_s, u"4.27"_s}}) << QList<int>{34}
+        << u".x..."_s;
+    QTest::newRow("staggered: just within the cap")
+        << with(wide, {{u"t"_s, u"4.28"_s}}) << QList<int>{} << u"....."_s;
+    QTest::newRow("staggered: just above the cap")
+        << with(wide, {{u"t"_s, u"4.27"_s}}) << QList<int>{34} << u".x..."_s;
+    const TrayFormValues wideIsosceles = with(wide, {{u"layout"_s, isosceles},
+                                                     {u"t"_s, u""_s},
+                                                     {u"t'"_s, u"5"_s}});
+    QTest::newRow("isosceles: just within the cap")
+        << with(wideIsosceles, {{u"h'"_s, u"3.17"_s}}) << QList<int>{} << u"....."_s;
+    QTest::newRow("isosceles: just above the cap")
+        << with(wideIsosceles, {{u"h'"_s, u"3.16"_s}}) << QList<int>{34} << u".x..."_s;
+    QTest::newRow("the finest pitch the bounds allow")
+        << with(wide, {{u"layout"_s, inlineLayout}, {u"t"_s, u"1.01"_s}, {u"d0"_s, u"0.2"_s}})
+        << QList<int>{34} << u".x..."_s;
+    QTest::newRow("the cap waits for the zone rules") << with(wide, {{u"layout"_s, inlineLayout},
+                                                                     {u"t"_s, u"1.01"_s},
+                                                                     {u"d0"_s, u"0.2"_s},
+                                                                     {u"Ws"_s, u"5"_s},
+                                                                     {u"Wc"_s, u"16"_s}})
+                                                      << QList<int>{30} << u"..x.."_s;
 }
 
 void TestTrayCheck::rules()
@@ -300,6 +340,20 @@ void TestTrayCheck::rules()
     for (TabMark mark : outcome.marks)
         shown += mark == TabMark::Error ? u'x' : u'.';
     QCOMPARE(shown, marks);
+
+    // A form the check lets through draws: its lattice can be sized, and is
+    // of a size the drawing lays out.
+    const auto arrangement = arrangement_from_text(values.arrangement);
+    if (outcome.dataRight && arrangement) {
+        auto value = [](const QString &text) { return kolmira::to_number(text).value_or(0); };
+        const LatticeOutcome lattice = hole_lattice(*arrangement, values.D, value(values.Wc),
+                                                    value(values.Wd), value(values.Ws),
+                                                    value(values.WsInlet), value(values.d0),
+                                                    value(values.t), value(values.tBase),
+                                                    value(values.hHeight));
+        QVERIFY(lattice.ok());
+        QVERIFY(lattice.lattice.positions() <= max_hole_positions);
+    }
 }
 
 void TestTrayCheck::boardText()
