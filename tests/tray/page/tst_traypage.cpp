@@ -4,6 +4,7 @@
 // second calming width), the zone pictures, clearing, the busy switch, the
 // data check on the page, the help links and the two action hooks.
 #include "tray/page/holepictures.h"
+#include "tray/page/pagefactory.h"
 #include "tray/page/pagehandlers.h"
 #include "tray/page/svgdelegate.h"
 #include "tray/page/tbmainwindow.h"
@@ -142,6 +143,7 @@ private slots:
     void initTestCase();
 
     void startState();
+    void factory();
     void startStateFailureIsLogged();
     void weirAndDowncomer_data();
     void weirAndDowncomer();
@@ -241,6 +243,27 @@ void TestTrayPage::startState()
         QVERIFY(link->styleSheet().contains(u"#0056b3"));
     }
     QVERIFY(ui.tb_tabWidget->tabBar()->styleSheet().contains(u"font-size: 13px"));
+}
+
+void TestTrayPage::factory()
+{
+    // The page as the shell makes it: ready, the tray kind under its title,
+    // and the shell's help navigation behind its help links.
+    QList<std::pair<QString, QString>> helped;
+    ui::PageHost host;
+    host.showHelp = [&helped](const QString &section, const QString &anchor) {
+        helped.append({section, anchor});
+    };
+    ui::PageResult made = makeTrayPage(host);
+    QVERIFY2(made.page, qPrintable(made.error));
+    QCOMPARE(made.page->kind(), ui::PageKind::Tray);
+    QCOMPARE(made.page->title(), u"板式塔塔板布置图"_s);
+    QCOMPARE(made.page->widget()->objectName(), u"centralwidget"_s);
+    QVERIFY(!made.page->formTabs());
+    auto *link = made.page->widget()->findChild<QLabel *>(u"label_else"_s);
+    QVERIFY(link);
+    QTest::mousePress(link, Qt::LeftButton);
+    QCOMPARE(helped, (QList<std::pair<QString, QString>>{{u"4.2"_s, u"_5"_s}}));
 }
 
 void TestTrayPage::startStateFailureIsLogged()
