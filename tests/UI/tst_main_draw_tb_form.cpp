@@ -9,16 +9,18 @@
 #include "UI/main_draw_tb_form.h"
 #include "UI/resourcesmanager.h"
 
+#include "support/formtest.h"
+
 #include <QtTest>
 
 #include <QFontDatabase>
 #include <QLayout>
 #include <QSvgRenderer>
 #include <QSvgWidget>
-#include <QTextBlock>
-#include <QTextDocument>
 
 using namespace Qt::StringLiterals;
+using kolmira::test::richRuns;
+using kolmira::test::visibleText;
 
 namespace {
 
@@ -80,27 +82,6 @@ QStringList itemTexts(const QComboBox *box)
     return out;
 }
 
-// What the user sees of a rich text: its document's words.
-QString visibleText(const QString &text)
-{
-    if (!Qt::mightBeRichText(text))
-        return text;
-    QTextDocument doc;
-    doc.setHtml(text);
-    return doc.toPlainText();
-}
-
-QList<QTextCharFormat> richFormats(const QString &html)
-{
-    QTextDocument doc;
-    doc.setHtml(html);
-    QList<QTextCharFormat> formats;
-    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
-        for (auto it = block.begin(); !it.atEnd(); ++it)
-            formats << it.fragment().charFormat();
-    return formats;
-}
-
 QString textOf(const QObject *o)
 {
     for (const char *property : {"title", "text", "placeholderText"}) {
@@ -149,15 +130,7 @@ private slots:
 void TestMainDrawTbForm::initTestCase()
 {
     kolmira::init_icon_resources();
-    // Noto Sans CJK is the typeface of the program's Source Han Sans SC under
-    // another name, so widths measured here are the user's.
-    const QString bold = u"/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc"_s;
-    if (QFile::exists(bold))
-        QFontDatabase::addApplicationFont(bold);
-    QFont::insertSubstitution(FormFamily, u"Noto Sans CJK SC"_s);
-    QFont appFont(FormFamily, 9);
-    appFont.setBold(true);
-    QApplication::setFont(appFont);
+    kolmira::test::useFormFont();
 }
 
 void TestMainDrawTbForm::hostWindow()
@@ -386,11 +359,11 @@ void TestMainDrawTbForm::tooltips()
     auto *w = form.window.findChild<QWidget *>(name);
     QVERIFY(w);
     QCOMPARE(visibleText(w->toolTip()), visible);
-    const QList<QTextCharFormat> formats = richFormats(w->toolTip());
-    QVERIFY(!formats.isEmpty());
-    for (const QTextCharFormat &f : formats) {
-        QCOMPARE(f.fontFamilies().toStringList().value(0), FormFamily);
-        QCOMPARE(f.fontPointSize(), 8.0);
+    const QList<kolmira::test::Run> runs = richRuns(w->toolTip());
+    QVERIFY(!runs.isEmpty());
+    for (const kolmira::test::Run &run : runs) {
+        QCOMPARE(run.families.value(0), FormFamily);
+        QCOMPARE(run.pointSize, 8.0);
     }
 
     static const QStringList withTips = {u"tb_radioButton_base_wd"_s,
@@ -420,9 +393,9 @@ void TestMainDrawTbForm::helpLinks()
     QVERIFY(label);
     QCOMPARE(visibleText(label->text()), u"如何设置？"_s);
     QVERIFY(!label->text().contains(u"href"));
-    const QList<QTextCharFormat> formats = richFormats(label->text());
-    QCOMPARE(formats.size(), 1);
-    QCOMPARE(formats.first().foreground().color(), QColor(u"#003e92"_s));
+    const QList<kolmira::test::Run> runs = richRuns(label->text());
+    QCOMPARE(runs.size(), 1);
+    QCOMPARE(runs.first().colour, QColor(u"#003e92"_s));
     QCOMPARE(label->textFormat(), Qt::RichText);
     QCOMPARE(label->cursor().shape(), Qt::PointingHandCursor);
     QVERIFY(label->font().underline());
@@ -458,40 +431,23 @@ void TestMainDrawTbForm::themeIcons()
 {
     // With a desktop theme that has the five icons, the action buttons show
     // exactly those; without one they show their captions alone.
-    QTemporaryDir themes;
-    QVERIFY(themes.isValid());
-    const QString dir = themes.filePath(u"kolmiratest/actions"_s);
-    QVERIFY(QDir().mkpath(dir));
-    QFile index(themes.filePath(u"kolmiratest/index.theme"_s));
-    QVERIFY(index.open(QIODevice::WriteOnly));
-    index.write("[Icon Theme]\nName=kolmiratest\nDirectories=actions\n\n"
-                "[actions]\nSize=16\nContext=Actions\nType=Fixed\n");
-    index.close();
     const QList<std::pair<const char *, QString>> buttons
         = {{"tb_pushButton_check", u"system-search"_s},
            {"tb_pushButton_draw", u"media-playback-start"_s},
            {"tb_pushButton_opendrawpic", u"document-open"_s},
            {"tb_pushButton_clean_input", u"edit-delete"_s},
            {"tb_pushButton_exit", u"system-log-out"_s}};
-    QImage square(16, 16, QImage::Format_ARGB32);
-    square.fill(Qt::darkBlue);
+    QStringList icons;
     for (const auto &button : buttons)
-        QVERIFY(square.save(dir + u'/' + button.second + u".png"_s));
-
-    const QStringList oldPaths = QIcon::themeSearchPaths();
-    const QString oldTheme = QIcon::themeName();
-    QIcon::setThemeSearchPaths({themes.path()});
-    QIcon::setThemeName(u"kolmiratest"_s);
-    {
-        FormHost form;
-        for (const auto &[name, icon] : buttons) {
-            auto *b = form.window.findChild<QPushButton *>(QString::fromLatin1(name));
-            QVERIFY(b);
-            QCOMPARE(b->icon().name(), icon);
-        }
+        icons << button.second;
+    kolmira::test::IconThemeForTest theme(icons);
+    QVERIFY(theme.isReady());
+    FormHost form;
+    for (const auto &[name, icon] : buttons) {
+        auto *b = form.window.findChild<QPushButton *>(QString::fromLatin1(name));
+        QVERIFY(b);
+        QCOMPARE(b->icon().name(), icon);
     }
-    QIcon::setThemeName(oldTheme);
-    QIcon::setThemeSearchPaths(oldPaths);
 }
 
 void TestMainDrawTbForm::picturesLieBelowTheirHosts_data()

@@ -14,9 +14,10 @@
 #include "UI/main_draw_tb_form.h"
 #include "UI/resourcesmanager.h"
 
+#include "support/formtest.h"
+
 #include <QtTest>
 
-#include <QFontDatabase>
 #include <QListView>
 #include <QSvgRenderer>
 #include <QSvgWidget>
@@ -175,13 +176,7 @@ private slots:
 void TestTrayPage::initTestCase()
 {
     log::set_console_enabled(false);
-    const QString bold = u"/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc"_s;
-    if (QFile::exists(bold))
-        QFontDatabase::addApplicationFont(bold);
-    QFont::insertSubstitution(u"Source Han Sans SC"_s, u"Noto Sans CJK SC"_s);
-    QFont appFont(u"Source Han Sans SC"_s, 9);
-    appFont.setBold(true);
-    QApplication::setFont(appFont);
+    test::useFormFont();
 }
 
 void TestTrayPage::startState()
@@ -814,14 +809,8 @@ void TestTrayPage::grabs()
     shell.resize(790, 760);
     shell.show();
     QVERIFY(QTest::qWaitForWindowExposed(&shell));
-    const QString artifacts = qEnvironmentVariable("KOLMIRA_ARTIFACTS_DIR");
-    auto save = [&artifacts](const QPixmap &shot, const QString &name) {
-        QVERIFY(!shot.isNull());
-        QVERIFY(shot.save(name));
-        if (!artifacts.isEmpty()) {
-            QVERIFY(QDir().mkpath(artifacts));
-            QVERIFY(shot.save(QDir(artifacts).filePath(name)));
-        }
+    auto save = [](const QPixmap &shot, const QString &name) {
+        QVERIFY2(test::keepPicture(shot, name), qPrintable(name));
     };
     const QStringList tabs{u"溢流区"_s, u"开孔区"_s, u"安定区"_s, u"无效区"_s, u"绘图设置"_s};
     for (int i = 0; i < tabs.size(); ++i) {
