@@ -9,9 +9,10 @@
 // case runs the job thread as the page starts it and reports the first run
 // and the median and fastest of the runs, from the thread's start to its end
 // (the drawing is saved before the thread ends).
-#include "condition/cadthread.h"
-#include "condition/conditionpage.h"
-#include "condition/conditionparams.h"
+#include "condition/job/cadthread.h"
+#include "condition/job/conditionparams.h"
+#include "condition/page/conditionpage.h"
+#include "condition/page/formreaders.h"
 
 #include "common/log.h"
 

@@ -4,9 +4,9 @@
 // and a census of a saved drawing.
 #pragma once
 
-#include "condition/conditionparams.h"
-#include "condition/davitcatalogue.h"
-#include "condition/tubesize.h"
+#include "condition/check/davitcatalogue.h"
+#include "condition/check/tubesize.h"
+#include "condition/job/conditionparams.h"
 
 #include "cad/cad.h"
 #include "cad/dxf.h"

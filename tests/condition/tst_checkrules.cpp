@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The data check's rules over form values: numbering, messages, prompts,
 // board text and tab marks, without a window.
-#include "condition/checkrules.h"
+#include "condition/check/checkrules.h"
 
 #include <QtTest>
 

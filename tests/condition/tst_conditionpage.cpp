@@ -2,9 +2,9 @@
 // The condition-diagram page with its form: starting state, the derived fields
 // kept in step through the wired handlers, the data check on the board and the
 // tabs, the busy state and the save dialog.
-#include "condition/checkrules.h"
-#include "condition/conditionpage.h"
-#include "condition/pagehandlers.h"
+#include "condition/check/checkrules.h"
+#include "condition/page/conditionpage.h"
+#include "condition/page/pagehandlers.h"
 
 #include "UI/resourcesmanager.h"
 #include "common/log.h"
@@ -19,6 +19,7 @@
 #include <memory>
 
 using namespace kolmira::condition;
+using kolmira::ResourcesManager;
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -151,7 +152,7 @@ void TestConditionPage::initTestCase()
 {
     kolmira::init_icon_resources();
     kolmira::log::set_console_enabled(false);
-    QVERIFY(QFile::exists(picture::setup_err));
+    QVERIFY(QFile::exists(ResourcesManager::setup_err));
 }
 
 void TestConditionPage::init()
@@ -198,8 +199,8 @@ void TestConditionPage::startingState()
     QVERIFY(!ui->comboBox_DZ_S->isEnabled());
     QCOMPARE(ui->comboBox_DZ_W->currentText(), u"500"_s);
     QCOMPARE(ui->comboBox_DZ_S->currentText(), u"1000"_s);
-    QCOMPARE(picture_of(ui->label_tbsvg), picture::taban_lw_wd);
-    QCOMPARE(picture_of(ui->label_jygsvg), picture::taban_jyg1);
+    QCOMPARE(picture_of(ui->label_tbsvg), ResourcesManager::taban_lw_wd);
+    QCOMPARE(picture_of(ui->label_jygsvg), ResourcesManager::taban_jyg1);
     QVERIFY(ui->label_jygsvg->renderer()->isValid());
     QCOMPARE(enabled_states(action_controls(*ui)), QList<bool>(6, true));
     QCOMPARE(m_page->state().conditiondiagram_path, QString());
@@ -472,18 +473,18 @@ void TestConditionPage::partnersFollowDiameter()
 void TestConditionPage::receivingPanPicture()
 {
     ui->checkBox_IF_jky->setChecked(false);
-    QCOMPARE(picture_of(ui->label_jygsvg), picture::taban_jyg1);
+    QCOMPARE(picture_of(ui->label_jygsvg), ResourcesManager::taban_jyg1);
     ui->checkBox_IF_jky->setChecked(true);
-    QCOMPARE(picture_of(ui->label_jygsvg), picture::taban_jyg2);
+    QCOMPARE(picture_of(ui->label_jygsvg), ResourcesManager::taban_jyg2);
     ui->checkBox_IF_jky->setChecked(false);
     ui->comboBox_syplx->setCurrentText(u"凹形"_s);
     QVERIFY(!ui->checkBox_IF_jky->isChecked());
     QVERIFY(!ui->checkBox_IF_jky->isEnabled());
-    QCOMPARE(picture_of(ui->label_jygsvg), picture::taban_jyg3);
+    QCOMPARE(picture_of(ui->label_jygsvg), ResourcesManager::taban_jyg3);
     ui->comboBox_syplx->setCurrentText(u"平形"_s);
     QVERIFY(ui->checkBox_IF_jky->isChecked());
     QVERIFY(ui->checkBox_IF_jky->isEnabled());
-    QCOMPARE(picture_of(ui->label_jygsvg), picture::taban_jyg2);
+    QCOMPARE(picture_of(ui->label_jygsvg), ResourcesManager::taban_jyg2);
     QVERIFY(ui->label_jygsvg->renderer()->isValid());
 }
 
@@ -640,9 +641,9 @@ void TestConditionPage::checkReportOnBoard()
 
 void TestConditionPage::checkMarksTabs()
 {
-    const QImage right = icon_image(QIcon(picture::setup_right));
-    const QImage err = icon_image(QIcon(picture::setup_err));
-    const QImage changed = icon_image(QIcon(picture::setup_changed));
+    const QImage right = icon_image(QIcon(ResourcesManager::setup_right));
+    const QImage err = icon_image(QIcon(ResourcesManager::setup_err));
+    const QImage changed = icon_image(QIcon(ResourcesManager::setup_changed));
     QVERIFY(!right.isNull());
     QVERIFY(right != err && err != changed && right != changed);
     auto marks = [this] {

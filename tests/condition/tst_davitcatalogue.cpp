@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "condition/davitcatalogue.h"
+#include "condition/check/davitcatalogue.h"
 
 #include "UI/main_draw_choices.h"
 

@@ -2,10 +2,10 @@
 // The values the condition page derives from its inputs, without a form:
 // head heights, total height, the manhole list, nozzle sizes and the
 // weir-length / downcomer-width conversion.
-#include "condition/manholelist.h"
-#include "condition/totalheight.h"
-#include "condition/traysketch.h"
-#include "condition/tubesize.h"
+#include "condition/check/manholelist.h"
+#include "condition/check/totalheight.h"
+#include "condition/check/traysketch.h"
+#include "condition/check/tubesize.h"
 
 #include "UI/main_draw_choices.h"
 

@@ -2,8 +2,10 @@
 // The column's elements drawn into a model space, held against their tables
 // row by row: points, layers and drawing order.
 
-#include "condition/draw_column.h"
-#include "condition/drawingerror.h"
+#include "condition/check/exhaustholes.h"
+#include "condition/check/flanges.h"
+#include "condition/drawing/column.h"
+#include "condition/drawing/drawingerror.h"
 
 #include "UI/main_draw_choices.h"
 

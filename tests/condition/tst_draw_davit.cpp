@@ -2,7 +2,7 @@
 // The davit's elevation, component by component, against the worked examples
 // of the first catalogue row; and the whole drawing for every row.
 
-#include "condition/draw_davit.h"
+#include "condition/drawing/davit.h"
 
 #include "draw_testdoc.h"
 

@@ -4,9 +4,9 @@
 // (written to the test's working folder and, when KOLMIRA_ARTIFACTS_DIR is
 // set, there too) so that a person can look at it.
 
-#include "condition/draw_annotations.h"
-#include "condition/draw_column.h"
-#include "condition/draw_davit.h"
+#include "condition/drawing/annotations.h"
+#include "condition/drawing/column.h"
+#include "condition/drawing/davit.h"
 
 #include "cad/render.h"
 

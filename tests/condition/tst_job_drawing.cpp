@@ -4,12 +4,12 @@
 // drawing fails.
 #include "jobtestsupport.h"
 
-#include "condition/cadthread.h"
-#include "condition/columnheights.h"
-#include "condition/conditionscale.h"
-#include "condition/drawingerror.h"
-#include "condition/drawjob.h"
-#include "condition/drawjobsession.h"
+#include "condition/check/sheetscale.h"
+#include "condition/drawing/drawingerror.h"
+#include "condition/job/cadthread.h"
+#include "condition/job/columnheights.h"
+#include "condition/job/session.h"
+#include "condition/job/steps.h"
 
 #include "common/log.h"
 

@@ -4,11 +4,11 @@
 // click to the job's end, and "查看结果" showing the last saved drawing.
 #include "jobtestsupport.h"
 
-#include "condition/cadthread.h"
-#include "condition/conditionpage.h"
-#include "condition/drawjobsession.h"
-#include "condition/pagefactory.h"
-#include "condition/startcadthread.h"
+#include "condition/job/cadthread.h"
+#include "condition/job/conditionjobs.h"
+#include "condition/job/session.h"
+#include "condition/page/conditionpage.h"
+#include "condition/page/pagefactory.h"
 
 #include "common/log.h"
 
@@ -225,8 +225,8 @@ void TestJobPage::init()
 void TestJobPage::cleanup()
 {
     // Jobs still running end before the page goes.
-    m_page->state().cad_thread.wait(60000);
-    m_page->state().opendrawpic.wait(60000);
+    m_jobs->cad_thread.wait(60000);
+    m_jobs->opendrawpic.wait(60000);
     m_page.reset();
     m_folder.reset();
 }
@@ -319,14 +319,14 @@ void TestJobPage::busyUntilTheJobEnds()
     ui.pushButton_draw->click();
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
-    QVERIFY(m_page->state().cad_thread.isRunning());
+    QVERIFY(m_jobs->cad_thread.isRunning());
     QVERIFY(none_enabled(ui));
     QTRY_VERIFY(board(ui).endsWith(drawing_start_line()));
     QVERIFY(none_enabled(ui));
 
-    QPointer<QThread> running = m_page->state().cad_thread.job();
-    m_jobs->start_cad_thread();
-    QCOMPARE(m_page->state().cad_thread.job(), running.data());
+    QPointer<QThread> running = m_jobs->cad_thread.job();
+    QVERIFY(!m_page->hooks().start_cad_thread());
+    QCOMPARE(m_jobs->cad_thread.job(), running.data());
     QVERIFY(board(ui).contains(u"......❌绘制失败：上一次绘制尚未结束，请稍后再试......"_s));
     QVERIFY(none_enabled(ui));
 
@@ -423,7 +423,7 @@ void TestJobPage::formThatCannotBeRead()
     QSignalSpy finished(m_jobs.data(), &ConditionJobs::drawingFinished);
     ui.pushButton_draw->click();
     QCoreApplication::processEvents();
-    QVERIFY(!m_page->state().cad_thread.job());
+    QVERIFY(!m_jobs->cad_thread.job());
     QVERIFY2(board(ui).contains(u"......❌绘制失败：板间距HT1“abc”不是数字......"_s),
              qPrintable(board(ui)));
     QVERIFY(all_enabled(ui));

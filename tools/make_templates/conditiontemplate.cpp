@@ -20,7 +20,7 @@
 
 #include "drawingsetup.h"
 
-#include "condition/conditionscale.h"
+#include "condition/check/sheetscale.h"
 #include "sheetframe.h"
 #include "templates.h"
 
