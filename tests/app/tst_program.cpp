@@ -6,12 +6,13 @@
 
 #include "common/log.h"
 
+#include "support/scratchfolder.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -44,28 +45,16 @@ class TestProgram : public QObject
 {
     Q_OBJECT
 
-    QString m_home;
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<test::StartFolder> m_folder;
 
 private slots:
-    void initTestCase()
-    {
-        m_home = QDir::currentPath();
-        log::set_console_enabled(false);
-    }
-
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(QDir::setCurrent(m_dir->path()));
-        log::reset_for_tests();
+        m_folder = std::make_unique<test::StartFolder>();
+        QVERIFY(m_folder->isValid());
     }
 
-    void cleanup()
-    {
-        QDir::setCurrent(m_home);
-        m_dir.reset();
-    }
+    void cleanup() { m_folder.reset(); }
 
     void firstRunShowsWizardThenMainWindow()
     {

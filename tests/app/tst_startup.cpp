@@ -3,9 +3,10 @@
 
 #include "common/log.h"
 
+#include "support/scratchfolder.h"
+
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace kolmira;
@@ -17,8 +18,7 @@ class TestStartup : public QObject
 {
     Q_OBJECT
 
-    QString m_home;
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<test::StartFolder> m_folder;
 
     static void write(const QString &path, const QByteArray &bytes)
     {
@@ -29,23 +29,13 @@ class TestStartup : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        m_home = QDir::currentPath();
-        log::set_console_enabled(false);
-    }
-
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(QDir::setCurrent(m_dir->path()));
+        m_folder = std::make_unique<test::StartFolder>();
+        QVERIFY(m_folder->isValid());
     }
 
-    void cleanup()
-    {
-        QDir::setCurrent(m_home);
-        m_dir.reset();
-    }
+    void cleanup() { m_folder.reset(); }
 
     void firstRunDecision_data()
     {

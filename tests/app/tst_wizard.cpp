@@ -4,11 +4,12 @@
 
 #include "common/log.h"
 
+#include "support/scratchfolder.h"
+
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace kolmira;
@@ -25,8 +26,7 @@ class TestWizard : public QObject
 {
     Q_OBJECT
 
-    QString m_home;
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<test::StartFolder> m_folder;
 
     static QByteArray record()
     {
@@ -35,25 +35,14 @@ class TestWizard : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        m_home = QDir::currentPath();
-        log::set_console_enabled(false);
-    }
-
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(QDir::setCurrent(m_dir->path()));
-        log::reset_for_tests();
+        m_folder = std::make_unique<test::StartFolder>();
+        QVERIFY(m_folder->isValid());
         QVERIFY(log::setup_logging().fileOpen);
     }
 
-    void cleanup()
-    {
-        QDir::setCurrent(m_home);
-        m_dir.reset();
-    }
+    void cleanup() { m_folder.reset(); }
 
     void pagesAndButtons()
     {

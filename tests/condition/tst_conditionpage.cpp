@@ -6,10 +6,12 @@
 #include "condition/page/conditionpage.h"
 #include "condition/page/pagehandlers.h"
 
-#include "UI/resourcesmanager.h"
+#include "support/conditionform.h"
+
 #include "common/log.h"
 
 #include "UI/main_draw_form.h"
+#include "UI/resourcesmanager.h"
 
 #include <QtTest>
 
@@ -20,6 +22,8 @@
 
 using namespace kolmira::condition;
 using kolmira::ResourcesManager;
+using kolmira::test::action_controls;
+using kolmira::test::fill_valid_form;
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -40,33 +44,6 @@ QStringList items_of(const QComboBox *box)
     for (int i = 0; i < box->count(); ++i)
         items << box->itemText(i);
     return items;
-}
-
-// Every rule satisfied, nominal diameters changed from their defaults.
-void fill_valid_form(Ui::MAIN_DRAW &ui)
-{
-    ui.lineEdit_HT_1->setText(u"450"_s);
-    ui.lineEdit_HT_2->setText(u"450"_s);
-    ui.lineEdit_HD->setText(u"1000"_s);
-    ui.lineEdit_HB->setText(u"1500"_s);
-    ui.lineEdit_H2->setText(u"2000"_s);
-    ui.lineEdit_RK_FBU->setText(u"3,10,17"_s);
-    for (QComboBox *dn : {ui.comboBox_tubeN1_DN, ui.comboBox_tubeN2_DN, ui.comboBox_tubeN3_DN,
-                          ui.comboBox_tubeN4_DN, ui.comboBox_tubeN5_DN})
-        dn->setCurrentText(u"100"_s);
-    ui.lineEdit_Wd1->setText(u"100"_s);
-    ui.lineEdit_Wd2->setText(u"100"_s);
-    for (QLineEdit *field : {ui.lineEdit_hw1, ui.lineEdit_hw2})
-        field->setText(u"50"_s);
-    for (QLineEdit *field : {ui.lineEdit_h01, ui.lineEdit_h02})
-        field->setText(u"40"_s);
-    ui.lineEdit_cylinder_th->setText(u"10"_s);
-}
-
-QList<QWidget *> action_controls(Ui::MAIN_DRAW &ui)
-{
-    return {ui.pushButton_check, ui.pushButton_opendrawpic, ui.pushButton_draw,
-            ui.pushButton_exit,  ui.comboBox_sheetsize,     ui.pushButton_clean_input};
 }
 
 QList<bool> enabled_states(const QList<QWidget *> &widgets)
@@ -858,7 +835,7 @@ void TestConditionPage::cleanInput()
     QCOMPARE(ui->lineEdit_lw1->text(), QString());
     QCOMPARE(ui->lineEdit_H->text(), u"输入不完整"_s);
     QCOMPARE(ui->lineEdit_H1->text(), u"325"_s);
-    QCOMPARE(ui->comboBox_tubeN1_DN->currentText(), u"100"_s);
+    QCOMPARE(ui->comboBox_tubeN1_DN->currentText(), u"50"_s);
 
     // Automatic manholes keep their list; the lw base clears the weir lengths.
     ui->checkBox_RKSK_NUMFBU->click();

@@ -130,7 +130,7 @@ private slots:
 void TestJobDrawing::initTestCase()
 {
     kolmira::log::set_console_enabled(false);
-    QVERIFY2(QFile::exists(run_template()), qPrintable(u"template missing: "_s + run_template()));
+    QVERIFY2(QFile::exists(runTemplate()), qPrintable(u"template missing: "_s + runTemplate()));
 }
 
 void TestJobDrawing::scaleChoice_data()
@@ -518,8 +518,8 @@ void TestJobDrawing::savedDrawing()
     QVERIFY2(outcome.saved, qPrintable(outcome.reason));
     QCOMPARE(outcome.outputPath, out);
     QVERIFY(QFile::exists(out));
-    if (ezdxf_available())
-        QCOMPARE(audit_problems(out), QString());
+    if (ezdxfAvailable())
+        QCOMPARE(auditProblems(out), QString());
 
     const DrawingCensus c = census(out);
     for (const QString &layer : {u"设备轮廓线"_s, u"中心线"_s, u"标注"_s, u"文本"_s})

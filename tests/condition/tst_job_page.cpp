@@ -4,6 +4,9 @@
 // click to the job's end, and "查看结果" showing the last saved drawing.
 #include "jobtestsupport.h"
 
+#include "support/artifacts.h"
+#include "support/conditionform.h"
+
 #include "condition/job/cadthread.h"
 #include "condition/job/conditionjobs.h"
 #include "condition/job/session.h"
@@ -25,45 +28,12 @@
 
 using namespace kolmira::condition;
 using namespace kolmira::condition::test;
+using kolmira::test::action_controls;
+using kolmira::test::fill_valid_form;
 using namespace Qt::StringLiterals;
 namespace cad = kolmira::cad;
 
 namespace {
-
-// The defaults of the form plus what a user has to type: spacings, spaces,
-// skirt, nozzle sizes, tray sizes and the shell wall (the other walls follow).
-void fill_form(Ui::MAIN_DRAW &ui)
-{
-    ui.lineEdit_HT_1->setText(u"450"_s);
-    ui.lineEdit_HT_2->setText(u"450"_s);
-    ui.lineEdit_HD->setText(u"1000"_s);
-    ui.lineEdit_HB->setText(u"1500"_s);
-    ui.lineEdit_H2->setText(u"2000"_s);
-    ui.lineEdit_RK_FBU->setText(u"3,10,17"_s);
-    const std::pair<QComboBox *, QString> nominal[] = {{ui.comboBox_tubeN1_DN, u"50"_s},
-                                                       {ui.comboBox_tubeN2_DN, u"80"_s},
-                                                       {ui.comboBox_tubeN3_DN, u"65"_s},
-                                                       {ui.comboBox_tubeN4_DN, u"200"_s},
-                                                       {ui.comboBox_tubeN5_DN, u"150"_s}};
-    for (const auto &[box, dn] : nominal)
-        box->setCurrentText(dn);
-    ui.lineEdit_Wd1->setText(u"150"_s);
-    ui.lineEdit_Wd2->setText(u"150"_s);
-    for (QLineEdit *field : {ui.lineEdit_hw1, ui.lineEdit_hw2})
-        field->setText(u"50"_s);
-    for (QLineEdit *field : {ui.lineEdit_h01, ui.lineEdit_h02})
-        field->setText(u"40"_s);
-    ui.lineEdit_cylinder_th->setText(u"10"_s);
-    for (QLineEdit *field : {ui.lineEdit_head_th1, ui.lineEdit_head_th2, ui.lineEdit_skirt_th})
-        if (field->text().isEmpty())
-            field->setText(u"12"_s);
-}
-
-QList<QWidget *> action_controls(Ui::MAIN_DRAW &ui)
-{
-    return {ui.pushButton_check, ui.pushButton_opendrawpic, ui.pushButton_draw,
-            ui.pushButton_exit,  ui.comboBox_sheetsize,     ui.pushButton_clean_input};
-}
 
 bool all_enabled(Ui::MAIN_DRAW &ui)
 {
@@ -189,7 +159,7 @@ private:
 void TestJobPage::initTestCase()
 {
     kolmira::log::set_console_enabled(false);
-    QVERIFY2(QFile::exists(run_template()), qPrintable(u"template missing: "_s + run_template()));
+    QVERIFY2(QFile::exists(runTemplate()), qPrintable(u"template missing: "_s + runTemplate()));
 }
 
 void TestJobPage::init()
@@ -219,7 +189,7 @@ void TestJobPage::init()
             w->setProperty("entities", doc ? doc->modelSpace().count() : 0);
             return w;
         });
-    fill_form(m_page->ui());
+    fill_valid_form(m_page->ui());
 }
 
 void TestJobPage::cleanup()
@@ -266,8 +236,8 @@ void TestJobPage::drawEndToEnd()
     const QString out = m_folder->path(u"工艺条件图.dxf"_s);
     QCOMPARE(m_jobs->lastSavedPath(), out);
     QVERIFY(QFile::exists(out));
-    if (ezdxf_available())
-        QCOMPARE(audit_problems(out), QString());
+    if (ezdxfAvailable())
+        QCOMPARE(auditProblems(out), QString());
 
     const DrawingCensus c = census(out);
     for (const QString &layer : {u"设备轮廓线"_s, u"中心线"_s, u"标注"_s, u"文本"_s, u"虚线"_s})
@@ -297,14 +267,7 @@ void TestJobPage::drawEndToEnd()
     for (const QString &t : c.texts)
         QVERIFY2(!field.match(t).hasMatch(), qPrintable(t));
 
-    const QByteArray artifacts = qgetenv("KOLMIRA_ARTIFACTS_DIR");
-    if (!artifacts.isEmpty()) {
-        const QString dir = QString::fromLocal8Bit(artifacts);
-        QDir().mkpath(dir);
-        const QString copy = QDir(dir).filePath(u"工艺条件图.dxf"_s);
-        QFile::remove(copy);
-        QVERIFY(QFile::copy(out, copy));
-    }
+    QVERIFY(kolmira::test::keepArtifact(out, u"工艺条件图.dxf"_s));
 }
 
 // From the click to the job's end the action controls stay disabled, and a
