@@ -27,12 +27,11 @@ using kolmira::test::ezdxfAvailable;
 using kolmira::test::runTemplate;
 using kolmira::test::ScratchRunFolder;
 
-inline void set_nozzle(double &DO, double &Th, double &DN, double nominal)
+// The standard pipe of a nominal diameter.
+inline Nozzle standard_nozzle(double nominal)
 {
     const auto size = tube_size_for(nominal);
-    DN = nominal;
-    DO = size ? size->outside : nominal;
-    Th = size ? size->wall : 3;
+    return {size ? size->outside : nominal, size ? size->wall : 3, nominal};
 }
 
 // The column of the default form: D 1200, 20 trays, feed on tray 10,
@@ -55,11 +54,8 @@ inline ConditionDiagramParams typical_column()
     p.H1 = 325;
     p.h1 = 25;
     p.N_RENKONG = {QStringLiteral("3"), QStringLiteral("10"), QStringLiteral("17")};
-    set_nozzle(p.N1_DO, p.N1_Th, p.N1_DN, 50);
-    set_nozzle(p.N2_DO, p.N2_Th, p.N2_DN, 80);
-    set_nozzle(p.N3_DO, p.N3_Th, p.N3_DN, 65);
-    set_nozzle(p.N4_DO, p.N4_Th, p.N4_DN, 200);
-    set_nozzle(p.N5_DO, p.N5_Th, p.N5_DN, 150);
+    p.nozzles = {standard_nozzle(50), standard_nozzle(80), standard_nozzle(65),
+                 standard_nozzle(200), standard_nozzle(150)};
     p.checkBox_IF_noDZ_isChecked = false;
     const DavitChoice davit = choose_davit(1200);
     p.david_size = find_davit(davit.W, davit.S).value_or(DavitRecord{});

@@ -44,6 +44,20 @@ bool write_file(const QString &path, const QByteArray &data)
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size();
 }
 
+// The frame of a 12 325 mm column (shell 10 000, skirt 2000, head 325).
+TitleBlockParams column_frame(const QString &sheet, int SCfactor, const QStringList &manholes = {})
+{
+    return {.SCfactor = SCfactor,
+            .sheet_size = sheet,
+            .H_Cylinder = 10000,
+            .Ha = 2000,
+            .H1 = 325,
+            .H_TOTAL = 12325,
+            .N_RENKONG = manholes,
+            .nozzles = {{{57, 3.5, 50}, {89, 4, 80}, {76, 4, 65}, {219, 6, 200}, {168, 6, 150}}},
+            .D = 1200};
+}
+
 // A short column for walking the trays: ten trays, spacings that tell the
 // kinds apart.
 ConditionDiagramParams ten_trays(int N_FEED, const QStringList &manholes)
@@ -321,9 +335,12 @@ void TestJobDrawing::titleBlockFields()
     QFETCH(QString, placeholder);
     QFETCH(QString, text);
 
-    const QList<TitleBlockField> fields = title_block_fields(SCfactor, manholes, 57.0, 3.5, 50.0,
-                                                             89, 4, 80, 76, 4, 65, 219, 6, 200,
-                                                             168.3, 7.11, 150.0, 1200.0);
+    const QList<TitleBlockField> fields = title_block_fields(
+        {.SCfactor = SCfactor,
+         .N_RENKONG = manholes,
+         .nozzles
+         = {{{57.0, 3.5, 50.0}, {89, 4, 80}, {76, 4, 65}, {219, 6, 200}, {168.3, 7.11, 150.0}}},
+         .D = 1200.0});
     QCOMPARE(fields.size(), 19);
     const QStringList order{u"第三十五个"_s, u"第二十五个"_s, u"第二十六个"_s, u"第二十七个"_s,
                             u"第二十八个"_s, u"第二十九个"_s, u"第十九个"_s,   u"第二十个"_s,
@@ -378,8 +395,7 @@ void TestJobDrawing::titleBlockOnSheet()
     ms.addMText({0, 0, 0}, 0, u"第四个"_s)->erase(); // erased texts are left alone
     cad::Text *unrelated = ms.addText(u"第 1 张"_s, {5, 5, 0}, 2);
 
-    set_tukuang_rep(SCfactor, 10000, 2000, 325, ms, doc, sheet, 12325, {u"3"_s}, 57, 3.5, 50, 89, 4,
-                    80, 76, 4, 65, 219, 6, 200, 168, 6, 150, 1200);
+    set_tukuang_rep(ms, doc, column_frame(sheet, SCfactor, {u"3"_s}));
 
     QList<cad::TextEntity *> texts;
     int references = 0, circles = 0, lines = 0;
@@ -419,13 +435,9 @@ void TestJobDrawing::titleBlockFieldMissing()
     // A frame without the block of the sheet fails the drawing.
     cad::Document doc;
     QVERIFY_THROWS_EXCEPTION(cad::CadError,
-                             set_tukuang_rep(50, 10000, 2000, 325, doc.modelSpace(), doc, u"A2"_s,
-                                             12325, {}, 57, 3.5, 50, 89, 4, 80, 76, 4, 65, 219, 6,
-                                             200, 168, 6, 150, 1200));
+                             set_tukuang_rep(doc.modelSpace(), doc, column_frame(u"A2"_s, 50)));
     QVERIFY_THROWS_EXCEPTION(DrawingError,
-                             set_tukuang_rep(50, 10000, 2000, 325, doc.modelSpace(), doc, u"A0"_s,
-                                             12325, {}, 57, 3.5, 50, 89, 4, 80, 76, 4, 65, 219, 6,
-                                             200, 168, 6, 150, 1200));
+                             set_tukuang_rep(doc.modelSpace(), doc, column_frame(u"A0"_s, 50)));
 }
 
 void TestJobDrawing::finalScaling()
@@ -680,7 +692,7 @@ void TestJobDrawing::failures()
     } else if (kind == u"tray template output") {
         out = u"zelbo/./c-tb.dxf"_s;
     } else if (kind == u"no flange") {
-        params.N3_DN = 1200;
+        params.N(3).DN = 1200;
     } else if (kind == u"manhole item") {
         params.N_RENKONG = {u"3.0"_s, u"10"_s, u"17"_s};
     } else if (kind == u"no path") {

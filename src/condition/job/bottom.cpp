@@ -32,9 +32,9 @@ void draw_bottom_section(DrawingContext &ctx)
     // Where the bent bottom outlet ends and N1 begins, and where the top
     // outlet's outer wall meets the upper head.
     const double yN1 = -H_Cylinder - p.h1
-                       - 0.5 * draw::root(R * R - (p.N1_DO / 2) * (p.N1_DO / 2), "接管N1") - R
+                       - 0.5 * draw::root(R * R - (p.N(1).DO / 2) * (p.N(1).DO / 2), "接管N1") - R
                        - head_th2;
-    const double yN4 = p.h1 + 0.5 * draw::root(R * R - (p.N4_DO / 2) * (p.N4_DO / 2), "接管N4");
+    const double yN4 = p.h1 + 0.5 * draw::root(R * R - (p.N(4).DO / 2) * (p.N(4).DO / 2), "接管N4");
 
     const auto side_nozzle = [&](double DO, double Th, double DN, double x, double y,
                                  const QString &direction, const QString &tag) {
@@ -44,20 +44,20 @@ void draw_bottom_section(DrawingContext &ctx)
         draw_centerline(model_space, Point3{x - out * 150, y, 0.0}, Point3{x + out * 300, y, 0.0});
     };
     const QString right = QStringLiteral("right");
-    side_nozzle(p.N3_DO, p.N3_Th, p.N3_DN, R, -p.HD / 2, right, QStringLiteral("N3"));
-    side_nozzle(p.N5_DO, p.N5_Th, p.N5_DN, -R, -H_Cylinder + p.HW / 2, QStringLiteral("left"),
+    side_nozzle(p.N(3).DO, p.N(3).Th, p.N(3).DN, R, -p.HD / 2, right, QStringLiteral("N3"));
+    side_nozzle(p.N(5).DO, p.N(5).Th, p.N(5).DN, -R, -H_Cylinder + p.HW / 2, QStringLiteral("left"),
                 QStringLiteral("N5"));
-    draw_tube_fl(model_space, p.N4_DO, p.N4_Th, p.N4_DN, Point3{0.0, yN4, 0.0},
+    draw_tube_fl(model_space, p.N(4).DO, p.N(4).Th, p.N(4).DN, Point3{0.0, yN4, 0.0},
                  QStringLiteral("up"), QStringLiteral("N4"), head_th1,
-                 cal_offset(p.h1, R, head_th1, p.N4_DO, p.N4_Th));
+                 cal_offset(p.h1, R, head_th1, p.N(4).DO, p.N(4).Th));
     // The small connections have fixed sizes.
     side_nozzle(18, 2, 10, R, -p.HD / 4, right, QStringLiteral("T2"));
     side_nozzle(18, 2, 10, R, -H_Cylinder + 0.25 * p.HW, right, QStringLiteral("T1"));
     side_nozzle(34, 4, 25, R, -H_Cylinder + 0.5 * p.HW, right, QStringLiteral("L1"));
 
-    draw_bottom_circ_pipe(p.N1_DO, model_space, R, H_Cylinder, p.h1, skirt_th, head_th2);
+    draw_bottom_circ_pipe(p.N(1).DO, model_space, R, H_Cylinder, p.h1, skirt_th, head_th2);
     // N1 continues the bent pipe through the skirt wall.
-    draw_tube_fl(model_space, p.N1_DO, p.N1_Th, p.N1_DN, Point3{R, yN1, 0.0}, right,
+    draw_tube_fl(model_space, p.N(1).DO, p.N(1).Th, p.N(1).DN, Point3{R, yN1, 0.0}, right,
                  QStringLiteral("N1"), skirt_th);
     draw_centerline(model_space, Point3{R - 150, yN1, 0.0}, Point3{R + 300, yN1, 0.0});
 

@@ -57,7 +57,7 @@ void draw_callouts(DrawingContext &ctx)
     }
 
     const double yN1 = -Hc - p.h1
-                       - 0.5 * draw::root(R * R - (p.N1_DO / 2) * (p.N1_DO / 2), "接管N1") - R;
+                       - 0.5 * draw::root(R * R - (p.N(1).DO / 2) * (p.N(1).DO / 2), "接管N1") - R;
     const double y15 = -Hc - (3 * H1) / 2;
     callout({R + 150, yN1, 0}, {right, y15, 0}, 15);
     callout({right, y15, 0}, {right, y15 - step, 0}, 16);

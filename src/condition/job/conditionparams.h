@@ -12,31 +12,41 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
+#include <cstddef>
+
 namespace kolmira::condition {
 
-// The 37 values in the order the page hands them over. Lengths in mm.
+// One nozzle of the column (mm).
+struct Nozzle
+{
+    double DO = 0; // outside diameter
+    double Th = 0; // wall
+    double DN = 0; // nominal diameter
+};
+
+// The values of the drawing in the order the page hands them over. Lengths
+// in mm.
 struct ConditionDiagramParams
 {
-    double D = 0;                            // column diameter
-    double HT1 = 0;                          // tray spacing, rectifying section
-    double HT2 = 0;                          // tray spacing, stripping section
-    double HD = 0;                           // top space
-    double HW = 0;                           // bottom space (the form's HB)
-    int NP = 0;                              // actual trays
-    int SR = 0;                              // manholes between trays (the form's NR)
-    double HF = 0;                           // spacing above the feed tray
-    int N_FEED = 0;                          // feed tray (the form's NF)
-    double HR = 0;                           // spacing above a manhole tray
-    double R_RENKONG = 0;                    // manhole radius, half the form's DR
-    double Ha = 0;                           // skirt height (the form's H2)
-    double H1 = 0;                           // head depth
-    double h1 = 0;                           // straight flange of the heads
-    QStringList N_RENKONG;                   // numbers of the manhole trays, as typed
-    double N1_DO = 0, N1_Th = 0, N1_DN = 0;  // bottoms outlet
-    double N2_DO = 0, N2_Th = 0, N2_DN = 0;  // feed
-    double N3_DO = 0, N3_Th = 0, N3_DN = 0;  // reflux
-    double N4_DO = 0, N4_Th = 0, N4_DN = 0;  // top vapour outlet
-    double N5_DO = 0, N5_Th = 0, N5_DN = 0;  // reboiler vapour inlet
+    double D = 0;          // column diameter
+    double HT1 = 0;        // tray spacing, rectifying section
+    double HT2 = 0;        // tray spacing, stripping section
+    double HD = 0;         // top space
+    double HW = 0;         // bottom space (the form's HB)
+    int NP = 0;            // actual trays
+    int SR = 0;            // manholes between trays (the form's NR)
+    double HF = 0;         // spacing above the feed tray
+    int N_FEED = 0;        // feed tray (the form's NF)
+    double HR = 0;         // spacing above a manhole tray
+    double R_RENKONG = 0;  // manhole radius, half the form's DR
+    double Ha = 0;         // skirt height (the form's H2)
+    double H1 = 0;         // head depth
+    double h1 = 0;         // straight flange of the heads
+    QStringList N_RENKONG; // numbers of the manhole trays, as typed
+    // N1 bottoms outlet, N2 feed, N3 reflux, N4 top vapour outlet, N5
+    // reboiler vapour inlet; nozzles[0] is N1.
+    std::array<Nozzle, 5> nozzles{};
     bool checkBox_IF_noDZ_isChecked = false; // no davit
     DavitRecord david_size;
     QString sheet_size;       // "A1", "A2", "A3"
@@ -44,6 +54,10 @@ struct ConditionDiagramParams
     TraySketchSizes tbcc;     // empty: trays as symbols
     WallThicknesses bhsj;     // empty: single contours
     cad::Point3 center;       // always the origin
+
+    // Nozzle N1 to N5 by its number; another number throws std::out_of_range.
+    const Nozzle &N(int number) const { return nozzles.at(static_cast<std::size_t>(number - 1)); }
+    Nozzle &N(int number) { return nozzles.at(static_cast<std::size_t>(number - 1)); }
 };
 
 } // namespace kolmira::condition

@@ -32,10 +32,16 @@ QList<cad::Entity *> draw_title_block(DrawingContext &ctx)
     QSet<const cad::Entity *> before;
     for (cad::Entity *entity : ctx.model_space.entities())
         before.insert(entity);
-    set_tukuang_rep(ctx.SCfactor, h.H_Cylinder, p.Ha, p.H1, ctx.model_space, ctx.doc, p.sheet_size,
-                    h.H_TOTAL, p.N_RENKONG, p.N1_DO, p.N1_Th, p.N1_DN, p.N2_DO, p.N2_Th, p.N2_DN,
-                    p.N3_DO, p.N3_Th, p.N3_DN, p.N4_DO, p.N4_Th, p.N4_DN, p.N5_DO, p.N5_Th, p.N5_DN,
-                    p.D);
+    set_tukuang_rep(ctx.model_space, ctx.doc,
+                    {.SCfactor = ctx.SCfactor,
+                     .sheet_size = p.sheet_size,
+                     .H_Cylinder = h.H_Cylinder,
+                     .Ha = p.Ha,
+                     .H1 = p.H1,
+                     .H_TOTAL = h.H_TOTAL,
+                     .N_RENKONG = p.N_RENKONG,
+                     .nozzles = p.nozzles,
+                     .D = p.D});
     QList<cad::Entity *> frame;
     for (cad::Entity *entity : ctx.model_space.entities())
         if (!before.contains(entity))

@@ -84,7 +84,11 @@ bool draw_at_scale(cad::Application &acad, const ConditionDiagramParams &p,
                    int &SCfactor)
 {
     cad::Document &doc = acad.documents().open(templatePath);
-    DrawingContext ctx{acad, doc, doc.modelSpace(), p, {}, 0, smallestFactor, 7, 1, {}, 0, 50};
+    DrawingContext ctx{.acad = acad,
+                       .doc = doc,
+                       .model_space = doc.modelSpace(),
+                       .p = p,
+                       .smallestFactor = smallestFactor};
 
     set_heights_and_scale(ctx);
     SCfactor = ctx.SCfactor;

@@ -52,7 +52,7 @@ void draw_column_stack(DrawingContext &ctx)
         }
 
         if (tray.section == TraySection::FeedGap) {
-            draw_tube_fl(model_space, p.N2_DO, p.N2_Th, p.N2_DN, Point3{R, yc, 0.0},
+            draw_tube_fl(model_space, p.N(2).DO, p.N(2).Th, p.N(2).DN, Point3{R, yc, 0.0},
                          QStringLiteral("right"), QStringLiteral("N2"), p.bhsj.cylinder_th());
             draw_centerline(model_space, Point3{R - 150, yc, 0.0}, Point3{R + 300, yc, 0.0});
         }

@@ -29,14 +29,14 @@ struct DrawingContext
     cad::Block &model_space;
     const ConditionDiagramParams &p;
 
-    ColumnHeights heights;      // R, N1, SR1, H_Cylinder, H_TOTAL, the tray passes
-    int SCfactor = 0;           // the drawing is at 1:SCfactor
-    int smallestFactor = 0;     // no factor below it is taken (0: any)
-    int delta_y_mlead = 7;      // step of stacked call-out numbers, sheet mm
-    int RK_bianhao = 1;         // the next manhole label
-    AnchorBoltRecord bolt_size; // the anchor-bolt chairs' sizes
-    double ts = 0;              // skirt wall
-    double tb = 50;             // base ring plate
+    ColumnHeights heights{};      // R, N1, SR1, H_Cylinder, H_TOTAL, the tray passes
+    int SCfactor = 0;             // the drawing is at 1:SCfactor
+    int smallestFactor = 0;       // no factor below it is taken (0: any)
+    int delta_y_mlead = 7;        // step of stacked call-out numbers, sheet mm
+    int RK_bianhao = 1;           // the next manhole label
+    AnchorBoltRecord bolt_size{}; // the anchor-bolt chairs' sizes
+    double ts = 0;                // skirt wall
+    double tb = 50;               // base ring plate
 };
 
 // Heights, scale and the dimension style of the scale. Throws DrawingError
@@ -48,14 +48,24 @@ void set_heights_and_scale(DrawingContext &ctx);
 // answers the entities of the frame.
 QList<cad::Entity *> draw_title_block(DrawingContext &ctx);
 
+// What the sheet frame and its title block show of the column, and where
+// the frame stands.
+struct TitleBlockParams
+{
+    int SCfactor = 0;      // the drawing is at 1:SCfactor
+    QString sheet_size{};  // "A1", "A2", "A3"
+    double H_Cylinder = 0; // the column's heights, which place the frame
+    double Ha = 0;
+    double H1 = 0;
+    double H_TOTAL = 0;
+    QStringList N_RENKONG{}; // the manhole trays (their number counts)
+    std::array<Nozzle, 5> nozzles{};
+    double D = 0;
+};
+
 // The sheet frame of sheet_size at SCfactor times its size, exploded, its 19
 // fields filled, the maker's mark exploded.
-void set_tukuang_rep(int SCfactor, double H_Cylinder, double Ha, double H1, cad::Block &model_space,
-                     cad::Document &doc, const QString &sheet_size, double H_TOTAL,
-                     const QStringList &N_RENKONG, double N1_DO, double N1_Th, double N1_DN,
-                     double N2_DO, double N2_Th, double N2_DN, double N3_DO, double N3_Th,
-                     double N3_DN, double N4_DO, double N4_Th, double N4_DN, double N5_DO,
-                     double N5_Th, double N5_DN, double D);
+void set_tukuang_rep(cad::Block &model_space, cad::Document &doc, const TitleBlockParams &t);
 
 // The 19 fields of the frames and their texts, in the order they are filled.
 struct TitleBlockField
@@ -63,11 +73,7 @@ struct TitleBlockField
     QString placeholder;
     QString text;
 };
-QList<TitleBlockField> title_block_fields(int SCfactor, const QStringList &N_RENKONG, double N1_DO,
-                                          double N1_Th, double N1_DN, double N2_DO, double N2_Th,
-                                          double N2_DN, double N3_DO, double N3_Th, double N3_DN,
-                                          double N4_DO, double N4_Th, double N4_DN, double N5_DO,
-                                          double N5_Th, double N5_DN, double D);
+QList<TitleBlockField> title_block_fields(const TitleBlockParams &t);
 
 // Gives every text and multi-line text of model space that contains
 // find_text the whole text replace_text. An error throws, so that no field

@@ -9,7 +9,83 @@
 
 #include "UI/main_draw_form.h"
 
+#include <array>
+
 namespace kolmira::condition {
+
+namespace {
+
+// The value of a field that must hold a number; the caption names the field
+// in the message.
+double decimal(const QString &text, const QString &caption)
+{
+    if (const auto value = to_number(text))
+        return *value;
+    throw FormReadError(caption + QStringLiteral("“") + text + QStringLiteral("”不是数字"));
+}
+
+double decimal(const QLineEdit *field, const char16_t *caption)
+{
+    return decimal(field->text(), QString::fromUtf16(caption));
+}
+
+double decimal(const QComboBox *box, const char16_t *caption)
+{
+    return decimal(box->currentText(), QString::fromUtf16(caption));
+}
+
+// The three fields of each nozzle, N1 to N5.
+struct NozzleFields
+{
+    const QLineEdit *DO;
+    const QLineEdit *Th;
+    const QComboBox *DN;
+};
+
+std::array<NozzleFields, 5> nozzle_fields(const Ui::MAIN_DRAW &ui)
+{
+    return {{{ui.lineEdit_tubeN1_DO, ui.lineEdit_tubeN1_Th, ui.comboBox_tubeN1_DN},
+             {ui.lineEdit_tubeN2_DO, ui.lineEdit_tubeN2_Th, ui.comboBox_tubeN2_DN},
+             {ui.lineEdit_tubeN3_DO, ui.lineEdit_tubeN3_Th, ui.comboBox_tubeN3_DN},
+             {ui.lineEdit_tubeN4_DO, ui.lineEdit_tubeN4_Th, ui.comboBox_tubeN4_DN},
+             {ui.lineEdit_tubeN5_DO, ui.lineEdit_tubeN5_Th, ui.comboBox_tubeN5_DN}}};
+}
+
+TraySketchSizes read_tbcc(const Ui::MAIN_DRAW &ui)
+{
+    TraySketchSizes tbcc;
+    if (ui.checkBox_IF_no_tbcc->isChecked())
+        return tbcc;
+    tbcc.filled = true;
+    tbcc.IF_no_tbcc = false;
+    tbcc.yiliushu = ui.comboBox_yiliushu->currentText();
+    tbcc.base_wd = ui.radioButton_base_wd->isChecked();
+    tbcc.base_lw = ui.radioButton_base_lw->isChecked();
+    tbcc.jyglx = ui.comboBox_jyglx->currentText();
+    tbcc.syplx = ui.comboBox_syplx->currentText();
+    tbcc.IF_jky = ui.checkBox_IF_jky->isChecked();
+    tbcc.Wd1 = decimal(ui.lineEdit_Wd1, u"降液管宽度Wd1");
+    tbcc.Wd2 = decimal(ui.lineEdit_Wd2, u"降液管宽度Wd2");
+    tbcc.lw1 = decimal(ui.lineEdit_lw1, u"堰长lw1");
+    tbcc.lw2 = decimal(ui.lineEdit_lw2, u"堰长lw2");
+    tbcc.hw1 = decimal(ui.lineEdit_hw1, u"堰高hw1");
+    tbcc.hw2 = decimal(ui.lineEdit_hw2, u"堰高hw2");
+    tbcc.h01 = decimal(ui.lineEdit_h01, u"降液管底隙高度h01");
+    tbcc.h02 = decimal(ui.lineEdit_h02, u"降液管底隙高度h02");
+    return tbcc;
+}
+
+WallThicknesses read_bhsj(const Ui::MAIN_DRAW &ui)
+{
+    if (ui.checkBox_IF_no_th->isChecked())
+        return WallThicknesses::none();
+    return WallThicknesses::of(decimal(ui.lineEdit_cylinder_th, u"塔体壁厚"),
+                               decimal(ui.lineEdit_head_th1, u"上封头壁厚"),
+                               decimal(ui.lineEdit_head_th2, u"下封头壁厚"),
+                               decimal(ui.lineEdit_skirt_th, u"裙座壁厚"));
+}
+
+} // namespace
 
 double combo_number(const QString &text)
 {
@@ -33,19 +109,11 @@ ConditionFormValues read_form_values(const Ui::MAIN_DRAW &ui)
     v.HR = combo_number(ui.comboBox_HR->currentText());
     v.DR = combo_number(ui.comboBox_DR->currentText());
 
-    const QLineEdit *const outside[] = {ui.lineEdit_tubeN1_DO, ui.lineEdit_tubeN2_DO,
-                                        ui.lineEdit_tubeN3_DO, ui.lineEdit_tubeN4_DO,
-                                        ui.lineEdit_tubeN5_DO};
-    const QLineEdit *const walls[] = {ui.lineEdit_tubeN1_Th, ui.lineEdit_tubeN2_Th,
-                                      ui.lineEdit_tubeN3_Th, ui.lineEdit_tubeN4_Th,
-                                      ui.lineEdit_tubeN5_Th};
-    const QComboBox *const nominal[] = {ui.comboBox_tubeN1_DN, ui.comboBox_tubeN2_DN,
-                                        ui.comboBox_tubeN3_DN, ui.comboBox_tubeN4_DN,
-                                        ui.comboBox_tubeN5_DN};
-    for (std::size_t i = 0; i < 5; ++i) {
-        v.nozzleDO[i] = outside[i]->text();
-        v.nozzleTh[i] = walls[i]->text();
-        v.nozzleDN[i] = nominal[i]->currentText();
+    const auto nozzles = nozzle_fields(ui);
+    for (std::size_t i = 0; i < nozzles.size(); ++i) {
+        v.nozzleDO[i] = nozzles[i].DO->text();
+        v.nozzleTh[i] = nozzles[i].Th->text();
+        v.nozzleDN[i] = nozzles[i].DN->currentText();
     }
 
     v.noTraySizes = ui.checkBox_IF_no_tbcc->isChecked();
@@ -87,64 +155,6 @@ HeightInputs read_height_inputs(const Ui::MAIN_DRAW &ui)
     return in;
 }
 
-namespace {
-
-// The value of a field that must hold a number; the caption names the field
-// in the message.
-double decimal(const QString &text, const char16_t *caption)
-{
-    if (const auto value = to_number(text))
-        return *value;
-    throw FormReadError(QString::fromUtf16(caption) + QStringLiteral("“") + text
-                        + QStringLiteral("”不是数字"));
-}
-
-double decimal(const QLineEdit *field, const char16_t *caption)
-{
-    return decimal(field->text(), caption);
-}
-
-double decimal(const QComboBox *box, const char16_t *caption)
-{
-    return decimal(box->currentText(), caption);
-}
-
-TraySketchSizes read_tbcc(const Ui::MAIN_DRAW &ui)
-{
-    TraySketchSizes tbcc;
-    if (ui.checkBox_IF_no_tbcc->isChecked())
-        return tbcc;
-    tbcc.filled = true;
-    tbcc.IF_no_tbcc = false;
-    tbcc.yiliushu = ui.comboBox_yiliushu->currentText();
-    tbcc.base_wd = ui.radioButton_base_wd->isChecked();
-    tbcc.base_lw = ui.radioButton_base_lw->isChecked();
-    tbcc.jyglx = ui.comboBox_jyglx->currentText();
-    tbcc.syplx = ui.comboBox_syplx->currentText();
-    tbcc.IF_jky = ui.checkBox_IF_jky->isChecked();
-    tbcc.Wd1 = decimal(ui.lineEdit_Wd1, u"降液管宽度Wd1");
-    tbcc.Wd2 = decimal(ui.lineEdit_Wd2, u"降液管宽度Wd2");
-    tbcc.lw1 = decimal(ui.lineEdit_lw1, u"堰长lw1");
-    tbcc.lw2 = decimal(ui.lineEdit_lw2, u"堰长lw2");
-    tbcc.hw1 = decimal(ui.lineEdit_hw1, u"堰高hw1");
-    tbcc.hw2 = decimal(ui.lineEdit_hw2, u"堰高hw2");
-    tbcc.h01 = decimal(ui.lineEdit_h01, u"降液管底隙高度h01");
-    tbcc.h02 = decimal(ui.lineEdit_h02, u"降液管底隙高度h02");
-    return tbcc;
-}
-
-WallThicknesses read_bhsj(const Ui::MAIN_DRAW &ui)
-{
-    if (ui.checkBox_IF_no_th->isChecked())
-        return WallThicknesses::none();
-    return WallThicknesses::of(decimal(ui.lineEdit_cylinder_th, u"塔体壁厚"),
-                               decimal(ui.lineEdit_head_th1, u"上封头壁厚"),
-                               decimal(ui.lineEdit_head_th2, u"下封头壁厚"),
-                               decimal(ui.lineEdit_skirt_th, u"裙座壁厚"));
-}
-
-} // namespace
-
 ConditionDiagramParams read_condition_params(const Ui::MAIN_DRAW &ui)
 {
     ConditionDiagramParams p;
@@ -164,21 +174,13 @@ ConditionDiagramParams read_condition_params(const Ui::MAIN_DRAW &ui)
     p.h1 = decimal(ui.lineEdit_h1, u"封头直边高度h1");
     p.N_RENKONG = manhole_trimmed_items(ui.lineEdit_RK_FBU->text());
 
-    p.N1_DO = decimal(ui.lineEdit_tubeN1_DO, u"接管N1外径");
-    p.N1_Th = decimal(ui.lineEdit_tubeN1_Th, u"接管N1壁厚");
-    p.N1_DN = decimal(ui.comboBox_tubeN1_DN, u"接管N1公称直径");
-    p.N2_DO = decimal(ui.lineEdit_tubeN2_DO, u"接管N2外径");
-    p.N2_Th = decimal(ui.lineEdit_tubeN2_Th, u"接管N2壁厚");
-    p.N2_DN = decimal(ui.comboBox_tubeN2_DN, u"接管N2公称直径");
-    p.N3_DO = decimal(ui.lineEdit_tubeN3_DO, u"接管N3外径");
-    p.N3_Th = decimal(ui.lineEdit_tubeN3_Th, u"接管N3壁厚");
-    p.N3_DN = decimal(ui.comboBox_tubeN3_DN, u"接管N3公称直径");
-    p.N4_DO = decimal(ui.lineEdit_tubeN4_DO, u"接管N4外径");
-    p.N4_Th = decimal(ui.lineEdit_tubeN4_Th, u"接管N4壁厚");
-    p.N4_DN = decimal(ui.comboBox_tubeN4_DN, u"接管N4公称直径");
-    p.N5_DO = decimal(ui.lineEdit_tubeN5_DO, u"接管N5外径");
-    p.N5_Th = decimal(ui.lineEdit_tubeN5_Th, u"接管N5壁厚");
-    p.N5_DN = decimal(ui.comboBox_tubeN5_DN, u"接管N5公称直径");
+    const auto nozzles = nozzle_fields(ui);
+    for (std::size_t i = 0; i < nozzles.size(); ++i) {
+        const QString name = QStringLiteral("接管N") + QString::number(i + 1);
+        p.nozzles[i].DO = decimal(nozzles[i].DO->text(), name + QStringLiteral("外径"));
+        p.nozzles[i].Th = decimal(nozzles[i].Th->text(), name + QStringLiteral("壁厚"));
+        p.nozzles[i].DN = decimal(nozzles[i].DN->currentText(), name + QStringLiteral("公称直径"));
+    }
 
     p.checkBox_IF_noDZ_isChecked = ui.checkBox_IF_noDZ->isChecked();
     // The davit boxes offer only pairs of the catalogue; a column without a
