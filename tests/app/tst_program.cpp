@@ -22,7 +22,7 @@ using namespace kolmira::app;
 namespace {
 
 template<typename T>
-T *visible_top_level()
+T *visibleTopLevel()
 {
     for (QWidget *w : QApplication::topLevelWidgets()) {
         if (auto *t = qobject_cast<T *>(w); t && t->isVisible())
@@ -65,8 +65,8 @@ private slots:
         Qt::WindowFlags flags;
         const auto drive = [&] {
             QTimer::singleShot(50, [&] {
-                auto *wizard = visible_top_level<FirstRunWizard>();
-                wizardFirst = wizard && !visible_top_level<MainWindow>();
+                auto *wizard = visibleTopLevel<FirstRunWizard>();
+                wizardFirst = wizard && !visibleTopLevel<MainWindow>();
                 if (!wizard) {
                     QApplication::exit(7);
                     return;
@@ -76,8 +76,8 @@ private slots:
                 wizard->page_privacy->agree_radio->setChecked(true);
                 wizard->page_privacy->next_button->click();
                 QTimer::singleShot(50, [&] {
-                    auto *main = visible_top_level<MainWindow>();
-                    mainAfter = main && !visible_top_level<FirstRunWizard>();
+                    auto *main = visibleTopLevel<MainWindow>();
+                    mainAfter = main && !visibleTopLevel<FirstRunWizard>();
                     if (!main) {
                         QApplication::exit(8);
                         return;
@@ -88,36 +88,36 @@ private slots:
                 });
             });
         };
-        QCOMPARE(run_program(drive), 0);
+        QCOMPARE(runProgram(drive), 0);
         QVERIFY(wizardFirst);
         QVERIFY(mainAfter);
         QCOMPARE(title, QStringLiteral("Kolmira"));
         QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
         QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
         QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
-        QCOMPARE(read(agreement_record_path), QByteArray("accepted"));
+        QCOMPARE(read(agreementRecordPath), QByteArray("accepted"));
         QVERIFY(QFile::exists(QStringLiteral("Log/dcmain.log")));
     }
 
     void acceptedRecordGoesStraightToMainWindow()
     {
         QDir().mkpath(QStringLiteral("LICENSE"));
-        QFile record(agreement_record_path);
+        QFile record(agreementRecordPath);
         QVERIFY(record.open(QIODevice::WriteOnly));
         record.write("accepted");
         record.close();
         bool mainFirst = false;
         const auto drive = [&] {
             QTimer::singleShot(50, [&] {
-                auto *main = visible_top_level<MainWindow>();
-                mainFirst = main && !visible_top_level<FirstRunWizard>();
+                auto *main = visibleTopLevel<MainWindow>();
+                mainFirst = main && !visibleTopLevel<FirstRunWizard>();
                 if (main)
                     main->close();
                 else
                     QApplication::exit(9);
             });
         };
-        QCOMPARE(run_program(drive), 0);
+        QCOMPARE(runProgram(drive), 0);
         QVERIFY(mainFirst);
     }
 
@@ -125,14 +125,14 @@ private slots:
     {
         const auto drive = [] {
             QTimer::singleShot(50, [] {
-                if (auto *wizard = visible_top_level<FirstRunWizard>())
+                if (auto *wizard = visibleTopLevel<FirstRunWizard>())
                     wizard->close();
                 else
                     QApplication::exit(10);
             });
         };
-        QCOMPARE(run_program(drive), 0);
-        QVERIFY(!QFile::exists(agreement_record_path));
+        QCOMPARE(runProgram(drive), 0);
+        QVERIFY(!QFile::exists(agreementRecordPath));
     }
 };
 

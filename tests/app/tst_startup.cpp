@@ -56,11 +56,11 @@ private slots:
         QFETCH(QString, record);
         QFETCH(bool, showWizard);
         if (record == QLatin1String("<folder>"))
-            QVERIFY(QDir().mkpath(agreement_record_path));
+            QVERIFY(QDir().mkpath(agreementRecordPath));
         else if (record == QLatin1String("<bad-utf8>"))
-            write(agreement_record_path, QByteArray("accepted\xff"));
+            write(agreementRecordPath, QByteArray("accepted\xff"));
         else if (record != QLatin1String("<absent>"))
-            write(agreement_record_path, record.toUtf8());
+            write(agreementRecordPath, record.toUtf8());
         QCOMPARE(check_first_run(), showWizard);
     }
 
@@ -78,16 +78,16 @@ private slots:
         QFETCH(QString, setup);
         QFETCH(QString, expected);
         if (setup == QLatin1String("file"))
-            write(eula_path, expected.toUtf8());
-        QCOMPARE(load_text_file(eula_path), expected);
+            write(eulaPath, expected.toUtf8());
+        QCOMPARE(load_text_file(eulaPath), expected);
     }
 
     void unreadableTextFilesSayWhy()
     {
-        QVERIFY(QDir().mkpath(eula_path));
-        QVERIFY(load_text_file(eula_path).startsWith(QStringLiteral("[读取文件错误: ")));
-        write(privacy_path, QByteArray("\xc3\x28"));
-        const QString bad = load_text_file(privacy_path);
+        QVERIFY(QDir().mkpath(eulaPath));
+        QVERIFY(load_text_file(eulaPath).startsWith(QStringLiteral("[读取文件错误: ")));
+        write(privacyPath, QByteArray("\xc3\x28"));
+        const QString bad = load_text_file(privacyPath);
         QVERIFY(bad.startsWith(QStringLiteral("[读取文件错误: ")));
         QVERIFY(bad.endsWith(QLatin1Char(']')));
     }

@@ -30,7 +30,7 @@ class TestWizard : public QObject
 
     static QByteArray record()
     {
-        QFile f(agreement_record_path);
+        QFile f(agreementRecordPath);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
     }
 
@@ -58,7 +58,7 @@ private slots:
         WizardPage *privacy = wizard.page_privacy;
         QCOMPARE(wizard.current_page, 0);
         QVERIFY(eula->isVisible() && !privacy->isVisible());
-        QVERIFY(!eula->back_button);
+        QVERIFY(!eula->backButton);
         QVERIFY(!eula->next_button->isEnabled());
         QCOMPARE(eula->next_button->text(), QStringLiteral("下一步"));
         QCOMPARE(eula->agree_radio->text(),
@@ -79,9 +79,9 @@ private slots:
         QVERIFY(!eula->isVisible() && privacy->isVisible());
         QCOMPARE(privacy->next_button->text(), QStringLiteral("开始使用"));
         QVERIFY(!privacy->next_button->isEnabled());
-        QCOMPARE(privacy->back_button->text(), QStringLiteral("上一步"));
+        QCOMPARE(privacy->backButton->text(), QStringLiteral("上一步"));
 
-        QTest::mouseClick(privacy->back_button, Qt::LeftButton);
+        QTest::mouseClick(privacy->backButton, Qt::LeftButton);
         QCOMPARE(wizard.current_page, 0);
         QVERIFY(eula->agree_radio->isChecked() && eula->next_button->isEnabled());
 
@@ -107,7 +107,7 @@ private slots:
     void unwritableRecordIsLoggedAndMainWindowStillShown()
     {
         // A folder where the record should be: it cannot be written.
-        QVERIFY(QDir().mkpath(agreement_record_path));
+        QVERIFY(QDir().mkpath(agreementRecordPath));
         int shown = 0;
         FirstRunWizard wizard(QString(), QString(), [&] { ++shown; });
         wizard.show();
@@ -124,7 +124,7 @@ private slots:
     void existingRecordIsReplacedWhole()
     {
         QVERIFY(QDir().mkpath(QStringLiteral("LICENSE")));
-        QFile old(agreement_record_path);
+        QFile old(agreementRecordPath);
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write("something much longer than accepted\n");
         old.close();

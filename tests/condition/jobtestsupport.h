@@ -28,15 +28,15 @@ using kolmira::test::runTemplate;
 using kolmira::test::ScratchRunFolder;
 
 // The standard pipe of a nominal diameter.
-inline Nozzle standard_nozzle(double nominal)
+inline Nozzle standardNozzle(double nominal)
 {
-    const auto size = tube_size_for(nominal);
+    const auto size = tubeSizeFor(nominal);
     return {size ? size->outside : nominal, size ? size->wall : 3, nominal};
 }
 
 // The column of the default form: D 1200, 20 trays, feed on tray 10,
 // manholes on trays 3, 10 and 17, davit, walls and tray sketches shown.
-inline ConditionDiagramParams typical_column()
+inline ConditionDiagramParams typicalColumn()
 {
     ConditionDiagramParams p;
     p.D = 1200;
@@ -54,11 +54,11 @@ inline ConditionDiagramParams typical_column()
     p.H1 = 325;
     p.h1 = 25;
     p.N_RENKONG = {QStringLiteral("3"), QStringLiteral("10"), QStringLiteral("17")};
-    p.nozzles = {standard_nozzle(50), standard_nozzle(80), standard_nozzle(65),
-                 standard_nozzle(200), standard_nozzle(150)};
+    p.nozzles = {standardNozzle(50), standardNozzle(80), standardNozzle(65), standardNozzle(200),
+                 standardNozzle(150)};
     p.checkBox_IF_noDZ_isChecked = false;
-    const DavitChoice davit = choose_davit(1200);
-    p.david_size = find_davit(davit.W, davit.S).value_or(DavitRecord{});
+    const DavitChoice davit = chooseDavit(1200);
+    p.david_size = findDavit(davit.W, davit.S).value_or(DavitRecord{});
     p.sheet_size = QStringLiteral("A2");
     p.anchor_bolt_spec = QStringLiteral("M48X5");
     p.tbcc.filled = true;

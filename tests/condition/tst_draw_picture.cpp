@@ -38,7 +38,7 @@ private slots:
 
 void TestDrawPicture::initTestCase()
 {
-    log::set_console_enabled(false);
+    log::setConsoleEnabled(false);
     QVERIFY2(QFile::exists(runTemplate()), qPrintable(u"template missing: "_s + runTemplate()));
 }
 
@@ -54,7 +54,7 @@ void TestDrawPicture::wholeColumn()
 {
     QFETCH(bool, walls);
     QFETCH(bool, sketches);
-    ConditionDiagramParams p = typical_column();
+    ConditionDiagramParams p = typicalColumn();
     if (!walls)
         p.bhsj = WallThicknesses::none();
     if (!sketches)
@@ -65,7 +65,7 @@ void TestDrawPicture::wholeColumn()
     ScratchRunFolder folder;
     const QString name = walls ? u"column-walls"_s : u"column-plain"_s;
     const QString out = folder.path(name + u".dxf"_s);
-    const DrawOutcome outcome = draw_condition_diagram(p, folder.templatePath(), out);
+    const DrawOutcome outcome = drawConditionDiagram(p, folder.templatePath(), out);
     QVERIFY2(outcome.saved, qPrintable(outcome.reason));
     const DrawingCensus c = census(out);
     cad::Document &doc = *c.doc;

@@ -28,24 +28,24 @@
 
 using namespace kolmira::condition;
 using namespace kolmira::condition::test;
-using kolmira::test::action_controls;
-using kolmira::test::fill_valid_form;
+using kolmira::test::actionControls;
+using kolmira::test::fillValidForm;
 using namespace Qt::StringLiterals;
 namespace cad = kolmira::cad;
 
 namespace {
 
-bool all_enabled(Ui::MAIN_DRAW &ui)
+bool allEnabled(Ui::MAIN_DRAW &ui)
 {
-    for (QWidget *w : action_controls(ui))
+    for (QWidget *w : actionControls(ui))
         if (!w->isEnabled())
             return false;
     return true;
 }
 
-bool none_enabled(Ui::MAIN_DRAW &ui)
+bool noneEnabled(Ui::MAIN_DRAW &ui)
 {
-    for (QWidget *w : action_controls(ui))
+    for (QWidget *w : actionControls(ui))
         if (w->isEnabled())
             return false;
     return true;
@@ -57,7 +57,7 @@ QString board(Ui::MAIN_DRAW &ui)
 }
 
 // "Mon Dec  1 09:05:07 2026" followed by the text, as the board's last lines.
-bool ends_with_stamped(const QString &boardText, const QString &line)
+bool endsWithStamped(const QString &boardText, const QString &line)
 {
     static const QRegularExpression stamp(
         u"(Mon|Tue|Wed|Thu|Fri|Sat|Sun) (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) [ 1-3]\\d \\d\\d:\\d\\d:\\d\\d \\d{4}$"_s);
@@ -158,7 +158,7 @@ private:
 
 void TestJobPage::initTestCase()
 {
-    kolmira::log::set_console_enabled(false);
+    kolmira::log::setConsoleEnabled(false);
     QVERIFY2(QFile::exists(runTemplate()), qPrintable(u"template missing: "_s + runTemplate()));
 }
 
@@ -172,7 +172,7 @@ void TestJobPage::init()
     QVERIFY(m_page && m_page->isReady());
     m_jobs = m_page->findChild<ConditionJobs *>();
     QVERIFY(m_jobs);
-    QCOMPARE(install_condition_jobs(*m_page), m_jobs.data());
+    QCOMPARE(installConditionJobs(*m_page), m_jobs.data());
     m_dialogAnswer = m_folder->path(u"工艺条件图.dxf"_s);
     m_page->hooks().dialogs.saveFile = [this](QWidget *, const QString &caption,
                                               const QString &name, const QString &) {
@@ -189,7 +189,7 @@ void TestJobPage::init()
             w->setProperty("entities", doc ? doc->modelSpace().count() : 0);
             return w;
         });
-    fill_valid_form(m_page->ui());
+    fillValidForm(m_page->ui());
 }
 
 void TestJobPage::cleanup()
@@ -227,11 +227,11 @@ void TestJobPage::drawEndToEnd()
 
     // The request's lines in order: passed check, start, outcome.
     const qsizetype passed = text.indexOf(u"......✅数据检查通过"_s);
-    const qsizetype started = text.indexOf(drawing_start_line());
+    const qsizetype started = text.indexOf(drawingStartLine());
     QVERIFY2(passed >= 0 && started > passed, qPrintable(text));
     QVERIFY(!text.contains(u"AutoCAD"_s));
-    QVERIFY2(ends_with_stamped(text, u"\n......✅绘制完成......"_s), qPrintable(text));
-    QVERIFY(all_enabled(ui));
+    QVERIFY2(endsWithStamped(text, u"\n......✅绘制完成......"_s), qPrintable(text));
+    QVERIFY(allEnabled(ui));
 
     const QString out = m_folder->path(u"工艺条件图.dxf"_s);
     QCOMPARE(m_jobs->lastSavedPath(), out);
@@ -283,21 +283,21 @@ void TestJobPage::busyUntilTheJobEnds()
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     QVERIFY(m_jobs->cad_thread.isRunning());
-    QVERIFY(none_enabled(ui));
-    QTRY_VERIFY(board(ui).endsWith(drawing_start_line()));
-    QVERIFY(none_enabled(ui));
+    QVERIFY(noneEnabled(ui));
+    QTRY_VERIFY(board(ui).endsWith(drawingStartLine()));
+    QVERIFY(noneEnabled(ui));
 
     QPointer<QThread> running = m_jobs->cad_thread.job();
     QVERIFY(!m_page->hooks().start_cad_thread());
     QCOMPARE(m_jobs->cad_thread.job(), running.data());
     QVERIFY(board(ui).contains(u"......❌绘制失败：上一次绘制尚未结束，请稍后再试......"_s));
-    QVERIFY(none_enabled(ui));
+    QVERIFY(noneEnabled(ui));
 
     QVERIFY(held.release());
     QVERIFY(finished.wait(60000));
     QCOMPARE(finished.size(), 1);
     QCOMPARE(finished.first().first().toBool(), true);
-    QVERIFY(all_enabled(ui));
+    QVERIFY(allEnabled(ui));
     // The finished job is released.
     QTRY_VERIFY(running.isNull());
 }
@@ -356,9 +356,9 @@ void TestJobPage::failures()
     QVERIFY2(at >= 0 && text.endsWith(u"......"_s), qPrintable(text));
     const QString reason = text.mid(at + prefix.size(), text.size() - at - prefix.size() - 6);
     QVERIFY2(reason.contains(reasonHolds), qPrintable(reason));
-    QVERIFY2(ends_with_stamped(text, prefix + reason + u"......"_s), qPrintable(text));
-    QVERIFY(text.contains(drawing_start_line()));
-    QVERIFY(all_enabled(ui));
+    QVERIFY2(endsWithStamped(text, prefix + reason + u"......"_s), qPrintable(text));
+    QVERIFY(text.contains(drawingStartLine()));
+    QVERIFY(allEnabled(ui));
     QVERIFY(!QFile::exists(m_folder->path(u"second.dxf"_s)));
     QCOMPARE(m_jobs->lastSavedPath(), before);
     if (kind == u"template output") {
@@ -389,7 +389,7 @@ void TestJobPage::formThatCannotBeRead()
     QVERIFY(!m_jobs->cad_thread.job());
     QVERIFY2(board(ui).contains(u"......❌绘制失败：板间距HT1“abc”不是数字......"_s),
              qPrintable(board(ui)));
-    QVERIFY(all_enabled(ui));
+    QVERIFY(allEnabled(ui));
     QCOMPARE(finished.size(), 0);
 }
 
@@ -400,11 +400,11 @@ void TestJobPage::viewBeforeAnyDrawing()
     const QString text = board(ui);
     QVERIFY2(text.contains(u"\n......⏳正在打开绘图结果(请勿进行其他操作)......"_s),
              qPrintable(text));
-    QVERIFY2(ends_with_stamped(text, u"\n......❌打开失败:未找到该文件......"_s), qPrintable(text));
+    QVERIFY2(endsWithStamped(text, u"\n......❌打开失败:未找到该文件......"_s), qPrintable(text));
     // The board was replaced by the start line: nothing before it remains.
     QCOMPARE(text.count(u'\n'), 3);
     QVERIFY(m_shown.isEmpty());
-    QVERIFY(all_enabled(ui));
+    QVERIFY(allEnabled(ui));
 }
 
 void TestJobPage::viewShowsLastSavedDrawing()
@@ -417,18 +417,18 @@ void TestJobPage::viewShowsLastSavedDrawing()
     m_dialogAnswer.clear();
     QVERIFY(!draw(2000));
     QVERIFY(ui.plainTextEdit_messageboard->toPlainText().contains(u"取消绘制"_s));
-    QVERIFY(all_enabled(ui));
+    QVERIFY(allEnabled(ui));
 
     QVERIFY(view());
     QCOMPARE(m_shown, QStringList{saved});
-    QVERIFY(ends_with_stamped(board(ui), u"\n......✅打开成功......"_s));
-    QVERIFY(all_enabled(ui));
+    QVERIFY(endsWithStamped(board(ui), u"\n......✅打开成功......"_s));
+    QVERIFY(allEnabled(ui));
     QVERIFY(m_jobs->viewerWindow());
 
     // The saved drawing removed: no file.
     QVERIFY(QFile::remove(saved));
     QVERIFY(!view());
-    QVERIFY(ends_with_stamped(board(ui), u"\n......❌打开失败:未找到该文件......"_s));
+    QVERIFY(endsWithStamped(board(ui), u"\n......❌打开失败:未找到该文件......"_s));
     QCOMPARE(m_shown.size(), 1);
 }
 
@@ -441,18 +441,18 @@ void TestJobPage::viewUnreadableDrawing()
     file.write("0\nSECTION\n2\nENTITIES\n0\nLINE\n10\nnot a number\n");
     file.close();
     QVERIFY(!view());
-    QVERIFY(ends_with_stamped(
+    QVERIFY(endsWithStamped(
         board(ui),
         u"\n......❌打开失败:可能有其他操作或文件不存在，请稍后或重启应用后再次绘制......"_s));
     QVERIFY(m_shown.isEmpty());
-    QVERIFY(all_enabled(ui));
+    QVERIFY(allEnabled(ui));
 }
 
 // The program's own viewer: a top-level window with the file's name.
 void TestJobPage::standardViewer()
 {
     QVERIFY(draw());
-    m_jobs->setDrawingViewer(standard_drawing_viewer());
+    m_jobs->setDrawingViewer(standardDrawingViewer());
     QVERIFY(view());
     QPointer<QWidget> window = m_jobs->viewerWindow();
     QVERIFY(window);

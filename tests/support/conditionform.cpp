@@ -9,7 +9,7 @@ namespace kolmira::test {
 
 using namespace Qt::StringLiterals;
 
-void fill_valid_form(Ui::MAIN_DRAW &ui)
+void fillValidForm(Ui::MAIN_DRAW &ui)
 {
     ui.lineEdit_HT_1->setText(u"450"_s);
     ui.lineEdit_HT_2->setText(u"450"_s);
@@ -37,7 +37,7 @@ void fill_valid_form(Ui::MAIN_DRAW &ui)
             field->setText(u"12"_s);
 }
 
-QList<QWidget *> action_controls(Ui::MAIN_DRAW &ui)
+QList<QWidget *> actionControls(Ui::MAIN_DRAW &ui)
 {
     return {ui.pushButton_check, ui.pushButton_opendrawpic, ui.pushButton_draw,
             ui.pushButton_exit,  ui.comboBox_sheetsize,     ui.pushButton_clean_input};

@@ -16,10 +16,10 @@ namespace kolmira::test {
 // skirt, manholes on trays 3, 10 and 17, the nominal diameters changed from
 // their defaults (N1 50, N2 80, N3 65, N4 200, N5 150), tray sizes and the
 // walls. Every rule of the data check is then satisfied; the column is the
-// one of the drawing tests' typical_column().
-void fill_valid_form(Ui::MAIN_DRAW &ui);
+// one of the drawing tests' typicalColumn().
+void fillValidForm(Ui::MAIN_DRAW &ui);
 
 // The six controls the busy state switches, in the order of the busy switch.
-QList<QWidget *> action_controls(Ui::MAIN_DRAW &ui);
+QList<QWidget *> actionControls(Ui::MAIN_DRAW &ui);
 
 } // namespace kolmira::test

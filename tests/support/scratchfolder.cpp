@@ -37,8 +37,8 @@ QString ScratchFolder::path(const QString &name) const
 
 StartFolder::StartFolder()
 {
-    log::set_console_enabled(false);
-    log::reset_for_tests();
+    log::setConsoleEnabled(false);
+    log::resetForTests();
 }
 
 ScratchRunFolder::ScratchRunFolder(bool withTemplates)

@@ -18,8 +18,8 @@ namespace kolmira::condition {
 
 namespace {
 
-const char16_t *const tab_titles[form_tab_count] = {u"主要尺寸", u"主要接管", u"塔板尺寸",
-                                                    u"附件",     u"壁厚设计", u"绘图设置"};
+const char16_t *const tabTitles[formTabCount] = {u"主要尺寸", u"主要接管", u"塔板尺寸",
+                                                 u"附件",     u"壁厚设计", u"绘图设置"};
 
 QString nozzle(int index)
 {
@@ -41,7 +41,7 @@ public:
     // its own finding and takes part in no comparison.
     std::optional<double> number(const QString &text, const QString &notNumberMessage)
     {
-        auto value = to_number(text);
+        auto value = toNumber(text);
         if (!value)
             add(notNumberMessage);
         return value;
@@ -53,7 +53,7 @@ private:
     QStringList m_messages;
 };
 
-void check_main_sizes(const ConditionFormValues &v, Findings &f)
+void checkMainSizes(const ConditionFormValues &v, Findings &f)
 {
     struct Lower
     {
@@ -79,13 +79,13 @@ void check_main_sizes(const ConditionFormValues &v, Findings &f)
             value && *value <= rule.limit)
             f.add(QString::fromUtf16(rule.tooSmall));
     }
-    if (!manhole_list_is_numeric(v.manholeList))
+    if (!manholeListIsNumeric(v.manholeList))
         f.add(QStringLiteral("【主要尺寸】人孔/手孔分布中含有除','的非数字(或空)"));
     if (v.HR <= v.DR)
         f.add(QStringLiteral("【主要尺寸】设置人孔处的板间距HR不能小于等于人孔直径DR"));
 }
 
-void check_nozzle_numbers(const ConditionFormValues &v, Findings &f)
+void checkNozzleNumbers(const ConditionFormValues &v, Findings &f)
 {
     for (int i = 0; i < 5; ++i) {
         const QString name = nozzle(i);
@@ -102,7 +102,7 @@ void check_nozzle_numbers(const ConditionFormValues &v, Findings &f)
     }
 }
 
-void check_tray_sizes(const ConditionFormValues &v, Findings &f)
+void checkTraySizes(const ConditionFormValues &v, Findings &f)
 {
     const double radius = v.D / 2;
     if (const auto Wd1 = f.number(v.Wd1, QStringLiteral(
@@ -122,8 +122,8 @@ void check_tray_sizes(const ConditionFormValues &v, Findings &f)
         lw2 && *lw2 >= v.D)
         f.add(QStringLiteral("【塔板尺寸】提馏段堰长lw2不能大于等于塔径"));
 
-    const auto HT1 = to_number(v.HT1);
-    const auto HT2 = to_number(v.HT2);
+    const auto HT1 = toNumber(v.HT1);
+    const auto HT2 = toNumber(v.HT2);
     if (const auto hw1 = f.number(v.hw1,
                                   QStringLiteral("【塔板尺寸】精馏段堰高hw1含有非数字(或空)"));
         hw1 && HT1 && *hw1 >= *HT1)
@@ -142,7 +142,7 @@ void check_tray_sizes(const ConditionFormValues &v, Findings &f)
         f.add(QStringLiteral("【塔板尺寸】提馏段降液管底隙高度h02不能大于等于提馏段塔板间距"));
 }
 
-void check_wall_thickness(const ConditionFormValues &v, Findings &f)
+void checkWallThickness(const ConditionFormValues &v, Findings &f)
 {
     const std::pair<const QString *, const char16_t *> walls[] = {
         {&v.shellTh, u"塔体壁厚"},
@@ -163,12 +163,12 @@ void check_wall_thickness(const ConditionFormValues &v, Findings &f)
     }
 }
 
-void check_manhole_list(const ConditionFormValues &v, bool numeric, Findings &f)
+void checkManholeList(const ConditionFormValues &v, bool numeric, Findings &f)
 {
     if (!numeric)
         return;
-    const QStringList trimmed = manhole_trimmed_items(v.manholeList);
-    const QStringList raw = manhole_raw_items(v.manholeList);
+    const QStringList trimmed = manholeTrimmedItems(v.manholeList);
+    const QStringList raw = manholeRawItems(v.manholeList);
     if (trimmed.size() != v.NR)
         f.add(QStringLiteral("【主要尺寸】人孔/手孔分布的塔板序号数与人孔/手孔数NR不一致"));
     if (raw.contains(QString::number(v.NF)) && v.HF < v.HR)
@@ -181,10 +181,10 @@ void check_manhole_list(const ConditionFormValues &v, bool numeric, Findings &f)
         f.add(QStringLiteral("【主要尺寸】人孔/手孔分布的塔板序号数中含有重复值"));
 }
 
-void check_spacings_and_walls(const ConditionFormValues &v, Findings &f)
+void checkSpacingsAndWalls(const ConditionFormValues &v, Findings &f)
 {
-    const auto HT1 = to_number(v.HT1);
-    const auto HT2 = to_number(v.HT2);
+    const auto HT1 = toNumber(v.HT1);
+    const auto HT2 = toNumber(v.HT2);
     if (HT1 && HT2 && (v.HR <= *HT1 || v.HR <= *HT2))
         f.add(QStringLiteral("【主要尺寸】设置人孔处的板间距HR不能小于等于塔板间距HT1/HT2"));
     if (HT1 && HT2 && (v.HF < *HT1 || v.HF < *HT2))
@@ -192,8 +192,8 @@ void check_spacings_and_walls(const ConditionFormValues &v, Findings &f)
     if (v.NP < v.NF)
         f.add(QStringLiteral("【主要尺寸】进料板的位置NF不能大于实际塔板数NP"));
     for (int i = 0; i < 5; ++i) {
-        const auto DO = to_number(v.nozzleDO[i]);
-        const auto Th = to_number(v.nozzleTh[i]);
+        const auto DO = toNumber(v.nozzleDO[i]);
+        const auto Th = toNumber(v.nozzleTh[i]);
         if (DO && Th && *Th > *DO / 2)
             f.add(QStringLiteral("【主要接管】接管") + nozzle(i)
                   + QStringLiteral("的壁厚不能大于外半径"));
@@ -204,16 +204,16 @@ void check_spacings_and_walls(const ConditionFormValues &v, Findings &f)
 // from 2 to NP, each tray once. The rules before these compare items as texts
 // only, so "3.5", the empty item of "3,,10", "0", "25" with 20 trays or "3,03"
 // would otherwise reach the drawing.
-void check_manhole_trays(const ConditionFormValues &v, bool numeric, Findings &f)
+void checkManholeTrays(const ConditionFormValues &v, bool numeric, Findings &f)
 {
     if (!numeric)
         return;
-    const QStringList trimmed = manhole_trimmed_items(v.manholeList);
+    const QStringList trimmed = manholeTrimmedItems(v.manholeList);
     QList<long long> trays;
     bool allWhole = true;
     bool outOfRange = false;
     for (const QString &item : trimmed) {
-        const auto tray = to_whole_number(item);
+        const auto tray = toWholeNumber(item);
         if (!tray) {
             allWhole = false;
             continue;
@@ -235,11 +235,11 @@ void check_manhole_trays(const ConditionFormValues &v, bool numeric, Findings &f
 
 // The drawing puts a standard plate flange on every nozzle; the flange series
 // ends at DN 1000, so a larger nozzle could not be drawn.
-void check_nozzle_flanges(const ConditionFormValues &v, Findings &f)
+void checkNozzleFlanges(const ConditionFormValues &v, Findings &f)
 {
     for (int i = 0; i < 5; ++i) {
-        const auto DN = to_number(v.nozzleDN[i]);
-        if (DN && has_standard_flange(*DN))
+        const auto DN = toNumber(v.nozzleDN[i]);
+        if (DN && hasStandardFlange(*DN))
             continue;
         const QString name = nozzle(i);
         f.add(QStringLiteral("【主要接管】接管") + name + QStringLiteral("的公称直径DN")
@@ -248,7 +248,7 @@ void check_nozzle_flanges(const ConditionFormValues &v, Findings &f)
     }
 }
 
-int whole_diameter(double D)
+int wholeDiameter(double D)
 {
     if (!std::isfinite(D) || D < 0 || D > 1e9)
         return 0;
@@ -257,14 +257,14 @@ int whole_diameter(double D)
 
 } // namespace
 
-QString section_tag(int tabIndex)
+QString sectionTag(int tabIndex)
 {
-    if (tabIndex < 0 || tabIndex >= form_tab_count)
+    if (tabIndex < 0 || tabIndex >= formTabCount)
         return QString();
-    return QStringLiteral("【") + QString::fromUtf16(tab_titles[tabIndex]) + QStringLiteral("】");
+    return QStringLiteral("【") + QString::fromUtf16(tabTitles[tabIndex]) + QStringLiteral("】");
 }
 
-ConditionFormValues initial_form_values()
+ConditionFormValues initialFormValues()
 {
     ConditionFormValues v;
     v.D = 1200;
@@ -278,20 +278,20 @@ ConditionFormValues initial_form_values()
     return v;
 }
 
-CheckOutcome evaluate_check(const ConditionFormValues &v)
+CheckOutcome evaluateCheck(const ConditionFormValues &v)
 {
     Findings f;
-    check_main_sizes(v, f);
-    check_nozzle_numbers(v, f);
+    checkMainSizes(v, f);
+    checkNozzleNumbers(v, f);
     if (!v.noTraySizes)
-        check_tray_sizes(v, f);
+        checkTraySizes(v, f);
     if (!v.noWallThickness)
-        check_wall_thickness(v, f);
-    const bool listNumeric = manhole_list_is_numeric(v.manholeList);
-    check_manhole_list(v, listNumeric, f);
-    check_spacings_and_walls(v, f);
-    check_manhole_trays(v, listNumeric, f);
-    check_nozzle_flanges(v, f);
+        checkWallThickness(v, f);
+    const bool listNumeric = manholeListIsNumeric(v.manholeList);
+    checkManholeList(v, listNumeric, f);
+    checkSpacingsAndWalls(v, f);
+    checkManholeTrays(v, listNumeric, f);
+    checkNozzleFlanges(v, f);
     if (v.NF < 1)
         f.add(QStringLiteral("【主要尺寸】进料板的位置NF不能小于1"));
 
@@ -303,10 +303,10 @@ CheckOutcome evaluate_check(const ConditionFormValues &v)
                                                 return dn == QLatin1String("10");
                                             });
     if (nozzlesDefault)
-        outcome.prompts << nozzle_default_prompt;
-    const bool davitUnsuitable = !v.noDavit && !choose_davit(whole_diameter(v.D)).fits();
+        outcome.prompts << nozzleDefaultPrompt;
+    const bool davitUnsuitable = !v.noDavit && !chooseDavit(wholeDiameter(v.D)).fits();
     if (davitUnsuitable)
-        outcome.prompts << davit_unsuitable_prompt;
+        outcome.prompts << davitUnsuitablePrompt;
 
     outcome.dataRight = outcome.findings.isEmpty();
     if (outcome.dataRight) {
@@ -321,9 +321,9 @@ CheckOutcome evaluate_check(const ConditionFormValues &v)
 
     // Only the report lines mark a tab as faulty; a prompt marks its tab as
     // changed, to be confirmed.
-    for (int tab = 0; tab < form_tab_count; ++tab) {
+    for (int tab = 0; tab < formTabCount; ++tab) {
         TabMark mark = TabMark::Right;
-        if (outcome.checkedMessage.contains(section_tag(tab)))
+        if (outcome.checkedMessage.contains(sectionTag(tab)))
             mark = TabMark::Error;
         else if (tab == 1 && nozzlesDefault)
             mark = TabMark::Changed;
@@ -334,7 +334,7 @@ CheckOutcome evaluate_check(const ConditionFormValues &v)
     return outcome;
 }
 
-QString check_report_text(const CheckOutcome &outcome, const QString &stamp)
+QString checkReportText(const CheckOutcome &outcome, const QString &stamp)
 {
     return stamp + QStringLiteral("\nℹ️数据检查完成,结果如下：\n")
            + outcome.checkedMessage + outcome.prompts.join(QLatin1Char('\n'));

@@ -14,11 +14,11 @@
 
 namespace kolmira::condition {
 
-inline constexpr int form_tab_count = 6;
+inline constexpr int formTabCount = 6;
 
 // The section tag of a tab, "【" + tab title + "】"; every finding starts with
 // the tag of the tab that holds the field to correct.
-QString section_tag(int tabIndex);
+QString sectionTag(int tabIndex);
 
 enum class TabMark { Right, Error, Changed };
 
@@ -43,12 +43,12 @@ struct ConditionFormValues
 
 // The form as it stands after the page has started: the values a user still
 // has to type are empty.
-ConditionFormValues initial_form_values();
+ConditionFormValues initialFormValues();
 
 // The prompt lines: no findings, they leave the outcome as it is.
-inline const QString nozzle_default_prompt = QStringLiteral(
+inline const QString nozzleDefaultPrompt = QStringLiteral(
     "    ⚠️提示：【主要接管】接管的公称直径均为默认值,请确认");
-inline const QString davit_unsuitable_prompt = QStringLiteral(
+inline const QString davitUnsuitablePrompt = QStringLiteral(
     "    ⚠️提示：【附件】没有适合当前塔直径D的标准吊柱，请确认吊柱规格或勾选无吊柱");
 
 struct CheckOutcome
@@ -57,13 +57,13 @@ struct CheckOutcome
     QStringList prompts;  // whole prompt lines, in board order
     bool dataRight = false;
     QString checkedMessage; // the numbered lines, or the data-right line
-    std::array<TabMark, form_tab_count> marks{};
+    std::array<TabMark, formTabCount> marks{};
 };
 
-CheckOutcome evaluate_check(const ConditionFormValues &values);
+CheckOutcome evaluateCheck(const ConditionFormValues &values);
 
 // The whole board text of a check: the time stamp, the header, the report
 // lines and the prompt lines (the last line has no line break of its own).
-QString check_report_text(const CheckOutcome &outcome, const QString &stamp);
+QString checkReportText(const CheckOutcome &outcome, const QString &stamp);
 
 } // namespace kolmira::condition

@@ -13,7 +13,7 @@ struct SizeRow
     int W, S, L, H, OD, Th, mass;
 };
 
-constexpr std::array<SizeRow, 40> size_rows{{
+constexpr std::array<SizeRow, 40> sizeRows{{
     {500, 800, 3150, 900, 168, 10, 236},    {500, 900, 3400, 1000, 168, 10, 250},
     {500, 1000, 3400, 1000, 168, 10, 254},  {500, 1100, 3400, 1000, 168, 10, 258},
     {500, 1200, 3400, 1000, 168, 10, 261},  {500, 1300, 3900, 1100, 168, 10, 285},
@@ -42,29 +42,29 @@ struct PipeRow
     int OD, R, e, l, A2, A4, A5, A7, A8, A9, A10, A14, A16, A17, A18, A20, A24;
 };
 
-constexpr std::array<PipeRow, 3> pipe_rows{{
+constexpr std::array<PipeRow, 3> pipeRows{{
     {168, 740, 250, 110, 190, 18, 190, 244, 80, 50, 150, 250, 18, 400, 250, 295, 240},
     {219, 935, 300, 120, 210, 20, 241, 294, 90, 60, 165, 300, 20, 500, 300, 346, 300},
     {273, 1300, 350, 130, 250, 20, 295, 339, 100, 70, 185, 350, 20, 575, 350, 400, 350},
 }};
 
-const PipeRow &pipe_row(int OD)
+const PipeRow &pipeRow(int OD)
 {
-    for (const PipeRow &row : pipe_rows) {
+    for (const PipeRow &row : pipeRows) {
         if (row.OD == OD)
             return row;
     }
-    return pipe_rows.front(); // every size row names one of the three pipes
+    return pipeRows.front(); // every size row names one of the three pipes
 }
 
-std::vector<DavitRecord> build_catalogue()
+std::vector<DavitRecord> buildCatalogue()
 {
     std::vector<DavitRecord> records;
-    records.reserve(size_rows.size());
+    records.reserve(sizeRows.size());
     int number = 0;
-    for (const SizeRow &s : size_rows) {
+    for (const SizeRow &s : sizeRows) {
         ++number;
-        const PipeRow &p = pipe_row(s.OD);
+        const PipeRow &p = pipeRow(s.OD);
         DavitRecord r;
         r.W = s.W;
         r.S = s.S;
@@ -121,22 +121,22 @@ std::vector<DavitRecord> build_catalogue()
 
 QString DavitRecord::key() const
 {
-    return davit_key(static_cast<long long>(W), static_cast<long long>(S));
+    return davitKey(static_cast<long long>(W), static_cast<long long>(S));
 }
 
 const std::vector<DavitRecord> &david_sta_size()
 {
-    static const std::vector<DavitRecord> catalogue = build_catalogue();
+    static const std::vector<DavitRecord> catalogue = buildCatalogue();
     return catalogue;
 }
 
-QString davit_key(long long W, long long S)
+QString davitKey(long long W, long long S)
 {
     return QStringLiteral("常温吊柱W=") + QString::number(W) + QStringLiteral(" S=")
            + QString::number(S);
 }
 
-std::optional<DavitRecord> find_davit(const QString &key)
+std::optional<DavitRecord> findDavit(const QString &key)
 {
     for (const DavitRecord &record : david_sta_size()) {
         if (record.key() == key)
@@ -145,12 +145,12 @@ std::optional<DavitRecord> find_davit(const QString &key)
     return std::nullopt;
 }
 
-std::optional<DavitRecord> find_davit(long long W, long long S)
+std::optional<DavitRecord> findDavit(long long W, long long S)
 {
-    return find_davit(davit_key(W, S));
+    return findDavit(davitKey(W, S));
 }
 
-QStringList davit_arm_lengths(const QString &W)
+QStringList davitArmLengths(const QString &W)
 {
     const int mass = W == QLatin1String("500") ? 500 : 1000;
     QStringList lengths;
@@ -161,7 +161,7 @@ QStringList davit_arm_lengths(const QString &W)
     return lengths;
 }
 
-DavitChoice choose_davit(int D)
+DavitChoice chooseDavit(int D)
 {
     DavitChoice choice;
     choice.W = D >= 1800 ? 1000 : 500;

@@ -40,16 +40,16 @@ struct DavitRecord
 const std::vector<DavitRecord> &david_sta_size();
 
 // "常温吊柱W=" + W + " S=" + S, both as whole numbers.
-QString davit_key(long long W, long long S);
+QString davitKey(long long W, long long S);
 
 // A copy of the size stored under the key, or nothing when there is none.
-std::optional<DavitRecord> find_davit(const QString &key);
-std::optional<DavitRecord> find_davit(long long W, long long S);
+std::optional<DavitRecord> findDavit(const QString &key);
+std::optional<DavitRecord> findDavit(long long W, long long S);
 
 // The arm lengths the form offers for a lifting-mass text: the 26 overhangs of
 // W 500 for "500", the 14 of W 1000 for any other text. Exactly the catalogue's
 // S values of that W, so every pair the form shows names a catalogue row.
-QStringList davit_arm_lengths(const QString &W);
+QStringList davitArmLengths(const QString &W);
 
 struct DavitChoice
 {
@@ -61,6 +61,6 @@ struct DavitChoice
 // The davit for a column of diameter D: W 1000 from D 1800 up, else 500; S the
 // largest overhang of that W whose lifting eye lies between 0.3 D and 0.7 D in
 // from the shell (0.3 D <= S - e <= 0.7 D, both bounds included).
-DavitChoice choose_davit(int D);
+DavitChoice chooseDavit(int D);
 
 } // namespace kolmira::condition

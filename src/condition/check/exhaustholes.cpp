@@ -5,7 +5,7 @@ namespace kolmira::condition {
 
 namespace {
 
-constexpr std::array<ExhaustHoleSpec, 3> exhaust_holes{{
+constexpr std::array<ExhaustHoleSpec, 3> exhaustHoles{{
     {u"600-1200", 80, 140, 2},
     {u"1400-2400", 80, 180, 4},
     {u"2500", 100, 220, 8},
@@ -15,12 +15,12 @@ constexpr std::array<ExhaustHoleSpec, 3> exhaust_holes{{
 
 const std::array<ExhaustHoleSpec, 3> &Exhaust_hole_spec_db()
 {
-    return exhaust_holes;
+    return exhaustHoles;
 }
 
-std::optional<ExhaustHoleSpec> exhaust_hole(std::u16string_view key)
+std::optional<ExhaustHoleSpec> exhaustHole(std::u16string_view key)
 {
-    for (const ExhaustHoleSpec &spec : exhaust_holes)
+    for (const ExhaustHoleSpec &spec : exhaustHoles)
         if (spec.key == key)
             return spec;
     return std::nullopt;

@@ -19,6 +19,6 @@ struct ExhaustHoleSpec
 const std::array<ExhaustHoleSpec, 3> &Exhaust_hole_spec_db();
 
 // The class of that key, or nothing.
-std::optional<ExhaustHoleSpec> exhaust_hole(std::u16string_view key);
+std::optional<ExhaustHoleSpec> exhaustHole(std::u16string_view key);
 
 } // namespace kolmira::condition

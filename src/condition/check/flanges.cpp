@@ -5,7 +5,7 @@ namespace kolmira::condition {
 
 namespace {
 
-constexpr std::array<FlangeSize, 24> flanges{{
+constexpr std::array<FlangeSize, 24> flangeTable{{
     {10, 75, 12},   {15, 80, 12},   {20, 90, 14},    {25, 100, 14},    {32, 120, 16},
     {40, 130, 16},  {50, 140, 16},  {65, 160, 16},   {80, 190, 18},    {100, 210, 18},
     {125, 240, 20}, {150, 265, 20}, {200, 320, 22},  {250, 375, 24},   {300, 440, 24},
@@ -17,12 +17,12 @@ constexpr std::array<FlangeSize, 24> flanges{{
 
 const std::array<FlangeSize, 24> &falan_sheet()
 {
-    return flanges;
+    return flangeTable;
 }
 
-std::optional<FlangeSize> falan_size(double dn_f)
+std::optional<FlangeSize> falanSize(double dn_f)
 {
-    for (const FlangeSize &row : flanges)
+    for (const FlangeSize &row : flangeTable)
         if (row.DN == dn_f)
             return row;
     return std::nullopt;

@@ -21,6 +21,6 @@ struct FlangeSize
 const std::array<FlangeSize, 24> &falan_sheet();
 
 // The flange of a nominal diameter (compared as a number), or nothing.
-std::optional<FlangeSize> falan_size(double dn_f);
+std::optional<FlangeSize> falanSize(double dn_f);
 
 } // namespace kolmira::condition

@@ -9,49 +9,49 @@ namespace kolmira::condition {
 
 namespace {
 
-const QChar wide_comma(0xff0c); // "，"
+const QChar wideComma(0xff0c); // "，"
 
-bool is_separator(QChar c)
+bool isSeparator(QChar c)
 {
-    return c == QLatin1Char(',') || c == wide_comma;
+    return c == QLatin1Char(',') || c == wideComma;
 }
 
 } // namespace
 
-QString manhole_digit_text(const QString &list)
+QString manholeDigitText(const QString &list)
 {
     QString digits = list;
     digits.remove(QLatin1Char(','));
-    digits.remove(wide_comma);
+    digits.remove(wideComma);
     return digits;
 }
 
-bool manhole_list_is_numeric(const QString &list)
+bool manholeListIsNumeric(const QString &list)
 {
-    return is_number(manhole_digit_text(list));
+    return is_number(manholeDigitText(list));
 }
 
-QStringList manhole_trimmed_items(const QString &list)
+QStringList manholeTrimmedItems(const QString &list)
 {
     qsizetype first = 0;
     qsizetype last = list.size();
-    while (first < last && is_separator(list.at(first)))
+    while (first < last && isSeparator(list.at(first)))
         ++first;
-    while (last > first && is_separator(list.at(last - 1)))
+    while (last > first && isSeparator(list.at(last - 1)))
         --last;
     QString inner = list.mid(first, last - first);
-    inner.replace(wide_comma, QLatin1Char(','));
+    inner.replace(wideComma, QLatin1Char(','));
     return inner.split(QLatin1Char(','));
 }
 
-QStringList manhole_raw_items(const QString &list)
+QStringList manholeRawItems(const QString &list)
 {
     QString text = list;
-    text.replace(wide_comma, QLatin1Char(','));
+    text.replace(wideComma, QLatin1Char(','));
     return text.split(QLatin1Char(','));
 }
 
-std::vector<int> auto_manhole_trays(int NP, int NF)
+std::vector<int> autoManholeTrays(int NP, int NF)
 {
     std::vector<int> trays;
     for (int k = NF; k >= 1; k -= 7)
@@ -66,7 +66,7 @@ std::vector<int> auto_manhole_trays(int NP, int NF)
     return trays;
 }
 
-QString manhole_list_text(const std::vector<int> &trays)
+QString manholeListText(const std::vector<int> &trays)
 {
     QStringList items;
     for (const int tray : trays)

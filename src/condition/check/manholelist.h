@@ -12,23 +12,23 @@ namespace kolmira::condition {
 
 // The list text with every separator removed; the list counts as numeric when
 // this is a number, so blanks may stand only at the very ends of the text.
-QString manhole_digit_text(const QString &list);
+QString manholeDigitText(const QString &list);
 
 // Whether the digit text of the list is a number.
-bool manhole_list_is_numeric(const QString &list);
+bool manholeListIsNumeric(const QString &list);
 
 // The items after separators at both ends are dropped; empty items between two
 // separators count. Blanks are kept, so " 3" is not the item "3".
-QStringList manhole_trimmed_items(const QString &list);
+QStringList manholeTrimmedItems(const QString &list);
 
 // The items with nothing dropped.
-QStringList manhole_raw_items(const QString &list);
+QStringList manholeRawItems(const QString &list);
 
 // The automatic distribution: the feed tray NF and every seventh tray up and
 // down from it (up to NP), ascending, with tray 1 moved to tray 2.
-std::vector<int> auto_manhole_trays(int NP, int NF);
+std::vector<int> autoManholeTrays(int NP, int NF);
 
 // The trays joined by "," without blanks: "3,10,17"; none gives "".
-QString manhole_list_text(const std::vector<int> &trays);
+QString manholeListText(const std::vector<int> &trays);
 
 } // namespace kolmira::condition

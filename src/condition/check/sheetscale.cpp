@@ -7,8 +7,8 @@ namespace kolmira::condition {
 
 namespace {
 
-constexpr double lowest_share = 0.5;
-constexpr double highest_share = 0.8;
+constexpr double lowestShare = 0.5;
+constexpr double highestShare = 0.8;
 
 struct Sheet
 {
@@ -22,18 +22,18 @@ constexpr Sheet sheets[] = {{u"A3", 410}, {u"A2", 580}, {u"A1", 821}};
 bool fits(double H_TOTAL, int factor, double leng)
 {
     const double share = H_TOTAL / factor / leng;
-    return share >= lowest_share && share <= highest_share;
+    return share >= lowestShare && share <= highestShare;
 }
 
 // "70000", "13525.5": lengths as an engineer writes them.
-QString length_text(double mm)
+QString lengthText(double mm)
 {
     return QString::number(mm, 'g', 12);
 }
 
 } // namespace
 
-std::optional<double> sheet_reference_length(const QString &sheet_size)
+std::optional<double> sheetReferenceLength(const QString &sheet_size)
 {
     for (const Sheet &sheet : sheets) {
         if (sheet_size == QString::fromUtf16(sheet.name))
@@ -42,7 +42,7 @@ std::optional<double> sheet_reference_length(const QString &sheet_size)
     return std::nullopt;
 }
 
-QString dimension_style_name(int SCfactor)
+QString dimensionStyleName(int SCfactor)
 {
     return QStringLiteral("jl1-") + QString::number(SCfactor);
 }
@@ -59,17 +59,17 @@ int delta_y_mlead(const QString &sheet_size)
 ScaleChoice choose_scfactor(const QString &sheet_size, double H_TOTAL)
 {
     ScaleChoice choice;
-    const auto leng = sheet_reference_length(sheet_size);
+    const auto leng = sheetReferenceLength(sheet_size);
     if (!leng) {
         choice.problem = QStringLiteral("不支持的图纸幅面“") + sheet_size + QStringLiteral("”");
         return choice;
     }
     if (!std::isfinite(H_TOTAL) || H_TOTAL <= 0) {
-        choice.problem = QStringLiteral("塔总高") + length_text(H_TOTAL)
+        choice.problem = QStringLiteral("塔总高") + lengthText(H_TOTAL)
                          + QStringLiteral("mm不是正数，无法确定绘图比例");
         return choice;
     }
-    const QList<int> &factors = condition_scale_factors();
+    const QList<int> &factors = conditionScaleFactors();
     for (int factor : factors) {
         if (fits(H_TOTAL, factor, *leng)) {
             choice.factor = factor;
@@ -77,7 +77,7 @@ ScaleChoice choose_scfactor(const QString &sheet_size, double H_TOTAL)
         }
     }
     // The bands of neighbouring factors overlap, so only the two ends miss.
-    if (H_TOTAL / factors.front() / *leng < lowest_share) {
+    if (H_TOTAL / factors.front() / *leng < lowestShare) {
         choice.factor = factors.front();
         return choice;
     }
@@ -85,14 +85,14 @@ ScaleChoice choose_scfactor(const QString &sheet_size, double H_TOTAL)
     QString larger;
     bool passed = false;
     for (const Sheet &sheet : sheets) {
-        if (passed && H_TOTAL / last / sheet.leng <= highest_share) {
+        if (passed && H_TOTAL / last / sheet.leng <= highestShare) {
             larger = QString::fromUtf16(sheet.name);
             break;
         }
         if (sheet_size == QString::fromUtf16(sheet.name))
             passed = true;
     }
-    choice.problem = QStringLiteral("塔总高") + length_text(H_TOTAL)
+    choice.problem = QStringLiteral("塔总高") + lengthText(H_TOTAL)
                      + QStringLiteral("mm按最小比例1:") + QString::number(last)
                      + QStringLiteral("仍超出") + sheet_size + QStringLiteral("图纸");
     if (!larger.isEmpty())

@@ -14,7 +14,7 @@ namespace kolmira::condition {
 
 // The factors tried, smallest (largest drawing) first. The template has one
 // dimension style per factor, so its generator reads this list too.
-inline const QList<int> &condition_scale_factors()
+inline const QList<int> &conditionScaleFactors()
 {
     static const QList<int> factors = {20, 25, 30, 35, 40, 45, 50, 60, 70, 80, 90, 100};
     return factors;
@@ -22,10 +22,10 @@ inline const QList<int> &condition_scale_factors()
 
 // The reference length of a sheet in sheet millimetres: "A1" 821, "A2" 580,
 // "A3" 410; nothing for any other name.
-std::optional<double> sheet_reference_length(const QString &sheet_size);
+std::optional<double> sheetReferenceLength(const QString &sheet_size);
 
 // The template's dimension style of a factor: "jl1-" + factor.
-QString dimension_style_name(int SCfactor);
+QString dimensionStyleName(int SCfactor);
 
 // Vertical step of the two stacked call-out numbers of a nozzle, in sheet
 // millimetres: "A1" 10, "A2" 7, "A3" 5, any other name 7.

@@ -11,7 +11,7 @@
 
 namespace kolmira::condition {
 
-HeadHeights standard_head(int D)
+HeadHeights standardHead(int D)
 {
     HeadHeights head;
     head.h1 = D <= 2000 ? 25 : 40;
@@ -19,32 +19,32 @@ HeadHeights standard_head(int D)
     return head;
 }
 
-QString total_height_text(const HeightInputs &in)
+QString totalHeightText(const HeightInputs &in)
 {
     // h1 is tested although it does not enter the sum: a head without a
     // straight flange is an incomplete head.
     const QString *fields[] = {&in.HT1, &in.HT2, &in.HD, &in.HB, &in.H2, &in.H1, &in.h1};
     for (const QString *field : fields) {
         if (!is_number(*field))
-            return incomplete_height_text;
+            return incompleteHeightText;
     }
-    if (!manhole_list_is_numeric(in.manholeList))
-        return incomplete_height_text;
-    const QStringList trimmed = manhole_trimmed_items(in.manholeList);
+    if (!manholeListIsNumeric(in.manholeList))
+        return incompleteHeightText;
+    const QStringList trimmed = manholeTrimmedItems(in.manholeList);
     if (trimmed.size() != in.NR)
-        return incomplete_height_text;
-    const QStringList raw = manhole_raw_items(in.manholeList);
+        return incompleteHeightText;
+    const QStringList raw = manholeRawItems(in.manholeList);
     if (raw.contains(QStringLiteral("1")))
-        return incomplete_height_text;
+        return incompleteHeightText;
 
     std::vector<long long> trays;
     trays.reserve(static_cast<std::size_t>(trimmed.size()));
     for (const QString &item : trimmed) {
         // "3.5" or the empty item of "3,,10" names no tray: no height can be
         // summed from such a list, and a stale height would mislead.
-        const auto tray = to_whole_number(item);
+        const auto tray = toWholeNumber(item);
         if (!tray)
-            return incomplete_height_text;
+            return incompleteHeightText;
         trays.push_back(*tray);
     }
     std::sort(trays.begin(), trays.end());
@@ -62,17 +62,17 @@ QString total_height_text(const HeightInputs &in)
     const int ht2Count = in.NP - in.NF - below + (feedListed ? 1 : 0);
     const int hrCount = feedListed ? in.NR - 1 : in.NR;
 
-    const double HT1 = *to_number(in.HT1);
-    const double HT2 = *to_number(in.HT2);
-    const double H1 = *to_number(in.H1);
-    const double HD = *to_number(in.HD);
-    const double HB = *to_number(in.HB);
-    const double H2 = *to_number(in.H2);
+    const double HT1 = *toNumber(in.HT1);
+    const double HT2 = *toNumber(in.HT2);
+    const double H1 = *toNumber(in.H1);
+    const double HD = *toNumber(in.HD);
+    const double HB = *toNumber(in.HB);
+    const double H2 = *toNumber(in.H2);
     // The spacings above tray k (k = 2 .. NP): HF at the feed tray (a manhole
     // there lies inside it), HR at a listed tray, else HT1 above the feed tray
     // and HT2 below it.
     const double H = ht1Count * HT1 + ht2Count * HT2 + in.HF + H1 + hrCount * in.HR + HD + HB + H2;
-    return shortest_text(H);
+    return shortestText(H);
 }
 
 } // namespace kolmira::condition

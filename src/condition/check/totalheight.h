@@ -8,7 +8,7 @@
 namespace kolmira::condition {
 
 // What "塔总高H" shows while an input is missing or unusable.
-inline const QString incomplete_height_text = QStringLiteral("输入不完整");
+inline const QString incompleteHeightText = QStringLiteral("输入不完整");
 
 struct HeadHeights
 {
@@ -17,7 +17,7 @@ struct HeadHeights
 };
 
 // The standard 2:1 elliptical head of a column of diameter D (mm).
-HeadHeights standard_head(int D);
+HeadHeights standardHead(int D);
 
 // The inputs of the overall height, as the form holds them.
 struct HeightInputs
@@ -33,9 +33,9 @@ struct HeightInputs
 };
 
 // Head depth + top space + the NP - 1 spacings + bottom space + skirt, as the
-// shortest text of its value ("13525.0"), or incomplete_height_text when a
+// shortest text of its value ("13525.0"), or incompleteHeightText when a
 // field is not a number, the manhole list is not numeric, does not hold NR
 // items, holds tray "1" or holds an item that is not a whole number.
-QString total_height_text(const HeightInputs &in);
+QString totalHeightText(const HeightInputs &in);
 
 } // namespace kolmira::condition

@@ -9,14 +9,14 @@
 namespace kolmira::condition {
 
 // Shown in the partner field when the circle has no chord of the typed size.
-inline const QString no_real_solution_text = QStringLiteral("无实数解");
+inline const QString noRealSolutionText = QStringLiteral("无实数解");
 
 // lw = 2·sqrt(R² - (R - Wd)²) with R = D/2, as the partner text: the length to
-// three places ("663.325", "600.0"), no_real_solution_text, or "" when the
+// three places ("663.325", "600.0"), noRealSolutionText, or "" when the
 // downcomer width is not a number.
-QString weir_length_text(const QString &downcomerWidth, double D);
+QString weirLengthText(const QString &downcomerWidth, double D);
 
-// Wd = R - sqrt(R² - (lw/2)²), texts as for weir_length_text.
-QString downcomer_width_text(const QString &weirLength, double D);
+// Wd = R - sqrt(R² - (lw/2)²), texts as for weirLengthText.
+QString downcomerWidthText(const QString &weirLength, double D);
 
 } // namespace kolmira::condition

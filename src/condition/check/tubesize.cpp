@@ -18,7 +18,7 @@ const std::vector<TubeSize> &tube_size()
     return table;
 }
 
-std::optional<TubeSize> tube_size_for(double DN)
+std::optional<TubeSize> tubeSizeFor(double DN)
 {
     for (const TubeSize &size : tube_size()) {
         if (size.DN == DN)
@@ -27,11 +27,11 @@ std::optional<TubeSize> tube_size_for(double DN)
     return std::nullopt;
 }
 
-bool has_standard_flange(double DN)
+bool hasStandardFlange(double DN)
 {
     // The table the drawing draws from decides, so the check and the drawing
     // can never disagree.
-    return falan_size(DN).has_value();
+    return falanSize(DN).has_value();
 }
 
 } // namespace kolmira::condition

@@ -18,11 +18,11 @@ struct TubeSize
 const std::vector<TubeSize> &tube_size();
 
 // The size of a nominal diameter (compared as a number), or nothing.
-std::optional<TubeSize> tube_size_for(double DN);
+std::optional<TubeSize> tubeSizeFor(double DN);
 
 // Whether the flange table (flanges.h) holds a standard plate flange for the
 // nominal diameter: it ends at DN 1000; DN 1200 to 2000 have pipes but no
 // flange.
-bool has_standard_flange(double DN);
+bool hasStandardFlange(double DN);
 
 } // namespace kolmira::condition

@@ -12,8 +12,8 @@ using cad::Point3;
 namespace {
 
 // An ellipse cut to a half: start angle first, then the end angle.
-void half_ellipse(cad::Block &model_space, const Point3 &centre, const Point3 &majorAxis,
-                  double ratio, double startAngle, double endAngle)
+void halfEllipse(cad::Block &model_space, const Point3 &centre, const Point3 &majorAxis,
+                 double ratio, double startAngle, double endAngle)
 {
     cad::Ellipse *e = model_space.addEllipse(centre, majorAxis, ratio);
     e->setStartAngle(startAngle);
@@ -33,10 +33,10 @@ void draw_head(cad::Block &model_space, double R, double h1, double H_Cylinder,
     // the upper half of the top ellipse and the lower half of the bottom one.
     draw::line(model_space, Point3{-R, 0, 0}, Point3{-R, h1, 0});
     draw::line(model_space, Point3{R, 0, 0}, Point3{R, h1, 0});
-    half_ellipse(model_space, Point3{0, h1, 0}, Point3{R, 0, 0}, 0.5, 0, pi);
+    halfEllipse(model_space, Point3{0, h1, 0}, Point3{R, 0, 0}, 0.5, 0, pi);
     draw::line(model_space, Point3{-R, -H_Cylinder, 0}, Point3{-R, -H_Cylinder - h1, 0});
     draw::line(model_space, Point3{R, -H_Cylinder, 0}, Point3{R, -H_Cylinder - h1, 0});
-    half_ellipse(model_space, Point3{0, -H_Cylinder - h1, 0}, Point3{R, 0, 0}, 0.5, pi, twoPi);
+    halfEllipse(model_space, Point3{0, -H_Cylinder - h1, 0}, Point3{R, 0, 0}, 0.5, pi, twoPi);
 
     if (bhsj.empty())
         return;
@@ -45,13 +45,12 @@ void draw_head(cad::Block &model_space, double R, double h1, double H_Cylinder,
     const double t1 = bhsj.head_th1();
     draw::line(model_space, Point3{-R - t1, 0, 0}, Point3{-R - t1, h1, 0});
     draw::line(model_space, Point3{R + t1, 0, 0}, Point3{R + t1, h1, 0});
-    half_ellipse(model_space, Point3{0, h1, 0}, Point3{R + t1, 0, 0}, (R / 2 + t1) / (R + t1), 0,
-                 pi);
+    halfEllipse(model_space, Point3{0, h1, 0}, Point3{R + t1, 0, 0}, (R / 2 + t1) / (R + t1), 0, pi);
     const double t2 = bhsj.head_th2();
     draw::line(model_space, Point3{-R - t2, -H_Cylinder, 0}, Point3{-R - t2, -H_Cylinder - h1, 0});
     draw::line(model_space, Point3{R + t2, -H_Cylinder, 0}, Point3{R + t2, -H_Cylinder - h1, 0});
-    half_ellipse(model_space, Point3{0, -H_Cylinder - h1, 0}, Point3{R + t2, 0, 0},
-                 (R / 2 + t2) / (R + t2), pi, twoPi);
+    halfEllipse(model_space, Point3{0, -H_Cylinder - h1, 0}, Point3{R + t2, 0, 0},
+                (R / 2 + t2) / (R + t2), pi, twoPi);
 }
 
 double cal_offset(double h1, double R, double head_th1, double N4_DO, double N4_Th)

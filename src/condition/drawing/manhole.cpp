@@ -7,12 +7,8 @@ namespace kolmira::condition {
 
 using cad::Point3;
 
-namespace {
-
-// One manhole mark at (0, y): circle, centre line, diameter, tag "M" + k.
-// The two primitives run their centre lines in opposite directions.
-void manhole_mark(cad::Block &model_space, double y, double R_RENKONG, int k,
-                  bool centreLineLeftToRight)
+void manholeMark(cad::Block &model_space, double y, double R_RENKONG, int k,
+                 bool centreLineLeftToRight)
 {
     cad::Circle *circle = model_space.addCircle(Point3{0.0, y, 0.0}, R_RENKONG);
     circle->setLayer(draw::outlineLayer());
@@ -25,20 +21,18 @@ void manhole_mark(cad::Block &model_space, double y, double R_RENKONG, int k,
     draw::text(model_space, Point3{50.0, y, 0.0}, QStringLiteral("M") + QString::number(k));
 }
 
-} // namespace
-
 int draw_top_manhole(cad::Block &model_space, double HD, double R_RENKONG, int RK_bianhao)
 {
-    manhole_mark(model_space, -HD / 2, R_RENKONG, RK_bianhao, false);
+    manholeMark(model_space, -HD / 2, R_RENKONG, RK_bianhao, false);
     return RK_bianhao + 1;
 }
 
 int draw_bottom_skirt_manhole(cad::Block &model_space, double H_Cylinder, double HW,
                               double R_RENKONG, double Ha, int RK_bianhao)
 {
-    manhole_mark(model_space, -H_Cylinder + HW / 2, R_RENKONG, RK_bianhao, true);
+    manholeMark(model_space, -H_Cylinder + HW / 2, R_RENKONG, RK_bianhao, true);
     ++RK_bianhao;
-    manhole_mark(model_space, -H_Cylinder - Ha / 2, R_RENKONG, RK_bianhao, true);
+    manholeMark(model_space, -H_Cylinder - Ha / 2, R_RENKONG, RK_bianhao, true);
     ++RK_bianhao;
     return RK_bianhao;
 }

@@ -13,7 +13,7 @@ void draw_tube_fl(cad::Block &model_space, double do_t, double thickness_t, doub
                   double offset)
 {
     const double di_t = do_t - 2 * thickness_t;
-    const std::optional<FlangeSize> flange = falan_size(dn_f);
+    const std::optional<FlangeSize> flange = falanSize(dn_f);
     if (!flange)
         throw DrawingError(
             QStringLiteral("法兰表中没有公称直径 DN%1 的法兰（接管 %2）").arg(dn_f).arg(tube_num));

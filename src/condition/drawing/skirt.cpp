@@ -53,7 +53,7 @@ void draw_skirt(cad::Block &model_space, double R, double H_Cylinder, double Ha,
         key = u"1400-2400";
     else
         key = u"2500";
-    const std::optional<ExhaustHoleSpec> hole = exhaust_hole(key);
+    const std::optional<ExhaustHoleSpec> hole = exhaustHole(key);
     if (!hole)
         throw DrawingError(QStringLiteral("排气孔表中没有 %1").arg(QStringView(key)));
     const ExhaustHoleSpec &spec = *hole;

@@ -11,7 +11,7 @@ namespace kolmira::condition {
 
 using cad::Point3;
 
-void draw_bottom_section(DrawingContext &ctx)
+void drawBottomSection(DrawingContext &ctx)
 {
     const ConditionDiagramParams &p = ctx.p;
     const ColumnHeights &h = ctx.heights;
@@ -36,24 +36,24 @@ void draw_bottom_section(DrawingContext &ctx)
                        - head_th2;
     const double yN4 = p.h1 + 0.5 * draw::root(R * R - (p.N(4).DO / 2) * (p.N(4).DO / 2), "接管N4");
 
-    const auto side_nozzle = [&](double DO, double Th, double DN, double x, double y,
-                                 const QString &direction, const QString &tag) {
+    const auto sideNozzle = [&](double DO, double Th, double DN, double x, double y,
+                                const QString &direction, const QString &tag) {
         draw_tube_fl(model_space, DO, Th, DN, Point3{x, y, 0.0}, direction, tag, cylinder_th);
         // 150 into the vessel, 300 out of it, on the nozzle's side.
         const double out = x < 0 ? -1.0 : 1.0;
         draw_centerline(model_space, Point3{x - out * 150, y, 0.0}, Point3{x + out * 300, y, 0.0});
     };
     const QString right = QStringLiteral("right");
-    side_nozzle(p.N(3).DO, p.N(3).Th, p.N(3).DN, R, -p.HD / 2, right, QStringLiteral("N3"));
-    side_nozzle(p.N(5).DO, p.N(5).Th, p.N(5).DN, -R, -H_Cylinder + p.HW / 2, QStringLiteral("left"),
-                QStringLiteral("N5"));
+    sideNozzle(p.N(3).DO, p.N(3).Th, p.N(3).DN, R, -p.HD / 2, right, QStringLiteral("N3"));
+    sideNozzle(p.N(5).DO, p.N(5).Th, p.N(5).DN, -R, -H_Cylinder + p.HW / 2, QStringLiteral("left"),
+               QStringLiteral("N5"));
     draw_tube_fl(model_space, p.N(4).DO, p.N(4).Th, p.N(4).DN, Point3{0.0, yN4, 0.0},
                  QStringLiteral("up"), QStringLiteral("N4"), head_th1,
                  cal_offset(p.h1, R, head_th1, p.N(4).DO, p.N(4).Th));
     // The small connections have fixed sizes.
-    side_nozzle(18, 2, 10, R, -p.HD / 4, right, QStringLiteral("T2"));
-    side_nozzle(18, 2, 10, R, -H_Cylinder + 0.25 * p.HW, right, QStringLiteral("T1"));
-    side_nozzle(34, 4, 25, R, -H_Cylinder + 0.5 * p.HW, right, QStringLiteral("L1"));
+    sideNozzle(18, 2, 10, R, -p.HD / 4, right, QStringLiteral("T2"));
+    sideNozzle(18, 2, 10, R, -H_Cylinder + 0.25 * p.HW, right, QStringLiteral("T1"));
+    sideNozzle(34, 4, 25, R, -H_Cylinder + 0.5 * p.HW, right, QStringLiteral("L1"));
 
     draw_bottom_circ_pipe(p.N(1).DO, model_space, R, H_Cylinder, p.h1, skirt_th, head_th2);
     // N1 continues the bent pipe through the skirt wall.

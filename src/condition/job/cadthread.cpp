@@ -49,9 +49,9 @@ bool CADThread::draw_conditiondiagram()
     clock.start();
     DrawOutcome outcome;
     try {
-        outcome = draw_condition_diagram(m_params, condition_template_path(), m_outputPath);
+        outcome = drawConditionDiagram(m_params, conditionTemplatePath(), m_outputPath);
     } catch (...) {
-        // draw_condition_diagram catches its own errors; this is the last
+        // drawConditionDiagram catches its own errors; this is the last
         // line that keeps an exception out of the thread.
         outcome.saved = false;
         outcome.reason = current_error_text();

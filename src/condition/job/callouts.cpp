@@ -9,7 +9,7 @@ namespace kolmira::condition {
 
 using cad::Point3;
 
-void draw_callouts(DrawingContext &ctx)
+void drawCallouts(DrawingContext &ctx)
 {
     const ConditionDiagramParams &p = ctx.p;
     const ColumnHeights &h = ctx.heights;

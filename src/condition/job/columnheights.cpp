@@ -12,7 +12,7 @@ namespace kolmira::condition {
 
 namespace {
 
-void require_finite(double value, const char16_t *name)
+void requireFinite(double value, const char16_t *name)
 {
     if (!std::isfinite(value))
         throw DrawingError(QString::fromUtf16(name) + QStringLiteral("不是有限的数值"));
@@ -20,13 +20,13 @@ void require_finite(double value, const char16_t *name)
 
 } // namespace
 
-QList<int> manhole_tray_numbers(const QStringList &N_RENKONG)
+QList<int> manholeTrayNumbers(const QStringList &N_RENKONG)
 {
     QList<int> trays;
     for (const QString &item : N_RENKONG) {
         if (item.trimmed().isEmpty())
             continue;
-        const auto tray = to_whole_number(item);
+        const auto tray = toWholeNumber(item);
         if (!tray || *tray < -1000000 || *tray > 1000000)
             throw DrawingError(QStringLiteral("人孔分布中的“") + item
                                + QStringLiteral("”不是整数的塔板序号"));
@@ -36,7 +36,7 @@ QList<int> manhole_tray_numbers(const QStringList &N_RENKONG)
     return trays;
 }
 
-ColumnHeights column_heights(const ConditionDiagramParams &p)
+ColumnHeights columnHeights(const ConditionDiagramParams &p)
 {
     const std::pair<double, const char16_t *> lengths[] = {
         {p.D, u"塔径D"},           {p.HT1, u"板间距HT1"}, {p.HT2, u"板间距HT2"},
@@ -44,13 +44,13 @@ ColumnHeights column_heights(const ConditionDiagramParams &p)
         {p.HR, u"人孔处板间距HR"}, {p.Ha, u"裙座高度H2"}, {p.H1, u"封头高度H1"},
     };
     for (const auto &[value, name] : lengths)
-        require_finite(value, name);
+        requireFinite(value, name);
 
     ColumnHeights h;
     h.R = p.D / 2;
     h.N1 = p.N_FEED - 1;
     h.N2 = p.NP - h.N1;
-    h.N_RENKONG_int = manhole_tray_numbers(p.N_RENKONG);
+    h.N_RENKONG_int = manholeTrayNumbers(p.N_RENKONG);
     for (int tray : std::as_const(h.N_RENKONG_int)) {
         if (tray >= p.N_FEED)
             break;

@@ -53,10 +53,10 @@ struct ColumnHeights
 
 // Converts the manhole list to tray numbers, ascending. Blank items name no
 // tray; an item that is not a whole number throws DrawingError.
-QList<int> manhole_tray_numbers(const QStringList &N_RENKONG);
+QList<int> manholeTrayNumbers(const QStringList &N_RENKONG);
 
 // The walk. Throws DrawingError for a manhole item that is not a whole number
 // or for heights that are not finite.
-ColumnHeights column_heights(const ConditionDiagramParams &p);
+ColumnHeights columnHeights(const ConditionDiagramParams &p);
 
 } // namespace kolmira::condition

@@ -19,21 +19,21 @@ namespace {
 
 // A job that has reported its outcome ends within moments; a new request
 // that comes in just then waits for it rather than being refused.
-constexpr int finishing_job_wait_msecs = 2000;
+constexpr int finishingJobWaitMsecs = 2000;
 
 } // namespace
 
-QString drawing_start_line()
+QString drawingStartLine()
 {
-    return board::status_line(board::waiting, QStringLiteral("正在绘制")) + QLatin1Char('\n');
+    return board::statusLine(board::waiting, QStringLiteral("正在绘制")) + QLatin1Char('\n');
 }
 
-QString drawing_failure_line(const QString &reason)
+QString drawingFailureLine(const QString &reason)
 {
-    return board::status_line(board::failure, QStringLiteral("绘制失败：") + reason);
+    return board::statusLine(board::failure, QStringLiteral("绘制失败：") + reason);
 }
 
-DrawingViewer standard_drawing_viewer()
+DrawingViewer standardDrawingViewer()
 {
     return [](std::unique_ptr<cad::Document> document, const QString &path) -> QWidget * {
         auto *window = new cad::DrawingWindow;
@@ -49,7 +49,7 @@ DrawingViewer standard_drawing_viewer()
 ConditionJobs::ConditionJobs(JobReport report, QObject *parent)
     : QObject(parent)
     , m_report(std::move(report))
-    , m_viewer(standard_drawing_viewer())
+    , m_viewer(standardDrawingViewer())
 {}
 
 ConditionJobs::~ConditionJobs()
@@ -66,7 +66,7 @@ void ConditionJobs::append(const QString &text)
         m_report.board->appendPlainText(text);
 }
 
-void ConditionJobs::set_busy(bool busy)
+void ConditionJobs::setBusy(bool busy)
 {
     if (m_report.setBusy)
         m_report.setBusy(busy);
@@ -79,9 +79,9 @@ bool ConditionJobs::startDrawing(ConditionDiagramParams params, const QString &o
         const bool reported = previous
                               && (!previous->savedPath().isEmpty()
                                   || !previous->failureReason().isEmpty());
-        if (!reported || !cad_thread.wait(finishing_job_wait_msecs)) {
+        if (!reported || !cad_thread.wait(finishingJobWaitMsecs)) {
             append(board::stamped(
-                drawing_failure_line(QStringLiteral("上一次绘制尚未结束，请稍后再试"))));
+                drawingFailureLine(QStringLiteral("上一次绘制尚未结束，请稍后再试"))));
             return false;
         }
     }
@@ -99,10 +99,9 @@ bool ConditionJobs::startDrawing(ConditionDiagramParams params, const QString &o
         [this, guard] { on_cad_thread_draw_failed_signal(guard.data()); }, Qt::QueuedConnection);
 
     // The page stays busy from the request until the job's end signal.
-    set_busy(true);
+    setBusy(true);
     if (!cad_thread.start(job)) {
-        append(
-            board::stamped(drawing_failure_line(QStringLiteral("上一次绘制尚未结束，请稍后再试"))));
+        append(board::stamped(drawingFailureLine(QStringLiteral("上一次绘制尚未结束，请稍后再试"))));
         return false;
     }
     return true;
@@ -110,16 +109,16 @@ bool ConditionJobs::startDrawing(ConditionDiagramParams params, const QString &o
 
 void ConditionJobs::on_cad_thread_start()
 {
-    set_busy(true);
-    append(drawing_start_line());
+    setBusy(true);
+    append(drawingStartLine());
 }
 
 void ConditionJobs::on_cad_thread_draw_successed_signal(CADThread *job)
 {
     if (job && !job->savedPath().isEmpty())
         m_lastSaved = job->savedPath();
-    append(board::stamped(board::status_line(board::done, QStringLiteral("绘制完成"))));
-    set_busy(false);
+    append(board::stamped(board::statusLine(board::done, QStringLiteral("绘制完成"))));
+    setBusy(false);
     emit drawingFinished(true);
 }
 
@@ -128,8 +127,8 @@ void ConditionJobs::on_cad_thread_draw_failed_signal(CADThread *job)
     QString reason = job ? job->failureReason() : QString();
     if (reason.isEmpty())
         reason = QStringLiteral("未知错误");
-    append(board::stamped(drawing_failure_line(reason)));
-    set_busy(false);
+    append(board::stamped(drawingFailureLine(reason)));
+    setBusy(false);
     emit drawingFinished(false);
 }
 
@@ -156,18 +155,18 @@ void ConditionJobs::start_opendrawpic()
 
 void ConditionJobs::on_open_drawpic_start()
 {
-    set_busy(true);
+    setBusy(true);
     if (m_report.board)
         m_report.board->setPlainText(board::stamped(
-            board::status_line(board::waiting,
-                               QStringLiteral("正在打开绘图结果(请勿进行其他操作)"))));
+            board::statusLine(board::waiting,
+                              QStringLiteral("正在打开绘图结果(请勿进行其他操作)"))));
 }
 
 void ConditionJobs::on_open_drawpic_open_drawpic_nofile()
 {
-    append(board::stamped(
-        board::status_line(board::failure, QStringLiteral("打开失败:未找到该文件"))));
-    set_busy(false);
+    append(
+        board::stamped(board::statusLine(board::failure, QStringLiteral("打开失败:未找到该文件"))));
+    setBusy(false);
     emit openingFinished(false);
 }
 
@@ -190,8 +189,8 @@ void ConditionJobs::on_open_drawpic_sucessed(OPENDRAWPIC *job)
     if (m_viewerWindow && m_viewerWindow != window)
         m_viewerWindow->close();
     m_viewerWindow = window;
-    append(board::stamped(board::status_line(board::done, QStringLiteral("打开成功"))));
-    set_busy(false);
+    append(board::stamped(board::statusLine(board::done, QStringLiteral("打开成功"))));
+    setBusy(false);
     emit openingFinished(true);
 }
 
@@ -201,10 +200,10 @@ void ConditionJobs::on_open_drawpic_failed(OPENDRAWPIC *job)
         log::moduleLogger().error(QStringLiteral("工艺条件图：打开绘图结果出错: ")
                                   + job->failureReason());
     append(board::stamped(
-        board::status_line(board::failure,
-                           QStringLiteral(
-                               "打开失败:可能有其他操作或文件不存在，请稍后或重启应用后再次绘制"))));
-    set_busy(false);
+        board::statusLine(board::failure,
+                          QStringLiteral(
+                              "打开失败:可能有其他操作或文件不存在，请稍后或重启应用后再次绘制"))));
+    setBusy(false);
     emit openingFinished(false);
 }
 

@@ -33,11 +33,11 @@ using DrawingViewer
     = std::function<QWidget *(std::unique_ptr<cad::Document> document, const QString &path)>;
 
 // The engine's viewer window, a top-level window deleted when closed.
-DrawingViewer standard_drawing_viewer();
+DrawingViewer standardDrawingViewer();
 
 // Board texts of the drawing job.
-QString drawing_start_line();                        // "\n......⏳正在绘制......\n"
-QString drawing_failure_line(const QString &reason); // "\n......❌绘制失败：" + reason + "......"
+QString drawingStartLine();                        // "\n......⏳正在绘制......\n"
+QString drawingFailureLine(const QString &reason); // "\n......❌绘制失败：" + reason + "......"
 
 // Where the slots report.
 struct JobReport
@@ -85,7 +85,7 @@ private:
     void on_open_drawpic_sucessed(OPENDRAWPIC *job);
     void on_open_drawpic_failed(OPENDRAWPIC *job);
     void append(const QString &text);
-    void set_busy(bool busy);
+    void setBusy(bool busy);
 
     JobReport m_report;
     QString m_lastSaved;

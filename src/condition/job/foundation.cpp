@@ -10,7 +10,7 @@ namespace kolmira::condition {
 
 using cad::Point3;
 
-void draw_overall_and_foundation(DrawingContext &ctx)
+void drawOverallAndFoundation(DrawingContext &ctx)
 {
     const ConditionDiagramParams &p = ctx.p;
     cad::Block &ms = ctx.model_space;
@@ -44,7 +44,7 @@ void draw_overall_and_foundation(DrawingContext &ctx)
     draw_drain_port(ms, Hc, p.Ha);
 }
 
-void draw_davit_step(DrawingContext &ctx)
+void drawDavitStep(DrawingContext &ctx)
 {
     if (ctx.p.checkBox_IF_noDZ_isChecked)
         return;

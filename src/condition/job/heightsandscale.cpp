@@ -13,19 +13,19 @@
 
 namespace kolmira::condition {
 
-void set_heights_and_scale(DrawingContext &ctx)
+void setHeightsAndScale(DrawingContext &ctx)
 {
-    ctx.heights = column_heights(ctx.p);
+    ctx.heights = columnHeights(ctx.p);
     const ScaleChoice choice = choose_scfactor(ctx.p.sheet_size, ctx.heights.H_TOTAL);
     if (!choice.ok())
         throw DrawingError(choice.problem);
     ctx.SCfactor = std::max(choice.factor, ctx.smallestFactor);
     // Before any dimension is drawn: every dimension takes the active style.
-    ctx.doc.setActiveDimStyle(ctx.doc.dimStyles().item(dimension_style_name(ctx.SCfactor)));
+    ctx.doc.setActiveDimStyle(ctx.doc.dimStyles().item(dimensionStyleName(ctx.SCfactor)));
     ctx.delta_y_mlead = delta_y_mlead(ctx.p.sheet_size);
 }
 
-QList<cad::Entity *> draw_title_block(DrawingContext &ctx)
+QList<cad::Entity *> drawTitleBlock(DrawingContext &ctx)
 {
     const ConditionDiagramParams &p = ctx.p;
     const ColumnHeights &h = ctx.heights;

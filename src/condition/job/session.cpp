@@ -21,12 +21,12 @@ namespace kolmira::condition {
 
 namespace {
 
-QString absolute_clean(const QString &path)
+QString absoluteClean(const QString &path)
 {
     return QDir::cleanPath(QDir::current().absoluteFilePath(path));
 }
 
-bool same_file(const QString &a, const QString &b)
+bool sameFile(const QString &a, const QString &b)
 {
     const QFileInfo fa(a);
     const QFileInfo fb(b);
@@ -38,22 +38,22 @@ bool same_file(const QString &a, const QString &b)
 
 } // namespace
 
-QString condition_template_path()
+QString conditionTemplatePath()
 {
-    return absolute_clean(QStringLiteral("zelbo//c - COPY.dxf"));
+    return absoluteClean(QStringLiteral("zelbo//c - COPY.dxf"));
 }
 
-QStringList template_paths()
+QStringList templatePaths()
 {
-    return {condition_template_path(), absolute_clean(QStringLiteral("zelbo//c-tb.dxf")),
-            absolute_clean(QStringLiteral("zelbo//fig.dxf"))};
+    return {conditionTemplatePath(), absoluteClean(QStringLiteral("zelbo//c-tb.dxf")),
+            absoluteClean(QStringLiteral("zelbo//fig.dxf"))};
 }
 
-bool is_template_path(const QString &path)
+bool isTemplatePath(const QString &path)
 {
-    const QString absolute = absolute_clean(path);
-    for (const QString &templatePath : template_paths()) {
-        if (same_file(absolute, templatePath))
+    const QString absolute = absoluteClean(path);
+    for (const QString &templatePath : templatePaths()) {
+        if (sameFile(absolute, templatePath))
             return true;
     }
     return false;
@@ -62,7 +62,7 @@ bool is_template_path(const QString &path)
 namespace {
 
 // The extents of the frame and of everything else, after the reduction.
-bool drawing_inside_frame(cad::Block &model_space, const QList<cad::Entity *> &frameParts)
+bool drawingInsideFrame(cad::Block &model_space, const QList<cad::Entity *> &frameParts)
 {
     const QSet<const cad::Entity *> frameSet(frameParts.begin(), frameParts.end());
     cad::Extents frame;
@@ -79,9 +79,9 @@ bool drawing_inside_frame(cad::Block &model_space, const QList<cad::Entity *> &f
 
 // One attempt at one scale: true when saved, false when the drawing does not
 // fit the frame at that scale (nothing saved then). Errors throw.
-bool draw_at_scale(cad::Application &acad, const ConditionDiagramParams &p,
-                   const QString &templatePath, const QString &outputPath, int smallestFactor,
-                   int &SCfactor)
+bool drawAtScale(cad::Application &acad, const ConditionDiagramParams &p,
+                 const QString &templatePath, const QString &outputPath, int smallestFactor,
+                 int &SCfactor)
 {
     cad::Document &doc = acad.documents().open(templatePath);
     DrawingContext ctx{.acad = acad,
@@ -90,16 +90,16 @@ bool draw_at_scale(cad::Application &acad, const ConditionDiagramParams &p,
                        .p = p,
                        .smallestFactor = smallestFactor};
 
-    set_heights_and_scale(ctx);
+    setHeightsAndScale(ctx);
     SCfactor = ctx.SCfactor;
-    const QList<cad::Entity *> frame = draw_title_block(ctx);
-    draw_column_stack(ctx);
-    draw_bottom_section(ctx);
-    draw_overall_and_foundation(ctx);
-    draw_davit_step(ctx);
-    draw_callouts(ctx);
+    const QList<cad::Entity *> frame = drawTitleBlock(ctx);
+    drawColumnStack(ctx);
+    drawBottomSection(ctx);
+    drawOverallAndFoundation(ctx);
+    drawDavitStep(ctx);
+    drawCallouts(ctx);
     cad_scaling(ctx.model_space, ctx.SCfactor, p.center);
-    if (!drawing_inside_frame(ctx.model_space, frame)) {
+    if (!drawingInsideFrame(ctx.model_space, frame)) {
         doc.close(false);
         return false;
     }
@@ -110,18 +110,18 @@ bool draw_at_scale(cad::Application &acad, const ConditionDiagramParams &p,
 
 } // namespace
 
-DrawOutcome draw_condition_diagram(const ConditionDiagramParams &p, const QString &templatePath,
-                                   const QString &outputPath)
+DrawOutcome drawConditionDiagram(const ConditionDiagramParams &p, const QString &templatePath,
+                                 const QString &outputPath)
 {
     DrawOutcome outcome;
-    outcome.outputPath = outputPath.isEmpty() ? QString() : absolute_clean(outputPath);
+    outcome.outputPath = outputPath.isEmpty() ? QString() : absoluteClean(outputPath);
     // Every document of this application is closed when it goes out of scope.
     cad::Application acad;
     try {
         if (outcome.outputPath.isEmpty())
             throw DrawingError(QStringLiteral("没有选择保存位置"));
-        if (is_template_path(outcome.outputPath)
-            || same_file(outcome.outputPath, absolute_clean(templatePath)))
+        if (isTemplatePath(outcome.outputPath)
+            || sameFile(outcome.outputPath, absoluteClean(templatePath)))
             throw DrawingError(QStringLiteral("保存位置不能是绘图模板文件（") + outcome.outputPath
                                + QStringLiteral("），请另选保存位置"));
         acad.setVisible(true);
@@ -129,11 +129,11 @@ DrawOutcome draw_condition_diagram(const ConditionDiagramParams &p, const QStrin
         // The scale follows from the column's height; the call-outs above a
         // deep head or the outlet below a wide column can still reach past
         // the frame, and then the next smaller scale is taken.
-        const QList<int> &factors = condition_scale_factors();
+        const QList<int> &factors = conditionScaleFactors();
         int smallest = 0;
         int SCfactor = 0;
-        while (!draw_at_scale(acad, p, absolute_clean(templatePath), outcome.outputPath, smallest,
-                              SCfactor)) {
+        while (!drawAtScale(acad, p, absoluteClean(templatePath), outcome.outputPath, smallest,
+                            SCfactor)) {
             const auto next = std::upper_bound(factors.begin(), factors.end(), SCfactor);
             if (next == factors.end())
                 throw DrawingError(

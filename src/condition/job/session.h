@@ -13,14 +13,14 @@ namespace kolmira::condition {
 
 // The condition diagram's template, "zelbo//c - COPY.dxf" relative to the
 // working directory, made absolute and normalised.
-QString condition_template_path();
+QString conditionTemplatePath();
 
 // The three drawing templates of the folder "zelbo" (absolute): no drawing
 // may be saved over one of them.
-QStringList template_paths();
+QStringList templatePaths();
 
 // Whether path names one of the templates (also through a link).
-bool is_template_path(const QString &path);
+bool isTemplatePath(const QString &path);
 
 struct DrawOutcome
 {
@@ -33,7 +33,7 @@ struct DrawOutcome
 // (through QSaveFile: a failure leaves an older file there intact). Catches
 // every error: a failure before the save writes nothing. Logs the failure
 // as "工艺条件图：绘制过程出错: " + reason.
-DrawOutcome draw_condition_diagram(const ConditionDiagramParams &p, const QString &templatePath,
-                                   const QString &outputPath);
+DrawOutcome drawConditionDiagram(const ConditionDiagramParams &p, const QString &templatePath,
+                                 const QString &outputPath);
 
 } // namespace kolmira::condition

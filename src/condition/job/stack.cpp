@@ -4,13 +4,12 @@
 
 #include "condition/drawing/annotations.h"
 #include "condition/drawing/column.h"
-#include "condition/drawing/entities.h"
 
 namespace kolmira::condition {
 
 using cad::Point3;
 
-void draw_column_stack(DrawingContext &ctx)
+void drawColumnStack(DrawingContext &ctx)
 {
     const ConditionDiagramParams &p = ctx.p;
     const ColumnHeights &h = ctx.heights;
@@ -37,19 +36,8 @@ void draw_column_stack(DrawingContext &ctx)
         draw_tb_in_cond(model_space, R, tray.level, tray.N, tray.gap, p.D, trayBase,
                         even ? evenTray : oddTray, numberPos, p.tbcc, section);
 
-        if (tray.manholeBelow) {
-            cad::Circle *manhole = model_space.addCircle(Point3{0.0, yc, 0.0}, p.R_RENKONG);
-            manhole->setLayer(draw::outlineLayer());
-            draw_centerline(model_space, Point3{-300.0, yc, 0.0}, Point3{300.0, yc, 0.0});
-            draw_annotation(model_space, Point3{-p.R_RENKONG, yc, 0.0},
-                            Point3{p.R_RENKONG, yc, 0.0}, Point3{0.0, yc, 0.0});
-            cad::MText *label = model_space.addMText(Point3{50.0, yc, 0.0}, 0,
-                                                     QStringLiteral("M")
-                                                         + QString::number(ctx.RK_bianhao));
-            label->setHeight(draw::textHeight);
-            label->setLayer(draw::textLayer());
-            ++ctx.RK_bianhao;
-        }
+        if (tray.manholeBelow)
+            manholeMark(model_space, yc, p.R_RENKONG, ctx.RK_bianhao++, true);
 
         if (tray.section == TraySection::FeedGap) {
             draw_tube_fl(model_space, p.N(2).DO, p.N(2).Th, p.N(2).DN, Point3{R, yc, 0.0},

@@ -42,11 +42,11 @@ struct DrawingContext
 // Heights, scale and the dimension style of the scale. Throws DrawingError
 // when the column does not fit the sheet, cad::CadError when the template
 // lacks the style.
-void set_heights_and_scale(DrawingContext &ctx);
+void setHeightsAndScale(DrawingContext &ctx);
 
 // The title block of the context's sheet and scale (set_tukuang_rep);
 // answers the entities of the frame.
-QList<cad::Entity *> draw_title_block(DrawingContext &ctx);
+QList<cad::Entity *> drawTitleBlock(DrawingContext &ctx);
 
 // What the sheet frame and its title block show of the column, and where
 // the frame stands.
@@ -73,7 +73,7 @@ struct TitleBlockField
     QString placeholder;
     QString text;
 };
-QList<TitleBlockField> title_block_fields(const TitleBlockParams &t);
+QList<TitleBlockField> titleBlockFields(const TitleBlockParams &t);
 
 // Gives every text and multi-line text of model space that contains
 // find_text the whole text replace_text. An error throws, so that no field
@@ -82,21 +82,21 @@ void replace_text_in_cad(cad::Document &doc, const QString &find_text, const QSt
 
 // Shell, top manhole and the trays from the top down, with the manholes
 // between trays, the feed nozzle and the spacing dimensions.
-void draw_column_stack(DrawingContext &ctx);
+void drawColumnStack(DrawingContext &ctx);
 
 // Manholes of the bottom space and the skirt, heads, skirt, the nozzles
 // N3, N5, N4, T2, T1, L1 and N1 and the column's centre line.
-void draw_bottom_section(DrawingContext &ctx);
+void drawBottomSection(DrawingContext &ctx);
 
 // The seven overall dimensions, anchor-bolt chairs, base ring and drain port.
-void draw_overall_and_foundation(DrawingContext &ctx);
+void drawOverallAndFoundation(DrawingContext &ctx);
 
 // The davit, unless the column has none.
-void draw_davit_step(DrawingContext &ctx);
+void drawDavitStep(DrawingContext &ctx);
 
 // The numbered call-outs "1" to "16" ("8" only with a davit, "13" and "14"
 // only where the feed nozzle is drawn).
-void draw_callouts(DrawingContext &ctx);
+void drawCallouts(DrawingContext &ctx);
 
 // Reduces every entity of model space by 1/SCfactor about base_point.
 void cad_scaling(cad::Block &model_space, int SCfactor, const cad::Point3 &base_point);

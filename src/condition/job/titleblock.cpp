@@ -13,24 +13,24 @@ namespace kolmira::condition {
 
 namespace {
 
-const QString block_reference = QStringLiteral("AcDbBlockReference");
+const QString blockReference = QStringLiteral("AcDbBlockReference");
 
 // Nominal diameters, the column diameter and the factor: the digits of the
 // integer part.
-QString integer_part(double value)
+QString integerPart(double value)
 {
     if (!std::isfinite(value) || std::abs(value) >= 1e15)
-        throw DrawingError(QStringLiteral("标题栏数值无效: ") + shortest_text(value));
+        throw DrawingError(QStringLiteral("标题栏数值无效: ") + shortestText(value));
     return QString::number(static_cast<qint64>(std::trunc(value)));
 }
 
 // Explodes every reference to the block in model space, then deletes them.
-void explode_and_delete(cad::Block &model_space, const QString &name)
+void explodeAndDelete(cad::Block &model_space, const QString &name)
 {
     const auto references = [&] {
         QList<cad::BlockReference *> found;
         for (cad::Entity *entity : model_space.entities()) {
-            if (entity->entityName() != block_reference)
+            if (entity->entityName() != blockReference)
                 continue;
             auto *reference = entity->as<cad::BlockReference>();
             if (reference && reference->name() == name)
@@ -46,7 +46,7 @@ void explode_and_delete(cad::Block &model_space, const QString &name)
 
 } // namespace
 
-QList<TitleBlockField> title_block_fields(const TitleBlockParams &t)
+QList<TitleBlockField> titleBlockFields(const TitleBlockParams &t)
 {
     // The manholes labelled from M1 on: one per listed tray, the top space's,
     // the bottom space's and the skirt's.
@@ -62,17 +62,17 @@ QList<TitleBlockField> title_block_fields(const TitleBlockParams &t)
     fields.append({QStringLiteral("第三十五个"), QStringLiteral("M1-") + manholes});
     for (std::size_t i = 0; i < t.nozzles.size(); ++i)
         fields.append({QString::fromUtf16(classFields[i]),
-                       QStringLiteral("Class150 DN") + integer_part(t.nozzles[i].DN)});
+                       QStringLiteral("Class150 DN") + integerPart(t.nozzles[i].DN)});
     for (std::size_t i = 0; i < t.nozzles.size(); ++i)
         fields.append({QString::fromUtf16(pipeFields[i]),
-                       QStringLiteral("∅") + shortest_text(t.nozzles[i].DO) + QStringLiteral("×")
-                           + shortest_text(t.nozzles[i].Th)});
+                       QStringLiteral("∅") + shortestText(t.nozzles[i].DO) + QStringLiteral("×")
+                           + shortestText(t.nozzles[i].Th)});
     for (std::size_t i = 0; i < t.nozzles.size(); ++i)
         fields.append(
             {QString::fromUtf16(flangeFields[i]),
-             QStringLiteral("法兰PL") + integer_part(t.nozzles[i].DN) + QStringLiteral("-150FF")});
-    fields.append({QStringLiteral("第二十四个"), QStringLiteral("椭圆封头DN") + integer_part(t.D)});
-    fields.append({QStringLiteral("第四个"), QStringLiteral("1:") + integer_part(t.SCfactor)});
+             QStringLiteral("法兰PL") + integerPart(t.nozzles[i].DN) + QStringLiteral("-150FF")});
+    fields.append({QStringLiteral("第二十四个"), QStringLiteral("椭圆封头DN") + integerPart(t.D)});
+    fields.append({QStringLiteral("第四个"), QStringLiteral("1:") + integerPart(t.SCfactor)});
     fields.append({QStringLiteral("第五个"), manholes});
     return fields;
 }
@@ -107,13 +107,13 @@ void set_tukuang_rep(cad::Block &model_space, cad::Document &doc, const TitleBlo
     const QString frame = QStringLiteral("c") + t.sheet_size.right(1);
     model_space.insertBlock(insertion, frame, t.SCfactor, t.SCfactor, 1.0, 0.0);
     doc.regen(0);
-    explode_and_delete(doc.modelSpace(), frame);
+    explodeAndDelete(doc.modelSpace(), frame);
 
-    const QList<TitleBlockField> fields = title_block_fields(t);
+    const QList<TitleBlockField> fields = titleBlockFields(t);
     for (const TitleBlockField &field : fields)
         replace_text_in_cad(doc, field.placeholder, field.text);
     doc.regen(0);
-    explode_and_delete(doc.modelSpace(), QStringLiteral("kmr"));
+    explodeAndDelete(doc.modelSpace(), QStringLiteral("kmr"));
 }
 
 } // namespace kolmira::condition

@@ -26,7 +26,7 @@ namespace {
 // Runs one handler; whatever goes wrong ends that handler only and is logged,
 // never carried out of the signal.
 template<typename Handler>
-void run_guarded(const char *name, Handler &&handler)
+void runGuarded(const char *name, Handler &&handler)
 {
     try {
         handler();
@@ -36,7 +36,7 @@ void run_guarded(const char *name, Handler &&handler)
     }
 }
 
-const QString &mark_picture(TabMark mark)
+const QString &markPicture(TabMark mark)
 {
     switch (mark) {
     case TabMark::Error:
@@ -53,29 +53,29 @@ const QString &mark_picture(TabMark mark)
 
 void check_data(Ui::MAIN_DRAW &ui, PageState &state)
 {
-    const CheckOutcome outcome = evaluate_check(read_form_values(ui));
+    const CheckOutcome outcome = evaluateCheck(readFormValues(ui));
     state.is_data_right = outcome.dataRight;
-    for (int tab = 0; tab < form_tab_count && tab < ui.tabWidget->count(); ++tab)
+    for (int tab = 0; tab < formTabCount && tab < ui.tabWidget->count(); ++tab)
         ui.tabWidget->setTabIcon(tab,
-                                 QIcon(mark_picture(outcome.marks[static_cast<std::size_t>(tab)])));
-    ui.plainTextEdit_messageboard->setPlainText(check_report_text(outcome, asctime_now()));
+                                 QIcon(markPicture(outcome.marks[static_cast<std::size_t>(tab)])));
+    ui.plainTextEdit_messageboard->setPlainText(checkReportText(outcome, asctimeNow()));
 }
 
 void choose_savepath(Ui::MAIN_DRAW &ui, PageState &state, const ui::SaveFileDialog &dialog)
 {
     ui.plainTextEdit_messageboard->setPlainText(
-        board::stamped(board::status_line(board::note, QStringLiteral("选择保存位置"))));
+        board::stamped(board::statusLine(board::note, QStringLiteral("选择保存位置"))));
     QWidget *parent = ui.centralwidget->window();
     // A cancelled dialog forgets the earlier path too: "查看结果" then finds no file.
-    state.conditiondiagram_path = dialog ? dialog(parent, save_dialog_caption,
-                                                  save_dialog_file_name, save_dialog_filter)
+    state.conditiondiagram_path = dialog ? dialog(parent, saveDialogCaption, saveDialogFileName,
+                                                  saveDialogFilter)
                                          : QString();
     if (!state.conditiondiagram_path.isEmpty())
         ui.plainTextEdit_messageboard->appendPlainText(
-            board::status_line(board::done, QStringLiteral("选择完成")));
+            board::statusLine(board::done, QStringLiteral("选择完成")));
     else
         ui.plainTextEdit_messageboard->appendPlainText(
-            board::status_line(board::note, QStringLiteral("取消选择保存位置")));
+            board::statusLine(board::note, QStringLiteral("取消选择保存位置")));
 }
 
 bool check_before_draw(Ui::MAIN_DRAW &ui, PageState &state, const ui::SaveFileDialog &dialog)
@@ -83,18 +83,18 @@ bool check_before_draw(Ui::MAIN_DRAW &ui, PageState &state, const ui::SaveFileDi
     check_data(ui, state);
     if (!state.is_data_right) {
         ui.plainTextEdit_messageboard->appendPlainText(board::stamped(
-            board::status_line(board::failure, QStringLiteral("数据检查不通过，不可以绘制"))));
+            board::statusLine(board::failure, QStringLiteral("数据检查不通过，不可以绘制"))));
         return false;
     }
     choose_savepath(ui, state, dialog);
     if (state.conditiondiagram_path.isEmpty()) {
         ui.plainTextEdit_messageboard->appendPlainText(
-            board::status_line(board::note, QStringLiteral("取消绘制")));
+            board::statusLine(board::note, QStringLiteral("取消绘制")));
         return false;
     }
     ui.plainTextEdit_messageboard->appendPlainText(board::stamped(
-        board::status_line(board::done,
-                           QStringLiteral("数据检查通过，正在绘制工艺条件图（请勿进行其他操作）"))));
+        board::statusLine(board::done,
+                          QStringLiteral("数据检查通过，正在绘制工艺条件图（请勿进行其他操作）"))));
     return true;
 }
 
@@ -102,11 +102,11 @@ bool start_cad_thread(Ui::MAIN_DRAW &ui, const PageState &state, ConditionJobs &
 {
     ConditionDiagramParams params;
     try {
-        params = read_condition_params(ui);
+        params = readConditionParams(ui);
     } catch (...) {
         const QString reason = current_error_text();
         log::moduleLogger().error(QStringLiteral("工艺条件图：读取绘图参数出错: ") + reason);
-        ui.plainTextEdit_messageboard->appendPlainText(board::stamped(drawing_failure_line(reason)));
+        ui.plainTextEdit_messageboard->appendPlainText(board::stamped(drawingFailureLine(reason)));
         return false;
     }
     return jobs.startDrawing(std::move(params), state.conditiondiagram_path);
@@ -170,15 +170,15 @@ void ConditionPage::pushbutton_opendrawpic_on_clicked()
 
 void ConditionPage::pushbutton_how_set_kfbb_on_clicked()
 {
-    show_help(QStringLiteral("3.2"), QStringLiteral("_1.4"));
+    showHelp(QStringLiteral("3.2"), QStringLiteral("_1.4"));
 }
 
 void ConditionPage::pushButton_how_H_on_clicked()
 {
-    show_help(QStringLiteral("3.3"), QStringLiteral("_1"));
+    showHelp(QStringLiteral("3.3"), QStringLiteral("_1"));
 }
 
-void ConditionPage::show_help(const QString &section, const QString &anchor)
+void ConditionPage::showHelp(const QString &section, const QString &anchor)
 {
     if (m_hooks.showHelp) {
         m_hooks.showHelp(section, anchor);
@@ -197,18 +197,18 @@ void ConditionPage::bind_control()
     auto plain = [this, &ui](auto *widget, auto signal, const char *name,
                              void (*handler)(Ui::MAIN_DRAW &)) {
         connect(widget, signal, this,
-                [&ui, name, handler] { run_guarded(name, [&] { handler(ui); }); });
+                [&ui, name, handler] { runGuarded(name, [&] { handler(ui); }); });
     };
     auto checked = [this, &ui](QAbstractButton *box, auto signal, const char *name,
                                void (*handler)(Ui::MAIN_DRAW &, bool)) {
         connect(box, signal, this, [&ui, box, name, handler] {
-            run_guarded(name, [&] { handler(ui, box->isChecked()); });
+            runGuarded(name, [&] { handler(ui, box->isChecked()); });
         });
     };
     auto action = [this](QAbstractButton *button, const char *name,
                          void (ConditionPage::*handler)()) {
         connect(button, &QAbstractButton::clicked, this,
-                [this, name, handler] { run_guarded(name, [&] { (this->*handler)(); }); });
+                [this, name, handler] { runGuarded(name, [&] { (this->*handler)(); }); });
     };
 
     plain(ui.comboBox_D, &QComboBox::currentTextChanged, "combobox_d_on_textchanged",
@@ -253,7 +253,7 @@ void ConditionPage::bind_control()
            &ConditionPage::pushbutton_check_on_clicked);
     // The exit button ends the whole program, whatever other windows are open.
     connect(ui.pushButton_exit, &QAbstractButton::clicked, this,
-            [] { run_guarded("pushButton_exit", [] { quit_program(); }); });
+            [] { runGuarded("pushButton_exit", [] { quitProgram(); }); });
     action(ui.pushButton_opendrawpic, "pushbutton_opendrawpic_on_clicked",
            &ConditionPage::pushbutton_opendrawpic_on_clicked);
     plain(ui.comboBox_tubeN1_DN, &QComboBox::currentTextChanged,
@@ -302,7 +302,7 @@ void ConditionPage::bind_control()
           pushButton_clean_input_clicked);
 }
 
-ConditionJobs *install_condition_jobs(ConditionPage &page)
+ConditionJobs *installConditionJobs(ConditionPage &page)
 {
     if (auto *existing = page.findChild<ConditionJobs *>(QString(), Qt::FindDirectChildrenOnly))
         return existing;

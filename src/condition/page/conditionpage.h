@@ -28,15 +28,15 @@ namespace kolmira::condition {
 class ConditionJobs;
 
 // The save dialog of the condition diagram.
-inline const QString save_dialog_caption = QStringLiteral("选择文件保存位置");
-inline const QString save_dialog_file_name = QStringLiteral("工艺条件图.dxf");
-inline const QString save_dialog_filter = QStringLiteral("图形文件 (*.dxf)");
+inline const QString saveDialogCaption = QStringLiteral("选择文件保存位置");
+inline const QString saveDialogFileName = QStringLiteral("工艺条件图.dxf");
+inline const QString saveDialogFilter = QStringLiteral("图形文件 (*.dxf)");
 
 using HelpNavigation = std::function<void(const QString &section, const QString &anchor)>;
 
 // What the page hands over to others. The dialogs can be replaced (tests
 // answer them without a window); the help comes from the shell and the two
-// starters from install_condition_jobs.
+// starters from installConditionJobs.
 struct PageHooks
 {
     ui::DialogHooks dialogs;
@@ -106,7 +106,7 @@ public:
 
 private:
     void bind_control();
-    void show_help(const QString &section, const QString &anchor);
+    void showHelp(const QString &section, const QString &anchor);
 
     std::unique_ptr<Ui::MAIN_DRAW> m_ui;
     std::unique_ptr<QMainWindow> m_mainDrawWindow;
@@ -117,6 +117,6 @@ private:
 
 // Gives the page its jobs, once (a second call answers the first): the draw
 // and view hooks then start them, and they report on the page's board.
-ConditionJobs *install_condition_jobs(ConditionPage &page);
+ConditionJobs *installConditionJobs(ConditionPage &page);
 
 } // namespace kolmira::condition

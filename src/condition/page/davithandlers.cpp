@@ -11,10 +11,10 @@ namespace kolmira::condition {
 
 void update_david(Ui::MAIN_DRAW &ui)
 {
-    const auto D = to_whole_number(ui.comboBox_D->currentText());
+    const auto D = toWholeNumber(ui.comboBox_D->currentText());
     if (!ui.checkBox_IF_autoDZ->isChecked() || !D || *D < 0 || *D > 1000000)
         return;
-    const DavitChoice choice = choose_davit(static_cast<int>(*D));
+    const DavitChoice choice = chooseDavit(static_cast<int>(*D));
     // W first: its handler refills the arm lengths of that mass, among which
     // S is then selected. With no fitting size the text "0" names no item and
     // the arm length stays; the data check says so.
@@ -25,7 +25,7 @@ void update_david(Ui::MAIN_DRAW &ui)
 void update_dz_s(Ui::MAIN_DRAW &ui)
 {
     ui.comboBox_DZ_S->clear();
-    ui.comboBox_DZ_S->addItems(davit_arm_lengths(ui.comboBox_DZ_W->currentText()));
+    ui.comboBox_DZ_S->addItems(davitArmLengths(ui.comboBox_DZ_W->currentText()));
 }
 
 void checkbox_if_nodz_on_clicked(Ui::MAIN_DRAW &ui, bool checked)
@@ -64,16 +64,16 @@ void combobox_d_on_textchanged(Ui::MAIN_DRAW &ui)
     update_total_h(ui);
     update_david(ui);
     // Weir length and downcomer width depend on the diameter too.
-    update_tray_partners(ui);
+    updateTrayPartners(ui);
 }
 
 std::optional<DavitRecord> get_david_size(const Ui::MAIN_DRAW &ui)
 {
-    const auto W = to_whole_number(ui.comboBox_DZ_W->currentText());
-    const auto S = to_whole_number(ui.comboBox_DZ_S->currentText());
+    const auto W = toWholeNumber(ui.comboBox_DZ_W->currentText());
+    const auto S = toWholeNumber(ui.comboBox_DZ_S->currentText());
     if (!W || !S)
         return std::nullopt;
-    return find_davit(*W, *S);
+    return findDavit(*W, *S);
 }
 
 } // namespace kolmira::condition

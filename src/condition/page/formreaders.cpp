@@ -19,7 +19,7 @@ namespace {
 // in the message.
 double decimal(const QString &text, const QString &caption)
 {
-    if (const auto value = to_number(text))
+    if (const auto value = toNumber(text))
         return *value;
     throw FormReadError(caption + QStringLiteral("“") + text + QStringLiteral("”不是数字"));
 }
@@ -42,7 +42,7 @@ struct NozzleFields
     const QComboBox *DN;
 };
 
-std::array<NozzleFields, 5> nozzle_fields(const Ui::MAIN_DRAW &ui)
+std::array<NozzleFields, 5> nozzleFields(const Ui::MAIN_DRAW &ui)
 {
     return {{{ui.lineEdit_tubeN1_DO, ui.lineEdit_tubeN1_Th, ui.comboBox_tubeN1_DN},
              {ui.lineEdit_tubeN2_DO, ui.lineEdit_tubeN2_Th, ui.comboBox_tubeN2_DN},
@@ -51,7 +51,7 @@ std::array<NozzleFields, 5> nozzle_fields(const Ui::MAIN_DRAW &ui)
              {ui.lineEdit_tubeN5_DO, ui.lineEdit_tubeN5_Th, ui.comboBox_tubeN5_DN}}};
 }
 
-TraySketchSizes read_tbcc(const Ui::MAIN_DRAW &ui)
+TraySketchSizes readTbcc(const Ui::MAIN_DRAW &ui)
 {
     TraySketchSizes tbcc;
     if (ui.checkBox_IF_no_tbcc->isChecked())
@@ -75,7 +75,7 @@ TraySketchSizes read_tbcc(const Ui::MAIN_DRAW &ui)
     return tbcc;
 }
 
-WallThicknesses read_bhsj(const Ui::MAIN_DRAW &ui)
+WallThicknesses readBhsj(const Ui::MAIN_DRAW &ui)
 {
     if (ui.checkBox_IF_no_th->isChecked())
         return WallThicknesses::none();
@@ -87,15 +87,15 @@ WallThicknesses read_bhsj(const Ui::MAIN_DRAW &ui)
 
 } // namespace
 
-double combo_number(const QString &text)
+double comboNumber(const QString &text)
 {
-    return to_number(text).value_or(0.0);
+    return toNumber(text).value_or(0.0);
 }
 
-ConditionFormValues read_form_values(const Ui::MAIN_DRAW &ui)
+ConditionFormValues readFormValues(const Ui::MAIN_DRAW &ui)
 {
     ConditionFormValues v;
-    v.D = combo_number(ui.comboBox_D->currentText());
+    v.D = comboNumber(ui.comboBox_D->currentText());
     v.HT1 = ui.lineEdit_HT_1->text();
     v.HT2 = ui.lineEdit_HT_2->text();
     v.HD = ui.lineEdit_HD->text();
@@ -105,11 +105,11 @@ ConditionFormValues read_form_values(const Ui::MAIN_DRAW &ui)
     v.NR = ui.spinBox_NR->value();
     v.NF = ui.spinBox_NF->value();
     v.NP = ui.spinBox_NP->value();
-    v.HF = combo_number(ui.comboBox_HF->currentText());
-    v.HR = combo_number(ui.comboBox_HR->currentText());
-    v.DR = combo_number(ui.comboBox_DR->currentText());
+    v.HF = comboNumber(ui.comboBox_HF->currentText());
+    v.HR = comboNumber(ui.comboBox_HR->currentText());
+    v.DR = comboNumber(ui.comboBox_DR->currentText());
 
-    const auto nozzles = nozzle_fields(ui);
+    const auto nozzles = nozzleFields(ui);
     for (std::size_t i = 0; i < nozzles.size(); ++i) {
         v.nozzleDO[i] = nozzles[i].DO->text();
         v.nozzleTh[i] = nozzles[i].Th->text();
@@ -136,7 +136,7 @@ ConditionFormValues read_form_values(const Ui::MAIN_DRAW &ui)
     return v;
 }
 
-HeightInputs read_height_inputs(const Ui::MAIN_DRAW &ui)
+HeightInputs readHeightInputs(const Ui::MAIN_DRAW &ui)
 {
     HeightInputs in;
     in.HT1 = ui.lineEdit_HT_1->text();
@@ -150,12 +150,12 @@ HeightInputs read_height_inputs(const Ui::MAIN_DRAW &ui)
     in.NP = ui.spinBox_NP->value();
     in.NF = ui.spinBox_NF->value();
     in.NR = ui.spinBox_NR->value();
-    in.HF = combo_number(ui.comboBox_HF->currentText());
-    in.HR = combo_number(ui.comboBox_HR->currentText());
+    in.HF = comboNumber(ui.comboBox_HF->currentText());
+    in.HR = comboNumber(ui.comboBox_HR->currentText());
     return in;
 }
 
-ConditionDiagramParams read_condition_params(const Ui::MAIN_DRAW &ui)
+ConditionDiagramParams readConditionParams(const Ui::MAIN_DRAW &ui)
 {
     ConditionDiagramParams p;
     p.D = decimal(ui.comboBox_D, u"塔径D");
@@ -172,9 +172,9 @@ ConditionDiagramParams read_condition_params(const Ui::MAIN_DRAW &ui)
     p.Ha = decimal(ui.lineEdit_H2, u"裙座高度H2");
     p.H1 = decimal(ui.lineEdit_H1, u"封头高度H1");
     p.h1 = decimal(ui.lineEdit_h1, u"封头直边高度h1");
-    p.N_RENKONG = manhole_trimmed_items(ui.lineEdit_RK_FBU->text());
+    p.N_RENKONG = manholeTrimmedItems(ui.lineEdit_RK_FBU->text());
 
-    const auto nozzles = nozzle_fields(ui);
+    const auto nozzles = nozzleFields(ui);
     for (std::size_t i = 0; i < nozzles.size(); ++i) {
         const QString name = QStringLiteral("接管N") + QString::number(i + 1);
         p.nozzles[i].DO = decimal(nozzles[i].DO->text(), name + QStringLiteral("外径"));
@@ -193,8 +193,8 @@ ConditionDiagramParams read_condition_params(const Ui::MAIN_DRAW &ui)
                             + QStringLiteral("不在标准吊柱表中"));
     p.sheet_size = ui.comboBox_sheetsize->currentText();
     p.anchor_bolt_spec = ui.comboBox_anchor_bolt_spec->currentText();
-    p.tbcc = read_tbcc(ui);
-    p.bhsj = read_bhsj(ui);
+    p.tbcc = readTbcc(ui);
+    p.bhsj = readBhsj(ui);
     p.center = {0.0, 0.0, 0.0};
     return p;
 }

@@ -16,12 +16,12 @@ class MAIN_DRAW;
 
 namespace kolmira::condition {
 
-ConditionFormValues read_form_values(const Ui::MAIN_DRAW &ui);
-HeightInputs read_height_inputs(const Ui::MAIN_DRAW &ui);
+ConditionFormValues readFormValues(const Ui::MAIN_DRAW &ui);
+HeightInputs readHeightInputs(const Ui::MAIN_DRAW &ui);
 
 // The number in a combo box's current text; the page's combo boxes are not
 // editable and offer whole numbers only, so 0 never shows in practice.
-double combo_number(const QString &text);
+double comboNumber(const QString &text);
 
 // A form value that cannot be read (a text that is not a number, a davit
 // pair the catalogue does not hold). No job is started then.
@@ -34,6 +34,6 @@ public:
 // Reads the whole form. N_RENKONG is the manhole list with the separators at
 // both ends dropped, "，" read as "," and split at ","; its items stay texts.
 // Throws FormReadError naming the field that does not read as a number.
-ConditionDiagramParams read_condition_params(const Ui::MAIN_DRAW &ui);
+ConditionDiagramParams readConditionParams(const Ui::MAIN_DRAW &ui);
 
 } // namespace kolmira::condition

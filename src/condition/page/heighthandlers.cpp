@@ -16,10 +16,10 @@ void update_ft(Ui::MAIN_DRAW &ui)
 {
     if (!ui.checkBox_sta_FT->isChecked())
         return;
-    const auto D = to_whole_number(ui.comboBox_D->currentText());
+    const auto D = toWholeNumber(ui.comboBox_D->currentText());
     if (!D || *D < 0 || *D > 1000000)
         return;
-    const HeadHeights head = standard_head(static_cast<int>(*D));
+    const HeadHeights head = standardHead(static_cast<int>(*D));
     // Each write recomputes the total height through the field's handler.
     ui.lineEdit_h1->clear();
     ui.lineEdit_h1->setText(QString::number(head.h1));
@@ -29,7 +29,7 @@ void update_ft(Ui::MAIN_DRAW &ui)
 
 QString cal_total_h(const Ui::MAIN_DRAW &ui)
 {
-    return total_height_text(read_height_inputs(ui));
+    return totalHeightText(readHeightInputs(ui));
 }
 
 void update_total_h(Ui::MAIN_DRAW &ui)
@@ -89,7 +89,7 @@ void lineEdit_RK_FBU_on_changed(Ui::MAIN_DRAW &ui)
 
 std::pair<int, std::vector<int>> cal_rk_num_fbu(const Ui::MAIN_DRAW &ui)
 {
-    std::vector<int> trays = auto_manhole_trays(ui.spinBox_NP->value(), ui.spinBox_NF->value());
+    std::vector<int> trays = autoManholeTrays(ui.spinBox_NP->value(), ui.spinBox_NF->value());
     const int count = static_cast<int>(trays.size());
     return {count, std::move(trays)};
 }
@@ -102,7 +102,7 @@ void update_rk_num_fbu(Ui::MAIN_DRAW &ui)
     ui.lineEdit_RK_FBU->clear();
     const auto [count, trays] = cal_rk_num_fbu(ui);
     ui.spinBox_NR->setValue(count);
-    ui.lineEdit_RK_FBU->setText(manhole_list_text(trays));
+    ui.lineEdit_RK_FBU->setText(manholeListText(trays));
 }
 
 void checkbox_rksk_numfbu_on_clicked(Ui::MAIN_DRAW &ui, bool checked)

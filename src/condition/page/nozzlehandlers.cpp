@@ -10,7 +10,7 @@
 
 namespace kolmira::condition {
 
-void update_tube_size(Ui::MAIN_DRAW &ui, int index)
+void updateTubeSize(Ui::MAIN_DRAW &ui, int index)
 {
     QComboBox *const nominal[] = {ui.comboBox_tubeN1_DN, ui.comboBox_tubeN2_DN,
                                   ui.comboBox_tubeN3_DN, ui.comboBox_tubeN4_DN,
@@ -23,10 +23,10 @@ void update_tube_size(Ui::MAIN_DRAW &ui, int index)
     if (index < 0 || index >= 5)
         return;
     const auto i = static_cast<std::size_t>(index);
-    const auto DN = to_number(nominal[i]->currentText());
+    const auto DN = toNumber(nominal[i]->currentText());
     if (!DN)
         return;
-    const auto size = tube_size_for(*DN);
+    const auto size = tubeSizeFor(*DN);
     if (!size)
         return;
     // "114", "6", "2.5": whole sizes without a decimal point.
@@ -36,27 +36,27 @@ void update_tube_size(Ui::MAIN_DRAW &ui, int index)
 
 void update_tuben1_size(Ui::MAIN_DRAW &ui)
 {
-    update_tube_size(ui, 0);
+    updateTubeSize(ui, 0);
 }
 
 void update_tuben2_size(Ui::MAIN_DRAW &ui)
 {
-    update_tube_size(ui, 1);
+    updateTubeSize(ui, 1);
 }
 
 void update_tuben3_size(Ui::MAIN_DRAW &ui)
 {
-    update_tube_size(ui, 2);
+    updateTubeSize(ui, 2);
 }
 
 void update_tuben4_size(Ui::MAIN_DRAW &ui)
 {
-    update_tube_size(ui, 3);
+    updateTubeSize(ui, 3);
 }
 
 void update_tuben5_size(Ui::MAIN_DRAW &ui)
 {
-    update_tube_size(ui, 4);
+    updateTubeSize(ui, 4);
 }
 
 void combobox_tuben1_dn_on_value_changed(Ui::MAIN_DRAW &ui)

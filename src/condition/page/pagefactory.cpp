@@ -15,7 +15,7 @@ ui::PageResult makeConditionPage(const ui::PageHost &host)
         auto page = std::make_unique<ConditionPage>();
         if (!page->isReady()) // init_main_ui has logged why
             return {nullptr, QStringLiteral("工艺条件图页面无法设置初始状态")};
-        install_condition_jobs(*page);
+        installConditionJobs(*page);
         page->hooks().showHelp = host.showHelp;
         return {std::move(page), QString()};
     } catch (...) {

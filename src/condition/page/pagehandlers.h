@@ -52,7 +52,7 @@ void spinbox_np_on_value_changed(Ui::MAIN_DRAW &ui);
 void spinbox_nf_on_value_changed(Ui::MAIN_DRAW &ui);
 
 // Nozzle sizes: index 0 to 4 for N1 to N5.
-void update_tube_size(Ui::MAIN_DRAW &ui, int index);
+void updateTubeSize(Ui::MAIN_DRAW &ui, int index);
 void update_tuben1_size(Ui::MAIN_DRAW &ui);
 void update_tuben2_size(Ui::MAIN_DRAW &ui);
 void update_tuben3_size(Ui::MAIN_DRAW &ui);
@@ -77,10 +77,10 @@ void checkBox_IF_jky_toggled(Ui::MAIN_DRAW &ui);
 void checkBox_IF_no_tbcc_toggled(Ui::MAIN_DRAW &ui);
 // Recomputes the partner fields from the fields of the chosen base (both
 // sections), so that they follow a new diameter or a new base at once.
-void update_tray_partners(Ui::MAIN_DRAW &ui);
+void updateTrayPartners(Ui::MAIN_DRAW &ui);
 // Loads a picture into a picture widget and remembers its path in the
 // widget's "picture" property.
-void show_picture(QSvgWidget *widget, const QString &path);
+void showPicture(QSvgWidget *widget, const QString &path);
 
 // Wall thicknesses.
 void checkBox_IF_no_th_toggled(Ui::MAIN_DRAW &ui);

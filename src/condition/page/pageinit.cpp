@@ -46,8 +46,8 @@ bool init_main_ui(Ui::MAIN_DRAW &ui)
     update_total_h(ui);
     update_david(ui);
 
-    show_picture(ui.label_tbsvg, ResourcesManager::taban_lw_wd);
-    show_picture(ui.label_jygsvg, ResourcesManager::taban_jyg1);
+    showPicture(ui.label_tbsvg, ResourcesManager::taban_lw_wd);
+    showPicture(ui.label_jygsvg, ResourcesManager::taban_jyg1);
     return true;
 }
 

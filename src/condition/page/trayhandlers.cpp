@@ -28,19 +28,19 @@ void convert(Ui::MAIN_DRAW &ui, QLineEdit *own, QRadioButton *base, QCheckBox *s
         sectionTwo->setText(own->text());
     if (!base->isChecked())
         return;
-    const double D = combo_number(ui.comboBox_D->currentText());
-    partner->setText(computes == Computes::WeirLength ? weir_length_text(own->text(), D)
-                                                      : downcomer_width_text(own->text(), D));
+    const double D = comboNumber(ui.comboBox_D->currentText());
+    partner->setText(computes == Computes::WeirLength ? weirLengthText(own->text(), D)
+                                                      : downcomerWidthText(own->text(), D));
 }
 
-bool pan_is_flat(const Ui::MAIN_DRAW &ui)
+bool panIsFlat(const Ui::MAIN_DRAW &ui)
 {
-    return ui.comboBox_syplx->currentText() == QStringView(ui::main_draw::pan_flat);
+    return ui.comboBox_syplx->currentText() == QStringView(ui::main_draw::panFlat);
 }
 
 } // namespace
 
-void show_picture(QSvgWidget *widget, const QString &path)
+void showPicture(QSvgWidget *widget, const QString &path)
 {
     widget->load(path);
     widget->setProperty("picture", path);
@@ -67,7 +67,7 @@ void radioButton_base_lw_on_toggled(Ui::MAIN_DRAW &ui)
     }
     // The fields of the new base are now the given values: the others follow
     // them at once instead of keeping what the former base computed.
-    update_tray_partners(ui);
+    updateTrayPartners(ui);
 }
 
 void lineEdit_Wd1_textChanged(Ui::MAIN_DRAW &ui)
@@ -94,7 +94,7 @@ void lineEdit_lw2_textChanged(Ui::MAIN_DRAW &ui)
             ui.lineEdit_Wd2);
 }
 
-void update_tray_partners(Ui::MAIN_DRAW &ui)
+void updateTrayPartners(Ui::MAIN_DRAW &ui)
 {
     if (ui.radioButton_base_lw->isChecked()) {
         lineEdit_lw1_textChanged(ui);
@@ -131,24 +131,24 @@ void checkBox_IF_lwsame_toggled(Ui::MAIN_DRAW &ui)
 
 void comboBox_syplx_on_textchanged(Ui::MAIN_DRAW &ui)
 {
-    if (ui.comboBox_syplx->currentText() == QStringView(ui::main_draw::pan_recessed)) {
+    if (ui.comboBox_syplx->currentText() == QStringView(ui::main_draw::panRecessed)) {
         // A recessed pan takes no inlet weir.
         ui.checkBox_IF_jky->setChecked(false);
         ui.checkBox_IF_jky->setEnabled(false);
-        show_picture(ui.label_jygsvg, ResourcesManager::taban_jyg3);
+        showPicture(ui.label_jygsvg, ResourcesManager::taban_jyg3);
     } else {
         ui.checkBox_IF_jky->setEnabled(true);
         ui.checkBox_IF_jky->setChecked(true);
-        show_picture(ui.label_jygsvg, ResourcesManager::taban_jyg2);
+        showPicture(ui.label_jygsvg, ResourcesManager::taban_jyg2);
     }
 }
 
 void checkBox_IF_jky_toggled(Ui::MAIN_DRAW &ui)
 {
-    if (!pan_is_flat(ui))
+    if (!panIsFlat(ui))
         return;
-    show_picture(ui.label_jygsvg, ui.checkBox_IF_jky->isChecked() ? ResourcesManager::taban_jyg2
-                                                                  : ResourcesManager::taban_jyg1);
+    showPicture(ui.label_jygsvg, ui.checkBox_IF_jky->isChecked() ? ResourcesManager::taban_jyg2
+                                                                 : ResourcesManager::taban_jyg1);
 }
 
 void checkBox_IF_no_tbcc_toggled(Ui::MAIN_DRAW &ui)
