@@ -6,7 +6,7 @@
 
 #include "common/log.h"
 
-#include "support/scratchfolder.h"
+#include "support/startfoldertest.h"
 
 #include <QApplication>
 #include <QDir>
@@ -43,21 +43,11 @@ QByteArray read(const QString &path)
 
 // The whole start-up as the user meets it: the program runs its own event
 // loop, and timers look at the windows it shows.
-class TestProgram : public QObject
+class TestProgram : public test::StartFolderTest
 {
     Q_OBJECT
 
-    std::unique_ptr<test::StartFolder> m_folder;
-
 private slots:
-    void init()
-    {
-        m_folder = std::make_unique<test::StartFolder>();
-        QVERIFY(m_folder->isValid());
-    }
-
-    void cleanup() { m_folder.reset(); }
-
     void firstRunShowsWizardThenMainWindow()
     {
         QDir().mkpath(QStringLiteral("LICENSE"));

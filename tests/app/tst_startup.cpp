@@ -3,7 +3,7 @@
 
 #include "common/log.h"
 
-#include "support/scratchfolder.h"
+#include "support/startfoldertest.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,11 +14,9 @@ using namespace kolmira::app;
 
 // Every start-up path is relative to the working directory, so each test
 // works in a fresh temporary folder.
-class TestStartup : public QObject
+class TestStartup : public test::StartFolderTest
 {
     Q_OBJECT
-
-    std::unique_ptr<test::StartFolder> m_folder;
 
     static void write(const QString &path, const QByteArray &bytes)
     {
@@ -29,14 +27,6 @@ class TestStartup : public QObject
     }
 
 private slots:
-    void init()
-    {
-        m_folder = std::make_unique<test::StartFolder>();
-        QVERIFY(m_folder->isValid());
-    }
-
-    void cleanup() { m_folder.reset(); }
-
     void firstRunDecision_data()
     {
         QTest::addColumn<QString>("record"); // "<absent>", "<folder>" or the content

@@ -4,7 +4,7 @@
 
 #include "common/log.h"
 
-#include "support/scratchfolder.h"
+#include "support/startfoldertest.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,11 +22,9 @@ static void clickSwitch(QRadioButton *radio)
     QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(6, radio->height() / 2));
 }
 
-class TestWizard : public QObject
+class TestWizard : public test::StartFolderTest
 {
     Q_OBJECT
-
-    std::unique_ptr<test::StartFolder> m_folder;
 
     static QByteArray record()
     {
@@ -37,12 +35,9 @@ class TestWizard : public QObject
 private slots:
     void init()
     {
-        m_folder = std::make_unique<test::StartFolder>();
-        QVERIFY(m_folder->isValid());
+        StartFolderTest::init();
         QVERIFY(log::setup_logging().fileOpen);
     }
-
-    void cleanup() { m_folder.reset(); }
 
     void pagesAndButtons()
     {
