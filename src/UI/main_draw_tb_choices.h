@@ -39,11 +39,11 @@ inline constexpr std::array<std::u16string_view, 3> hole_layouts = {equilateral_
 inline constexpr std::array<std::u16string_view, 2> centre_patterns = {u"A", u"B"};
 
 // tb_comboBox_sheetsize: drawing sheet sizes.
-inline constexpr std::array<std::u16string_view, 4> sheet_sizes = {u"A1", u"A2", u"A3", u"A4"};
+inline constexpr std::array<std::u16string_view, 4> sheetSizes = {u"A1", u"A2", u"A3", u"A4"};
 
 // tb_comboBox_yiliushu and tb_comboBox_jyglx: single pass, single segmental downcomer.
-inline constexpr std::array<std::u16string_view, 1> liquid_passes = {u"单"};
-inline constexpr std::array<std::u16string_view, 1> downcomer_types = {u"单弓形"};
+inline constexpr std::array<std::u16string_view, 1> liquidPasses = {u"单"};
+inline constexpr std::array<std::u16string_view, 1> downcomerTypes = {u"单弓形"};
 
 // An item text as the widgets take it.
 inline QString text(std::u16string_view item)

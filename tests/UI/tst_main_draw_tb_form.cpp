@@ -129,7 +129,7 @@ private slots:
 
 void TestMainDrawTbForm::initTestCase()
 {
-    kolmira::init_icon_resources();
+    kolmira::initIconResources();
     kolmira::test::useFormFont();
 }
 
@@ -258,9 +258,9 @@ void TestMainDrawTbForm::choiceLists_data()
     QTest::newRow("pieces") << u"tb_comboBox_taban_fenkuai"_s << texts(lists::tray_pieces);
     QTest::newRow("arrangements") << u"tb_comboBox_hole_layout"_s << texts(lists::hole_layouts);
     QTest::newRow("centre patterns") << u"tb_comboBox_yxckp_ab"_s << texts(lists::centre_patterns);
-    QTest::newRow("sheets") << u"tb_comboBox_sheetsize"_s << texts(lists::sheet_sizes);
-    QTest::newRow("passes") << u"tb_comboBox_yiliushu"_s << texts(lists::liquid_passes);
-    QTest::newRow("downcomers") << u"tb_comboBox_jyglx"_s << texts(lists::downcomer_types);
+    QTest::newRow("sheets") << u"tb_comboBox_sheetsize"_s << texts(lists::sheetSizes);
+    QTest::newRow("passes") << u"tb_comboBox_yiliushu"_s << texts(lists::liquidPasses);
+    QTest::newRow("downcomers") << u"tb_comboBox_jyglx"_s << texts(lists::downcomerTypes);
     for (const char *unit :
          {"tb_comboBox_11", "tb_comboBox_10", "tb_comboBox_9", "tb_comboBox_5", "comboBox_6",
           "tb_comboBox_7", "comboBox_8", "tb_comboBox_3", "tb_comboBox_2", "tb_comboBox_4"})

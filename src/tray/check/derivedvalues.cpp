@@ -23,13 +23,13 @@ QString tray_pieces_for_diameter(long long D)
 
 QString lw_ratio_text(const QString &weirLength, double D)
 {
-    const auto lw = to_number(weirLength);
+    const auto lw = toNumber(weirLength);
     if (!lw || !(D > 0))
         return QString();
     const double ratio = *lw / D;
     if (!std::isfinite(ratio))
         return QString();
-    return rounded_text(ratio, 5);
+    return roundedText(ratio, 5);
 }
 
 } // namespace kolmira::tray

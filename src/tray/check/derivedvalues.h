@@ -2,7 +2,7 @@
 // The values of the tray page that follow from others: the tray division for
 // a diameter and the ratio of weir length to diameter. The weir length and the
 // downcomer width follow each other as on the condition-diagram page (its
-// weir_length_text and downcomer_width_text).
+// weirLengthText and downcomerWidthText).
 #pragma once
 
 #include <QString>

@@ -30,7 +30,7 @@ public:
     // its own finding and takes part in no comparison.
     std::optional<double> number(const QString &text, const char16_t *notNumberMessage)
     {
-        const auto value = to_number(text);
+        const auto value = toNumber(text);
         if (!value)
             add(notNumberMessage);
         return value;
@@ -75,13 +75,13 @@ Fields check_fields(const TrayFormValues &v, const std::optional<Arrangement> &a
         || arrangement == Arrangement::StaggeredEquilateral)
         x.t = f.number(v.t, u"【开孔区】孔心距t中含有非数字(或空)");
     else
-        x.t = to_number(v.t);
+        x.t = toNumber(v.t);
     if (arrangement == Arrangement::StaggeredIsosceles) {
         x.tBase = f.number(v.tBase, u"【开孔区】等腰三角形底边长t'中含有非数字(或空)");
         x.hHeight = f.number(v.hHeight, u"【开孔区】等腰三角形高h'中含有非数字(或空)");
     } else {
-        x.tBase = to_number(v.tBase);
-        x.hHeight = to_number(v.hHeight);
+        x.tBase = toNumber(v.tBase);
+        x.hHeight = toNumber(v.hHeight);
     }
     x.Wc = check_width(f, v.Wc, radius, u"【无效区】无效区宽度Wc中含有非数字(或空)",
                        u"【无效区】无效区宽度Wc过小，注：软件中长度单位均为mm",
@@ -155,14 +155,14 @@ void check_zones(const TrayFormValues &v, const std::optional<Arrangement> &arra
 
 } // namespace
 
-QString section_tag(int tabIndex)
+QString sectionTag(int tabIndex)
 {
     if (tabIndex < 0 || tabIndex >= tray_tab_count)
         return QString();
     return QStringLiteral("【") + QString::fromUtf16(tab_titles[tabIndex]) + QStringLiteral("】");
 }
 
-TrayCheckOutcome evaluate_check(const TrayFormValues &v)
+TrayCheckOutcome evaluateCheck(const TrayFormValues &v)
 {
     const std::optional<Arrangement> arrangement = arrangement_from_text(v.arrangement);
     Findings f;
@@ -182,13 +182,13 @@ TrayCheckOutcome evaluate_check(const TrayFormValues &v)
     }
     for (int tab = 0; tab < tray_tab_count; ++tab)
         outcome.marks[static_cast<std::size_t>(tab)] = outcome.checkedMessage.contains(
-                                                           section_tag(tab))
+                                                           sectionTag(tab))
                                                            ? TabMark::Error
                                                            : TabMark::Right;
     return outcome;
 }
 
-QString check_report_text(const TrayCheckOutcome &outcome, const QString &stamp)
+QString checkReportText(const TrayCheckOutcome &outcome, const QString &stamp)
 {
     return stamp + QStringLiteral("\nℹ️数据检查完成,结果如下：\n")
            + outcome.checkedMessage;

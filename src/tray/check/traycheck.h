@@ -22,7 +22,7 @@ inline constexpr int tray_tab_count = 5;
 
 // "【" + tab title + "】"; every finding starts with the tag of the tab that
 // holds the field to correct. Empty for an index outside the tabs.
-QString section_tag(int tabIndex);
+QString sectionTag(int tabIndex);
 
 enum class TabMark { Right, Error };
 
@@ -52,10 +52,10 @@ struct TrayCheckOutcome
     std::array<TabMark, tray_tab_count> marks{};
 };
 
-TrayCheckOutcome evaluate_check(const TrayFormValues &values);
+TrayCheckOutcome evaluateCheck(const TrayFormValues &values);
 
 // The whole board text of a check: the time stamp, the header and the report
 // lines, ending with a line break.
-QString check_report_text(const TrayCheckOutcome &outcome, const QString &stamp);
+QString checkReportText(const TrayCheckOutcome &outcome, const QString &stamp);
 
 } // namespace kolmira::tray

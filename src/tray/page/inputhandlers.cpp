@@ -7,7 +7,7 @@
 #include "tray/check/derivedvalues.h"
 #include "tray/holegrid.h"
 
-#include "condition/traysketch.h"
+#include "condition/check/traysketch.h"
 
 #include "common/numbertext.h"
 
@@ -20,14 +20,14 @@ namespace {
 // The box offers whole diameters only; 0 would never show.
 double diameter(const Ui::MAIN_DRAW_TB &ui)
 {
-    return to_number(ui.tb_comboBox_D->currentText()).value_or(0.0);
+    return toNumber(ui.tb_comboBox_D->currentText()).value_or(0.0);
 }
 
 } // namespace
 
 void update_tb_fenkuaishu(Ui::MAIN_DRAW_TB &ui)
 {
-    const auto D = to_whole_number(ui.tb_comboBox_D->currentText());
+    const auto D = toWholeNumber(ui.tb_comboBox_D->currentText());
     if (!D || !ui.tb_checkBox_IF_auto_tbfk->isChecked())
         return;
     ui.tb_comboBox_taban_fenkuai->setCurrentText(tray_pieces_for_diameter(*D));
@@ -120,7 +120,7 @@ void on_base_wd_clicked(Ui::MAIN_DRAW_TB &ui)
     ui.tb_lineEdit_lw->clear();
     update_lw(ui);
     // A downcomer width that had no solution is no base to start from.
-    if (ui.tb_lineEdit_Wd->text() == condition::no_real_solution_text)
+    if (ui.tb_lineEdit_Wd->text() == condition::noRealSolutionText)
         ui.tb_lineEdit_Wd->clear();
 }
 
@@ -129,14 +129,14 @@ void update_wd(Ui::MAIN_DRAW_TB &ui)
     if (!ui.tb_radioButton_base_lw->isChecked())
         return;
     ui.tb_lineEdit_Wd->setText(
-        condition::downcomer_width_text(ui.tb_lineEdit_lw->text(), diameter(ui)));
+        condition::downcomerWidthText(ui.tb_lineEdit_lw->text(), diameter(ui)));
 }
 
 void update_lw(Ui::MAIN_DRAW_TB &ui)
 {
     if (!ui.tb_radioButton_base_wd->isChecked())
         return;
-    ui.tb_lineEdit_lw->setText(condition::weir_length_text(ui.tb_lineEdit_Wd->text(), diameter(ui)));
+    ui.tb_lineEdit_lw->setText(condition::weirLengthText(ui.tb_lineEdit_Wd->text(), diameter(ui)));
 }
 
 } // namespace kolmira::tray

@@ -4,7 +4,7 @@
 #include "pagehandlers.h"
 #include "pagestate.h"
 
-#include "condition/pagehandlers.h"
+#include "condition/page/pagehandlers.h"
 
 #include "common/numbertext.h"
 #include "common/timestamp.h"
@@ -62,10 +62,10 @@ void update_tb_svg(Ui::MAIN_DRAW_TB &ui)
     for (const ZonePictures &row : zone_pictures) {
         if (pieces != QStringView(row.pieces))
             continue;
-        condition::show_picture(ui.tb_label_kkq, row.kkq);
-        condition::show_picture(ui.tb_label_ylq, row.ylq);
-        condition::show_picture(ui.tb_label_adq, row.adq);
-        condition::show_picture(ui.tb_label_wxq, row.wxq);
+        condition::showPicture(ui.tb_label_kkq, row.kkq);
+        condition::showPicture(ui.tb_label_ylq, row.ylq);
+        condition::showPicture(ui.tb_label_adq, row.adq);
+        condition::showPicture(ui.tb_label_wxq, row.wxq);
         return;
     }
 }
@@ -81,10 +81,10 @@ void tb_set_control_ifdisabled(Ui::MAIN_DRAW_TB &ui, int mode)
     ui.tb_pushButton_clean_input->setDisabled(disabled);
 }
 
-TrayFormValues read_form_values(const Ui::MAIN_DRAW_TB &ui)
+TrayFormValues readFormValues(const Ui::MAIN_DRAW_TB &ui)
 {
     TrayFormValues v;
-    v.D = to_number(ui.tb_comboBox_D->currentText()).value_or(0.0);
+    v.D = toNumber(ui.tb_comboBox_D->currentText()).value_or(0.0);
     v.arrangement = ui.tb_comboBox_hole_layout->currentText();
     v.d0 = ui.tb_lineEdit_hole_d0->text();
     v.t = ui.tb_lineEdit_hole_dstnce->text();
@@ -100,7 +100,7 @@ TrayFormValues read_form_values(const Ui::MAIN_DRAW_TB &ui)
 
 void tb_check_data(Ui::MAIN_DRAW_TB &ui, TrayPageState &state)
 {
-    const TrayCheckOutcome outcome = evaluate_check(read_form_values(ui));
+    const TrayCheckOutcome outcome = evaluateCheck(readFormValues(ui));
     state.tb_is_data_right = outcome.dataRight;
     for (int tab = 0; tab < tray_tab_count && tab < ui.tb_tabWidget->count(); ++tab) {
         const bool error = outcome.marks[static_cast<std::size_t>(tab)] == TabMark::Error;
@@ -108,7 +108,7 @@ void tb_check_data(Ui::MAIN_DRAW_TB &ui, TrayPageState &state)
                                              error ? ResourcesManager::setup_err
                                                    : ResourcesManager::setup_right));
     }
-    ui.tb_plainTextEdit_messageboard->setPlainText(check_report_text(outcome, asctime_now()));
+    ui.tb_plainTextEdit_messageboard->setPlainText(checkReportText(outcome, asctimeNow()));
 }
 
 } // namespace kolmira::tray

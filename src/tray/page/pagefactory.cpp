@@ -13,7 +13,7 @@ ui::PageResult makeTrayPage(const ui::PageHost &host)
         auto page = std::make_unique<tbMainWindow>();
         if (!page->isReady()) // tb_init_main_ui has logged why
             return {nullptr, QStringLiteral("塔板布置图页面无法设置初始状态")};
-        page->hooks().show_help = host.showHelp;
+        page->hooks().showHelp = host.showHelp;
         return {std::move(page), QString()};
     } catch (...) {
         return {nullptr, current_error_text()};

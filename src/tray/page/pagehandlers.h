@@ -58,7 +58,7 @@ void update_tb_svg(Ui::MAIN_DRAW_TB &ui);
 void tb_set_control_ifdisabled(Ui::MAIN_DRAW_TB &ui, int mode);
 
 // The form as the data check reads it.
-TrayFormValues read_form_values(const Ui::MAIN_DRAW_TB &ui);
+TrayFormValues readFormValues(const Ui::MAIN_DRAW_TB &ui);
 
 // The full data check: the time-stamped report replaces the board's text,
 // each tab gets its mark, and state.tb_is_data_right the outcome.

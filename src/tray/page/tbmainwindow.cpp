@@ -43,7 +43,7 @@ private:
 // Runs one handler; whatever goes wrong ends that handler only and is logged,
 // never carried out of the signal.
 template<typename Handler>
-void run_guarded(const log::Logger &logger, const char *name, Handler &&handler)
+void runGuarded(const log::Logger &logger, const char *name, Handler &&handler)
 {
     try {
         handler();
@@ -60,7 +60,7 @@ tbMainWindow::tbMainWindow(QWidget *parent)
     , m_ui(std::make_unique<Ui::MAIN_DRAW_TB>())
 {
     // The form's tab marks and the page's pictures are compiled-in resources.
-    init_icon_resources();
+    initIconResources();
     m_ui->setupUi(this);
     m_ready = tb_init_main_ui(*m_ui);
     tb_bind_control();
@@ -75,13 +75,13 @@ QWidget *tbMainWindow::widget() const
 
 void tbMainWindow::on_help_label_clicked(const QString &label_type)
 {
-    if (m_hooks.show_help) {
+    if (m_hooks.showHelp) {
         QString anchor;
         if (label_type == u"yiliuqu")
             anchor = QStringLiteral("_1");
         else if (label_type == u"else")
             anchor = QStringLiteral("_5");
-        m_hooks.show_help(QStringLiteral("4.2"), anchor);
+        m_hooks.showHelp(QStringLiteral("4.2"), anchor);
         return;
     }
     if (m_hooks.dialogs.message)
@@ -103,19 +103,19 @@ void tbMainWindow::tb_bind_control()
     auto plain = [this, &ui, &logger](auto *widget, auto signal, const char *name,
                                       void (*handler)(Ui::MAIN_DRAW_TB &)) {
         connect(widget, signal, this,
-                [&ui, &logger, name, handler] { run_guarded(logger, name, [&] { handler(ui); }); });
+                [&ui, &logger, name, handler] { runGuarded(logger, name, [&] { handler(ui); }); });
     };
     auto hook = [this, &logger](QAbstractButton *button, const char *name,
                                 std::function<void()> TrayPageHooks::*member) {
         connect(button, &QAbstractButton::clicked, this, [this, &logger, name, member] {
             if (const auto &handler = m_hooks.*member)
-                run_guarded(logger, name, handler);
+                runGuarded(logger, name, handler);
         });
     };
     auto helpLink = [this, &logger](QLabel *label, const QString &labelType) {
         label->installEventFilter(new HelpLinkFilter(
             [this, &logger, labelType] {
-                run_guarded(logger, "on_help_label_clicked",
+                runGuarded(logger, "on_help_label_clicked",
                             [&] { on_help_label_clicked(labelType); });
             },
             this));
@@ -124,7 +124,7 @@ void tbMainWindow::tb_bind_control()
     // "退出" ends the whole program, whatever other windows are open, once
     // running jobs have had their time to finish.
     connect(ui.tb_pushButton_exit, &QAbstractButton::clicked, this,
-            [&logger] { run_guarded(logger, "tb_pushButton_exit", [] { quit_program(); }); });
+            [&logger] { runGuarded(logger, "tb_pushButton_exit", [] { quitProgram(); }); });
     plain(ui.tb_checkBox_IF_auto_tbfk, &QAbstractButton::clicked, "on_if_auto_tbfk_clicked",
           on_if_auto_tbfk_clicked);
     plain(ui.tb_comboBox_hole_layout, &QComboBox::currentTextChanged, "on_hole_layout_changed",
@@ -141,7 +141,7 @@ void tbMainWindow::tb_bind_control()
     plain(ui.tb_radioButton_base_wd, &QAbstractButton::clicked, "on_base_wd_clicked",
           on_base_wd_clicked);
     connect(ui.tb_pushButton_check, &QAbstractButton::clicked, this, [this, &logger] {
-        run_guarded(logger, "tb_pushbutton_check_on_clicked",
+        runGuarded(logger, "tb_pushbutton_check_on_clicked",
                     [this] { tb_pushbutton_check_on_clicked(); });
     });
     hook(ui.tb_pushButton_draw, "tb_pushbutton_draw_on_clicked",

@@ -28,7 +28,7 @@ struct TrayPageHooks
     ui::DialogHooks dialogs;
     // The main window's help navigation: section and anchor (empty for none).
     // Without it the help links say that no help is available.
-    std::function<void(const QString &section, const QString &anchor)> show_help;
+    std::function<void(const QString &section, const QString &anchor)> showHelp;
     // The draw request and the request to open the saved drawing, pressed on
     // "绘制cad" and "查看结果"; until installed a press does nothing.
     std::function<void()> tb_pushbutton_draw_on_clicked;

@@ -329,7 +329,7 @@ void TestTrayCheck::rules()
     QFETCH(QList<int>, fired);
     QFETCH(QString, marks);
 
-    const TrayCheckOutcome outcome = evaluate_check(values);
+    const TrayCheckOutcome outcome = evaluateCheck(values);
     QStringList expected;
     for (int rule : fired)
         expected << message.value(rule);
@@ -345,7 +345,7 @@ void TestTrayCheck::rules()
     // of a size the drawing lays out.
     const auto arrangement = arrangement_from_text(values.arrangement);
     if (outcome.dataRight && arrangement) {
-        auto value = [](const QString &text) { return kolmira::to_number(text).value_or(0); };
+        auto value = [](const QString &text) { return kolmira::toNumber(text).value_or(0); };
         const LatticeOutcome lattice = hole_lattice(*arrangement, values.D, value(values.Wc),
                                                     value(values.Wd), value(values.Ws),
                                                     value(values.WsInlet), value(values.d0),
@@ -358,16 +358,16 @@ void TestTrayCheck::rules()
 
 void TestTrayCheck::boardText()
 {
-    const TrayCheckOutcome two = evaluate_check(
+    const TrayCheckOutcome two = evaluateCheck(
         with(clean(), {{u"Ws"_s, u"0"_s}, {u"d0"_s, u"0.4"_s}, {u"t"_s, u"0.5"_s}}));
-    QCOMPARE(check_report_text(two, u"Mon Dec  1 09:05:07 2026"_s),
+    QCOMPARE(checkReportText(two, u"Mon Dec  1 09:05:07 2026"_s),
              u"Mon Dec  1 09:05:07 2026\nℹ️数据检查完成,结果如下：\n"
              "    ❌1.【安定区】安定区宽度Ws过小，注：软件中长度单位均为mm\n"
              "    ❌2.【开孔区】孔中心距t过小，注：软件中长度单位均为mm\n"_s);
 
-    const TrayCheckOutcome right = evaluate_check(clean());
+    const TrayCheckOutcome right = evaluateCheck(clean());
     QCOMPARE(
-        check_report_text(right, u"Mon Dec  1 09:05:07 2026"_s),
+        checkReportText(right, u"Mon Dec  1 09:05:07 2026"_s),
         u"Mon Dec  1 09:05:07 2026\nℹ️数据检查完成,结果如下：\n       ✅数据合理\n"_s);
 }
 

@@ -49,7 +49,7 @@ struct Page
     }
     void withHelp()
     {
-        window.hooks().show_help = [this](const QString &section, const QString &anchor) {
+        window.hooks().showHelp = [this](const QString &section, const QString &anchor) {
             helped.append({section, anchor});
         };
     }
@@ -175,7 +175,7 @@ private slots:
 
 void TestTrayPage::initTestCase()
 {
-    log::set_console_enabled(false);
+    log::setConsoleEnabled(false);
     test::useFormFont();
 }
 
@@ -267,14 +267,14 @@ void TestTrayPage::startStateFailureIsLogged()
     // says why in the main log, so that start-up can end with an error.
     QTemporaryDir logs;
     QVERIFY(logs.isValid());
-    log::reset_for_tests();
+    log::resetForTests();
     QVERIFY(log::setup_logging(logs.path()).fileOpen);
     QMainWindow host;
     Ui::MAIN_DRAW_TB ui;
     ui.setupUi(&host);
     ui.tb_comboBox_sheetsize->removeItem(3);
     QVERIFY(!tb_init_main_ui(ui));
-    log::reset_for_tests();
+    log::resetForTests();
     QFile file(logs.filePath(u"dcmain.log"_s));
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QString record = QString::fromUtf8(file.readAll());
