@@ -4,7 +4,10 @@
 // drawing fails.
 #include "jobtestsupport.h"
 
+#include "condition/check/checkrules.h"
+#include "condition/check/manholelist.h"
 #include "condition/check/sheetscale.h"
+#include "condition/check/totalheight.h"
 #include "condition/drawing/drawingerror.h"
 #include "condition/job/cadthread.h"
 #include "condition/job/columnheights.h"
@@ -122,6 +125,8 @@ private slots:
     void trayWalk_data();
     void trayWalk();
     void trayWalkMatchesFormula();
+    void pageHeightMatchesDrawing_data();
+    void pageHeightMatchesDrawing();
     void manholeNumbers();
 
     void titleBlockFieldTexts_data();
@@ -291,6 +296,57 @@ void TestJobDrawing::trayWalkMatchesFormula()
             QCOMPARE(*h.feedGapLevel, formulaLevel);
         }
     }
+}
+
+void TestJobDrawing::pageHeightMatchesDrawing_data()
+{
+    QTest::addColumn<QString>("list");
+    for (const QString &list :
+         {u"2"_s, u"3,10,17"_s, u"３,１０,１７"_s, u"3,010,17"_s, u"03,9,020"_s,
+          u"3，11，17，"_s, u" 10,17"_s, u"11,10,12"_s, u"5,6,7"_s})
+        QTest::newRow(qPrintable(list)) << list;
+}
+
+// The form's "塔总高H" and the drawing's overall height are one number for
+// every list the check lets through, however its numbers are written.
+void TestJobDrawing::pageHeightMatchesDrawing()
+{
+    QFETCH(QString, list);
+    const QStringList items = manholeTrimmedItems(list);
+    int checked = 0;
+    for (int NF = 2; NF <= 20; ++NF) {
+        ConditionFormValues v = initialFormValues();
+        v.HT1 = u"400"_s;
+        v.HT2 = u"450"_s;
+        v.HD = u"1000"_s;
+        v.HB = u"1500"_s;
+        v.H2 = u"2000"_s;
+        v.H1 = u"325"_s;
+        v.h1 = u"25"_s;
+        v.sheetSize = u"A1"_s;
+        v.manholeList = list;
+        v.NR = int(items.size());
+        v.NF = NF;
+        v.HF = v.HR = 700;
+        v.nozzleDO.fill(u"114"_s);
+        v.nozzleTh.fill(u"6"_s);
+        v.nozzleDN.fill(u"100"_s);
+        v.noTraySizes = v.noWallThickness = true;
+        const CheckOutcome outcome = evaluateCheck(v);
+        if (!outcome.dataRight)
+            continue;
+        ++checked;
+        ConditionDiagramParams p = tenTrays(NF, items);
+        p.NP = 20;
+        p.HF = p.HR = 700;
+        const HeightInputs in{.HT1 = v.HT1, .HT2 = v.HT2, .HD = v.HD, .HB = v.HB, .H2 = v.H2,
+                              .H1 = v.H1, .h1 = v.h1, .manholeList = list, .NP = 20, .NF = NF,
+                              .NR = v.NR, .HF = 700, .HR = 700};
+        const std::optional<double> page = totalHeight(in);
+        QVERIFY2(page, qPrintable(u"NF %1"_s.arg(NF)));
+        QCOMPARE(*page, columnHeights(p).H_TOTAL);
+    }
+    QVERIFY(checked > 0);
 }
 
 void TestJobDrawing::manholeNumbers()

@@ -33,7 +33,7 @@ void drawOverallAndFoundation(DrawingContext &ctx)
                     Point3{R + 1350.0, p.H1 / 2, 0.0});
 
     ctx.ts = p.bhsj.skirt_th();
-    ctx.tb = 50;
+    ctx.tb = baseRingThickness;
     ctx.bolt_size = get_anchor_bolt_size(p.anchor_bolt_spec);
 
     draw_anchor_bolt(ms, Point3{-R - ctx.ts, foot, 0.0}, QStringLiteral("left"), ctx.bolt_size,

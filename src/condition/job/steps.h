@@ -11,6 +11,7 @@
 #include "conditionparams.h"
 
 #include "condition/check/anchorbolts.h"
+#include "condition/check/checkrules.h"
 
 #include "cad/application.h"
 #include "cad/block.h"
@@ -36,7 +37,7 @@ struct DrawingContext
     int RK_bianhao = 1;           // the next manhole label
     AnchorBoltRecord bolt_size{}; // the anchor-bolt chairs' sizes
     double ts = 0;                // skirt wall
-    double tb = 50;               // base ring plate
+    double tb = baseRingThickness; // base ring plate
 };
 
 // Heights, scale and the dimension style of the scale. Throws DrawingError
