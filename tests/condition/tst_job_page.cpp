@@ -245,8 +245,8 @@ void TestJobPage::drawEndToEnd()
     for (const QString &layer : {u"设备轮廓线"_s, u"中心线"_s, u"标注"_s, u"文本"_s, u"虚线"_s})
         QVERIFY2(c.byLayer.value(layer) > 0, qPrintable(layer));
     QCOMPARE(c.calloutTexts.size(), 16);
-    // 19 spacings, 6 manholes, 7 overall dimensions.
-    QCOMPARE(c.count(u"AcDbAlignedDimension"_s), 32);
+    // 19 spacings, 6 manholes, 8 overall dimensions (the skirt on both sides).
+    QCOMPARE(c.count(u"AcDbAlignedDimension"_s), 33);
     QCOMPARE(c.count(u"AcDbRotatedDimension"_s), 3);
     QStringList labels;
     for (cad::Entity *e : c.doc->modelSpace().entities())
@@ -260,11 +260,13 @@ void TestJobPage::drawEndToEnd()
     QVERIFY(!labels.contains(u"M7"_s));
     // 20 trays: H_TOTAL = 1000 + 16 × 450 + 3 × 650 + 1500 + 325 + 2000.
     QVERIFY(c.dimensionTexts.contains(u"13975"_s));
-    QVERIFY(c.dimensionTexts.contains(u"1200"_s));
+    QVERIFY(c.dimensionTexts.contains(u"∅1200"_s));
+    QVERIFY(c.dimensionTexts.contains(u"∅450"_s));
     QCOMPARE(c.dimensionTexts.count(u"650"_s), 3);
     QVERIFY(c.texts.contains(u"1:25"_s)); // the form starts on A1
     QVERIFY(c.texts.contains(u"M1-6"_s));
-    QVERIFY(c.texts.contains(u"∅60.0×4.0"_s));
+    QVERIFY(c.texts.contains(u"∅60×4"_s));
+    QVERIFY(c.texts.contains(u"M48×5"_s));
     static const QRegularExpression field(u"第[一二三四五六七八九十]+个"_s);
     for (const QString &t : c.texts)
         QVERIFY2(!field.match(t).hasMatch(), qPrintable(t));

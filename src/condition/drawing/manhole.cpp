@@ -16,8 +16,10 @@ void manholeMark(cad::Block &model_space, double y, double R_RENKONG, int k,
         draw_centerline(model_space, Point3{-300.0, y, 0.0}, Point3{300.0, y, 0.0});
     else
         draw_centerline(model_space, Point3{300.0, y, 0.0}, Point3{-300.0, y, 0.0});
-    draw_annotation(model_space, Point3{-R_RENKONG, y, 0.0}, Point3{R_RENKONG, y, 0.0},
-                    Point3{0.0, y, 0.0});
+    cad::AlignedDimension *diameter = model_space.addDimAligned(
+        Point3{-R_RENKONG, y, 0.0}, Point3{R_RENKONG, y, 0.0}, Point3{0.0, y, 0.0});
+    diameter->setLayer(draw::dimensionLayer());
+    diameter->setTextOverride(QStringLiteral("∅<>"));
     draw::text(model_space, Point3{50.0, y, 0.0}, QStringLiteral("M") + QString::number(k));
 }
 

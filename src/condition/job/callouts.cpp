@@ -28,7 +28,7 @@ void drawCallouts(DrawingContext &ctx)
     };
 
     callout({25, -Hc - Ha + 50, 0}, {R / 2, -Hc - Ha + 50 + Ha / 6, 0}, 1);
-    callout({R + ctx.bolt_size.B, -Hc - Ha + ctx.bolt_size.A - ctx.tb + ctx.bolt_size.tz, 0},
+    callout({R + ctx.bolt_size.B, -Hc - Ha + ctx.bolt_size.A + ctx.bolt_size.tz, 0},
             {right, -Hc - Ha + 300 + 2 * H1, 0}, 2);
     const double y3 = draw::root(rk * rk - (rk / 2) * (rk / 2), "人孔") - Hc - Ha / 2;
     callout({-rk / 2, y3, 0}, {left, y3 + 300 + 2 * H1, 0}, 3);

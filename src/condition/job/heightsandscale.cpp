@@ -41,12 +41,29 @@ QList<cad::Entity *> drawTitleBlock(DrawingContext &ctx)
                      .H_TOTAL = h.H_TOTAL,
                      .N_RENKONG = p.N_RENKONG,
                      .nozzles = p.nozzles,
-                     .D = p.D});
+                     .D = p.D,
+                     .anchor_bolt_spec = p.anchor_bolt_spec,
+                     .davit = p.checkBox_IF_noDZ_isChecked ? std::nullopt
+                                                           : std::optional(p.david_size)});
     QList<cad::Entity *> frame;
     for (cad::Entity *entity : ctx.model_space.entities())
         if (!before.contains(entity))
             frame << entity;
     return frame;
+}
+
+void setLabelHeights(DrawingContext &ctx, const QList<cad::Entity *> &frame)
+{
+    const QSet<const cad::Entity *> frameSet(frame.begin(), frame.end());
+    const double height = ctx.labelHeight();
+    for (cad::Entity *entity : ctx.model_space.entities()) {
+        if (frameSet.contains(entity))
+            continue;
+        if (auto *text = entity->as<cad::MText>())
+            text->setHeight(height);
+        else if (auto *leader = entity->as<cad::MLeader>())
+            leader->setTextHeight(height);
+    }
 }
 
 void cad_scaling(cad::Block &model_space, int SCfactor, const cad::Point3 &base_point)

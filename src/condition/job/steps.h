@@ -12,6 +12,7 @@
 
 #include "condition/check/anchorbolts.h"
 #include "condition/check/checkrules.h"
+#include "condition/check/sheetscale.h"
 
 #include "cad/application.h"
 #include "cad/block.h"
@@ -19,6 +20,8 @@
 
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace kolmira::condition {
 
@@ -38,6 +41,8 @@ struct DrawingContext
     AnchorBoltRecord bolt_size{}; // the anchor-bolt chairs' sizes
     double ts = 0;                // skirt wall
     double tb = baseRingThickness; // base ring plate
+    // The labels' height in model space: labelPaperHeight on the sheet.
+    double labelHeight() const { return labelPaperHeight * SCfactor; }
 };
 
 // Heights, scale and the dimension style of the scale. Throws DrawingError
@@ -62,19 +67,25 @@ struct TitleBlockParams
     QStringList N_RENKONG{}; // the manhole trays (their number counts)
     std::array<Nozzle, 5> nozzles{};
     double D = 0;
+    QString anchor_bolt_spec{};       // "M48X5"
+    std::optional<DavitRecord> davit{}; // none: the column has no davit
 };
 
-// The sheet frame of sheet_size at SCfactor times its size, exploded, its 19
+// The sheet frame of sheet_size at SCfactor times its size, exploded, its 23
 // fields filled, the maker's mark exploded.
 void set_tukuang_rep(cad::Block &model_space, cad::Document &doc, const TitleBlockParams &t);
 
-// The 19 fields of the frames and their texts, in the order they are filled.
+// The 23 fields of the frames and their texts, in the order they are filled.
 struct TitleBlockField
 {
     QString placeholder;
     QString text;
 };
 QList<TitleBlockField> titleBlockFields(const TitleBlockParams &t);
+
+// The anchor bolts of a column of diameter D: a multiple of four, at most
+// 600 mm apart on the bolt circle.
+int anchorBoltCount(double D);
 
 // Gives every text and multi-line text of model space that contains
 // find_text the whole text replace_text. An error throws, so that no field
@@ -98,6 +109,10 @@ void drawDavitStep(DrawingContext &ctx);
 // The numbered call-outs "1" to "16" ("8" only with a davit, "13" and "14"
 // only where the feed nozzle is drawn).
 void drawCallouts(DrawingContext &ctx);
+
+// Gives every label that the primitives wrote (tags, tray numbers) and every
+// call-out the labels' paper height; the frame's texts keep theirs.
+void setLabelHeights(DrawingContext &ctx, const QList<cad::Entity *> &frame);
 
 // Reduces every entity of model space by 1/SCfactor about base_point.
 void cad_scaling(cad::Block &model_space, int SCfactor, const cad::Point3 &base_point);
