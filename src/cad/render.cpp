@@ -399,6 +399,16 @@ private:
         return !corners.boundingRect().adjusted(-20, -20, 20, 20).intersects(m_clip);
     }
 
+    // The dimension's text, and the leader of a text moved off the line.
+    void drawDimensionText(const DimensionGeometry &g, const Style &thin, const Context &c)
+    {
+        if (g.hasTextLeader)
+            strokePolyline({dev(c, g.textLeader[0]), dev(c, g.textLeader[1])}, thin, c);
+        const auto lines = detail::layoutBlockText(g.text, g.textMiddle, g.textHeight,
+                                                   g.textAngle, 5);
+        drawText(lines, g.textHeight, g.textAngle, 1.0, thin.color, c);
+    }
+
     void drawEntity(const Entity &e, const Context &c)
     {
         if (++m_drawn > MaxDrawn || !visible(e, c) || culled(e, c))
@@ -483,9 +493,7 @@ private:
             strokePolyline({dev(c, g.foot1), dev(c, g.foot2)}, thin, c);
             fillTriangle(g.arrow1, s.color, c);
             fillTriangle(g.arrow2, s.color, c);
-            const auto lines = detail::layoutBlockText(g.text, g.textMiddle, g.textHeight,
-                                                       g.textAngle, 5);
-            drawText(lines, g.textHeight, g.textAngle, 1.0, s.color, c);
+            drawDimensionText(g, thin, c);
             break;
         }
         case EntityType::MLeader: {

@@ -6,6 +6,9 @@
 #include "condition/drawing/drawingerror.h"
 
 #include "cad/caderror.h"
+#include "cad/dimensiontext.h"
+
+#include "condition/drawing/entities.h"
 
 #include <QSet>
 
@@ -63,6 +66,29 @@ void setLabelHeights(DrawingContext &ctx, const QList<cad::Entity *> &frame)
             text->setHeight(height);
         else if (auto *leader = entity->as<cad::MLeader>())
             leader->setTextHeight(height);
+    }
+}
+
+void drawChainDimension(DrawingContext &ctx, const cad::Point3 &start, const cad::Point3 &end,
+                        const cad::Point3 &text_pos)
+{
+    // As draw_annotation draws it.
+    cad::AlignedDimension *dim = ctx.model_space.addDimAligned(start, end, text_pos);
+    dim->setLayer(draw::dimensionLayer());
+    ctx.heightChain << dim;
+}
+
+void arrangeDimensionTexts(DrawingContext &ctx)
+{
+    // Two rows beside the chain: the shell is close on its text side.
+    cad::arrangeDimensionTexts(ctx.heightChain, 2);
+    // A diameter's line is the manhole's centre line: a text wider than the
+    // circle goes one row up, off the line.
+    for (cad::Entity *entity : ctx.model_space.entities()) {
+        auto *diameter = entity->as<cad::AlignedDimension>();
+        if (diameter && diameter->textOverride().startsWith(QStringLiteral("∅"))
+            && !diameter->textFits())
+            cad::arrangeDimensionTexts({diameter}, 1, 1);
     }
 }
 

@@ -140,6 +140,7 @@ bool drawAtScale(cad::Application &acad, const ConditionDiagramParams &p,
     drawCallouts(ctx);
     setLabelHeights(ctx, frame);
     cad_scaling(ctx.model_space, ctx.SCfactor, p.center);
+    arrangeDimensionTexts(ctx);
     if (!drawingInsideFrame(ctx.model_space, frame, p.sheet_size)) {
         doc.close(false);
         return false;

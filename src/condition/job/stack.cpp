@@ -46,8 +46,8 @@ void drawColumnStack(DrawingContext &ctx)
         }
 
         if (tray.N != lastTray)
-            draw_annotation(model_space, Point3{R, tray.level, 0.0},
-                            Point3{R, tray.level - tray.gap, 0.0}, Point3{R + 1000.0, yc, 0.0});
+            drawChainDimension(ctx, Point3{R, tray.level, 0.0},
+                               Point3{R, tray.level - tray.gap, 0.0}, Point3{R + 1000.0, yc, 0.0});
     }
 }
 

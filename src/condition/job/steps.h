@@ -17,6 +17,7 @@
 #include "cad/application.h"
 #include "cad/block.h"
 #include "cad/document.h"
+#include "cad/entity.h"
 
 #include <QString>
 #include <QStringList>
@@ -41,6 +42,9 @@ struct DrawingContext
     AnchorBoltRecord bolt_size{}; // the anchor-bolt chairs' sizes
     double ts = 0;                // skirt wall
     double tb = baseRingThickness; // base ring plate
+    // The chain of heights beside the shell: its texts are arranged on the
+    // sheet.
+    QList<cad::Dimension *> heightChain{};
     // The labels' height in model space: labelPaperHeight on the sheet.
     double labelHeight() const { return labelPaperHeight * SCfactor; }
 };
@@ -113,6 +117,15 @@ void drawCallouts(DrawingContext &ctx);
 // Gives every label that the primitives wrote (tags, tray numbers) and every
 // call-out the labels' paper height; the frame's texts keep theirs.
 void setLabelHeights(DrawingContext &ctx, const QList<cad::Entity *> &frame);
+
+// On the sheet, after the reduction: the texts of the height chain that do
+// not fit their spans step out beside it, the manhole diameters' texts above
+// their centre lines.
+void arrangeDimensionTexts(DrawingContext &ctx);
+
+// Draws one dimension of the height chain and remembers it.
+void drawChainDimension(DrawingContext &ctx, const cad::Point3 &start, const cad::Point3 &end,
+                        const cad::Point3 &text_pos);
 
 // Reduces every entity of model space by 1/SCfactor about base_point.
 void cad_scaling(cad::Block &model_space, int SCfactor, const cad::Point3 &base_point);
