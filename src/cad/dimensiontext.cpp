@@ -42,16 +42,19 @@ void arrangeDimensionTexts(const QList<Dimension *> &dims, int maxRows, int firs
     for (Dimension *d : crowded) {
         d->resetTextPosition();
         const DimensionGeometry g = d->geometry();
-        // One row: the text's height and a gap on each side.
-        const double gap = g.textHeight / 4.0;
         const Point3 up{-std::sin(g.textAngle), std::cos(g.textAngle), 0.0};
+        // One row: the text's box across its base line (ascent and descent
+        // included) and a quarter of its height between rows.
+        const Extents own = dimensionTextBox(*d);
+        const double across = std::abs(up.x) * own.width() + std::abs(up.y) * own.height();
+        const double rowStep = across + g.textHeight / 4.0;
         Extents box;
         const int first = std::max(0, firstRow);
         for (int row = first; row < first + std::max(1, maxRows); ++row) {
             if (row == 0)
                 d->resetTextPosition();
             else
-                d->setTextPosition(g.textMiddle + up * (row * (g.textHeight + gap)));
+                d->setTextPosition(g.textMiddle + up * (row * rowStep));
             box = dimensionTextBox(*d);
             bool clear = true;
             for (const Extents &other : std::as_const(placed))
