@@ -1290,6 +1290,16 @@ void MLeader::setTextString(const QString &text)
     checkWritable();
     m_text = text;
 }
+
+void MLeader::setVertices(std::vector<Point3> vertices)
+{
+    checkWritable();
+    if (vertices.size() < 2)
+        throw CadError(QStringLiteral("引线需要至少两个点，实际 %1 个").arg(vertices.size()));
+    for (const Point3 &p : vertices)
+        checkPoint(p, "引线点");
+    m_vertices = std::move(vertices);
+}
 void MLeader::setTextHeight(double h)
 {
     checkWritable();

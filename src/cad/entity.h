@@ -556,6 +556,8 @@ public:
     const std::vector<Point3> &vertices() const { return m_vertices; }
     Point3 arrowPoint() const { return m_vertices.front(); }
     Point3 landingPoint() const { return m_vertices.back(); }
+    // At least two finite points, the arrow first; CadError otherwise.
+    void setVertices(std::vector<Point3> vertices);
     QString textString() const override { return m_text; }
     void setTextString(const QString &text) override;
     double textHeight() const { return m_textHeight; }

@@ -639,7 +639,21 @@ void TestJobDrawing::savedDrawing()
 
     // Dimensions: the spacings but the last, one per manhole, the eight
     // overall ones (the skirt on both sides); the davit adds three of its own.
-    QCOMPARE(c.count(u"AcDbAlignedDimension"_s), params.NP - 1 + manholes + 8);
+    // Where the spacings' texts do not fit, a run of n equal ones is one
+    // dimension "n×HT=total" that stands for all of them.
+    static const QRegularExpression run(u"^(\\d+)×(\\d+)=(\\d+)$"_s);
+    int joined = 0;
+    QStringList steps;
+    for (const QString &text : c.dimensionTexts) {
+        const QRegularExpressionMatch m = run.match(text);
+        if (!m.hasMatch())
+            continue;
+        QCOMPARE(m.captured(1).toInt() * m.captured(2).toInt(), m.captured(3).toInt());
+        QVERIFY(m.captured(1).toInt() >= 3);
+        joined += m.captured(1).toInt() - 1;
+        steps << m.captured(2);
+    }
+    QCOMPARE(c.count(u"AcDbAlignedDimension"_s), params.NP - 1 - joined + manholes + 8);
     QCOMPARE(c.count(u"AcDbRotatedDimension"_s), params.checkBox_IF_noDZ_isChecked ? 0 : 3);
     const auto full = [](double mm) { return QString::number(mm, 'g', 12); };
     QVERIFY(c.dimensionTexts.contains(full(h.H_TOTAL)));
@@ -651,7 +665,8 @@ void TestJobDrawing::savedDrawing()
     QCOMPARE(c.dimensionTexts.count(u"∅"_s + full(params.R_RENKONG * 2)), manholes);
     for (const TrayPass &tray : h.trays)
         if (tray.N < params.NP)
-            QVERIFY2(c.dimensionTexts.contains(full(tray.gap)), qPrintable(full(tray.gap)));
+            QVERIFY2(c.dimensionTexts.contains(full(tray.gap)) || steps.contains(full(tray.gap)),
+                     qPrintable(full(tray.gap)));
 
     for (const QString &text : c.texts + c.calloutTexts)
         QVERIFY2(!isPlaceholder(text), qPrintable(text));

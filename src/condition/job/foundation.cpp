@@ -5,6 +5,7 @@
 #include "condition/drawing/annotations.h"
 #include "condition/drawing/column.h"
 #include "condition/drawing/davit.h"
+#include "condition/drawing/entities.h"
 
 #include <cmath>
 
@@ -62,11 +63,13 @@ void drawOverallAndFoundation(DrawingContext &ctx)
                        Point3{R + 1000.0, -Hc - p.H1 / 2, 0.0});
     drawChainDimension(ctx, Point3{0.0, -Hc - p.H1, 0.0}, Point3{0.0, foot, 0.0},
                        Point3{R + 1000.0, (-Hc - p.H1 + foot) / 2, 0.0});
-    // The skirt's own height on the other side, from the tangent line.
-    draw_annotation(ms, Point3{-R, -Hc, 0.0}, Point3{-R, foot, 0.0},
-                    Point3{-R - 1000.0, -Hc - p.Ha / 2, 0.0});
+    // The skirt's own height on the other side, from the tangent line,
+    // between the skirt and the call-outs of that side.
+    ctx.skirtHeight = ms.addDimAligned(Point3{-R, -Hc, 0.0}, Point3{-R, foot, 0.0},
+                                       Point3{-R - 400.0, -Hc - p.Ha / 2, 0.0});
+    ctx.skirtHeight->setLayer(draw::dimensionLayer());
     draw_annotation(ms, Point3{0.0, p.H1, 0.0}, Point3{0.0, foot, 0.0},
-                    Point3{R + 1350.0, p.H1 / 2, 0.0});
+                    Point3{ctx.overallLineX(), p.H1 / 2, 0.0});
     // The column's diameter across the shell, in the tray space nearest the
     // middle that holds no manhole and no feed nozzle.
     drawShellDiameter(ctx);

@@ -141,6 +141,7 @@ bool drawAtScale(cad::Application &acad, const ConditionDiagramParams &p,
     setLabelHeights(ctx, frame);
     cad_scaling(ctx.model_space, ctx.SCfactor, p.center);
     arrangeDimensionTexts(ctx);
+    placeLabels(ctx, frame);
     if (!drawingInsideFrame(ctx.model_space, frame, p.sheet_size)) {
         doc.close(false);
         return false;

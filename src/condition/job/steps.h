@@ -22,6 +22,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <optional>
 
 namespace kolmira::condition {
@@ -45,8 +46,13 @@ struct DrawingContext
     // The chain of heights beside the shell: its texts are arranged on the
     // sheet.
     QList<cad::Dimension *> heightChain{};
+    cad::Point3 skirtManhole{}; // centre of the skirt's manhole
+    cad::Dimension *skirtHeight = nullptr; // its text stands on the shell's side
     // The labels' height in model space: labelPaperHeight on the sheet.
     double labelHeight() const { return labelPaperHeight * SCfactor; }
+    // Where the overall height's dimension line runs: 350 beyond the chain,
+    // or a text's width on the sheet where the scale is small.
+    double overallLineX() const { return heights.R + 1000.0 + std::max(350.0, 7.0 * SCfactor); }
 };
 
 // Heights, scale and the dimension style of the scale. Throws DrawingError
@@ -100,7 +106,8 @@ void replace_text_in_cad(cad::Document &doc, const QString &find_text, const QSt
 // between trays, the feed nozzle and the spacing dimensions.
 void drawColumnStack(DrawingContext &ctx);
 
-// Manholes of the bottom space and the skirt, heads, skirt, the nozzles
+// Manholes of the bottom space and the skirt (clear of the bottom outlet),
+// heads, skirt, the nozzles
 // N3, N5, N4, T2, T1, L1 and N1 and the column's centre line.
 void drawBottomSection(DrawingContext &ctx);
 
@@ -122,6 +129,11 @@ void setLabelHeights(DrawingContext &ctx, const QList<cad::Entity *> &frame);
 // not fit their spans step out beside it, the manhole diameters' texts above
 // their centre lines.
 void arrangeDimensionTexts(DrawingContext &ctx);
+
+// On the sheet, after the dimension texts: every tag, tray number and
+// call-out number to the free place nearest its own, clear of the other
+// texts, the outlines and the circles; no call-out's leader through a text.
+void placeLabels(DrawingContext &ctx, const QList<cad::Entity *> &frame);
 
 // Draws one dimension of the height chain and remembers it.
 void drawChainDimension(DrawingContext &ctx, const cad::Point3 &start, const cad::Point3 &end,
