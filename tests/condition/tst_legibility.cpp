@@ -188,7 +188,37 @@ void TestLegibility::sheet()
                 clashes << u"(%1, %2)"_s.arg(o.x, 0, 'f', 1).arg(o.y, 0, 'f', 1);
         }
     }
+    // A centre line through a manhole is the manhole's own (through its centre).
+    for (cad::Entity *e : ms.entities()) {
+        const auto *circle = e->as<cad::Circle>();
+        if (!circle || isFrame(*e))
+            continue;
+        for (cad::Entity *other : ms.entities()) {
+            const auto *line = other->as<cad::Line>();
+            if (!line || other->layer() != u"中心线")
+                continue;
+            const cad::Point3 a = line->startPoint(), b = line->endPoint(), o = circle->center();
+            const double len = cad::distance2(a, b);
+            if (len <= 0)
+                continue;
+            const double t = std::clamp(cad::dot2(o - a, b - a) / (len * len), 0.0, 1.0);
+            const double dist = cad::distance2(a + (b - a) * t, o);
+            if (dist > 1e-6 && dist < circle->radius() - 1e-6)
+                clashes << u"centre line (%1, %2)"_s.arg(o.x, 0, 'f', 1).arg(o.y, 0, 'f', 1);
+        }
+    }
     clashes.removeDuplicates();
+
+    // The base ring lies on the skirt foot, where the overall height ends.
+    double lowest = 0;
+    for (cad::Entity *e : ms.entities())
+        if (!isFrame(*e) && e->layer() == u"设备轮廓线")
+            lowest = std::min(lowest, e->extents().min().y);
+    double foot = 0;
+    for (const cad::Dimension *d : vertical)
+        if (std::abs(d->geometry().foot1.x - overall) < 1e-9)
+            foot = std::min(d->extLine1Point().y, d->extLine2Point().y);
+    QVERIFY2(std::abs(lowest - foot) < 1e-6, qPrintable(u"lowest outline %1, foot %2"_s.arg(lowest).arg(foot)));
 
     const QString picture = QFileInfo(out).completeBaseName() + u".png"_s;
     if (!qEnvironmentVariableIsEmpty("KOLMIRA_ARTIFACTS_DIR")) {
