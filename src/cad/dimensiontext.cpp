@@ -22,8 +22,10 @@ Extents dimensionTextBox(const Dimension &dimension)
 {
     const DimensionGeometry g = dimension.geometry();
     Extents box;
-    detail::addTextLinesExtents(box, detail::layoutBlockText(g.text, g.textMiddle, g.textHeight, g.textAngle, 5),
-                        g.textHeight, g.textAngle);
+    detail::addTextLinesExtents(box,
+                                detail::layoutBlockText(g.text, g.textMiddle, g.textHeight,
+                                                        g.textAngle, 5),
+                                g.textHeight, g.textAngle);
     return box;
 }
 

@@ -404,8 +404,8 @@ private:
     {
         if (g.hasTextLeader)
             strokePolyline({dev(c, g.textLeader[0]), dev(c, g.textLeader[1])}, thin, c);
-        const auto lines = detail::layoutBlockText(g.text, g.textMiddle, g.textHeight,
-                                                   g.textAngle, 5);
+        const auto lines = detail::layoutBlockText(g.text, g.textMiddle, g.textHeight, g.textAngle,
+                                                   5);
         drawText(lines, g.textHeight, g.textAngle, 1.0, thin.color, c);
     }
 

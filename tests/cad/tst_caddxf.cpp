@@ -967,7 +967,8 @@ void TestCadDxf::placedTextsReadByEzdxf()
     doc.setActiveDimStyle(style);
     QList<Dimension *> chain;
     for (int i = 0; i < 3; ++i)
-        chain << ms.addDimAligned({6, -4.5 * i, 0}, {6, -4.5 * (i + 1), 0}, {16, -4.5 * i - 2.25, 0});
+        chain << ms.addDimAligned({6, -4.5 * i, 0}, {6, -4.5 * (i + 1), 0},
+                                  {16, -4.5 * i - 2.25, 0});
     arrangeDimensionTexts(chain);
     QVERIFY(!chain[0]->textPosition());
     QVERIFY(chain[1]->textPosition());

@@ -258,7 +258,7 @@ void TestCadModel::dimensionKeepsMeasuringAfterScaling()
 
 void TestCadModel::dimensionTextPlacement_data()
 {
-    QTest::addColumn<double>("span");   // sheet mm of each dimension of a vertical chain
+    QTest::addColumn<double>("span"); // sheet mm of each dimension of a vertical chain
     QTest::addColumn<int>("count");
     QTest::addColumn<bool>("fits");
     QTest::addColumn<int>("rowsUsed"); // rows beside the line the texts take

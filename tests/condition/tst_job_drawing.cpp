@@ -302,8 +302,8 @@ void TestJobDrawing::pageHeightMatchesDrawing_data()
 {
     QTest::addColumn<QString>("list");
     for (const QString &list :
-         {u"2"_s, u"3,10,17"_s, u"３,１０,１７"_s, u"3,010,17"_s, u"03,9,020"_s,
-          u"3，11，17，"_s, u" 10,17"_s, u"11,10,12"_s, u"5,6,7"_s})
+         {u"2"_s, u"3,10,17"_s, u"３,１０,１７"_s, u"3,010,17"_s, u"03,9,020"_s, u"3，11，17，"_s,
+          u" 10,17"_s, u"11,10,12"_s, u"5,6,7"_s})
         QTest::newRow(qPrintable(list)) << list;
 }
 
@@ -339,9 +339,19 @@ void TestJobDrawing::pageHeightMatchesDrawing()
         ConditionDiagramParams p = tenTrays(NF, items);
         p.NP = 20;
         p.HF = p.HR = 700;
-        const HeightInputs in{.HT1 = v.HT1, .HT2 = v.HT2, .HD = v.HD, .HB = v.HB, .H2 = v.H2,
-                              .H1 = v.H1, .h1 = v.h1, .manholeList = list, .NP = 20, .NF = NF,
-                              .NR = v.NR, .HF = 700, .HR = 700};
+        const HeightInputs in{.HT1 = v.HT1,
+                              .HT2 = v.HT2,
+                              .HD = v.HD,
+                              .HB = v.HB,
+                              .H2 = v.H2,
+                              .H1 = v.H1,
+                              .h1 = v.h1,
+                              .manholeList = list,
+                              .NP = 20,
+                              .NF = NF,
+                              .NR = v.NR,
+                              .HF = 700,
+                              .HR = 700};
         const std::optional<double> page = totalHeight(in);
         QVERIFY2(page, qPrintable(u"NF %1"_s.arg(NF)));
         QCOMPARE(*page, columnHeights(p).H_TOTAL);
@@ -375,7 +385,8 @@ void TestJobDrawing::titleBlockFieldTexts_data()
     QTest::newRow("manhole count") << three << 50 << u"第五个"_s << u"6"_s << true;
     QTest::newRow("manhole range") << three << 50 << u"第三十五个"_s << u"M1-6"_s << true;
     QTest::newRow("no manhole trays") << QStringList{} << 50 << u"第五个"_s << u"3"_s << true;
-    QTest::newRow("no manhole trays, range") << QStringList{} << 50 << u"第三十五个"_s << u"M1-3"_s << true;
+    QTest::newRow("no manhole trays, range")
+        << QStringList{} << 50 << u"第三十五个"_s << u"M1-3"_s << true;
     QTest::newRow("N1 pipe") << three << 50 << u"第十九个"_s << u"∅57×3.5"_s << true;
     QTest::newRow("N1 class") << three << 50 << u"第二十五个"_s << u"Class150 DN50"_s << true;
     QTest::newRow("N1 flange") << three << 50 << u"第三十个"_s << u"法兰PL50-150FF"_s << true;
@@ -413,8 +424,8 @@ void TestJobDrawing::titleBlockFieldTexts()
                             u"第二十八个"_s, u"第二十九个"_s, u"第十九个"_s,   u"第二十个"_s,
                             u"第二十一个"_s, u"第二十二个"_s, u"第二十三个"_s, u"第三十个"_s,
                             u"第三十一个"_s, u"第三十二个"_s, u"第三十三个"_s, u"第三十四个"_s,
-                            u"第二十四个"_s, u"第四个"_s,     u"第五个"_s,
-                            u"第三十六个"_s, u"第三十七个"_s, u"第三十八个"_s, u"第三十九个"_s};
+                            u"第二十四个"_s, u"第四个"_s,     u"第五个"_s,     u"第三十六个"_s,
+                            u"第三十七个"_s, u"第三十八个"_s, u"第三十九个"_s};
     QStringList seen;
     QString found;
     for (const TitleBlockField &field : fields) {

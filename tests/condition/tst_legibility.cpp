@@ -182,7 +182,11 @@ void TestLegibility::sheet()
             // Distance of the centre from the segment.
             const cad::Point3 a = line->startPoint(), b = line->endPoint(), o = circle->center();
             const double len2 = (b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y);
-            const double t = len2 > 0 ? std::clamp(((o.x - a.x) * (b.x - a.x) + (o.y - a.y) * (b.y - a.y)) / len2, 0.0, 1.0) : 0.0;
+            const double t = len2 > 0
+                                 ? std::clamp(((o.x - a.x) * (b.x - a.x) + (o.y - a.y) * (b.y - a.y))
+                                                  / len2,
+                                              0.0, 1.0)
+                                 : 0.0;
             const double dist = std::hypot(a.x + t * (b.x - a.x) - o.x, a.y + t * (b.y - a.y) - o.y);
             if (dist < circle->radius() - 1e-6)
                 clashes << u"(%1, %2)"_s.arg(o.x, 0, 'f', 1).arg(o.y, 0, 'f', 1);
@@ -218,7 +222,8 @@ void TestLegibility::sheet()
     for (const cad::Dimension *d : vertical)
         if (std::abs(d->geometry().foot1.x - overall) < 1e-9)
             foot = std::min(d->extLine1Point().y, d->extLine2Point().y);
-    QVERIFY2(std::abs(lowest - foot) < 1e-6, qPrintable(u"lowest outline %1, foot %2"_s.arg(lowest).arg(foot)));
+    QVERIFY2(std::abs(lowest - foot) < 1e-6,
+             qPrintable(u"lowest outline %1, foot %2"_s.arg(lowest).arg(foot)));
 
     const QString picture = QFileInfo(out).completeBaseName() + u".png"_s;
     if (!qEnvironmentVariableIsEmpty("KOLMIRA_ARTIFACTS_DIR")) {

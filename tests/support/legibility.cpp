@@ -38,8 +38,7 @@ bool crosses(Point3 a, Point3 b, const Extents &box)
     double t0 = 0.0, t1 = 1.0;
     const double dx = b.x - a.x, dy = b.y - a.y;
     const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {a.x - box.min().x, box.max().x - a.x, a.y - box.min().y,
-                         box.max().y - a.y};
+    const double q[4] = {a.x - box.min().x, box.max().x - a.x, a.y - box.min().y, box.max().y - a.y};
     for (int i = 0; i < 4; ++i) {
         if (p[i] == 0.0) {
             if (q[i] <= 0.0)
@@ -121,11 +120,12 @@ QList<SheetText> sheetTexts(const cad::Block &space, const LegibilityRules &rule
                 continue;
             // The call-out's text alone, laid out as the renderer lays it out.
             Extents box;
-            cad::detail::addTextLinesExtents(
-                box,
-                cad::detail::layoutBlockText(m->textString(), m->textAttachPoint(),
-                                             m->textHeight(), 0.0, m->textOnRight() ? 4 : 6),
-                m->textHeight(), 0.0);
+            cad::detail::addTextLinesExtents(box,
+                                             cad::detail::layoutBlockText(m->textString(),
+                                                                          m->textAttachPoint(),
+                                                                          m->textHeight(), 0.0,
+                                                                          m->textOnRight() ? 4 : 6),
+                                             m->textHeight(), 0.0);
             texts.append({e, m->textString(), box});
         } else if (const auto *d = e->as<cad::Dimension>()) {
             texts.append({e, d->measurementText(), cad::dimensionTextBox(*d)});

@@ -21,9 +21,9 @@ struct LegibilityRules
 {
     // Entities that belong to the sheet frame and its tables: not checked.
     std::function<bool(const cad::Entity &)> isFrame = [](const cad::Entity &) { return false; };
-    double labelHeight = 3.5;  // every text, call-out and dimension text
-    double tolerance = 0.1;    // overlaps smaller than this do not count
-    cad::Extents inner;        // empty: not checked
+    double labelHeight = 3.5;    // every text, call-out and dimension text
+    double tolerance = 0.1;      // overlaps smaller than this do not count
+    cad::Extents inner;          // empty: not checked
     QList<cad::Extents> keepOff; // tables and title block
     QSet<QString> outlineLayers; // lines no text may cross
 };

@@ -180,7 +180,8 @@ void checkManholeList(const ConditionFormValues &v, bool numeric, Findings &f)
         f.add(QStringLiteral(
             "【主要尺寸】进料板上设置了人孔(即人孔分布中含NF)，则进料处的板间距HF不能小于设置人孔处的板间距HR"));
     const bool firstListed = raw.contains(QStringLiteral("1"))
-                             || (trays && std::find(trays->begin(), trays->end(), 1) != trays->end());
+                             || (trays
+                                 && std::find(trays->begin(), trays->end(), 1) != trays->end());
     if (firstListed)
         f.add(QStringLiteral(
             "【主要尺寸】第1块板通常不设人孔，孔的塔板分布序号不能包含：1，建议修改到：2"));
@@ -261,10 +262,10 @@ void checkDrawableSizes(const ConditionFormValues &v, Findings &f)
 {
     if (!v.noTraySizes) {
         const std::pair<const QString *, const char16_t *> sizes[] = {
-            {&v.hw1, u"精馏段堰高hw1"},          {&v.hw2, u"提馏段堰高hw2"},
+            {&v.hw1, u"精馏段堰高hw1"},           {&v.hw2, u"提馏段堰高hw2"},
             {&v.h01, u"精馏段降液管底隙高度h01"}, {&v.h02, u"提馏段降液管底隙高度h02"},
-            {&v.Wd1, u"精馏段降液管宽度Wd1"},    {&v.Wd2, u"提馏段降液管宽度Wd2"},
-            {&v.lw1, u"精馏段堰长lw1"},          {&v.lw2, u"提馏段堰长lw2"},
+            {&v.Wd1, u"精馏段降液管宽度Wd1"},     {&v.Wd2, u"提馏段降液管宽度Wd2"},
+            {&v.lw1, u"精馏段堰长lw1"},           {&v.lw2, u"提馏段堰长lw2"},
         };
         for (const auto &[text, name] : sizes) {
             if (const auto value = toNumber(*text); value && *value <= 0)

@@ -16,8 +16,9 @@ void manholeMark(cad::Block &model_space, double y, double R_RENKONG, int k,
         draw_centerline(model_space, Point3{x - 300.0, y, 0.0}, Point3{x + 300.0, y, 0.0});
     else
         draw_centerline(model_space, Point3{x + 300.0, y, 0.0}, Point3{x - 300.0, y, 0.0});
-    cad::AlignedDimension *diameter = model_space.addDimAligned(
-        Point3{x - R_RENKONG, y, 0.0}, Point3{x + R_RENKONG, y, 0.0}, Point3{x, y, 0.0});
+    cad::AlignedDimension *diameter = model_space.addDimAligned(Point3{x - R_RENKONG, y, 0.0},
+                                                                Point3{x + R_RENKONG, y, 0.0},
+                                                                Point3{x, y, 0.0});
     diameter->setLayer(draw::dimensionLayer());
     diameter->setTextOverride(QStringLiteral("∅<>"));
     draw::text(model_space, Point3{x + 50.0, y, 0.0}, QStringLiteral("M") + QString::number(k));

@@ -29,8 +29,7 @@ Point3 skirtManholeCentre(const DrawingContext &ctx)
     constexpr double clearance = 50;
     const double foot = -Hc - p.Ha;
     const double ringTop = foot + baseRingThickness;
-    const double outletAxis
-        = -Hc - p.h1 - 0.5 * draw::root(R * R - r * r, "接管N1") - R - th2;
+    const double outletAxis = -Hc - p.h1 - 0.5 * draw::root(R * R - r * r, "接管N1") - R - th2;
     const double outletBottom = outletAxis - r;
     const Point3 middle{0.0, -Hc - p.Ha / 2, 0.0};
     if (outletBottom - ringTop >= 2 * (rm + clearance))
@@ -43,8 +42,8 @@ Point3 skirtManholeCentre(const DrawingContext &ctx)
     const double inner = std::max(0.0, -x - rm);
     const double b = R / 2 + th2;
     const double a = R + th2;
-    const double headBottom
-        = -Hc - p.h1 - b * std::sqrt(std::max(0.0, 1 - (inner / a) * (inner / a)));
+    const double headBottom = -Hc - p.h1
+                              - b * std::sqrt(std::max(0.0, 1 - (inner / a) * (inner / a)));
     const double top = headBottom - clearance;
     const double bottom = ringTop + clearance;
     if (top - bottom < 2 * rm)

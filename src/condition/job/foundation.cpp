@@ -34,8 +34,9 @@ void drawShellDiameter(DrawingContext &ctx)
             y = tray.level - tray.gap * 0.4;
         }
     }
-    cad::AlignedDimension *dim = ctx.model_space.addDimAligned(Point3{-R, y, 0.0}, Point3{R, y, 0.0},
-                                                              Point3{0.0, y, 0.0});
+    cad::AlignedDimension *dim = ctx.model_space.addDimAligned(Point3{-R, y, 0.0},
+                                                               Point3{R, y, 0.0},
+                                                               Point3{0.0, y, 0.0});
     dim->setLayer(QStringLiteral("标注"));
     dim->setTextOverride(QStringLiteral("∅<>"));
 }
@@ -83,8 +84,8 @@ void drawOverallAndFoundation(DrawingContext &ctx)
     const double ringTop = foot + ctx.tb;
     draw_anchor_bolt(ms, Point3{-R - ctx.ts, ringTop, 0.0}, QStringLiteral("left"), ctx.bolt_size,
                      ctx.ts, ctx.tb);
-    draw_anchor_bolt(ms, Point3{R + ctx.ts, ringTop, 0.0}, QStringLiteral("right"),
-                     ctx.bolt_size, ctx.ts, ctx.tb);
+    draw_anchor_bolt(ms, Point3{R + ctx.ts, ringTop, 0.0}, QStringLiteral("right"), ctx.bolt_size,
+                     ctx.ts, ctx.tb);
     draw_basic_ring_plate(ms, R, Hc, p.Ha - ctx.tb, ctx.bolt_size, ctx.ts, ctx.tb);
     draw_drain_port(ms, Hc, p.Ha);
 }

@@ -253,10 +253,11 @@ Point3 preferredOffset(const cad::MText &text, const Extents &box,
     const Point3 at = text.insertionPoint();
     if (manholeTag.match(s).hasMatch() && !manholes.empty()) {
         // Right of its circle, just below the centre line.
-        const auto nearest = std::min_element(
-            manholes.begin(), manholes.end(), [&](const auto &a, const auto &b) {
-                return cad::distance2(a.first, at) < cad::distance2(b.first, at);
-            });
+        const auto nearest = std::min_element(manholes.begin(), manholes.end(),
+                                              [&](const auto &a, const auto &b) {
+                                                  return cad::distance2(a.first, at)
+                                                         < cad::distance2(b.first, at);
+                                              });
         const Point3 c = nearest->first;
         const double r = nearest->second;
         return Point3{c.x + r + labelGap - box.min().x, c.y - labelGap - box.max().y, 0};
@@ -288,11 +289,12 @@ Extents calloutTextBox(const cad::MLeader &m)
     Extents box;
     if (m.textString().isEmpty())
         return box;
-    cad::detail::addTextLinesExtents(
-        box,
-        cad::detail::layoutBlockText(m.textString(), m.textAttachPoint(), m.textHeight(), 0.0,
-                                     m.textOnRight() ? 4 : 6),
-        m.textHeight(), 0.0);
+    cad::detail::addTextLinesExtents(box,
+                                     cad::detail::layoutBlockText(m.textString(),
+                                                                  m.textAttachPoint(),
+                                                                  m.textHeight(), 0.0,
+                                                                  m.textOnRight() ? 4 : 6),
+                                     m.textHeight(), 0.0);
     return box;
 }
 
@@ -557,9 +559,8 @@ void placeLabels(DrawingContext &ctx, const QList<cad::Entity *> &frame)
         const QChar first = t->textString().front();
         return first.isDigit() ? 1 : 0;
     };
-    std::stable_sort(labels.begin(), labels.end(), [&](const cad::MText *a, const cad::MText *b) {
-        return rank(a) < rank(b);
-    });
+    std::stable_sort(labels.begin(), labels.end(),
+                     [&](const cad::MText *a, const cad::MText *b) { return rank(a) < rank(b); });
     // Fine steps near the place first, coarser ones further out.
     const std::vector<Point3> nearOffsets = searchOffsets(8.0, 0.5, 0.0);
     const std::vector<Point3> tagOffsets = searchOffsets(25.0, 1.0, 0.0);

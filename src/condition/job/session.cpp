@@ -59,9 +59,7 @@ bool isTemplatePath(const QString &path)
     return false;
 }
 
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 SheetAreas sheetAreas(const QList<cad::Entity *> &frameParts, const QString &sheet_size)
 {

@@ -35,18 +35,18 @@ struct DrawingContext
     cad::Block &model_space;
     const ConditionDiagramParams &p;
 
-    ColumnHeights heights{};      // R, N1, SR1, H_Cylinder, H_TOTAL, the tray passes
-    int SCfactor = 0;             // the drawing is at 1:SCfactor
-    int smallestFactor = 0;       // no factor below it is taken (0: any)
-    int delta_y_mlead = 7;        // step of stacked call-out numbers, sheet mm
-    int RK_bianhao = 1;           // the next manhole label
-    AnchorBoltRecord bolt_size{}; // the anchor-bolt chairs' sizes
-    double ts = 0;                // skirt wall
+    ColumnHeights heights{};       // R, N1, SR1, H_Cylinder, H_TOTAL, the tray passes
+    int SCfactor = 0;              // the drawing is at 1:SCfactor
+    int smallestFactor = 0;        // no factor below it is taken (0: any)
+    int delta_y_mlead = 7;         // step of stacked call-out numbers, sheet mm
+    int RK_bianhao = 1;            // the next manhole label
+    AnchorBoltRecord bolt_size{};  // the anchor-bolt chairs' sizes
+    double ts = 0;                 // skirt wall
     double tb = baseRingThickness; // base ring plate
     // The chain of heights beside the shell: its texts are arranged on the
     // sheet.
     QList<cad::Dimension *> heightChain{};
-    cad::Point3 skirtManhole{}; // centre of the skirt's manhole
+    cad::Point3 skirtManhole{};            // centre of the skirt's manhole
     cad::Dimension *skirtHeight = nullptr; // its text stands on the shell's side
     // The labels' height in model space: labelPaperHeight on the sheet.
     double labelHeight() const { return labelPaperHeight * SCfactor; }
@@ -77,7 +77,7 @@ struct TitleBlockParams
     QStringList N_RENKONG{}; // the manhole trays (their number counts)
     std::array<Nozzle, 5> nozzles{};
     double D = 0;
-    QString anchor_bolt_spec{};       // "M48X5"
+    QString anchor_bolt_spec{};         // "M48X5"
     std::optional<DavitRecord> davit{}; // none: the column has no davit
 };
 

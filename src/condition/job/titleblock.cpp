@@ -102,10 +102,10 @@ QList<TitleBlockField> titleBlockFields(const TitleBlockParams &t)
     bolt.replace(QLatin1Char('X'), QStringLiteral("×"));
     fields.append({QStringLiteral("第三十六个"), bolt.isEmpty() ? absent : bolt});
     fields.append({QStringLiteral("第三十七个"), QString::number(anchorBoltCount(t.D))});
-    fields.append({QStringLiteral("第三十八个"),
-                   t.davit ? QStringLiteral("W=") + sizeText(t.davit->W) + QStringLiteral(" S=")
-                                 + sizeText(t.davit->S)
-                           : absent});
+    fields.append(
+        {QStringLiteral("第三十八个"), t.davit ? QStringLiteral("W=") + sizeText(t.davit->W)
+                                                     + QStringLiteral(" S=") + sizeText(t.davit->S)
+                                               : absent});
     fields.append({QStringLiteral("第三十九个"), t.davit ? QStringLiteral("1") : absent});
     return fields;
 }
