@@ -20,6 +20,8 @@
 #include "sheetframe.h"
 #include "templates.h"
 
+#include "tray/trayscale.h"
+
 namespace kolmira::templates {
 
 namespace {
@@ -54,11 +56,6 @@ QString trayTemplateFileName()
     return QStringLiteral("c-tb.dxf");
 }
 
-QList<int> trayScaleFactors()
-{
-    return {2, 4, 5, 6, 8, 10, 15, 20, 30, 40, 50, 60, 70};
-}
-
 std::unique_ptr<cad::Document> buildTrayTemplate()
 {
     auto doc = std::make_unique<cad::Document>();
@@ -76,8 +73,8 @@ std::unique_ptr<cad::Document> buildTrayTemplate()
     doc->setActiveLayer(tray);
     doc->setActiveTextStyle(cjkStyle(*doc));
 
-    addScaleDimStyles(*doc, QStringLiteral("tb1-"), trayScaleFactors());
-    doc->setActiveDimStyle(doc->dimStyles().item(QStringLiteral("tb1-8")));
+    addScaleDimStyles(*doc, QStringLiteral("tb1-"), tray::tray_scale_factors());
+    doc->setActiveDimStyle(doc->dimStyles().item(tray::tb_dimension_style_name(8)));
 
     defineMarkBlock(*doc, frameLayer, textLayer);
     defineTrayFrame(*doc, {1, {378.0, 317.0, 0.0}, false});
