@@ -2,3 +2,7 @@
 # Tests of the tray drawing: the hole lattice, the routines and the job.
 kolmira_add_test(NAME tst_holegrid SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_holegrid.cpp
   LIBS kolmira_tray)
+kolmira_add_test(NAME tst_tray_drawing SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_tray_drawing.cpp
+  LIBS kolmira_tray)
+kolmira_add_test(NAME tst_tray_holes SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_tray_holes.cpp
+  LIBS kolmira_tray)
