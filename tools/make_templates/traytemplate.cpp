@@ -67,9 +67,12 @@ std::unique_ptr<cad::Document> buildTrayTemplate()
     addLayer(*doc, textLayer, cad::aci::White, QStringLiteral("Continuous"), 25);
     addLayer(*doc, frameLayer, cad::aci::White, QStringLiteral("Continuous"), 25);
     // The outline, its dimensions and the sieve holes are drawn without a
-    // layer of their own.
+    // layer of their own. Thin lines (GB/T 17450: half the 0.35 mm outline):
+    // a hole is well under a millimetre across on the sheet (d0 5 at 1:8 is
+    // 0.63 mm, at 1:30 0.17 mm), and a thicker pen fills it and runs the
+    // pattern into one black area.
     cad::Layer &tray = addLayer(*doc, QStringLiteral("塔板"), cad::aci::White,
-                                QStringLiteral("Continuous"), 35);
+                                QStringLiteral("Continuous"), 18);
     doc->setActiveLayer(tray);
     doc->setActiveTextStyle(cjkStyle(*doc));
 
