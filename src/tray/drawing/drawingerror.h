@@ -1,20 +1,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Why a tray layout could not be drawn, as the user reads it. The tray
-// module reports its failures with the condition module's error types, so
-// one text of the error being handled serves both pages.
+// Why a tray layout could not be drawn, as the user reads it on the message
+// board: geometry no drawing can be made from (a calming line that misses
+// the dead-zone circle, a band that holds no hole, a lattice too large) or a
+// template that lacks a frame field. The engine's own failures come as
+// cad::CadError; the job turns either into its failure report through
+// current_error_text().
 #pragma once
 
-#include "condition/conditionparams.h"
-#include "condition/drawingerror.h"
+#include "common/error.h"
 
 namespace kolmira::tray {
 
-// Thrown by the drawing routines and the job for geometry no drawing can be
-// made from; the engine's cad::CadError names a missing template record.
-using condition::DrawingError;
-// A form text that does not read as the number a job input needs.
-using condition::FormReadError;
-// The user's text of the exception being handled (inside a catch block).
-using condition::current_error_text;
+class DrawingError : public Error
+{
+public:
+    using Error::Error;
+};
+
+// A form text that does not read as the number a job input needs. No job
+// is started then.
+class FormReadError : public Error
+{
+public:
+    using Error::Error;
+};
 
 } // namespace kolmira::tray
