@@ -35,16 +35,6 @@ QString absolute_clean(const QString &path)
     return QDir::cleanPath(QDir::current().absoluteFilePath(path));
 }
 
-bool same_file(const QString &a, const QString &b)
-{
-    const QFileInfo fa(a);
-    const QFileInfo fb(b);
-    if (fa.absoluteFilePath() == fb.absoluteFilePath())
-        return true;
-    const QString ca = fa.canonicalFilePath();
-    return !ca.isEmpty() && ca == fb.canonicalFilePath();
-}
-
 QString mm(double value)
 {
     return shortest_text(value) + QStringLiteral("mm");
@@ -181,7 +171,7 @@ TrayDrawOutcome draw_tray_layout(const TabanConf &taban, const HolesConf &holes,
         if (outcome.outputPath.isEmpty())
             throw DrawingError(QStringLiteral("没有选择保存位置"));
         if (condition::is_template_path(outcome.outputPath)
-            || same_file(outcome.outputPath, absolute_clean(templatePath)))
+            || QFileInfo(outcome.outputPath) == QFileInfo(absolute_clean(templatePath)))
             throw DrawingError(QStringLiteral("保存位置不能是绘图模板文件（") + outcome.outputPath
                                + QStringLiteral("），请另选保存位置"));
         check_geometry(taban);
