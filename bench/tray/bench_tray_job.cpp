@@ -43,7 +43,7 @@ struct Case
     QString sheet;
 };
 
-HolesConf in_line(double d0, double t)
+HolesConf inLine(double d0, double t)
 {
     HolesConf holes;
     holes.arrangement = u"正三角顺排"_s;
@@ -64,7 +64,7 @@ const std::vector<Case> &cases()
 }
 
 // Peak resident memory of this process, in MiB.
-double peak_mib()
+double peakMib()
 {
     QFile status(u"/proc/self/status"_s);
     if (!status.open(QIODevice::ReadOnly))
@@ -81,7 +81,7 @@ qint64 median(std::vector<qint64> values)
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
-int run_case(const Case &c, int runs)
+int runCase(const Case &c, int runs)
 {
     // The job opens "zelbo//c-tb.dxf" in its working folder.
     QTemporaryDir work;
@@ -93,10 +93,10 @@ int run_case(const Case &c, int runs)
     }
     QDir::setCurrent(work.path());
     const QString out = work.filePath(u"塔板布置图.dxf"_s);
-    const HolesConf holes = in_line(c.d0, c.t);
-    const LatticeOutcome lattice = hole_lattice(Arrangement::InLineEquilateral, c.taban.D,
-                                                c.taban.Wc, c.taban.Wd, c.taban.Ws1, c.taban.Ws2,
-                                                c.d0, c.t, 0, 0);
+    const HolesConf holes = inLine(c.d0, c.t);
+    const LatticeOutcome lattice = holeLattice(Arrangement::InLineEquilateral, c.taban.D,
+                                               c.taban.Wc, c.taban.Wd, c.taban.Ws1, c.taban.Ws2,
+                                               c.d0, c.t, 0, 0);
 
     std::vector<qint64> drawing;
     std::vector<qint64> thread;
@@ -121,7 +121,7 @@ int run_case(const Case &c, int runs)
                 "   (thread %7lld ms, %d runs)   file %6.1f MiB   peak %6.1f MiB\n",
                 c.name, holesTotal, lattice.ok() ? lattice.lattice.positions() : -1LL,
                 drawing.front(), median(drawing), median(thread), runs,
-                double(QFileInfo(out).size()) / (1024.0 * 1024.0), peak_mib());
+                double(QFileInfo(out).size()) / (1024.0 * 1024.0), peakMib());
     std::fflush(stdout);
     return 0;
 }
@@ -131,7 +131,7 @@ int run_case(const Case &c, int runs)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    kolmira::log::set_console_enabled(false);
+    kolmira::log::setConsoleEnabled(false);
     QStringList args = QCoreApplication::arguments().mid(1);
     const qsizetype at = args.indexOf(u"--case"_s);
     if (at >= 0) {
@@ -139,7 +139,7 @@ int main(int argc, char **argv)
         const int runs = std::max(1, args.value(at + 2).toInt());
         for (const Case &c : cases())
             if (key == QLatin1String(c.key))
-                return run_case(c, runs);
+                return runCase(c, runs);
         return 2;
     }
 

@@ -16,7 +16,7 @@ namespace kolmira::tray {
 
 // The factors tried, smallest (largest drawing) first. The template has one
 // dimension style "tb1-<factor>" per factor.
-inline const QList<int> &tray_scale_factors()
+inline const QList<int> &trayScaleFactors()
 {
     static const QList<int> factors = {2, 4, 5, 6, 8, 10, 15, 20, 30, 40, 50, 60, 70};
     return factors;
@@ -24,11 +24,11 @@ inline const QList<int> &tray_scale_factors()
 
 // The factor taken when none of the list fits the band. It is in the list,
 // and it is not the last one tried.
-inline constexpr int fallback_scale_factor = 50;
+inline constexpr int fallbackScaleFactor = 50;
 
 // The reference length of a sheet in sheet millimetres: "A1" 821, "A2" 580,
 // "A3" 410, "A4" 280; nothing for any other name (letter case counts).
-inline std::optional<double> tb_sheet_reference_length(const QString &sheetsize)
+inline std::optional<double> sheetReferenceLength(const QString &sheetsize)
 {
     if (sheetsize == QLatin1String("A1"))
         return 821.0;
@@ -45,19 +45,19 @@ inline std::optional<double> tb_sheet_reference_length(const QString &sheetsize)
 // [0.15, 0.6], else 50; nothing for a sheet name not in the table.
 inline std::optional<int> tb_choose_scfactor(const QString &sheetsize, double l_total)
 {
-    const std::optional<double> len_sheet = tb_sheet_reference_length(sheetsize);
+    const std::optional<double> len_sheet = sheetReferenceLength(sheetsize);
     if (!len_sheet)
         return std::nullopt;
-    for (int factor : tray_scale_factors()) {
+    for (int factor : trayScaleFactors()) {
         const double ratio = l_total / factor / *len_sheet;
         if (ratio >= 0.15 && ratio <= 0.6)
             return factor;
     }
-    return fallback_scale_factor;
+    return fallbackScaleFactor;
 }
 
 // The template's dimension style of a factor: "tb1-" + factor ("tb1-8").
-inline QString tb_dimension_style_name(int SCfactor)
+inline QString dimensionStyleName(int SCfactor)
 {
     return QStringLiteral("tb1-") + QString::number(SCfactor);
 }

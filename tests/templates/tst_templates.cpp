@@ -562,8 +562,8 @@ void TestTemplates::dimensionStyles_data()
     QTest::addColumn<int>("factor");
     for (int f : {20, 25, 30, 35, 40, 45, 50, 60, 70, 80, 90, 100})
         QTest::addRow("jl1-%d", f) << conditionFile << QStringLiteral("jl1-%1").arg(f) << f;
-    for (int f : kolmira::tray::tray_scale_factors())
-        QTest::addRow("tb1-%d", f) << trayFile << kolmira::tray::tb_dimension_style_name(f) << f;
+    for (int f : kolmira::tray::trayScaleFactors())
+        QTest::addRow("tb1-%d", f) << trayFile << kolmira::tray::dimensionStyleName(f) << f;
 }
 
 // A dimension drawn at full size in the style of its scale still reads
@@ -670,7 +670,7 @@ void TestTemplates::trayFrameAsTheJobUsesIt()
     Block &ms = doc->modelSpace();
     const int scale = kolmira::tray::tb_choose_scfactor(sheet, 1.25 * diameter).value_or(0);
     QVERIFY(scale > 0);
-    doc->setActiveDimStyle(doc->dimStyles().item(kolmira::tray::tb_dimension_style_name(scale)));
+    doc->setActiveDimStyle(doc->dimStyles().item(kolmira::tray::dimensionStyleName(scale)));
     const double textHeight = kolmira::tray::tb_choose_text_height(sheet);
 
     // A usual tray: downcomers 15 % of the diameter, calming zones 70, edge zone 50.

@@ -17,7 +17,7 @@
 #include <limits>
 
 using namespace kolmira::tray;
-using namespace drawtest;
+using namespace kolmira::test;
 using namespace Qt::StringLiterals;
 namespace cad = kolmira::cad;
 
@@ -84,8 +84,8 @@ void TestTrayDrawing::scaleFactor()
     const std::optional<int> chosen = tb_choose_scfactor(sheet, length);
     QCOMPARE(chosen.value_or(0), factor);
     if (chosen) {
-        QVERIFY(tray_scale_factors().contains(*chosen));
-        QCOMPARE(tb_dimension_style_name(*chosen), u"tb1-"_s + QString::number(factor));
+        QVERIFY(trayScaleFactors().contains(*chosen));
+        QCOMPARE(dimensionStyleName(*chosen), u"tb1-"_s + QString::number(factor));
     }
 }
 
@@ -346,7 +346,7 @@ void TestTrayDrawing::titleBlock()
     auto doc = traytest::makeDocument();
     cad::Block &ms = doc->modelSpace();
     tb_set_tukuang_rep(*doc, ms, sheet, factor);
-    QCOMPARE(tb_frame_insertion_point(factor).x, x);
+    QCOMPARE(frameInsertionPoint(factor).x, x);
     QStringList texts;
     for (cad::Entity *e : ms.entities()) {
         QVERIFY(!e->as<cad::BlockReference>());

@@ -24,7 +24,7 @@
 #include <map>
 
 using namespace kolmira::tray;
-using namespace drawtest;
+using namespace kolmira::test;
 using namespace Qt::StringLiterals;
 namespace cad = kolmira::cad;
 
@@ -99,7 +99,7 @@ private slots:
 
 void TestTrayHoles::initTestCase()
 {
-    kolmira::log::set_console_enabled(false);
+    kolmira::log::setConsoleEnabled(false);
 }
 
 void TestTrayHoles::exclusion_data()
@@ -373,14 +373,14 @@ void TestTrayHoles::properties()
     QFETCH(int, pieces);
     QFETCH(QString, sheet);
 
-    const condition::test::ScratchRunFolder folder;
+    const kolmira::test::ScratchRunFolder folder;
     // Unequal calming zones; t' and h' keep neighbours apart by more than d0.
     const TabanConf taban{1600, 60, 200, 80, 100, pieces};
     const double d0 = 8;
     const HolesConf holes = traytest::holesOf(arrangement, d0, 25, 30, 14, cat);
     const QString out = folder.path(u"tray.dxf"_s);
-    const TrayDrawOutcome outcome = draw_tray_layout(taban, holes, sheet, {0, 0, 0},
-                                                     tray_template_path(), out);
+    const TrayDrawOutcome outcome = drawTrayLayout(taban, holes, sheet, {0, 0, 0},
+                                                   trayTemplatePath(), out);
     QVERIFY2(outcome.saved, qPrintable(outcome.reason));
     QVERIFY(outcome.holes_total > 500);
 

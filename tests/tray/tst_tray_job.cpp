@@ -13,6 +13,8 @@
 
 #include "common/log.h"
 
+#include "support/artifacts.h"
+
 #include "cad/render.h"
 
 #include <QSignalSpy>
@@ -22,7 +24,9 @@
 #include <limits>
 
 using namespace kolmira::tray;
-using namespace kolmira::condition::test;
+using namespace kolmira::test;
+using traytest::census;
+using traytest::DrawingCensus;
 using namespace Qt::StringLiterals;
 namespace cad = kolmira::cad;
 
@@ -44,16 +48,13 @@ QImage sheetPicture(const cad::Document &doc)
                             options);
 }
 
-void keepArtifact(const QString &file, const cad::Document &doc, const QString &name)
+// The drawing and its picture for a person to look at after the run.
+void keepDrawing(const QString &file, const cad::Document &doc, const QString &name)
 {
+    QVERIFY(keepArtifact(file, name + u".dxf"_s));
     const QString dir = qEnvironmentVariable("KOLMIRA_ARTIFACTS_DIR");
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(dir);
-    const QString copy = QDir(dir).filePath(name + u".dxf"_s);
-    QFile::remove(copy);
-    QFile::copy(file, copy);
-    sheetPicture(doc).save(QDir(dir).filePath(name + u".png"_s));
+    if (!dir.isEmpty())
+        QVERIFY(sheetPicture(doc).save(QDir(dir).filePath(name + u".png"_s)));
 }
 
 } // namespace
@@ -82,9 +83,9 @@ private slots:
 
 void TestTrayJob::initTestCase()
 {
-    kolmira::log::set_console_enabled(false);
-    QVERIFY2(QFile::exists(run_template(u"c-tb.dxf"_s)),
-             qPrintable(u"template missing: "_s + run_template(u"c-tb.dxf"_s)));
+    kolmira::log::setConsoleEnabled(false);
+    QVERIFY2(QFile::exists(runTemplate(u"c-tb.dxf"_s)),
+             qPrintable(u"template missing: "_s + runTemplate(u"c-tb.dxf"_s)));
 }
 
 void TestTrayJob::savedDrawing_data()
@@ -130,17 +131,17 @@ void TestTrayJob::savedDrawing()
 
     const ScratchRunFolder folder;
     const QString templateBefore = QString::fromLatin1(
-        traytest::fileHash(tray_template_path()).toHex());
+        traytest::fileHash(trayTemplatePath()).toHex());
     const QString out = folder.path(u"塔板布置图.dxf"_s);
-    const TrayDrawOutcome outcome = draw_tray_layout(taban, holes, sheet, {0, 0, 0},
-                                                     tray_template_path(), out);
+    const TrayDrawOutcome outcome = drawTrayLayout(taban, holes, sheet, {0, 0, 0},
+                                                   trayTemplatePath(), out);
     QVERIFY2(outcome.saved, qPrintable(outcome.reason));
     QCOMPARE(outcome.outputPath, out);
     QVERIFY(outcome.reason.isEmpty());
-    QCOMPARE(QString::fromLatin1(traytest::fileHash(tray_template_path()).toHex()), templateBefore);
+    QCOMPARE(QString::fromLatin1(traytest::fileHash(trayTemplatePath()).toHex()), templateBefore);
 
-    if (ezdxf_available()) {
-        const QString problems = audit_problems(out);
+    if (ezdxfAvailable()) {
+        const QString problems = auditProblems(out);
         QVERIFY2(problems.isEmpty(), qPrintable(problems));
     }
 
@@ -165,12 +166,12 @@ void TestTrayJob::savedDrawing()
 
     // The lattice's positions bound the holes; the tray sits on its sheet.
     const HolesConf &h = holes;
-    const auto arrangement = arrangement_from_text(h.arrangement);
+    const auto arrangement = arrangementFromText(h.arrangement);
     QVERIFY(arrangement);
-    const LatticeOutcome lattice = hole_lattice(*arrangement, taban.D, taban.Wc, taban.Wd,
-                                                taban.Ws1, taban.Ws2, h.isosceles.hole_diameter,
-                                                h.inLine.hole_space, h.isosceles.row_space,
-                                                h.isosceles.col_space);
+    const LatticeOutcome lattice = holeLattice(*arrangement, taban.D, taban.Wc, taban.Wd, taban.Ws1,
+                                               taban.Ws2, h.isosceles.hole_diameter,
+                                               h.inLine.hole_space, h.isosceles.row_space,
+                                               h.isosceles.col_space);
     QVERIFY(lattice.ok());
     QVERIFY(outcome.holes_total > lattice.lattice.positions() / 2);
     QVERIFY(outcome.holes_total < lattice.lattice.positions());
@@ -180,7 +181,7 @@ void TestTrayJob::savedDrawing()
             QCOMPARE(circle->radius(), h.isosceles.hole_diameter / 2 / SCfactor);
 
     if (!artifact.isEmpty())
-        keepArtifact(out, *c.doc, artifact);
+        keepDrawing(out, *c.doc, artifact);
 }
 
 void TestTrayJob::drawingWithoutHoles_data()
@@ -203,8 +204,8 @@ void TestTrayJob::drawingWithoutHoles()
     QFETCH(HolesConf, holes);
     const ScratchRunFolder folder;
     const QString out = folder.path(u"empty.dxf"_s);
-    const TrayDrawOutcome outcome = draw_tray_layout(taban, holes, u"A4"_s, {0, 0, 0},
-                                                     tray_template_path(), out);
+    const TrayDrawOutcome outcome = drawTrayLayout(taban, holes, u"A4"_s, {0, 0, 0},
+                                                   trayTemplatePath(), out);
     QVERIFY2(outcome.saved, qPrintable(outcome.reason));
     QCOMPARE(outcome.holes_total, 0);
     QCOMPARE(census(out).circles, 1);
@@ -274,7 +275,7 @@ void TestTrayJob::failures()
     QFETCH(QString, reasonHolds);
 
     const ScratchRunFolder folder(kind != u"no template");
-    const QString templatePath = tray_template_path();
+    const QString templatePath = trayTemplatePath();
     if (kind == u"corrupt template")
         QVERIFY(traytest::writeFile(templatePath, "0\nSECTION\n2\nENTITIES\n0\nCIRCLE\n"));
     else if (kind == u"no style")
@@ -300,8 +301,8 @@ void TestTrayJob::failures()
         QVERIFY(traytest::writeFile(out, older));
     const QByteArray outBefore = out.isEmpty() ? QByteArray() : traytest::fileHash(out);
 
-    const TrayDrawOutcome outcome = draw_tray_layout(taban, holes, sheet, {0, 0, 0}, templatePath,
-                                                     out);
+    const TrayDrawOutcome outcome = drawTrayLayout(taban, holes, sheet, {0, 0, 0}, templatePath,
+                                                   out);
     QVERIFY(!outcome.saved);
     QVERIFY2(outcome.reason.contains(reasonHolds), qPrintable(outcome.reason));
     // Only the save comes after the holes; they stay counted.
@@ -317,11 +318,11 @@ void TestTrayJob::failures()
 void TestTrayJob::failureLogged()
 {
     const ScratchRunFolder folder;
-    kolmira::log::reset_for_tests();
+    kolmira::log::resetForTests();
     QVERIFY(kolmira::log::setup_logging(folder.path(u"Log"_s)).fileOpen);
-    draw_tray_layout({1000, 100, 20, 70, 70, 1}, traytest::startHoles(), u"A4"_s, {0, 0, 0},
-                     tray_template_path(), folder.path(u"x.dxf"_s));
-    kolmira::log::reset_for_tests();
+    drawTrayLayout({1000, 100, 20, 70, 70, 1}, traytest::startHoles(), u"A4"_s, {0, 0, 0},
+                   trayTemplatePath(), folder.path(u"x.dxf"_s));
+    kolmira::log::resetForTests();
     QFile log(folder.path(u"Log/dcmain.log"_s));
     QVERIFY(log.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(log.readAll());
@@ -343,14 +344,14 @@ void TestTrayJob::formRead()
     form.d0 = u"5"_s;
     form.t = u"25"_s;
     form.holeCat = u"B"_s;
-    const TabanConf taban = read_taban_conf(form);
+    const TabanConf taban = readTabanConf(form);
     QCOMPARE(taban.D, 1000.0);
     QCOMPARE(taban.Wc, 50.0);
     QCOMPARE(taban.Wd, 150.0);
     QCOMPARE(taban.Ws1, 70.0);
     QCOMPARE(taban.Ws2, 80.0);
     QCOMPARE(taban.taban_kuaishu, 1);
-    const HolesConf holes = read_holes_conf(form);
+    const HolesConf holes = readHolesConf(form);
     QCOMPARE(holes.arrangement, u"正三角叉排"_s);
     for (const EquilateralHoles &e : {holes.staggered, holes.inLine}) {
         QCOMPARE(e.hole_space, 25.0);
@@ -363,17 +364,17 @@ void TestTrayJob::formRead()
     QCOMPARE(holes.isosceles.hole_cat, u"B"_s);
 
     form.pieces = u"5"_s;
-    QCOMPARE(read_taban_conf(form).taban_kuaishu, 5);
+    QCOMPARE(readTabanConf(form).taban_kuaishu, 5);
     for (const auto &[field, text] :
          {std::pair{&TrayFormTexts::Wd, u"无实数解"_s}, std::pair{&TrayFormTexts::D, u""_s},
           std::pair{&TrayFormTexts::Wc, u"nan"_s}, std::pair{&TrayFormTexts::pieces, u"3.0"_s}}) {
         TrayFormTexts bad = form;
         bad.*field = text;
-        QVERIFY_THROWS_EXCEPTION(FormReadError, read_taban_conf(bad));
+        QVERIFY_THROWS_EXCEPTION(FormReadError, readTabanConf(bad));
     }
     TrayFormTexts blanks = form;
     blanks.tPrime = u" "_s; // not empty: read as a number
-    QVERIFY_THROWS_EXCEPTION(FormReadError, read_holes_conf(blanks));
+    QVERIFY_THROWS_EXCEPTION(FormReadError, readHolesConf(blanks));
 }
 
 void TestTrayJob::threadSignals_data()
@@ -421,8 +422,8 @@ void TestTrayJob::viewerJob()
 {
     const ScratchRunFolder folder;
     const QString out = folder.path(u"塔板布置图.dxf"_s);
-    const TrayDrawOutcome drawn = draw_tray_layout(traytest::startTaban(), traytest::startHoles(),
-                                                   u"A4"_s, {0, 0, 0}, tray_template_path(), out);
+    const TrayDrawOutcome drawn = drawTrayLayout(traytest::startTaban(), traytest::startHoles(),
+                                                 u"A4"_s, {0, 0, 0}, trayTemplatePath(), out);
     QVERIFY(drawn.saved);
     for (const QString &path : {out, folder.path(u"zelbo"_s), QString()}) {
         tbOPENDRAWPIC job(path);

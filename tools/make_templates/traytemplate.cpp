@@ -76,8 +76,8 @@ std::unique_ptr<cad::Document> buildTrayTemplate()
     doc->setActiveLayer(tray);
     doc->setActiveTextStyle(cjkStyle(*doc));
 
-    addScaleDimStyles(*doc, QStringLiteral("tb1-"), tray::tray_scale_factors());
-    doc->setActiveDimStyle(doc->dimStyles().item(tray::tb_dimension_style_name(8)));
+    addScaleDimStyles(*doc, QStringLiteral("tb1-"), tray::trayScaleFactors());
+    doc->setActiveDimStyle(doc->dimStyles().item(tray::dimensionStyleName(8)));
 
     defineMarkBlock(*doc, frameLayer, textLayer);
     defineTrayFrame(*doc, {1, {378.0, 317.0, 0.0}, false});

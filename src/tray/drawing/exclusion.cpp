@@ -10,7 +10,7 @@ namespace kolmira::tray {
 namespace {
 
 // a − r <= cy <= b + r, the strip from a to b widened by r.
-bool in_strip(double cy, double a, double b, double r)
+bool inStrip(double cy, double a, double b, double r)
 {
     return a - r <= cy && cy <= b + r;
 }
@@ -43,21 +43,18 @@ bool is_circle_invalid(int taban_kuaishu, double D, double r_hole, double R_smal
         return true;
     switch (taban_kuaishu) {
     case 3:
-        if (in_strip(cy, -0.5 * y, -0.5 * y + jiange, r)
-            || in_strip(cy, 0.5 * y - jiange, 0.5 * y, r))
+        if (inStrip(cy, -0.5 * y, -0.5 * y + jiange, r) || inStrip(cy, 0.5 * y - jiange, 0.5 * y, r))
             return true;
         break;
     case 4:
-        if (in_strip(cy, -0.8 * y, -0.8 * y + jiange, r)
-            || in_strip(cy, 0.8 * y - jiange, 0.8 * y, r)
-            || in_strip(cy, -jiange / 2, jiange / 2, r))
+        if (inStrip(cy, -0.8 * y, -0.8 * y + jiange, r) || inStrip(cy, 0.8 * y - jiange, 0.8 * y, r)
+            || inStrip(cy, -jiange / 2, jiange / 2, r))
             return true;
         break;
     case 5:
-        if (in_strip(cy, -0.8 * y, -0.8 * y + jiange, r)
-            || in_strip(cy, 0.8 * y - jiange, 0.8 * y, r)
-            || in_strip(cy, -0.4 * y, -0.4 * y + jiange, r)
-            || in_strip(cy, 0.4 * y - jiange, 0.4 * y, r))
+        if (inStrip(cy, -0.8 * y, -0.8 * y + jiange, r) || inStrip(cy, 0.8 * y - jiange, 0.8 * y, r)
+            || inStrip(cy, -0.4 * y, -0.4 * y + jiange, r)
+            || inStrip(cy, 0.4 * y - jiange, 0.4 * y, r))
             return true;
         break;
     default:

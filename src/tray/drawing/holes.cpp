@@ -10,24 +10,24 @@ namespace kolmira::tray {
 
 namespace {
 
-bool is_odd(qint64 n)
+bool isOdd(qint64 n)
 {
     return n % 2 != 0;
 }
 
 // The centre-pattern adjustment of the first line's ordinal.
-qint64 centre_ordinal(int fir_ord, int columns, const QString &hole_cat)
+qint64 centreOrdinal(int fir_ord, int columns, const QString &hole_cat)
 {
     qint64 ordinal = fir_ord;
-    if (hole_cat == u"A" && is_odd(columns))
+    if (hole_cat == u"A" && isOdd(columns))
         ordinal += 1;
-    if (hole_cat == u"B" && !is_odd(columns))
+    if (hole_cat == u"B" && !isOdd(columns))
         ordinal += 1;
     return ordinal;
 }
 
 // A shifted line holds one position fewer (none of a one-position lattice).
-int shifted_count(int columns)
+int shiftedCount(int columns)
 {
     return columns > 0 ? columns - 1 : 0;
 }
@@ -83,7 +83,7 @@ int draw_holes_regular_triangle(cad::Block &model_space, int rows, int columns, 
                                 const QString &hole_direction)
 {
     int holes_num = 0;
-    const qint64 first = centre_ordinal(fir_ord, columns, hole_cat);
+    const qint64 first = centreOrdinal(fir_ord, columns, hole_cat);
     if (mode != 1 && mode != 2)
         return holes_num;
 
@@ -96,11 +96,11 @@ int draw_holes_regular_triangle(cad::Block &model_space, int rows, int columns, 
     const double s = mode == 1 ? t * sqrt3 : t;
     const double shifted_x = mode == 1 ? x0 + t * sqrt3 / 2 : x0 + t / 2;
     const auto line = [&](qint64 column, double line_y) {
-        const bool shifted = is_odd(column);
+        const bool shifted = isOdd(column);
         return generate_single_column_holes(model_space, yy, jiange, taban_kuaishu, D, r_hole,
                                             R_small, SCfactor, Ws1, Ws2, Wd,
                                             {shifted ? shifted_x : x0, line_y, z0}, r_hole * 2, s,
-                                            shifted ? shifted_count(columns) : columns,
+                                            shifted ? shiftedCount(columns) : columns,
                                             hole_direction, true);
     };
 
@@ -127,17 +127,17 @@ int draw_holes_isosceles_triangle(cad::Block &model_space, int rows, int columns
                                   double Ws1, double Ws2, double Wd, const cad::Point3 &start_point,
                                   int fir_ord, const QString &hole_cat)
 {
-    const qint64 k = centre_ordinal(fir_ord, columns, hole_cat);
+    const qint64 k = centreOrdinal(fir_ord, columns, hole_cat);
     const double x0 = start_point.x;
     const double y0 = start_point.y;
     const double z0 = start_point.z;
     const auto line = [&](qint64 c, double line_y) {
-        const bool shifted = is_odd(c);
+        const bool shifted = isOdd(c);
         return generate_single_column_holes(model_space, yy, jiange, taban_kuaishu, D, r_hole,
                                             R_small, SCfactor, Ws1, Ws2, Wd,
                                             {shifted ? x0 + col_space : x0, line_y, z0}, r_hole * 2,
                                             2 * col_space,
-                                            shifted ? shifted_count(columns) : columns,
+                                            shifted ? shiftedCount(columns) : columns,
                                             QStringLiteral("right"), true);
     };
 

@@ -16,7 +16,7 @@ using cad::Point3;
 
 // A half-length sqrt(radicand); a negative radicand (or a NaN) means that the
 // line does not reach its circle, which std::sqrt would hide as NaN.
-double half_length(double radicand, const QString &what)
+double halfLength(double radicand, const QString &what)
 {
     if (!(radicand >= 0.0))
         throw DrawingError(what);
@@ -25,7 +25,7 @@ double half_length(double radicand, const QString &what)
 
 QString mm(double value)
 {
-    return shortest_text(value) + QStringLiteral("mm");
+    return shortestText(value) + QStringLiteral("mm");
 }
 
 // The polar angle of (x, y), in radians.
@@ -36,7 +36,7 @@ double get_angle(double x, double yy)
 
 } // namespace
 
-int joint_gap(double R)
+int jointGap(double R)
 {
     if (R <= 1500)
         return 10;
@@ -45,7 +45,7 @@ int joint_gap(double R)
     return 20;
 }
 
-QList<double> joint_heights(int taban_kuaishu, double yy, double jiange)
+QList<double> jointHeights(int taban_kuaishu, double yy, double jiange)
 {
     switch (taban_kuaishu) {
     case 3:
@@ -72,10 +72,10 @@ TrayBase draw_tb_base(double D, double Wc, double Wd, cad::Block &model_space,
 
     // Downcomer chords, right then left; their ends lie on the tray circle.
     const double secant_x_positions[] = {R - Wd, Wd - R};
-    const double h_chord = half_length(R * R - (R - Wd) * (R - Wd),
-                                       QStringLiteral("降液管宽度Wd=") + mm(Wd)
-                                           + QStringLiteral("不在0与塔板直径D=") + mm(D)
-                                           + QStringLiteral("之间，降液管弦无实数解"));
+    const double h_chord = halfLength(R * R - (R - Wd) * (R - Wd),
+                                      QStringLiteral("降液管宽度Wd=") + mm(Wd)
+                                          + QStringLiteral("不在0与塔板直径D=") + mm(D)
+                                          + QStringLiteral("之间，降液管弦无实数解"));
     for (double x : secant_x_positions)
         add_line(model_space, {x, -h_chord, 0}, {x, h_chord, 0});
 
@@ -90,11 +90,11 @@ TrayBase draw_tb_base(double D, double Wc, double Wd, cad::Block &model_space,
         return zone + QStringLiteral("线（x=") + mm(x) + QStringLiteral("）落在无效区圆（半径")
                + mm(R_small) + QStringLiteral("）之外，安定区线无实数解");
     };
-    const double h_right = half_length(R_small * R_small - x_right * x_right,
-                                       misses(QStringLiteral("进口堰后安定区"), x_right));
+    const double h_right = halfLength(R_small * R_small - x_right * x_right,
+                                      misses(QStringLiteral("进口堰后安定区"), x_right));
     add_line(model_space, {x_right, -h_right, 0}, {x_right, h_right, 0});
-    const double h_left = half_length(R_small * R_small - x_left * x_left,
-                                      misses(QStringLiteral("溢流堰前安定区"), x_left));
+    const double h_left = halfLength(R_small * R_small - x_left * x_left,
+                                     misses(QStringLiteral("溢流堰前安定区"), x_left));
     add_line(model_space, {x_left, -h_left, 0}, {x_left, h_left, 0});
 
     add_dim_aliged(model_space, {Wd - R, 0, 0}, {x_left, 0, 0},
@@ -114,8 +114,8 @@ TrayBase draw_tb_base(double D, double Wc, double Wd, cad::Block &model_space,
     const double yy = -h_left;
     doc.regen(0);
 
-    const int jiange = joint_gap(R);
-    for (double v : joint_heights(taban_kuaishu, yy, jiange))
+    const int jiange = jointGap(R);
+    for (double v : jointHeights(taban_kuaishu, yy, jiange))
         add_line(model_space, {x_right, v, 0}, {x_left, v, 0});
 
     add_line(model_space, {-1.1 * R, 0, 0}, {1.1 * R, 0, 0})->setLayer(QStringLiteral("点划线"));

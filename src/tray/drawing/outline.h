@@ -26,13 +26,13 @@ struct TrayBase
 };
 
 // The joint gap by the tray radius: 10 up to R 1500, 15 up to R 2500, then 20.
-int joint_gap(double R);
+int jointGap(double R);
 
 // The heights of the joint lines of a tray in taban_kuaishu pieces, in the
 // order they are drawn: pairs jiange apart at 0.5·yy (3 pieces), at 0.8·yy
 // and about the x axis (4), at 0.8·yy and 0.4·yy (5), mirrored; none for one
 // piece or any other count.
-QList<double> joint_heights(int taban_kuaishu, double yy, double jiange);
+QList<double> jointHeights(int taban_kuaishu, double yy, double jiange);
 
 // Draws the outline into model_space and gives every aligned dimension there
 // the text height text_h; answers (yy, jiange). The centre lines go on

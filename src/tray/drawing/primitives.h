@@ -4,7 +4,7 @@
 // the weirs, z = 0.
 #pragma once
 
-#include "condition/draw_annotations.h"
+#include "condition/drawing/annotations.h"
 
 #include "cad/block.h"
 #include "cad/entity.h"

@@ -11,7 +11,7 @@ namespace kolmira::tray {
 
 namespace {
 
-QList<cad::BlockReference *> references_to(cad::Block &model_space, const QString &name)
+QList<cad::BlockReference *> referencesTo(cad::Block &model_space, const QString &name)
 {
     QList<cad::BlockReference *> found;
     for (cad::Entity *entity : model_space.entities()) {
@@ -26,14 +26,14 @@ QList<cad::BlockReference *> references_to(cad::Block &model_space, const QStrin
 
 } // namespace
 
-std::optional<QString> tb_frame_block_name(const QString &sheetsize)
+std::optional<QString> frameBlockName(const QString &sheetsize)
 {
-    if (!tb_sheet_reference_length(sheetsize))
+    if (!sheetReferenceLength(sheetsize))
         return std::nullopt;
     return QStringLiteral("TBC") + sheetsize.right(1);
 }
 
-cad::Point3 tb_frame_insertion_point(int SCfactor)
+cad::Point3 frameInsertionPoint(int SCfactor)
 {
     return {-100.0 / SCfactor, 0.0, 0.0};
 }
@@ -56,23 +56,23 @@ int tb_replace_text_in_cad(cad::Document &doc, const QString &find_text, const Q
 void tb_set_tukuang_rep(cad::Document &doc, cad::Block &model_space, const QString &sheetsize,
                         int SCfactor)
 {
-    const std::optional<QString> tukuang = tb_frame_block_name(sheetsize);
+    const std::optional<QString> tukuang = frameBlockName(sheetsize);
     if (!tukuang)
         throw DrawingError(QStringLiteral("不支持的图纸幅面“") + sheetsize + QStringLiteral("”"));
     if (SCfactor < 1)
         throw DrawingError(QStringLiteral("绘图比例无效: 1:") + QString::number(SCfactor));
-    model_space.insertBlock(tb_frame_insertion_point(SCfactor), *tukuang, 1.0, 1.0, 1.0, 0.0);
+    model_space.insertBlock(frameInsertionPoint(SCfactor), *tukuang, 1.0, 1.0, 1.0, 0.0);
     doc.regen(1);
 
     // Every reference of that name is exploded first and deleted after.
     cad::Block &ms = doc.modelSpace();
-    const QList<cad::BlockReference *> frames = references_to(ms, *tukuang);
+    const QList<cad::BlockReference *> frames = referencesTo(ms, *tukuang);
     if (frames.isEmpty())
         throw DrawingError(QStringLiteral("图框") + *tukuang
                            + QStringLiteral("插入后在模型空间中找不到，比例栏无法填写"));
     for (cad::BlockReference *frame : frames)
         frame->explode();
-    for (cad::BlockReference *frame : references_to(ms, *tukuang))
+    for (cad::BlockReference *frame : referencesTo(ms, *tukuang))
         frame->erase();
 
     // A frame whose fields do not surface as texts would leave the drawing

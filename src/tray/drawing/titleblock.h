@@ -17,11 +17,11 @@ namespace kolmira::tray {
 
 // The frame block of a sheet: "TBC" + the sheet's digit; nothing for a sheet
 // name other than "A1" … "A4".
-std::optional<QString> tb_frame_block_name(const QString &sheetsize);
+std::optional<QString> frameBlockName(const QString &sheetsize);
 
 // Where the frame's base point goes: 100 mm of the full-size tray left of
 // its centre, (−100/SCfactor, 0, 0), the same on every sheet.
-cad::Point3 tb_frame_insertion_point(int SCfactor);
+cad::Point3 frameInsertionPoint(int SCfactor);
 
 // Gives every text and multi-line text of the document's model space that
 // contains find_text (letter case counts) the whole text replace_text;

@@ -60,10 +60,10 @@ bool tbCADThread::draw_taban()
     clock.start();
     TrayDrawOutcome outcome;
     try {
-        outcome = draw_tray_layout(m_taban, m_holes, m_sheetsize, m_center, tray_template_path(),
-                                   m_outputPath);
+        outcome = drawTrayLayout(m_taban, m_holes, m_sheetsize, m_center, trayTemplatePath(),
+                                 m_outputPath);
     } catch (...) {
-        // draw_tray_layout catches its own errors; this is the last line
+        // drawTrayLayout catches its own errors; this is the last line
         // that keeps an exception out of the thread.
         outcome.saved = false;
         outcome.reason = current_error_text();

@@ -5,8 +5,8 @@
 // shows the drawing it read in the engine's viewer from the GUI thread.
 #pragma once
 
-#include "condition/opendrawpic.h"
-#include "condition/startcadthread.h"
+#include "condition/job/conditionjobs.h"
+#include "condition/job/opendrawpic.h"
 
 namespace kolmira::tray {
 
@@ -19,6 +19,6 @@ using tbOPENDRAWPIC = condition::OPENDRAWPIC;
 // Shows a drawing read from a path; answers the window (or nullptr).
 using condition::DrawingViewer;
 // The engine's viewer window, a top-level window deleted when closed.
-using condition::standard_drawing_viewer;
+using condition::standardDrawingViewer;
 
 } // namespace kolmira::tray

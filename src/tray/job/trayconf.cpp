@@ -13,13 +13,13 @@ namespace {
 
 double length(const QString &caption, const QString &text)
 {
-    if (const std::optional<double> value = to_number(text))
+    if (const std::optional<double> value = toNumber(text))
         return *value;
     throw FormReadError(caption + QStringLiteral("“") + text + QStringLiteral("”不是数值"));
 }
 
 // An empty hole field stands for 0: the arrangement does not use it.
-double hole_length(const QString &caption, const QString &text)
+double holeLength(const QString &caption, const QString &text)
 {
     return text.isEmpty() ? 0.0 : length(caption, text);
 }
@@ -28,7 +28,7 @@ int pieces(const QString &text)
 {
     if (text == u"整块式")
         return 1;
-    const std::optional<long long> count = to_whole_number(text);
+    const std::optional<long long> count = toWholeNumber(text);
     if (!count || *count < std::numeric_limits<int>::min()
         || *count > std::numeric_limits<int>::max())
         throw FormReadError(QStringLiteral("塔板分块数“") + text + QStringLiteral("”不是整数"));
@@ -37,7 +37,7 @@ int pieces(const QString &text)
 
 } // namespace
 
-TabanConf read_taban_conf(const TrayFormTexts &form)
+TabanConf readTabanConf(const TrayFormTexts &form)
 {
     TabanConf taban;
     taban.D = length(QStringLiteral("塔板直径D"), form.D);
@@ -49,19 +49,19 @@ TabanConf read_taban_conf(const TrayFormTexts &form)
     return taban;
 }
 
-HolesConf read_holes_conf(const TrayFormTexts &form)
+HolesConf readHolesConf(const TrayFormTexts &form)
 {
     HolesConf holes;
     holes.arrangement = form.arrangement;
     EquilateralHoles equilateral;
-    equilateral.hole_space = hole_length(QStringLiteral("孔中心距t"), form.t);
-    equilateral.hole_diameter = hole_length(QStringLiteral("孔径d0"), form.d0);
+    equilateral.hole_space = holeLength(QStringLiteral("孔中心距t"), form.t);
+    equilateral.hole_diameter = holeLength(QStringLiteral("孔径d0"), form.d0);
     equilateral.hole_cat = form.holeCat;
     holes.staggered = equilateral;
     holes.inLine = equilateral;
     holes.isosceles.hole_diameter = equilateral.hole_diameter;
-    holes.isosceles.row_space = hole_length(QStringLiteral("等腰三角形底边长t'"), form.tPrime);
-    holes.isosceles.col_space = hole_length(QStringLiteral("等腰三角形高h'"), form.hPrime);
+    holes.isosceles.row_space = holeLength(QStringLiteral("等腰三角形底边长t'"), form.tPrime);
+    holes.isosceles.col_space = holeLength(QStringLiteral("等腰三角形高h'"), form.hPrime);
     holes.isosceles.hole_cat = form.holeCat;
     return holes;
 }

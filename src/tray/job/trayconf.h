@@ -67,11 +67,11 @@ struct TrayFormTexts
 // The geometry: each length the number its text spells; pieces 1 for
 // "整块式", else the whole number its text spells. Throws FormReadError
 // naming the field whose text is not such a number.
-TabanConf read_taban_conf(const TrayFormTexts &form);
+TabanConf readTabanConf(const TrayFormTexts &form);
 
 // The hole layout: d0, t, t' and h' are 0 for an empty text (the page empties
 // the fields the chosen arrangement does not use), else the number the text
 // spells. Throws FormReadError naming a field that is neither.
-HolesConf read_holes_conf(const TrayFormTexts &form);
+HolesConf readHolesConf(const TrayFormTexts &form);
 
 } // namespace kolmira::tray

@@ -9,7 +9,7 @@
 #include "tray/holegrid.h"
 #include "tray/trayscale.h"
 
-#include "condition/drawjobsession.h"
+#include "condition/job/session.h"
 
 #include "common/log.h"
 #include "common/numbertext.h"
@@ -25,25 +25,25 @@ namespace kolmira::tray {
 
 namespace {
 
-const log::Logger &tray_log()
+const log::Logger &trayLog()
 {
     return log::logger(QStringLiteral("module_tb"));
 }
 
-QString absolute_clean(const QString &path)
+QString absoluteClean(const QString &path)
 {
     return QDir::cleanPath(QDir::current().absoluteFilePath(path));
 }
 
 QString mm(double value)
 {
-    return shortest_text(value) + QStringLiteral("mm");
+    return shortestText(value) + QStringLiteral("mm");
 }
 
 // The tray's numbers as far as the outline needs them; the zone lines that
 // miss their circle are found where they are drawn, the hole lattice where
 // it is sized.
-void check_geometry(const TabanConf &t)
+void checkGeometry(const TabanConf &t)
 {
     const struct
     {
@@ -77,10 +77,10 @@ struct HoleData
     QString hole_cat;
 };
 
-HoleData hole_data(const HolesConf &holes)
+HoleData holeData(const HolesConf &holes)
 {
     HoleData h;
-    h.arrangement = arrangement_from_text(holes.arrangement);
+    h.arrangement = arrangementFromText(holes.arrangement);
     h.hole_space = holes.staggered.hole_space;
     h.hole_diameter = holes.staggered.hole_diameter;
     h.hole_cat = holes.staggered.hole_cat;
@@ -97,7 +97,7 @@ HoleData hole_data(const HolesConf &holes)
     return h;
 }
 
-QString lattice_reason(const LatticeOutcome &outcome, const TabanConf &t, const HoleData &h)
+QString latticeReason(const LatticeOutcome &outcome, const TabanConf &t, const HoleData &h)
 {
     const bool isosceles = h.arrangement == Arrangement::StaggeredIsosceles;
     switch (outcome.problem) {
@@ -112,13 +112,13 @@ QString lattice_reason(const LatticeOutcome &outcome, const TabanConf &t, const 
         return QStringLiteral("孔径d0必须大于0");
     case LatticeProblem::NoColumnFits:
         return QStringLiteral("两侧安定区之间的开孔区宽度")
-               + mm(hole_area_width(t.D, t.Wd, t.Ws1, t.Ws2)) + QStringLiteral("小于孔径d0=")
+               + mm(holeAreaWidth(t.D, t.Wd, t.Ws1, t.Ws2)) + QStringLiteral("小于孔径d0=")
                + mm(h.hole_diameter) + QStringLiteral("，布置不了一个孔");
     case LatticeProblem::NoRowFits:
         return QStringLiteral("无效区以内的半径(D/2-Wc)=") + mm(t.D / 2 - t.Wc)
                + QStringLiteral("不足以布置一排孔，请减小孔径或孔间距");
     case LatticeProblem::TooLarge:
-        return QStringLiteral("孔位超过") + QString::number(max_hole_positions)
+        return QStringLiteral("孔位超过") + QString::number(maxHolePositions)
                + QStringLiteral("个，绘图将过大，请增大孔中心距");
     }
     return QString();
@@ -126,20 +126,20 @@ QString lattice_reason(const LatticeOutcome &outcome, const TabanConf &t, const 
 
 // The sieve holes, from the lattice of the chosen arrangement; no
 // arrangement, no hole.
-int lay_out_holes(cad::Block &model_space, const TabanConf &t, const HoleData &h,
-                  const TrayBase &base, int SCfactor)
+int layOutHoles(cad::Block &model_space, const TabanConf &t, const HoleData &h,
+                const TrayBase &base, int SCfactor)
 {
     if (!h.arrangement)
         return 0;
-    const LatticeOutcome outcome = hole_lattice(*h.arrangement, t.D, t.Wc, t.Wd, t.Ws1, t.Ws2,
-                                                h.hole_diameter, h.hole_space, h.row_space,
-                                                h.col_space);
+    const LatticeOutcome outcome = holeLattice(*h.arrangement, t.D, t.Wc, t.Wd, t.Ws1, t.Ws2,
+                                               h.hole_diameter, h.hole_space, h.row_space,
+                                               h.col_space);
     if (!outcome.ok())
-        throw DrawingError(lattice_reason(outcome, t, h));
+        throw DrawingError(latticeReason(outcome, t, h));
     const HoleLattice &lattice = outcome.lattice;
     const double R_small = t.D / 2 - t.Wc;
     const double r_hole = h.hole_diameter / 2;
-    const cad::Point3 start{lattice.start_x, 0, 0};
+    const cad::Point3 start{lattice.startX, 0, 0};
     if (*h.arrangement == Arrangement::StaggeredIsosceles)
         return draw_holes_isosceles_triangle(model_space, lattice.rows, lattice.columns, base.yy,
                                              base.jiange, t.taban_kuaishu, R_small, r_hole, t.D,
@@ -154,50 +154,50 @@ int lay_out_holes(cad::Block &model_space, const TabanConf &t, const HoleData &h
 
 } // namespace
 
-QString tray_template_path()
+QString trayTemplatePath()
 {
-    return absolute_clean(QStringLiteral("zelbo//c-tb.dxf"));
+    return absoluteClean(QStringLiteral("zelbo//c-tb.dxf"));
 }
 
-TrayDrawOutcome draw_tray_layout(const TabanConf &taban, const HolesConf &holes,
-                                 const QString &sheetsize, const cad::Point3 &center,
-                                 const QString &templatePath, const QString &outputPath)
+TrayDrawOutcome drawTrayLayout(const TabanConf &taban, const HolesConf &holes,
+                               const QString &sheetsize, const cad::Point3 &center,
+                               const QString &templatePath, const QString &outputPath)
 {
     TrayDrawOutcome outcome;
-    outcome.outputPath = outputPath.isEmpty() ? QString() : absolute_clean(outputPath);
+    outcome.outputPath = outputPath.isEmpty() ? QString() : absoluteClean(outputPath);
     // Every document of this application is closed when it goes out of scope.
     cad::Application acad;
     try {
         if (outcome.outputPath.isEmpty())
             throw DrawingError(QStringLiteral("没有选择保存位置"));
-        if (condition::is_template_path(outcome.outputPath)
-            || QFileInfo(outcome.outputPath) == QFileInfo(absolute_clean(templatePath)))
+        if (condition::isTemplatePath(outcome.outputPath)
+            || QFileInfo(outcome.outputPath) == QFileInfo(absoluteClean(templatePath)))
             throw DrawingError(QStringLiteral("保存位置不能是绘图模板文件（") + outcome.outputPath
                                + QStringLiteral("），请另选保存位置"));
-        check_geometry(taban);
-        const HoleData hole = hole_data(holes);
+        checkGeometry(taban);
+        const HoleData hole = holeData(holes);
         acad.setVisible(true);
 
-        cad::Document &doc = acad.documents().open(absolute_clean(templatePath));
+        cad::Document &doc = acad.documents().open(absoluteClean(templatePath));
         cad::Block &model_space = doc.modelSpace();
         const std::optional<int> SCfactor = tb_choose_scfactor(sheetsize, 1.25 * taban.D);
         if (!SCfactor)
             throw DrawingError(QStringLiteral("不支持的图纸幅面“") + sheetsize
                                + QStringLiteral("”"));
-        doc.setActiveDimStyle(doc.dimStyles().item(tb_dimension_style_name(*SCfactor)));
+        doc.setActiveDimStyle(doc.dimStyles().item(dimensionStyleName(*SCfactor)));
         const double text_height = tb_choose_text_height(sheetsize);
 
         const TrayBase base = draw_tb_base(taban.D, taban.Wc, taban.Wd, model_space, center, doc,
                                            taban.taban_kuaishu, taban.Ws1, taban.Ws2, text_height);
         tb_cad_scaling(model_space, *SCfactor, {0, 0, 0});
         tb_set_tukuang_rep(doc, model_space, sheetsize, *SCfactor);
-        outcome.holes_total = lay_out_holes(model_space, taban, hole, base, *SCfactor);
+        outcome.holes_total = layOutHoles(model_space, taban, hole, base, *SCfactor);
 
         doc.saveAs(outcome.outputPath);
         outcome.saved = true;
     } catch (...) {
         outcome.reason = current_error_text();
-        tray_log().error(QStringLiteral("绘制塔板时出错: ") + outcome.reason);
+        trayLog().error(QStringLiteral("绘制塔板时出错: ") + outcome.reason);
         try {
             acad.quit();
         } catch (...) {
@@ -211,7 +211,7 @@ TrayDrawOutcome draw_tray_layout(const TabanConf &taban, const HolesConf &holes,
             document->close(false);
         acad.quit();
     } catch (...) {
-        tray_log().error(QStringLiteral("塔板布置图：关闭cad时出错: ") + current_error_text());
+        trayLog().error(QStringLiteral("塔板布置图：关闭cad时出错: ") + current_error_text());
     }
     return outcome;
 }

@@ -15,7 +15,7 @@ namespace kolmira::tray {
 
 // The tray layout's template, "zelbo//c-tb.dxf" relative to the working
 // directory, made absolute and normalised.
-QString tray_template_path();
+QString trayTemplatePath();
 
 struct TrayDrawOutcome
 {
@@ -31,11 +31,11 @@ struct TrayDrawOutcome
 // is logged under "module_tb" as "绘制塔板时出错: " + reason. An output
 // path naming a template is refused. Geometry that gives no drawing (a
 // calming line that misses the dead-zone circle, a band or radius that holds
-// no hole, more than max_hole_positions positions, numbers that are not
+// no hole, more than maxHolePositions positions, numbers that are not
 // finite) fails with its reason before any hole is drawn. An arrangement
 // text that names none of the three draws no hole and is still a drawing.
-TrayDrawOutcome draw_tray_layout(const TabanConf &taban, const HolesConf &holes,
-                                 const QString &sheetsize, const cad::Point3 &center,
-                                 const QString &templatePath, const QString &outputPath);
+TrayDrawOutcome drawTrayLayout(const TabanConf &taban, const HolesConf &holes,
+                               const QString &sheetsize, const cad::Point3 &center,
+                               const QString &templatePath, const QString &outputPath);
 
 } // namespace kolmira::tray
