@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Shared pieces of the tray drawing tests: a drawing made in code with what
 // the tray template gives the routines, the start form's tray, a census of
-// a saved drawing and a few file helpers.
+// a saved drawing (tests/support) and a few file helpers.
 #pragma once
 
+#include "support/census.h"
 #include "support/drawingrows.h"
 #include "support/ezdxf.h"
 #include "support/scratchfolder.h"
@@ -11,11 +12,9 @@
 #include "tray/job/trayconf.h"
 
 #include "cad/cad.h"
-#include "cad/dxf.h"
 
 #include <QCryptographicHash>
 #include <QFile>
-#include <QMap>
 #include <QStringList>
 
 #include <memory>
@@ -93,36 +92,6 @@ inline bool writeFile(const QString &path, const QByteArray &data)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size();
-}
-
-// What a saved drawing holds, read back by the engine.
-struct DrawingCensus
-{
-    std::unique_ptr<cad::Document> doc;
-    QMap<QString, int> byKind;  // entity name -> count
-    QMap<QString, int> byLayer; // layer -> count
-    QStringList texts;          // texts and multi-line texts
-    QStringList dimensionTexts; // the values the dimensions show, in drawing order
-    int circles = 0;
-
-    int count(const QString &kind) const { return byKind.value(kind); }
-};
-
-inline DrawingCensus census(const QString &path)
-{
-    DrawingCensus c;
-    c.doc = cad::dxf::load(path);
-    for (cad::Entity *e : c.doc->modelSpace().entities()) {
-        ++c.byKind[e->entityName()];
-        ++c.byLayer[e->layer()];
-        if (auto *t = e->as<cad::TextEntity>())
-            c.texts << t->textString();
-        else if (auto *d = e->as<cad::Dimension>())
-            c.dimensionTexts << d->measurementText();
-        else if (e->as<cad::Circle>())
-            ++c.circles;
-    }
-    return c;
 }
 
 // Rewrites a file with every occurrence of one text replaced.

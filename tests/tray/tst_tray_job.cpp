@@ -25,8 +25,6 @@
 
 using namespace kolmira::tray;
 using namespace kolmira::test;
-using traytest::census;
-using traytest::DrawingCensus;
 using namespace Qt::StringLiterals;
 namespace cad = kolmira::cad;
 
