@@ -112,6 +112,7 @@ private slots:
     void offAndNonPlottingLayers();
     void deeplySharedBlocksFinish();
     void pdfSheet();
+    void pdfFailuresReported_data();
     void pdfFailuresReported();
     void viewerFitsZoomsAndPans();
     void viewerWindowLoadsOffTheGuiThread();
@@ -342,7 +343,7 @@ void TestCadRender::pdfSheet()
     frameDrawing(doc);
     const QString path = dir.filePath(u"图解理论板数.pdf"_s);
     doc.activeLayout().setPlotType(1);
-    QVERIFY2(doc.plot().plotToFile(path), qPrintable(doc.plot().lastError()));
+    doc.plot().plotToFile(path);
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QByteArray pdf = f.readAll();
@@ -354,28 +355,46 @@ void TestCadRender::pdfSheet()
     Document fig;
     fig.modelSpace().addLine({0, 0, 0}, {1, 1, 0});
     fig.modelSpace().addPolyline(QList<double>{0, 0, 0, 1, 0, 0, 1, 1, 0});
-    QString error;
     const QString figPdf = dir.filePath(u"fig.pdf"_s);
-    QVERIFY2(writePdf(fig, figPdf, true, &error), qPrintable(error));
+    writePdf(fig, figPdf, true);
     QFile g(figPdf);
     QVERIFY(g.open(QIODevice::ReadOnly));
     QVERIFY(g.readAll().contains("/MediaBox [0 0 842.000000 595.000000]"));
 }
 
+void TestCadRender::pdfFailuresReported_data()
+{
+    QTest::addColumn<QString>("target"); // relative to a scratch folder
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("missing folder") << u"no/such/dir/x.pdf"_s << false << u"x.pdf"_s;
+    QTest::newRow("the drawing's own file") << u"a.dxf"_s << false << u"a.dxf"_s;
+    QTest::newRow("closed drawing") << u"b.pdf"_s << true << u"b.pdf"_s;
+    QTest::newRow("no path") << QString() << false << u"PDF"_s;
+}
+
 void TestCadRender::pdfFailuresReported()
 {
+    QFETCH(QString, target);
+    QFETCH(bool, closed);
+    QFETCH(QString, named);
     QTemporaryDir dir;
     Document doc;
     doc.modelSpace().addCircle({0, 0, 0}, 10);
-    QString error;
-    QVERIFY(!writePdf(doc, dir.filePath(u"no/such/dir/x.pdf"_s), true, &error));
-    QVERIFY(error.contains(u"x.pdf"_s));
-    // The drawing's own file is never plotted over.
     const QString dxfPath = dir.filePath(u"a.dxf"_s);
     doc.saveAs(dxfPath);
-    QVERIFY(!doc.plot().plotToFile(dxfPath));
-    QVERIFY(!doc.plot().lastError().isEmpty());
-    QVERIFY(Document::open(dxfPath)->modelSpace().count() == 1);
+    if (closed)
+        doc.close();
+    const QString path = target.isEmpty() ? QString() : dir.filePath(target);
+    try {
+        doc.plot().plotToFile(path);
+        QFAIL("plotted");
+    } catch (const CadError &e) {
+        QVERIFY2(e.message().contains(named), qPrintable(e.message()));
+    }
+    // Nothing is written over: the drawing's file still reads.
+    QCOMPARE(Document::open(dxfPath)->modelSpace().count(), 1);
+    QVERIFY(target.isEmpty() || target == u"a.dxf"_s || !QFile::exists(path));
 }
 
 void TestCadRender::viewerFitsZoomsAndPans()
@@ -410,7 +429,9 @@ void TestCadRender::viewerFitsZoomsAndPans()
     const Point3 centreAfter = view.modelPointAt(QPointF(470, 320));
     QVERIFY(std::abs(centreAfter.x - centreBefore.x) < 1e-6
             && std::abs(centreAfter.y - centreBefore.y) < 1e-6);
-    // The picture is not blank.
+    // Once the motion rests, the picture is drawn afresh, and not blank.
+    QSignalSpy settled(&view, &DrawingView::settled);
+    QVERIFY(view.isSettled() || settled.wait(10000));
     const QImage shot = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
     int ink = 0;
     inkBox(shot, shot.pixelColor(0, 0), &ink);
