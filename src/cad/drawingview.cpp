@@ -52,8 +52,7 @@ void DrawingView::setDocument(std::shared_ptr<const Document> document)
     m_index = m_document ? std::make_shared<const RenderIndex>(*m_document) : nullptr;
     if (m_document)
         m_message.clear();
-    fitToWindow();
-    m_settle.stop(); // a new drawing is drawn at once
+    fitToWindow(); // with no picture, drawn at once
 }
 
 void DrawingView::setMessage(const QString &text)
@@ -146,10 +145,14 @@ bool DrawingView::isSettled() const
            && m_picture.devicePixelRatio() == dpr && m_pictureTransform == viewTransform();
 }
 
-// Until the motion rests, paintEvent shows the last picture moved along.
+// Until the motion rests, paintEvent shows the last picture moved along;
+// with no picture yet, there is nothing to wait for.
 void DrawingView::viewChanged()
 {
-    m_settle.start();
+    if (m_picture.isNull())
+        m_settle.stop();
+    else
+        m_settle.start();
     update();
 }
 
@@ -191,11 +194,7 @@ void DrawingView::startRender()
     ++m_renders;
     m_cancel = std::make_shared<std::atomic_bool>(false);
 
-    RenderOptions o;
-    o.background = viewBackground;
-    o.lineweights = true;
-    o.pixelsPerMillimetre = logicalDpiX() * dpr / 25.4;
-    o.dotsBelowPixel = true;
+    RenderOptions o = renderOptions();
     const QTransform toPixels = transform * QTransform::fromScale(dpr, dpr);
     m_worker.start([this, doc = m_document, index = m_index, cancel = m_cancel, o, transform,
                     toPixels, pixels, dpr, generation = m_generation]() mutable {
@@ -223,6 +222,16 @@ void DrawingView::startRender()
             },
             Qt::QueuedConnection);
     });
+}
+
+RenderOptions DrawingView::renderOptions() const
+{
+    RenderOptions o;
+    o.background = viewBackground;
+    o.lineweights = true;
+    o.pixelsPerMillimetre = logicalDpiX() * devicePixelRatioF() / 25.4;
+    o.dotsBelowPixel = true;
+    return o;
 }
 
 void DrawingView::pictureRendered(const QImage &picture, const QTransform &transform,

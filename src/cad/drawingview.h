@@ -10,6 +10,7 @@
 #pragma once
 
 #include "geometry.h"
+#include "render.h"
 
 #include <QImage>
 #include <QPointF>
@@ -24,7 +25,6 @@
 namespace kolmira::cad {
 
 class Document;
-class RenderIndex;
 
 class DrawingView : public QWidget
 {
@@ -54,6 +54,8 @@ public:
     bool isSettled() const;
     // Full renders of the drawing started so far.
     int renderCount() const { return m_renders; }
+    // How the picture is rendered (through viewTransform(), in device pixels).
+    RenderOptions renderOptions() const;
 
     QSize sizeHint() const override { return {900, 640}; }
 
