@@ -496,6 +496,9 @@ private:
             }
             line << snapped(C + U * cs + V * sn);
         }
+        // A full turn ends exactly where it began: the stroke closes.
+        if (std::abs(sweep) >= twoPi && !skipFirst && line.size() > n)
+            line.back() = line[line.size() - 1 - n];
     }
 
     void drawArcLike(Point3 center, Point3 major, double ratio, double t0, double sweep,

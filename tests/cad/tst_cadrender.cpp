@@ -69,7 +69,8 @@ double inkOf(const QImage &img, const QColor &bg)
     for (int y = 0; y < rgb.height(); ++y) {
         const auto *row = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
         for (int x = 0; x < rgb.width(); ++x)
-            sum += std::max({std::abs(qRed(row[x]) - bg.red()), std::abs(qGreen(row[x]) - bg.green()),
+            sum += std::max({std::abs(qRed(row[x]) - bg.red()),
+                             std::abs(qGreen(row[x]) - bg.green()),
                              std::abs(qBlue(row[x]) - bg.blue())})
                    / 255.0;
     }
@@ -91,8 +92,8 @@ void specks(const Block &block, const Matrix2D &m, const QTransform &t, QList<QR
         if (x.isEmpty())
             continue;
         QPolygonF corners;
-        for (const Point3 &p : {x.min(), x.max(), Point3{x.min().x, x.max().y, 0},
-                                Point3{x.max().x, x.min().y, 0}}) {
+        for (const Point3 &p :
+             {x.min(), x.max(), Point3{x.min().x, x.max().y, 0}, Point3{x.max().x, x.min().y, 0}}) {
             const Point3 q = m.map(p);
             corners << t.map(QPointF(q.x, q.y));
         }
@@ -617,7 +618,8 @@ void TestCadRender::bigDrawingPdfIsLean()
         QSKIP("pdftoppm (poppler-utils) is not installed");
     QVERIFY2(!page.isNull(), qPrintable(error));
     // An A0 sheet, landscape.
-    QVERIFY2(std::abs(page.width() - 1189 / 2.54) < 1.5 && std::abs(page.height() - 841 / 2.54) < 1.5,
+    QVERIFY2(std::abs(page.width() - 1189 / 2.54) < 1.5
+                 && std::abs(page.height() - 841 / 2.54) < 1.5,
              qPrintable(u"%1 × %2"_s.arg(page.width()).arg(page.height())));
     QVERIFY(inkOf(page, Qt::white) > 1000);
 }
@@ -640,13 +642,15 @@ void TestCadRender::conditionDiagramPdfShowsEverything()
     const double k = dpi / 25.4;
     const QSize size(int(std::ceil(sheet.millimetres.width() * k)),
                      int(std::ceil(sheet.millimetres.height() * k)));
-    QVERIFY2(std::abs(page.width() - size.width()) <= 1 && std::abs(page.height() - size.height()) <= 1,
+    QVERIFY2(std::abs(page.width() - size.width()) <= 1
+                 && std::abs(page.height() - size.height()) <= 1,
              qPrintable(u"%1 × %2"_s.arg(page.width()).arg(page.height())));
     RenderOptions o;
     o.monochrome = true;
     o.plotting = true;
     o.pixelsPerMillimetre = k;
-    const QImage png = render(*doc, page.size(), sheet.modelToSheet * QTransform::fromScale(k, k), o);
+    const QImage png = render(*doc, page.size(), sheet.modelToSheet * QTransform::fromScale(k, k),
+                              o);
     // Dark on one within reach of ink on the other (a reader may draw thin
     // lines darker or lighter than their width says).
     const double shown = coveredShare(inkMask(png, 128), inkMask(page, 240), 2);
