@@ -739,7 +739,9 @@ private:
             if (auto *pl = e.as<Polyline>())
                 w = std::max(w, pl->constantWidth() * scale(c));
             const auto [length, closed] = strokeLength(e, c);
-            addDot(box.center(), measuredInk(length, closed, w), s.color.rgb());
+            // A long stroke folded into a speck inks no more than its box.
+            const double most = (box.width() + w + 1) * (box.height() + w + 1);
+            addDot(box.center(), std::min(measuredInk(length, closed, w), most), s.color.rgb());
             return;
         }
         switch (e.type()) {

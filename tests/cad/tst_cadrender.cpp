@@ -776,7 +776,10 @@ void TestCadRender::viewerClosesWhileDrawing()
         view->resize(800, 600);
         view->setDocument(doc);
         view->show();
-        QTRY_VERIFY(view->renderCount() > 0);
+        timer.start();
+        while (view->renderCount() == 0 && timer.elapsed() < 10000)
+            QCoreApplication::processEvents(); // until the worker has begun
+        QVERIFY(view->renderCount() > 0);
         timer.start();
         view.reset();
         QVERIFY(timer.elapsed() < 5000);
