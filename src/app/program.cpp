@@ -9,6 +9,8 @@
 #include "common/jobholder.h"
 #include "common/log.h"
 
+#include "UI/fonts.h"
+
 #include <QApplication>
 #include <QIcon>
 
@@ -17,10 +19,10 @@
 
 namespace kolmira::app {
 
-int run_program(const std::function<void()> &beforeLoop)
+int runProgram(const std::function<void()> &beforeLoop)
 {
     const log::SetupResult logSetup = log::setup_logging();
-    const log::Logger &logger = log::logger(QStringLiteral("module"));
+    const log::Logger &logger = log::moduleLogger();
     if (!logSetup.fileOpen) {
         // Without a log file the program still runs; the records reach the console.
         logger.warning(logSetup.error + QStringLiteral("，日志只输出到控制台"));
@@ -32,16 +34,16 @@ int run_program(const std::function<void()> &beforeLoop)
     int argc = 1;
     QApplication app(argc, argv);
 
-    set_font(app);
-    app.setWindowIcon(QIcon(logo_path));
+    ui::set_font(app);
+    app.setWindowIcon(QIcon(logoPath));
 
     MainWindow window;
     window.setWindowTitle(QStringLiteral("Kolmira"));
     window.setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint
                           | Qt::WindowCloseButtonHint);
 
-    const QString eulaText = load_text_file(eula_path);
-    const QString privacyText = load_text_file(privacy_path);
+    const QString eulaText = load_text_file(eulaPath);
+    const QString privacyText = load_text_file(privacyPath);
 
     std::unique_ptr<FirstRunWizard> wizard;
     if (check_first_run()) {
@@ -57,7 +59,7 @@ int run_program(const std::function<void()> &beforeLoop)
     // A drawing still being written when the last window closed gets the same
     // bounded time to finish as with the exit buttons; the pages it reports to
     // are then gone, so its signals go nowhere.
-    JobHolder::wait_all(exit_wait_msecs);
+    JobHolder::waitAll(exitWaitMsecs);
     return status;
 }
 
