@@ -2,6 +2,7 @@
 #include "toolpages.h"
 
 #include "condition/page/pagefactory.h"
+#include "tray/page/pagefactory.h"
 
 namespace kolmira::app {
 
@@ -9,6 +10,7 @@ std::vector<ui::PageFactory> toolPages()
 {
     return {
         condition::makeConditionPage,
+        tray::makeTrayPage,
     };
 }
 
