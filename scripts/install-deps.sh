@@ -12,6 +12,7 @@ packages=(
   fonts-noto-cjk fonts-noto-color-emoji
   xvfb xauth x11-utils imagemagick
   python3 python3-ezdxf python3-openpyxl python3-docx openssl
+  poppler-utils
 )
 
 sudo_cmd=()
