@@ -1,0 +1,75 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The smallest workbook package around a hand-written sheet (and, when given,
+// shared-string table), for the reader's tests.
+#pragma once
+
+#include "rawzip.h"
+
+#include <QFile>
+#include <QString>
+
+namespace kolmira::ooxml::test {
+
+inline QByteArray fixture(const QString &relativePath)
+{
+    QFile f(QStringLiteral(KOLMIRA_SOURCE_DIR "/tests/ooxml/data/") + relativePath);
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("missing fixture %s", qPrintable(relativePath));
+    return f.readAll();
+}
+
+inline QByteArray sheet_xml(const QByteArray &sheetData)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+           "<sheetData>"
+           + sheetData + "</sheetData></worksheet>";
+}
+
+// The parts in archive order; a test may change any of them before zipping.
+inline std::vector<RawEntry> workbook_parts(const QByteArray &sheet, const QByteArray &sst = {})
+{
+    const QByteArray rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+    std::vector<RawEntry> parts;
+    parts.push_back(
+        entry("[Content_Types].xml",
+              "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+              "<Default Extension=\"rels\" "
+              "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+              "<Default Extension=\"xml\" ContentType=\"application/xml\"/></Types>"));
+    parts.push_back(entry("_rels/.rels",
+                          "<Relationships "
+                          "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                          "<Relationship Id=\"rId1\" Type=\""
+                              + rel
+                              + "officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"));
+    parts.push_back(
+        entry("xl/workbook.xml",
+              "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+              "xmlns:r=\""
+                  + rel.chopped(1)
+                  + "\"><sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets>"
+                    "</workbook>"));
+    QByteArray rels = "<Relationships "
+                      "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                      "<Relationship Id=\"rId1\" Type=\""
+                      + rel + "worksheet\" Target=\"worksheets/sheet1.xml\"/>";
+    if (!sst.isNull())
+        rels += "<Relationship Id=\"rId2\" Type=\"" + rel
+                + "sharedStrings\" Target=\"sharedStrings.xml\"/>";
+    parts.push_back(entry("xl/_rels/workbook.xml.rels", rels + "</Relationships>"));
+    parts.push_back(entry("xl/worksheets/sheet1.xml", sheet));
+    if (!sst.isNull())
+        parts.push_back(entry("xl/sharedStrings.xml", sst));
+    return parts;
+}
+
+inline RawEntry *part_named(std::vector<RawEntry> &parts, const QByteArray &name)
+{
+    for (RawEntry &e : parts)
+        if (e.name == name)
+            return &e;
+    return nullptr;
+}
+
+} // namespace kolmira::ooxml::test
