@@ -2,8 +2,8 @@
 // The workbook reader over small workbooks made by python3-openpyxl and by
 // hand, checked against openpyxl's own reading; and every hostile workbook
 // refused with its reason.
+#include "hostileworkbooks.h"
 #include "pythoncheck.h"
-#include "workbookfixture.h"
 
 #include "ooxml/workbookreader.h"
 
@@ -14,8 +14,6 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <functional>
 
 using namespace Qt::StringLiterals;
 using namespace kolmira::ooxml;
@@ -45,32 +43,6 @@ QString dump(const SheetGrid &grid)
     }
     return cells.join(u' ');
 }
-
-QByteArray workbook(const QByteArray &sheetData, const QByteArray &sst = {})
-{
-    return t::raw_zip(t::workbook_parts(t::sheet_xml(sheetData), sst));
-}
-
-QByteArray with_part(std::vector<t::RawEntry> parts, const QByteArray &name,
-                     const std::function<void(t::RawEntry &)> &change)
-{
-    t::RawEntry *e = t::part_named(parts, name);
-    if (!e) {
-        parts.push_back(t::entry(name, {}));
-        e = &parts.back();
-    }
-    change(*e);
-    return t::raw_zip(parts);
-}
-
-QByteArray plain_parts_zip(const std::function<void(std::vector<t::RawEntry> &)> &change)
-{
-    auto parts = t::workbook_parts(t::sheet_xml("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>"));
-    change(parts);
-    return t::raw_zip(parts);
-}
-
-const QByteArray doctype = "<?xml version=\"1.0\"?><!DOCTYPE x [<!ENTITY e \"e\">]>";
 
 } // namespace
 
@@ -126,15 +98,15 @@ void TestWorkbookReader::fixtures_data()
                    "http://purl.oclc.org/ooxml/spreadsheetml/main");
     QTest::newRow("strict namespaces")
         << t::raw_zip(t::workbook_parts(strict)) << cells << 1048576 << 16384 << u"C3"_s;
-    QTest::newRow("empty sheet") << workbook({}) << QString() << 0 << 0 << QString();
+    QTest::newRow("empty sheet") << t::workbook({}) << QString() << 0 << 0 << QString();
     QTest::newRow("a position given twice keeps its last cell")
-        << workbook("<row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"A1\"><v>2</v></c></row>")
+        << t::workbook("<row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"A1\"><v>2</v></c></row>")
         << u"A1=n:2"_s << 1 << 1 << QString();
-    QTest::newRow("stored, not deflated") << plain_parts_zip([](auto &parts) {
+    QTest::newRow("stored, not deflated") << t::plain_parts_zip([](auto &parts) {
         for (auto &p : parts)
             p.deflate = false;
     }) << u"A1=n:1"_s << 1 << 1 << QString();
-    QTest::newRow("10000 entries") << plain_parts_zip([](auto &parts) {
+    QTest::newRow("10000 entries") << t::plain_parts_zip([](auto &parts) {
         for (int i = int(parts.size()); i < 10000; ++i)
             parts.push_back(t::entry("docProps/x" + QByteArray::number(i), {}, false));
     }) << u"A1=n:1"_s << 1 << 1 << QString();
@@ -233,7 +205,7 @@ print(json.dumps(out))
 void TestWorkbookReader::sparse()
 {
     const SheetRead read = read_first_sheet_data(
-        workbook("<row r=\"1048576\"><c r=\"XFD1048576\" t=\"b\"><v>1</v></c></row>"));
+        t::workbook("<row r=\"1048576\"><c r=\"XFD1048576\" t=\"b\"><v>1</v></c></row>"));
     QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
     QCOMPARE(read.grid.cellCount(), 1);
     QCOMPARE(read.grid.rowCount(), 1048576);
@@ -246,166 +218,8 @@ void TestWorkbookReader::hostile_data()
 {
     QTest::addColumn<QByteArray>("workbook");
     QTest::addColumn<QString>("reason"); // a part of the reason given
-
-    const QByteArray sheetName = "xl/worksheets/sheet1.xml";
-    const QByteArray good = t::fixture(u"vertical.xlsx"_s);
-    auto parts = [] {
-        return t::workbook_parts(t::sheet_xml("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>"));
-    };
-    auto cell = [](const QByteArray &c) { return workbook("<row r=\"1\">" + c + "</row>"); };
-
-    // The archive.
-    QTest::newRow("not a zip") << QByteArray("x,y\n0,0\n1,1\n") << u"不是zip压缩包"_s;
-    QTest::newRow("empty file") << QByteArray() << u"文件是空的"_s;
-    QTest::newRow("compound file (encrypted or .xls)")
-        << QByteArray("\xd0\xcf\x11\xe0\xa1\xb1\x1a\xe1", 8) + QByteArray(504, '\0')
-        << u"旧版.xls"_s;
-    QTest::newRow("truncated") << good.left(good.size() / 2) << u"截断"_s;
-    QTest::newRow("truncated in the directory") << good.chopped(30) << u"不是"_s;
-    QTest::newRow("more than 10000 entries") << plain_parts_zip([](auto &ps) {
-        for (int i = int(ps.size()); i <= 10000; ++i)
-            ps.push_back(t::entry("docProps/x" + QByteArray::number(i), {}, false));
-    }) << u"条目过多"_s;
-    QTest::newRow("directory declaring 60000 entries")
-        << t::raw_zip(parts(), 60000) << u"条目过多"_s;
-    QTest::newRow("encrypted sheet")
-        << with_part(parts(), sheetName, [](t::RawEntry &e) { e.flags |= 1; }) << u"已加密"_s;
-    QTest::newRow("bzip2 sheet") << with_part(parts(), sheetName, [](t::RawEntry &e) {
-        e.method = 12;
-    }) << u"不支持的压缩方式（bzip2）"_s;
-    QTest::newRow("LZMA sheet")
-        << with_part(parts(), sheetName, [](t::RawEntry &e) { e.method = 14; })
-        << u"不支持的压缩方式（LZMA）"_s;
-    QTest::newRow("AES marker without its record")
-        << with_part(parts(), sheetName, [](t::RawEntry &e) { e.method = 99; }) << u"损坏"_s;
-
-    // A part's inflated size. 1 MiB of blanks inside the sheet element,
-    // repeated: about a megabyte that inflates to 1 GiB.
-    const QByteArray mebibyte(1 << 20, ' ');
-    const QByteArray bomb = t::repeated_deflate(mebibyte, 1024);
-    QTest::newRow("1 GiB sheet, declared") << with_part(parts(), sheetName, [&](t::RawEntry &e) {
-        e.compressed = bomb;
-        e.declaredSize = 1u << 30;
-    }) << u"过大"_s;
-    QTest::newRow("1 GiB sheet declaring 1000 bytes") << with_part(parts(), sheetName,
-                                                                   [&](t::RawEntry &e) {
-                                                                       e.compressed = bomb;
-                                                                       e.declaredSize = 1000;
-                                                                   })
-                                                      << u"比声明的1000字节更长"_s;
-    QTest::newRow("1 GiB shared strings declaring 64 MiB")
-        << with_part(t::workbook_parts(t::sheet_xml("<row><c t=\"s\"><v>0</v></c></row>"), "<sst/>"),
-                     "xl/sharedStrings.xml",
-                     [&](t::RawEntry &e) {
-                         e.compressed = bomb;
-                         e.declaredSize = 64u << 20;
-                     })
-        << u"比声明的67108864字节更长"_s;
-    QTest::newRow("sheet declaring 100 bytes")
-        << with_part(parts(), sheetName, [](t::RawEntry &e) { e.declaredSize = 100; })
-        << u"比声明的100字节更长"_s;
-    QTest::newRow("sheet declaring more than it holds")
-        << with_part(parts(), sheetName, [](t::RawEntry &e) { e.declaredSize = 5000; })
-        << u"更短"_s;
-    QTest::newRow("checksum mismatch")
-        << with_part(parts(), sheetName, [](t::RawEntry &e) { e.crc = 0x12345678; })
-        << u"校验和不符"_s;
-    QTest::newRow("garbage deflate stream")
-        << with_part(parts(), sheetName, [](t::RawEntry &e) { e.compressed = "\xff\xfe\xfd"; })
-        << u"无法解压"_s;
-
-    // Document types, in every part read.
-    for (const char *part : {"_rels/.rels", "xl/workbook.xml", "xl/_rels/workbook.xml.rels",
-                             "xl/worksheets/sheet1.xml", "xl/sharedStrings.xml"}) {
-        auto ps = t::workbook_parts(t::sheet_xml("<row><c t=\"s\"><v>0</v></c></row>"),
-                                    "<sst><si><t>x</t></si></sst>");
-        QTest::addRow("DTD in %s", part)
-            << with_part(ps, part, [&](t::RawEntry &e) { e.data.prepend(doctype); }) << u"DTD"_s;
-    }
-    QTest::newRow("billion laughs")
-        << t::raw_zip(t::workbook_parts(t::fixture(u"hostile/billion_laughs.xml"_s))) << u"DTD"_s;
-    QTest::newRow("external entity") << with_part(parts(), "_rels/.rels", [](t::RawEntry &e) {
-        e.data = t::fixture(u"hostile/external_entity.xml"_s);
-    }) << u"DTD"_s;
-    QTest::newRow("undeclared entity") << cell("<c r=\"A1\"><v>&x;</v></c>") << u"工作簿已损坏"_s;
-
-    // The package's structure.
-    QTest::newRow("no package relationships")
-        << plain_parts_zip([](auto &ps) { ps.erase(ps.begin() + 1); })
-        << u"缺少部件“_rels/.rels”"_s;
-    QTest::newRow("no workbook relationship")
-        << with_part(parts(), "_rels/.rels",
-                     [](t::RawEntry &e) { e.data.replace("officeDocument\"", "other\""); })
-        << u"找不到工作簿部件"_s;
-    QTest::newRow("no sheets") << with_part(parts(), "xl/workbook.xml", [](t::RawEntry &e) {
-        e.data = "<workbook><sheets/></workbook>";
-    }) << u"没有工作表"_s;
-    QTest::newRow("sheet part missing")
-        << plain_parts_zip([](auto &ps) { ps.erase(ps.begin() + 4); })
-        << u"缺少部件“xl/worksheets/sheet1.xml”"_s;
-    QTest::newRow("sheet outside the package")
-        << with_part(parts(), "xl/_rels/workbook.xml.rels",
-                     [](t::RawEntry &e) {
-                         e.data.replace("worksheets/sheet1.xml", "../../../etc/passwd");
-                     })
-        << u"位置"_s;
-    QTest::newRow("sheet in another file")
-        << with_part(parts(), "xl/_rels/workbook.xml.rels",
-                     [](t::RawEntry &e) {
-                         e.data.replace("Target=", "TargetMode=\"External\" Target=");
-                     })
-        << u"工作簿以外"_s;
-    QTest::newRow("first sheet a chart sheet")
-        << with_part(parts(), "xl/_rels/workbook.xml.rels",
-                     [](t::RawEntry &e) { e.data.replace("/worksheet\"", "/chartsheet\""); })
-        << u"图表"_s;
-    QTest::newRow("XML error") << cell("<c r=\"A1\"><v>1</c>") << u"工作簿已损坏：部件"_s;
-    QTest::newRow("not XML") << with_part(parts(), sheetName, [](t::RawEntry &e) {
-        e.data = "PK\x03\x04 binary";
-    }) << u"工作簿已损坏：部件"_s;
-
-    // Cells.
-    QTest::newRow("column beyond XFD") << cell("<c r=\"XFE1\"><v>1</v></c>") << u"超出XFD1048576"_s;
-    QTest::newRow("row beyond 1048576")
-        << cell("<c r=\"A1048577\"><v>1</v></c>") << u"超出XFD1048576"_s;
-    QTest::newRow("huge row number") << workbook("<row r=\"99999999999999999999\"/>") << u"行号"_s;
-    QTest::newRow("row number 0") << workbook("<row r=\"0\"/>") << u"行号“0”无效"_s;
-    QTest::newRow("rows without numbers past the last")
-        << workbook("<row r=\"1048576\"/><row/>") << u"行号超出"_s;
-    QTest::newRow("cells without references past XFD") << [] {
-        QByteArray cells = "<row>";
-        for (int i = 0; i < 16385; ++i)
-            cells += "<c/>";
-        return workbook(cells + "</row>");
-    }() << u"超出XFD列"_s;
-    QTest::newRow("reference without a row") << cell("<c r=\"A\"><v>1</v></c>") << u"“A”无效"_s;
-    QTest::newRow("reference backwards") << cell("<c r=\"1A\"><v>1</v></c>") << u"“1A”无效"_s;
-    QTest::newRow("reference row 0") << cell("<c r=\"B0\"><v>1</v></c>") << u"“B0”无效"_s;
-    QTest::newRow("absolute reference") << cell("<c r=\"$A$1\"><v>1</v></c>") << u"无效"_s;
-    for (const char *number : {"1,5", "0x10", "inf", "nan", "1e999", "--1", "1 2", "١"})
-        QTest::addRow("number %s", number)
-            << cell("<c r=\"A1\"><v>" + QByteArray(number) + "</v></c>") << u"数值"_s;
-    QTest::newRow("logical 2") << cell("<c r=\"A1\" t=\"b\"><v>2</v></c>") << u"逻辑值“2”"_s;
-    QTest::newRow("unknown type") << cell("<c r=\"A1\" t=\"q\"><v>1</v></c>") << u"类型“q”"_s;
-    QTest::newRow("shared string beyond the table")
-        << t::raw_zip(t::workbook_parts(t::sheet_xml("<row><c t=\"s\"><v>0</v></c>"
-                                                     "<c t=\"s\"><v>1</v></c></row>"),
-                                        "<sst><si><t>x</t></si></sst>"))
-        << u"工作簿已损坏：单元格B1引用的共享字符串（序号1）不存在"_s;
-    QTest::newRow("shared string without a table")
-        << cell("<c r=\"C1\" t=\"s\"><v>0</v></c>") << u"单元格C1引用的共享字符串"_s;
-    QTest::newRow("shared string index not a number")
-        << cell("<c r=\"A1\" t=\"s\"><v>-1</v></c>") << u"共享字符串序号“-1”无效"_s;
-    QTest::newRow("shared string index beyond 32 bits")
-        << cell("<c r=\"A1\" t=\"s\"><v>4294967296</v></c>") << u"共享字符串序号"_s;
-    QTest::newRow("more than 2000000 cells") << [] {
-        // 123 full rows of 16384 cells without references: 2,015,232 cells.
-        QByteArray row = "<row>";
-        for (int i = 0; i < 16384; ++i)
-            row += "<c><v>1</v></c>";
-        row += "</row>";
-        return workbook(row.repeated(123));
-    }() << u"非空单元格过多（超过2000000个）"_s;
+    for (const t::HostileWorkbook &h : t::hostile_workbooks())
+        QTest::newRow(h.name.constData()) << h.workbook << h.reason;
 }
 
 void TestWorkbookReader::hostile()

@@ -31,12 +31,20 @@ inline std::vector<RawEntry> workbook_parts(const QByteArray &sheet, const QByte
 {
     const QByteArray rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
     std::vector<RawEntry> parts;
-    parts.push_back(
-        entry("[Content_Types].xml",
-              "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-              "<Default Extension=\"rels\" "
-              "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-              "<Default Extension=\"xml\" ContentType=\"application/xml\"/></Types>"));
+    const QByteArray sml = "application/vnd.openxmlformats-officedocument.spreadsheetml.";
+    QByteArray types = "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+                       "<Default Extension=\"rels\" "
+                       "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+                       "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+                       "<Override PartName=\"/xl/workbook.xml\" ContentType=\""
+                       + sml
+                       + "sheet.main+xml\"/><Override PartName=\"/xl/worksheets/sheet1.xml\" "
+                         "ContentType=\""
+                       + sml + "worksheet+xml\"/>";
+    if (!sst.isNull())
+        types += "<Override PartName=\"/xl/sharedStrings.xml\" ContentType=\"" + sml
+                 + "sharedStrings+xml\"/>";
+    parts.push_back(entry("[Content_Types].xml", types + "</Types>"));
     parts.push_back(entry("_rels/.rels",
                           "<Relationships "
                           "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
