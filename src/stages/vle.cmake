@@ -5,5 +5,9 @@ list(APPEND stages_sources
   check/vlecells.cpp check/vlecells.h
   check/vledata.cpp check/vledata.h
   check/vleimport.cpp check/vleimport.h
+  page/vleimportwindow.cpp page/vleimportwindow.h
+  page/vlelog.h
+  page/vlesystemselectwindow.cpp page/vlesystemselectwindow.h
+  page/vletablewriter.cpp page/vletablewriter.h
 )
 list(APPEND stages_link kolmira_ooxml)
