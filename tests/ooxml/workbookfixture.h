@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QString>
+#include <QStringList>
 
 namespace kolmira::ooxml::test {
 
@@ -78,6 +79,30 @@ inline RawEntry *part_named(std::vector<RawEntry> &parts, const QByteArray &name
         if (e.name == name)
             return &e;
     return nullptr;
+}
+
+// A workbook whose sheet holds rows of cells, rows split by " | ", cells by
+// blanks: "A1:0.5" a number, "A1:'x" a text (an underscore in it stands for a
+// blank), "A1:?" a logical true.
+inline QByteArray cells_workbook(const QString &cells)
+{
+    QByteArray data;
+    for (const QString &row : cells.split(QStringLiteral(" | "), Qt::SkipEmptyParts)) {
+        data += "<row>";
+        for (const QString &cell : row.split(u' ', Qt::SkipEmptyParts)) {
+            const QString ref = cell.section(u':', 0, 0);
+            const QString v = cell.section(u':', 1);
+            if (v.startsWith(u'\''))
+                data += "<c r=\"" + ref.toUtf8() + "\" t=\"inlineStr\"><is><t>"
+                        + v.mid(1).replace(u'_', u' ').toUtf8() + "</t></is></c>";
+            else if (v == u"?")
+                data += "<c r=\"" + ref.toUtf8() + "\" t=\"b\"><v>1</v></c>";
+            else
+                data += "<c r=\"" + ref.toUtf8() + "\"><v>" + v.toUtf8() + "</v></c>";
+        }
+        data += "</row>";
+    }
+    return raw_zip(workbook_parts(sheet_xml(data)));
 }
 
 } // namespace kolmira::ooxml::test

@@ -23,29 +23,6 @@ kolmira::ooxml::SheetGrid grid_of(const QByteArray &workbook)
     return std::move(read.grid);
 }
 
-// A sheet from rows of cells, each "A1:0.5" (a number), "A1:'x" (a text) or
-// "A1:?" (a logical true).
-QByteArray sheet(const QString &cells)
-{
-    QByteArray data;
-    for (const QString &row : cells.split(u" | "_s, Qt::SkipEmptyParts)) {
-        data += "<row>";
-        for (const QString &cell : row.split(u' ', Qt::SkipEmptyParts)) {
-            const QString ref = cell.section(u':', 0, 0);
-            const QString v = cell.section(u':', 1);
-            if (v.startsWith(u'\''))
-                data += "<c r=\"" + ref.toUtf8() + "\" t=\"inlineStr\"><is><t>" + v.mid(1).toUtf8()
-                        + "</t></is></c>";
-            else if (v == u"?")
-                data += "<c r=\"" + ref.toUtf8() + "\" t=\"b\"><v>1</v></c>";
-            else
-                data += "<c r=\"" + ref.toUtf8() + "\"><v>" + v.toUtf8() + "</v></c>";
-        }
-        data += "</row>";
-    }
-    return t::raw_zip(t::workbook_parts(t::sheet_xml(data)));
-}
-
 // Rows joined by " | ", values by ",", each marked with its kind.
 QString dump(const VleMatrix &m)
 {
@@ -124,24 +101,29 @@ void TestVleImport::read_data()
         << u"s:x,i:0,d:0.0,d:0.0,s:0.5,b:True | "
            "i:0,i:1,d:0.5,d:1.0,d:0.25,b:False,d:1.0,d:3.0,d:-9007199254740992.0,d:1e-05"_s;
     QTest::newRow("no header: ends are doubles")
-        << sheet(u"A1:0 B1:0 | A2:0.5 B2:0.7 | A3:1 B3:1"_s) << v
+        << t::cells_workbook(u"A1:0 B1:0 | A2:0.5 B2:0.7 | A3:1 B3:1"_s) << v
         << u"d:0.0,d:0.0 | d:0.5,d:0.7 | d:1.0,d:1.0"_s;
     QTest::newRow("whole numbers, a gap further down")
-        << sheet(u"A1:0 B1:0 | A2:1 B2:1 | C3:'note"_s) << v << u"d:0.0,d:0.0 | d:1.0,d:1.0"_s;
+        << t::cells_workbook(u"A1:0 B1:0 | A2:1 B2:1 | C3:'note"_s) << v
+        << u"d:0.0,d:0.0 | d:1.0,d:1.0"_s;
     QTest::newRow("a column of 1e20")
-        << sheet(u"A1:1e20 | A2:1e20"_s) << v << u"d:1e+20 | d:1e+20"_s;
+        << t::cells_workbook(u"A1:1e20 | A2:1e20"_s) << v << u"d:1e+20 | d:1e+20"_s;
     QTest::newRow("logical column")
-        << sheet(u"A1:? B1:1 | A2:? B2:2"_s) << v << u"b:True,i:1 | b:True,i:2"_s;
-    QTest::newRow("A filled, B empty")
-        << sheet(u"A1:'x B1:'y | A2:0.5 | A3:1 B3:1"_s) << v << u"s:x,s:y | d:0.5 | i:1,i:1"_s;
+        << t::cells_workbook(u"A1:? B1:1 | A2:? B2:2"_s) << v << u"b:True,i:1 | b:True,i:2"_s;
+    QTest::newRow("A filled, B empty") << t::cells_workbook(u"A1:'x B1:'y | A2:0.5 | A3:1 B3:1"_s)
+                                       << v << u"s:x,s:y | d:0.5 | i:1,i:1"_s;
     QTest::newRow("only column A")
-        << sheet(u"A1:'x | A2:0.5 | A3:0.7"_s) << v << u"s:x | d:0.5 | d:0.7"_s;
-    QTest::newRow("empty first row") << sheet(u"A2:'x B2:'y | A3:0 B3:0"_s) << v << QString();
-    QTest::newRow("data from column B") << sheet(u"B1:'x C1:'y"_s) << v << QString();
-    QTest::newRow("horizontal, empty A1") << sheet(u"B1:0 | A2:'y B2:0"_s) << h << QString();
-    QTest::newRow("horizontal, empty A2") << sheet(u"A1:'x B1:0 | B2:0"_s) << h << u"s:x,i:0"_s;
-    QTest::newRow("horizontal, one row") << sheet(u"A1:'x B1:0.5"_s) << h << u"s:x,d:0.5"_s;
-    QTest::newRow("empty sheet") << sheet(QString()) << v << QString();
+        << t::cells_workbook(u"A1:'x | A2:0.5 | A3:0.7"_s) << v << u"s:x | d:0.5 | d:0.7"_s;
+    QTest::newRow("empty first row")
+        << t::cells_workbook(u"A2:'x B2:'y | A3:0 B3:0"_s) << v << QString();
+    QTest::newRow("data from column B") << t::cells_workbook(u"B1:'x C1:'y"_s) << v << QString();
+    QTest::newRow("horizontal, empty A1")
+        << t::cells_workbook(u"B1:0 | A2:'y B2:0"_s) << h << QString();
+    QTest::newRow("horizontal, empty A2")
+        << t::cells_workbook(u"A1:'x B1:0 | B2:0"_s) << h << u"s:x,i:0"_s;
+    QTest::newRow("horizontal, one row")
+        << t::cells_workbook(u"A1:'x B1:0.5"_s) << h << u"s:x,d:0.5"_s;
+    QTest::newRow("empty sheet") << t::cells_workbook(QString()) << v << QString();
     QTest::newRow("another arrangement")
         << t::fixture(u"vertical.xlsx"_s) << u"对角"_s << QString();
 }
@@ -234,18 +216,19 @@ void TestVleImport::note_data()
     QTest::newRow("vertical, rows after the gap")
         << t::fixture(u"vertical.xlsx"_s) << v << u"第5行A列为空，以下各行未导入"_s;
     QTest::newRow("vertical, only B beside the gap")
-        << sheet(u"A1:'x B1:'y | A2:0 B2:0 | B3:0.5"_s) << v << u"第3行A列为空，以下各行未导入"_s;
+        << t::cells_workbook(u"A1:'x B1:'y | A2:0 B2:0 | B3:0.5"_s) << v
+        << u"第3行A列为空，以下各行未导入"_s;
     QTest::newRow("vertical, only column C below")
-        << sheet(u"A1:'x B1:'y | A2:0 B2:0 | C4:'note"_s) << v << QString();
+        << t::cells_workbook(u"A1:'x B1:'y | A2:0 B2:0 | C4:'note"_s) << v << QString();
     QTest::newRow("vertical, nothing below")
-        << sheet(u"A1:'x B1:'y | A2:0 B2:0"_s) << v << QString();
+        << t::cells_workbook(u"A1:'x B1:'y | A2:0 B2:0"_s) << v << QString();
     QTest::newRow("horizontal, gap in row 1")
         << t::fixture(u"horizontal.xlsx"_s) << h << u"第1行D列为空，其右侧的单元格未导入"_s;
     QTest::newRow("horizontal, gaps in both rows")
-        << sheet(u"A1:'x B1:0 D1:1 | A2:'y C2:1"_s) << h
+        << t::cells_workbook(u"A1:'x B1:0 D1:1 | A2:'y C2:1"_s) << h
         << u"第1行C列为空，其右侧的单元格未导入\n第2行B列为空，其右侧的单元格未导入"_s;
     QTest::newRow("horizontal, row 3 is never read")
-        << sheet(u"A1:'x B1:0 | A2:'y B2:0 | A3:'n C3:1"_s) << h << QString();
+        << t::cells_workbook(u"A1:'x B1:0 | A2:'y B2:0 | A3:'n C3:1"_s) << h << QString();
 }
 
 void TestVleImport::note()

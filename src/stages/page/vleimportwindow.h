@@ -50,7 +50,7 @@ public:
     void set_data_to_tablewidget_matrix(const VleMatrix &data_matrix,
                                         const QString &arrangement_type);
 
-public slots:
+    // Handlers of the window's own widgets (connected by bind_signals).
     void on_select_excel_file();
 
 protected:

@@ -41,7 +41,7 @@ public:
     // table); logs its own failures.
     void set_vle_data_to_main_table(const std::vector<std::pair<double, double>> &equilibrium_data);
 
-public slots:
+    // Handlers of the window's own widgets (connected by bind_signals).
     void on_confirm_clicked();
     // 系统选择改变时的处理
     void on_system_changed(const QString &text);
