@@ -5,7 +5,7 @@
 // sheet: a plain read (libzip inflating the sheet, QXmlStreamReader counting
 // its values, no checks, no cells kept) and, when Debian's python3-openpyxl is
 // installed, openpyxl's read-only mode.
-#include "hostileworkbooks.h"
+#include "support/hostileworkbooks.h"
 
 #include "ooxml/workbookreader.h"
 

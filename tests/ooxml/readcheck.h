@@ -5,7 +5,7 @@
 // the libFuzzer target.
 #pragma once
 
-#include "workbookfixture.h"
+#include "support/workbookfixture.h"
 
 #include "ooxml/workbookreader.h"
 

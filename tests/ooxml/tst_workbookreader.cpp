@@ -2,7 +2,7 @@
 // The workbook reader over small workbooks made by python3-openpyxl and by
 // hand, checked against openpyxl's own reading; and every hostile workbook
 // refused with its reason.
-#include "hostileworkbooks.h"
+#include "support/hostileworkbooks.h"
 #include "pythoncheck.h"
 
 #include "ooxml/workbookreader.h"

@@ -2,7 +2,7 @@
 // From a VLE workbook's first sheet to the table's two rows: the cells read in
 // each arrangement with their kinds, the shape check, the header dropped, the
 // refusals and the note on cells left out.
-#include "workbookfixture.h"
+#include "support/workbookfixture.h"
 
 #include "ooxml/workbookreader.h"
 #include "stages/check/vleimport.h"

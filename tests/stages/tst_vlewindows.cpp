@@ -2,7 +2,7 @@
 // The two VLE windows on a stand-in of the graphical page: the built-in
 // system choice and the Excel import, with the file dialog and the message
 // boxes answered by the test, and the page's log read back.
-#include "hostileworkbooks.h"
+#include "support/hostileworkbooks.h"
 #include "vlepagefixture.h"
 
 #include "common/log.h"

@@ -4,7 +4,7 @@
 // structure and broken cells. Shared by the reader's tests and its benchmark.
 #pragma once
 
-#include "workbookfixture.h"
+#include "support/workbookfixture.h"
 
 #include <QString>
 

@@ -3,7 +3,7 @@
 // shared-string table), for the reader's tests.
 #pragma once
 
-#include "rawzip.h"
+#include "support/rawzip.h"
 
 #include <QFile>
 #include <QString>
