@@ -7,6 +7,8 @@
 #include <QSaveFile>
 #include <QXmlStreamWriter>
 
+#include <functional>
+
 namespace kolmira::ooxml {
 
 namespace {
@@ -70,131 +72,130 @@ void write_run_content(QXmlStreamWriter &w, const QString &text)
     write_text(w, text.mid(start));
 }
 
-QByteArray document_xml(const QString &text)
+// One XML part, standalone UTF-8; empty when the writer failed.
+QByteArray xml_part(const std::function<void(QXmlStreamWriter &)> &body)
 {
     QByteArray bytes;
     QXmlStreamWriter w(&bytes);
     w.writeStartDocument(QStringLiteral("1.0"), true);
-    w.writeNamespace(wNs, QStringLiteral("w"));
-    w.writeStartElement(wNs, QStringLiteral("document"));
-    w.writeStartElement(wNs, QStringLiteral("body"));
-    w.writeStartElement(wNs, QStringLiteral("p"));
-    w.writeStartElement(wNs, QStringLiteral("r"));
-    w.writeStartElement(wNs, QStringLiteral("rPr"));
-    w.writeEmptyElement(wNs, QStringLiteral("rFonts"));
-    w.writeAttribute(wNs, QStringLiteral("ascii"), songti);
-    w.writeAttribute(wNs, QStringLiteral("hAnsi"), songti);
-    w.writeAttribute(wNs, QStringLiteral("eastAsia"), songti);
-    w.writeEndElement(); // rPr
-    write_run_content(w, xml_safe(text));
-    w.writeEndElement(); // r
-    w.writeEndElement(); // p
-    // A4 portrait; margins 2.54 cm top and bottom, 3.17 cm left and right.
-    w.writeStartElement(wNs, QStringLiteral("sectPr"));
-    w.writeEmptyElement(wNs, QStringLiteral("pgSz"));
-    w.writeAttribute(wNs, QStringLiteral("w"), QStringLiteral("11906"));
-    w.writeAttribute(wNs, QStringLiteral("h"), QStringLiteral("16838"));
-    w.writeEmptyElement(wNs, QStringLiteral("pgMar"));
-    for (const auto &[name, value] :
-         {std::pair{"top", "1440"}, std::pair{"right", "1800"}, std::pair{"bottom", "1440"},
-          std::pair{"left", "1800"}, std::pair{"header", "851"}, std::pair{"footer", "992"},
-          std::pair{"gutter", "0"}})
-        w.writeAttribute(wNs, QString::fromLatin1(name), QString::fromLatin1(value));
-    w.writeEndElement(); // sectPr
-    w.writeEndElement(); // body
-    w.writeEndElement(); // document
+    body(w);
     w.writeEndDocument();
     return w.hasError() ? QByteArray() : bytes;
+}
+
+QByteArray document_xml(const QString &text)
+{
+    return xml_part([&](QXmlStreamWriter &w) {
+        w.writeNamespace(wNs, QStringLiteral("w"));
+        w.writeStartElement(wNs, QStringLiteral("document"));
+        w.writeStartElement(wNs, QStringLiteral("body"));
+        w.writeStartElement(wNs, QStringLiteral("p"));
+        w.writeStartElement(wNs, QStringLiteral("r"));
+        w.writeStartElement(wNs, QStringLiteral("rPr"));
+        w.writeEmptyElement(wNs, QStringLiteral("rFonts"));
+        w.writeAttribute(wNs, QStringLiteral("ascii"), songti);
+        w.writeAttribute(wNs, QStringLiteral("hAnsi"), songti);
+        w.writeAttribute(wNs, QStringLiteral("eastAsia"), songti);
+        w.writeEndElement(); // rPr
+        write_run_content(w, xml_safe(text));
+        w.writeEndElement(); // r
+        w.writeEndElement(); // p
+        // A4 portrait; margins 2.54 cm top and bottom, 3.17 cm left and right.
+        w.writeStartElement(wNs, QStringLiteral("sectPr"));
+        w.writeEmptyElement(wNs, QStringLiteral("pgSz"));
+        w.writeAttribute(wNs, QStringLiteral("w"), QStringLiteral("11906"));
+        w.writeAttribute(wNs, QStringLiteral("h"), QStringLiteral("16838"));
+        w.writeEmptyElement(wNs, QStringLiteral("pgMar"));
+        for (const auto &[name, value] :
+             {std::pair{"top", "1440"}, std::pair{"right", "1800"}, std::pair{"bottom", "1440"},
+              std::pair{"left", "1800"}, std::pair{"header", "851"}, std::pair{"footer", "992"},
+              std::pair{"gutter", "0"}})
+            w.writeAttribute(wNs, QString::fromLatin1(name), QString::fromLatin1(value));
+        w.writeEndElement(); // sectPr
+        w.writeEndElement(); // body
+        w.writeEndElement(); // document
+    });
 }
 
 // Document defaults (10.5 pt, zh-CN for East-Asian text) and the two default
 // styles every word processor expects to find.
 QByteArray styles_xml()
 {
-    QByteArray bytes;
-    QXmlStreamWriter w(&bytes);
-    w.writeStartDocument(QStringLiteral("1.0"), true);
-    w.writeNamespace(wNs, QStringLiteral("w"));
-    w.writeStartElement(wNs, QStringLiteral("styles"));
-    w.writeStartElement(wNs, QStringLiteral("docDefaults"));
-    w.writeStartElement(wNs, QStringLiteral("rPrDefault"));
-    w.writeStartElement(wNs, QStringLiteral("rPr"));
-    for (const char *size : {"sz", "szCs"}) {
-        w.writeEmptyElement(wNs, QString::fromLatin1(size));
-        w.writeAttribute(wNs, QStringLiteral("val"), QStringLiteral("21"));
-    }
-    w.writeEmptyElement(wNs, QStringLiteral("lang"));
-    w.writeAttribute(wNs, QStringLiteral("val"), QStringLiteral("en-US"));
-    w.writeAttribute(wNs, QStringLiteral("eastAsia"), QStringLiteral("zh-CN"));
-    w.writeAttribute(wNs, QStringLiteral("bidi"), QStringLiteral("ar-SA"));
-    w.writeEndElement(); // rPr
-    w.writeEndElement(); // rPrDefault
-    w.writeEmptyElement(wNs, QStringLiteral("pPrDefault"));
-    w.writeEndElement(); // docDefaults
+    return xml_part([&](QXmlStreamWriter &w) {
+        w.writeNamespace(wNs, QStringLiteral("w"));
+        w.writeStartElement(wNs, QStringLiteral("styles"));
+        w.writeStartElement(wNs, QStringLiteral("docDefaults"));
+        w.writeStartElement(wNs, QStringLiteral("rPrDefault"));
+        w.writeStartElement(wNs, QStringLiteral("rPr"));
+        for (const char *size : {"sz", "szCs"}) {
+            w.writeEmptyElement(wNs, QString::fromLatin1(size));
+            w.writeAttribute(wNs, QStringLiteral("val"), QStringLiteral("21"));
+        }
+        w.writeEmptyElement(wNs, QStringLiteral("lang"));
+        w.writeAttribute(wNs, QStringLiteral("val"), QStringLiteral("en-US"));
+        w.writeAttribute(wNs, QStringLiteral("eastAsia"), QStringLiteral("zh-CN"));
+        w.writeAttribute(wNs, QStringLiteral("bidi"), QStringLiteral("ar-SA"));
+        w.writeEndElement(); // rPr
+        w.writeEndElement(); // rPrDefault
+        w.writeEmptyElement(wNs, QStringLiteral("pPrDefault"));
+        w.writeEndElement(); // docDefaults
 
-    auto style = [&](const char *type, const char *id, const char *name) {
-        w.writeStartElement(wNs, QStringLiteral("style"));
-        w.writeAttribute(wNs, QStringLiteral("type"), QString::fromLatin1(type));
-        w.writeAttribute(wNs, QStringLiteral("default"), QStringLiteral("1"));
-        w.writeAttribute(wNs, QStringLiteral("styleId"), QString::fromLatin1(id));
-        w.writeEmptyElement(wNs, QStringLiteral("name"));
-        w.writeAttribute(wNs, QStringLiteral("val"), QString::fromLatin1(name));
-        w.writeEmptyElement(wNs, QStringLiteral("qFormat"));
-        w.writeEndElement();
-    };
-    style("paragraph", "Normal", "Normal");
-    style("character", "DefaultParagraphFont", "Default Paragraph Font");
-    w.writeEndElement(); // styles
-    w.writeEndDocument();
-    return w.hasError() ? QByteArray() : bytes;
+        auto style = [&](const char *type, const char *id, const char *name) {
+            w.writeStartElement(wNs, QStringLiteral("style"));
+            w.writeAttribute(wNs, QStringLiteral("type"), QString::fromLatin1(type));
+            w.writeAttribute(wNs, QStringLiteral("default"), QStringLiteral("1"));
+            w.writeAttribute(wNs, QStringLiteral("styleId"), QString::fromLatin1(id));
+            w.writeEmptyElement(wNs, QStringLiteral("name"));
+            w.writeAttribute(wNs, QStringLiteral("val"), QString::fromLatin1(name));
+            w.writeEmptyElement(wNs, QStringLiteral("qFormat"));
+            w.writeEndElement();
+        };
+        style("paragraph", "Normal", "Normal");
+        style("character", "DefaultParagraphFont", "Default Paragraph Font");
+        w.writeEndElement(); // styles
+    });
 }
 
 QByteArray relationships_xml(const std::vector<std::pair<QString, QString>> &typeAndTarget)
 {
-    QByteArray bytes;
-    QXmlStreamWriter w(&bytes);
-    w.writeStartDocument(QStringLiteral("1.0"), true);
-    w.writeDefaultNamespace(relNs);
-    w.writeStartElement(relNs, QStringLiteral("Relationships"));
-    int id = 1;
-    for (const auto &[type, target] : typeAndTarget) {
-        w.writeEmptyElement(relNs, QStringLiteral("Relationship"));
-        w.writeAttribute(QStringLiteral("Id"), QStringLiteral("rId%1").arg(id++));
-        w.writeAttribute(QStringLiteral("Type"), type);
-        w.writeAttribute(QStringLiteral("Target"), target);
-    }
-    w.writeEndElement();
-    w.writeEndDocument();
-    return w.hasError() ? QByteArray() : bytes;
+    return xml_part([&](QXmlStreamWriter &w) {
+        w.writeDefaultNamespace(relNs);
+        w.writeStartElement(relNs, QStringLiteral("Relationships"));
+        int id = 1;
+        for (const auto &[type, target] : typeAndTarget) {
+            w.writeEmptyElement(relNs, QStringLiteral("Relationship"));
+            w.writeAttribute(QStringLiteral("Id"), QStringLiteral("rId%1").arg(id++));
+            w.writeAttribute(QStringLiteral("Type"), type);
+            w.writeAttribute(QStringLiteral("Target"), target);
+        }
+        w.writeEndElement();
+    });
 }
 
 QByteArray content_types_xml()
 {
     const QString ns = QStringLiteral(
         "http://schemas.openxmlformats.org/package/2006/content-types");
-    QByteArray bytes;
-    QXmlStreamWriter w(&bytes);
-    w.writeStartDocument(QStringLiteral("1.0"), true);
-    w.writeDefaultNamespace(ns);
-    w.writeStartElement(ns, QStringLiteral("Types"));
-    w.writeEmptyElement(ns, QStringLiteral("Default"));
-    w.writeAttribute(QStringLiteral("Extension"), QStringLiteral("rels"));
-    w.writeAttribute(QStringLiteral("ContentType"),
-                     QStringLiteral("application/vnd.openxmlformats-package.relationships+xml"));
-    w.writeEmptyElement(ns, QStringLiteral("Default"));
-    w.writeAttribute(QStringLiteral("Extension"), QStringLiteral("xml"));
-    w.writeAttribute(QStringLiteral("ContentType"), QStringLiteral("application/xml"));
-    const QString wml = QStringLiteral(
-        "application/vnd.openxmlformats-officedocument.wordprocessingml.");
-    w.writeEmptyElement(ns, QStringLiteral("Override"));
-    w.writeAttribute(QStringLiteral("PartName"), QStringLiteral("/word/document.xml"));
-    w.writeAttribute(QStringLiteral("ContentType"), wml + QStringLiteral("document.main+xml"));
-    w.writeEmptyElement(ns, QStringLiteral("Override"));
-    w.writeAttribute(QStringLiteral("PartName"), QStringLiteral("/word/styles.xml"));
-    w.writeAttribute(QStringLiteral("ContentType"), wml + QStringLiteral("styles+xml"));
-    w.writeEndElement();
-    w.writeEndDocument();
-    return w.hasError() ? QByteArray() : bytes;
+    return xml_part([&](QXmlStreamWriter &w) {
+        w.writeDefaultNamespace(ns);
+        w.writeStartElement(ns, QStringLiteral("Types"));
+        w.writeEmptyElement(ns, QStringLiteral("Default"));
+        w.writeAttribute(QStringLiteral("Extension"), QStringLiteral("rels"));
+        w.writeAttribute(QStringLiteral("ContentType"),
+                         QStringLiteral("application/vnd.openxmlformats-package.relationships+xml"));
+        w.writeEmptyElement(ns, QStringLiteral("Default"));
+        w.writeAttribute(QStringLiteral("Extension"), QStringLiteral("xml"));
+        w.writeAttribute(QStringLiteral("ContentType"), QStringLiteral("application/xml"));
+        const QString wml = QStringLiteral(
+            "application/vnd.openxmlformats-officedocument.wordprocessingml.");
+        w.writeEmptyElement(ns, QStringLiteral("Override"));
+        w.writeAttribute(QStringLiteral("PartName"), QStringLiteral("/word/document.xml"));
+        w.writeAttribute(QStringLiteral("ContentType"), wml + QStringLiteral("document.main+xml"));
+        w.writeEmptyElement(ns, QStringLiteral("Override"));
+        w.writeAttribute(QStringLiteral("PartName"), QStringLiteral("/word/styles.xml"));
+        w.writeAttribute(QStringLiteral("ContentType"), wml + QStringLiteral("styles+xml"));
+        w.writeEndElement();
+    });
 }
 
 } // namespace

@@ -95,35 +95,30 @@ std::optional<VleValue> TypedSheet::value(int row, int column) const
 VleMatrix read_matrix(const ooxml::SheetGrid &grid, const QString &arrangement)
 {
     const TypedSheet sheet(grid);
+    // The row's values from column A up to its first empty cell, at most
+    // `width` of them.
+    auto read_row = [&](int r, int width) {
+        std::vector<VleValue> row;
+        for (int c = 1; c <= width; ++c) {
+            std::optional<VleValue> v = sheet.value(r, c);
+            if (!v)
+                break;
+            row.push_back(std::move(*v));
+        }
+        return row;
+    };
+    const bool vertical = arrangement == arrangement_vertical;
+    if (!vertical && arrangement != arrangement_horizontal)
+        return {};
+    // "垂直": every row, columns A and B; "水平": rows 1 and 2, every column.
+    const int rows = vertical ? sheet.rowCount() : qMin(2, sheet.rowCount());
+    const int width = vertical ? qMin(2, sheet.columnCount()) : sheet.columnCount();
     VleMatrix matrix;
-    if (arrangement == arrangement_vertical) {
-        const int width = qMin(2, sheet.columnCount());
-        for (int r = 1; r <= sheet.rowCount(); ++r) {
-            std::vector<VleValue> row;
-            for (int c = 1; c <= width; ++c) {
-                std::optional<VleValue> v = sheet.value(r, c);
-                if (!v)
-                    break;
-                row.push_back(std::move(*v));
-            }
-            if (row.empty())
-                break;
-            matrix.push_back(std::move(row));
-        }
-    } else if (arrangement == arrangement_horizontal) {
-        const int height = qMin(2, sheet.rowCount());
-        for (int r = 1; r <= height; ++r) {
-            std::vector<VleValue> row;
-            for (int c = 1; c <= sheet.columnCount(); ++c) {
-                std::optional<VleValue> v = sheet.value(r, c);
-                if (!v)
-                    break;
-                row.push_back(std::move(*v));
-            }
-            if (row.empty())
-                break;
-            matrix.push_back(std::move(row));
-        }
+    for (int r = 1; r <= rows; ++r) {
+        std::vector<VleValue> row = read_row(r, width);
+        if (row.empty()) // an empty A cell ends the data
+            break;
+        matrix.push_back(std::move(row));
     }
     return matrix;
 }
