@@ -160,6 +160,13 @@ void TestVleWindows::systemWindow()
     QCOMPARE(w.lineedit_source->toolTip(), handbook);
     QVERIFY(w.lineedit_source->isReadOnly());
     QCOMPARE(w.lineedit_source->placeholderText(), u"数据来源"_s);
+    // The test's folder has no font files: the default family, bold, 9 points.
+    for (QWidget *widget :
+         std::initializer_list<QWidget *>{w.label, w.combobox_system, w.lineedit_source,
+                                          w.pushbutton_confirm, w.pushbutton_cancel}) {
+        QVERIFY(widget->font().bold());
+        QCOMPARE(widget->font().pointSize(), 9);
+    }
 
     w.show();
     QCOMPARE(QApplication::activeModalWidget(), &w);
