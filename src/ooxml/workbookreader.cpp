@@ -278,7 +278,7 @@ private:
     {
         const QXmlStreamAttributes attributes = m_part.xml().attributes();
         const QStringView ref = attributes.value(QLatin1String("r"));
-        const QString type = attributes.value(QLatin1String("t")).toString();
+        const QStringView type = attributes.value(QLatin1String("t"));
         int row = qMax(m_row, 1);
         int column = m_column + 1;
         if (!ref.isEmpty()) {
@@ -298,7 +298,8 @@ private:
         }
         m_row = row;
         m_column = column;
-        const QString name = column_name(column) + QString::number(row);
+        // For the messages only.
+        const auto name = [&] { return column_name(column) + QString::number(row); };
 
         QString value;
         bool hasValue = false;
@@ -336,7 +337,7 @@ private:
             const auto number = parse_number(value);
             if (!number) {
                 m_part.fail(
-                    corrupt(QStringLiteral("单元格%1的数值“%2”无效").arg(name, value.left(40))));
+                    corrupt(QStringLiteral("单元格%1的数值“%2”无效").arg(name(), value.left(40))));
                 return;
             }
             added = m_builder.addNumber(row, column, *number);
@@ -344,7 +345,7 @@ private:
             const auto index = parse_unsigned(value);
             if (!index || *index > 0xffffffffu) {
                 m_part.fail(corrupt(
-                    QStringLiteral("单元格%1的共享字符串序号“%2”无效").arg(name, value.left(40))));
+                    QStringLiteral("单元格%1的共享字符串序号“%2”无效").arg(name(), value.left(40))));
                 return;
             }
             added = m_builder.addShared(row, column, quint32(*index));
@@ -357,10 +358,11 @@ private:
             else if (v == u"0" || v.compare(u"false", Qt::CaseInsensitive) == 0)
                 added = m_builder.addLogical(row, column, false);
             else
-                m_part.fail(
-                    corrupt(QStringLiteral("单元格%1的逻辑值“%2”无效").arg(name, value.left(40))));
+                m_part.fail(corrupt(
+                    QStringLiteral("单元格%1的逻辑值“%2”无效").arg(name(), value.left(40))));
         } else {
-            m_part.fail(corrupt(QStringLiteral("单元格%1的类型“%2”无效").arg(name, type.left(40))));
+            m_part.fail(corrupt(
+                QStringLiteral("单元格%1的类型“%2”无效").arg(name(), type.left(40).toString())));
         }
         if (!added)
             m_part.fail(
