@@ -27,7 +27,7 @@ namespace t = kolmira::ooxml::test;
 
 namespace {
 
-long status_kilobytes(const char *field)
+long statusKilobytes(const char *field)
 {
     QFile f(QStringLiteral("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly))
@@ -40,7 +40,7 @@ long status_kilobytes(const char *field)
 
 // Resets the peak resident size, so the next peak belongs to the next step;
 // memory freed before is handed back first, so it does not hide the step's.
-void reset_peak()
+void resetPeak()
 {
     malloc_trim(0);
     QFile f(QStringLiteral("/proc/self/clear_refs"));
@@ -48,7 +48,7 @@ void reset_peak()
         f.write("5");
 }
 
-QByteArray large_workbook(int rows)
+QByteArray largeWorkbook(int rows)
 {
     QByteArray data = "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>x</t></is></c>"
                       "<c r=\"B1\" t=\"inlineStr\"><is><t>y</t></is></c></row>";
@@ -60,11 +60,11 @@ QByteArray large_workbook(int rows)
                 + "\" t=\"n\"><v>" + QByteArray::number(random.bounded(10000) / 10000.0)
                 + "</v></c></row>";
     }
-    return t::raw_zip(t::workbook_parts(t::sheet_xml(data)));
+    return t::rawZip(t::workbookParts(t::sheetXml(data)));
 }
 
 // The plain read: what any libzip + QXmlStreamReader reader costs at least.
-long plain_read(const QByteArray &bytes)
+long plainRead(const QByteArray &bytes)
 {
     zip_error_t error;
     zip_error_init(&error);
@@ -90,7 +90,7 @@ long plain_read(const QByteArray &bytes)
     return values;
 }
 
-double openpyxl_seconds(const QString &path)
+double openpyxlSeconds(const QString &path)
 {
     const QString script = QStringLiteral(
         "import sys, time, openpyxl\n"
@@ -112,22 +112,22 @@ double openpyxl_seconds(const QString &path)
 int main()
 {
     constexpr int rows = 100000;
-    const QByteArray big = large_workbook(rows);
+    const QByteArray big = largeWorkbook(rows);
     std::printf("== first sheet of a %d x 2 workbook (%.2f MB)\n", rows, double(big.size()) / 1e6);
 
     QElapsedTimer timer;
-    reset_peak();
-    long before = status_kilobytes("VmRSS:");
+    resetPeak();
+    long before = statusKilobytes("VmRSS:");
     timer.start();
-    const SheetRead read = read_first_sheet_data(big);
+    const SheetRead read = readFirstSheetData(big);
     const double ours = double(timer.nsecsElapsed()) / 1e9;
-    const long peak = status_kilobytes("VmHWM:") - before;
+    const long peak = statusKilobytes("VmHWM:") - before;
     std::printf("kolmira reader                %8.3f s  %7ld kB  %lld cells%s\n", ours, peak,
                 read.grid.cellCount(),
                 read.error.isEmpty() ? "" : qPrintable(u" ERROR "_qs + read.error));
 
     timer.start();
-    const long values = plain_read(big);
+    const long values = plainRead(big);
     std::printf("plain libzip + QXmlStreamReader %6.3f s  %ld values\n",
                 double(timer.nsecsElapsed()) / 1e9, values);
 
@@ -136,7 +136,7 @@ int main()
     QFile f(path);
     if (f.open(QIODevice::WriteOnly) && f.write(big) == big.size()) {
         f.close();
-        const double py = openpyxl_seconds(path);
+        const double py = openpyxlSeconds(path);
         if (py >= 0)
             std::printf("openpyxl (read-only mode)     %8.3f s\n", py);
         else
@@ -144,13 +144,13 @@ int main()
     }
 
     std::printf("\n== hostile workbooks (each must be refused)\n");
-    for (const t::HostileWorkbook &h : t::hostile_workbooks()) {
-        reset_peak();
-        before = status_kilobytes("VmRSS:");
+    for (const t::HostileWorkbook &h : t::hostileWorkbooks()) {
+        resetPeak();
+        before = statusKilobytes("VmRSS:");
         timer.start();
-        const SheetRead r = read_first_sheet_data(h.workbook);
+        const SheetRead r = readFirstSheetData(h.workbook);
         const double s = double(timer.nsecsElapsed()) / 1e9;
-        const long kb = status_kilobytes("VmHWM:") - before;
+        const long kb = statusKilobytes("VmHWM:") - before;
         const bool refused = r.error.contains(h.reason);
         std::printf("%-44s %8.3f s  %7ld kB  %9lld B in  %s\n", h.name.constData(), s, kb,
                     h.workbook.size(), refused ? "refused" : "NOT REFUSED");

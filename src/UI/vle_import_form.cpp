@@ -18,7 +18,7 @@ namespace {
 
 // The bold family at 9 points; without the font file the toolkit's default
 // family, still bold at 9 points.
-QFont form_font()
+QFont formFont()
 {
     QFont font(kolmira::ui::load_fonts(QStringLiteral("b")).value_or(QString()));
     font.setPointSize(9);
@@ -45,7 +45,7 @@ void Ui_VLEImportWindow::setupUi(QMainWindow *VLEImportWindow)
 
     label_data_arrangement = new QLabel(QStringLiteral("数据排列方式："), centralwidget);
     label_data_arrangement->setObjectName(QStringLiteral("label_data_arrangement"));
-    const QFont font = form_font();
+    const QFont font = formFont();
     label_data_arrangement->setFont(font);
     horizontalLayout->addWidget(label_data_arrangement);
 
@@ -71,7 +71,7 @@ void Ui_VLEImportWindow::setupUi(QMainWindow *VLEImportWindow)
 
     pushbutton_upld_xlsx = new QPushButton(QStringLiteral("上传Excel文件"), centralwidget);
     pushbutton_upld_xlsx->setObjectName(QStringLiteral("pushbutton_upld_xlsx"));
-    const QFont font2 = form_font();
+    const QFont font2 = formFont();
     pushbutton_upld_xlsx->setFont(font2);
     pushbutton_upld_xlsx->setMinimumSize(120, 40);
     pushbutton_cancel = new QPushButton(QStringLiteral("取消"), centralwidget);

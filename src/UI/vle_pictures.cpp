@@ -5,7 +5,7 @@ namespace kolmira::ui {
 
 namespace {
 
-QMap<QString, QString> make_pictures()
+QMap<QString, QString> makePictures()
 {
     QMap<QString, QString> pictures;
     // x and y in two columns under a header row.
@@ -90,7 +90,7 @@ QMap<QString, QString> make_pictures()
 
 const QMap<QString, QString> &vle_svg_data()
 {
-    static const QMap<QString, QString> pictures = make_pictures();
+    static const QMap<QString, QString> pictures = makePictures();
     return pictures;
 }
 

@@ -9,7 +9,7 @@ namespace kolmira::ui {
 
 namespace {
 
-bool is_horizontal(const QString &text)
+bool isHorizontal(const QString &text)
 {
     return text == QStringLiteral("水平");
 }
@@ -23,7 +23,7 @@ SvgDelegate::SvgDelegate(int size, QObject *parent)
 
 QRect SvgDelegate::pictureRect(const QRect &entry, const QString &text)
 {
-    const QSize size = is_horizontal(text) ? QSize(130, 65) : QSize(60, 110);
+    const QSize size = isHorizontal(text) ? QSize(130, 65) : QSize(60, 110);
     return QRect(entry.topLeft() + QPoint(5, 5), size);
 }
 
@@ -31,7 +31,7 @@ QRect SvgDelegate::textRect(const QRect &entry, const QString &text) const
 {
     // The horizontal picture's table ends well left of 130 (at 410 of its 500
     // units), so its name may start inside the picture's rectangle.
-    return entry.adjusted(is_horizontal(text) ? 130 : m_size, 0, 0, 0);
+    return entry.adjusted(isHorizontal(text) ? 130 : m_size, 0, 0, 0);
 }
 
 void SvgDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
@@ -61,8 +61,7 @@ void SvgDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
 
 QSize SvgDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &index) const
 {
-    return is_horizontal(index.data(Qt::DisplayRole).toString()) ? QSize(220, 120)
-                                                                 : QSize(180, 120);
+    return isHorizontal(index.data(Qt::DisplayRole).toString()) ? QSize(220, 120) : QSize(180, 120);
 }
 
 } // namespace kolmira::ui

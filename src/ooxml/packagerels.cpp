@@ -7,18 +7,18 @@
 
 namespace kolmira::ooxml {
 
-QString relationships_part(const QString &sourcePart)
+QString relationshipsPart(const QString &sourcePart)
 {
     const qsizetype slash = sourcePart.lastIndexOf(u'/');
     const QString folder = sourcePart.left(slash + 1);
     return folder + QStringLiteral("_rels/") + sourcePart.mid(slash + 1) + QStringLiteral(".rels");
 }
 
-std::optional<std::vector<Relationship>> read_relationships(const ZipPackage &package,
-                                                            const QString &sourcePart,
-                                                            QString *error)
+std::optional<std::vector<Relationship>> readRelationships(const ZipPackage &package,
+                                                           const QString &sourcePart,
+                                                           QString *error)
 {
-    XmlPart part(package, relationships_part(sourcePart));
+    XmlPart part(package, relationshipsPart(sourcePart));
     std::vector<Relationship> rels;
     while (part.next()) {
         if (!part.isStart(u"Relationship"))
@@ -40,22 +40,22 @@ std::optional<std::vector<Relationship>> read_relationships(const ZipPackage &pa
     return rels;
 }
 
-bool has_type(const Relationship &rel, QStringView typeName)
+bool hasType(const Relationship &rel, QStringView typeName)
 {
     const QStringView type(rel.type);
     return type.size() > typeName.size() && type.endsWith(typeName)
            && type.at(type.size() - typeName.size() - 1) == u'/';
 }
 
-const Relationship *find_by_type(const std::vector<Relationship> &rels, QStringView typeName)
+const Relationship *findByType(const std::vector<Relationship> &rels, QStringView typeName)
 {
     for (const Relationship &r : rels)
-        if (has_type(r, typeName))
+        if (hasType(r, typeName))
             return &r;
     return nullptr;
 }
 
-const Relationship *find_by_id(const std::vector<Relationship> &rels, QStringView id)
+const Relationship *findById(const std::vector<Relationship> &rels, QStringView id)
 {
     for (const Relationship &r : rels)
         if (r.id == id)
@@ -63,7 +63,7 @@ const Relationship *find_by_id(const std::vector<Relationship> &rels, QStringVie
     return nullptr;
 }
 
-std::optional<QString> resolve_target(const QString &sourcePart, const QString &target)
+std::optional<QString> resolveTarget(const QString &sourcePart, const QString &target)
 {
     QString path = QUrl::fromPercentEncoding(target.toUtf8());
     path.replace(u'\\', u'/');

@@ -22,23 +22,23 @@ struct Relationship
 
 // The relationships part of a part: "_rels/.rels" for the package itself
 // (sourcePart empty), "xl/_rels/workbook.xml.rels" for "xl/workbook.xml".
-QString relationships_part(const QString &sourcePart);
+QString relationshipsPart(const QString &sourcePart);
 
 // The relationships of sourcePart; nothing, with *error, when the part is
 // missing or unreadable.
-std::optional<std::vector<Relationship>> read_relationships(const ZipPackage &package,
-                                                            const QString &sourcePart,
-                                                            QString *error);
+std::optional<std::vector<Relationship>> readRelationships(const ZipPackage &package,
+                                                           const QString &sourcePart,
+                                                           QString *error);
 
 // Whether the relationship's type URI ends in "/" + typeName.
-bool has_type(const Relationship &rel, QStringView typeName);
+bool hasType(const Relationship &rel, QStringView typeName);
 // The first relationship of that type, or nothing.
-const Relationship *find_by_type(const std::vector<Relationship> &rels, QStringView typeName);
-const Relationship *find_by_id(const std::vector<Relationship> &rels, QStringView id);
+const Relationship *findByType(const std::vector<Relationship> &rels, QStringView typeName);
+const Relationship *findById(const std::vector<Relationship> &rels, QStringView id);
 
 // The part a target names, as a zip entry name: an absolute target from the
 // package root, a relative one from the source part's folder, percent-escapes
 // decoded, "." and ".." resolved. Nothing when it leaves the package.
-std::optional<QString> resolve_target(const QString &sourcePart, const QString &target);
+std::optional<QString> resolveTarget(const QString &sourcePart, const QString &target);
 
 } // namespace kolmira::ooxml

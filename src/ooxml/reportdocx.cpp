@@ -20,7 +20,7 @@ const QString odRel = QStringLiteral(
 const QString songti = QStringLiteral("宋体");
 
 // The text with every character XML 1.0 cannot carry replaced by U+FFFD.
-QString xml_safe(const QString &text)
+QString xmlSafe(const QString &text)
 {
     QString out;
     out.reserve(text.size());
@@ -41,39 +41,39 @@ QString xml_safe(const QString &text)
     return out;
 }
 
-bool has_edge_blank(const QString &stretch)
+bool hasEdgeBlank(const QString &stretch)
 {
     return stretch.front().isSpace() || stretch.back().isSpace();
 }
 
-void write_text(QXmlStreamWriter &w, const QString &stretch)
+void writeText(QXmlStreamWriter &w, const QString &stretch)
 {
     if (stretch.isEmpty())
         return;
     w.writeStartElement(wNs, QStringLiteral("t"));
-    if (has_edge_blank(stretch))
+    if (hasEdgeBlank(stretch))
         w.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
     w.writeCharacters(stretch);
     w.writeEndElement();
 }
 
 // The run's content: line breaks, tabs and the stretches of text between them.
-void write_run_content(QXmlStreamWriter &w, const QString &text)
+void writeRunContent(QXmlStreamWriter &w, const QString &text)
 {
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
         if (c != u'\n' && c != u'\r' && c != u'\t')
             continue;
-        write_text(w, text.mid(start, i - start));
+        writeText(w, text.mid(start, i - start));
         w.writeEmptyElement(wNs, c == u'\t' ? QStringLiteral("tab") : QStringLiteral("br"));
         start = i + 1;
     }
-    write_text(w, text.mid(start));
+    writeText(w, text.mid(start));
 }
 
 // One XML part, standalone UTF-8; empty when the writer failed.
-QByteArray xml_part(const std::function<void(QXmlStreamWriter &)> &body)
+QByteArray xmlPart(const std::function<void(QXmlStreamWriter &)> &body)
 {
     QByteArray bytes;
     QXmlStreamWriter w(&bytes);
@@ -83,9 +83,9 @@ QByteArray xml_part(const std::function<void(QXmlStreamWriter &)> &body)
     return w.hasError() ? QByteArray() : bytes;
 }
 
-QByteArray document_xml(const QString &text)
+QByteArray documentXml(const QString &text)
 {
-    return xml_part([&](QXmlStreamWriter &w) {
+    return xmlPart([&](QXmlStreamWriter &w) {
         w.writeNamespace(wNs, QStringLiteral("w"));
         w.writeStartElement(wNs, QStringLiteral("document"));
         w.writeStartElement(wNs, QStringLiteral("body"));
@@ -97,7 +97,7 @@ QByteArray document_xml(const QString &text)
         w.writeAttribute(wNs, QStringLiteral("hAnsi"), songti);
         w.writeAttribute(wNs, QStringLiteral("eastAsia"), songti);
         w.writeEndElement(); // rPr
-        write_run_content(w, xml_safe(text));
+        writeRunContent(w, xmlSafe(text));
         w.writeEndElement(); // r
         w.writeEndElement(); // p
         // A4 portrait; margins 2.54 cm top and bottom, 3.17 cm left and right.
@@ -119,9 +119,9 @@ QByteArray document_xml(const QString &text)
 
 // Document defaults (10.5 pt, zh-CN for East-Asian text) and the two default
 // styles every word processor expects to find.
-QByteArray styles_xml()
+QByteArray stylesXml()
 {
-    return xml_part([&](QXmlStreamWriter &w) {
+    return xmlPart([&](QXmlStreamWriter &w) {
         w.writeNamespace(wNs, QStringLiteral("w"));
         w.writeStartElement(wNs, QStringLiteral("styles"));
         w.writeStartElement(wNs, QStringLiteral("docDefaults"));
@@ -156,9 +156,9 @@ QByteArray styles_xml()
     });
 }
 
-QByteArray relationships_xml(const std::vector<std::pair<QString, QString>> &typeAndTarget)
+QByteArray relationshipsXml(const std::vector<std::pair<QString, QString>> &typeAndTarget)
 {
-    return xml_part([&](QXmlStreamWriter &w) {
+    return xmlPart([&](QXmlStreamWriter &w) {
         w.writeDefaultNamespace(relNs);
         w.writeStartElement(relNs, QStringLiteral("Relationships"));
         int id = 1;
@@ -172,11 +172,11 @@ QByteArray relationships_xml(const std::vector<std::pair<QString, QString>> &typ
     });
 }
 
-QByteArray content_types_xml()
+QByteArray contentTypesXml()
 {
     const QString ns = QStringLiteral(
         "http://schemas.openxmlformats.org/package/2006/content-types");
-    return xml_part([&](QXmlStreamWriter &w) {
+    return xmlPart([&](QXmlStreamWriter &w) {
         w.writeDefaultNamespace(ns);
         w.writeStartElement(ns, QStringLiteral("Types"));
         w.writeEmptyElement(ns, QStringLiteral("Default"));
@@ -205,20 +205,20 @@ std::optional<QString> write_report_docx(const QString &path, const QString &tex
     if (path.isEmpty())
         return QStringLiteral("没有给出文件路径");
     std::vector<ZipMember> parts{
-        {"[Content_Types].xml", content_types_xml()},
-        {"_rels/.rels", relationships_xml({{odRel + QStringLiteral("/officeDocument"),
-                                            QStringLiteral("word/document.xml")}})},
-        {"word/document.xml", document_xml(text)},
+        {"[Content_Types].xml", contentTypesXml()},
+        {"_rels/.rels", relationshipsXml({{odRel + QStringLiteral("/officeDocument"),
+                                           QStringLiteral("word/document.xml")}})},
+        {"word/document.xml", documentXml(text)},
         {"word/_rels/document.xml.rels",
-         relationships_xml({{odRel + QStringLiteral("/styles"), QStringLiteral("styles.xml")}})},
-        {"word/styles.xml", styles_xml()},
+         relationshipsXml({{odRel + QStringLiteral("/styles"), QStringLiteral("styles.xml")}})},
+        {"word/styles.xml", stylesXml()},
     };
     for (const ZipMember &part : parts)
         if (part.data.isEmpty())
             return QStringLiteral("无法生成文档内容（%1）").arg(QString::fromUtf8(part.name));
 
     QString error;
-    const std::optional<QByteArray> package = build_zip(parts, &error);
+    const std::optional<QByteArray> package = buildZip(parts, &error);
     if (!package)
         return error;
 

@@ -16,7 +16,7 @@ bool before(quint32 rowA, quint16 colA, quint32 rowB, quint16 colB)
 
 } // namespace
 
-QString column_name(int column)
+QString columnName(int column)
 {
     QString name;
     while (column > 0) {
@@ -134,7 +134,7 @@ std::optional<QString> SheetBuilder::resolveShared(std::vector<QString> texts, q
         const auto position = std::size_t(at - wanted.begin());
         if (s.text >= tableSize || position >= texts.size())
             return QStringLiteral("工作簿已损坏：单元格%1%2引用的共享字符串（序号%3）不存在")
-                .arg(column_name(s.column))
+                .arg(columnName(s.column))
                 .arg(s.row)
                 .arg(s.text);
         s.kind = quint8(CellValue::Kind::Text);

@@ -35,7 +35,7 @@ struct SheetCell
 };
 
 // The column's letters: 1 gives "A", 27 "AA", 16384 "XFD".
-QString column_name(int column);
+QString columnName(int column);
 
 class SheetGrid
 {

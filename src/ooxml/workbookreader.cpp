@@ -25,7 +25,7 @@ QString corrupt(const QString &what)
 enum class RefParse { Ok, Malformed, Beyond };
 
 // "B12" into row 12, column 2. Letters in either case; no "$".
-RefParse parse_reference(QStringView ref, int *row, int *column)
+RefParse parseReference(QStringView ref, int *row, int *column)
 {
     qsizetype i = 0;
     qint64 col = 0;
@@ -54,7 +54,7 @@ RefParse parse_reference(QStringView ref, int *row, int *column)
 }
 
 // A row number or a shared-string index: decimal digits only.
-std::optional<quint64> parse_unsigned(QStringView text)
+std::optional<quint64> parseUnsigned(QStringView text)
 {
     text = text.trimmed();
     if (text.isEmpty() || text.size() > 18)
@@ -70,7 +70,7 @@ std::optional<quint64> parse_unsigned(QStringView text)
 
 // A cell's number as the file writes it ("0.25", "-1E-3", "7"); nothing for
 // anything else, infinities and not-a-number included.
-std::optional<double> parse_number(QStringView text)
+std::optional<double> parseNumber(QStringView text)
 {
     text = text.trimmed();
     if (text.startsWith(u'+'))
@@ -92,14 +92,14 @@ std::optional<double> parse_number(QStringView text)
     return value;
 }
 
-bool is_hex(QChar c)
+bool isHex(QChar c)
 {
     return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
 }
 
 // Texts escape characters XML cannot hold as _xHHHH_ (and a literal "_x" as
 // _x005F_x).
-QString decode_escapes(QString text)
+QString decodeEscapes(QString text)
 {
     if (!text.contains(u"_x"))
         return text;
@@ -107,8 +107,8 @@ QString decode_escapes(QString text)
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (text[i] == u'_' && i + 6 < text.size() && text[i + 1] == u'x' && text[i + 6] == u'_'
-            && is_hex(text[i + 2]) && is_hex(text[i + 3]) && is_hex(text[i + 4])
-            && is_hex(text[i + 5])) {
+            && isHex(text[i + 2]) && isHex(text[i + 3]) && isHex(text[i + 4])
+            && isHex(text[i + 5])) {
             out.append(QChar(char16_t(QStringView(text).mid(i + 2, 4).toUInt(nullptr, 16))));
             i += 6;
             continue;
@@ -120,7 +120,7 @@ QString decode_escapes(QString text)
 
 // The text of an <si> or <is> element: its <t> elements, directly or inside
 // rich-text runs <r>, joined; the phonetic runs <rPh> (furigana) left out.
-QString string_item(XmlPart &part)
+QString stringItem(XmlPart &part)
 {
     QString text;
     int depth = 1;
@@ -141,7 +141,7 @@ QString string_item(XmlPart &part)
                 --phonetic;
         }
     }
-    return decode_escapes(std::move(text));
+    return decodeEscapes(std::move(text));
 }
 
 struct WorkbookParts
@@ -151,17 +151,17 @@ struct WorkbookParts
 };
 
 // From the package's relationships to the first sheet's part.
-std::optional<WorkbookParts> locate_parts(const ZipPackage &package, QString *error)
+std::optional<WorkbookParts> locateParts(const ZipPackage &package, QString *error)
 {
-    const auto packageRels = read_relationships(package, QString(), error);
+    const auto packageRels = readRelationships(package, QString(), error);
     if (!packageRels)
         return std::nullopt;
-    const Relationship *office = find_by_type(*packageRels, u"officeDocument");
+    const Relationship *office = findByType(*packageRels, u"officeDocument");
     if (!office || office->external) {
         *error = corrupt(QStringLiteral("找不到工作簿部件"));
         return std::nullopt;
     }
-    const auto workbook = resolve_target(QString(), office->target);
+    const auto workbook = resolveTarget(QString(), office->target);
     if (!workbook) {
         *error = corrupt(QStringLiteral("工作簿部件的位置“%1”无效").arg(office->target));
         return std::nullopt;
@@ -195,10 +195,10 @@ std::optional<WorkbookParts> locate_parts(const ZipPackage &package, QString *er
         return std::nullopt;
     }
 
-    const auto workbookRels = read_relationships(package, *workbook, error);
+    const auto workbookRels = readRelationships(package, *workbook, error);
     if (!workbookRels)
         return std::nullopt;
-    const Relationship *sheetRel = find_by_id(*workbookRels, sheetId);
+    const Relationship *sheetRel = findById(*workbookRels, sheetId);
     if (sheetId.isEmpty() || !sheetRel) {
         *error = corrupt(QStringLiteral("找不到第一个工作表（关系“%1”）").arg(sheetId));
         return std::nullopt;
@@ -207,20 +207,20 @@ std::optional<WorkbookParts> locate_parts(const ZipPackage &package, QString *er
         *error = QStringLiteral("第一个工作表指向工作簿以外的文件，已拒绝读取");
         return std::nullopt;
     }
-    if (!has_type(*sheetRel, u"worksheet")) {
+    if (!hasType(*sheetRel, u"worksheet")) {
         *error = QStringLiteral("第一个工作表不是数据工作表（可能是图表工作表）");
         return std::nullopt;
     }
     WorkbookParts parts;
-    const auto sheet = resolve_target(*workbook, sheetRel->target);
+    const auto sheet = resolveTarget(*workbook, sheetRel->target);
     if (!sheet) {
         *error = corrupt(QStringLiteral("第一个工作表的位置“%1”无效").arg(sheetRel->target));
         return std::nullopt;
     }
     parts.sheet = *sheet;
-    if (const Relationship *sst = find_by_type(*workbookRels, u"sharedStrings");
+    if (const Relationship *sst = findByType(*workbookRels, u"sharedStrings");
         sst && !sst->external) {
-        if (const auto target = resolve_target(*workbook, sst->target))
+        if (const auto target = resolveTarget(*workbook, sst->target))
             parts.sharedStrings = *target;
     }
     return parts;
@@ -256,7 +256,7 @@ private:
         if (r.isEmpty()) {
             ++m_row;
         } else {
-            const auto n = parse_unsigned(r);
+            const auto n = parseUnsigned(r);
             if (!n || *n < 1) {
                 m_part.fail(corrupt(QStringLiteral("行号“%1”无效").arg(r)));
                 return;
@@ -282,7 +282,7 @@ private:
         int row = qMax(m_row, 1);
         int column = m_column + 1;
         if (!ref.isEmpty()) {
-            switch (parse_reference(ref, &row, &column)) {
+            switch (parseReference(ref, &row, &column)) {
             case RefParse::Ok:
                 break;
             case RefParse::Malformed:
@@ -299,7 +299,7 @@ private:
         m_row = row;
         m_column = column;
         // For the messages only.
-        const auto name = [&] { return column_name(column) + QString::number(row); };
+        const auto name = [&] { return columnName(column) + QString::number(row); };
 
         QString value;
         bool hasValue = false;
@@ -313,7 +313,7 @@ private:
                     value = m_part.elementText();
                     hasValue = true;
                 } else if (xml.name() == u"is") {
-                    inlineText = string_item(m_part);
+                    inlineText = stringItem(m_part);
                     hasInline = true;
                 } else {
                     m_part.skipElement();
@@ -334,7 +334,7 @@ private:
         } else if (type.isEmpty() || type == u"n") {
             if (value.trimmed().isEmpty())
                 return;
-            const auto number = parse_number(value);
+            const auto number = parseNumber(value);
             if (!number) {
                 m_part.fail(
                     corrupt(QStringLiteral("单元格%1的数值“%2”无效").arg(name(), value.left(40))));
@@ -342,7 +342,7 @@ private:
             }
             added = m_builder.addNumber(row, column, *number);
         } else if (type == u"s") {
-            const auto index = parse_unsigned(value);
+            const auto index = parseUnsigned(value);
             if (!index || *index > 0xffffffffu) {
                 m_part.fail(corrupt(
                     QStringLiteral("单元格%1的共享字符串序号“%2”无效").arg(name(), value.left(40))));
@@ -350,7 +350,7 @@ private:
             }
             added = m_builder.addShared(row, column, quint32(*index));
         } else if (type == u"str" || type == u"d") {
-            added = m_builder.addText(row, column, decode_escapes(value));
+            added = m_builder.addText(row, column, decodeEscapes(value));
         } else if (type == u"b") {
             const QString v = value.trimmed();
             if (v == u"1" || v.compare(u"true", Qt::CaseInsensitive) == 0)
@@ -376,8 +376,8 @@ private:
 };
 
 // Reads the shared-string table, keeping the strings the sheet uses.
-std::optional<QString> read_shared_strings(const ZipPackage &package, const QString &partName,
-                                           SheetBuilder &builder)
+std::optional<QString> readSharedStrings(const ZipPackage &package, const QString &partName,
+                                         SheetBuilder &builder)
 {
     const std::vector<quint32> wanted = builder.sharedIndices();
     if (wanted.empty())
@@ -392,7 +392,7 @@ std::optional<QString> read_shared_strings(const ZipPackage &package, const QStr
             if (!part.isStart(u"si"))
                 continue;
             if (next != wanted.end() && *next == count) {
-                texts.push_back(string_item(part));
+                texts.push_back(stringItem(part));
                 ++next;
             } else {
                 part.skipElement();
@@ -407,7 +407,7 @@ std::optional<QString> read_shared_strings(const ZipPackage &package, const QStr
 
 } // namespace
 
-SheetRead read_first_sheet_data(const QByteArray &workbook)
+SheetRead readFirstSheetData(const QByteArray &workbook)
 {
     SheetRead result;
     ZipPackage package;
@@ -415,7 +415,7 @@ SheetRead read_first_sheet_data(const QByteArray &workbook)
         result.error = *why;
         return result;
     }
-    const auto parts = locate_parts(package, &result.error);
+    const auto parts = locateParts(package, &result.error);
     if (!parts)
         return result;
 
@@ -428,7 +428,7 @@ SheetRead read_first_sheet_data(const QByteArray &workbook)
             return result;
         }
     }
-    if (const auto why = read_shared_strings(package, parts->sharedStrings, builder)) {
+    if (const auto why = readSharedStrings(package, parts->sharedStrings, builder)) {
         result.error = *why;
         return result;
     }
@@ -436,7 +436,7 @@ SheetRead read_first_sheet_data(const QByteArray &workbook)
     return result;
 }
 
-SheetRead read_first_sheet(const QString &path)
+SheetRead readFirstSheet(const QString &path)
 {
     SheetRead result;
     QFile file(path);
@@ -455,7 +455,7 @@ SheetRead read_first_sheet(const QString &path)
         result.error = QStringLiteral("无法读取文件：") + file.errorString();
         return result;
     }
-    return read_first_sheet_data(bytes);
+    return readFirstSheetData(bytes);
 }
 
 } // namespace kolmira::ooxml

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The first worksheet of an Excel workbook (.xlsx), read without trusting it.
 //
-//     const auto sheet = kolmira::ooxml::read_first_sheet(path);
+//     const auto sheet = kolmira::ooxml::readFirstSheet(path);
 //     if (!sheet.error.isEmpty())
 //         ...;                      // a reason fit to show the user
 //     sheet.grid.value(2, 1);        // cell A2, or nothing
@@ -35,8 +35,8 @@ struct SheetRead
     QString error; // empty when the sheet was read
 };
 
-SheetRead read_first_sheet(const QString &path);
+SheetRead readFirstSheet(const QString &path);
 // The same from a workbook held in memory.
-SheetRead read_first_sheet_data(const QByteArray &workbook);
+SheetRead readFirstSheetData(const QByteArray &workbook);
 
 } // namespace kolmira::ooxml

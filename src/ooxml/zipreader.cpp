@@ -29,7 +29,7 @@ quint64 le64(const QByteArray &b, qint64 at)
 // directory by that count before it reads a single entry, so the count is
 // checked here first. Every candidate record is looked at, since libzip may
 // settle on any of them.
-quint64 declared_entries(const QByteArray &b)
+quint64 declaredEntries(const QByteArray &b)
 {
     constexpr qint64 eocdSize = 22;
     const qint64 size = b.size();
@@ -50,7 +50,7 @@ quint64 declared_entries(const QByteArray &b)
     return most;
 }
 
-QString libzip_reason(int code)
+QString libzipReason(int code)
 {
     switch (code) {
     case ZIP_ER_NOZIP:
@@ -75,7 +75,7 @@ QString libzip_reason(int code)
     }
 }
 
-QString method_name(zip_uint16_t method)
+QString methodName(zip_uint16_t method)
 {
     switch (method) {
     case ZIP_CM_BZIP2:
@@ -118,7 +118,7 @@ qint64 ZipPartDevice::readData(char *data, qint64 maxSize)
         m_failure = code == ZIP_ER_CRC
                         ? QStringLiteral("工作簿已损坏：部件“%1”的校验和不符").arg(m_name)
                         : QStringLiteral("工作簿已损坏：部件“%1”无法解压（%2）")
-                              .arg(m_name, libzip_reason(code));
+                              .arg(m_name, libzipReason(code));
         return -1;
     }
     m_read += got;
@@ -156,7 +156,7 @@ std::optional<QString> ZipPackage::open(const QByteArray &bytes)
     // documents as OLE compound files, not zip archives.
     if (bytes.startsWith(QByteArrayLiteral("\xd0\xcf\x11\xe0\xa1\xb1\x1a\xe1")))
         return QStringLiteral("不是xlsx工作簿（是加密的工作簿或旧版.xls文件）");
-    const quint64 declared = declared_entries(bytes);
+    const quint64 declared = declaredEntries(bytes);
     if (declared > quint64(ZipLimits::entries))
         return QStringLiteral("压缩包中的条目过多（声明%1个，最多%2个）")
             .arg(declared)
@@ -175,7 +175,7 @@ std::optional<QString> ZipPackage::open(const QByteArray &bytes)
         zip_source_free(source);
         if (code == ZIP_ER_NOZIP && bytes.startsWith(QByteArrayLiteral("PK\x03\x04")))
             return QStringLiteral("不是有效的xlsx工作簿（压缩包不完整，文件可能被截断）");
-        return QStringLiteral("不是有效的xlsx工作簿（%1）").arg(libzip_reason(code));
+        return QStringLiteral("不是有效的xlsx工作簿（%1）").arg(libzipReason(code));
     }
     const zip_int64_t entries = zip_get_num_entries(m_archive, 0);
     if (entries > ZipLimits::entries)
@@ -222,7 +222,7 @@ std::unique_ptr<ZipPartDevice> ZipPackage::openPart(const QString &partName, QSt
     if (!(st.valid & ZIP_STAT_COMP_METHOD)
         || (st.comp_method != ZIP_CM_STORE && st.comp_method != ZIP_CM_DEFLATE)) {
         *error = QStringLiteral("工作簿中的部件“%1”使用了不支持的压缩方式（%2）")
-                     .arg(partName, method_name(st.comp_method));
+                     .arg(partName, methodName(st.comp_method));
         return nullptr;
     }
     if (!(st.valid & ZIP_STAT_SIZE) || st.size > zip_uint64_t(ZipLimits::partBytes)) {
@@ -234,7 +234,7 @@ std::unique_ptr<ZipPartDevice> ZipPackage::openPart(const QString &partName, QSt
     zip_file_t *file = zip_fopen_index(m_archive, zip_uint64_t(index), 0);
     if (!file) {
         *error = QStringLiteral("工作簿已损坏：部件“%1”无法打开（%2）")
-                     .arg(partName, libzip_reason(zip_error_code_zip(zip_get_error(m_archive))));
+                     .arg(partName, libzipReason(zip_error_code_zip(zip_get_error(m_archive))));
         return nullptr;
     }
     return std::make_unique<ZipPartDevice>(file, partName, qint64(st.size));

@@ -10,7 +10,7 @@
 
 namespace kolmira::ooxml::test {
 
-inline bool python_module_available(const QString &module)
+inline bool pythonModuleAvailable(const QString &module)
 {
     QProcess p;
     p.start(QStringLiteral("/usr/bin/python3"),
@@ -20,7 +20,7 @@ inline bool python_module_available(const QString &module)
 
 // Runs a script under Debian's interpreter; answers its standard output, or a
 // null string when it failed (its standard error in *error).
-inline QString run_python(const QString &script, const QStringList &args, QString *error)
+inline QString runPython(const QString &script, const QStringList &args, QString *error)
 {
     QProcess p;
     p.start(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-c"), script} + args);

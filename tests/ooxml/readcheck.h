@@ -11,7 +11,7 @@
 
 namespace kolmira::ooxml::test {
 
-inline QString read_problem(const SheetRead &read)
+inline QString readProblem(const SheetRead &read)
 {
     const SheetGrid &g = read.grid;
     if (!read.error.isEmpty())
@@ -43,12 +43,12 @@ inline QString read_problem(const SheetRead &read)
 // A package from fuzzed bytes: the first byte chooses what the rest is, the
 // whole archive or one part of a small valid workbook, so that mutations
 // reach the XML parsers instead of stopping at a checksum.
-inline QByteArray package_from_fuzz(const QByteArray &input)
+inline QByteArray packageFromFuzz(const QByteArray &input)
 {
     if (input.isEmpty())
         return input;
     const QByteArray rest = input.mid(1);
-    const QByteArray sheet = sheet_xml(
+    const QByteArray sheet = sheetXml(
         "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\"><v>0.5</v></c></row>"
         "<row><c t=\"s\"><v>1</v></c><c t=\"inlineStr\"><is><t>y</t></is></c></row>");
     const QByteArray sst = "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/"
@@ -60,10 +60,10 @@ inline QByteArray package_from_fuzz(const QByteArray &input)
     const int choice = quint8(input.at(0)) % 6;
     if (choice == 5)
         return rest;
-    std::vector<RawEntry> parts = workbook_parts(sheet, sst);
-    if (RawEntry *e = part_named(parts, partNames[choice]))
+    std::vector<RawEntry> parts = workbookParts(sheet, sst);
+    if (RawEntry *e = partNamed(parts, partNames[choice]))
         e->data = rest;
-    return raw_zip(parts);
+    return rawZip(parts);
 }
 
 } // namespace kolmira::ooxml::test

@@ -53,7 +53,7 @@ print(json.dumps(out))
 QJsonObject describe(const QString &path)
 {
     QString error;
-    const QString json = t::run_python(describeScript, {path}, &error);
+    const QString json = t::runPython(describeScript, {path}, &error);
     if (json.isNull())
         qWarning("python3-docx failed: %s", qPrintable(error));
     return QJsonDocument::fromJson(json.toUtf8()).object();
@@ -94,7 +94,7 @@ private:
 void TestReportDocx::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    if (!t::python_module_available(u"docx"_s))
+    if (!t::pythonModuleAvailable(u"docx"_s))
         QSKIP("Debian's python3-docx is not installed");
 }
 

@@ -70,11 +70,11 @@ QByteArray mutate(QByteArray b, QRandomGenerator &random)
 QList<QByteArray> seeds()
 {
     QList<QByteArray> list;
-    // One valid part of the small workbook per choice byte (see package_from_fuzz).
-    const std::vector<t::RawEntry> parts = t::workbook_parts(
-        t::sheet_xml("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\"><v>0.5</v></c>"
-                     "</row><row><c t=\"s\"><v>1</v></c><c t=\"inlineStr\"><is><t>y</t></is>"
-                     "</c></row>"),
+    // One valid part of the small workbook per choice byte (see packageFromFuzz).
+    const std::vector<t::RawEntry> parts = t::workbookParts(
+        t::sheetXml("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\"><v>0.5</v></c>"
+                    "</row><row><c t=\"s\"><v>1</v></c><c t=\"inlineStr\"><is><t>y</t></is>"
+                    "</c></row>"),
         "<sst><si><t>x</t></si><si><r><t>a</t></r><rPh><t>b</t></rPh></si></sst>");
     const char *const names[] = {"_rels/.rels", "xl/workbook.xml", "xl/_rels/workbook.xml.rels",
                                  "xl/worksheets/sheet1.xml", "xl/sharedStrings.xml"};
@@ -84,9 +84,9 @@ QList<QByteArray> seeds()
                 list << char(choice) + e.data;
     for (const char *f :
          {"vertical.xlsx", "horizontal.xlsx", "kinds.xlsx", "first_sheet_elsewhere.xlsx"})
-        list << char(5) + t::fixture(QString::fromLatin1(f));
-    list << char(3) + t::fixture(u"parts/cells_sheet.xml"_s);
-    list << char(4) + t::fixture(u"parts/shared_strings.xml"_s);
+        list << char(5) + t::fixtureFile(QString::fromLatin1(f));
+    list << char(3) + t::fixtureFile(u"parts/cells_sheet.xml"_s);
+    list << char(4) + t::fixtureFile(u"parts/shared_strings.xml"_s);
     return list;
 }
 
@@ -106,7 +106,7 @@ private slots:
 void TestWorkbookMutations::seedsRead()
 {
     for (const QByteArray &seed : seeds()) {
-        const auto read = kolmira::ooxml::read_first_sheet_data(t::package_from_fuzz(seed));
+        const auto read = kolmira::ooxml::readFirstSheetData(t::packageFromFuzz(seed));
         QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
         QVERIFY(read.grid.cellCount() > 0);
     }
@@ -121,8 +121,8 @@ void TestWorkbookMutations::mutations()
     for (int i = 0; i < 4000; ++i) {
         QByteArray input = start.at(qsizetype(random.bounded(quint32(start.size()))));
         input = input.left(1) + mutate(input.mid(1), random);
-        const auto result = kolmira::ooxml::read_first_sheet_data(t::package_from_fuzz(input));
-        const QString problem = t::read_problem(result);
+        const auto result = kolmira::ooxml::readFirstSheetData(t::packageFromFuzz(input));
+        const QString problem = t::readProblem(result);
         QVERIFY2(problem.isEmpty(), qPrintable(u"mutation %1: %2"_s.arg(i).arg(problem)));
         ++(result.error.isEmpty() ? read : refused);
     }
@@ -138,8 +138,8 @@ void TestWorkbookMutations::fuzzerFinds()
     for (const QString &name : dir.entryList({u"*.bin"_s}, QDir::Files)) {
         QFile f(dir.filePath(name));
         QVERIFY(f.open(QIODevice::ReadOnly));
-        const auto result = kolmira::ooxml::read_first_sheet_data(t::package_from_fuzz(f.readAll()));
-        QVERIFY2(t::read_problem(result).isEmpty(), qPrintable(name));
+        const auto result = kolmira::ooxml::readFirstSheetData(t::packageFromFuzz(f.readAll()));
+        QVERIFY2(t::readProblem(result).isEmpty(), qPrintable(name));
     }
 }
 

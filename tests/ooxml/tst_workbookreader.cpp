@@ -2,8 +2,8 @@
 // The workbook reader over small workbooks made by python3-openpyxl and by
 // hand, checked against openpyxl's own reading; and every hostile workbook
 // refused with its reason.
-#include "support/hostileworkbooks.h"
 #include "pythoncheck.h"
+#include "support/hostileworkbooks.h"
 
 #include "ooxml/workbookreader.h"
 
@@ -39,7 +39,7 @@ QString dump(const SheetGrid &grid)
             v = c.value.logical ? u"b:1"_s : u"b:0"_s;
             break;
         }
-        cells << column_name(c.column) + QString::number(c.row) + u'=' + v;
+        cells << columnName(c.column) + QString::number(c.row) + u'=' + v;
     }
     return cells.join(u' ');
 }
@@ -71,44 +71,44 @@ void TestWorkbookReader::fixtures_data()
     QTest::addColumn<QString>("missing"); // positions inside the grid that hold nothing
 
     QTest::newRow("vertical, openpyxl")
-        << t::fixture(u"vertical.xlsx"_s)
+        << t::fixtureFile(u"vertical.xlsx"_s)
         << u"A1=s:x B1=s:y C1=s:note A2=n:0 B2=n:0 A3=n:0.20000000000000001 "
            "B3=n:0.45000000000000001 A4=n:1 B4=n:1 A6=n:0.5 B6=n:0.59999999999999998"_s
         << 6 << 3 << u"C2 A5 B5 C6"_s;
     QTest::newRow("horizontal, openpyxl")
-        << t::fixture(u"horizontal.xlsx"_s)
+        << t::fixtureFile(u"horizontal.xlsx"_s)
         << u"A1=s:x B1=n:0 C1=n:0.20000000000000001 E1=n:0.90000000000000002 A2=s:y B2=n:0 "
            "C2=n:0.45000000000000001 D2=n:0.59999999999999998 A3=s:note"_s
         << 3 << 5 << u"D1 E2 B3"_s;
     QTest::newRow("first sheet by position, not sheet1.xml")
-        << t::fixture(u"first_sheet_elsewhere.xlsx"_s) << u"A1=s:first B2=n:2"_s << 2 << 2
+        << t::fixtureFile(u"first_sheet_elsewhere.xlsx"_s) << u"A1=s:first B2=n:2"_s << 2 << 2
         << u"B1 A2"_s;
     QTest::newRow("shared strings: rich, phonetic, escaped, empty")
-        << t::raw_zip(t::workbook_parts(t::fixture(u"parts/shared_strings_sheet.xml"_s),
-                                        t::fixture(u"parts/shared_strings.xml"_s)))
+        << t::rawZip(t::workbookParts(t::fixtureFile(u"parts/shared_strings_sheet.xml"_s),
+                                      t::fixtureFile(u"parts/shared_strings.xml"_s)))
         << u"A1=s:x B1=s:摩尔 分率 A2=s:乙醇 B2=s:a\\rb_x0041_ A3=s:  0.5  A4=s:x"_s << 4 << 2
         << u"B3 B4"_s;
     const QString cells = u"A1=n:1 B1=b:1 D1=b:0 E1=n:2.5 A3=n:2 B3=s:ab E3=s:x(Liq.) "
                           "A4=s:2024-01-01T00:00:00 D4=n:0.001 XFD1048576=n:7"_s;
     QTest::newRow("cells: without references, formulas, errors, inline, dates")
-        << t::raw_zip(t::workbook_parts(t::fixture(u"parts/cells_sheet.xml"_s))) << cells << 1048576
-        << 16384 << u"C1 A2 C3 D3 B4 C4 XFD1 A1048576"_s;
-    QByteArray strict = t::fixture(u"parts/cells_sheet.xml"_s);
+        << t::rawZip(t::workbookParts(t::fixtureFile(u"parts/cells_sheet.xml"_s))) << cells
+        << 1048576 << 16384 << u"C1 A2 C3 D3 B4 C4 XFD1 A1048576"_s;
+    QByteArray strict = t::fixtureFile(u"parts/cells_sheet.xml"_s);
     strict.replace("http://schemas.openxmlformats.org/spreadsheetml/2006/main",
                    "http://purl.oclc.org/ooxml/spreadsheetml/main");
     QTest::newRow("strict namespaces")
-        << t::raw_zip(t::workbook_parts(strict)) << cells << 1048576 << 16384 << u"C3"_s;
-    QTest::newRow("empty sheet") << t::workbook({}) << QString() << 0 << 0 << QString();
+        << t::rawZip(t::workbookParts(strict)) << cells << 1048576 << 16384 << u"C3"_s;
+    QTest::newRow("empty sheet") << t::sheetWorkbook({}) << QString() << 0 << 0 << QString();
     QTest::newRow("a position given twice keeps its last cell")
-        << t::workbook("<row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"A1\"><v>2</v></c></row>")
+        << t::sheetWorkbook("<row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"A1\"><v>2</v></c></row>")
         << u"A1=n:2"_s << 1 << 1 << QString();
-    QTest::newRow("stored, not deflated") << t::plain_parts_zip([](auto &parts) {
+    QTest::newRow("stored, not deflated") << t::plainPartsZip([](auto &parts) {
         for (auto &p : parts)
             p.deflate = false;
     }) << u"A1=n:1"_s << 1 << 1 << QString();
-    QTest::newRow("10000 entries") << t::plain_parts_zip([](auto &parts) {
+    QTest::newRow("10000 entries") << t::plainPartsZip([](auto &parts) {
         for (int i = int(parts.size()); i < 10000; ++i)
-            parts.push_back(t::entry("docProps/x" + QByteArray::number(i), {}, false));
+            parts.push_back(t::zipEntry("docProps/x" + QByteArray::number(i), {}, false));
     }) << u"A1=n:1"_s << 1 << 1 << QString();
 }
 
@@ -120,7 +120,7 @@ void TestWorkbookReader::fixtures()
     QFETCH(int, columns);
     QFETCH(QString, missing);
 
-    const SheetRead read = read_first_sheet_data(workbook);
+    const SheetRead read = readFirstSheetData(workbook);
     QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
     QCOMPARE(dump(read.grid), cells);
     QCOMPARE(read.grid.rowCount(), rows);
@@ -153,7 +153,7 @@ void TestWorkbookReader::sameAsOpenpyxl_data()
 void TestWorkbookReader::sameAsOpenpyxl()
 {
     QFETCH(QString, file);
-    if (!t::python_module_available(u"openpyxl"_s))
+    if (!t::pythonModuleAvailable(u"openpyxl"_s))
         QSKIP("Debian's python3-openpyxl is not installed");
     const QString path = QStringLiteral(KOLMIRA_SOURCE_DIR "/tests/ooxml/data/") + file;
     // Error values and unsaved formula results are no values; neither is an
@@ -172,17 +172,17 @@ for row in ws.iter_rows():
 print(json.dumps(out))
 )"_s;
     QString error;
-    const QString json = t::run_python(script, {path}, &error);
+    const QString json = t::runPython(script, {path}, &error);
     QVERIFY2(!json.isNull(), qPrintable(error));
     const QJsonArray expected = QJsonDocument::fromJson(json.toUtf8()).array();
 
-    const SheetRead read = read_first_sheet(path);
+    const SheetRead read = readFirstSheet(path);
     QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
     QCOMPARE(read.grid.cellCount(), expected.size());
     for (qsizetype i = 0; i < read.grid.cellCount(); ++i) {
         const SheetCell c = read.grid.cell(i);
         const QJsonArray e = expected.at(i).toArray();
-        const QString where = column_name(c.column) + QString::number(c.row);
+        const QString where = columnName(c.column) + QString::number(c.row);
         QCOMPARE(c.row, e.at(0).toInt());
         QCOMPARE(c.column, e.at(1).toInt());
         const QString kind = e.at(2).toString();
@@ -204,8 +204,8 @@ print(json.dumps(out))
 // One cell at the sheet's far corner is one cell, not a grid.
 void TestWorkbookReader::sparse()
 {
-    const SheetRead read = read_first_sheet_data(
-        t::workbook("<row r=\"1048576\"><c r=\"XFD1048576\" t=\"b\"><v>1</v></c></row>"));
+    const SheetRead read = readFirstSheetData(
+        t::sheetWorkbook("<row r=\"1048576\"><c r=\"XFD1048576\" t=\"b\"><v>1</v></c></row>"));
     QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
     QCOMPARE(read.grid.cellCount(), 1);
     QCOMPARE(read.grid.rowCount(), 1048576);
@@ -218,7 +218,7 @@ void TestWorkbookReader::hostile_data()
 {
     QTest::addColumn<QByteArray>("workbook");
     QTest::addColumn<QString>("reason"); // a part of the reason given
-    for (const t::HostileWorkbook &h : t::hostile_workbooks())
+    for (const t::HostileWorkbook &h : t::hostileWorkbooks())
         QTest::newRow(h.name.constData()) << h.workbook << h.reason;
 }
 
@@ -226,7 +226,7 @@ void TestWorkbookReader::hostile()
 {
     QFETCH(QByteArray, workbook);
     QFETCH(QString, reason);
-    const SheetRead read = read_first_sheet_data(workbook);
+    const SheetRead read = readFirstSheetData(workbook);
     QVERIFY2(read.error.contains(reason), qPrintable(read.error));
     QCOMPARE(read.grid.cellCount(), 0);
 }
@@ -260,7 +260,7 @@ void TestWorkbookReader::files()
         QVERIFY(QFile::copy(QStringLiteral(KOLMIRA_SOURCE_DIR "/tests/ooxml/data/vertical.xlsx"),
                             path));
     }
-    const SheetRead read = read_first_sheet(path);
+    const SheetRead read = readFirstSheet(path);
     if (reason.isEmpty()) {
         QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
         QCOMPARE(read.grid.cellCount(), 11);

@@ -42,7 +42,7 @@ void TestVleData::systems()
     QFETCH(int, points);
     QFETCH(QString, cited);
 
-    const VleSystem *s = find_vle_system(vle_data(), name);
+    const VleSystem *s = findVleSystem(vle_data(), name);
     QVERIFY(s);
     const auto &p = s->equilibrium_data;
     QCOMPARE(int(p.size()), points);
@@ -66,21 +66,21 @@ void TestVleData::systems()
 
 void TestVleData::names()
 {
-    const QStringList names = vle_system_names();
+    const QStringList names = vleSystemNames();
     QCOMPARE(names, (QStringList{u"乙醇水"_s, u"甲醇水"_s, u"苯甲苯"_s, u"苯氯苯"_s}));
-    QCOMPARE(default_vle_system(), u"乙醇水"_s);
+    QCOMPARE(defaultVleSystem(), u"乙醇水"_s);
     QCOMPARE(vle_data().size(), std::size_t(names.size()));
     for (std::size_t i = 0; i < vle_data().size(); ++i)
         QCOMPARE(vle_data()[i].name, names[qsizetype(i)]);
     // Names match exactly.
-    QVERIFY(!find_vle_system(vle_data(), u" 乙醇水"_s));
-    QVERIFY(!find_vle_system(vle_data(), QString()));
+    QVERIFY(!findVleSystem(vle_data(), u" 乙醇水"_s));
+    QVERIFY(!findVleSystem(vle_data(), QString()));
     // The azeotrope and the end of ethanol-water as the table shows them.
-    const VleMatrix rows = vle_rows(find_vle_system(vle_data(), u"乙醇水"_s)->equilibrium_data);
-    QCOMPARE(vle_cell_text(rows[0][15]), u"0.8943"_s);
-    QCOMPARE(vle_cell_text(rows[1][15]), u"0.8943"_s);
-    QCOMPARE(vle_cell_text(rows[0][16]), u"1.0"_s);
-    QCOMPARE(vle_cell_text(rows[1][1]), u"0.17"_s);
+    const VleMatrix rows = vleRows(findVleSystem(vle_data(), u"乙醇水"_s)->equilibrium_data);
+    QCOMPARE(vleCellText(rows[0][15]), u"0.8943"_s);
+    QCOMPARE(vleCellText(rows[1][15]), u"0.8943"_s);
+    QCOMPARE(vleCellText(rows[0][16]), u"1.0"_s);
+    QCOMPARE(vleCellText(rows[1][1]), u"0.17"_s);
 }
 
 void TestVleData::cellTexts_data()
@@ -105,7 +105,7 @@ void TestVleData::cellTexts()
 {
     QFETCH(VleValue, value);
     QFETCH(QString, text);
-    QCOMPARE(vle_cell_text(value), text);
+    QCOMPARE(vleCellText(value), text);
 }
 
 QTEST_GUILESS_MAIN(TestVleData)

@@ -15,9 +15,9 @@ namespace t = kolmira::ooxml::test;
 
 namespace {
 
-kolmira::ooxml::SheetGrid grid_of(const QByteArray &workbook)
+kolmira::ooxml::SheetGrid gridOf(const QByteArray &workbook)
 {
-    kolmira::ooxml::SheetRead read = kolmira::ooxml::read_first_sheet_data(workbook);
+    kolmira::ooxml::SheetRead read = kolmira::ooxml::readFirstSheetData(workbook);
     if (!read.error.isEmpty())
         qFatal("fixture not read: %s", qPrintable(read.error));
     return std::move(read.grid);
@@ -34,14 +34,14 @@ QString dump(const VleMatrix &m)
                                : std::holds_alternative<long long>(v) ? "i:"
                                : std::holds_alternative<bool>(v)      ? "b:"
                                                                       : "s:";
-            values << QLatin1String(kind) + vle_cell_text(v);
+            values << QLatin1String(kind) + vleCellText(v);
         }
         rows << values.join(u',');
     }
     return rows.join(u" | "_s);
 }
 
-VleMatrix matrix_of(const QString &dumped)
+VleMatrix matrixOf(const QString &dumped)
 {
     VleMatrix m;
     for (const QString &row : dumped.split(u" | "_s, Qt::SkipEmptyParts)) {
@@ -83,49 +83,49 @@ void TestVleImport::read_data()
     QTest::addColumn<QString>("arrangement");
     QTest::addColumn<QString>("matrix");
 
-    const QString v = arrangement_vertical;
-    const QString h = arrangement_horizontal;
+    const QString v = arrangementVertical;
+    const QString h = arrangementHorizontal;
     // The two worked sheets: column C and the rows after the gap unread.
-    QTest::newRow("vertical sheet")
-        << t::fixture(u"vertical.xlsx"_s) << v << u"s:x,s:y | i:0,i:0 | d:0.2,d:0.45 | i:1,i:1"_s;
-    QTest::newRow("horizontal sheet")
-        << t::fixture(u"horizontal.xlsx"_s) << h << u"s:x,d:0.0,d:0.2 | s:y,d:0.0,d:0.45,d:0.6"_s;
+    QTest::newRow("vertical sheet") << t::fixtureFile(u"vertical.xlsx"_s) << v
+                                    << u"s:x,s:y | i:0,i:0 | d:0.2,d:0.45 | i:1,i:1"_s;
+    QTest::newRow("horizontal sheet") << t::fixtureFile(u"horizontal.xlsx"_s) << h
+                                      << u"s:x,d:0.0,d:0.2 | s:y,d:0.0,d:0.45,d:0.6"_s;
     // Typing, column by column (see make_workbooks.py): a header keeps its
     // column's own kinds; whole numbers alone are integers; a value not whole,
     // a gap, or one beyond 2^53 makes doubles; a number stored as text stays
     // text; logicals stay logicals; error cells and unsaved formulas are gaps.
     QTest::newRow("kinds, vertical")
-        << t::fixture(u"kinds.xlsx"_s) << v << u"s:x,i:0 | i:0,i:1 | d:0.5,i:2 | i:1,i:3"_s;
+        << t::fixtureFile(u"kinds.xlsx"_s) << v << u"s:x,i:0 | i:0,i:1 | d:0.5,i:2 | i:1,i:3"_s;
     QTest::newRow("kinds, horizontal")
-        << t::fixture(u"kinds.xlsx"_s) << h
+        << t::fixtureFile(u"kinds.xlsx"_s) << h
         << u"s:x,i:0,d:0.0,d:0.0,s:0.5,b:True | "
            "i:0,i:1,d:0.5,d:1.0,d:0.25,b:False,d:1.0,d:3.0,d:-9007199254740992.0,d:1e-05"_s;
     QTest::newRow("no header: ends are doubles")
-        << t::cells_workbook(u"A1:0 B1:0 | A2:0.5 B2:0.7 | A3:1 B3:1"_s) << v
+        << t::cellsWorkbook(u"A1:0 B1:0 | A2:0.5 B2:0.7 | A3:1 B3:1"_s) << v
         << u"d:0.0,d:0.0 | d:0.5,d:0.7 | d:1.0,d:1.0"_s;
     QTest::newRow("whole numbers, a gap further down")
-        << t::cells_workbook(u"A1:0 B1:0 | A2:1 B2:1 | C3:'note"_s) << v
+        << t::cellsWorkbook(u"A1:0 B1:0 | A2:1 B2:1 | C3:'note"_s) << v
         << u"d:0.0,d:0.0 | d:1.0,d:1.0"_s;
     QTest::newRow("a column of 1e20")
-        << t::cells_workbook(u"A1:1e20 | A2:1e20"_s) << v << u"d:1e+20 | d:1e+20"_s;
+        << t::cellsWorkbook(u"A1:1e20 | A2:1e20"_s) << v << u"d:1e+20 | d:1e+20"_s;
     QTest::newRow("logical column")
-        << t::cells_workbook(u"A1:? B1:1 | A2:? B2:2"_s) << v << u"b:True,i:1 | b:True,i:2"_s;
-    QTest::newRow("A filled, B empty") << t::cells_workbook(u"A1:'x B1:'y | A2:0.5 | A3:1 B3:1"_s)
+        << t::cellsWorkbook(u"A1:? B1:1 | A2:? B2:2"_s) << v << u"b:True,i:1 | b:True,i:2"_s;
+    QTest::newRow("A filled, B empty") << t::cellsWorkbook(u"A1:'x B1:'y | A2:0.5 | A3:1 B3:1"_s)
                                        << v << u"s:x,s:y | d:0.5 | i:1,i:1"_s;
     QTest::newRow("only column A")
-        << t::cells_workbook(u"A1:'x | A2:0.5 | A3:0.7"_s) << v << u"s:x | d:0.5 | d:0.7"_s;
+        << t::cellsWorkbook(u"A1:'x | A2:0.5 | A3:0.7"_s) << v << u"s:x | d:0.5 | d:0.7"_s;
     QTest::newRow("empty first row")
-        << t::cells_workbook(u"A2:'x B2:'y | A3:0 B3:0"_s) << v << QString();
-    QTest::newRow("data from column B") << t::cells_workbook(u"B1:'x C1:'y"_s) << v << QString();
+        << t::cellsWorkbook(u"A2:'x B2:'y | A3:0 B3:0"_s) << v << QString();
+    QTest::newRow("data from column B") << t::cellsWorkbook(u"B1:'x C1:'y"_s) << v << QString();
     QTest::newRow("horizontal, empty A1")
-        << t::cells_workbook(u"B1:0 | A2:'y B2:0"_s) << h << QString();
+        << t::cellsWorkbook(u"B1:0 | A2:'y B2:0"_s) << h << QString();
     QTest::newRow("horizontal, empty A2")
-        << t::cells_workbook(u"A1:'x B1:0 | B2:0"_s) << h << u"s:x,i:0"_s;
+        << t::cellsWorkbook(u"A1:'x B1:0 | B2:0"_s) << h << u"s:x,i:0"_s;
     QTest::newRow("horizontal, one row")
-        << t::cells_workbook(u"A1:'x B1:0.5"_s) << h << u"s:x,d:0.5"_s;
-    QTest::newRow("empty sheet") << t::cells_workbook(QString()) << v << QString();
+        << t::cellsWorkbook(u"A1:'x B1:0.5"_s) << h << u"s:x,d:0.5"_s;
+    QTest::newRow("empty sheet") << t::cellsWorkbook(QString()) << v << QString();
     QTest::newRow("another arrangement")
-        << t::fixture(u"vertical.xlsx"_s) << u"对角"_s << QString();
+        << t::fixtureFile(u"vertical.xlsx"_s) << u"对角"_s << QString();
 }
 
 void TestVleImport::read()
@@ -133,7 +133,7 @@ void TestVleImport::read()
     QFETCH(QByteArray, workbook);
     QFETCH(QString, arrangement);
     QFETCH(QString, matrix);
-    QCOMPARE(dump(read_matrix(grid_of(workbook), arrangement)), matrix);
+    QCOMPARE(dump(readMatrix(gridOf(workbook), arrangement)), matrix);
 }
 
 void TestVleImport::validate_data()
@@ -157,7 +157,7 @@ void TestVleImport::validate()
 {
     QFETCH(QString, matrix);
     QFETCH(QString, message);
-    QCOMPARE(validate_data_matrix(matrix_of(matrix)).value_or(QString()), message);
+    QCOMPARE(validate_data_matrix(matrixOf(matrix)).value_or(QString()), message);
 }
 
 void TestVleImport::rows_data()
@@ -167,8 +167,8 @@ void TestVleImport::rows_data()
     QTest::addColumn<QString>("rows");  // what the table gets, or empty
     QTest::addColumn<QString>("error"); // why it gets nothing
 
-    const QString v = arrangement_vertical;
-    const QString h = arrangement_horizontal;
+    const QString v = arrangementVertical;
+    const QString h = arrangementHorizontal;
     QTest::newRow("vertical") << u"s:x,s:y | d:0.1,d:0.3 | d:0.2,d:0.4 | d:0.3,d:0.5"_s << v
                               << u"d:0.1,d:0.2,d:0.3 | d:0.3,d:0.4,d:0.5"_s << QString();
     QTest::newRow("horizontal") << u"s:x,d:0.1,d:0.2 | s:y,d:0.3,d:0.4"_s << h
@@ -182,7 +182,7 @@ void TestVleImport::rows_data()
     QTest::newRow("horizontal, header cells only")
         << u"s:x | s:y"_s << h << QString() << u"Excel文件中没有有效数据"_s;
     QString many = u"s:x,s:y"_s;
-    for (int i = 0; i < max_vle_points; ++i)
+    for (int i = 0; i < maxVlePoints; ++i)
         many += u" | d:0.5,d:0.5"_s;
     QTest::newRow("2000 points") << many << v << QString() << QString();
     QTest::newRow("2001 points") << many + u" | d:0.5,d:0.5"_s << v << QString()
@@ -196,7 +196,7 @@ void TestVleImport::rows()
     QFETCH(QString, rows);
     QFETCH(QString, error);
     QString why;
-    const std::optional<VleMatrix> got = import_rows(matrix_of(matrix), arrangement, &why);
+    const std::optional<VleMatrix> got = importRows(matrixOf(matrix), arrangement, &why);
     QCOMPARE(why, error);
     QCOMPARE(got.has_value(), error.isEmpty());
     if (got && !rows.isEmpty())
@@ -211,24 +211,24 @@ void TestVleImport::note_data()
     QTest::addColumn<QString>("arrangement");
     QTest::addColumn<QString>("note");
 
-    const QString v = arrangement_vertical;
-    const QString h = arrangement_horizontal;
+    const QString v = arrangementVertical;
+    const QString h = arrangementHorizontal;
     QTest::newRow("vertical, rows after the gap")
-        << t::fixture(u"vertical.xlsx"_s) << v << u"第5行A列为空，以下各行未导入"_s;
+        << t::fixtureFile(u"vertical.xlsx"_s) << v << u"第5行A列为空，以下各行未导入"_s;
     QTest::newRow("vertical, only B beside the gap")
-        << t::cells_workbook(u"A1:'x B1:'y | A2:0 B2:0 | B3:0.5"_s) << v
+        << t::cellsWorkbook(u"A1:'x B1:'y | A2:0 B2:0 | B3:0.5"_s) << v
         << u"第3行A列为空，以下各行未导入"_s;
     QTest::newRow("vertical, only column C below")
-        << t::cells_workbook(u"A1:'x B1:'y | A2:0 B2:0 | C4:'note"_s) << v << QString();
+        << t::cellsWorkbook(u"A1:'x B1:'y | A2:0 B2:0 | C4:'note"_s) << v << QString();
     QTest::newRow("vertical, nothing below")
-        << t::cells_workbook(u"A1:'x B1:'y | A2:0 B2:0"_s) << v << QString();
+        << t::cellsWorkbook(u"A1:'x B1:'y | A2:0 B2:0"_s) << v << QString();
     QTest::newRow("horizontal, gap in row 1")
-        << t::fixture(u"horizontal.xlsx"_s) << h << u"第1行D列为空，其右侧的单元格未导入"_s;
+        << t::fixtureFile(u"horizontal.xlsx"_s) << h << u"第1行D列为空，其右侧的单元格未导入"_s;
     QTest::newRow("horizontal, gaps in both rows")
-        << t::cells_workbook(u"A1:'x B1:0 D1:1 | A2:'y C2:1"_s) << h
+        << t::cellsWorkbook(u"A1:'x B1:0 D1:1 | A2:'y C2:1"_s) << h
         << u"第1行C列为空，其右侧的单元格未导入\n第2行B列为空，其右侧的单元格未导入"_s;
     QTest::newRow("horizontal, row 3 is never read")
-        << t::cells_workbook(u"A1:'x B1:0 | A2:'y B2:0 | A3:'n C3:1"_s) << h << QString();
+        << t::cellsWorkbook(u"A1:'x B1:0 | A2:'y B2:0 | A3:'n C3:1"_s) << h << QString();
 }
 
 void TestVleImport::note()
@@ -236,7 +236,7 @@ void TestVleImport::note()
     QFETCH(QByteArray, workbook);
     QFETCH(QString, arrangement);
     QFETCH(QString, note);
-    QCOMPARE(truncation_note(grid_of(workbook), arrangement), note);
+    QCOMPARE(truncationNote(gridOf(workbook), arrangement), note);
 }
 
 void TestVleImport::arrangementNames()

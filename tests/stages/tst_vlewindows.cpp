@@ -64,7 +64,7 @@ struct Dialogs
 
 QString expectedCell(double v)
 {
-    return vle_cell_text(v);
+    return vleCellText(v);
 }
 
 } // namespace
@@ -152,10 +152,10 @@ void TestVleWindows::systemWindow()
     QStringList items;
     for (int i = 0; i < w.combobox_system->count(); ++i)
         items << w.combobox_system->itemText(i);
-    QCOMPARE(items, vle_system_names());
+    QCOMPARE(items, vleSystemNames());
     QCOMPARE(w.get_selected_system(), u"乙醇水"_s);
     // The source shows at once, before any choice.
-    const QString handbook = find_vle_system(vle_data(), u"乙醇水"_s)->source;
+    const QString handbook = findVleSystem(vle_data(), u"乙醇水"_s)->source;
     QCOMPARE(w.lineedit_source->toPlainText(), handbook);
     QCOMPARE(w.lineedit_source->toolTip(), handbook);
     QVERIFY(w.lineedit_source->isReadOnly());
@@ -171,7 +171,7 @@ void TestVleWindows::systemWindow()
     w.show();
     QCOMPARE(QApplication::activeModalWidget(), &w);
     w.combobox_system->setCurrentText(u"苯氯苯"_s);
-    const QString article = find_vle_system(vle_data(), u"苯氯苯"_s)->source;
+    const QString article = findVleSystem(vle_data(), u"苯氯苯"_s)->source;
     QCOMPARE(w.lineedit_source->toPlainText(), article);
     QCOMPARE(w.lineedit_source->toolTip(), article);
     w.combobox_system->setCurrentText(u"乙醇水"_s);
@@ -181,7 +181,7 @@ void TestVleWindows::systemWindow()
 void TestVleWindows::systemChoice_data()
 {
     QTest::addColumn<QString>("name");
-    for (const QString &name : vle_system_names())
+    for (const QString &name : vleSystemNames())
         QTest::newRow(name.toUtf8().constData()) << name;
 }
 
@@ -198,7 +198,7 @@ void TestVleWindows::systemChoice()
     w.pushbutton_confirm->click();
     QVERIFY(!w.isVisible());
 
-    const auto &points = find_vle_system(vle_data(), name)->equilibrium_data;
+    const auto &points = findVleSystem(vle_data(), name)->equilibrium_data;
     const int n = int(points.size());
     QStringList x, y, columns;
     for (int i = 0; i < n; ++i) {
@@ -250,7 +250,7 @@ void TestVleWindows::systemCancel()
     // The next opening shows the last choice and its source.
     w.show();
     QCOMPARE(w.get_selected_system(), u"苯甲苯"_s);
-    QCOMPARE(w.lineedit_source->toPlainText(), find_vle_system(vle_data(), u"苯甲苯"_s)->source);
+    QCOMPARE(w.lineedit_source->toPlainText(), findVleSystem(vle_data(), u"苯甲苯"_s)->source);
 }
 
 void TestVleWindows::systemNameNotInCatalogue()
@@ -305,27 +305,27 @@ void TestVleWindows::imports_data()
     QTest::addColumn<QString>("note"); // the information box, or empty
 
     QTest::newRow("vertical, data end at an empty row")
-        << t::fixture(u"vertical.xlsx"_s) << u"垂直"_s << u"0,0.2,1"_s << u"0,0.45,1"_s
+        << t::fixtureFile(u"vertical.xlsx"_s) << u"垂直"_s << u"0,0.2,1"_s << u"0,0.45,1"_s
         << u"第5行A列为空，以下各行未导入"_s;
-    QTest::newRow("horizontal") << t::cells_workbook(
+    QTest::newRow("horizontal") << t::cellsWorkbook(
         u"A1:'x B1:0 C1:0.5 D1:1 | A2:'y B2:0 C2:0.7 D2:1"_s)
                                 << u"水平"_s << u"0,0.5,1"_s << u"0,0.7,1"_s << QString();
     QTest::newRow("horizontal, cells right of a gap")
-        << t::cells_workbook(u"A1:'x B1:0.1 C1:0.2 E1:9 | A2:'y B2:0.3 C2:0.4"_s) << u"水平"_s
+        << t::cellsWorkbook(u"A1:'x B1:0.1 C1:0.2 E1:9 | A2:'y B2:0.3 C2:0.4"_s) << u"水平"_s
         << u"0.1,0.2"_s << u"0.3,0.4"_s << u"第1行D列为空，其右侧的单元格未导入"_s;
-    QTest::newRow("vertical, one point") << t::cells_workbook(u"A1:'x B1:'y | A2:0.5 B2:0.7"_s)
+    QTest::newRow("vertical, one point") << t::cellsWorkbook(u"A1:'x B1:'y | A2:0.5 B2:0.7"_s)
                                          << u"垂直"_s << u"0.5"_s << u"0.7"_s << QString();
     QTest::newRow("texts and blanks go in as they are")
-        << t::cells_workbook(u"A1:'x B1:'y | A2:'a B2:'_0.5_ | A3:0.2 B3:2"_s) << u"垂直"_s
+        << t::cellsWorkbook(u"A1:'x B1:'y | A2:'a B2:'_0.5_ | A3:0.2 B3:2"_s) << u"垂直"_s
         << u"a,0.2"_s << u" 0.5 ,2"_s << QString();
     QString many;
     QStringList xs, ys;
-    for (int r = 2; r <= max_vle_points + 1; ++r) {
+    for (int r = 2; r <= maxVlePoints + 1; ++r) {
         many += u" | A%1:0.%1 B%1:0.5"_s.arg(r);
-        xs << vle_cell_text((u"0."_s + QString::number(r)).toDouble());
+        xs << vleCellText((u"0."_s + QString::number(r)).toDouble());
         ys << u"0.5"_s;
     }
-    QTest::newRow("2000 points") << t::cells_workbook(u"A1:'x B1:'y"_s + many) << u"垂直"_s
+    QTest::newRow("2000 points") << t::cellsWorkbook(u"A1:'x B1:'y"_s + many) << u"垂直"_s
                                  << xs.join(u',') << ys.join(u',') << QString();
 }
 
@@ -381,24 +381,24 @@ void TestVleWindows::refusals_data()
         << QByteArray("x,y\n0,0\n") << u"垂直"_s
         << read + u"不是有效的xlsx工作簿（不是zip压缩包）"_s << QString();
     QTest::newRow("file gone") << QByteArray() << u"垂直"_s << read + u"文件不存在"_s << QString();
-    for (const t::HostileWorkbook &h : t::hostile_workbooks())
+    for (const t::HostileWorkbook &h : t::hostileWorkbooks())
         if (h.name == "1 GiB sheet, declared" || h.name == "DTD in xl/worksheets/sheet1.xml")
             QTest::newRow(h.name.constData()) << h.workbook << u"垂直"_s << QString() << QString();
-    QTest::newRow("empty sheet") << t::cells_workbook(QString()) << u"垂直"_s
+    QTest::newRow("empty sheet") << t::cellsWorkbook(QString()) << u"垂直"_s
                                  << u"Excel文件中没有有效数据"_s << QString();
-    QTest::newRow("header row only") << t::cells_workbook(u"A1:'x B1:'y"_s) << u"垂直"_s
+    QTest::newRow("header row only") << t::cellsWorkbook(u"A1:'x B1:'y"_s) << u"垂直"_s
                                      << u"数据行数不足，至少需要2行数据"_s << QString();
-    QTest::newRow("y row longer") << t::fixture(u"horizontal.xlsx"_s) << u"水平"_s
+    QTest::newRow("y row longer") << t::fixtureFile(u"horizontal.xlsx"_s) << u"水平"_s
                                   << u"第2行的列数与其他行不一致"_s << QString();
     QTest::newRow("x column only")
-        << t::cells_workbook(u"A1:'x | A2:0.1 | A3:0.2"_s) << u"垂直"_s
+        << t::cellsWorkbook(u"A1:'x | A2:0.1 | A3:0.2"_s) << u"垂直"_s
         << u"数据不完整：需要x、y两列（垂直）或x、y两行（水平）"_s << QString();
-    QTest::newRow("header column only") << t::cells_workbook(u"A1:'x | A2:'y"_s) << u"水平"_s
+    QTest::newRow("header column only") << t::cellsWorkbook(u"A1:'x | A2:'y"_s) << u"水平"_s
                                         << u"Excel文件中没有有效数据"_s << QString();
     QString many = u"A1:'x B1:'y"_s;
-    for (int r = 2; r <= max_vle_points + 2; ++r)
+    for (int r = 2; r <= maxVlePoints + 2; ++r)
         many += u" | A%1:0.5 B%1:0.5"_s.arg(r);
-    QTest::newRow("2001 points") << t::cells_workbook(many) << u"垂直"_s
+    QTest::newRow("2001 points") << t::cellsWorkbook(many) << u"垂直"_s
                                  << u"数据点过多：最多2000个"_s << QString();
 }
 
@@ -475,7 +475,7 @@ void TestVleWindows::importWithoutTable()
 {
     VLEImportWindow w;
     Dialogs dialogs;
-    dialogs.path = workbookFile(t::fixture(u"vertical.xlsx"_s));
+    dialogs.path = workbookFile(t::fixtureFile(u"vertical.xlsx"_s));
     w.setDialogHooks(dialogs.hooks());
     w.show();
     w.ui.pushbutton_upld_xlsx->click();

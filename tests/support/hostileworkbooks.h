@@ -20,33 +20,33 @@ struct HostileWorkbook
     QString reason;
 };
 
-inline QByteArray workbook(const QByteArray &sheetData, const QByteArray &sst = {})
+inline QByteArray sheetWorkbook(const QByteArray &sheetData, const QByteArray &sst = {})
 {
-    return raw_zip(workbook_parts(sheet_xml(sheetData), sst));
+    return rawZip(workbookParts(sheetXml(sheetData), sst));
 }
 
-inline QByteArray with_part(std::vector<RawEntry> parts, const QByteArray &name,
-                            const std::function<void(RawEntry &)> &change)
+inline QByteArray withPart(std::vector<RawEntry> parts, const QByteArray &name,
+                           const std::function<void(RawEntry &)> &change)
 {
-    RawEntry *e = part_named(parts, name);
+    RawEntry *e = partNamed(parts, name);
     if (!e) {
-        parts.push_back(entry(name, {}));
+        parts.push_back(zipEntry(name, {}));
         e = &parts.back();
     }
     change(*e);
-    return raw_zip(parts);
+    return rawZip(parts);
 }
 
-inline QByteArray plain_parts_zip(const std::function<void(std::vector<RawEntry> &)> &change)
+inline QByteArray plainPartsZip(const std::function<void(std::vector<RawEntry> &)> &change)
 {
-    auto parts = workbook_parts(sheet_xml("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>"));
+    auto parts = workbookParts(sheetXml("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>"));
     change(parts);
-    return raw_zip(parts);
+    return rawZip(parts);
 }
 
 inline const QByteArray doctype = "<?xml version=\"1.0\"?><!DOCTYPE x [<!ENTITY e \"e\">]>";
 
-inline std::vector<HostileWorkbook> hostile_workbooks()
+inline std::vector<HostileWorkbook> hostileWorkbooks()
 {
     std::vector<HostileWorkbook> list;
     // Rows are written as in a QtTest table: add(name) << workbook << reason.
@@ -70,11 +70,11 @@ inline std::vector<HostileWorkbook> hostile_workbooks()
     };
 
     const QByteArray sheetName = "xl/worksheets/sheet1.xml";
-    const QByteArray good = fixture(QStringLiteral("vertical.xlsx"));
+    const QByteArray good = fixtureFile(QStringLiteral("vertical.xlsx"));
     auto parts = [] {
-        return workbook_parts(sheet_xml("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>"));
+        return workbookParts(sheetXml("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>"));
     };
-    auto cell = [](const QByteArray &c) { return workbook("<row r=\"1\">" + c + "</row>"); };
+    auto cell = [](const QByteArray &c) { return sheetWorkbook("<row r=\"1\">" + c + "</row>"); };
 
     // The archive.
     add("not a zip") << QByteArray("x,y\n0,0\n1,1\n") << QStringLiteral("不是zip压缩包");
@@ -84,99 +84,99 @@ inline std::vector<HostileWorkbook> hostile_workbooks()
         << QStringLiteral("旧版.xls");
     add("truncated") << good.left(good.size() / 2) << QStringLiteral("截断");
     add("truncated in the directory") << good.chopped(30) << QStringLiteral("不是");
-    add("more than 10000 entries") << plain_parts_zip([](auto &ps) {
+    add("more than 10000 entries") << plainPartsZip([](auto &ps) {
         for (int i = int(ps.size()); i <= 10000; ++i)
-            ps.push_back(entry("docProps/x" + QByteArray::number(i), {}, false));
+            ps.push_back(zipEntry("docProps/x" + QByteArray::number(i), {}, false));
     }) << QStringLiteral("条目过多");
     add("directory declaring 60000 entries")
-        << raw_zip(parts(), 60000) << QStringLiteral("条目过多");
-    add("encrypted sheet") << with_part(parts(), sheetName, [](RawEntry &e) { e.flags |= 1; })
+        << rawZip(parts(), 60000) << QStringLiteral("条目过多");
+    add("encrypted sheet") << withPart(parts(), sheetName, [](RawEntry &e) { e.flags |= 1; })
                            << QStringLiteral("已加密");
-    add("bzip2 sheet") << with_part(parts(), sheetName, [](RawEntry &e) { e.method = 12; })
+    add("bzip2 sheet") << withPart(parts(), sheetName, [](RawEntry &e) { e.method = 12; })
                        << QStringLiteral("不支持的压缩方式（bzip2）");
-    add("LZMA sheet") << with_part(parts(), sheetName, [](RawEntry &e) { e.method = 14; })
+    add("LZMA sheet") << withPart(parts(), sheetName, [](RawEntry &e) { e.method = 14; })
                       << QStringLiteral("不支持的压缩方式（LZMA）");
     add("AES marker without its record")
-        << with_part(parts(), sheetName, [](RawEntry &e) { e.method = 99; })
+        << withPart(parts(), sheetName, [](RawEntry &e) { e.method = 99; })
         << QStringLiteral("损坏");
 
     // A part's inflated size. 1 MiB of blanks inside the sheet element,
     // repeated: about a megabyte that inflates to 1 GiB.
     const QByteArray mebibyte(1 << 20, ' ');
-    const QByteArray bomb = repeated_deflate(mebibyte, 1024);
-    add("1 GiB sheet, declared") << with_part(parts(), sheetName, [&](RawEntry &e) {
+    const QByteArray bomb = repeatedDeflate(mebibyte, 1024);
+    add("1 GiB sheet, declared") << withPart(parts(), sheetName, [&](RawEntry &e) {
         e.compressed = bomb;
         e.declaredSize = 1u << 30;
     }) << QStringLiteral("过大");
-    add("1 GiB sheet declaring 1000 bytes") << with_part(parts(), sheetName, [&](RawEntry &e) {
+    add("1 GiB sheet declaring 1000 bytes") << withPart(parts(), sheetName, [&](RawEntry &e) {
         e.compressed = bomb;
         e.declaredSize = 1000;
     }) << QStringLiteral("比声明的1000字节更长");
     add("1 GiB shared strings declaring 64 MiB")
-        << with_part(workbook_parts(sheet_xml("<row><c t=\"s\"><v>0</v></c></row>"), "<sst/>"),
-                     "xl/sharedStrings.xml",
-                     [&](RawEntry &e) {
-                         e.compressed = bomb;
-                         e.declaredSize = 64u << 20;
-                     })
+        << withPart(workbookParts(sheetXml("<row><c t=\"s\"><v>0</v></c></row>"), "<sst/>"),
+                    "xl/sharedStrings.xml",
+                    [&](RawEntry &e) {
+                        e.compressed = bomb;
+                        e.declaredSize = 64u << 20;
+                    })
         << QStringLiteral("比声明的67108864字节更长");
     add("sheet declaring 100 bytes")
-        << with_part(parts(), sheetName, [](RawEntry &e) { e.declaredSize = 100; })
+        << withPart(parts(), sheetName, [](RawEntry &e) { e.declaredSize = 100; })
         << QStringLiteral("比声明的100字节更长");
     add("sheet declaring more than it holds")
-        << with_part(parts(), sheetName, [](RawEntry &e) { e.declaredSize = 5000; })
+        << withPart(parts(), sheetName, [](RawEntry &e) { e.declaredSize = 5000; })
         << QStringLiteral("更短");
-    add("checksum mismatch") << with_part(parts(), sheetName, [](RawEntry &e) {
+    add("checksum mismatch") << withPart(parts(), sheetName, [](RawEntry &e) {
         e.crc = 0x12345678;
     }) << QStringLiteral("校验和不符");
-    add("garbage deflate stream") << with_part(parts(), sheetName, [](RawEntry &e) {
+    add("garbage deflate stream") << withPart(parts(), sheetName, [](RawEntry &e) {
         e.compressed = "\xff\xfe\xfd";
     }) << QStringLiteral("无法解压");
 
     // Document types, in every part read.
     for (const char *part : {"_rels/.rels", "xl/workbook.xml", "xl/_rels/workbook.xml.rels",
                              "xl/worksheets/sheet1.xml", "xl/sharedStrings.xml"}) {
-        auto ps = workbook_parts(sheet_xml("<row><c t=\"s\"><v>0</v></c></row>"),
-                                 "<sst><si><t>x</t></si></sst>");
+        auto ps = workbookParts(sheetXml("<row><c t=\"s\"><v>0</v></c></row>"),
+                                "<sst><si><t>x</t></si></sst>");
         add(QByteArray("DTD in ") + part)
-            << with_part(ps, part, [&](RawEntry &e) { e.data.prepend(doctype); })
+            << withPart(ps, part, [&](RawEntry &e) { e.data.prepend(doctype); })
             << QStringLiteral("DTD");
     }
-    add("billion laughs") << raw_zip(
-        workbook_parts(fixture(QStringLiteral("hostile/billion_laughs.xml"))))
+    add("billion laughs") << rawZip(
+        workbookParts(fixtureFile(QStringLiteral("hostile/billion_laughs.xml"))))
                           << QStringLiteral("DTD");
-    add("external entity") << with_part(parts(), "_rels/.rels", [](RawEntry &e) {
-        e.data = fixture(QStringLiteral("hostile/external_entity.xml"));
+    add("external entity") << withPart(parts(), "_rels/.rels", [](RawEntry &e) {
+        e.data = fixtureFile(QStringLiteral("hostile/external_entity.xml"));
     }) << QStringLiteral("DTD");
     add("undeclared entity") << cell("<c r=\"A1\"><v>&x;</v></c>")
                              << QStringLiteral("工作簿已损坏");
 
     // The package's structure.
-    add("no package relationships") << plain_parts_zip([](auto &ps) { ps.erase(ps.begin() + 1); })
+    add("no package relationships") << plainPartsZip([](auto &ps) { ps.erase(ps.begin() + 1); })
                                     << QStringLiteral("缺少部件“_rels/.rels”");
-    add("no workbook relationship") << with_part(parts(), "_rels/.rels", [](RawEntry &e) {
+    add("no workbook relationship") << withPart(parts(), "_rels/.rels", [](RawEntry &e) {
         e.data.replace("officeDocument\"", "other\"");
     }) << QStringLiteral("找不到工作簿部件");
-    add("no sheets") << with_part(parts(), "xl/workbook.xml", [](RawEntry &e) {
+    add("no sheets") << withPart(parts(), "xl/workbook.xml", [](RawEntry &e) {
         e.data = "<workbook><sheets/></workbook>";
     }) << QStringLiteral("没有工作表");
-    add("sheet part missing") << plain_parts_zip([](auto &ps) { ps.erase(ps.begin() + 4); })
+    add("sheet part missing") << plainPartsZip([](auto &ps) { ps.erase(ps.begin() + 4); })
                               << QStringLiteral("缺少部件“xl/worksheets/sheet1.xml”");
     add("sheet outside the package")
-        << with_part(parts(), "xl/_rels/workbook.xml.rels",
-                     [](RawEntry &e) {
-                         e.data.replace("worksheets/sheet1.xml", "../../../etc/passwd");
-                     })
+        << withPart(parts(), "xl/_rels/workbook.xml.rels",
+                    [](RawEntry &e) {
+                        e.data.replace("worksheets/sheet1.xml", "../../../etc/passwd");
+                    })
         << QStringLiteral("位置");
-    add("sheet in another file") << with_part(parts(), "xl/_rels/workbook.xml.rels", [](RawEntry &e) {
+    add("sheet in another file") << withPart(parts(), "xl/_rels/workbook.xml.rels", [](RawEntry &e) {
         e.data.replace("Target=", "TargetMode=\"External\" Target=");
     }) << QStringLiteral("工作簿以外");
     add("first sheet a chart sheet")
-        << with_part(parts(), "xl/_rels/workbook.xml.rels",
-                     [](RawEntry &e) { e.data.replace("/worksheet\"", "/chartsheet\""); })
+        << withPart(parts(), "xl/_rels/workbook.xml.rels",
+                    [](RawEntry &e) { e.data.replace("/worksheet\"", "/chartsheet\""); })
         << QStringLiteral("图表");
     add("XML error") << cell("<c r=\"A1\"><v>1</c>") << QStringLiteral("工作簿已损坏：部件");
-    add("not XML") << with_part(parts(), sheetName, [](RawEntry &e) {
+    add("not XML") << withPart(parts(), sheetName, [](RawEntry &e) {
         e.data = "PK\x03\x04 binary";
     }) << QStringLiteral("工作簿已损坏：部件");
 
@@ -185,16 +185,16 @@ inline std::vector<HostileWorkbook> hostile_workbooks()
                              << QStringLiteral("超出XFD1048576");
     add("row beyond 1048576") << cell("<c r=\"A1048577\"><v>1</v></c>")
                               << QStringLiteral("超出XFD1048576");
-    add("huge row number") << workbook("<row r=\"99999999999999999999\"/>")
+    add("huge row number") << sheetWorkbook("<row r=\"99999999999999999999\"/>")
                            << QStringLiteral("行号");
-    add("row number 0") << workbook("<row r=\"0\"/>") << QStringLiteral("行号“0”无效");
+    add("row number 0") << sheetWorkbook("<row r=\"0\"/>") << QStringLiteral("行号“0”无效");
     add("rows without numbers past the last")
-        << workbook("<row r=\"1048576\"/><row/>") << QStringLiteral("行号超出");
+        << sheetWorkbook("<row r=\"1048576\"/><row/>") << QStringLiteral("行号超出");
     add("cells without references past XFD") << [] {
         QByteArray cells = "<row>";
         for (int i = 0; i < 16385; ++i)
             cells += "<c/>";
-        return workbook(cells + "</row>");
+        return sheetWorkbook(cells + "</row>");
     }() << QStringLiteral("超出XFD列");
     add("reference without a row") << cell("<c r=\"A\"><v>1</v></c>") << QStringLiteral("“A”无效");
     add("reference backwards") << cell("<c r=\"1A\"><v>1</v></c>") << QStringLiteral("“1A”无效");
@@ -206,9 +206,9 @@ inline std::vector<HostileWorkbook> hostile_workbooks()
     add("logical 2") << cell("<c r=\"A1\" t=\"b\"><v>2</v></c>") << QStringLiteral("逻辑值“2”");
     add("unknown type") << cell("<c r=\"A1\" t=\"q\"><v>1</v></c>") << QStringLiteral("类型“q”");
     add("shared string beyond the table")
-        << raw_zip(workbook_parts(sheet_xml("<row><c t=\"s\"><v>0</v></c>"
-                                            "<c t=\"s\"><v>1</v></c></row>"),
-                                  "<sst><si><t>x</t></si></sst>"))
+        << rawZip(workbookParts(sheetXml("<row><c t=\"s\"><v>0</v></c>"
+                                         "<c t=\"s\"><v>1</v></c></row>"),
+                                "<sst><si><t>x</t></si></sst>"))
         << QStringLiteral("工作簿已损坏：单元格B1引用的共享字符串（序号1）不存在");
     add("shared string without a table")
         << cell("<c r=\"C1\" t=\"s\"><v>0</v></c>") << QStringLiteral("单元格C1引用的共享字符串");
@@ -222,7 +222,7 @@ inline std::vector<HostileWorkbook> hostile_workbooks()
         for (int i = 0; i < 16384; ++i)
             row += "<c><v>1</v></c>";
         row += "</row>";
-        return workbook(row.repeated(123));
+        return sheetWorkbook(row.repeated(123));
     }() << QStringLiteral("非空单元格过多（超过2000000个）");
     return list;
 }

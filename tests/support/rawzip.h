@@ -26,7 +26,7 @@ struct RawEntry
     quint16 flags = 0x0800;              // UTF-8 names; bit 0 marks encryption
 };
 
-inline RawEntry entry(QByteArray name, QByteArray data, bool deflate = true)
+inline RawEntry zipEntry(QByteArray name, QByteArray data, bool deflate = true)
 {
     RawEntry e;
     e.name = std::move(name);
@@ -35,7 +35,7 @@ inline RawEntry entry(QByteArray name, QByteArray data, bool deflate = true)
     return e;
 }
 
-inline QByteArray raw_deflate(const QByteArray &data, int level = Z_BEST_COMPRESSION)
+inline QByteArray rawDeflate(const QByteArray &data, int level = Z_BEST_COMPRESSION)
 {
     z_stream s{};
     deflateInit2(&s, level, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY);
@@ -54,7 +54,7 @@ inline QByteArray raw_deflate(const QByteArray &data, int level = Z_BEST_COMPRES
 // holding the inflated bytes: `unit` is compressed once and flushed to a byte
 // boundary with a fresh dictionary, so its compressed form can be repeated.
 // 1 MiB units repeated 1024 times give 1 GiB in about a megabyte.
-inline QByteArray repeated_deflate(const QByteArray &unit, int repeats)
+inline QByteArray repeatedDeflate(const QByteArray &unit, int repeats)
 {
     z_stream s{};
     deflateInit2(&s, Z_BEST_COMPRESSION, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY);
@@ -74,14 +74,14 @@ inline QByteArray repeated_deflate(const QByteArray &unit, int repeats)
     return out;
 }
 
-inline quint32 crc_of(const QByteArray &data)
+inline quint32 crcOf(const QByteArray &data)
 {
     return quint32(crc32(0, reinterpret_cast<const Bytef *>(data.constData()), uInt(data.size())));
 }
 
 // The archive; entriesInDirectory overrides the count the end record declares.
-inline QByteArray raw_zip(const std::vector<RawEntry> &entries,
-                          std::optional<quint16> entriesInDirectory = {})
+inline QByteArray rawZip(const std::vector<RawEntry> &entries,
+                         std::optional<quint16> entriesInDirectory = {})
 {
     auto u16 = [](QByteArray &b, quint16 v) {
         char c[2];
@@ -97,10 +97,10 @@ inline QByteArray raw_zip(const std::vector<RawEntry> &entries,
     QByteArray directory;
     for (const RawEntry &e : entries) {
         const QByteArray body = !e.compressed.isNull() ? e.compressed
-                                : e.deflate            ? raw_deflate(e.data)
+                                : e.deflate            ? rawDeflate(e.data)
                                                        : e.data;
         const quint16 method = e.method.value_or(e.deflate ? 8 : 0);
-        const quint32 crc = e.crc.value_or(crc_of(e.data));
+        const quint32 crc = e.crc.value_or(crcOf(e.data));
         const quint32 size = e.declaredSize.value_or(quint32(e.data.size()));
         const auto offset = quint32(out.size());
         auto header = [&](QByteArray &b, bool central) {

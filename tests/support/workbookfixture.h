@@ -11,7 +11,7 @@
 
 namespace kolmira::ooxml::test {
 
-inline QByteArray fixture(const QString &relativePath)
+inline QByteArray fixtureFile(const QString &relativePath)
 {
     QFile f(QStringLiteral(KOLMIRA_SOURCE_DIR "/tests/ooxml/data/") + relativePath);
     if (!f.open(QIODevice::ReadOnly))
@@ -19,7 +19,7 @@ inline QByteArray fixture(const QString &relativePath)
     return f.readAll();
 }
 
-inline QByteArray sheet_xml(const QByteArray &sheetData)
+inline QByteArray sheetXml(const QByteArray &sheetData)
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
@@ -28,7 +28,7 @@ inline QByteArray sheet_xml(const QByteArray &sheetData)
 }
 
 // The parts in archive order; a test may change any of them before zipping.
-inline std::vector<RawEntry> workbook_parts(const QByteArray &sheet, const QByteArray &sst = {})
+inline std::vector<RawEntry> workbookParts(const QByteArray &sheet, const QByteArray &sst = {})
 {
     const QByteArray rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
     std::vector<RawEntry> parts;
@@ -45,20 +45,20 @@ inline std::vector<RawEntry> workbook_parts(const QByteArray &sheet, const QByte
     if (!sst.isNull())
         types += "<Override PartName=\"/xl/sharedStrings.xml\" ContentType=\"" + sml
                  + "sharedStrings+xml\"/>";
-    parts.push_back(entry("[Content_Types].xml", types + "</Types>"));
-    parts.push_back(entry("_rels/.rels",
-                          "<Relationships "
-                          "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-                          "<Relationship Id=\"rId1\" Type=\""
-                              + rel
-                              + "officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"));
+    parts.push_back(zipEntry("[Content_Types].xml", types + "</Types>"));
     parts.push_back(
-        entry("xl/workbook.xml",
-              "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
-              "xmlns:r=\""
-                  + rel.chopped(1)
-                  + "\"><sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets>"
-                    "</workbook>"));
+        zipEntry("_rels/.rels",
+                 "<Relationships "
+                 "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                 "<Relationship Id=\"rId1\" Type=\""
+                     + rel + "officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"));
+    parts.push_back(
+        zipEntry("xl/workbook.xml",
+                 "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+                 "xmlns:r=\""
+                     + rel.chopped(1)
+                     + "\"><sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets>"
+                       "</workbook>"));
     QByteArray rels = "<Relationships "
                       "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
                       "<Relationship Id=\"rId1\" Type=\""
@@ -66,14 +66,14 @@ inline std::vector<RawEntry> workbook_parts(const QByteArray &sheet, const QByte
     if (!sst.isNull())
         rels += "<Relationship Id=\"rId2\" Type=\"" + rel
                 + "sharedStrings\" Target=\"sharedStrings.xml\"/>";
-    parts.push_back(entry("xl/_rels/workbook.xml.rels", rels + "</Relationships>"));
-    parts.push_back(entry("xl/worksheets/sheet1.xml", sheet));
+    parts.push_back(zipEntry("xl/_rels/workbook.xml.rels", rels + "</Relationships>"));
+    parts.push_back(zipEntry("xl/worksheets/sheet1.xml", sheet));
     if (!sst.isNull())
-        parts.push_back(entry("xl/sharedStrings.xml", sst));
+        parts.push_back(zipEntry("xl/sharedStrings.xml", sst));
     return parts;
 }
 
-inline RawEntry *part_named(std::vector<RawEntry> &parts, const QByteArray &name)
+inline RawEntry *partNamed(std::vector<RawEntry> &parts, const QByteArray &name)
 {
     for (RawEntry &e : parts)
         if (e.name == name)
@@ -84,7 +84,7 @@ inline RawEntry *part_named(std::vector<RawEntry> &parts, const QByteArray &name
 // A workbook whose sheet holds rows of cells, rows split by " | ", cells by
 // blanks: "A1:0.5" a number, "A1:'x" a text (an underscore in it stands for a
 // blank), "A1:?" a logical true.
-inline QByteArray cells_workbook(const QString &cells)
+inline QByteArray cellsWorkbook(const QString &cells)
 {
     QByteArray data;
     for (const QString &row : cells.split(QStringLiteral(" | "), Qt::SkipEmptyParts)) {
@@ -102,7 +102,7 @@ inline QByteArray cells_workbook(const QString &cells)
         }
         data += "</row>";
     }
-    return raw_zip(workbook_parts(sheet_xml(data)));
+    return rawZip(workbookParts(sheetXml(data)));
 }
 
 } // namespace kolmira::ooxml::test

@@ -5,7 +5,7 @@
 
 namespace kolmira::stages {
 
-QString vle_cell_text(const VleValue &value)
+QString vleCellText(const VleValue &value)
 {
     struct Text
     {
@@ -20,7 +20,7 @@ QString vle_cell_text(const VleValue &value)
     return std::visit(Text{}, value);
 }
 
-VleMatrix vle_rows(const std::vector<std::pair<double, double>> &points)
+VleMatrix vleRows(const std::vector<std::pair<double, double>> &points)
 {
     VleMatrix rows(2);
     for (const auto &[x, y] : points) {

@@ -20,9 +20,9 @@ using VleMatrix = std::vector<std::vector<VleValue>>;
 // A double as its shortest round-trip text, ".0" after a whole value and in
 // exponent form below 1e-4 and from 1e16 ("0.0", "0.8943", "1e-05", "1e+20");
 // a whole number as its digits; a text unchanged; a logical "True" or "False".
-QString vle_cell_text(const VleValue &value);
+QString vleCellText(const VleValue &value);
 
 // The points of a built-in system as the two rows of the table.
-VleMatrix vle_rows(const std::vector<std::pair<double, double>> &points);
+VleMatrix vleRows(const std::vector<std::pair<double, double>> &points);
 
 } // namespace kolmira::stages

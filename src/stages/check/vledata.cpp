@@ -101,7 +101,7 @@ const VleCatalogue &vle_data()
     return catalogue;
 }
 
-const VleSystem *find_vle_system(const VleCatalogue &catalogue, const QString &name)
+const VleSystem *findVleSystem(const VleCatalogue &catalogue, const QString &name)
 {
     for (const VleCatalogueEntry &e : catalogue)
         if (e.name == name)
@@ -109,13 +109,13 @@ const VleSystem *find_vle_system(const VleCatalogue &catalogue, const QString &n
     return nullptr;
 }
 
-QStringList vle_system_names()
+QStringList vleSystemNames()
 {
     return {QStringLiteral("乙醇水"), QStringLiteral("甲醇水"), QStringLiteral("苯甲苯"),
             QStringLiteral("苯氯苯")};
 }
 
-QString default_vle_system()
+QString defaultVleSystem()
 {
     return QStringLiteral("乙醇水");
 }

@@ -32,10 +32,10 @@ using VleCatalogue = std::vector<VleCatalogueEntry>;
 const VleCatalogue &vle_data();
 
 // The system of that exact name (no trimming, no case folding), or nothing.
-const VleSystem *find_vle_system(const VleCatalogue &catalogue, const QString &name);
+const VleSystem *findVleSystem(const VleCatalogue &catalogue, const QString &name);
 
 // The system combo's items, held apart from the catalogue, and its default.
-QStringList vle_system_names();
-QString default_vle_system();
+QStringList vleSystemNames();
+QString defaultVleSystem();
 
 } // namespace kolmira::stages

@@ -13,12 +13,12 @@ using ooxml::CellValue;
 
 constexpr double maxExactWhole = 9007199254740992.0; // 2^53
 
-bool is_whole(double v)
+bool isWhole(double v)
 {
     return std::isfinite(v) && std::trunc(v) == v && std::fabs(v) <= maxExactWhole;
 }
 
-VleValue own_kind(const CellValue &c)
+VleValue ownKind(const CellValue &c)
 {
     switch (c.kind) {
     case CellValue::Kind::Text:
@@ -28,12 +28,12 @@ VleValue own_kind(const CellValue &c)
     case CellValue::Kind::Number:
         break;
     }
-    if (is_whole(c.number))
+    if (isWhole(c.number))
         return static_cast<long long>(c.number);
     return c.number;
 }
 
-QString message_incomplete()
+QString incompleteMessage()
 {
     return QStringLiteral("数据不完整：需要x、y两列（垂直）或x、y两行（水平）");
 }
@@ -42,8 +42,8 @@ QString message_incomplete()
 
 QString get_data_arrangement(const QString &arrangement)
 {
-    return arrangement == arrangement_vertical ? QStringLiteral("vertical")
-                                               : QStringLiteral("horizontal");
+    return arrangement == arrangementVertical ? QStringLiteral("vertical")
+                                              : QStringLiteral("horizontal");
 }
 
 TypedSheet::TypedSheet(const ooxml::SheetGrid &grid)
@@ -62,7 +62,7 @@ TypedSheet::TypedSheet(const ooxml::SheetGrid &grid)
         ++s.cells;
         if (c.value.kind != CellValue::Kind::Number)
             s.textOrLogical = true;
-        else if (!is_whole(c.value.number))
+        else if (!isWhole(c.value.number))
             s.allWhole = false;
     }
     m_kinds.reserve(columns.size());
@@ -83,7 +83,7 @@ std::optional<VleValue> TypedSheet::value(int row, int column) const
         return std::nullopt;
     switch (m_kinds[std::size_t(column)]) {
     case ColumnKind::Own:
-        return own_kind(*c);
+        return ownKind(*c);
     case ColumnKind::Integers:
         return static_cast<long long>(c->number);
     case ColumnKind::Doubles:
@@ -92,12 +92,12 @@ std::optional<VleValue> TypedSheet::value(int row, int column) const
     return c->number;
 }
 
-VleMatrix read_matrix(const ooxml::SheetGrid &grid, const QString &arrangement)
+VleMatrix readMatrix(const ooxml::SheetGrid &grid, const QString &arrangement)
 {
     const TypedSheet sheet(grid);
     // The row's values from column A up to its first empty cell, at most
     // `width` of them.
-    auto read_row = [&](int r, int width) {
+    auto readRow = [&](int r, int width) {
         std::vector<VleValue> row;
         for (int c = 1; c <= width; ++c) {
             std::optional<VleValue> v = sheet.value(r, c);
@@ -107,15 +107,15 @@ VleMatrix read_matrix(const ooxml::SheetGrid &grid, const QString &arrangement)
         }
         return row;
     };
-    const bool vertical = arrangement == arrangement_vertical;
-    if (!vertical && arrangement != arrangement_horizontal)
+    const bool vertical = arrangement == arrangementVertical;
+    if (!vertical && arrangement != arrangementHorizontal)
         return {};
     // "垂直": every row, columns A and B; "水平": rows 1 and 2, every column.
     const int rows = vertical ? sheet.rowCount() : qMin(2, sheet.rowCount());
     const int width = vertical ? qMin(2, sheet.columnCount()) : sheet.columnCount();
     VleMatrix matrix;
     for (int r = 1; r <= rows; ++r) {
-        std::vector<VleValue> row = read_row(r, width);
+        std::vector<VleValue> row = readRow(r, width);
         if (row.empty()) // an empty A cell ends the data
             break;
         matrix.push_back(std::move(row));
@@ -136,17 +136,17 @@ std::optional<QString> validate_data_matrix(const VleMatrix &matrix)
     return std::nullopt;
 }
 
-std::optional<VleMatrix> import_rows(const VleMatrix &matrix, const QString &arrangement,
-                                     QString *error)
+std::optional<VleMatrix> importRows(const VleMatrix &matrix, const QString &arrangement,
+                                    QString *error)
 {
     VleMatrix rows;
-    if (arrangement == arrangement_vertical && matrix.size() >= 2) {
+    if (arrangement == arrangementVertical && matrix.size() >= 2) {
         // Drop the header row; one row per column of the sheet.
         rows.resize(matrix[1].size());
         for (std::size_t r = 1; r < matrix.size(); ++r)
             for (std::size_t k = 0; k < matrix[r].size() && k < rows.size(); ++k)
                 rows[k].push_back(matrix[r][k]);
-    } else if (arrangement == arrangement_horizontal && !matrix.empty()) {
+    } else if (arrangement == arrangementHorizontal && !matrix.empty()) {
         // A sheet holding only its header column has no points.
         if (matrix.front().size() < 2) {
             *error = QStringLiteral("Excel文件中没有有效数据");
@@ -156,20 +156,20 @@ std::optional<VleMatrix> import_rows(const VleMatrix &matrix, const QString &arr
             rows.emplace_back(row.begin() + 1, row.end());
     }
     if (rows.size() != 2 || rows[0].empty() || rows[1].size() != rows[0].size()) {
-        *error = message_incomplete();
+        *error = incompleteMessage();
         return std::nullopt;
     }
-    if (rows[0].size() > std::size_t(max_vle_points)) {
-        *error = QStringLiteral("数据点过多：最多%1个").arg(max_vle_points);
+    if (rows[0].size() > std::size_t(maxVlePoints)) {
+        *error = QStringLiteral("数据点过多：最多%1个").arg(maxVlePoints);
         return std::nullopt;
     }
     return rows;
 }
 
-QString truncation_note(const ooxml::SheetGrid &grid, const QString &arrangement)
+QString truncationNote(const ooxml::SheetGrid &grid, const QString &arrangement)
 {
     QStringList notes;
-    if (arrangement == arrangement_vertical) {
+    if (arrangement == arrangementVertical) {
         int stop = 1;
         while (stop <= grid.rowCount() && grid.value(stop, 1))
             ++stop;
@@ -183,7 +183,7 @@ QString truncation_note(const ooxml::SheetGrid &grid, const QString &arrangement
                 break;
             }
         }
-    } else if (arrangement == arrangement_horizontal) {
+    } else if (arrangement == arrangementHorizontal) {
         for (int r = 1; r <= qMin(2, grid.rowCount()); ++r) {
             int gap = 1;
             while (gap <= grid.columnCount() && grid.value(r, gap))
@@ -192,7 +192,7 @@ QString truncation_note(const ooxml::SheetGrid &grid, const QString &arrangement
                 if (grid.value(r, c)) {
                     notes << QStringLiteral("第%1行%2列为空，其右侧的单元格未导入")
                                  .arg(r)
-                                 .arg(ooxml::column_name(gap));
+                                 .arg(ooxml::columnName(gap));
                     break;
                 }
             }

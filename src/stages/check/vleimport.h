@@ -19,8 +19,8 @@
 
 namespace kolmira::stages {
 
-inline const QString arrangement_vertical = QStringLiteral("垂直");
-inline const QString arrangement_horizontal = QStringLiteral("水平");
+inline const QString arrangementVertical = QStringLiteral("垂直");
+inline const QString arrangementHorizontal = QStringLiteral("水平");
 
 // "vertical" for "垂直", "horizontal" for any other text.
 QString get_data_arrangement(const QString &arrangement);
@@ -46,7 +46,7 @@ private:
 
 // The cells of the arrangement, header included: rows of one or two values
 // ("垂直") or at most two rows ("水平"); empty for another arrangement.
-VleMatrix read_matrix(const ooxml::SheetGrid &grid, const QString &arrangement);
+VleMatrix readMatrix(const ooxml::SheetGrid &grid, const QString &arrangement);
 
 // Nothing when the matrix as read can be imported (at least two rows, all as
 // long as the first), else the message.
@@ -54,13 +54,13 @@ std::optional<QString> validate_data_matrix(const VleMatrix &matrix);
 
 // The points, header dropped, as an x row and a y row; nothing when they are
 // not exactly two rows of at least one value, with *error the message. At
-// most max_vle_points points.
-inline constexpr int max_vle_points = 2000;
-std::optional<VleMatrix> import_rows(const VleMatrix &matrix, const QString &arrangement,
-                                     QString *error);
+// most maxVlePoints points.
+inline constexpr int maxVlePoints = 2000;
+std::optional<VleMatrix> importRows(const VleMatrix &matrix, const QString &arrangement,
+                                    QString *error);
 
 // Why cells of the read columns or rows were left out behind the end of the
 // data ("第5行A列为空，以下各行未导入"), or an empty text.
-QString truncation_note(const ooxml::SheetGrid &grid, const QString &arrangement);
+QString truncationNote(const ooxml::SheetGrid &grid, const QString &arrangement);
 
 } // namespace kolmira::stages

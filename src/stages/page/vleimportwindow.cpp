@@ -21,7 +21,7 @@ const QString boxTitle = QStringLiteral("通过Excel导入VLE");
 // Logs the message and fails with it.
 [[noreturn]] void refuse(const QString &message)
 {
-    vle_logger().error(message);
+    vleLogger().error(message);
     throw Error(message);
 }
 
@@ -34,7 +34,7 @@ VLEImportWindow::VLEImportWindow(QWidget *parent, QTableWidget *vleTable)
     ui.setupUi(this);
     setWindowModality(Qt::ApplicationModal);
     setFixedSize(400, 200);
-    ui.combobox_data_arrangement->setCurrentText(arrangement_vertical);
+    ui.combobox_data_arrangement->setCurrentText(arrangementVertical);
     bind_signals();
 }
 
@@ -52,13 +52,13 @@ QString VLEImportWindow::get_data_arrangement() const
 
 VleMatrix VLEImportWindow::read_excel_to_matrix(const QString &file_path, QString *note)
 {
-    const ooxml::SheetRead sheet = ooxml::read_first_sheet(file_path);
+    const ooxml::SheetRead sheet = ooxml::readFirstSheet(file_path);
     if (!sheet.error.isEmpty())
         refuse(QStringLiteral("读取Excel文件失败: ") + sheet.error);
     const QString arrangement = ui.combobox_data_arrangement->currentText();
     if (note)
-        *note = truncation_note(sheet.grid, arrangement);
-    return read_matrix(sheet.grid, arrangement);
+        *note = truncationNote(sheet.grid, arrangement);
+    return readMatrix(sheet.grid, arrangement);
 }
 
 void VLEImportWindow::validate_data_matrix(const VleMatrix &data_matrix)
@@ -79,13 +79,13 @@ void VLEImportWindow::on_select_excel_file()
         validate_data_matrix(data_matrix);
         const QString arrangement = ui.combobox_data_arrangement->currentText();
         QString why;
-        const std::optional<VleMatrix> points = import_rows(data_matrix, arrangement, &why);
+        const std::optional<VleMatrix> points = importRows(data_matrix, arrangement, &why);
         if (!points)
             refuse(why);
         set_data_to_tablewidget_matrix(*points, arrangement);
     } catch (...) {
         const QString text = current_error_text();
-        vle_logger().error(QStringLiteral("处理Excel文件时出错: ") + text);
+        vleLogger().error(QStringLiteral("处理Excel文件时出错: ") + text);
         m_dialogs.message(this, ui::MessageIcon::Warning, boxTitle, text);
         return;
     }
@@ -99,16 +99,16 @@ void VLEImportWindow::set_data_to_tablewidget_matrix(const VleMatrix &data_matri
     try {
         if (!m_table)
             refuse(QStringLiteral("未找到主窗口的tableWidget"));
-        write_vle_table(m_table, data_matrix);
+        writeVleTable(m_table, data_matrix);
     } catch (...) {
-        vle_logger().error(QStringLiteral("设置数据到tableWidget时出错: ") + current_error_text());
+        vleLogger().error(QStringLiteral("设置数据到tableWidget时出错: ") + current_error_text());
     }
     close();
 }
 
 void VLEImportWindow::closeEvent(QCloseEvent *event)
 {
-    ui.combobox_data_arrangement->setCurrentText(arrangement_vertical);
+    ui.combobox_data_arrangement->setCurrentText(arrangementVertical);
     QMainWindow::closeEvent(event);
 }
 

@@ -7,7 +7,7 @@
 
 namespace kolmira::stages {
 
-inline const log::Logger &vle_logger()
+inline const log::Logger &vleLogger()
 {
     return log::logger(QStringLiteral("moudule_fig"));
 }

@@ -49,8 +49,8 @@ void VLESystemSelectWindow::setup_ui()
     layout->addWidget(label);
 
     combobox_system = new QComboBox(central);
-    combobox_system->addItems(vle_system_names());
-    combobox_system->setCurrentText(default_vle_system());
+    combobox_system->addItems(vleSystemNames());
+    combobox_system->setCurrentText(defaultVleSystem());
     combobox_system->setFont(main_font);
     combobox_system->setMinimumHeight(30);
     layout->addWidget(combobox_system);
@@ -108,7 +108,7 @@ void VLESystemSelectWindow::on_system_changed(const QString &)
 void VLESystemSelectWindow::update_source_display()
 {
     const QString selected_system = combobox_system->currentText();
-    if (const VleSystem *system = find_vle_system(vle_data, selected_system)) {
+    if (const VleSystem *system = findVleSystem(vle_data, selected_system)) {
         lineedit_source->setToolTip(system->source);
         lineedit_source->setPlainText(system->source);
     } else {
@@ -125,9 +125,9 @@ QString VLESystemSelectWindow::get_selected_system() const
 void VLESystemSelectWindow::on_confirm_clicked()
 {
     const QString name = combobox_system->currentText();
-    const VleSystem *system = find_vle_system(vle_data, name);
+    const VleSystem *system = findVleSystem(vle_data, name);
     if (!system) {
-        vle_logger().warning(QStringLiteral("未找到系统 ") + name + QStringLiteral(" 的数据"));
+        vleLogger().warning(QStringLiteral("未找到系统 ") + name + QStringLiteral(" 的数据"));
         return;
     }
     set_vle_data_to_main_table(system->equilibrium_data);
@@ -144,9 +144,9 @@ void VLESystemSelectWindow::set_vle_data_to_main_table(
             m_table->clearContents();
             return;
         }
-        write_vle_table(m_table, vle_rows(equilibrium_data));
+        writeVleTable(m_table, vleRows(equilibrium_data));
     } catch (...) {
-        vle_logger().error(QStringLiteral("设置VLE数据到表格时出错: ") + current_error_text());
+        vleLogger().error(QStringLiteral("设置VLE数据到表格时出错: ") + current_error_text());
     }
 }
 

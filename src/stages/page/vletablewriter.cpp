@@ -6,14 +6,14 @@
 
 namespace kolmira::stages {
 
-void write_vle_table(QTableWidget *table, const VleMatrix &rows)
+void writeVleTable(QTableWidget *table, const VleMatrix &rows)
 {
     table->clearContents();
     table->setRowCount(int(rows.size()));
     table->setColumnCount(rows.empty() ? 0 : int(rows.front().size()));
     for (std::size_t i = 0; i < rows.size(); ++i)
         for (std::size_t j = 0; j < rows[i].size(); ++j)
-            table->setItem(int(i), int(j), new QTableWidgetItem(vle_cell_text(rows[i][j])));
+            table->setItem(int(i), int(j), new QTableWidgetItem(vleCellText(rows[i][j])));
     for (int c = 0; c < table->columnCount(); ++c)
         table->horizontalHeader()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
 }

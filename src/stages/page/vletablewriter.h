@@ -14,6 +14,6 @@ class QTableWidget;
 
 namespace kolmira::stages {
 
-void write_vle_table(QTableWidget *table, const VleMatrix &rows);
+void writeVleTable(QTableWidget *table, const VleMatrix &rows);
 
 } // namespace kolmira::stages
