@@ -6,6 +6,7 @@
 #include "UI/vle_import_form.h"
 #include "UI/vle_pictures.h"
 #include "UI/vle_svg_delegate.h"
+#include "support/scratchfolder.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -171,7 +172,7 @@ void TestVleImportForm::fonts()
 {
     QFETCH(bool, fontFiles);
     QTemporaryDir empty;
-    QDir::setCurrent(fontFiles ? qEnvironmentVariable("KOLMIRA_RUN_DIR") : empty.path());
+    QDir::setCurrent(fontFiles ? kolmira::test::runDir() : empty.path());
     QMainWindow window;
     Ui_VLEImportWindow ui;
     ui.setupUi(&window);

@@ -3,6 +3,7 @@
 // in 宋体, the text with its line breaks and tabs; and the failures that must
 // leave an existing file alone.
 #include "pythoncheck.h"
+#include "support/artifacts.h"
 
 #include "ooxml/reportdocx.h"
 
@@ -232,13 +233,7 @@ void TestReportDocx::sample()
     QCOMPARE(d[u"paragraphs"_s].toInt(), 1);
     QCOMPARE(d[u"text"_s].toString(), text);
 
-    const QString artifacts = qEnvironmentVariable("KOLMIRA_ARTIFACTS_DIR");
-    if (!artifacts.isEmpty()) {
-        QDir().mkpath(artifacts);
-        const QString copy = QDir(artifacts).filePath(u"报告示例.docx"_s);
-        QFile::remove(copy);
-        QVERIFY(QFile::copy(path, copy));
-    }
+    QVERIFY(kolmira::test::keepArtifact(path, u"报告示例.docx"_s));
 }
 
 QTEST_GUILESS_MAIN(TestReportDocx)

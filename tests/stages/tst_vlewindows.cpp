@@ -131,8 +131,8 @@ private slots:
 void TestVleWindows::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    log::reset_for_tests();
-    log::set_console_enabled(false);
+    log::resetForTests();
+    log::setConsoleEnabled(false);
     QVERIFY(log::setup_logging(m_dir.filePath(u"Log"_s)).fileOpen);
 }
 

@@ -9,7 +9,7 @@ QString vleCellText(const VleValue &value)
 {
     struct Text
     {
-        QString operator()(double d) const { return shortest_text(d); }
+        QString operator()(double d) const { return shortestText(d); }
         QString operator()(long long n) const { return QString::number(n); }
         QString operator()(const QString &s) const { return s; }
         QString operator()(bool b) const
