@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Shared pieces of the tray drawing tests: a drawing made in code with what
 // the tray template gives the routines, the start form's tray, a census of
-// a saved drawing (tests/support) and a few file helpers.
+// a saved drawing (tests/support), a picture of the sheet and a few file
+// helpers.
 #pragma once
 
+#include "support/artifacts.h"
 #include "support/census.h"
 #include "support/drawingrows.h"
 #include "support/ezdxf.h"
@@ -12,11 +14,15 @@
 #include "tray/job/trayconf.h"
 
 #include "cad/cad.h"
+#include "cad/render.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QStringList>
 
+#include <cmath>
 #include <memory>
 
 namespace traytest {
@@ -78,6 +84,29 @@ inline tray::HolesConf holesOf(const QString &arrangement, double d0, double t, 
 inline tray::HolesConf startHoles()
 {
     return holesOf(QStringLiteral("正三角顺排"), 5, 15, 0, 0);
+}
+
+// A picture of the sheet at 300 dpi with the lineweights a plot has.
+inline QImage sheetPicture(const cad::Document &doc)
+{
+    constexpr double ppm = 300 / 25.4;
+    const cad::Extents e = doc.extents();
+    cad::RenderOptions options;
+    options.pixelsPerMillimetre = ppm;
+    options.plotting = true;
+    return cad::renderImage(doc,
+                            QSize(int(std::ceil(e.width() * ppm)), int(std::ceil(e.height() * ppm))),
+                            options);
+}
+
+// The drawing and its picture, name.dxf and name.png, for a person to look
+// at after the run; true when no folder is named or both are written.
+inline bool keepDrawing(const QString &file, const cad::Document &doc, const QString &name)
+{
+    if (!test::keepArtifact(file, name + QStringLiteral(".dxf")))
+        return false;
+    const QString dir = qEnvironmentVariable("KOLMIRA_ARTIFACTS_DIR");
+    return dir.isEmpty() || sheetPicture(doc).save(QDir(dir).filePath(name + QStringLiteral(".png")));
 }
 
 inline QByteArray fileHash(const QString &path)

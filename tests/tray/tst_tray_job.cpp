@@ -13,14 +13,9 @@
 
 #include "common/log.h"
 
-#include "support/artifacts.h"
-
-#include "cad/render.h"
-
 #include <QSignalSpy>
 #include <QtTest>
 
-#include <cmath>
 #include <limits>
 
 using namespace kolmira::tray;
@@ -30,32 +25,6 @@ namespace cad = kolmira::cad;
 
 Q_DECLARE_METATYPE(kolmira::tray::TabanConf)
 Q_DECLARE_METATYPE(kolmira::tray::HolesConf)
-
-namespace {
-
-// A picture of the sheet at 300 dpi with the lineweights a plot has.
-QImage sheetPicture(const cad::Document &doc)
-{
-    constexpr double ppm = 300 / 25.4;
-    const cad::Extents e = doc.extents();
-    cad::RenderOptions options;
-    options.pixelsPerMillimetre = ppm;
-    options.plotting = true;
-    return cad::renderImage(doc,
-                            QSize(int(std::ceil(e.width() * ppm)), int(std::ceil(e.height() * ppm))),
-                            options);
-}
-
-// The drawing and its picture for a person to look at after the run.
-void keepDrawing(const QString &file, const cad::Document &doc, const QString &name)
-{
-    QVERIFY(keepArtifact(file, name + u".dxf"_s));
-    const QString dir = qEnvironmentVariable("KOLMIRA_ARTIFACTS_DIR");
-    if (!dir.isEmpty())
-        QVERIFY(sheetPicture(doc).save(QDir(dir).filePath(name + u".png"_s)));
-}
-
-} // namespace
 
 class TestTrayJob : public QObject
 {
@@ -179,7 +148,7 @@ void TestTrayJob::savedDrawing()
             QCOMPARE(circle->radius(), h.isosceles.hole_diameter / 2 / SCfactor);
 
     if (!artifact.isEmpty())
-        keepDrawing(out, *c.doc, artifact);
+        QVERIFY(traytest::keepDrawing(out, *c.doc, artifact));
 }
 
 void TestTrayJob::drawingWithoutHoles_data()

@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "boardtext.h"
+
+#include <QRegularExpression>
+
+namespace kolmira::test {
+
+bool endsWithStamped(const QString &boardText, const QString &line)
+{
+    static const QRegularExpression stamp(QStringLiteral(
+        "(Mon|Tue|Wed|Thu|Fri|Sat|Sun) (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) [ 1-3]\\d "
+        "\\d\\d:\\d\\d:\\d\\d \\d{4}$"));
+    if (!boardText.endsWith(line))
+        return false;
+    const QString before = boardText.left(boardText.size() - line.size());
+    const qsizetype lineStart = before.lastIndexOf(u'\n') + 1;
+    return stamp.match(before.mid(lineStart)).hasMatch();
+}
+
+} // namespace kolmira::test

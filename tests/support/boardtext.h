@@ -1,0 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The message board as the user reads it.
+#pragma once
+
+#include <QString>
+
+namespace kolmira::test {
+
+// Whether the board ends with the line, with the local time in asctime
+// layout ("Mon Dec  1 09:05:07 2026") right in front of it.
+bool endsWithStamped(const QString &boardText, const QString &line);
+
+} // namespace kolmira::test
