@@ -27,8 +27,8 @@ using namespace kolmira::condition;
 using namespace kolmira::condition::test;
 using kolmira::test::actionControls;
 using kolmira::test::endsWithStamped;
-using kolmira::test::HeldFile;
 using kolmira::test::fillValidForm;
+using kolmira::test::HeldFile;
 using namespace Qt::StringLiterals;
 namespace cad = kolmira::cad;
 

@@ -5,16 +5,29 @@
 
 namespace kolmira::test {
 
+namespace {
+
+const QString asctime = QStringLiteral(
+    "(Mon|Tue|Wed|Thu|Fri|Sat|Sun) (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) [ 1-3]\\d "
+    "\\d\\d:\\d\\d:\\d\\d \\d{4}");
+
+} // namespace
+
 bool endsWithStamped(const QString &boardText, const QString &line)
 {
-    static const QRegularExpression stamp(QStringLiteral(
-        "(Mon|Tue|Wed|Thu|Fri|Sat|Sun) (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) [ 1-3]\\d "
-        "\\d\\d:\\d\\d:\\d\\d \\d{4}$"));
+    static const QRegularExpression stamp(asctime + u'$');
     if (!boardText.endsWith(line))
         return false;
     const QString before = boardText.left(boardText.size() - line.size());
     const qsizetype lineStart = before.lastIndexOf(u'\n') + 1;
     return stamp.match(before.mid(lineStart)).hasMatch();
+}
+
+QString withTimesMarked(const QString &boardText)
+{
+    static const QRegularExpression stamp(asctime);
+    QString text = boardText;
+    return text.replace(stamp, QStringLiteral("<time>"));
 }
 
 } // namespace kolmira::test

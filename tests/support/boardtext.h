@@ -10,4 +10,8 @@ namespace kolmira::test {
 // layout ("Mon Dec  1 09:05:07 2026") right in front of it.
 bool endsWithStamped(const QString &boardText, const QString &line);
 
+// The board's text with every local time in asctime layout replaced by
+// "<time>", so that a whole board can be compared.
+QString withTimesMarked(const QString &boardText);
+
 } // namespace kolmira::test

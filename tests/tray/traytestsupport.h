@@ -106,7 +106,8 @@ inline bool keepDrawing(const QString &file, const cad::Document &doc, const QSt
     if (!test::keepArtifact(file, name + QStringLiteral(".dxf")))
         return false;
     const QString dir = qEnvironmentVariable("KOLMIRA_ARTIFACTS_DIR");
-    return dir.isEmpty() || sheetPicture(doc).save(QDir(dir).filePath(name + QStringLiteral(".png")));
+    return dir.isEmpty()
+           || sheetPicture(doc).save(QDir(dir).filePath(name + QStringLiteral(".png")));
 }
 
 inline QByteArray fileHash(const QString &path)

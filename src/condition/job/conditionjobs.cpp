@@ -35,8 +35,7 @@ ConditionJobs::ConditionJobs(JobReport report, QObject *parent)
     , m_viewing(new DrawingViewRequest(std::move(report), opendrawpic, log::moduleLogger(),
                                        QStringLiteral("工艺条件图："), this))
 {
-    connect(m_viewing, &DrawingViewRequest::openingFinished, this,
-            &ConditionJobs::openingFinished);
+    connect(m_viewing, &DrawingViewRequest::openingFinished, this, &ConditionJobs::openingFinished);
 }
 
 // The jobs' connections end with this object; a job still running finishes

@@ -148,8 +148,8 @@ void TrayJobs::tb_on_cad_thread_draw_successed_signal(int holes, const QString &
 
 void TrayJobs::tb_on_cad_thread_draw_failed_signal(const QString &reason)
 {
-    append(board::stamped(condition::drawingFailureLine(
-        reason.isEmpty() ? QStringLiteral("未知错误") : reason)));
+    append(board::stamped(
+        condition::drawingFailureLine(reason.isEmpty() ? QStringLiteral("未知错误") : reason)));
     setBusy(false);
     emit drawingFinished(false);
 }

@@ -20,12 +20,17 @@ namespace kolmira::tray {
 
 class tbCADThread;
 
-// Board texts of the tray drawing (the start and failure lines are the
-// condition page's).
-QString drawingPassLine(); // "\n......✅数据检查通过，正在绘制塔板布置图（请勿进行其他操作）......"
-QString drawingDoneLine(int holes); // "\n......✅绘制完成，实际孔数为N个......"
-QString noHolesLine();              // "\n......⚠️未能布置任何孔，请检查开孔区尺寸......"
-QString stillDrawingLine();         // "\n......❌绘制失败：上一次绘制尚未结束，请稍后再试......"
+// Board texts of the tray drawing; the start and failure lines are the
+// condition page's.
+// "\n......✅数据检查通过，正在绘制塔板布置图（请勿进行其他操作）......"
+QString drawingPassLine();
+// "\n......✅绘制完成，实际孔数为N个......"
+QString drawingDoneLine(int holes);
+// "\n......⚠️未能布置任何孔，请检查开孔区尺寸......", below the line before
+// when no hole was placed.
+QString noHolesLine();
+// "\n......❌绘制失败：上一次绘制尚未结束，请稍后再试......"
+QString stillDrawingLine();
 
 struct TrayJobReport
 {

@@ -34,8 +34,7 @@ TrayFormTexts trayFormTexts(const Ui::MAIN_DRAW_TB &ui)
     return form;
 }
 
-void tb_choose_savepath(Ui::MAIN_DRAW_TB &ui, TrayPageState &state,
-                        const ui::SaveFileDialog &dialog)
+void tb_choose_savepath(Ui::MAIN_DRAW_TB &ui, TrayPageState &state, const ui::SaveFileDialog &dialog)
 {
     QPlainTextEdit *board = ui.tb_plainTextEdit_messageboard;
     board->setPlainText(
@@ -128,14 +127,12 @@ TrayJobs *installTrayJobs(tbMainWindow &page)
     if (auto *existing = page.findChild<TrayJobs *>(QString(), Qt::FindDirectChildrenOnly))
         return existing;
     Ui::MAIN_DRAW_TB &ui = page.ui();
-    auto *jobs = new TrayJobs(
-        {{ui.tb_plainTextEdit_messageboard,
-          [&ui](bool busy) { tb_set_control_ifdisabled(ui, busy ? 2 : 0); }},
-         ui.tb_lineEdit_real_holes},
-        page.state().tb_cad_thread, page.state().opendrawpic, &page);
+    auto *jobs = new TrayJobs({{ui.tb_plainTextEdit_messageboard,
+                                [&ui](bool busy) { tb_set_control_ifdisabled(ui, busy ? 2 : 0); }},
+                               ui.tb_lineEdit_real_holes},
+                              page.state().tb_cad_thread, page.state().opendrawpic, &page);
     page.hooks().tb_pushbutton_draw_on_clicked = [&page, jobs] {
-        tb_pushbutton_draw_on_clicked(page.ui(), page.state(), page.hooks().dialogs.saveFile,
-                                      *jobs);
+        tb_pushbutton_draw_on_clicked(page.ui(), page.state(), page.hooks().dialogs.saveFile, *jobs);
     };
     page.hooks().tb_pushbutton_opendrawpic_on_clicked = [jobs] {
         tb_pushbutton_opendrawpic_on_clicked(*jobs);
