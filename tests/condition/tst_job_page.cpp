@@ -8,6 +8,7 @@
 #include "support/boardtext.h"
 #include "support/conditionform.h"
 #include "support/heldfile.h"
+#include "support/pressandwait.h"
 
 #include "condition/job/cadthread.h"
 #include "condition/job/conditionjobs.h"
@@ -27,8 +28,10 @@ using namespace kolmira::condition;
 using namespace kolmira::condition::test;
 using kolmira::test::actionControls;
 using kolmira::test::endsWithStamped;
+using kolmira::test::failureReasonAtEnd;
 using kolmira::test::fillValidForm;
 using kolmira::test::HeldFile;
+using kolmira::test::pressAndWait;
 using namespace Qt::StringLiterals;
 namespace cad = kolmira::cad;
 
@@ -134,20 +137,14 @@ void TestJobPage::cleanup()
 
 bool TestJobPage::draw(int msecs)
 {
-    QSignalSpy finished(m_jobs.data(), &ConditionJobs::drawingFinished);
-    m_page->ui().pushButton_draw->click();
-    if (!finished.wait(msecs))
-        return false;
-    return finished.first().first().toBool();
+    return pressAndWait(m_page->ui().pushButton_draw, m_jobs.data(),
+                        &ConditionJobs::drawingFinished, msecs);
 }
 
 bool TestJobPage::view(int msecs)
 {
-    QSignalSpy finished(m_jobs.data(), &ConditionJobs::openingFinished);
-    m_page->ui().pushButton_opendrawpic->click();
-    if (!finished.wait(msecs))
-        return false;
-    return finished.first().first().toBool();
+    return pressAndWait(m_page->ui().pushButton_opendrawpic, m_jobs.data(),
+                        &ConditionJobs::openingFinished, msecs);
 }
 
 void TestJobPage::drawEndToEnd()
@@ -282,12 +279,9 @@ void TestJobPage::failures()
 
     QVERIFY2(!draw(), qPrintable(board(ui)));
     const QString text = board(ui);
-    const QString prefix = u"\n......❌绘制失败："_s;
-    const qsizetype at = text.lastIndexOf(prefix);
-    QVERIFY2(at >= 0 && text.endsWith(u"......"_s), qPrintable(text));
-    const QString reason = text.mid(at + prefix.size(), text.size() - at - prefix.size() - 6);
+    const QString reason = failureReasonAtEnd(text);
+    QVERIFY2(!reason.isNull(), qPrintable(text));
     QVERIFY2(reason.contains(reasonHolds), qPrintable(reason));
-    QVERIFY2(endsWithStamped(text, prefix + reason + u"......"_s), qPrintable(text));
     QVERIFY(text.contains(drawingStartLine()));
     QVERIFY(allEnabled(ui));
     QVERIFY(!QFile::exists(m_folder->path(u"second.dxf"_s)));

@@ -23,6 +23,18 @@ bool endsWithStamped(const QString &boardText, const QString &line)
     return stamp.match(before.mid(lineStart)).hasMatch();
 }
 
+QString failureReasonAtEnd(const QString &boardText)
+{
+    const QString prefix = QStringLiteral("\n......❌绘制失败：");
+    const QString suffix = QStringLiteral("......");
+    const qsizetype at = boardText.lastIndexOf(prefix);
+    if (at < 0 || !boardText.endsWith(suffix) || !endsWithStamped(boardText, boardText.mid(at)))
+        return QString();
+    const qsizetype start = at + prefix.size();
+    const qsizetype length = boardText.size() - suffix.size() - start;
+    return length < 0 ? QString() : boardText.mid(start, length);
+}
+
 QString withTimesMarked(const QString &boardText)
 {
     static const QRegularExpression stamp(asctime);

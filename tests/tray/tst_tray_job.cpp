@@ -107,29 +107,12 @@ void TestTrayJob::savedDrawing()
     QVERIFY(outcome.reason.isEmpty());
     QCOMPARE(QString::fromLatin1(traytest::fileHash(trayTemplatePath()).toHex()), templateBefore);
 
-    if (ezdxfAvailable()) {
-        const QString problems = auditProblems(out);
-        QVERIFY2(problems.isEmpty(), qPrintable(problems));
-    }
-
     const DrawingCensus c = census(out);
-    QCOMPARE(c.count(u"AcDbAlignedDimension"_s), 6);
-    QCOMPARE(c.dimensionTexts, dimensions);
-    QCOMPARE(c.count(u"AcDbArc"_s), 2);
-    QCOMPARE(c.circles, outcome.holes_total + 1);
-    QCOMPARE(c.count(u"AcDbBlockReference"_s), 1); // the maker's mark, nested in the frame
-    QCOMPARE(c.byLayer.value(u"点划线"_s), 2);
-    // Chords, calming lines and joints are the outline's lines.
-    int outlineLines = 0;
-    for (cad::Entity *e : c.doc->modelSpace().entities())
-        if (e->as<cad::Line>() && e->layer() == traytest::current())
-            ++outlineLines;
-    QCOMPARE(outlineLines, 4 + joints);
-
-    QVERIFY(c.texts.contains(u"1:"_s + QString::number(SCfactor)));
-    QVERIFY(c.texts.contains(u"26"_s));
-    for (const QString &t : c.texts)
-        QVERIFY2(!t.contains(u"factor"_s) && !t.contains(u"XX"_s), qPrintable(t));
+    const QString problems = traytest::trayLayoutProblems(out, c,
+                                                          {dimensions, joints, SCfactor,
+                                                           outcome.holes_total, taban.D,
+                                                           holes.isosceles.hole_diameter});
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
 
     // The lattice's positions bound the holes; the tray sits on its sheet.
     const HolesConf &h = holes;
@@ -142,10 +125,6 @@ void TestTrayJob::savedDrawing()
     QVERIFY(lattice.ok());
     QVERIFY(outcome.holes_total > lattice.lattice.positions() / 2);
     QVERIFY(outcome.holes_total < lattice.lattice.positions());
-    const double radius = taban.D / 2 / SCfactor;
-    for (cad::Entity *e : c.doc->modelSpace().entities())
-        if (const auto *circle = e->as<cad::Circle>(); circle && circle->radius() < radius)
-            QCOMPARE(circle->radius(), h.isosceles.hole_diameter / 2 / SCfactor);
 
     if (!artifact.isEmpty())
         QVERIFY(traytest::keepDrawing(out, *c.doc, artifact));

@@ -7,6 +7,7 @@
 
 #include "support/boardtext.h"
 #include "support/heldfile.h"
+#include "support/pressandwait.h"
 #include "support/trayform.h"
 
 #include "tray/job/tbcadthread.h"
@@ -183,20 +184,14 @@ void TestTrayDrawPage::cleanup()
 
 bool TestTrayDrawPage::draw(int msecs)
 {
-    QSignalSpy finished(m_jobs.data(), &TrayJobs::drawingFinished);
-    m_page->ui().tb_pushButton_draw->click();
-    if (!finished.wait(msecs))
-        return false;
-    return finished.first().first().toBool();
+    return pressAndWait(m_page->ui().tb_pushButton_draw, m_jobs.data(), &TrayJobs::drawingFinished,
+                        msecs);
 }
 
 bool TestTrayDrawPage::view(int msecs)
 {
-    QSignalSpy finished(m_jobs.data(), &TrayJobs::openingFinished);
-    m_page->ui().tb_pushButton_opendrawpic->click();
-    if (!finished.wait(msecs))
-        return false;
-    return finished.first().first().toBool();
+    return pressAndWait(m_page->ui().tb_pushButton_opendrawpic, m_jobs.data(),
+                        &TrayJobs::openingFinished, msecs);
 }
 
 void TestTrayDrawPage::drawEndToEnd_data()
@@ -250,32 +245,12 @@ void TestTrayDrawPage::drawEndToEnd()
     QCOMPARE(m_page->state().taban_path, out);
     QCOMPARE(m_jobs->lastSavedPath(), out);
     QCOMPARE(traytest::fileHash(trayTemplatePath()), templateBefore);
-    if (ezdxfAvailable()) {
-        const QString problems = auditProblems(out);
-        QVERIFY2(problems.isEmpty(), qPrintable(problems));
-    }
-
     const DrawingCensus c = census(out);
-    QCOMPARE(c.count(u"AcDbAlignedDimension"_s), 6);
-    QCOMPARE(c.dimensionTexts, dimensions);
-    QCOMPARE(c.count(u"AcDbArc"_s), 2);
-    int outlineLines = 0; // chords, calming lines and joints
-    for (cad::Entity *e : c.doc->modelSpace().entities())
-        if (e->as<cad::Line>() && e->layer() == traytest::current())
-            ++outlineLines;
-    QCOMPARE(outlineLines, 4 + joints);
-    QVERIFY(c.texts.contains(u"1:"_s + QString::number(SCfactor)));
-    QVERIFY(c.texts.contains(u"26"_s));
-    for (const QString &t : c.texts)
-        QVERIFY2(!t.contains(u"factor"_s) && !t.contains(u"XX"_s), qPrintable(t));
-    // Every hole is in the drawing, at the diameter typed, and the tray
-    // circle besides.
-    QCOMPARE(c.circles, count + 1);
-    const double d0 = entries.d0.toDouble();
-    for (cad::Entity *e : c.doc->modelSpace().entities())
-        if (const auto *circle = e->as<cad::Circle>();
-            circle && circle->radius() < entries.D.toDouble() / 2 / SCfactor)
-            QCOMPARE(circle->radius(), d0 / 2 / SCfactor);
+    const QString problems = traytest::trayLayoutProblems(out, c,
+                                                          {dimensions, joints, SCfactor, count,
+                                                           entries.D.toDouble(),
+                                                           entries.d0.toDouble()});
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
 
     if (!artifact.isEmpty())
         QVERIFY(traytest::keepDrawing(out, *c.doc, artifact));
@@ -425,11 +400,7 @@ void TestTrayDrawPage::requestErrors()
 
     QVERIFY(!m_page->state().tb_cad_thread.job());
     QCOMPARE(finished.size(), 0);
-    const QString text = board(ui);
-    const QString prefix = u"\n......❌绘制失败："_s;
-    const qsizetype at = text.lastIndexOf(prefix);
-    QVERIFY2(at >= 0 && endsWithStamped(text, text.mid(at)), qPrintable(text));
-    QVERIFY2(text.mid(at).contains(reason), qPrintable(text));
+    QVERIFY2(failureReasonAtEnd(board(ui)).contains(reason), qPrintable(board(ui)));
     QVERIFY(allEnabled(ui));
     QFile log(m_folder->path(u"Log/dcmain.log"_s));
     QVERIFY(log.open(QIODevice::ReadOnly));
@@ -487,11 +458,7 @@ void TestTrayDrawPage::failures()
 
     QVERIFY2(!draw(), qPrintable(board(ui)));
     const QString text = board(ui);
-    const QString prefix = u"\n......❌绘制失败："_s;
-    const qsizetype at = text.lastIndexOf(prefix);
-    QVERIFY2(at >= 0 && endsWithStamped(text, text.mid(at)) && text.endsWith(u"......"_s),
-             qPrintable(text));
-    QVERIFY2(text.mid(at).contains(reasonHolds), qPrintable(text));
+    QVERIFY2(failureReasonAtEnd(text).contains(reasonHolds), qPrintable(text));
     QVERIFY(text.contains(kolmira::condition::drawingStartLine()));
     QVERIFY(allEnabled(ui));
     QCOMPARE(ui.tb_lineEdit_real_holes->text(), count);
