@@ -6,10 +6,13 @@
 #include "startup.h"
 
 #include "common/appexit.h"
+#include "common/error.h"
 #include "common/jobholder.h"
 #include "common/log.h"
 
 #include "UI/fonts.h"
+
+#include "update/updateclient.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -19,7 +22,23 @@
 
 namespace kolmira::app {
 
-int run_program(const std::function<void()> &beforeLoop)
+namespace {
+
+// A check that fails outside its own handling lets nothing start.
+bool check_for_updates(const StartCheck &startCheck)
+{
+    try {
+        return startCheck ? startCheck()
+                          : update::check_for_updates_simple(update::buildSettings());
+    } catch (...) {
+        log::moduleLogger().info(QStringLiteral("更新检查过程出错: ") + current_error_text());
+        return false;
+    }
+}
+
+} // namespace
+
+int run_program(const std::function<void()> &beforeLoop, const StartCheck &startCheck)
 {
     const log::SetupResult logSetup = log::setup_logging();
     const log::Logger &logger = log::moduleLogger();
@@ -36,6 +55,9 @@ int run_program(const std::function<void()> &beforeLoop)
 
     ui::set_font(app);
     app.setWindowIcon(QIcon(logo_path));
+
+    if (!check_for_updates(startCheck))
+        return 0;
 
     MainWindow window;
     window.setWindowTitle(QStringLiteral("Kolmira"));
