@@ -55,7 +55,7 @@ bool headAnswers(QNetworkAccessManager &manager, const QUrl &url, const UpdateSe
     QNetworkRequest request(url);
     request.setRawHeader("User-Agent", "Mozilla/5.0 (Network-Check)");
     request.setRawHeader("Accept", "*/*");
-    request.setSslConfiguration(settings.ssl);
+    request.setSslConfiguration(settings.tlsConfiguration());
     request.setTransferTimeout(std::max(1, settings.headTimeoutMs));
     // Redirects are followed, but never from https to http.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,

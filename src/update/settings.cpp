@@ -52,11 +52,11 @@ SettingsVerdict invalid(const char *option, const QString &reason)
 
 } // namespace
 
-QSslConfiguration UpdateSettings::defaultSsl()
+QSslConfiguration UpdateSettings::tlsConfiguration() const
 {
-    QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
-    ssl.setPeerVerifyMode(QSslSocket::VerifyPeer);
-    return ssl;
+    QSslConfiguration tls = ssl ? *ssl : QSslConfiguration::defaultConfiguration();
+    tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    return tls;
 }
 
 std::function<bool(const QUrl &)> UpdateSettings::defaultWebsiteOpener()

@@ -19,6 +19,7 @@
 #include <QUrl>
 
 #include <functional>
+#include <optional>
 
 namespace kolmira::update {
 
@@ -52,9 +53,10 @@ struct UpdateSettings
     int noUpdateCloseMs = 400;
     int failureCloseMs = 2000;
 
-    // Certificates the service and the probes are checked against. Nothing
-    // in the update check ever ignores a TLS error.
-    QSslConfiguration ssl = defaultSsl();
+    // Certificates the service and the probes are checked against; none
+    // means the system's CAs (see tlsConfiguration). Nothing in the update
+    // check ever ignores a TLS error.
+    std::optional<QSslConfiguration> ssl;
     QNetworkProxy proxy = QNetworkProxy(QNetworkProxy::DefaultProxy);
 
     // Opens the web site in the user's browser; answers whether that worked.
@@ -62,7 +64,11 @@ struct UpdateSettings
     // The warning box of a failed "前往官网".
     ui::MessageBox message = ui::standardMessageBox();
 
-    static QSslConfiguration defaultSsl();                           // system CAs, peer verified
+    // ssl, or the system's CAs; the peer is verified either way. Resolved
+    // when a request is made, so that settings can exist before the
+    // application object.
+    QSslConfiguration tlsConfiguration() const;
+
     static std::function<bool(const QUrl &)> defaultWebsiteOpener(); // ui::openUrl
 };
 

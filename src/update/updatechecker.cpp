@@ -62,7 +62,7 @@ void UpdateChecker::run()
         QNetworkAccessManager manager;
         manager.setProxy(m_settings.proxy);
         QNetworkRequest request(queryUrl(m_settings.updateUrl, app_id, current_version));
-        request.setSslConfiguration(m_settings.ssl);
+        request.setSslConfiguration(m_settings.tlsConfiguration());
         request.setTransferTimeout(std::max(1, m_settings.queryTimeoutMs));
         request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                              QNetworkRequest::NoLessSafeRedirectPolicy);
@@ -105,6 +105,15 @@ void UpdateChecker::run()
             failure.step = QStringLiteral("检查 HTTP 状态");
             failure.error = QStringLiteral("更新服务返回 HTTP 状态 ")
                             + QString::number(failure.httpStatus);
+        } else if (reply->error() == QNetworkReply::OperationCanceledError) {
+            // Nothing here aborted it (that would be a cancel or a body too
+            // large): Qt ends a transfer that waited too long this way, and
+            // its "Operation canceled" would read as if the user had done it.
+            failed = true;
+            failure.step = QStringLiteral("等待回答");
+            failure.error = QStringLiteral("连接更新服务超时 (")
+                            + QString::number(m_settings.queryTimeoutMs / 1000.0)
+                            + QStringLiteral(" 秒内没有回答)");
         } else if (reply->error() != QNetworkReply::NoError) {
             failed = true;
             failure.step = QStringLiteral("发送请求");

@@ -11,8 +11,6 @@
 #include <QEventLoop>
 #include <QPointer>
 
-#include <memory>
-
 namespace kolmira::update {
 
 namespace {
@@ -82,17 +80,19 @@ Result check_for_updates(const UpdateSettings &settings, QWidget *parent)
         logger().error(QStringLiteral("更新服务配置无效，不检查更新"));
         return QStringLiteral("error");
     }
-    auto window = std::make_unique<UpdateCheckerWindow>(settings, parent);
+    // Guarded: a parent deleted during the wait takes the window with it.
+    QPointer<UpdateCheckerWindow> window = new UpdateCheckerWindow(settings, parent);
     {
         QEventLoop loop;
-        UntilHidden watcher(window.get(), &loop);
+        UntilHidden watcher(window, &loop);
         window->show();
         if (window->isVisible())
             loop.exec();
     }
-    const Result result = window->update_result;
+    const Result result = window ? window->update_result : std::nullopt;
     logger().info(QStringLiteral("更新检查完成，结果: ") + wordOf(result));
-    window.reset();
+    // Its destructor stops and joins the workers.
+    delete window.data();
     return result;
 }
 
