@@ -12,11 +12,10 @@ namespace kolmira::update {
 
 namespace {
 
-QStringList splitList(const char *text)
+QStringList splitList(const QString &text)
 {
     QStringList items;
-    const QStringList parts = QString::fromUtf8(text).split(
-        QRegularExpression(QStringLiteral("[;,]")));
+    const QStringList parts = text.split(QRegularExpression(QStringLiteral("[;,]")));
     for (const QString &part : parts) {
         const QString item = part.trimmed();
         if (!item.isEmpty())
@@ -25,9 +24,9 @@ QStringList splitList(const char *text)
     return items;
 }
 
-QUrl parseUrl(const char *text)
+QUrl parseUrl(const QString &text)
 {
-    const QString trimmed = QString::fromUtf8(text).trimmed();
+    const QString trimmed = text.trimmed();
     return trimmed.isEmpty() ? QUrl() : QUrl(trimmed, QUrl::StrictMode);
 }
 
@@ -64,17 +63,26 @@ std::function<bool(const QUrl &)> UpdateSettings::defaultWebsiteOpener()
     return [](const QUrl &url) { return ui::openUrl(url); };
 }
 
-UpdateSettings buildSettings()
+UpdateSettings settingsFromOptions(const BuildOptions &options)
 {
     UpdateSettings settings;
-    settings.appId = QString::fromUtf8(KOLMIRA_UPDATE_APP_ID_TEXT).trimmed();
-    settings.updateUrl = parseUrl(KOLMIRA_UPDATE_URL_TEXT);
-    settings.websiteUrl = parseUrl(KOLMIRA_UPDATE_WEBSITE_URL_TEXT);
-    for (const QString &address : splitList(KOLMIRA_UPDATE_DNS_PROBES_TEXT))
+    settings.appId = options.appId.trimmed();
+    settings.updateUrl = parseUrl(options.url);
+    settings.websiteUrl = parseUrl(options.website);
+    for (const QString &address : splitList(options.dnsProbes))
         settings.dnsProbes.append(DnsProbe{address});
-    for (const QString &url : splitList(KOLMIRA_UPDATE_HTTP_PROBES_TEXT))
+    for (const QString &url : splitList(options.httpProbes))
         settings.httpProbes.append(QUrl(url, QUrl::StrictMode));
     return settings;
+}
+
+UpdateSettings buildSettings()
+{
+    return settingsFromOptions({QString::fromUtf8(KOLMIRA_UPDATE_URL_TEXT),
+                                QString::fromUtf8(KOLMIRA_UPDATE_WEBSITE_URL_TEXT),
+                                QString::fromUtf8(KOLMIRA_UPDATE_APP_ID_TEXT),
+                                QString::fromUtf8(KOLMIRA_UPDATE_DNS_PROBES_TEXT),
+                                QString::fromUtf8(KOLMIRA_UPDATE_HTTP_PROBES_TEXT)});
 }
 
 SettingsVerdict validate(const UpdateSettings &settings)

@@ -72,7 +72,23 @@ struct UpdateSettings
     static std::function<bool(const QUrl &)> defaultWebsiteOpener(); // ui::openUrl
 };
 
-// The settings this build was configured with.
+// The update check's build options as texts; lists separated by ';' (as
+// CMake writes them) or ','.
+struct BuildOptions
+{
+    QString url;
+    QString website;
+    QString appId;
+    QString dnsProbes;
+    QString httpProbes;
+};
+
+// Settings with the defaults and the options, blanks around each value
+// removed; the resolvers on port 53.
+UpdateSettings settingsFromOptions(const BuildOptions &options);
+
+// The settings this build was configured with (the KOLMIRA_UPDATE_* cache
+// options).
 UpdateSettings buildSettings();
 
 enum class SettingsState {

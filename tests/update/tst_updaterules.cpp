@@ -116,6 +116,24 @@ private slots:
         QCOMPARE(verdict.reason.isEmpty(), state != SettingsState::Invalid);
     }
 
+    void buildOptions()
+    {
+        const UpdateSettings s = settingsFromOptions(
+            {QStringLiteral(" https://127.0.0.1/api/check-update "),
+             QStringLiteral("https://127.0.0.1/"), QStringLiteral(" 12345"),
+             QStringLiteral("127.0.0.1; 127.0.0.2,,"),
+             QStringLiteral("https://127.0.0.1/generate_204 ; https://127.0.0.1/")});
+        QCOMPARE(kolmira::update::validate(s).state, SettingsState::On);
+        QCOMPARE(s.appId, QStringLiteral("12345"));
+        QCOMPARE(s.dnsProbes.size(), 2);
+        QCOMPARE(s.dnsProbes.at(1).address, QStringLiteral("127.0.0.2"));
+        QCOMPARE(s.dnsProbes.at(1).port, quint16(53));
+        QCOMPARE(s.httpProbes, (QList<QUrl>{QUrl(QStringLiteral("https://127.0.0.1/generate_204")),
+                                            QUrl(QStringLiteral("https://127.0.0.1/"))}));
+        // The options as a build leaves them by default: no check.
+        QCOMPARE(kolmira::update::validate(settingsFromOptions({})).state, SettingsState::Off);
+    }
+
     void resultMeaning_data()
     {
         QTest::addColumn<Result>("result");
