@@ -38,7 +38,7 @@ bool check_for_updates(const StartCheck &startCheck)
 
 } // namespace
 
-int run_program(const std::function<void()> &beforeLoop, const StartCheck &startCheck)
+int runProgram(const std::function<void()> &beforeLoop, const StartCheck &startCheck)
 {
     const log::SetupResult logSetup = log::setup_logging();
     const log::Logger &logger = log::moduleLogger();
@@ -54,7 +54,7 @@ int run_program(const std::function<void()> &beforeLoop, const StartCheck &start
     QApplication app(argc, argv);
 
     ui::set_font(app);
-    app.setWindowIcon(QIcon(logo_path));
+    app.setWindowIcon(QIcon(logoPath));
 
     if (!check_for_updates(startCheck))
         return 0;
@@ -64,8 +64,8 @@ int run_program(const std::function<void()> &beforeLoop, const StartCheck &start
     window.setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint
                           | Qt::WindowCloseButtonHint);
 
-    const QString eulaText = load_text_file(eula_path);
-    const QString privacyText = load_text_file(privacy_path);
+    const QString eulaText = load_text_file(eulaPath);
+    const QString privacyText = load_text_file(privacyPath);
 
     std::unique_ptr<FirstRunWizard> wizard;
     if (check_first_run()) {
@@ -81,7 +81,7 @@ int run_program(const std::function<void()> &beforeLoop, const StartCheck &start
     // A drawing still being written when the last window closed gets the same
     // bounded time to finish as with the exit buttons; the pages it reports to
     // are then gone, so its signals go nowhere.
-    JobHolder::wait_all(exit_wait_msecs);
+    JobHolder::waitAll(exitWaitMsecs);
     return status;
 }
 

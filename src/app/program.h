@@ -15,6 +15,6 @@ using StartCheck = std::function<bool()>;
 // to drive the program as a user would. `startCheck` defaults to the update
 // check with the build's settings; a false answer ends the program with
 // status 0 before its main window exists.
-int run_program(const std::function<void()> &beforeLoop = {}, const StartCheck &startCheck = {});
+int runProgram(const std::function<void()> &beforeLoop = {}, const StartCheck &startCheck = {});
 
 } // namespace kolmira::app

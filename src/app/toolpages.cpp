@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolpages.h"
 
-#include "condition/pagefactory.h"
+#include "condition/page/pagefactory.h"
+#include "tray/page/pagefactory.h"
 
 namespace kolmira::app {
 
@@ -9,6 +10,7 @@ std::vector<ui::PageFactory> toolPages()
 {
     return {
         condition::makeConditionPage,
+        tray::makeTrayPage,
     };
 }
 

@@ -119,7 +119,7 @@ void UpdateChecker::run()
             failure.step = QStringLiteral("发送请求");
             failure.error = reply->errorString();
         } else {
-            reading = read_answer(reply->rawHeader("Content-Type"), body);
+            reading = readAnswer(reply->rawHeader("Content-Type"), body);
             if (reading.kind == AnswerReading::Kind::Failure) {
                 failed = true;
                 failure.step = reading.step;

@@ -53,7 +53,7 @@ void UpdateCheckerWindow::init_ui()
 
 void UpdateCheckerWindow::setup_fonts()
 {
-    const FontFamilies families = window_font_families();
+    const FontFamilies families = windowFontFamilies();
     regular_font_family = families.regular;
     bold_font_family = families.bold;
 }
@@ -101,12 +101,12 @@ void UpdateCheckerWindow::apply_styles()
                                                "    border-radius: 3px;\n"
                                                "}"));
     setStyleSheet(QStringLiteral("QWidget {\n    background-color: white;\n    font-family: ")
-                  + css_string(regular_font_family) + QStringLiteral(";\n}"));
+                  + cssString(regular_font_family) + QStringLiteral(";\n}"));
 }
 
 void UpdateCheckerWindow::center_window()
 {
-    centre_on_primary_screen(this);
+    centreOnPrimaryScreen(this);
 }
 
 void UpdateCheckerWindow::start_update_check()
@@ -171,8 +171,7 @@ void UpdateCheckerWindow::show_update_dialog(const QJsonObject &update_info)
     dialog->setWindowModality(Qt::ApplicationModal);
     const int code = dialog->exec();
     if (code == QDialog::Accepted)
-        update_result = is_forced(update_info) ? QStringLiteral("exit")
-                                               : QStringLiteral("continue");
+        update_result = isForced(update_info) ? QStringLiteral("exit") : QStringLiteral("continue");
     else
         update_result = QStringLiteral("exit");
     dialog.reset();

@@ -21,7 +21,7 @@ namespace {
 
 const QJsonObject &complete(const QJsonObject &answer)
 {
-    if (const QString missing = missing_field(answer); !missing.isEmpty())
+    if (const QString missing = missingField(answer); !missing.isEmpty())
         throw Error(QStringLiteral("更新服务的回答不完整: ") + missing);
     return answer;
 }
@@ -87,7 +87,7 @@ void UpdateDialog::init_ui()
 
 void UpdateDialog::setup_fonts()
 {
-    const FontFamilies families = window_font_families();
+    const FontFamilies families = windowFontFamilies();
     regular_font_family = families.regular;
     bold_font_family = families.bold;
 }
@@ -95,7 +95,7 @@ void UpdateDialog::setup_fonts()
 void UpdateDialog::create_widgets()
 {
     const QJsonObject latest = update_info.value(QStringLiteral("latest_version")).toObject();
-    const bool forced = is_forced(update_info);
+    const bool forced = isForced(update_info);
     const QString current = update_info.value(QStringLiteral("current_version")).toString();
     const QString version = latest.value(QStringLiteral("version")).toString();
     const QString changelog = latest.value(QStringLiteral("changelog")).toString();
@@ -104,19 +104,18 @@ void UpdateDialog::create_widgets()
                             fontOf(bold_font_family, 16, QFont::Bold));
     current_version_label = makeLabel(this,
                                       QStringLiteral("当前版本: ")
-                                          + cap_text(current, maxVersionChars),
+                                          + capText(current, maxVersionChars),
                                       fontOf(regular_font_family, 10));
     latest_version_label = makeLabel(this,
                                      QStringLiteral("最新版本: ")
-                                         + cap_text(version, maxVersionChars),
+                                         + capText(version, maxVersionChars),
                                      fontOf(regular_font_family, 10));
     force_update_label = makeLabel(this,
                                    QStringLiteral("是否强制更新: ")
                                        + (forced ? QStringLiteral("是") : QStringLiteral("否")),
                                    fontOf(bold_font_family, 11));
     changelog_label = makeLabel(this,
-                                QStringLiteral("更新说明: ")
-                                    + cap_text(changelog, maxChangelogChars),
+                                QStringLiteral("更新说明: ") + capText(changelog, maxChangelogChars),
                                 fontOf(regular_font_family, 10));
     tip_label = makeLabel(this, QStringLiteral("请先卸载旧版本再前往官网下载最新版！"),
                           fontOf(regular_font_family, 11));
@@ -141,7 +140,7 @@ void UpdateDialog::setup_layout()
         layout->addWidget(label);
     auto *buttonLayout = new QHBoxLayout;
     buttonLayout->addStretch();
-    if (!is_forced(update_info))
+    if (!isForced(update_info))
         buttonLayout->addWidget(confirm_btn);
     buttonLayout->addWidget(website_btn);
     buttonLayout->addStretch();
@@ -156,7 +155,7 @@ void UpdateDialog::apply_styles()
     current_version_label->setStyleSheet(grey);
     latest_version_label->setStyleSheet(grey);
     force_update_label->setStyleSheet(
-        is_forced(update_info)
+        isForced(update_info)
             ? QStringLiteral("color: #E74C3C; margin: 5px; font-weight: bold; "
                              "background-color: #FFEBEE; padding: 8px; border-radius: 5px;")
             : QStringLiteral("color: #27AE60; margin: 5px; font-weight: bold; "
@@ -166,12 +165,12 @@ void UpdateDialog::apply_styles()
     confirm_btn->setStyleSheet(buttonSheet(QStringLiteral("#27AE60"), QStringLiteral("#229954")));
     website_btn->setStyleSheet(buttonSheet(QStringLiteral("#3498DB"), QStringLiteral("#2980B9")));
     setStyleSheet(QStringLiteral("QDialog {\n    background-color: white;\n    font-family: ")
-                  + css_string(regular_font_family) + QStringLiteral(";\n}"));
+                  + cssString(regular_font_family) + QStringLiteral(";\n}"));
 }
 
 void UpdateDialog::center_window()
 {
-    centre_on_primary_screen(this);
+    centreOnPrimaryScreen(this);
 }
 
 void UpdateDialog::on_confirm()

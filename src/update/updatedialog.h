@@ -29,7 +29,7 @@ public:
     static constexpr qsizetype maxVersionChars = 64;
     static constexpr qsizetype maxChangelogChars = 2000;
 
-    // update_info must be complete (missing_field() empty); an incomplete
+    // update_info must be complete (missingField() empty); an incomplete
     // answer throws kolmira::Error naming the field, before anything is
     // built. The dialog is not shown; the caller makes it modal and runs it.
     UpdateDialog(const QJsonObject &update_info, const UpdateSettings &settings,

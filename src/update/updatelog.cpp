@@ -17,9 +17,8 @@ const log::Logger &logger()
 
 void setup_logging()
 {
-    const log::SetupResult result = log::setup_separate_log(loggerName,
-                                                            QStringLiteral("update.log"),
-                                                            log::Layout::WithoutName);
+    const log::SetupResult result = log::setupSeparateLog(loggerName, QStringLiteral("update.log"),
+                                                          log::Layout::WithoutName);
     if (!result.fileOpen)
         logger().warning(result.error + QStringLiteral("，更新日志只输出到控制台"));
 }

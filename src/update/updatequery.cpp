@@ -57,13 +57,13 @@ bool flag(const QJsonObject &object, const QString &key, QStringList *oddFlags)
     return false;
 }
 
-bool is_forced(const QJsonObject &answer)
+bool isForced(const QJsonObject &answer)
 {
     return flag(answer.value(QStringLiteral("latest_version")).toObject(),
                 QStringLiteral("force_update"));
 }
 
-QString missing_field(const QJsonObject &answer)
+QString missingField(const QJsonObject &answer)
 {
     if (!answer.value(QStringLiteral("current_version")).isString())
         return QStringLiteral("current_version");
@@ -77,7 +77,7 @@ QString missing_field(const QJsonObject &answer)
     return {};
 }
 
-AnswerReading read_answer(const QByteArray &contentType, const QByteArray &body)
+AnswerReading readAnswer(const QByteArray &contentType, const QByteArray &body)
 {
     const QString charset = charsetOf(contentType);
     if (!charset.isEmpty() && charset != QLatin1String("utf-8") && charset != QLatin1String("utf8"))
@@ -99,7 +99,7 @@ AnswerReading read_answer(const QByteArray &contentType, const QByteArray &body)
     if (!flag(answer, QStringLiteral("success"), &reading.oddFlags)
         || !flag(answer, QStringLiteral("has_update"), &reading.oddFlags))
         return reading;
-    if (const QString missing = missing_field(answer); !missing.isEmpty())
+    if (const QString missing = missingField(answer); !missing.isEmpty())
         return failure(QStringLiteral("检查回答"),
                        QStringLiteral("更新服务的回答不完整: ") + missing);
     const QJsonObject latest = answer.value(QStringLiteral("latest_version")).toObject();

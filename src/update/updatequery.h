@@ -28,12 +28,12 @@ QUrl queryUrl(const QUrl &service, const QString &appId, const QString &currentV
 bool flag(const QJsonObject &object, const QString &key, QStringList *oddFlags = nullptr);
 
 // The forced flag of an answer: "force_update" of "latest_version".
-bool is_forced(const QJsonObject &answer);
+bool isForced(const QJsonObject &answer);
 
 // The first field of an update answer that the dialog needs and that is
 // missing or not a string ("latest_version" not an object); empty when the
 // answer is complete.
-QString missing_field(const QJsonObject &answer);
+QString missingField(const QJsonObject &answer);
 
 struct AnswerReading
 {
@@ -48,6 +48,6 @@ struct AnswerReading
 // Reads an answer's body. contentType is the header's value (charset absent
 // or UTF-8, else a failure); body must be one JSON object. An update needs
 // "success" and "has_update" true and a complete answer.
-AnswerReading read_answer(const QByteArray &contentType, const QByteArray &body);
+AnswerReading readAnswer(const QByteArray &contentType, const QByteArray &body);
 
 } // namespace kolmira::update

@@ -28,7 +28,7 @@ int floorHalf(qint64 value)
 
 } // namespace
 
-FontFamilies window_font_families()
+FontFamilies windowFontFamilies()
 {
     const auto regular = ui::load_fonts(QStringLiteral("r"));
     const auto bold = ui::load_fonts(QStringLiteral("b"));
@@ -46,7 +46,7 @@ QPoint centre_pos(const QRect &screen, const QSize &window)
             int(std::clamp<qint64>(screen.top() + qint64(floorHalf(dy)), INT_MIN, INT_MAX))};
 }
 
-void centre_on_primary_screen(QWidget *window)
+void centreOnPrimaryScreen(QWidget *window)
 {
     if (!QGuiApplication::instance() || !window)
         return;
@@ -58,7 +58,7 @@ void centre_on_primary_screen(QWidget *window)
     window->move(centre_pos(screen->geometry(), window->size()));
 }
 
-QString css_string(const QString &family)
+QString cssString(const QString &family)
 {
     QString escaped;
     escaped.reserve(family.size() + 2);
@@ -72,7 +72,7 @@ QString css_string(const QString &family)
     return escaped;
 }
 
-QString cap_text(const QString &text, qsizetype maxChars)
+QString capText(const QString &text, qsizetype maxChars)
 {
     if (maxChars < 0 || text.size() <= maxChars)
         return text;

@@ -21,7 +21,7 @@ struct FontFamilies
 
 // The program's regular and bold families (the shared font registry), each
 // "Source Han Sans SC" where the font file gives none. Never empty.
-FontFamilies window_font_families();
+FontFamilies windowFontFamilies();
 
 // Top-left corner that centres a window of the given size on the screen:
 // half the free width and height, rounded toward minus infinity, counted
@@ -30,14 +30,14 @@ QPoint centre_pos(const QRect &screen, const QSize &window);
 
 // Moves the window to the middle of the primary screen; without one, logs
 // and leaves it where it is. Without an application object does nothing.
-void centre_on_primary_screen(QWidget *window);
+void centreOnPrimaryScreen(QWidget *window);
 
 // A font family as a style-sheet string: in double quotes, with '"' and '\'
 // escaped, so that no family name can end the declaration early.
-QString css_string(const QString &family);
+QString cssString(const QString &family);
 
 // The text, cut after maxChars characters and then ending in "…" (a
 // surrogate pair is never split).
-QString cap_text(const QString &text, qsizetype maxChars);
+QString capText(const QString &text, qsizetype maxChars);
 
 } // namespace kolmira::update

@@ -6,6 +6,8 @@
 
 #include "common/log.h"
 
+#include "support/startfoldertest.h"
+
 #include "loopback.h"
 
 #include "update/updatecheckerwindow.h"
@@ -16,7 +18,8 @@
 #include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
+#include <QSvgRenderer>
+#include <QSvgWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -26,7 +29,7 @@ using namespace kolmira::app;
 namespace {
 
 template<typename T>
-T *visible_top_level()
+T *visibleTopLevel()
 {
     for (QWidget *w : QApplication::topLevelWidgets()) {
         if (auto *t = qobject_cast<T *>(w); t && t->isVisible())
@@ -47,7 +50,7 @@ const StartCheck mayStart = [] { return true; };
 bool writeAcceptedRecord()
 {
     QDir().mkpath(QStringLiteral("LICENSE"));
-    QFile record(agreement_record_path);
+    QFile record(agreementRecordPath);
     return record.open(QIODevice::WriteOnly) && record.write("accepted") == 8 && record.flush();
 }
 
@@ -55,33 +58,11 @@ bool writeAcceptedRecord()
 
 // The whole start-up as the user meets it: the program runs its own event
 // loop, and timers look at the windows it shows.
-class TestProgram : public QObject
+class TestProgram : public test::StartFolderTest
 {
     Q_OBJECT
 
-    QString m_home;
-    std::unique_ptr<QTemporaryDir> m_dir;
-
 private slots:
-    void initTestCase()
-    {
-        m_home = QDir::currentPath();
-        log::set_console_enabled(false);
-    }
-
-    void init()
-    {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(QDir::setCurrent(m_dir->path()));
-        log::reset_for_tests();
-    }
-
-    void cleanup()
-    {
-        QDir::setCurrent(m_home);
-        m_dir.reset();
-    }
-
     void firstRunShowsWizardThenMainWindow()
     {
         QDir().mkpath(QStringLiteral("LICENSE"));
@@ -91,8 +72,8 @@ private slots:
         Qt::WindowFlags flags;
         const auto drive = [&] {
             QTimer::singleShot(50, [&] {
-                auto *wizard = visible_top_level<FirstRunWizard>();
-                wizardFirst = wizard && !visible_top_level<MainWindow>();
+                auto *wizard = visibleTopLevel<FirstRunWizard>();
+                wizardFirst = wizard && !visibleTopLevel<MainWindow>();
                 if (!wizard) {
                     QApplication::exit(7);
                     return;
@@ -102,8 +83,8 @@ private slots:
                 wizard->page_privacy->agree_radio->setChecked(true);
                 wizard->page_privacy->next_button->click();
                 QTimer::singleShot(50, [&] {
-                    auto *main = visible_top_level<MainWindow>();
-                    mainAfter = main && !visible_top_level<FirstRunWizard>();
+                    auto *main = visibleTopLevel<MainWindow>();
+                    mainAfter = main && !visibleTopLevel<FirstRunWizard>();
                     if (!main) {
                         QApplication::exit(8);
                         return;
@@ -114,47 +95,58 @@ private slots:
                 });
             });
         };
-        QCOMPARE(run_program(drive, mayStart), 0);
+        QCOMPARE(runProgram(drive, mayStart), 0);
         QVERIFY(wizardFirst);
         QVERIFY(mainAfter);
         QCOMPARE(title, QStringLiteral("Kolmira"));
         QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
         QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
         QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
-        QCOMPARE(read(agreement_record_path), QByteArray("accepted"));
+        QCOMPARE(read(agreementRecordPath), QByteArray("accepted"));
         QVERIFY(QFile::exists(QStringLiteral("Log/dcmain.log")));
     }
 
     void acceptedRecordGoesStraightToMainWindow()
     {
-        QVERIFY(writeAcceptedRecord());
+        QDir().mkpath(QStringLiteral("LICENSE"));
+        QFile record(agreementRecordPath);
+        QVERIFY(record.open(QIODevice::WriteOnly));
+        record.write("accepted");
+        record.close();
         bool mainFirst = false;
+        bool pictureShown = false;
         const auto drive = [&] {
             QTimer::singleShot(50, [&] {
-                auto *main = visible_top_level<MainWindow>();
-                mainFirst = main && !visible_top_level<FirstRunWizard>();
-                if (main)
-                    main->close();
-                else
+                auto *main = visibleTopLevel<MainWindow>();
+                mainFirst = main && !visibleTopLevel<FirstRunWizard>();
+                if (!main) {
                     QApplication::exit(9);
+                    return;
+                }
+                // The compiled pictures are in the program itself, with
+                // nobody registering them by hand.
+                auto *picture = main->findChild<QSvgWidget *>(QStringLiteral("label_tbsvg"));
+                pictureShown = picture && picture->renderer()->isValid();
+                main->close();
             });
         };
-        QCOMPARE(run_program(drive, mayStart), 0);
+        QCOMPARE(runProgram(drive, mayStart), 0);
         QVERIFY(mainFirst);
+        QVERIFY(pictureShown);
     }
 
     void closingWizardEndsWithoutRecord()
     {
         const auto drive = [] {
             QTimer::singleShot(50, [] {
-                if (auto *wizard = visible_top_level<FirstRunWizard>())
+                if (auto *wizard = visibleTopLevel<FirstRunWizard>())
                     wizard->close();
                 else
                     QApplication::exit(10);
             });
         };
-        QCOMPARE(run_program(drive, mayStart), 0);
-        QVERIFY(!QFile::exists(agreement_record_path));
+        QCOMPARE(runProgram(drive, mayStart), 0);
+        QVERIFY(!QFile::exists(agreementRecordPath));
     }
 
     void aCheckThatSaysNoEndsBeforeTheMainWindow()
@@ -167,7 +159,7 @@ private slots:
             mainWindowBuilt = qApp && !QApplication::topLevelWidgets().isEmpty();
             return false;
         };
-        QCOMPARE(run_program([&] { looped = true; }, check), 0);
+        QCOMPARE(runProgram([&] { looped = true; }, check), 0);
         QVERIFY(!looped);
         QVERIFY(!mainWindowBuilt);
     }
@@ -205,7 +197,7 @@ private slots:
         bool mainShown = false;
         const auto drive = [&] {
             QTimer::singleShot(50, [&] {
-                auto *main = visible_top_level<MainWindow>();
+                auto *main = visibleTopLevel<MainWindow>();
                 mainShown = main != nullptr;
                 if (main)
                     main->close();
@@ -214,7 +206,7 @@ private slots:
             });
         };
         // Closing the check window, the only window then, does not end the program.
-        QCOMPARE(run_program(drive, check), 0);
+        QCOMPARE(runProgram(drive, check), 0);
         QVERIFY(checkWindowShown);
         QVERIFY(mainShown);
         QCOMPARE(queries, 1);
@@ -228,15 +220,15 @@ private slots:
         bool mainShown = false;
         const auto drive = [&] {
             QTimer::singleShot(50, [&] {
-                auto *main = visible_top_level<MainWindow>();
-                mainShown = main && !visible_top_level<update::UpdateCheckerWindow>();
+                auto *main = visibleTopLevel<MainWindow>();
+                mainShown = main && !visibleTopLevel<update::UpdateCheckerWindow>();
                 if (main)
                     main->close();
                 else
                     QApplication::exit(12);
             });
         };
-        QCOMPARE(run_program(drive), 0);
+        QCOMPARE(runProgram(drive), 0);
         QVERIFY(mainShown);
         QVERIFY(read(QStringLiteral("Log/dcmain.log"))
                     .contains(

@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "loopback.h"
 
-#include "common/log.h"
-
-#include <QDir>
 #include <QFile>
 
 namespace kolmira::test {
@@ -82,8 +79,6 @@ QString LoopbackWorld::start()
         return QStringLiteral("the HTTPS server does not listen");
     if (!m_resolver.listen(QHostAddress::LocalHost, 0))
         return m_resolver.errorString();
-    m_home = QDir::currentPath();
-    log::set_console_enabled(false);
     return {};
 }
 
@@ -91,19 +86,16 @@ bool LoopbackWorld::enter()
 {
     m_server->reset();
     m_desktop = std::make_shared<DesktopRecord>();
-    m_dir = std::make_unique<QTemporaryDir>();
-    if (!m_dir->isValid() || !QDir::setCurrent(m_dir->path()))
-        return false;
-    // The program's fonts, as in the run folder.
-    QFile::link(QStringLiteral(KOLMIRA_RUN_DIR "/fonts"), QStringLiteral("fonts"));
-    log::reset_for_tests();
-    return true;
+    m_folder.reset();
+    m_folder = std::make_unique<StartFolder>();
+    // The program's fonts where the program looks for them.
+    QFile::link(runDir() + QStringLiteral("/fonts"), QStringLiteral("fonts"));
+    return m_folder->isValid();
 }
 
 void LoopbackWorld::leave()
 {
-    QDir::setCurrent(m_home);
-    m_dir.reset();
+    m_folder.reset();
 }
 
 update::UpdateSettings LoopbackWorld::settings() const

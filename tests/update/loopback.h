@@ -7,11 +7,12 @@
 #include "httpsserver.h"
 #include "testpki.h"
 
+#include "support/scratchfolder.h"
+
 #include "update/settings.h"
 
 #include <QStringList>
 #include <QTcpServer>
-#include <QTemporaryDir>
 
 #include <memory>
 
@@ -62,8 +63,7 @@ private:
     std::unique_ptr<TestPki> m_pki;
     std::unique_ptr<TestHttpsServer> m_server;
     QTcpServer m_resolver;
-    QString m_home;
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<StartFolder> m_folder;
     std::shared_ptr<DesktopRecord> m_desktop;
 };
 

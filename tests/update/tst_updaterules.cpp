@@ -212,15 +212,15 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, max);
         QFETCH(QString, capped);
-        QCOMPARE(cap_text(text, max), capped);
+        QCOMPARE(capText(text, max), capped);
     }
 
     void familyInStyleSheet()
     {
-        QCOMPARE(css_string(QStringLiteral("Source Han Sans SC")),
+        QCOMPARE(cssString(QStringLiteral("Source Han Sans SC")),
                  QStringLiteral("\"Source Han Sans SC\""));
         // A quote or backslash in a family name cannot end the declaration.
-        QCOMPARE(css_string(QStringLiteral("A\"; color: red; \\")),
+        QCOMPARE(cssString(QStringLiteral("A\"; color: red; \\")),
                  QStringLiteral("\"A\\\"; color: red; \\\\\""));
     }
 };

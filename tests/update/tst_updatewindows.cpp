@@ -5,6 +5,8 @@
 // close, and the entry points' answers.
 #include "loopback.h"
 
+#include "support/artifacts.h"
+
 #include "update/networkchecker.h"
 #include "update/updatechecker.h"
 #include "update/updatecheckerwindow.h"
@@ -60,11 +62,11 @@ T *topLevel(bool visibleOnly)
 
 void grabTo(QWidget *widget, const QString &name)
 {
-    const QByteArray dir = qgetenv("KOLMIRA_ARTIFACTS_DIR");
-    if (name.isEmpty() || dir.isEmpty())
+    if (name.isEmpty())
         return;
-    QDir().mkpath(QString::fromLocal8Bit(dir));
-    widget->grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(name));
+    const QString file = QDir::current().filePath(name);
+    if (!widget->grab().save(file) || !test::keepArtifact(file, name))
+        qWarning("could not keep %s", qPrintable(name));
 }
 
 // Watches the check window and the dialog while an entry point runs: what
