@@ -12,6 +12,7 @@
 #include "common/log.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTimer>
@@ -196,7 +197,17 @@ void UpdateCheckerWindow::show_error(const QString &error_msg)
 void UpdateCheckerWindow::showFinished(const QString &status, const QString &result,
                                        int closeAfterMs)
 {
-    status_label->setText(status);
+    // The line does not wrap and the window keeps its size; a centred text
+    // wider than the line would lose its beginning ("检查更新失败: ") on
+    // both sides, so a long one is cut at its end instead, and shown whole
+    // as the tooltip (the update log has it too).
+    // A few pixels of the sheet's white margin may take the glyphs' edges.
+    const int room = status_label->contentsRect().width() + 4;
+    const QString shown = room > 4 ? QFontMetrics(status_label->font())
+                                         .elidedText(status, Qt::ElideRight, room)
+                                   : status;
+    status_label->setText(shown);
+    status_label->setToolTip(shown == status ? QString() : status);
     progress_bar->setRange(0, 1);
     progress_bar->setValue(1);
     update_result = result;

@@ -80,108 +80,65 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("contentType");
         QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<QString>(
-            "mode"); // "", "slow", "silent", "redirect", "http redirect", "untrusted"
+        // "", "slow", "silent", "redirect", "http redirect" or "untrusted"
+        QTest::addColumn<QString>("mode");
         QTest::addColumn<QString>("signal");
         QTest::addColumn<QString>("error"); // the start of the error text
         QTest::addColumn<int>("warnings");
 
+        const auto row = [](const char *name, int status, const QByteArray &contentType,
+                            const QByteArray &body, const char *mode, const char *signal,
+                            const char *error, int warnings) {
+            QTest::newRow(name) << status << contentType << body << QString::fromUtf8(mode)
+                                << QString::fromUtf8(signal) << QString::fromUtf8(error)
+                                << warnings;
+        };
         const QByteArray json = "application/json";
-        QTest::newRow("update") << 200 << json << fullAnswer << ""
-                                << "found"
-                                << "" << 0;
-        QTest::newRow("update, charset utf-8 quoted")
-            << 200 << QByteArray("application/json; charset=\"UTF-8\"") << fullAnswer << ""
-            << "found"
-            << "" << 0;
-        QTest::newRow("no update")
-            << 200 << json << QByteArray(R"({"success": true, "has_update": false})") << ""
-            << "none"
-            << "" << 0;
-        QTest::newRow("has_update absent")
-            << 200 << json << QByteArray(R"({"success": true})") << ""
-            << "none"
-            << "" << 0;
-        QTest::newRow("not a success")
-            << 200 << json << QByteArray(R"({"success": false, "has_update": true})") << ""
-            << "none"
-            << "" << 0;
-        QTest::newRow("empty object") << 200 << json << QByteArray("{}") << ""
-                                      << "none"
-                                      << "" << 0;
-        QTest::newRow("\"false\" texts are no yes")
-            << 200 << json << QByteArray(R"({"success": "false", "has_update": "false"})") << ""
-            << "none"
-            << "" << 1;
-        QTest::newRow("success as a number")
-            << 200 << json << QByteArray(R"({"success": 1, "has_update": true})") << ""
-            << "none"
-            << "" << 1;
-        QTest::newRow("force_update not a boolean")
-            << 200 << json
-            << QByteArray(fullAnswer).replace("\"force_update\": false", "\"force_update\": \"yes\"")
-            << ""
-            << "found"
-            << "" << 1;
-        QTest::newRow("slow, within the time-out")
-            << 200 << json << QByteArray(R"({"success": true, "has_update": false})") << "slow"
-            << "none"
-            << "" << 0;
-        QTest::newRow("redirect within https")
-            << 200 << json << QByteArray(R"({"success": true, "has_update": false})") << "redirect"
-            << "none"
-            << "" << 0;
+        const QByteArray noUpdate = R"({"success": true, "has_update": false})";
+        const QByteArray forcedAsText
+            = QByteArray(fullAnswer).replace("\"force_update\": false", "\"force_update\": \"yes\"");
 
-        QTest::newRow("404 with a JSON body") << 404 << json << fullAnswer << ""
-                                              << "error"
-                                              << "更新服务返回 HTTP 状态 404" << 0;
-        QTest::newRow("500") << 500 << json << QByteArray("{}") << ""
-                             << "error"
-                             << "更新服务返回 HTTP 状态 500" << 0;
-        QTest::newRow("an HTML page")
-            << 200 << QByteArray("text/html") << QByteArray("<html><body>hi</body></html>") << ""
-            << "error"
-            << "更新服务的回答不是有效的 JSON" << 0;
-        QTest::newRow("an array") << 200 << json << QByteArray("[1, 2]") << ""
-                                  << "error"
-                                  << "更新服务的回答不是 JSON 对象" << 0;
-        QTest::newRow("trailing garbage") << 200 << json << QByteArray("{} x") << ""
-                                          << "error"
-                                          << "更新服务的回答不是有效的 JSON" << 0;
-        QTest::newRow("empty body") << 200 << json << QByteArray() << ""
-                                    << "error"
-                                    << "更新服务的回答不是有效的 JSON" << 0;
-        QTest::newRow("latest_version missing")
-            << 200 << json
-            << QByteArray(R"({"success": true, "has_update": true, "current_version": "a"})") << ""
-            << "error"
-            << "更新服务的回答不完整: latest_version" << 0;
-        QTest::newRow("changelog missing")
-            << 200 << json << QByteArray(fullAnswer).replace("\"changelog\"", "\"notes\"") << ""
-            << "error"
-            << "更新服务的回答不完整: latest_version.changelog" << 0;
-        QTest::newRow("current_version a number")
-            << 200 << json << QByteArray(fullAnswer).replace("\"Kolmira_v1.5.0\"", "150") << ""
-            << "error"
-            << "更新服务的回答不完整: current_version" << 0;
-        QTest::newRow("another charset")
-            << 200 << QByteArray("application/json; charset=ISO-8859-1") << QByteArray("{}") << ""
-            << "error"
-            << "更新服务的回答使用了不支持的字符集: iso-8859-1" << 0;
-        QTest::newRow("a huge body")
-            << 200 << json
-            << QByteArray("{\"pad\": \"") + QByteArray(300 * 1024, 'x') + QByteArray("\"}") << ""
-            << "error"
-            << "更新服务的回答过大" << 0;
-        QTest::newRow("silent server") << 200 << json << QByteArray() << "silent"
-                                       << "error"
-                                       << "连接更新服务超时 (1 秒内没有回答)" << 0;
-        QTest::newRow("redirect to http") << 200 << json << QByteArray("{}") << "http redirect"
-                                          << "error"
-                                          << "" << 0;
-        QTest::newRow("untrusted certificate") << 200 << json << QByteArray("{}") << "untrusted"
-                                               << "error"
-                                               << "" << 0;
+        row("update", 200, json, fullAnswer, "", "found", "", 0);
+        row("update, charset utf-8 quoted", 200, "application/json; charset=\"UTF-8\"", fullAnswer,
+            "", "found", "", 0);
+        row("no update", 200, json, noUpdate, "", "none", "", 0);
+        row("has_update absent", 200, json, R"({"success": true})", "", "none", "", 0);
+        row("not a success", 200, json, R"({"success": false, "has_update": true})", "", "none", "",
+            0);
+        row("empty object", 200, json, "{}", "", "none", "", 0);
+        row("\"false\" texts are no yes", 200, json,
+            R"({"success": "false", "has_update": "false"})", "", "none", "", 1);
+        row("success as a number", 200, json, R"({"success": 1, "has_update": true})", "", "none",
+            "", 1);
+        row("force_update not a boolean", 200, json, forcedAsText, "", "found", "", 1);
+        row("slow, within the time-out", 200, json, noUpdate, "slow", "none", "", 0);
+        row("redirect within https", 200, json, noUpdate, "redirect", "none", "", 0);
+
+        row("404 with a JSON body", 404, json, fullAnswer, "", "error",
+            "更新服务返回 HTTP 状态 404", 0);
+        row("500", 500, json, "{}", "", "error", "更新服务返回 HTTP 状态 500", 0);
+        row("an HTML page", 200, "text/html", "<html><body>hi</body></html>", "", "error",
+            "更新服务的回答不是有效的 JSON", 0);
+        row("an array", 200, json, "[1, 2]", "", "error", "更新服务的回答不是 JSON 对象", 0);
+        row("trailing garbage", 200, json, "{} x", "", "error", "更新服务的回答不是有效的 JSON", 0);
+        row("empty body", 200, json, "", "", "error", "更新服务的回答不是有效的 JSON", 0);
+        row("latest_version missing", 200, json,
+            R"({"success": true, "has_update": true, "current_version": "a"})", "", "error",
+            "更新服务的回答不完整: latest_version", 0);
+        row("changelog missing", 200, json,
+            QByteArray(fullAnswer).replace("\"changelog\"", "\"notes\""), "", "error",
+            "更新服务的回答不完整: latest_version.changelog", 0);
+        row("current_version a number", 200, json,
+            QByteArray(fullAnswer).replace("\"Kolmira_v1.5.0\"", "150"), "", "error",
+            "更新服务的回答不完整: current_version", 0);
+        row("another charset", 200, "application/json; charset=ISO-8859-1", "{}", "", "error",
+            "更新服务的回答使用了不支持的字符集: iso-8859-1", 0);
+        row("a huge body", 200, json, "{\"pad\": \"" + QByteArray(300 * 1024, 'x') + "\"}", "",
+            "error", "更新服务的回答过大", 0);
+        row("silent server", 200, json, "", "silent", "error", "连接更新服务超时 (1 秒内没有回答)",
+            0);
+        row("redirect to http", 200, json, "{}", "http redirect", "error", "", 0);
+        row("untrusted certificate", 200, json, "{}", "untrusted", "error", "", 0);
     }
 
     void answers()

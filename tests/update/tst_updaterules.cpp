@@ -40,51 +40,35 @@ private slots:
         QTest::addColumn<SettingsState>("state");
         QTest::addColumn<QString>("option");
 
+        const auto row = [](const char *name, const char *field, const char *value,
+                            SettingsState state, const char *option) {
+            QTest::newRow(name) << QString::fromUtf8(field) << QString::fromUtf8(value) << state
+                                << QString::fromUtf8(option);
+        };
         const auto on = SettingsState::On;
         const auto bad = SettingsState::Invalid;
-        QTest::newRow("sound") << ""
-                               << "" << on << "";
-        QTest::newRow("no service, the rest garbage") << "url"
-                                                      << "" << SettingsState::Off << "";
-        QTest::newRow("no probes") << "probes"
-                                   << "" << on << "";
-        QTest::newRow("service over http")
-            << "url"
-            << "http://127.0.0.1/api/check-update" << bad << "KOLMIRA_UPDATE_URL";
-        QTest::newRow("service on another path")
-            << "url"
-            << "https://127.0.0.1/api/check" << bad << "KOLMIRA_UPDATE_URL";
-        QTest::newRow("service with a query")
-            << "url"
-            << "https://127.0.0.1/api/check-update?x=1" << bad << "KOLMIRA_UPDATE_URL";
-        QTest::newRow("service without host")
-            << "url"
-            << "https:///api/check-update" << bad << "KOLMIRA_UPDATE_URL";
-        QTest::newRow("web site without final slash")
-            << "website"
-            << "https://127.0.0.1/kolmira" << bad << "KOLMIRA_UPDATE_WEBSITE_URL";
-        QTest::newRow("web site over http")
-            << "website"
-            << "http://127.0.0.1/" << bad << "KOLMIRA_UPDATE_WEBSITE_URL";
-        QTest::newRow("web site empty") << "website"
-                                        << "" << bad << "KOLMIRA_UPDATE_WEBSITE_URL";
-        QTest::newRow("app id of four digits") << "appId"
-                                               << "1234" << bad << "KOLMIRA_UPDATE_APP_ID";
-        QTest::newRow("app id with a letter") << "appId"
-                                              << "1234a" << bad << "KOLMIRA_UPDATE_APP_ID";
-        QTest::newRow("app id in full-width digits")
-            << "appId"
-            << "１２３４５" << bad << "KOLMIRA_UPDATE_APP_ID";
-        QTest::newRow("resolver of three numbers")
-            << "dns"
-            << "127.0.1" << bad << "KOLMIRA_UPDATE_DNS_PROBES";
-        QTest::newRow("resolver by name") << "dns"
-                                          << "localhost" << bad << "KOLMIRA_UPDATE_DNS_PROBES";
-        QTest::newRow("resolver over IPv6") << "dns"
-                                            << "::1" << bad << "KOLMIRA_UPDATE_DNS_PROBES";
-        QTest::newRow("HEAD probe over http")
-            << "probes"
-            << "http://127.0.0.1/" << bad << "KOLMIRA_UPDATE_HTTP_PROBES";
+        row("sound", "", "", on, "");
+        row("no service, the rest garbage", "url", "", SettingsState::Off, "");
+        row("no probes", "probes", "", on, "");
+        row("service over http", "url", "http://127.0.0.1/api/check-update", bad,
+            "KOLMIRA_UPDATE_URL");
+        row("service on another path", "url", "https://127.0.0.1/api/check", bad,
+            "KOLMIRA_UPDATE_URL");
+        row("service with a query", "url", "https://127.0.0.1/api/check-update?x=1", bad,
+            "KOLMIRA_UPDATE_URL");
+        row("service without host", "url", "https:///api/check-update", bad, "KOLMIRA_UPDATE_URL");
+        row("web site without final slash", "website", "https://127.0.0.1/kolmira", bad,
+            "KOLMIRA_UPDATE_WEBSITE_URL");
+        row("web site over http", "website", "http://127.0.0.1/", bad, "KOLMIRA_UPDATE_WEBSITE_URL");
+        row("web site empty", "website", "", bad, "KOLMIRA_UPDATE_WEBSITE_URL");
+        row("app id of four digits", "appId", "1234", bad, "KOLMIRA_UPDATE_APP_ID");
+        row("app id with a letter", "appId", "1234a", bad, "KOLMIRA_UPDATE_APP_ID");
+        row("app id in full-width digits", "appId", "１２３４５", bad, "KOLMIRA_UPDATE_APP_ID");
+        row("resolver of three numbers", "dns", "127.0.1", bad, "KOLMIRA_UPDATE_DNS_PROBES");
+        row("resolver by name", "dns", "localhost", bad, "KOLMIRA_UPDATE_DNS_PROBES");
+        row("resolver over IPv6", "dns", "::1", bad, "KOLMIRA_UPDATE_DNS_PROBES");
+        row("HEAD probe over http", "probes", "http://127.0.0.1/", bad,
+            "KOLMIRA_UPDATE_HTTP_PROBES");
     }
 
     void validate()

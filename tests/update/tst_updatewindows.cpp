@@ -84,6 +84,7 @@ public:
     bool windowShown = false;
     QString finalStatus;
     QString finalStatusStyle;
+    QString finalStatusTip;
     qint64 resultAt = -1;
     qint64 hiddenAt = -1;
     bool hadUpdateChecker = false;
@@ -124,6 +125,7 @@ private:
                 resultAt = m_clock.elapsed();
                 finalStatus = window->status_label->text();
                 finalStatusStyle = window->status_label->styleSheet();
+                finalStatusTip = window->status_label->toolTip();
                 grabTo(window, resultPng);
             }
             if (closeWindowAfterMs >= 0 && windowShown && window->isVisible()
@@ -184,6 +186,8 @@ class TestUpdateWindows : public QObject
             reply.body = QJsonDocument(offer(name == QLatin1String("forced"))).toJson();
         else if (name == QLatin1String("slow"))
             reply.silent = true;
+        if (name == QLatin1String("untrusted"))
+            s.ssl = m_world.pki().trustingOtherCa();
         m_world.server().script(QStringLiteral("/api/check-update"), reply);
         return s;
     }
@@ -208,73 +212,48 @@ private slots:
         QTest::addColumn<QString>("scenario");
         QTest::addColumn<QString>("action"); // on the dialog
         QTest::addColumn<QString>("result");
-        QTest::addColumn<QString>("status"); // the status line once the result is there
+        // The status line once the result is there; ending in "*": its start,
+        // the line cut to fit and the whole text in the tooltip.
+        QTest::addColumn<QString>("status");
         QTest::addColumn<bool>("red");
         QTest::addColumn<int>("closeDelay"); // -1: closes at once
         QTest::addColumn<int>("dialogCode"); // -1: no dialog
         QTest::addColumn<QString>("resultAction");
         QTest::addColumn<QString>("png");
 
+        const auto row = [](const char *name, const char *scenario, const char *action,
+                            const char *result, const char *status, bool red, int closeDelay,
+                            int dialogCode, const char *resultAction, const char *png) {
+            QTest::newRow(name) << QString::fromUtf8(scenario) << QString::fromUtf8(action)
+                                << QString::fromUtf8(result) << QString::fromUtf8(status) << red
+                                << closeDelay << dialogCode << QString::fromUtf8(resultAction)
+                                << QString::fromUtf8(png);
+        };
         const int accepted = QDialog::Accepted;
         const int rejected = QDialog::Rejected;
-        QTest::newRow("network down")
-            << "down"
-            << ""
-            << "network_error"
-            << "网络连接失败，无法检查更新，即将退出软件" << true << 300 << -1 << ""
-            << "update-check-down.png";
-        QTest::newRow("no update") << "no update"
-                                   << ""
-                                   << "no_update"
-                                   << "已是最新版本，正在进入软件" << false << 150 << -1 << ""
-                                   << "update-check.png";
-        QTest::newRow("query fails")
-            << "error"
-            << ""
-            << "error"
-            << "检查更新失败: 更新服务返回 HTTP 状态 500" << false << 300 << -1 << ""
-            << "update-check-error.png";
-        QTest::newRow("offered, 确认") << "offered"
-                                       << "confirm"
-                                       << "continue"
-                                       << "" << false << -1 << accepted << "confirm"
-                                       << "update-dialog.png";
-        QTest::newRow("offered, 前往官网") << "offered"
-                                           << "website"
-                                           << "continue"
-                                           << "" << false << -1 << accepted << "website"
-                                           << "";
-        QTest::newRow("offered, browser fails, then closed")
-            << "offered"
-            << "website fails"
-            << "continue"
-            << "" << false << -1 << accepted << "confirm"
-            << "";
-        QTest::newRow("offered, title-bar close") << "offered"
-                                                  << "close"
-                                                  << "continue"
-                                                  << "" << false << -1 << accepted << "confirm"
-                                                  << "";
-        QTest::newRow("offered, Esc") << "offered"
-                                      << "esc"
-                                      << "exit"
-                                      << "" << false << -1 << rejected << "-"
-                                      << "";
-        QTest::newRow("forced, 前往官网") << "forced"
-                                          << "website"
-                                          << "exit"
-                                          << "" << false << -1 << accepted << "website"
-                                          << "update-dialog-forced.png";
-        QTest::newRow("forced, title-bar close") << "forced"
-                                                 << "close"
-                                                 << "exit"
-                                                 << "" << false << -1 << accepted << "confirm"
-                                                 << "";
-        QTest::newRow("forced, Esc") << "forced"
-                                     << "esc"
-                                     << "exit"
-                                     << "" << false << -1 << rejected << "-"
-                                     << "";
+        row("network down", "down", "", "network_error", "网络连接失败，无法检查更新，即将退出软件",
+            true, 300, -1, "", "update-check-down.png");
+        row("no update", "no update", "", "no_update", "已是最新版本，正在进入软件", false, 150, -1,
+            "", "update-check.png");
+        row("query fails", "error", "", "error", "检查更新失败: 更新服务返回 HTTP 状态 500", false,
+            300, -1, "", "update-check-error.png");
+        row("query fails with a long text", "untrusted", "", "error",
+            "检查更新失败: SSL handshake failed*", false, 300, -1, "",
+            "update-check-long-error.png");
+        row("offered, 确认", "offered", "confirm", "continue", "", false, -1, accepted, "confirm",
+            "update-dialog.png");
+        row("offered, 前往官网", "offered", "website", "continue", "", false, -1, accepted,
+            "website", "");
+        row("offered, browser fails, then closed", "offered", "website fails", "continue", "",
+            false, -1, accepted, "confirm", "");
+        row("offered, title-bar close", "offered", "close", "continue", "", false, -1, accepted,
+            "confirm", "");
+        row("offered, Esc", "offered", "esc", "exit", "", false, -1, rejected, "-", "");
+        row("forced, 前往官网", "forced", "website", "exit", "", false, -1, accepted, "website",
+            "update-dialog-forced.png");
+        row("forced, title-bar close", "forced", "close", "exit", "", false, -1, accepted,
+            "confirm", "");
+        row("forced, Esc", "forced", "esc", "exit", "", false, -1, rejected, "-", "");
     }
 
     void roads()
@@ -319,8 +298,16 @@ private slots:
 
         QVERIFY(watcher.windowShown);
         QVERIFY(watcher.hiddenAt >= 0);
-        if (!status.isEmpty())
+        if (status.endsWith(QLatin1Char('*'))) {
+            QVERIFY2(watcher.finalStatus.startsWith(status.chopped(1))
+                         && watcher.finalStatus.endsWith(QChar(0x2026)),
+                     qPrintable(watcher.finalStatus));
+            QVERIFY(watcher.finalStatusTip.startsWith(status.chopped(1)));
+            QVERIFY(watcher.finalStatusTip.size() > watcher.finalStatus.size());
+        } else if (!status.isEmpty()) {
             QCOMPARE(watcher.finalStatus, status);
+            QCOMPARE(watcher.finalStatusTip, QString());
+        }
         QCOMPARE(watcher.finalStatusStyle.contains(QLatin1String("#E74C3C")), red);
         if (closeDelay >= 0) {
             const qint64 waited = watcher.hiddenAt - watcher.resultAt;
@@ -395,22 +382,20 @@ private slots:
         QTest::addColumn<QString>("failureWords");
         QTest::addColumn<QString>("mainLog"); // a record of dcmain.log
 
-        QTest::newRow("no service named") << "off" << false << true << true << "-"
-                                          << ""
-                                          << "INFO - 未配置更新服务，跳过更新检查";
-        QTest::newRow("an unusable option")
-            << "invalid" << false << true << true << "-"
-            << ""
-            << "ERROR - 更新服务配置无效，跳过更新检查: KOLMIRA_UPDATE_APP_ID";
-        QTest::newRow("no update") << "no update" << false << true << true << "no_update"
-                                   << ""
-                                   << "";
-        QTest::newRow("network down") << "down" << false << false << false << ""
-                                      << "network_error"
-                                      << "";
-        QTest::newRow("failure callback throws") << "down" << true << false << true << "error"
-                                                 << "network_error"
-                                                 << "";
+        const auto row = [](const char *name, const char *scenario, bool throwInFailure,
+                            bool simple, bool withCallback, const char *successWords,
+                            const char *failureWords, const char *mainLog) {
+            QTest::newRow(name) << QString::fromUtf8(scenario) << throwInFailure << simple
+                                << withCallback << QString::fromUtf8(successWords)
+                                << QString::fromUtf8(failureWords) << QString::fromUtf8(mainLog);
+        };
+        row("no service named", "off", false, true, true, "-", "",
+            "INFO - 未配置更新服务，跳过更新检查");
+        row("an unusable option", "invalid", false, true, true, "-", "",
+            "ERROR - 更新服务配置无效，跳过更新检查: KOLMIRA_UPDATE_APP_ID");
+        row("no update", "no update", false, true, true, "no_update", "", "");
+        row("network down", "down", false, false, false, "", "network_error", "");
+        row("failure callback throws", "down", true, false, true, "error", "network_error", "");
     }
 
     void entryPoints()
