@@ -446,6 +446,24 @@ private slots:
                         .contains(QStringLiteral("更新检查过程出错: 回调失败")));
     }
 
+    void anUpdateLogThatCannotOpenStopsNothing()
+    {
+        // A plain file where the log folder belongs.
+        log::resetForTests();
+        QVERIFY(QDir(QStringLiteral("Log")).removeRecursively());
+        QFile plain(QStringLiteral("Log"));
+        QVERIFY(plain.open(QIODevice::WriteOnly) && plain.write("x") == 1);
+        plain.close();
+
+        UpdateSettings s = scenario(QStringLiteral("no update"));
+        QVERIFY(onlyLoopback(s));
+        Watcher watcher;
+        QCOMPARE(check_for_updates_simple(s), true);
+        QVERIFY(watcher.windowShown);
+        QCOMPARE(watcher.finalStatus, QStringLiteral("已是最新版本，正在进入软件"));
+        QCOMPARE(m_world.server().requests().size(), 1);
+    }
+
     void dialogLooks_data()
     {
         QTest::addColumn<QString>("forceUpdate"); // JSON text, "" when absent
