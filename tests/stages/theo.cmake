@@ -2,3 +2,4 @@
 # Plate-by-plate stage calculator.
 kolmira_add_test(NAME tst_calsolution SOURCES tst_calsolution.cpp LIBS kolmira_stages)
 kolmira_add_test(NAME tst_theocheck SOURCES tst_theocheck.cpp LIBS kolmira_stages)
+kolmira_add_test(NAME tst_theostaircase SOURCES tst_theostaircase.cpp LIBS kolmira_stages)

@@ -42,7 +42,4 @@ std::optional<TheoInputs> read_inputs(const TheoInputTexts &texts);
 // line per finding, each ending in a line break.
 QString check_report_text(const QStringList &findings, const QString &stamp);
 
-// The closing line appended below that report (after its own stamp).
-inline const QString check_failed_line = QStringLiteral("\n......❌数据检查不通过，无法计算......");
-
 } // namespace kolmira::stages

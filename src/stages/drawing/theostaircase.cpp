@@ -104,6 +104,13 @@ QImage draw_staircase(const CalSolution &s, const QStringList &fontFamilies)
     font.setPixelSize(text_pixels);
     style_axis(plot.xAxis, QStringLiteral("x"), font);
     style_axis(plot.yAxis, QStringLiteral("y"), font);
+    // A closed frame: the top and right axes without ticks or labels.
+    for (QCPAxis *edge : {plot.xAxis2, plot.yAxis2}) {
+        edge->setVisible(true);
+        edge->setRange(0.0, 1.0);
+        edge->setTicks(false);
+        edge->setTickLabels(false);
+    }
 
     const QVector<double> rectifyingX = spaced(s.xe(), s.xd());
     add_polyline(plot, rectifyingX, line_values(rectifyingX, s.distill_k(), s.distill_b()));
@@ -148,8 +155,11 @@ QImage draw_staircase(const CalSolution &s, const QStringList &fontFamilies)
     return grey;
 }
 
-QImage trim_to_content(const QImage &grey, int margin)
+QImage trim_to_content(const QImage &image, int margin)
 {
+    const QImage grey = image.format() == QImage::Format_Grayscale8
+                            ? image
+                            : image.convertToFormat(QImage::Format_Grayscale8);
     const int width = grey.width();
     const int height = grey.height();
     int left = width, right = -1, top = height, bottom = -1;

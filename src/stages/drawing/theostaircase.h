@@ -39,8 +39,9 @@ std::vector<QPointF> staircase_path(const std::vector<QPointF> &points);
 // the families. A null image when it could not be drawn.
 QImage draw_staircase(const CalSolution &solution, const QStringList &fontFamilies);
 
-// The image cut to the bounding box of its non-white pixels widened by the
-// margin on each side (within the image). An all-white image stays whole.
-QImage trim_to_content(const QImage &grey, int margin);
+// The image in 8-bit grey, cut to the bounding box of its non-white pixels
+// widened by the margin on each side (within the image). An all-white image
+// stays whole.
+QImage trim_to_content(const QImage &image, int margin);
 
 } // namespace kolmira::stages
