@@ -7,4 +7,9 @@ list(APPEND stages_sources
   check/subscript.cpp check/subscript.h
   check/theocheck.cpp check/theocheck.h
   drawing/theostaircase.cpp drawing/theostaircase.h
+  job/calreport.cpp job/calreport.h
+  job/calstaircase.cpp job/calstaircase.h
+  page/caltnmainwindow.cpp page/caltnmainwindow.h
+  page/theopagefactory.cpp page/theopagefactory.h
 )
+list(APPEND stages_link kolmira_ooxml)

@@ -4,6 +4,7 @@
 #include "common/error.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -193,6 +194,21 @@ private slots:
                  QStringLiteral(
                      "QTabBar::tab { font-size: 11px; font-weight: bold;  min-height: 30px;}"
                      "QTabBar::tab:selected { font-size: 13px; font-weight: bold; }"));
+    }
+
+    void plateByPlatePageHasItsTab()
+    {
+        MainWindow w;
+        int at = -1;
+        for (int i = 0; i < w.tabs->count(); ++i)
+            if (w.kind_of_tab(i) == PageKind::PlateByPlate)
+                at = i;
+        QVERIFY(at > 0); // after the condition diagram's
+        QCOMPARE(w.tabs->tabText(at), QStringLiteral("逐板计算理论板"));
+        QWidget *page = w.tabs->widget(at);
+        QCOMPARE(page->objectName(), QStringLiteral("centralwidget"));
+        QVERIFY(page->findChild<QPushButton *>(QStringLiteral("pushButton_cal")));
+        QCOMPARE(page->window(), &w);
     }
 };
 

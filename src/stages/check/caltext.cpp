@@ -37,15 +37,25 @@ void CalTextWriter::first_plate(QString &out, int plate, double x) const
     out += u"。\n"_s;
 }
 
+void CalTextWriter::operating_line(QString &out, int plate, const QString &line, const QString &k,
+                                   const QString &sign, const QString &b, double xPrev, double y,
+                                   double x) const
+{
+    // The line is written with the plate's own numeral on y and x, and the
+    // number substituted for x is the x of the plate above.
+    const QString sub = subscript_digits(plate);
+    const QString yText = shortest_text(y);
+    out += u"\n第"_s + QString::number(plate) + u"块板，带入"_s + line + u"，y"_s + sub + u'=' + k
+           + u'x' + sub + sign + b + u'=' + k + u'×' + shortest_text(xPrev) + sign + b + u'='
+           + yText;
+    equilibrium(out, sub, yText, x);
+}
+
 void CalTextWriter::rectifying(QString &out, int plate, double xPrev, double y, double x,
                                bool feed) const
 {
-    const QString sub = subscript_digits(plate);
-    const QString yText = shortest_text(y);
-    out += u"\n第"_s + QString::number(plate) + u"块板，带入精馏线，y"_s + sub + u'=' + m_distillK
-           + u'x' + sub + u'+' + m_distillB + u'=' + m_distillK + u'×' + shortest_text(xPrev) + u'+'
-           + m_distillB + u'=' + yText;
-    equilibrium(out, sub, yText, x);
+    // A negative intercept stands behind the plus sign with its own minus.
+    operating_line(out, plate, u"精馏线"_s, m_distillK, u"+"_s, m_distillB, xPrev, y, x);
     if (feed)
         out += u'<' + m_xe + u"(操作线交点x坐标)，该板为进料板。\n"_s;
     else
@@ -55,12 +65,7 @@ void CalTextWriter::rectifying(QString &out, int plate, double xPrev, double y, 
 void CalTextWriter::stripping(QString &out, int plate, double xPrev, double y, double x,
                               bool closing) const
 {
-    const QString sub = subscript_digits(plate);
-    const QString yText = shortest_text(y);
-    out += u"\n第"_s + QString::number(plate) + u"块板，带入提馏线，y"_s + sub + u'=' + m_stripK
-           + u'x' + sub + m_stripSign + m_stripB + u'=' + m_stripK + u'×' + shortest_text(xPrev)
-           + m_stripSign + m_stripB + u'=' + yText;
-    equilibrium(out, sub, yText, x);
+    operating_line(out, plate, u"提馏线"_s, m_stripK, m_stripSign, m_stripB, xPrev, y, x);
     if (closing)
         out += u"<="_s + m_xw + u"。\n\n故理论板数为"_s + QString::number(plate - 1)
                + u"块（不包括再沸器）。\n"_s;

@@ -23,6 +23,10 @@ public:
     void stripping(QString &out, int plate, double xPrev, double y, double x, bool closing) const;
 
 private:
+    // "\n第n块板，带入<line>，y=kx+b=k×x_prev+b=y" and the equilibrium part.
+    void operating_line(QString &out, int plate, const QString &line, const QString &k,
+                        const QString &sign, const QString &b, double xPrev, double y,
+                        double x) const;
     void equilibrium(QString &out, const QString &sub, const QString &y, double x) const;
 
     QString m_xd, m_xw, m_xe, m_alpha, m_distillK, m_distillB, m_stripK, m_stripB;
