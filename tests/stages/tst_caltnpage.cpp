@@ -146,6 +146,10 @@ private slots:
         QVERIFY(f.page.calsloution());
         const QString text = f.page.calsloution()->cal_text();
         QCOMPARE(masked(f.board()), worked_board_head + text);
+        // The counts in view, above the text; a later status line in view below it.
+        QVERIFY(f.form().plainTextEdit_display->textCursor().atStart());
+        f.page.on_savedocx();
+        QVERIFY(f.form().plainTextEdit_display->textCursor().atEnd());
         // Again: one results block, the second's.
         f.page.on_cal_start();
         QCOMPARE(masked(f.board()), worked_board_head + text);

@@ -95,7 +95,9 @@ bool caltnMainWindow::has_result() const
 
 void caltnMainWindow::append(const QString &text)
 {
+    // A new line is scrolled into view, also when the user had scrolled up.
     m_ui->plainTextEdit_display->appendPlainText(text);
+    m_ui->plainTextEdit_display->moveCursor(QTextCursor::End);
 }
 
 template<typename Action>
@@ -158,6 +160,8 @@ void caltnMainWindow::on_cal_start()
                   .arg(s.feed_plate()));
         append(QStringLiteral("\n计算过程如下：\n"));
         append(s.cal_text());
+        // The counts and the feed plate above a long text stay in view.
+        m_ui->plainTextEdit_display->moveCursor(QTextCursor::Start);
     });
 }
 
