@@ -115,6 +115,9 @@ private slots:
         // xd on xe: one rectifying step, and plate 1 is the feed plate, named nowhere.
         QTest::newRow("xd on xe") << Inputs{0.5, 0.5444, 0.1, 6, 0.5, 0.45, 1.4, -0.04} << 0 << 1
                                   << QStringList{first, closing};
+        // Plate 1 already lies below xe: it is the feed plate, and no sentence names it.
+        QTest::newRow("plate 1 below xe") << Inputs{0.5, 0.6, 0.1, 6, 0.5, 0.45, 1.4, -0.04} << 0
+                                          << 2 << QStringList{first, strip, closing};
         // The feed plate already lies below xw: no stripping step, no closing sentence.
         QTest::newRow("feed plate below xw") << Inputs{0.5, 0.9, 0.34, 6, 0.5, 0.45, 1.4, -0.04}
                                              << 1 << 0 << QStringList{first, feed};
