@@ -45,7 +45,7 @@ TheoInputTexts texts(const QStringList &f)
 
 CalSolution solution(const QStringList &f)
 {
-    const TheoInputs v = *read_inputs(texts(f));
+    const TheoInputs v = *readInputs(texts(f));
     return CalSolution(v.xf, v.xd, v.xw, v.alpha, v.distill_k, v.distill_b, v.strip_k, v.strip_b);
 }
 
@@ -88,7 +88,7 @@ int main(int argc, char **argv)
         std::printf("  result: %s\n", plates ? qPrintable(QString::number(*plates) + u" plates"_s)
                                              : qPrintable(probe.failure()));
         const TheoInputTexts t = texts(c.fields);
-        report("  data check", runs, [&] { (void) check_inputs(t); });
+        report("  data check", runs, [&] { (void) checkInputs(t); });
         report("  stepping with its text", runs, [&] {
             CalSolution s = solution(c.fields);
             (void) s.cal();
@@ -111,12 +111,12 @@ int main(int argc, char **argv)
     const QStringList families = chart_font_families();
     QImage picture;
     report("  render and trim (3000 x 2400, grey)", runs,
-           [&] { picture = draw_staircase(column, families); });
+           [&] { picture = drawStaircase(column, families); });
     std::printf("  picture: %d x %d\n", picture.width(), picture.height());
     QTemporaryDir dir;
     const QString path = dir.filePath(u"阶梯图.png"_s);
-    report("  write PNG", runs, [&] { (void) save_picture(picture, path); });
+    report("  write PNG", runs, [&] { (void) savePicture(picture, path); });
     report("  render, trim and write", runs,
-           [&] { (void) save_picture(draw_staircase(column, families), path); });
+           [&] { (void) savePicture(drawStaircase(column, families), path); });
     return 0;
 }

@@ -36,7 +36,7 @@ const QStringList buttons{u"pushButton_cal"_s, u"pushButton_savedocx"_s, u"pushB
                           u"pushButton_exit"_s};
 
 // The layout that holds item (a widget or a layout), and its index there.
-std::pair<QLayout *, int> container_of(QObject *root, QObject *item)
+std::pair<QLayout *, int> containerOf(QObject *root, QObject *item)
 {
     for (QLayout *layout : root->findChildren<QLayout *>()) {
         for (int i = 0; i < layout->count(); ++i) {
@@ -144,7 +144,7 @@ private slots:
         } else {
             QCOMPARE(object->parent()->objectName(), parent);
         }
-        const auto [holder, at] = container_of(&form.host, object);
+        const auto [holder, at] = containerOf(&form.host, object);
         if (container.isEmpty()) {
             auto *layout = qobject_cast<QLayout *>(object);
             QCOMPARE(layout->parentWidget()->layout(), layout);

@@ -201,7 +201,7 @@ private slots:
         MainWindow w;
         int at = -1;
         for (int i = 0; i < w.tabs->count(); ++i)
-            if (w.kind_of_tab(i) == PageKind::PlateByPlate)
+            if (w.kindOfTab(i) == PageKind::PlateByPlate)
                 at = i;
         QVERIFY(at > 0); // after the condition diagram's
         QCOMPARE(w.tabs->tabText(at), QStringLiteral("逐板计算理论板"));

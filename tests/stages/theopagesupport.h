@@ -6,8 +6,8 @@
 
 #include "stages/page/caltnmainwindow.h"
 
-#include "UI/opener.h"
 #include "UI/theo_stage_form.h"
+#include "support/recordingopener.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,19 +15,18 @@
 #include <QList>
 #include <QRegularExpression>
 #include <QStringList>
-#include <QUrl>
 
 #include <zip.h>
 
 namespace kolmira::stages::test {
 
-inline const QStringList worked_fields{QStringLiteral("0.5"), QStringLiteral("0.9"),
-                                       QStringLiteral("0.1"), QStringLiteral("6"),
-                                       QStringLiteral("0.5"), QStringLiteral("0.45"),
-                                       QStringLiteral("1.4"), QStringLiteral("-0.04")};
+inline const QStringList workedFields{QStringLiteral("0.5"), QStringLiteral("0.9"),
+                                      QStringLiteral("0.1"), QStringLiteral("6"),
+                                      QStringLiteral("0.5"), QStringLiteral("0.45"),
+                                      QStringLiteral("1.4"), QStringLiteral("-0.04")};
 
 // The page with its save dialog answering `answer` and the desktop replaced by
-// a recorder that answers `opens`.
+// a recorder (opener.asked, opener.answer).
 class PageFixture
 {
 public:
@@ -39,14 +38,7 @@ public:
             parents << parent;
             return answer;
         };
-        m_previous = ui::setUrlOpener([this](const QUrl &url) {
-            opened << url;
-            return opens;
-        });
     }
-    ~PageFixture() { ui::setUrlOpener(m_previous); }
-    PageFixture(const PageFixture &) = delete;
-    PageFixture &operator=(const PageFixture &) = delete;
 
     Ui::theo_stage_ui &form() { return page.ui(); }
 
@@ -63,7 +55,7 @@ public:
 
     QString board() { return form().plainTextEdit_display->toPlainText(); }
 
-    bool buttons_enabled()
+    bool buttonsEnabled()
     {
         for (QPushButton *b : {form().pushButton_cal, form().pushButton_savedocx,
                                form().pushButton_savecurve, form().pushButton_exit})
@@ -73,14 +65,10 @@ public:
     }
 
     caltnMainWindow page;
+    kolmira::test::RecordingOpener opener;
     QString answer;
-    bool opens = true;
     QList<QStringList> dialogs;
     QList<QWidget *> parents;
-    QList<QUrl> opened;
-
-private:
-    ui::UrlOpener m_previous;
 };
 
 // The text with every asctime stamp replaced by "<stamp>".
@@ -94,7 +82,7 @@ inline QString masked(const QString &text)
 }
 
 // One member of a zip package, or a null array.
-inline QByteArray zip_member(const QString &path, const char *name)
+inline QByteArray zipMember(const QString &path, const char *name)
 {
     int error = 0;
     zip_t *archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);

@@ -25,7 +25,7 @@ struct Inputs
 constexpr Inputs worked{0.5, 0.9, 0.1, 6, 0.5, 0.45, 1.4, -0.04};
 
 // The kind of each sentence, read from the text as a reader would.
-QStringList sentence_kinds(const QString &text)
+QStringList sentenceKinds(const QString &text)
 {
     QStringList kinds;
     const QStringList sentences = text.split(u"\n第"_s, Qt::SkipEmptyParts);
@@ -68,7 +68,7 @@ private slots:
         QVERIFY(s.theoretical_steps() == expected);
         QCOMPARE(s.distill_stages(), 1);
         QCOMPARE(s.strip_stages(), 2);
-        QCOMPARE(s.feed_plate(), 2);
+        QCOMPARE(s.feedPlate(), 2);
         QVERIFY(s.failure().isEmpty());
 
         const QString text = u"\n"
@@ -134,7 +134,7 @@ private slots:
         QCOMPARE(s.cal(), std::optional<int>(distill + strip));
         QCOMPARE(s.distill_stages(), distill);
         QCOMPARE(s.strip_stages(), strip);
-        QCOMPARE(sentence_kinds(s.cal_text()), kinds);
+        QCOMPARE(sentenceKinds(s.cal_text()), kinds);
         QCOMPARE(s.theoretical_steps().size(), std::size_t(kinds.size()));
         // Whatever the kinds, x falls from plate to plate.
         double previous = s.xd();
@@ -183,7 +183,7 @@ private slots:
         QVERIFY(text.contains(u"\n第62块板，带入提馏线，y₆₂=1.2217x₆₂-0.0111="_s));
         QVERIFY(text.contains(u"⇒x₆₈="_s));
         QVERIFY(text.endsWith(u"\n\n故理论板数为67块（不包括再沸器）。\n"_s));
-        QCOMPARE(sentence_kinds(text).count(u"feed"_s), 1);
+        QCOMPARE(sentenceKinds(text).count(u"feed"_s), 1);
         QCOMPARE(text.count(u"\n第"_s), 68);
     }
 
@@ -248,7 +248,7 @@ private slots:
         CalSolution s = inputs.solution();
         QCOMPARE(s.cal(), std::nullopt);
         QCOMPARE(s.failure(), reason);
-        QVERIFY(s.theoretical_steps().size() <= std::size_t(max_theoretical_plates + 1));
+        QVERIFY(s.theoretical_steps().size() <= std::size_t(maxTheoreticalPlates + 1));
     }
 
     void subscriptDigits_data()
@@ -269,7 +269,7 @@ private slots:
     {
         QFETCH(qlonglong, number);
         QFETCH(QString, text);
-        QCOMPARE(subscript_digits(number), text);
+        QCOMPARE(kolmira::stages::subscriptDigits(number), text);
     }
 };
 

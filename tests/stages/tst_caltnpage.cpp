@@ -7,6 +7,7 @@
 #include "theopagesupport.h"
 
 #include "ooxml/reportdocx.h"
+#include "support/artifacts.h"
 
 #include <QImageReader>
 #include <QTemporaryDir>
@@ -19,7 +20,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString worked_board_head
+const QString workedBoardHead
     = u"<stamp>\n......✅计算完成！......\n理论板数(不包括再沸器)：3块,其中精馏段：1块,"
       "提馏段(包括进料板、不包括再沸器)：2块;进料板在第2块\n\n计算过程如下：\n\n"_s;
 
@@ -34,10 +35,10 @@ struct Report
     QStringList content;
 };
 
-Report read_report(const QString &path)
+Report readReport(const QString &path)
 {
     Report r;
-    const QByteArray xml = zip_member(path, "word/document.xml");
+    const QByteArray xml = zipMember(path, "word/document.xml");
     QXmlStreamReader reader(xml);
     const QString w = u"http://schemas.openxmlformats.org/wordprocessingml/2006/main"_s;
     bool inRunProperties = false, inRun = false;
@@ -77,17 +78,6 @@ Report read_report(const QString &path)
     return r;
 }
 
-// Copies a file a user would get into the artifacts folder, when one is given.
-void keep_artifact(const QString &path, const QString &name)
-{
-    const QString dir = qEnvironmentVariable("KOLMIRA_ARTIFACTS_DIR");
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(dir);
-    QFile::remove(dir + u'/' + name);
-    QVERIFY(QFile::copy(path, dir + u'/' + name));
-}
-
 } // namespace
 
 class TestCaltnPage : public QObject
@@ -105,7 +95,7 @@ private slots:
         QVERIFY(!f.page.jieti_path());
         QCOMPARE(f.page.centralWidget(), f.form().centralwidget);
         QVERIFY(f.board().isEmpty());
-        QVERIFY(f.buttons_enabled());
+        QVERIFY(f.buttonsEnabled());
         QVERIFY(caltnMainWindow::is_number(u" 9.5e-1"_s));
         QVERIFY(!caltnMainWindow::is_number(u"nan"_s));
     }
@@ -120,11 +110,11 @@ private slots:
                                     "    ❌1.平均相对挥发度中含有非数字(或空)\n"
                                     "    ❌2.轻组分xf不能大于等于xd\n"
                                     "\n<stamp>\n......❌数据检查不通过，无法计算......"_s);
-        QVERIFY(f.buttons_enabled());
+        QVERIFY(f.buttonsEnabled());
         QVERIFY(!f.page.calsloution());
 
         // Data that pass leave the board as it was.
-        f.fill(worked_fields);
+        f.fill(workedFields);
         f.form().plainTextEdit_display->setPlainText(u"earlier"_s);
         QVERIFY(f.page.check_data());
         QCOMPARE(f.board(), u"earlier"_s);
@@ -133,7 +123,7 @@ private slots:
     void calculation()
     {
         PageFixture f;
-        f.fill(worked_fields);
+        f.fill(workedFields);
         // While the action runs, the four buttons are off.
         QList<bool> enabledWhileWriting;
         connect(f.form().plainTextEdit_display, &QPlainTextEdit::textChanged, this,
@@ -141,18 +131,18 @@ private slots:
         f.page.on_cal_start();
         QVERIFY(!enabledWhileWriting.isEmpty());
         QVERIFY(!enabledWhileWriting.contains(true));
-        QVERIFY(f.buttons_enabled());
+        QVERIFY(f.buttonsEnabled());
 
         QVERIFY(f.page.calsloution());
         const QString text = f.page.calsloution()->cal_text();
-        QCOMPARE(masked(f.board()), worked_board_head + text);
+        QCOMPARE(masked(f.board()), workedBoardHead + text);
         // The counts in view, above the text; a later status line in view below it.
         QVERIFY(f.form().plainTextEdit_display->textCursor().atStart());
         f.page.on_savedocx();
         QVERIFY(f.form().plainTextEdit_display->textCursor().atEnd());
         // Again: one results block, the second's.
         f.page.on_cal_start();
-        QCOMPARE(masked(f.board()), worked_board_head + text);
+        QCOMPARE(masked(f.board()), workedBoardHead + text);
     }
 
     void runsThatCannotEnd_data()
@@ -178,20 +168,20 @@ private slots:
         QFETCH(QStringList, fields);
         QFETCH(QString, reason);
         PageFixture f;
-        f.fill(worked_fields);
+        f.fill(workedFields);
         f.page.on_cal_start();
         const QString earlier = f.page.calsloution()->cal_text();
 
         f.fill(fields);
         f.page.on_cal_start();
         QCOMPARE(masked(f.board()), u"<stamp>\n......❌计算失败："_s + reason + u"......"_s);
-        QVERIFY(f.buttons_enabled());
+        QVERIFY(f.buttonsEnabled());
         QCOMPARE(f.page.calsloution()->cal_text(), earlier);
 
         // The save buttons still write the earlier, complete calculation.
         f.answer = m_dir.filePath(u"earlier.docx"_s);
         f.page.on_savedocx();
-        QStringList content = read_report(f.answer).content;
+        QStringList content = readReport(f.answer).content;
         QCOMPARE(content.join(QString()).remove(u"preserve:"_s),
                  QString(earlier).replace(u"\n"_s, u"br"_s));
     }
@@ -264,23 +254,23 @@ private slots:
 
         QTemporaryDir scratch;
         PageFixture f;
-        f.fill(worked_fields);
+        f.fill(workedFields);
         if (calculated)
             f.page.on_cal_start();
         else
             f.form().plainTextEdit_display->setPlainText(u"start"_s);
         f.answer = answer.isEmpty() ? QString() : scratch.filePath(answer);
-        f.opens = opens;
+        f.opener.answer = opens;
         const QString before = f.board();
 
         report ? f.page.on_savedocx() : f.page.on_plot();
 
         // The dialog comes first, every time, parented to the page's window.
         QCOMPARE(f.dialogs.size(), 1);
-        const QStringList dialog = report ? QStringList{save_dialog_caption, report_file_name,
-                                                        report_filter}
-                                          : QStringList{save_dialog_caption, staircase_file_name,
-                                                        staircase_filter};
+        const QStringList dialog = report ? QStringList{saveDialogCaption, reportFileName,
+                                                        reportFilter}
+                                          : QStringList{saveDialogCaption, staircaseFileName,
+                                                        staircaseFilter};
         QCOMPARE(f.dialogs[0], dialog);
         QCOMPARE(f.parents[0], f.form().centralwidget->window());
 
@@ -293,16 +283,16 @@ private slots:
         } else {
             QCOMPARE(added, lines);
         }
-        QVERIFY(f.buttons_enabled());
+        QVERIFY(f.buttonsEnabled());
 
         const QStringList files = QDir(scratch.path())
                                       .entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
         if (written.isEmpty()) {
             QVERIFY2(files.isEmpty(), qPrintable(files.join(u' ')));
-            QVERIFY(f.opened.isEmpty());
+            QVERIFY(f.opener.asked.isEmpty());
         } else {
             QCOMPARE(files, QStringList{written});
-            QCOMPARE(f.opened, QList<QUrl>{QUrl::fromLocalFile(scratch.filePath(written))});
+            QCOMPARE(f.opener.asked, QList<QUrl>{QUrl::fromLocalFile(scratch.filePath(written))});
             QVERIFY(report ? !f.page.docx_path() : !f.page.jieti_path());
         }
     }
@@ -311,7 +301,7 @@ private slots:
     {
         QTemporaryDir scratch;
         PageFixture f;
-        f.fill(worked_fields);
+        f.fill(workedFields);
         f.page.on_cal_start();
         // An older picture under a name whose format cannot be written.
         const QString older = scratch.filePath(u"阶梯图.xyz"_s);
@@ -334,17 +324,17 @@ private slots:
         QVERIFY(f.board().endsWith(u"......"_s));
         QVERIFY(masked(f.board()).contains(u"<stamp>\n......ℹ️保存docx文件时出错: "_s));
         QVERIFY(QFileInfo(folder + u"/kept"_s).isDir());
-        QVERIFY(f.opened.isEmpty());
+        QVERIFY(f.opener.asked.isEmpty());
     }
 
     void reportReadBack()
     {
         PageFixture f;
-        f.fill(worked_fields);
+        f.fill(workedFields);
         f.page.on_cal_start();
         f.answer = m_dir.filePath(u"逐板计算过程.docx"_s);
         f.page.on_savedocx();
-        const Report r = read_report(f.answer);
+        const Report r = readReport(f.answer);
         QCOMPARE(r.paragraphs, 1);
         QCOMPARE(r.runs, 1);
         QCOMPARE(r.runProperties, QStringList{u"rFonts"_s});
@@ -361,19 +351,19 @@ private slots:
                      u"br"_s, u"br"_s}));
         QCOMPARE(r.content.count(u"br"_s), f.page.calsloution()->cal_text().count(u'\n'));
         QCOMPARE(r.content.last(), u"br"_s);
-        keep_artifact(f.answer, u"逐板计算过程.docx"_s);
+        QVERIFY(kolmira::test::keepArtifact(f.answer, u"逐板计算过程.docx"_s));
 
         // Tabs, carriage returns and blanks at the edges of a stretch.
         const QString other = m_dir.filePath(u"layout.docx"_s);
         QVERIFY(!kolmira::ooxml::write_report_docx(other, u" a\tb\r\nc "_s));
-        QCOMPARE(read_report(other).content, (QStringList{u"preserve: a"_s, u"tab"_s, u"b"_s,
-                                                          u"br"_s, u"br"_s, u"preserve:c "_s}));
+        QCOMPARE(readReport(other).content, (QStringList{u"preserve: a"_s, u"tab"_s, u"b"_s,
+                                                         u"br"_s, u"br"_s, u"preserve:c "_s}));
     }
 
     void staircasePicture()
     {
         PageFixture f;
-        f.fill(worked_fields);
+        f.fill(workedFields);
         f.page.on_cal_start();
         f.answer = m_dir.filePath(u"阶梯图.png"_s);
         f.page.on_plot();
@@ -391,7 +381,7 @@ private slots:
             for (int x = 0; x < picture.width(); x += 3)
                 dark += qGray(picture.pixel(x, y)) < 64;
         QVERIFY2(dark > 5000, qPrintable(QString::number(dark)));
-        keep_artifact(f.answer, u"阶梯图.png"_s);
+        QVERIFY(kolmira::test::keepArtifact(f.answer, u"阶梯图.png"_s));
 
         // The same calculation saved again: the same picture.
         QFile first(f.answer);
@@ -406,7 +396,7 @@ private slots:
     void oneClickRunsItsHandlerOnce()
     {
         PageFixture f;
-        f.fill(worked_fields);
+        f.fill(workedFields);
         int boardChanges = 0;
         connect(f.form().plainTextEdit_display, &QPlainTextEdit::textChanged, this,
                 [&] { ++boardChanges; });
@@ -415,11 +405,11 @@ private slots:
         QCOMPARE(boardChanges, 3); // the results, the header, the text
         QTest::mouseClick(f.form().pushButton_savedocx, Qt::LeftButton);
         QCOMPARE(f.dialogs.size(), 1);
-        QCOMPARE(f.dialogs.last()[1], report_file_name);
+        QCOMPARE(f.dialogs.last()[1], reportFileName);
         QTest::mouseClick(f.form().pushButton_savecurve, Qt::LeftButton);
         QCOMPARE(f.dialogs.size(), 2);
-        QCOMPARE(f.dialogs.last()[1], staircase_file_name);
-        QVERIFY(f.opened.isEmpty()); // both dialogs were cancelled
+        QCOMPARE(f.dialogs.last()[1], staircaseFileName);
+        QVERIFY(f.opener.asked.isEmpty()); // both dialogs were cancelled
 
         // "退出" ends the event loop with status 0.
         QTimer::singleShot(0, f.form().pushButton_exit,

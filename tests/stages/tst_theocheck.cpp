@@ -42,7 +42,7 @@ const QString parallel = u"精馏线与提馏线平行，没有交点"_s;
 const QString outside = u"操作线交点xe不在xw与xd之间"_s;
 
 // A text that a user might type, or paste by mistake.
-QString random_text(QRandomGenerator &rng)
+QString randomText(QRandomGenerator &rng)
 {
     static const QStringList odd{u""_s,      u" "_s,      u"nan"_s,    u"inf"_s,   u"-inf"_s,
                                  u"1e999"_s, u"-1e999"_s, u"1e-320"_s, u"-0"_s,    u"0x10"_s,
@@ -63,7 +63,7 @@ QString random_text(QRandomGenerator &rng)
 
 // Plausible designs: lines through (xd, xd) and (xw, xw) meeting at xf, with
 // the reflux ratio around its minimum, so that runs come near the pinch.
-QStringList random_design(QRandomGenerator &rng)
+QStringList randomDesign(QRandomGenerator &rng)
 {
     const double xw = 0.01 + rng.generateDouble() * 0.3;
     const double xd = 0.6 + rng.generateDouble() * 0.39;
@@ -182,29 +182,29 @@ private slots:
         QFETCH(QStringList, fields);
         QFETCH(QStringList, expected);
         const TheoInputTexts t = texts(fields);
-        QCOMPARE(check_inputs(t), expected);
+        QCOMPARE(checkInputs(t), expected);
         if (expected.isEmpty())
-            QVERIFY(read_inputs(t).has_value());
+            QVERIFY(readInputs(t).has_value());
     }
 
     void readInputsNeedsEveryField()
     {
         QStringList fields{u"0.5"_s, u"0.9"_s,  u"0.1"_s, u"6"_s,
                            u"0.5"_s, u"0.45"_s, u"1.4"_s, u"-0.04"_s};
-        const auto inputs = read_inputs(texts(fields));
+        const auto inputs = readInputs(texts(fields));
         QVERIFY(inputs);
         QCOMPARE(inputs->alpha, 6.0);
         QCOMPARE(inputs->strip_b, -0.04);
         for (int i = 0; i < fields.size(); ++i) {
             QStringList broken = fields;
             broken[i] = u"0,5"_s;
-            QVERIFY2(!read_inputs(texts(broken)), qPrintable(QString::number(i)));
+            QVERIFY2(!readInputs(texts(broken)), qPrintable(QString::number(i)));
         }
     }
 
     void reportText()
     {
-        const QString text = check_report_text({notAlpha, feedAtTop}, u"Mon Jan  5 10:00:00 2026"_s);
+        const QString text = checkReportText({notAlpha, feedAtTop}, u"Mon Jan  5 10:00:00 2026"_s);
         QCOMPARE(text,
                  u"Mon Jan  5 10:00:00 2026\nℹ️数据检查完成，存在以下问题：\n"
                  "    ❌1.平均相对挥发度中含有非数字(或空)\n"
@@ -221,14 +221,14 @@ private slots:
         for (int round = 0; round < 4000; ++round) {
             QStringList fields;
             if (round % 2 == 0) {
-                fields = random_design(rng);
+                fields = randomDesign(rng);
             } else {
                 for (int i = 0; i < 8; ++i)
-                    fields << random_text(rng);
+                    fields << randomText(rng);
             }
             const TheoInputTexts t = texts(fields);
-            const QStringList found = check_inputs(t);
-            const auto inputs = read_inputs(t);
+            const QStringList found = checkInputs(t);
+            const auto inputs = readInputs(t);
             if (found.isEmpty())
                 QVERIFY2(inputs, qPrintable(fields.join(u' ')));
             if (!inputs)
@@ -247,7 +247,7 @@ private slots:
             ++results;
             QVERIFY2(*n == s.distill_stages() + s.strip_stages(), qPrintable(what));
             QVERIFY2(s.distill_stages() >= 0 && s.strip_stages() >= 0, qPrintable(what));
-            QVERIFY2(*n <= max_theoretical_plates, qPrintable(what));
+            QVERIFY2(*n <= maxTheoreticalPlates, qPrintable(what));
             QVERIFY2(s.theoretical_steps().size() == std::size_t(*n + 1), qPrintable(what));
             double previous = s.xd();
             for (const TheoStep &step : s.theoretical_steps()) {

@@ -20,7 +20,7 @@ CalSolution worked()
 }
 
 // The bounding box of the non-white pixels of a grey image.
-QRect ink_box(const QImage &grey)
+QRect inkBox(const QImage &grey)
 {
     QRect box;
     for (int y = 0; y < grey.height(); ++y) {
@@ -49,7 +49,7 @@ private slots:
                               {0.0211, 0.0211}};
         QCOMPARE(staircase_points(s.xd(), s.theoretical_steps()), expected);
         // Each vertex holds its y until the next vertex's x.
-        const Points path = staircase_path(expected);
+        const Points path = staircasePath(expected);
         QCOMPARE(path.size(), std::size_t(9));
         QCOMPARE(path[1], QPointF(0.6, 0.9));
         QCOMPARE(path[3], QPointF(0.3333, 0.75));
@@ -62,7 +62,7 @@ private slots:
         const std::vector<TheoStep> steps{{0.4, 0.85}};
         const Points points = staircase_points(0.9, steps);
         QCOMPARE(points, (Points{{0.9, 0.9}, {0.4, 0.4}}));
-        QCOMPARE(staircase_path(points), (Points{{0.9, 0.9}, {0.4, 0.9}, {0.4, 0.4}}));
+        QCOMPARE(staircasePath(points), (Points{{0.9, 0.9}, {0.4, 0.9}, {0.4, 0.4}}));
         QVERIFY(staircase_points(0.9, {}).empty());
     }
 
@@ -86,30 +86,30 @@ private slots:
         for (int y = ink.top(); y <= ink.bottom(); ++y)
             for (int x = ink.left(); x <= ink.right(); ++x)
                 grey.setPixel(x, y, 0xff000000); // grey 0
-        const QImage out = trim_to_content(grey, margin);
+        const QImage out = trimToContent(grey, margin);
         QCOMPARE(out.size(), trimmed);
         if (!ink.isNull())
-            QCOMPARE(ink_box(out).size(), ink.size());
+            QCOMPARE(inkBox(out).size(), ink.size());
     }
 
     void picture()
     {
         const CalSolution s = worked();
-        const QImage image = draw_staircase(s, {QStringLiteral("DejaVu Sans")});
+        const QImage image = drawStaircase(s, {QStringLiteral("DejaVu Sans")});
         QVERIFY(!image.isNull());
         QCOMPARE(image.format(), QImage::Format_Grayscale8);
-        QCOMPARE(image.dotsPerMeterX(), dots_per_metre_300dpi);
-        QCOMPARE(image.dotsPerMeterY(), dots_per_metre_300dpi);
+        QCOMPARE(image.dotsPerMeterX(), dotsPerMetre300Dpi);
+        QCOMPARE(image.dotsPerMeterY(), dotsPerMetre300Dpi);
         QVERIFY(image.width() <= 3000 && image.height() <= 2400);
         // Trimmed: a large share of the full figure, ink up to the margin all round.
         QVERIFY(image.width() > 2500 && image.height() > 2000);
         // White of at most the margin all round (less where the figure's own
         // edge came first).
-        const QRect ink = ink_box(image);
-        QVERIFY(ink.left() <= staircase_margin && ink.top() <= staircase_margin);
-        QVERIFY(image.width() - 1 - ink.right() <= staircase_margin);
-        QVERIFY(image.height() - 1 - ink.bottom() <= staircase_margin);
-        QCOMPARE(ink.left(), staircase_margin);
+        const QRect ink = inkBox(image);
+        QVERIFY(ink.left() <= staircaseMargin && ink.top() <= staircaseMargin);
+        QVERIFY(image.width() - 1 - ink.right() <= staircaseMargin);
+        QVERIFY(image.height() - 1 - ink.bottom() <= staircaseMargin);
+        QCOMPARE(ink.left(), staircaseMargin);
         // Black lines, not only the grey grid: a good share of dark pixels.
         qsizetype dark = 0;
         for (int y = 0; y < image.height(); ++y) {
@@ -121,10 +121,10 @@ private slots:
 
         // The figure shows the calculation: another run, another picture;
         // the same run, the same picture.
-        QCOMPARE(draw_staircase(s, {QStringLiteral("DejaVu Sans")}), image);
+        QCOMPARE(drawStaircase(s, {QStringLiteral("DejaVu Sans")}), image);
         CalSolution other(0.5, 0.9, 0.1, 3, 0.5, 0.45, 1.4, -0.04);
         QVERIFY(other.cal());
-        QVERIFY(draw_staircase(other, {QStringLiteral("DejaVu Sans")}) != image);
+        QVERIFY(drawStaircase(other, {QStringLiteral("DejaVu Sans")}) != image);
     }
 };
 

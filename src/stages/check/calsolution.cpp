@@ -15,10 +15,10 @@ constexpr int places = 4;
 
 double round4(double value)
 {
-    return round_half_even(value, places);
+    return roundHalfEven(value, places);
 }
 
-bool is_composition(double value)
+bool isComposition(double value)
 {
     return std::isfinite(value) && value >= 0.0 && value <= 1.0;
 }
@@ -71,14 +71,14 @@ std::pair<double, double> CalSolution::cal_intersection() const
 bool CalSolution::step(int plate, double currentX, bool rectifying, TheoStep &out)
 {
     // Plate numbers run one past the plate count: the last step is the reboiler.
-    if (plate > max_theoretical_plates + 1) {
+    if (plate > maxTheoreticalPlates + 1) {
         m_failure = QStringLiteral("理论板数超过%1块（操作线与相平衡线过于接近），请检查操作线")
-                        .arg(max_theoretical_plates);
+                        .arg(maxTheoreticalPlates);
         return false;
     }
     out.y = rectifying ? cal_y_from_distill_eq(currentX) : cal_y_from_strip_eq(currentX);
     out.x = cal_x_from_phase_equilibrium_curve(out.y);
-    if (!is_composition(out.y) || !is_composition(out.x)) {
+    if (!isComposition(out.y) || !isComposition(out.x)) {
         m_failure = QStringLiteral("第%1块板的组成超出0～1范围，请检查操作线").arg(plate);
         return false;
     }
@@ -121,7 +121,7 @@ std::optional<int> CalSolution::cal()
         if (!step(steps + 1, xCurrent, true, next))
             return std::nullopt;
         if (steps == 0)
-            text.first_plate(m_calText, 1, next.x);
+            text.firstPlate(m_calText, 1, next.x);
         else
             text.rectifying(m_calText, steps + 1, xCurrent, next.y, next.x, next.x < m_xe);
         ++steps;

@@ -14,7 +14,7 @@
 // The class checks none of its inputs (the page's data check does); cal()
 // ends on any input all the same: operating lines that do not meet at or
 // below xd, a step that does not lower x, a plate count beyond
-// max_theoretical_plates or a composition outside 0 to 1 end it with a
+// maxTheoreticalPlates or a composition outside 0 to 1 end it with a
 // failure() instead of a result.
 #pragma once
 
@@ -27,7 +27,7 @@
 namespace kolmira::stages {
 
 // The most plates (without the reboiler) a calculation may need.
-inline constexpr int max_theoretical_plates = 1000;
+inline constexpr int maxTheoreticalPlates = 1000;
 
 // One step: x on the equilibrium curve, y on the operating line it came from.
 struct TheoStep
@@ -74,7 +74,7 @@ public:
     // The feed plate and the plates below it, without the reboiler.
     int strip_stages() const { return m_stripStages; }
     // The feed plate's number.
-    int feed_plate() const { return m_distillStages + 1; }
+    int feedPlate() const { return m_distillStages + 1; }
     // One step per plate in stepping order; the last is the reboiler.
     const std::vector<TheoStep> &theoretical_steps() const { return m_steps; }
     const QString &cal_text() const { return m_calText; }

@@ -15,7 +15,7 @@ public:
                   double stripK, double stripB);
 
     // Plate 1, stepped from xd; its y is shown as xd itself.
-    void first_plate(QString &out, int plate, double x) const;
+    void firstPlate(QString &out, int plate, double x) const;
     // A later plate on the rectifying line; the feed plate names xe.
     void rectifying(QString &out, int plate, double xPrev, double y, double x, bool feed) const;
     // A plate on the stripping line; the closing one (the reboiler, below xw)
@@ -24,9 +24,9 @@ public:
 
 private:
     // "\n第n块板，带入<line>，y=kx+b=k×x_prev+b=y" and the equilibrium part.
-    void operating_line(QString &out, int plate, const QString &line, const QString &k,
-                        const QString &sign, const QString &b, double xPrev, double y,
-                        double x) const;
+    void operatingLine(QString &out, int plate, const QString &line, const QString &k,
+                       const QString &sign, const QString &b, double xPrev, double y,
+                       double x) const;
     void equilibrium(QString &out, const QString &sub, const QString &y, double x) const;
 
     QString m_xd, m_xw, m_xe, m_alpha, m_distillK, m_distillB, m_stripK, m_stripB;

@@ -5,7 +5,7 @@
 
 namespace kolmira::stages {
 
-QString subscript_digits(long long number)
+QString subscriptDigits(long long number)
 {
     // Digits are taken from the unsigned magnitude, so the most negative
     // number has one too.

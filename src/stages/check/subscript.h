@@ -8,6 +8,6 @@ namespace kolmira::stages {
 
 // The decimal digits of number written with the subscript digits U+2080 to
 // U+2089 ("₀", "₁₂"); a negative number gets the subscript minus U+208B.
-QString subscript_digits(long long number);
+QString subscriptDigits(long long number);
 
 } // namespace kolmira::stages

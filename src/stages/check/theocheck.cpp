@@ -29,7 +29,7 @@ constexpr std::array<Field, 8> fields{{
     {&TheoInputTexts::strip_b, &TheoInputs::strip_b},
 }};
 
-const std::array<QString, 8> not_number_messages{
+const std::array<QString, 8> notNumberMessages{
     QStringLiteral("进料组成中含有非数字(或空)"),
     QStringLiteral("塔顶组成中含有非数字(或空)"),
     QStringLiteral("塔底组成中含有非数字(或空)"),
@@ -40,21 +40,21 @@ const std::array<QString, 8> not_number_messages{
     QStringLiteral("提馏线截距中含有非数字(或空)"),
 };
 
-bool strictly_inside_unit(double value)
+bool strictlyInsideUnit(double value)
 {
     return value > 0.0 && value < 1.0;
 }
 
 } // namespace
 
-QStringList check_inputs(const TheoInputTexts &texts)
+QStringList checkInputs(const TheoInputTexts &texts)
 {
     QStringList findings;
     std::array<std::optional<double>, 8> v;
     for (std::size_t i = 0; i < fields.size(); ++i) {
-        v[i] = to_number(texts.*fields[i].text);
+        v[i] = toNumber(texts.*fields[i].text);
         if (!v[i])
-            findings << not_number_messages[i];
+            findings << notNumberMessages[i];
     }
     const auto &[xf, xd, xw, alpha, dk, db, sk, sb] = v;
 
@@ -71,8 +71,8 @@ QStringList check_inputs(const TheoInputTexts &texts)
     // the rectifying line at that xe, to 4 places.
     std::optional<double> xe, ye;
     if (dk && db && sk && sb) {
-        const double x = round_half_even((*db - *sb) / (*sk - *dk), 4);
-        const double y = round_half_even(*dk * x + *db, 4);
+        const double x = roundHalfEven((*db - *sb) / (*sk - *dk), 4);
+        const double y = roundHalfEven(*dk * x + *db, 4);
         if (*dk != *sk && std::isfinite(x) && std::isfinite(y)) {
             xe = x;
             ye = y;
@@ -88,11 +88,11 @@ QStringList check_inputs(const TheoInputTexts &texts)
             findings << QStringLiteral("操作线与相平衡线相交（R≤Rmin）");
     }
 
-    if (xf && !strictly_inside_unit(*xf))
+    if (xf && !strictlyInsideUnit(*xf))
         findings << QStringLiteral("进料组成要大于0小于1");
-    if (xd && !strictly_inside_unit(*xd))
+    if (xd && !strictlyInsideUnit(*xd))
         findings << QStringLiteral("塔顶组成要大于0小于1");
-    if (xw && !strictly_inside_unit(*xw))
+    if (xw && !strictlyInsideUnit(*xw))
         findings << QStringLiteral("塔底组成要大于0小于1");
     if (alpha && !(*alpha > 1.0))
         findings << QStringLiteral("相对挥发度要大于1");
@@ -103,11 +103,11 @@ QStringList check_inputs(const TheoInputTexts &texts)
     return findings;
 }
 
-std::optional<TheoInputs> read_inputs(const TheoInputTexts &texts)
+std::optional<TheoInputs> readInputs(const TheoInputTexts &texts)
 {
     TheoInputs inputs;
     for (const Field &field : fields) {
-        const auto value = to_number(texts.*field.text);
+        const auto value = toNumber(texts.*field.text);
         if (!value)
             return std::nullopt;
         inputs.*field.value = *value;
@@ -115,7 +115,7 @@ std::optional<TheoInputs> read_inputs(const TheoInputTexts &texts)
     return inputs;
 }
 
-QString check_report_text(const QStringList &findings, const QString &stamp)
+QString checkReportText(const QStringList &findings, const QString &stamp)
 {
     QString text = stamp + QStringLiteral("\nℹ️数据检查完成，存在以下问题：\n");
     for (qsizetype i = 0; i < findings.size(); ++i)

@@ -33,13 +33,13 @@ struct TheoInputs
 
 // The findings in rule order: finding n is the entry n - 1. Empty when the
 // data are right.
-QStringList check_inputs(const TheoInputTexts &texts);
+QStringList checkInputs(const TheoInputTexts &texts);
 
 // The eight values; nothing when any field is not a number.
-std::optional<TheoInputs> read_inputs(const TheoInputTexts &texts);
+std::optional<TheoInputs> readInputs(const TheoInputTexts &texts);
 
 // The board text of a failed check: the stamp, the header and one numbered
 // line per finding, each ending in a line break.
-QString check_report_text(const QStringList &findings, const QString &stamp);
+QString checkReportText(const QStringList &findings, const QString &stamp);
 
 } // namespace kolmira::stages

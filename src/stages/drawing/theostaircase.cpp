@@ -13,9 +13,9 @@ namespace {
 
 // Lines of 1.5 pt and markers of 6 pt, in logical pixels at 96 per inch.
 // The pens have a width, so they are not cosmetic and scale with the figure.
-constexpr double line_width = 1.5 * 96.0 / 72.0;
-constexpr double marker_size = 6.0 * 96.0 / 72.0;
-constexpr int text_pixels = 13; // 10 pt
+constexpr double lineWidth = 1.5 * 96.0 / 72.0;
+constexpr double markerSize = 6.0 * 96.0 / 72.0;
+constexpr int textPixels = 13; // 10 pt
 
 constexpr int samples = 100;
 
@@ -30,7 +30,7 @@ QVector<double> spaced(double first, double last)
     return values;
 }
 
-QVector<double> line_values(const QVector<double> &xs, double k, double b)
+QVector<double> lineValues(const QVector<double> &xs, double k, double b)
 {
     QVector<double> ys(xs.size());
     for (qsizetype i = 0; i < xs.size(); ++i)
@@ -38,25 +38,25 @@ QVector<double> line_values(const QVector<double> &xs, double k, double b)
     return ys;
 }
 
-QPen black_pen(Qt::PenStyle style = Qt::SolidLine)
+QPen blackPen(Qt::PenStyle style = Qt::SolidLine)
 {
-    QPen pen(QColor(Qt::black), line_width, style);
+    QPen pen(QColor(Qt::black), lineWidth, style);
     pen.setCosmetic(false);
     return pen;
 }
 
 // A polyline in the order of its points (a graph would sort them by x).
-QCPCurve *add_polyline(QCustomPlot &plot, const QVector<double> &xs, const QVector<double> &ys,
-                       Qt::PenStyle style = Qt::SolidLine)
+QCPCurve *addPolyline(QCustomPlot &plot, const QVector<double> &xs, const QVector<double> &ys,
+                      Qt::PenStyle style = Qt::SolidLine)
 {
     auto *curve = new QCPCurve(plot.xAxis, plot.yAxis);
-    curve->setPen(black_pen(style));
+    curve->setPen(blackPen(style));
     curve->setBrush(Qt::NoBrush);
     curve->setData(xs, ys);
     return curve;
 }
 
-void style_axis(QCPAxis *axis, const QString &label, const QFont &font)
+void styleAxis(QCPAxis *axis, const QString &label, const QFont &font)
 {
     axis->setRange(0.0, 1.0);
     axis->setLabel(label);
@@ -81,7 +81,7 @@ std::vector<QPointF> staircase_points(double xd, const std::vector<TheoStep> &st
     return points;
 }
 
-std::vector<QPointF> staircase_path(const std::vector<QPointF> &points)
+std::vector<QPointF> staircasePath(const std::vector<QPointF> &points)
 {
     std::vector<QPointF> path;
     if (points.empty())
@@ -95,15 +95,15 @@ std::vector<QPointF> staircase_path(const std::vector<QPointF> &points)
     return path;
 }
 
-QImage draw_staircase(const CalSolution &s, const QStringList &fontFamilies)
+QImage drawStaircase(const CalSolution &s, const QStringList &fontFamilies)
 {
     QCustomPlot plot;
     plot.setBackground(QBrush(Qt::white));
     QFont font;
     font.setFamilies(fontFamilies);
-    font.setPixelSize(text_pixels);
-    style_axis(plot.xAxis, QStringLiteral("x"), font);
-    style_axis(plot.yAxis, QStringLiteral("y"), font);
+    font.setPixelSize(textPixels);
+    styleAxis(plot.xAxis, QStringLiteral("x"), font);
+    styleAxis(plot.yAxis, QStringLiteral("y"), font);
     // A closed frame: the top and right axes without ticks or labels.
     for (QCPAxis *edge : {plot.xAxis2, plot.yAxis2}) {
         edge->setVisible(true);
@@ -113,16 +113,16 @@ QImage draw_staircase(const CalSolution &s, const QStringList &fontFamilies)
     }
 
     const QVector<double> rectifyingX = spaced(s.xe(), s.xd());
-    add_polyline(plot, rectifyingX, line_values(rectifyingX, s.distill_k(), s.distill_b()));
+    addPolyline(plot, rectifyingX, lineValues(rectifyingX, s.distill_k(), s.distill_b()));
     const QVector<double> strippingX = spaced(s.xw(), s.xe());
-    add_polyline(plot, strippingX, line_values(strippingX, s.strip_k(), s.strip_b()));
+    addPolyline(plot, strippingX, lineValues(strippingX, s.strip_k(), s.strip_b()));
     const QVector<double> curveX = spaced(0.0, 1.0);
     QVector<double> curveY(curveX.size());
     for (qsizetype i = 0; i < curveX.size(); ++i)
         curveY[i] = s.alpha() * curveX[i] / (1.0 + (s.alpha() - 1.0) * curveX[i]);
-    add_polyline(plot, curveX, curveY);
-    add_polyline(plot, {s.xd(), s.xd()}, {0.0, s.xd()});
-    add_polyline(plot, {s.xw(), s.xw()}, {0.0, s.xw()});
+    addPolyline(plot, curveX, curveY);
+    addPolyline(plot, {s.xd(), s.xd()}, {0.0, s.xd()});
+    addPolyline(plot, {s.xw(), s.xw()}, {0.0, s.xw()});
 
     QVector<double> markerX, markerY;
     for (const TheoStep &step : s.theoretical_steps()) {
@@ -132,30 +132,30 @@ QImage draw_staircase(const CalSolution &s, const QStringList &fontFamilies)
     QCPGraph *markers = plot.addGraph(plot.xAxis, plot.yAxis);
     markers->setLineStyle(QCPGraph::lsNone);
     markers->setScatterStyle(
-        QCPScatterStyle(QCPScatterStyle::ssDisc, QPen(Qt::black), QBrush(Qt::black), marker_size));
+        QCPScatterStyle(QCPScatterStyle::ssDisc, QPen(Qt::black), QBrush(Qt::black), markerSize));
     markers->setData(markerX, markerY);
 
     QVector<double> pathX, pathY;
-    for (const QPointF &p : staircase_path(staircase_points(s.xd(), s.theoretical_steps()))) {
+    for (const QPointF &p : staircasePath(staircase_points(s.xd(), s.theoretical_steps()))) {
         pathX << p.x();
         pathY << p.y();
     }
-    add_polyline(plot, pathX, pathY);
-    add_polyline(plot, {0.0, 1.0}, {0.0, 1.0}, Qt::DashLine);
+    addPolyline(plot, pathX, pathY);
+    addPolyline(plot, {0.0, 1.0}, {0.0, 1.0}, Qt::DashLine);
 
-    const QPixmap pixmap = plot.toPixmap(staircase_width, staircase_height, staircase_scale);
+    const QPixmap pixmap = plot.toPixmap(staircaseWidth, staircaseHeight, staircaseScale);
     if (pixmap.isNull())
         return {};
     QImage grey = pixmap.toImage().convertToFormat(QImage::Format_Grayscale8);
     if (grey.isNull())
         return {};
-    grey = trim_to_content(grey, staircase_margin);
-    grey.setDotsPerMeterX(dots_per_metre_300dpi);
-    grey.setDotsPerMeterY(dots_per_metre_300dpi);
+    grey = trimToContent(grey, staircaseMargin);
+    grey.setDotsPerMeterX(dotsPerMetre300Dpi);
+    grey.setDotsPerMeterY(dotsPerMetre300Dpi);
     return grey;
 }
 
-QImage trim_to_content(const QImage &image, int margin)
+QImage trimToContent(const QImage &image, int margin)
 {
     const QImage grey = image.format() == QImage::Format_Grayscale8
                             ? image

@@ -18,12 +18,12 @@ class CalSolution;
 struct TheoStep;
 
 // The figure in logical pixels (96 per inch) and the scale to 300 per inch.
-inline constexpr int staircase_width = 960;
-inline constexpr int staircase_height = 768;
-inline constexpr double staircase_scale = 3.125;
+inline constexpr int staircaseWidth = 960;
+inline constexpr int staircaseHeight = 768;
+inline constexpr double staircaseScale = 3.125;
 // White kept around the trimmed figure, in pixels of the picture.
-inline constexpr int staircase_margin = 30;
-inline constexpr int dots_per_metre_300dpi = 11811;
+inline constexpr int staircaseMargin = 30;
+inline constexpr int dotsPerMetre300Dpi = 11811;
 
 // The vertices of the stepped path for N steps: (xd, xd), then (x_k, y_k+1)
 // for k = 1 to N - 1, then (x_N, x_N). The path holds each vertex's y until
@@ -33,15 +33,15 @@ std::vector<QPointF> staircase_points(double xd, const std::vector<TheoStep> &st
 
 // The staircase path with its corners: each vertex of staircase_points followed
 // by the corner that holds its y until the next vertex's x.
-std::vector<QPointF> staircase_path(const std::vector<QPointF> &points);
+std::vector<QPointF> staircasePath(const std::vector<QPointF> &points);
 
 // Draws the figure of a calculated solution; text in the first available of
 // the families. A null image when it could not be drawn.
-QImage draw_staircase(const CalSolution &solution, const QStringList &fontFamilies);
+QImage drawStaircase(const CalSolution &solution, const QStringList &fontFamilies);
 
 // The image in 8-bit grey, cut to the bounding box of its non-white pixels
 // widened by the margin on each side (within the image). An all-white image
 // stays whole.
-QImage trim_to_content(const QImage &image, int margin);
+QImage trimToContent(const QImage &image, int margin);
 
 } // namespace kolmira::stages

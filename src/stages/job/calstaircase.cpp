@@ -18,14 +18,14 @@ namespace kolmira::stages {
 
 namespace {
 
-StaircaseOutcome not_written(const QString &path, const QString &why)
+StaircaseOutcome notWritten(const QString &path, const QString &why)
 {
     return {false, path, why};
 }
 
 } // namespace
 
-std::optional<QString> save_picture(const QImage &picture, const QString &path)
+std::optional<QString> savePicture(const QImage &picture, const QString &path)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
     const QByteArray format = suffix.toLatin1();
@@ -55,13 +55,13 @@ StaircaseOutcome plot_curve(const CalSolution &solution, const QString &file_pat
         path += QStringLiteral(".png");
     try {
         setup_chinese_font();
-        const QImage picture = draw_staircase(solution, chart_font_families());
+        const QImage picture = drawStaircase(solution, chart_font_families());
         if (picture.isNull())
-            return not_written(path, QStringLiteral("无法生成阶梯图图像"));
-        if (const auto why = save_picture(picture, path))
-            return not_written(path, *why);
+            return notWritten(path, QStringLiteral("无法生成阶梯图图像"));
+        if (const auto why = savePicture(picture, path))
+            return notWritten(path, *why);
     } catch (...) {
-        return not_written(path, current_error_text());
+        return notWritten(path, current_error_text());
     }
 
     QImageReader reader(path);

@@ -30,6 +30,6 @@ StaircaseOutcome plot_curve(const CalSolution &solution, const QString &file_pat
 
 // Writes the picture at path (absolute) in the format of its suffix, through
 // a temporary file; nothing when written, else why not (path unchanged).
-std::optional<QString> save_picture(const QImage &picture, const QString &path);
+std::optional<QString> savePicture(const QImage &picture, const QString &path);
 
 } // namespace kolmira::stages

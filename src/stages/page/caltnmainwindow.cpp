@@ -64,8 +64,8 @@ void caltnMainWindow::bind_signal()
     connect(m_ui->pushButton_cal, &QPushButton::clicked, this, &caltnMainWindow::on_cal_start);
     connect(m_ui->pushButton_savedocx, &QPushButton::clicked, this, &caltnMainWindow::on_savedocx);
     connect(m_ui->pushButton_savecurve, &QPushButton::clicked, this, &caltnMainWindow::on_plot);
-    // Not quit_program directly: the flag would become its waiting time.
-    connect(m_ui->pushButton_exit, &QPushButton::clicked, this, [] { quit_program(); });
+    // Not quitProgram directly: the flag would become its waiting time.
+    connect(m_ui->pushButton_exit, &QPushButton::clicked, this, [] { quitProgram(); });
 }
 
 void caltnMainWindow::set_btn_is_disable(int mode)
@@ -80,7 +80,7 @@ bool caltnMainWindow::is_number(const QString &s)
     return kolmira::is_number(s);
 }
 
-TheoInputTexts caltnMainWindow::input_texts() const
+TheoInputTexts caltnMainWindow::inputTexts() const
 {
     return {m_ui->lineEdit_XF_LK->text(),       m_ui->lineEdit_XD_LK->text(),
             m_ui->lineEdit_XW_LK->text(),       m_ui->lineEdit_alpha->text(),
@@ -88,7 +88,7 @@ TheoInputTexts caltnMainWindow::input_texts() const
             m_ui->lineEdit_stripping_k->text(), m_ui->lineEdit_stripping_b->text()};
 }
 
-bool caltnMainWindow::has_result() const
+bool caltnMainWindow::hasResult() const
 {
     return m_calsloution && !m_calsloution->cal_text().isEmpty();
 }
@@ -107,7 +107,7 @@ void caltnMainWindow::guarded(Action action)
         action();
     } catch (...) {
         try {
-            append(board::stamped(board::status_line(board::failure, current_error_text())));
+            append(board::stamped(board::statusLine(board::failure, current_error_text())));
         } catch (...) {
             // Nothing is left to report with; the page stays usable.
         }
@@ -116,12 +116,12 @@ void caltnMainWindow::guarded(Action action)
 
 bool caltnMainWindow::check_data()
 {
-    const QStringList findings = check_inputs(input_texts());
+    const QStringList findings = checkInputs(inputTexts());
     if (findings.isEmpty())
         return true;
-    m_ui->plainTextEdit_display->setPlainText(check_report_text(findings, asctime_now()));
+    m_ui->plainTextEdit_display->setPlainText(checkReportText(findings, asctimeNow()));
     append(board::stamped(
-        board::status_line(board::failure, QStringLiteral("数据检查不通过，无法计算"))));
+        board::statusLine(board::failure, QStringLiteral("数据检查不通过，无法计算"))));
     return false;
 }
 
@@ -131,19 +131,19 @@ void caltnMainWindow::on_cal_start()
     guarded([this] {
         if (!check_data())
             return;
-        const std::optional<TheoInputs> v = read_inputs(input_texts());
+        const std::optional<TheoInputs> v = readInputs(inputTexts());
         if (!v)
             return; // the check has just accepted every field
         CalSolution solution(v->xf, v->xd, v->xw, v->alpha, v->distill_k, v->distill_b, v->strip_k,
                              v->strip_b);
         // The stamp tells when the calculation began.
-        const QString stamp = asctime_now();
+        const QString stamp = asctimeNow();
         const std::optional<int> plates = solution.cal();
         if (!plates) {
             m_ui->plainTextEdit_display->setPlainText(
                 stamp
-                + board::status_line(board::failure,
-                                     QStringLiteral("计算失败：") + solution.failure()));
+                + board::statusLine(board::failure,
+                                    QStringLiteral("计算失败：") + solution.failure()));
             return;
         }
         // Kept only once complete: after a failed run the save buttons still
@@ -151,13 +151,13 @@ void caltnMainWindow::on_cal_start()
         m_calsloution = std::move(solution);
         const CalSolution &s = *m_calsloution;
         m_ui->plainTextEdit_display->setPlainText(
-            stamp + board::status_line(board::done, QStringLiteral("计算完成！"))
+            stamp + board::statusLine(board::done, QStringLiteral("计算完成！"))
             + QStringLiteral("\n理论板数(不包括再沸器)：%1块,其中精馏段：%2块,"
                              "提馏段(包括进料板、不包括再沸器)：%3块;进料板在第%4块")
                   .arg(*plates)
                   .arg(s.distill_stages())
                   .arg(s.strip_stages())
-                  .arg(s.feed_plate()));
+                  .arg(s.feedPlate()));
         append(QStringLiteral("\n计算过程如下：\n"));
         append(s.cal_text());
         // The counts and the feed plate above a long text stay in view.
@@ -165,30 +165,30 @@ void caltnMainWindow::on_cal_start()
     });
 }
 
-void caltnMainWindow::choose_save_path(std::optional<QString> &field, const QString &fileName,
-                                       const QString &filter)
+void caltnMainWindow::chooseSavePath(std::optional<QString> &field, const QString &fileName,
+                                     const QString &filter)
 {
-    field = m_dialogs.saveFile(m_ui->centralwidget->window(), save_dialog_caption, fileName, filter);
-    append(board::status_line(board::note, field->isEmpty() ? QStringLiteral("取消选择保存位置")
-                                                            : QStringLiteral("选择完成")));
+    field = m_dialogs.saveFile(m_ui->centralwidget->window(), saveDialogCaption, fileName, filter);
+    append(board::statusLine(board::note, field->isEmpty() ? QStringLiteral("取消选择保存位置")
+                                                           : QStringLiteral("选择完成")));
 }
 
 void caltnMainWindow::choose_jieti_save_path()
 {
-    choose_save_path(m_jietiPath, staircase_file_name, staircase_filter);
+    chooseSavePath(m_jietiPath, staircaseFileName, staircaseFilter);
 }
 
 void caltnMainWindow::choose_docx_save_path()
 {
-    choose_save_path(m_docxPath, report_file_name, report_filter);
+    chooseSavePath(m_docxPath, reportFileName, reportFilter);
 }
 
-bool caltnMainWindow::ready_to_save(const std::optional<QString> &field, const QString &noResultText)
+bool caltnMainWindow::readyToSave(const std::optional<QString> &field, const QString &noResultText)
 {
     if (field->isEmpty())
         return false;
-    if (!has_result()) {
-        append(board::stamped(board::status_line(board::note, noResultText)));
+    if (!hasResult()) {
+        append(board::stamped(board::statusLine(board::note, noResultText)));
         return false;
     }
     return true;
@@ -198,11 +198,11 @@ void caltnMainWindow::on_savedocx()
 {
     guarded([this] {
         choose_docx_save_path();
-        if (!ready_to_save(m_docxPath, QStringLiteral("无计算结果可以保存")))
+        if (!readyToSave(m_docxPath, QStringLiteral("无计算结果可以保存")))
             return;
         const QString outcome = write_to_docx(*m_calsloution, *m_docxPath);
         m_docxPath.reset();
-        append(board::stamped(board::status_line(board::note, outcome)));
+        append(board::stamped(board::statusLine(board::note, outcome)));
     });
 }
 
@@ -210,17 +210,17 @@ void caltnMainWindow::on_plot()
 {
     guarded([this] {
         choose_jieti_save_path();
-        if (!ready_to_save(m_jietiPath, QStringLiteral("无法绘制：无计算结果")))
+        if (!readyToSave(m_jietiPath, QStringLiteral("无法绘制：无计算结果")))
             return;
         const StaircaseOutcome outcome = plot_curve(*m_calsloution, *m_jietiPath);
         m_jietiPath.reset();
         if (!outcome.written) {
             append(board::stamped(
-                board::status_line(board::failure, QStringLiteral("绘制失败：") + outcome.text)));
+                board::statusLine(board::failure, QStringLiteral("绘制失败：") + outcome.text)));
             return;
         }
-        append(board::stamped(board::status_line(board::done, QStringLiteral("绘制完成"))));
-        append(board::status_line(board::note, outcome.text));
+        append(board::stamped(board::statusLine(board::done, QStringLiteral("绘制完成"))));
+        append(board::statusLine(board::note, outcome.text));
     });
 }
 

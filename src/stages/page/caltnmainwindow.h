@@ -26,11 +26,11 @@ class theo_stage_ui;
 namespace kolmira::stages {
 
 // The save dialogs: title, proposed name and filter of each output.
-inline const QString save_dialog_caption = QStringLiteral("选择文件保存位置");
-inline const QString report_file_name = QStringLiteral("逐板计算过程.docx");
-inline const QString report_filter = QStringLiteral("WORD文档 (*.docx)");
-inline const QString staircase_file_name = QStringLiteral("阶梯图.png");
-inline const QString staircase_filter = QStringLiteral("图形文件 (*.png)");
+inline const QString saveDialogCaption = QStringLiteral("选择文件保存位置");
+inline const QString reportFileName = QStringLiteral("逐板计算过程.docx");
+inline const QString reportFilter = QStringLiteral("WORD文档 (*.docx)");
+inline const QString staircaseFileName = QStringLiteral("阶梯图.png");
+inline const QString staircaseFilter = QStringLiteral("图形文件 (*.png)");
 
 // The page window is also the page the shell holds: the shell shows the
 // form's central widget as the tab and keeps this window (hidden) alive.
@@ -76,15 +76,15 @@ public:
 private:
     void ui_init();
     void bind_signal();
-    TheoInputTexts input_texts() const;
-    bool has_result() const;
+    TheoInputTexts inputTexts() const;
+    bool hasResult() const;
     // The save dialog of one output; its answer (empty when cancelled)
     // replaces the field.
-    void choose_save_path(std::optional<QString> &field, const QString &fileName,
-                          const QString &filter);
+    void chooseSavePath(std::optional<QString> &field, const QString &fileName,
+                        const QString &filter);
     // After the dialog: whether a path was chosen and there is a result to
     // save (the board says so when there is none).
-    bool ready_to_save(const std::optional<QString> &field, const QString &noResultText);
+    bool readyToSave(const std::optional<QString> &field, const QString &noResultText);
     void append(const QString &text);
     // Runs an action; an error that escapes it becomes a board line.
     template<typename Action>
