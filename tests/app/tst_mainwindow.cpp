@@ -196,6 +196,22 @@ private slots:
                      "QTabBar::tab:selected { font-size: 13px; font-weight: bold; }"));
     }
 
+    void trayPageIsSecondTab()
+    {
+        MainWindow w;
+        QVERIFY(w.tabs->count() >= 2);
+        QCOMPARE(w.kindOfTab(1), PageKind::Tray);
+        QCOMPARE(w.tabs->tabText(1), QStringLiteral("板式塔塔板布置图"));
+        QWidget *page = w.tabs->widget(1);
+        QCOMPARE(page->objectName(), QStringLiteral("centralwidget"));
+        QCOMPARE(page->window(), &w);
+        auto *zones = page->findChild<QTabWidget *>(QStringLiteral("tb_tabWidget"));
+        QVERIFY(zones);
+        QCOMPARE(zones->count(), 5);
+        // The tray page styles its zone tabs itself.
+        QVERIFY(zones->tabBar()->styleSheet().contains(QStringLiteral("font-size: 13px")));
+    }
+
     void plateByPlatePageHasItsTab()
     {
         MainWindow w;
@@ -203,7 +219,7 @@ private slots:
         for (int i = 0; i < w.tabs->count(); ++i)
             if (w.kindOfTab(i) == PageKind::PlateByPlate)
                 at = i;
-        QVERIFY(at > 0); // after the condition diagram's
+        QCOMPARE(at, 2); // after the condition diagram's and the tray's
         QCOMPARE(w.tabs->tabText(at), QStringLiteral("逐板计算理论板"));
         QWidget *page = w.tabs->widget(at);
         QCOMPARE(page->objectName(), QStringLiteral("centralwidget"));
