@@ -2,5 +2,8 @@
 # Shortcut stage calculator (Gilliland chart): sources, relative to src/stages.
 # Add extra libraries to stages_link (e.g. kolmira_ooxml, kolmira_cad).
 list(APPEND stages_sources
+  check/jllcheck.cpp check/jllcheck.h
+  check/jllgilliland.cpp check/jllgilliland.h
+  check/jllsolution.cpp check/jllsolution.h
   drawing/chinesefont.cpp drawing/chinesefont.h
 )

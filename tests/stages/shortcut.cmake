@@ -12,3 +12,6 @@ if(KOLMIRA_CJK_BOLD)
             $<TARGET_FILE_DIR:tst_shortcut_chinesefont>/fonts/SourceHanSansSC-Bold.otf
     VERBATIM)
 endif()
+
+kolmira_add_test(NAME tst_shortcut_solution SOURCES tst_shortcut_solution.cpp LIBS kolmira_stages)
+kolmira_add_test(NAME tst_shortcut_check SOURCES tst_shortcut_check.cpp LIBS kolmira_stages)

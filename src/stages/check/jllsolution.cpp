@@ -1,0 +1,254 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "jllsolution.h"
+
+#include "jllgilliland.h"
+
+#include "common/numbertext.h"
+
+#include <cmath>
+
+namespace kolmira::stages {
+
+namespace {
+
+double r3(double value)
+{
+    return round_half_even(value, 3);
+}
+
+QString num(double value)
+{
+    return shortest_text(value);
+}
+
+QString num(long long value)
+{
+    return QString::number(value);
+}
+
+bool in_unit_range(double x)
+{
+    return x >= 0 && x <= 1;
+}
+
+} // namespace
+
+void JllSololution::sec_init(double xf_, double xd_, double xw_, double q_, double rvsrmin_,
+                             double alpha_, double jll_Y_, bool man_jlly)
+{
+    xf = xf_;
+    xd = xd_;
+    xw = xw_;
+    q = q_;
+    rvsrmin = rvsrmin_;
+    alpha = alpha_;
+    jll_Y = man_jlly ? jll_Y_ : -1;
+}
+
+JllOutcome JllSololution::cal_jll()
+{
+    JllSololution next = *this;
+    for (QString (JllSololution::*step)() :
+         {&JllSololution::cal_Nmin, &JllSololution::cal_xq_yq, &JllSololution::cal_Rmin,
+          &JllSololution::cal_NT, &JllSololution::cal_NF}) {
+        QString reason = (next.*step)();
+        if (!reason.isEmpty())
+            return {false, reason};
+    }
+    *this = std::move(next);
+    return {true, QString()};
+}
+
+std::optional<double> JllSololution::cal_y_from_phase_equilibrium_curve(double current_x) const
+{
+    const double denominator = 1 + (alpha - 1) * current_x;
+    if (denominator == 0)
+        return std::nullopt;
+    return r3(alpha * current_x / denominator);
+}
+
+// Fenske: the minimum stages between the top and the bottom, less the reboiler.
+QString JllSololution::cal_Nmin()
+{
+    if (1 - xd == 0 || xw == 0)
+        return jll_refusal::out_of_range;
+    const double S = (xd / (1 - xd)) * ((1 - xw) / xw);
+    if (!(S > 0) || !(alpha > 0) || std::log(alpha) == 0)
+        return jll_refusal::out_of_range;
+    const double n = r3(std::log(S) / std::log(alpha) - 1);
+    if (!std::isfinite(n))
+        return jll_refusal::out_of_range;
+    Nmin = n;
+    if (Nmin <= 0)
+        return jll_refusal::no_minimum_stage;
+    return {};
+}
+
+// The feed line y = q/(q-1)·x - xf/(q-1) meets the equilibrium curve where
+// A·x² + B·x + C = 0. The root in 0..1 is taken in the form without
+// cancellation, which also holds when A rounds to zero (a feed line so flat
+// that the quadratic degenerates to B·x + C = 0: the saturated-vapour answer).
+QString JllSololution::cal_xq_yq()
+{
+    double x = 0;
+    std::optional<double> y;
+    if (q == 1) {
+        x = xf;
+        y = cal_y_from_phase_equilibrium_curve(xf);
+    } else if (q == 0) {
+        const double denominator = alpha - (alpha - 1) * xf;
+        if (denominator == 0)
+            return jll_refusal::out_of_range;
+        x = r3(xf / denominator);
+        y = xf;
+    } else {
+        const double A = r3((alpha - 1) * q);
+        const double B = r3(alpha + q - alpha * q - xf * (alpha - 1));
+        const double C = -xf;
+        const double delta = B * B - 4 * A * C;
+        if (std::isinf(delta))
+            return jll_refusal::out_of_range;
+        if (delta > 0) {
+            const double s = std::sqrt(delta);
+            double x1 = std::nan("");
+            if (B >= 0)
+                x1 = 2 * C / (-B - s);
+            else if (A != 0)
+                x1 = (-B + s) / 2 / A;
+            x1 = r3(x1);
+            if (in_unit_range(x1)) {
+                x = x1;
+            } else {
+                if (A == 0)
+                    return jll_refusal::no_intersection;
+                x = r3((-B - s) / 2 / A);
+            }
+        } else if (delta == 0 && A != 0) {
+            x = r3(-B / 2 / A);
+        } else {
+            return jll_refusal::no_intersection;
+        }
+        y = cal_y_from_phase_equilibrium_curve(x);
+    }
+    if (!in_unit_range(x))
+        return jll_refusal::no_intersection;
+    if (!y || !std::isfinite(*y))
+        return jll_refusal::out_of_range;
+    xq = x;
+    yq = *y;
+    return {};
+}
+
+QString JllSololution::cal_Rmin()
+{
+    if (yq == xq)
+        return jll_refusal::no_intersection;
+    const double r = r3((xd - yq) / (yq - xq));
+    if (!std::isfinite(r))
+        return jll_refusal::out_of_range;
+    rmin = r;
+    if (rmin <= 0)
+        return jll_refusal::no_minimum_reflux;
+    return {};
+}
+
+// The Gilliland reading, solved for the stage count: Y = (NT - Nmin)/(NT + 1).
+QString JllSololution::cal_NT()
+{
+    R = r3(rvsrmin * rmin);
+    if (!std::isfinite(R) || R + 1 == 0)
+        return jll_refusal::out_of_range;
+    jll_X = r3((R - rmin) / (R + 1));
+    if (jll_Y == -1)
+        jll_Y = r3(gilliland_y(jll_X));
+    if (!(jll_X >= 0 && jll_X < 1 && jll_Y > 0 && jll_Y < 1))
+        return jll_refusal::gilliland_out_of_range;
+    NT_source = r3((Nmin + jll_Y) / (1 - jll_Y));
+    if (!std::isfinite(NT_source) || NT_source > jll_max_stages)
+        return jll_refusal::too_many_stages;
+    NT_round = static_cast<long long>(std::ceil(NT_source));
+    return {};
+}
+
+// The feed stage shares the stages out as the rectifying section's minimum
+// stages share the column's; the whole number is taken from the unrounded
+// quotient, ties to even.
+QString JllSololution::cal_NF()
+{
+    if (xf == 0)
+        return jll_refusal::out_of_range;
+    const double S1 = (xd / (1 - xd)) * ((1 - xf) / xf);
+    if (!(S1 > 0))
+        return jll_refusal::out_of_range;
+    Nmin_1 = r3(std::log(S1) / std::log(alpha) - 1);
+    Nmin_2 = r3(Nmin - Nmin_1);
+    const double Q = (static_cast<double>(NT_round) * Nmin_1) / Nmin;
+    if (!std::isfinite(Nmin_1) || !std::isfinite(Nmin_2) || !std::isfinite(Q))
+        return jll_refusal::out_of_range;
+    NF_source = r3(Q);
+    const double whole = std::nearbyint(Q);
+    if (whole < 1)
+        return jll_refusal::feed_above_top;
+    if (whole > static_cast<double>(NT_round))
+        return jll_refusal::feed_below_bottom;
+    NF_round = static_cast<long long>(whole);
+    return {};
+}
+
+void JllSololution::create_cal_text()
+{
+    QString text;
+    text += QStringLiteral(
+                "1.计算Nmin\n  由芬斯克方程Nmin = ln((xd/(1-xd))·((1-xw)/xw))/ln(α) - 1 = ln((")
+            + num(xd) + QStringLiteral("/(1-") + num(xd) + QStringLiteral("))·((1-") + num(xw)
+            + QStringLiteral(")/") + num(xw) + QStringLiteral("))/ln(") + num(alpha)
+            + QStringLiteral(") - 1 = ") + num(Nmin) + QStringLiteral(" (不包含再沸器)\n");
+
+    QString section2 = QStringLiteral("2.计算最小回流比Rmin\n  进料热状态参数q=") + num(q);
+    if (q == 1) {
+        section2 += QStringLiteral(",则q线方程为x = xf = ") + num(xf);
+    } else if (q == 0) {
+        section2 += QStringLiteral(",则q线方程为y = xf = ") + num(xf);
+    } else {
+        section2 += QStringLiteral(",则q线方程为y = q/(q-1)·x - xf/(q-1) = ") + num(q)
+                    + QStringLiteral("/(") + num(q) + QStringLiteral("-1)·x - ") + num(xf)
+                    + QStringLiteral("/(") + num(q) + QStringLiteral("-1) = ")
+                    + num(r3(q / (q - 1))) + QStringLiteral("x - ") + num(r3(xf / (q - 1)));
+    }
+    section2 += QStringLiteral("\n  平衡线方程y = αx/(1+(α-1)x) = ") + num(alpha)
+                + QStringLiteral("x/(1+(") + num(alpha) + QStringLiteral("-1)x) = ") + num(alpha)
+                + QStringLiteral("x/(1+") + num(alpha - 1)
+                + QStringLiteral("x)，联立两个方程解得xq=") + num(xq)
+                + QStringLiteral("\n  带入平衡线得yq = ") + num(alpha) + QStringLiteral("×")
+                + num(xq) + QStringLiteral("/(1+(") + num(alpha) + QStringLiteral("-1)×") + num(xq)
+                + QStringLiteral(") = ") + num(yq)
+                + QStringLiteral(" 则Rmin = (xd - yq)/(yq - xq) = (") + num(xd)
+                + QStringLiteral(" - ") + num(yq) + QStringLiteral(")/(") + num(yq)
+                + QStringLiteral(" - ") + num(xq) + QStringLiteral(") = ") + num(rmin)
+                + QStringLiteral("\n");
+    text += section2;
+
+    text += QStringLiteral("3.计算理论板数NT\n  R/Rmin = ") + num(rvsrmin)
+            + QStringLiteral("，则 R = ") + num(rvsrmin) + QStringLiteral("×") + num(rmin)
+            + QStringLiteral(" = ") + num(R)
+            + QStringLiteral("，则吉利兰图横坐标X = (R - Rmin)/(R + 1) = (") + num(R)
+            + QStringLiteral(" - ") + num(rmin) + QStringLiteral(")/(") + num(R)
+            + QStringLiteral(" + 1) = ") + num(jll_X)
+            + QStringLiteral("，查吉利兰图得纵坐标Y = (NT - Nmin)/(NT + 1) = ") + num(jll_Y)
+            + QStringLiteral("，解得NT = ") + num(NT_source) + QStringLiteral("，圆整为NT = ")
+            + num(NT_round) + QStringLiteral("。\n");
+
+    text += QStringLiteral("4.确定进料板位置NF\n  精馏段最小理论板数Nmin,1 = "
+                           "ln((xd/(1-xd))·((1-xf)/xf))/ln(α) - 1 = ln((")
+            + num(xd) + QStringLiteral("/(1-") + num(xd) + QStringLiteral("))·((1-") + num(xf)
+            + QStringLiteral(")/") + num(xf) + QStringLiteral("))/ln(") + num(alpha)
+            + QStringLiteral(") - 1 = ") + num(Nmin_1)
+            + QStringLiteral("，则提馏段最小理论板数Nmin,2 = Nmin- Nmin,1 = ") + num(Nmin)
+            + QStringLiteral(" - ") + num(Nmin_1) + QStringLiteral(" = ") + num(Nmin_2)
+            + QStringLiteral("。\n  进料板位置按比例分配：NF = NT·(Nmin,1/Nmin) = ") + num(NT_round)
+            + QStringLiteral("×(") + num(Nmin_1) + QStringLiteral("/") + num(Nmin)
+            + QStringLiteral(") = ") + num(NF_source) + QStringLiteral(" ≈ ") + num(NF_round);
+    cal_text = text;
+}
+
+} // namespace kolmira::stages
