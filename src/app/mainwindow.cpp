@@ -1,24 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow.h"
 
-#include "condition/conditionpage.h"
-#include "condition/startcadthread.h"
-
-#include "ui_MAIN_DRAW.h"
+#include "common/error.h"
 
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include <stdexcept>
+#include <algorithm>
 
 namespace kolmira::app {
 
 namespace {
 constexpr int no_limit = QWIDGETSIZE_MAX;
-}
 
-MainWindow::MainWindow(QWidget *parent)
+const QString form_tab_style = QStringLiteral(
+    "QTabBar::tab { font-size: 11px; font-weight: bold;  min-height: 30px;}"
+    "QTabBar::tab:selected { font-size: 13px; font-weight: bold; }");
+} // namespace
+
+MainWindow::MainWindow(const std::vector<ui::PageFactory> &pages, QWidget *parent)
     : QMainWindow(parent)
 {
     central_widget = new QWidget(this);
@@ -29,54 +30,76 @@ MainWindow::MainWindow(QWidget *parent)
     tabs = new QTabWidget(this);
     main_layout->addWidget(tabs);
 
-    build_pages();
+    // Every page is made before the first tab is added: a page that cannot be
+    // set up takes the others down with it while they are still apart.
+    const ui::PageHost host = pageHost();
+    std::vector<std::unique_ptr<ui::Page>> made;
+    for (const ui::PageFactory &make : pages) {
+        ui::PageResult result = make ? make(host) : ui::PageResult{};
+        if (!result.page)
+            throw Error(QStringLiteral("工具页面无法建立: ")
+                        + (result.error.isEmpty() ? QStringLiteral("未知错误") : result.error));
+        made.push_back(std::move(result.page));
+    }
+    for (std::unique_ptr<ui::Page> &page : made)
+        add_page(std::move(page));
 
     if (tabs->count() > 0)
         tabs->setCurrentIndex(0);
-    const PageSize first = page_size(m_tabKinds.empty() ? PageKind::Condition : m_tabKinds.front());
+    const PageSize first = page_size(kind_of_tab(0));
     resize(first.size);
     setMinimumSize(first.minimum);
 
     connect(tabs, &QTabWidget::currentChanged, this, &MainWindow::on_tab_changed);
     update_tab_font();
-    if (m_conditionTabWidget) {
-        connect(m_conditionTabWidget, &QTabWidget::currentChanged, this,
-                &MainWindow::update_tabwidget_font);
-    }
     update_tabwidget_font();
 }
 
-MainWindow::~MainWindow() = default;
-
-void MainWindow::build_pages()
+MainWindow::~MainWindow()
 {
-    // Each tool page adds its tab here, in the order of the tool pages.
-    auto condition = std::make_shared<condition::ConditionPage>();
-    if (!condition->isReady()) // the page has logged why
-        throw std::runtime_error("the condition-diagram page could not be set up");
-    condition::install_condition_jobs(*condition);
-    m_conditionTabWidget = condition->ui().tabWidget;
-    add_page(PageKind::Condition, condition->centralWidget(), condition);
+    // The pages go before the widgets do: nothing that fires while the tabs
+    // are taken down may reach this half-destroyed window.
+    tabs->disconnect(this);
+    for (const std::unique_ptr<ui::Page> &page : m_pages) {
+        if (QTabWidget *formTabs = page->formTabs())
+            formTabs->disconnect(this);
+    }
 }
 
-void MainWindow::add_page(PageKind kind, QWidget *pageWidget, std::shared_ptr<QObject> pageObject)
+ui::PageHost MainWindow::pageHost()
 {
-    tabs->addTab(pageWidget, page_title(kind));
-    m_tabKinds.push_back(kind);
-    if (pageObject)
-        m_pages.push_back(std::move(pageObject));
+    // The help viewer is not built yet: the pages say that help is not
+    // available.
+    return ui::PageHost{};
+}
+
+void MainWindow::add_page(std::unique_ptr<ui::Page> page)
+{
+    if (!page)
+        return;
+    const auto at = std::upper_bound(m_pages.begin(), m_pages.end(), page->kind(),
+                                     [](PageKind kind, const std::unique_ptr<ui::Page> &other) {
+                                         return kind < other->kind();
+                                     });
+    const int index = static_cast<int>(at - m_pages.begin());
+    tabs->insertTab(index, page->widget(), page->title());
+    if (QTabWidget *formTabs = page->formTabs()) {
+        connect(formTabs, &QTabWidget::currentChanged, this, &MainWindow::update_tabwidget_font);
+        formTabs->tabBar()->setStyleSheet(form_tab_style);
+    }
+    m_pages.insert(at, std::move(page));
 }
 
 PageKind MainWindow::kind_of_tab(int idx) const
 {
-    if (idx < 0 || static_cast<std::size_t>(idx) >= m_tabKinds.size())
+    if (idx < 0 || static_cast<std::size_t>(idx) >= m_pages.size())
         return PageKind::Condition;
-    return m_tabKinds[static_cast<std::size_t>(idx)];
+    return m_pages[static_cast<std::size_t>(idx)]->kind();
 }
 
 void MainWindow::on_tab_changed(int idx)
 {
-    if (idx < 0 || static_cast<std::size_t>(idx) >= m_tabKinds.size())
+    if (idx < 0 || static_cast<std::size_t>(idx) >= m_pages.size())
         return;
     const PageSize page = page_size(kind_of_tab(idx));
     setMinimumSize(page.minimum);
@@ -98,11 +121,10 @@ void MainWindow::update_tab_font()
 
 void MainWindow::update_tabwidget_font()
 {
-    if (!m_conditionTabWidget)
-        return;
-    m_conditionTabWidget->tabBar()->setStyleSheet(
-        QStringLiteral("QTabBar::tab { font-size: 11px; font-weight: bold;  min-height: 30px;}"
-                       "QTabBar::tab:selected { font-size: 13px; font-weight: bold; }"));
+    for (const std::unique_ptr<ui::Page> &page : m_pages) {
+        if (QTabWidget *formTabs = page->formTabs())
+            formTabs->tabBar()->setStyleSheet(form_tab_style);
+    }
 }
 
 } // namespace kolmira::app

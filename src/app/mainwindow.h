@@ -3,6 +3,9 @@
 #pragma once
 
 #include "pagesizes.h"
+#include "toolpages.h"
+
+#include "UI/page.h"
 
 #include <QMainWindow>
 
@@ -18,12 +21,16 @@ class MainWindow : public QMainWindow
 {
     Q_OBJECT
 public:
-    explicit MainWindow(QWidget *parent = nullptr);
+    // Makes every page of the list and takes it into a tab, in the order of
+    // the page kinds. Throws kolmira::Error with the reason when a page
+    // cannot be set up.
+    explicit MainWindow(const std::vector<ui::PageFactory> &pages = toolPages(),
+                        QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    // Takes a page's widget into a new tab; the page object that owns the
-    // widget's handlers is held for the window's lifetime.
-    void add_page(PageKind kind, QWidget *pageWidget, std::shared_ptr<QObject> pageObject = {});
+    // Takes the page into a tab at the place of its kind and holds the page
+    // for the window's lifetime.
+    void add_page(std::unique_ptr<ui::Page> page);
 
     void on_tab_changed(int idx);
     void update_tab_font();
@@ -36,11 +43,10 @@ public:
     QTabWidget *tabs = nullptr;
 
 private:
-    void build_pages();
+    // What the window offers the pages it makes.
+    ui::PageHost pageHost();
 
-    std::vector<PageKind> m_tabKinds;
-    std::vector<std::shared_ptr<QObject>> m_pages;
-    QTabWidget *m_conditionTabWidget = nullptr;
+    std::vector<std::unique_ptr<ui::Page>> m_pages; // in tab order
 };
 
 } // namespace kolmira::app
