@@ -28,8 +28,8 @@ inline const QStringList chart_fallback_families = {QStringLiteral("DejaVu Sans"
 QString chart_font_path(const QString &programDir);
 
 // Registers the chart font file of the program's own directory (once per
-// process) and makes its Simplified Chinese family the head of the chart
-// families. Answers false, and leaves the fallback families, when the file is
+// process, through the shared font registry) and makes its Simplified Chinese
+// family the head of the chart families. Answers false, and leaves the fallback families, when the file is
 // missing or gives no family; nothing is reported.
 bool setup_chinese_font();
 // The same for the program directory given.
