@@ -2,6 +2,7 @@
 #include "toolpages.h"
 
 #include "condition/pagefactory.h"
+#include "stages/page/shortcutpagefactory.h"
 
 namespace kolmira::app {
 
@@ -9,6 +10,7 @@ std::vector<ui::PageFactory> toolPages()
 {
     return {
         condition::makeConditionPage,
+        stages::makeShortcutPage,
     };
 }
 

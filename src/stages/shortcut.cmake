@@ -6,4 +6,11 @@ list(APPEND stages_sources
   check/jllgilliland.cpp check/jllgilliland.h
   check/jllsolution.cpp check/jllsolution.h
   drawing/chinesefont.cpp drawing/chinesefont.h
+  drawing/jllmarkerbox.cpp drawing/jllmarkerbox.h
+  drawing/jllticker.cpp drawing/jllticker.h
+  page/jllplotwidget.cpp page/jllplotwidget.h
+  page/jllreport.cpp page/jllreport.h
+  page/shortcutpage.cpp page/shortcutpage.h
+  page/shortcutpagefactory.cpp page/shortcutpagefactory.h
 )
+list(APPEND stages_link kolmira_ooxml)
