@@ -5,7 +5,10 @@
 
 #include "common/numbertext.h"
 
+#include <QStringView>
+
 #include <cmath>
+#include <initializer_list>
 
 namespace kolmira::stages {
 
@@ -195,59 +198,118 @@ QString JllSololution::cal_NF()
     return {};
 }
 
+// Built in one buffer from the texts of the values, each made once: the text
+// quotes the same values many times over.
 void JllSololution::create_cal_text()
 {
+    const QString txd = num(xd), txw = num(xw), txf = num(xf), tq = num(q), ta = num(alpha),
+                  tNmin = num(Nmin), txq = num(xq), tyq = num(yq), trmin = num(rmin), tR = num(R),
+                  tN1 = num(Nmin_1), tNT = num(NT_round);
     QString text;
-    text += QStringLiteral(
-                "1.计算Nmin\n  由芬斯克方程Nmin = ln((xd/(1-xd))·((1-xw)/xw))/ln(α) - 1 = ln((")
-            + num(xd) + QStringLiteral("/(1-") + num(xd) + QStringLiteral("))·((1-") + num(xw)
-            + QStringLiteral(")/") + num(xw) + QStringLiteral("))/ln(") + num(alpha)
-            + QStringLiteral(") - 1 = ") + num(Nmin) + QStringLiteral(" (不包含再沸器)\n");
+    text.reserve(1400);
+    const auto add = [&text](std::initializer_list<QStringView> pieces) {
+        for (const QStringView piece : pieces)
+            text += piece;
+    };
+    add({u"1.计算Nmin\n  由芬斯克方程Nmin = ln((xd/(1-xd))·((1-xw)/xw))/ln(α) - 1 = ln((", txd,
+         u"/(1-", txd, u"))·((1-", txw, u")/", txw, u"))/ln(", ta, u") - 1 = ", tNmin,
+         u" (不包含再沸器)\n"});
 
-    QString section2 = QStringLiteral("2.计算最小回流比Rmin\n  进料热状态参数q=") + num(q);
+    add({u"2.计算最小回流比Rmin\n  进料热状态参数q=", tq});
     if (q == 1) {
-        section2 += QStringLiteral(",则q线方程为x = xf = ") + num(xf);
+        add({u",则q线方程为x = xf = ", txf});
     } else if (q == 0) {
-        section2 += QStringLiteral(",则q线方程为y = xf = ") + num(xf);
+        add({u",则q线方程为y = xf = ", txf});
     } else {
-        section2 += QStringLiteral(",则q线方程为y = q/(q-1)·x - xf/(q-1) = ") + num(q)
-                    + QStringLiteral("/(") + num(q) + QStringLiteral("-1)·x - ") + num(xf)
-                    + QStringLiteral("/(") + num(q) + QStringLiteral("-1) = ")
-                    + num(r3(q / (q - 1))) + QStringLiteral("x - ") + num(r3(xf / (q - 1)));
+        add({u",则q线方程为y = q/(q-1)·x - xf/(q-1) = ", tq, u"/(", tq, u"-1)·x - ", txf, u"/(", tq,
+             u"-1) = ", num(r3(q / (q - 1))), u"x - ", num(r3(xf / (q - 1)))});
     }
-    section2 += QStringLiteral("\n  平衡线方程y = αx/(1+(α-1)x) = ") + num(alpha)
-                + QStringLiteral("x/(1+(") + num(alpha) + QStringLiteral("-1)x) = ") + num(alpha)
-                + QStringLiteral("x/(1+") + num(alpha - 1)
-                + QStringLiteral("x)，联立两个方程解得xq=") + num(xq)
-                + QStringLiteral("\n  带入平衡线得yq = ") + num(alpha) + QStringLiteral("×")
-                + num(xq) + QStringLiteral("/(1+(") + num(alpha) + QStringLiteral("-1)×") + num(xq)
-                + QStringLiteral(") = ") + num(yq)
-                + QStringLiteral(" 则Rmin = (xd - yq)/(yq - xq) = (") + num(xd)
-                + QStringLiteral(" - ") + num(yq) + QStringLiteral(")/(") + num(yq)
-                + QStringLiteral(" - ") + num(xq) + QStringLiteral(") = ") + num(rmin)
-                + QStringLiteral("\n");
-    text += section2;
+    add({u"\n  平衡线方程y = αx/(1+(α-1)x) = ",
+         ta,
+         u"x/(1+(",
+         ta,
+         u"-1)x) = ",
+         ta,
+         u"x/(1+",
+         num(alpha - 1),
+         u"x)，联立两个方程解得xq=",
+         txq,
+         u"\n  带入平衡线得yq = ",
+         ta,
+         u"×",
+         txq,
+         u"/(1+(",
+         ta,
+         u"-1)×",
+         txq,
+         u") = ",
+         tyq,
+         u" 则Rmin = (xd - yq)/(yq - xq) = (",
+         txd,
+         u" - ",
+         tyq,
+         u")/(",
+         tyq,
+         u" - ",
+         txq,
+         u") = ",
+         trmin,
+         u"\n"});
 
-    text += QStringLiteral("3.计算理论板数NT\n  R/Rmin = ") + num(rvsrmin)
-            + QStringLiteral("，则 R = ") + num(rvsrmin) + QStringLiteral("×") + num(rmin)
-            + QStringLiteral(" = ") + num(R)
-            + QStringLiteral("，则吉利兰图横坐标X = (R - Rmin)/(R + 1) = (") + num(R)
-            + QStringLiteral(" - ") + num(rmin) + QStringLiteral(")/(") + num(R)
-            + QStringLiteral(" + 1) = ") + num(jll_X)
-            + QStringLiteral("，查吉利兰图得纵坐标Y = (NT - Nmin)/(NT + 1) = ") + num(jll_Y)
-            + QStringLiteral("，解得NT = ") + num(NT_source) + QStringLiteral("，圆整为NT = ")
-            + num(NT_round) + QStringLiteral("。\n");
+    const QString trv = num(rvsrmin);
+    add({u"3.计算理论板数NT\n  R/Rmin = ",
+         trv,
+         u"，则 R = ",
+         trv,
+         u"×",
+         trmin,
+         u" = ",
+         tR,
+         u"，则吉利兰图横坐标X = (R - Rmin)/(R + 1) = (",
+         tR,
+         u" - ",
+         trmin,
+         u")/(",
+         tR,
+         u" + 1) = ",
+         num(jll_X),
+         u"，查吉利兰图得纵坐标Y = (NT - Nmin)/(NT + 1) = ",
+         num(jll_Y),
+         u"，解得NT = ",
+         num(NT_source),
+         u"，圆整为NT = ",
+         tNT,
+         u"。\n"});
 
-    text += QStringLiteral("4.确定进料板位置NF\n  精馏段最小理论板数Nmin,1 = "
-                           "ln((xd/(1-xd))·((1-xf)/xf))/ln(α) - 1 = ln((")
-            + num(xd) + QStringLiteral("/(1-") + num(xd) + QStringLiteral("))·((1-") + num(xf)
-            + QStringLiteral(")/") + num(xf) + QStringLiteral("))/ln(") + num(alpha)
-            + QStringLiteral(") - 1 = ") + num(Nmin_1)
-            + QStringLiteral("，则提馏段最小理论板数Nmin,2 = Nmin- Nmin,1 = ") + num(Nmin)
-            + QStringLiteral(" - ") + num(Nmin_1) + QStringLiteral(" = ") + num(Nmin_2)
-            + QStringLiteral("。\n  进料板位置按比例分配：NF = NT·(Nmin,1/Nmin) = ") + num(NT_round)
-            + QStringLiteral("×(") + num(Nmin_1) + QStringLiteral("/") + num(Nmin)
-            + QStringLiteral(") = ") + num(NF_source) + QStringLiteral(" ≈ ") + num(NF_round);
+    add({u"4.确定进料板位置NF\n  精馏段最小理论板数Nmin,1 = "
+         u"ln((xd/(1-xd))·((1-xf)/xf))/ln(α) - 1 = ln((",
+         txd,
+         u"/(1-",
+         txd,
+         u"))·((1-",
+         txf,
+         u")/",
+         txf,
+         u"))/ln(",
+         ta,
+         u") - 1 = ",
+         tN1,
+         u"，则提馏段最小理论板数Nmin,2 = Nmin- Nmin,1 = ",
+         tNmin,
+         u" - ",
+         tN1,
+         u" = ",
+         num(Nmin_2),
+         u"。\n  进料板位置按比例分配：NF = NT·(Nmin,1/Nmin) = ",
+         tNT,
+         u"×(",
+         tN1,
+         u"/",
+         tNmin,
+         u") = ",
+         num(NF_source),
+         u" ≈ ",
+         num(NF_round)});
     cal_text = text;
 }
 
