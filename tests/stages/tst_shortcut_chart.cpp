@@ -120,6 +120,13 @@ private slots:
         QCOMPARE(w.canvas->yAxis->label(), QStringLiteral("(N-Nₘᵢₙ)/(N+1)"));
         QCOMPARE(w.canvas->xAxis->scaleType(), QCPAxis::stLogarithmic);
         QCOMPARE(w.canvas->yAxis->range(), QCPRange(0.01, 1));
+        // The figure's size in inches is the canvas's preferred size.
+        const auto preferred = [](const JililanPlotWidget &c) {
+            return static_cast<const QWidget *>(c.canvas)->sizeHint();
+        };
+        QCOMPARE(preferred(w), QSize(4 * w.logicalDpiX(), 4 * w.logicalDpiY()));
+        QCOMPARE(preferred(JililanPlotWidget(nullptr, QSizeF(6, 3))),
+                 QSize(6 * w.logicalDpiX(), 3 * w.logicalDpiY()));
         // The tool bar: three tools, no separators, then the read-out.
         QStringList tools;
         for (QAction *a : w.toolbar->actions())
@@ -267,6 +274,8 @@ private slots:
         QVERIFY(dir.isValid());
         JililanPlotWidget w;
         w.resize(700, 460);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.mark_point(0.344, 0.352);
         QString answer;
         QStringList asked, warnings;
