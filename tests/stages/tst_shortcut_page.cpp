@@ -15,6 +15,7 @@
 #include "../ooxml/pythoncheck.h"
 
 #include <QElapsedTimer>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -242,8 +243,14 @@ private slots:
         QVERIFY(page.jllsol.cal_text.isEmpty());
 
         type_inputs(page, Inputs());
+        page.show(); // the board's scroll range needs a laid-out page
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
         QTest::mouseClick(page.ui->idc_pushButton_cal, Qt::LeftButton);
         QVERIFY(buttons_enabled(page));
+        // The board shows its head, the results line, not the text's end.
+        const QScrollBar *scroll = page.ui->idc_plainTextEdit_display->verticalScrollBar();
+        QVERIFY(scroll->maximum() > 0);
+        QCOMPARE(scroll->value(), 0);
         const QStringList lines = board(page).split(QLatin1Char('\n'));
         QCOMPARE(lines.at(0).size(), 24);
         QCOMPARE(lines.at(1), QStringLiteral("......✅计算完成！......"));

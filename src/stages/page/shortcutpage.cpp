@@ -13,6 +13,8 @@
 #include "UI/shortcut_form.h"
 
 #include <QHBoxLayout>
+#include <QScrollBar>
+#include <QTextCursor>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -208,6 +210,10 @@ void IntegratedMainWindow::on_idc_pushButton_cal_clicked()
         + QStringLiteral("，吉利兰图Y值：") + shortest_text(s.jll_Y) + QStringLiteral("。"));
     ui->idc_plainTextEdit_display->appendPlainText(QStringLiteral("\n计算过程如下：\n"));
     ui->idc_plainTextEdit_display->appendPlainText(s.cal_text);
+    // The board is short: show its head, the results line, rather than the
+    // end of the calculation text that appending scrolled to.
+    ui->idc_plainTextEdit_display->moveCursor(QTextCursor::Start);
+    ui->idc_plainTextEdit_display->ensureCursorVisible();
 }
 
 void IntegratedMainWindow::write_board_failure(const QString &what)
