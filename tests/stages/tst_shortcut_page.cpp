@@ -41,6 +41,7 @@ struct Inputs
 {
     QString xf = QStringLiteral("0.5"), xd = QStringLiteral("0.95"), xw = QStringLiteral("0.05"),
             q = QStringLiteral("1"), rvsrmin = QStringLiteral("2"), alpha = QStringLiteral("2.5");
+    QString typedY; // ticks "手动" and types Y when not empty
 };
 
 void type_inputs(IntegratedMainWindow &page, const Inputs &in)
@@ -51,6 +52,11 @@ void type_inputs(IntegratedMainWindow &page, const Inputs &in)
     page.ui->idc_lineEdit_q->setText(in.q);
     page.ui->idc_lineEdit_rvsrmin->setText(in.rvsrmin);
     page.ui->idc_lineEdit_alpha->setText(in.alpha);
+    if (!in.typedY.isEmpty()) {
+        if (!page.ui->checkBox->isChecked())
+            page.ui->checkBox->click();
+        page.ui->idc_lineEdit_jlly->setText(in.typedY);
+    }
 }
 
 // The recompute the timer would run, at once.
@@ -287,6 +293,9 @@ private slots:
         in.q = QStringLiteral("99.99");
         QTest::newRow("no minimum reflux") << in << jll_refusal::no_minimum_reflux;
         in = Inputs();
+        in.typedY = QStringLiteral("0.999999999999999");
+        QTest::newRow("stage count beyond any column") << in << jll_refusal::too_many_stages;
+        in = Inputs();
         in.xf = QStringLiteral("0.94");
         in.q = QStringLiteral("0");
         QTest::newRow("feed next to the top") << in << jll_refusal::feed_above_top;
@@ -320,7 +329,10 @@ private slots:
         }
         QCOMPARE(page.jllsol.cal_text, text);
         QCOMPARE(page.jllsol.NT_source, nt);
-        QVERIFY(!page.jililan_widget->marked_point);
+        // The recompute of the refused inputs took the point off; a typed Y
+        // alone is no such recompute, the point shows the fields.
+        if (in.typedY.isEmpty())
+            QVERIFY(!page.jililan_widget->marked_point);
     }
 
     void manualY()
