@@ -39,7 +39,7 @@ Figures figures(std::vector<double> runs)
 }
 
 // Microseconds per calculation, timed over batches of many.
-Figures time_calculation(double q, int runs)
+Figures timeCalculation(double q, int runs)
 {
     constexpr int batch = 2000;
     std::vector<double> perCall;
@@ -66,8 +66,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
 
-    const Figures liquid = time_calculation(1, runs);
-    const Figures quadratic = time_calculation(1.5, runs);
+    const Figures liquid = timeCalculation(1, runs);
+    const Figures quadratic = timeCalculation(1.5, runs);
     std::printf("calculation (cal_jll + create_cal_text), q = 1:   median %.2f us, fastest %.2f us\n",
                 liquid.median, liquid.fastest);
     std::printf("calculation (cal_jll + create_cal_text), q = 1.5: median %.2f us, fastest %.2f us\n",

@@ -10,7 +10,7 @@
 
 namespace kolmira::ui {
 
-inline QString main_window_tr(const char *sourceText, const char *disambiguation)
+inline QString mainWindowTr(const char *sourceText, const char *disambiguation)
 {
     return QCoreApplication::translate("MainWindow", sourceText, disambiguation);
 }

@@ -24,7 +24,7 @@ struct Place
 };
 
 // Every object of the form with its class, parent and place, in build order.
-const QList<std::pair<const char *, Place>> &form_objects()
+const QList<std::pair<const char *, Place>> &formObjects()
 {
     static const QList<std::pair<const char *, Place>> objects = {
         {"centralwidget", {"QWidget", "MainWindow", "", -1}},
@@ -134,7 +134,7 @@ QList<QObject *> members(const ShortcutForm &f)
             f.statusbar};
 }
 
-QFont form_font()
+QFont formFont()
 {
     QFont font;
     font.setFamilies({QStringLiteral("Source Han Sans SC")});
@@ -178,7 +178,7 @@ private slots:
         QCOMPARE(window.objectName(), QStringLiteral("MainWindow"));
         const QList<QObject *> got = members(f);
         QCOMPARE(got.size(), 49);
-        const auto &expected = form_objects();
+        const auto &expected = formObjects();
         for (int i = 0; i < expected.size(); ++i) {
             const QString name = QLatin1String(expected[i].first);
             const Place &place = expected[i].second;
@@ -223,7 +223,7 @@ private slots:
             if (!w->testAttribute(Qt::WA_SetFont))
                 continue;
             ++withFont;
-            QCOMPARE(w->font(), form_font());
+            QCOMPARE(w->font(), formFont());
         }
         QCOMPARE(withFont, 26);
         QVERIFY(!f.checkBox->testAttribute(Qt::WA_SetFont));

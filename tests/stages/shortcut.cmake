@@ -15,5 +15,7 @@ endif()
 
 kolmira_add_test(NAME tst_shortcut_solution SOURCES tst_shortcut_solution.cpp LIBS kolmira_stages)
 kolmira_add_test(NAME tst_shortcut_check SOURCES tst_shortcut_check.cpp LIBS kolmira_stages)
-kolmira_add_test(NAME tst_shortcut_chart SOURCES tst_shortcut_chart.cpp LIBS kolmira_stages)
-kolmira_add_test(NAME tst_shortcut_page SOURCES tst_shortcut_page.cpp LIBS kolmira_stages)
+kolmira_add_test(NAME tst_shortcut_chart SOURCES tst_shortcut_chart.cpp
+  LIBS kolmira_stages kolmira_test_support)
+kolmira_add_test(NAME tst_shortcut_page SOURCES tst_shortcut_page.cpp
+  LIBS kolmira_stages kolmira_test_support)

@@ -5,6 +5,8 @@
 #include "stages/drawing/jllticker.h"
 #include "stages/page/jllplotwidget.h"
 
+#include "support/artifacts.h"
+
 #include <QAction>
 #include <QLabel>
 #include <QSignalSpy>
@@ -19,10 +21,10 @@ using kolmira::ui::MessageIcon;
 
 namespace {
 
-const QStringList full_view_labels{QStringLiteral("0.01"), QStringLiteral("0.02"),
-                                   QStringLiteral("0.04"), QStringLiteral("0.1"),
-                                   QStringLiteral("0.2"),  QStringLiteral("0.4"),
-                                   QStringLiteral("0.6"),  QStringLiteral("1")};
+const QStringList fullViewLabels{QStringLiteral("0.01"), QStringLiteral("0.02"),
+                                 QStringLiteral("0.04"), QStringLiteral("0.1"),
+                                 QStringLiteral("0.2"),  QStringLiteral("0.4"),
+                                 QStringLiteral("0.6"),  QStringLiteral("1")};
 
 QStringList labels(const QCPAxis *axis)
 {
@@ -31,7 +33,7 @@ QStringList labels(const QCPAxis *axis)
 }
 
 // The pixel of a chart point.
-QPoint pixel_of(const JililanPlotWidget &w, double x, double y)
+QPoint pixelOf(const JililanPlotWidget &w, double x, double y)
 {
     return QPointF(w.canvas->xAxis->coordToPixel(x), w.canvas->yAxis->coordToPixel(y)).toPoint();
 }
@@ -96,7 +98,7 @@ private slots:
         QFETCH(QString, box);
         QCOMPARE(format_coord(x, y), readout);
         if (!box.isEmpty())
-            QCOMPARE(QLatin1Char('(') + fixed3_text(x) + QStringLiteral(", ") + fixed3_text(y)
+            QCOMPARE(QLatin1Char('(') + fixed3Text(x) + QStringLiteral(", ") + fixed3Text(y)
                          + QLatin1Char(')'),
                      box);
     }
@@ -149,21 +151,21 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.canvas->replot();
-        QCOMPARE(labels(w.canvas->xAxis), full_view_labels);
-        QCOMPARE(labels(w.canvas->yAxis), full_view_labels);
+        QCOMPARE(labels(w.canvas->xAxis), fullViewLabels);
+        QCOMPARE(labels(w.canvas->yAxis), fullViewLabels);
         JllLogTicker ticker;
         QVector<double> majors, minors;
         QVector<QString> tickLabels;
         ticker.generate(QCPRange(0.01, 1), QLocale(), QLatin1Char('g'), 6, majors, &minors,
                         &tickLabels);
-        QCOMPARE(majors, jll_major_ticks);
+        QCOMPARE(majors, jllMajorTicks);
         QCOMPARE(minors,
                  (QVector<double>{0.03, 0.05, 0.06, 0.07, 0.08, 0.09, 0.3, 0.5, 0.7, 0.8, 0.9}));
 
         // Drag a rectangle with the zoom tool from (0.15, 0.5) to (0.7, 0.12).
         w.toolbar->zoomAction->trigger();
-        const QPoint from = pixel_of(w, 0.15, 0.5);
-        const QPoint to = pixel_of(w, 0.7, 0.12);
+        const QPoint from = pixelOf(w, 0.15, 0.5);
+        const QPoint to = pixelOf(w, 0.7, 0.12);
         QTest::mousePress(w.canvas, Qt::LeftButton, {}, from);
         QTest::mouseMove(w.canvas, (from + to) / 2);
         QTest::mouseMove(w.canvas, to);
@@ -179,14 +181,14 @@ private slots:
                  (QStringList{QStringLiteral("0.2"), QStringLiteral("0.3"), QStringLiteral("0.4"),
                               QStringLiteral("0.5")}));
         // A click without a drag is no zoom.
-        QTest::mouseClick(w.canvas, Qt::LeftButton, {}, pixel_of(w, 0.3, 0.3));
+        QTest::mouseClick(w.canvas, Qt::LeftButton, {}, pixelOf(w, 0.3, 0.3));
         QCOMPARE(w.canvas->xAxis->range(), x);
 
         w.back();
         QVERIFY(!w.toolbar->backAction->isEnabled());
         QCOMPARE(w.canvas->xAxis->range(), QCPRange(0.01, 1));
-        QCOMPARE(labels(w.canvas->xAxis), full_view_labels);
-        QCOMPARE(labels(w.canvas->yAxis), full_view_labels);
+        QCOMPARE(labels(w.canvas->xAxis), fullViewLabels);
+        QCOMPARE(labels(w.canvas->yAxis), fullViewLabels);
     }
 
     void markerStates()
@@ -258,7 +260,7 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.canvas->replot();
-        const QPoint inside = pixel_of(w, 0.5, 0.25);
+        const QPoint inside = pixelOf(w, 0.5, 0.25);
         QTest::mouseMove(w.canvas, inside);
         QCOMPARE(w.toolbar->coordinates->text(),
                  format_coord(w.canvas->xAxis->pixelToCoord(inside.x()),
@@ -294,20 +296,15 @@ private slots:
         QVERIFY(warnings.isEmpty());
 
         answer = dir.filePath(QStringLiteral("吉利兰图.png"));
-        w.save_figure();
+        w.saveFigure();
         QImage saved(answer);
         QVERIFY(!saved.isNull());
         QCOMPARE(saved.size(), w.canvas->size() * w.canvas->devicePixelRatioF());
         QVERIFY(warnings.isEmpty());
-        const QString artifacts = qEnvironmentVariable("KOLMIRA_ARTIFACTS_DIR");
-        if (!artifacts.isEmpty()) {
-            QDir().mkpath(artifacts);
-            QFile::remove(artifacts + QStringLiteral("/吉利兰图.png"));
-            QVERIFY(QFile::copy(answer, artifacts + QStringLiteral("/吉利兰图.png")));
-        }
+        QVERIFY(kolmira::test::keepArtifact(answer, QStringLiteral("吉利兰图.png")));
 
         answer = dir.filePath(QStringLiteral("no such folder/吉利兰图.png"));
-        w.save_figure();
+        w.saveFigure();
         QCOMPARE(warnings.size(), 1);
         QVERIFY(warnings.first().contains(answer));
         QVERIFY(!QFile::exists(answer));

@@ -14,7 +14,7 @@ using namespace kolmira::stages;
 namespace {
 
 // The worked example with its X and Y fields filled in by a recompute.
-JllFormTexts valid_form()
+JllFormTexts validForm()
 {
     JllFormTexts f;
     f.xf = QStringLiteral("0.5");
@@ -62,55 +62,55 @@ private slots:
             << empty << reporting << (sixEmpty + QStringList{yNotNumber, xNotNumber});
         QTest::newRow("all empty, silent") << empty << silent << sixEmpty;
 
-        JllFormTexts f = valid_form();
+        JllFormTexts f = validForm();
         QTest::newRow("worked example") << f << reporting << QStringList();
         f.jllx.clear();
         f.jlly = QStringLiteral("5");
         QTest::newRow("silent mode leaves X and Y alone") << f << silent << QStringList();
 
-        f = valid_form();
+        f = validForm();
         f.xd = QStringLiteral("1.2");
         f.xw = QStringLiteral("0.6");
         QTest::newRow("bottom above feed, top above 1")
             << f << reporting
             << QStringList{QStringLiteral("轻组分xf不能小于等于xw"),
                            QStringLiteral("塔顶组成要大于0小于1")};
-        f = valid_form();
+        f = validForm();
         f.xf = QStringLiteral("0.3");
         f.xw = QStringLiteral("0.3");
         f.xd = QStringLiteral("0.9");
         QTest::newRow("feed equals bottom")
             << f << reporting << QStringList{QStringLiteral("轻组分xf不能小于等于xw")};
-        f = valid_form();
+        f = validForm();
         f.xf = QStringLiteral("0");
         QTest::newRow("feed 0") << f << reporting
                                 << QStringList{QStringLiteral("轻组分xf不能小于等于xw"),
                                                QStringLiteral("进料组成要大于0小于1")};
-        f = valid_form();
+        f = validForm();
         f.xd = QStringLiteral("1");
         QTest::newRow("top 1") << f << reporting
                                << QStringList{QStringLiteral("塔顶组成要大于0小于1")};
-        f = valid_form();
+        f = validForm();
         f.xf = QStringLiteral("abc");
         f.xd = QStringLiteral("1.5");
         QTest::newRow("one composition no number: no order rules")
             << f << reporting
             << QStringList{QStringLiteral("进料组成") + notNumber,
                            QStringLiteral("塔顶组成要大于0小于1")};
-        f = valid_form();
+        f = validForm();
         f.rvsrmin = QStringLiteral("1");
         f.alpha = QStringLiteral("1");
         QTest::newRow("R/Rmin and alpha at 1")
             << f << reporting
             << QStringList{QStringLiteral("R/Rmin要大于1"), QStringLiteral("相对挥发度要大于1")};
-        f = valid_form();
+        f = validForm();
         f.q = QStringLiteral("100");
         QTest::newRow("q 100") << f << reporting << QStringList{QStringLiteral("进料热状态q过大")};
         f.q = QStringLiteral("-100");
         QTest::newRow("q -100") << f << reporting << QStringList{QStringLiteral("进料热状态q过小")};
         f.q = QStringLiteral("-99.99");
         QTest::newRow("q -99.99") << f << reporting << QStringList();
-        f = valid_form();
+        f = validForm();
         f.xf = QStringLiteral(" 0.5 ");
         f.xd = QStringLiteral("9.5e-1");
         f.q = QStringLiteral("１");
@@ -118,7 +118,7 @@ private slots:
 
         // Words for infinity and not-a-number, and overflowing exponents, are
         // not numbers.
-        f = valid_form();
+        f = validForm();
         f.rvsrmin = QStringLiteral("inf");
         f.q = QStringLiteral("nan");
         f.xw = QStringLiteral("1e999");
@@ -128,7 +128,7 @@ private slots:
                                                         QStringLiteral("R/Rmin") + notNumber};
 
         // The chart fields, judged in the reporting mode only.
-        f = valid_form();
+        f = validForm();
         f.jlly = QStringLiteral("0.01");
         f.jllx = QStringLiteral("1");
         QTest::newRow("X 1 and Y 0.01 on the chart") << f << reporting << QStringList();
@@ -149,44 +149,43 @@ private slots:
             << QStringList{QStringLiteral("自定义吉利兰Y值超出范围，请检查参数设置")};
         f.jlly = QStringLiteral("0.5");
         QTest::newRow("typed Y 0.5") << f << reporting << QStringList();
-        f = valid_form();
+        f = validForm();
         f.jlly = QStringLiteral("abc"); // the computed Y has no rule for text
         QTest::newRow("computed Y not a number") << f << reporting << QStringList();
 
         // Inputs that pass every rule but leave no real column: the refusal is
         // the finding, and the stale chart fields are not judged.
-        f = valid_form();
+        f = validForm();
         f.xd = QStringLiteral("0.6");
         f.xw = QStringLiteral("0.4");
         f.alpha = QStringLiteral("2.25");
         f.jllx.clear();
-        QTest::newRow("refused: Nmin")
-            << f << reporting << QStringList{jll_refusal::no_minimum_stage};
+        QTest::newRow("refused: Nmin") << f << reporting << QStringList{jllRefusal::noMinimumStage};
         QTest::newRow("refused inputs pass the silent check") << f << silent << QStringList();
-        f = valid_form();
+        f = validForm();
         f.alpha = QStringLiteral("1.0001");
         f.jllx = QStringLiteral("7");
         QTest::newRow("refused: intersection")
-            << f << reporting << QStringList{jll_refusal::no_intersection};
-        f = valid_form();
+            << f << reporting << QStringList{jllRefusal::noIntersection};
+        f = validForm();
         f.q = QStringLiteral("99.99");
         QTest::newRow("refused: minimum reflux")
-            << f << reporting << QStringList{jll_refusal::no_minimum_reflux};
-        f = valid_form();
+            << f << reporting << QStringList{jllRefusal::noMinimumReflux};
+        f = validForm();
         f.manual = true;
         f.jlly = QStringLiteral("0.999999999999999");
         QTest::newRow("refused: stage count")
-            << f << reporting << QStringList{jll_refusal::too_many_stages};
-        f = valid_form();
+            << f << reporting << QStringList{jllRefusal::tooManyStages};
+        f = validForm();
         f.xf = QStringLiteral("0.94");
         f.q = QStringLiteral("0");
         QTest::newRow("refused: feed stage")
-            << f << reporting << QStringList{jll_refusal::feed_above_top};
-        f = valid_form();
+            << f << reporting << QStringList{jllRefusal::feedAboveTop};
+        f = validForm();
         f.xd = QStringLiteral("0.9999999999999999");
         f.xw = QStringLiteral("1e-300");
         QTest::newRow("refused: out of range")
-            << f << reporting << QStringList{jll_refusal::out_of_range};
+            << f << reporting << QStringList{jllRefusal::outOfRange};
     }
 
     void findings()
@@ -194,7 +193,7 @@ private slots:
         QFETCH(JllFormTexts, form);
         QFETCH(JllCheckMode, mode);
         QFETCH(QStringList, findings);
-        const JllCheckOutcome outcome = check_jll_inputs(form, mode);
+        const JllCheckOutcome outcome = checkJllInputs(form, mode);
         QCOMPARE(outcome.findings, findings);
         QCOMPARE(outcome.dataRight(), findings.isEmpty());
     }
@@ -203,19 +202,19 @@ private slots:
     {
         const QString stamp = QStringLiteral("Mon Dec  1 09:05:07 2026");
         QCOMPARE(
-            jll_check_report(JllCheckOutcome(), stamp),
+            jllCheckReport(JllCheckOutcome(), stamp),
             stamp
                 + QStringLiteral(
                     "\nℹ️数据检查完成，结果如下：\n       ✅基本数据合理\n"));
         JllCheckOutcome failed;
         failed.findings = QStringList{QStringLiteral("R/Rmin要大于1"),
                                       QStringLiteral("进料热状态q过大")};
-        QCOMPARE(jll_check_report(failed, stamp),
+        QCOMPARE(jllCheckReport(failed, stamp),
                  stamp
                      + QStringLiteral(
                          "\nℹ️数据检查完成，结果如下：\n    ❌1.R/Rmin要大于1\n    "
                          "❌2.进料热状态q过大\n"));
-        QCOMPARE(jll_check_failure_line(stamp),
+        QCOMPARE(jllCheckFailureLine(stamp),
                  stamp + QStringLiteral("\n......❌数据检查不通过，无法计算......"));
     }
 
@@ -251,11 +250,11 @@ private slots:
             case 0:
                 return text();
             case 1:
-                return kolmira::shortest_text(lo);
+                return kolmira::shortestText(lo);
             case 2:
-                return kolmira::shortest_text(std::nextafter(lo, hi));
+                return kolmira::shortestText(std::nextafter(lo, hi));
             default:
-                return kolmira::shortest_text(lo + (hi - lo) * random.generateDouble());
+                return kolmira::shortestText(lo + (hi - lo) * random.generateDouble());
             }
         };
         int passed = 0;
@@ -264,8 +263,8 @@ private slots:
             // Mostly columns that exist, with every edge of the rules in reach.
             const double xw = random.generateDouble() * 0.5;
             const double xd = 0.5 + random.generateDouble() * 0.5;
-            f.xw = random.bounded(8) ? kolmira::shortest_text(xw) : number(0, 0.5);
-            f.xd = random.bounded(8) ? kolmira::shortest_text(xd) : number(0.5, 1);
+            f.xw = random.bounded(8) ? kolmira::shortestText(xw) : number(0, 0.5);
+            f.xd = random.bounded(8) ? kolmira::shortestText(xd) : number(0.5, 1);
             f.xf = number(xw, xd);
             f.q = random.bounded(2) ? number(-2, 3) : number(-100, 100);
             f.rvsrmin = number(1, 5);
@@ -273,13 +272,13 @@ private slots:
             f.jllx = number(0, 1);
             f.jlly = number(0, 1);
             f.manual = random.bounded(2) == 1;
-            check_jll_inputs(f, JllCheckMode::Silent);
-            const JllCheckOutcome outcome = check_jll_inputs(f, JllCheckMode::Reporting);
+            checkJllInputs(f, JllCheckMode::Silent);
+            const JllCheckOutcome outcome = checkJllInputs(f, JllCheckMode::Reporting);
 
-            const auto value = [](const QString &t) { return kolmira::to_number(t).value_or(0.5); };
+            const auto value = [](const QString &t) { return kolmira::toNumber(t).value_or(0.5); };
             JllSololution s;
             s.sec_init(value(f.xf), value(f.xd), value(f.xw), value(f.q), value(f.rvsrmin),
-                       value(f.alpha), typed_jll_y(f), f.manual);
+                       value(f.alpha), typedJllY(f), f.manual);
             const JllOutcome calculated = s.cal_jll();
             const QString inputs = QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9")
                                        .arg(f.xf, f.xd, f.xw, f.q, f.rvsrmin, f.alpha, f.jllx,

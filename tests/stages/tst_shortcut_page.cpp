@@ -12,7 +12,9 @@
 #include "UI/opener.h"
 #include "UI/shortcut_form.h"
 
-#include "../ooxml/pythoncheck.h"
+#include "support/artifacts.h"
+#include "support/ezdxf.h"
+#include "support/recordingopener.h"
 
 #include <QElapsedTimer>
 #include <QScrollBar>
@@ -32,7 +34,7 @@ public:
     using QObject::receivers;
 };
 
-int receivers_of(QObject *sender, const char *signal)
+int receiversOf(QObject *sender, const char *signal)
 {
     return static_cast<SignalPeek *>(sender)->receivers(signal);
 }
@@ -44,7 +46,7 @@ struct Inputs
     QString typedY; // ticks "手动" and types Y when not empty
 };
 
-void type_inputs(IntegratedMainWindow &page, const Inputs &in)
+void typeInputs(IntegratedMainWindow &page, const Inputs &in)
 {
     page.ui->idc_lineEdit_XF_LK->setText(in.xf);
     page.ui->idc_lineEdit_XD_LK->setText(in.xd);
@@ -60,7 +62,7 @@ void type_inputs(IntegratedMainWindow &page, const Inputs &in)
 }
 
 // The recompute the timer would run, at once.
-void recompute_now(IntegratedMainWindow &page)
+void recomputeNow(IntegratedMainWindow &page)
 {
     page.debounce_timer->stop();
     page.update_jll_cood();
@@ -71,26 +73,26 @@ QString board(const IntegratedMainWindow &page)
     return page.ui->idc_plainTextEdit_display->toPlainText();
 }
 
-QList<QPushButton *> action_buttons(const IntegratedMainWindow &page)
+QList<QPushButton *> actionButtons(const IntegratedMainWindow &page)
 {
     return {page.ui->idc_pushButton_check, page.ui->idc_pushButton_savedocx,
             page.ui->idc_pushButton_cal, page.ui->idc_pushButton_exit};
 }
 
-bool buttons_enabled(const IntegratedMainWindow &page)
+bool buttonsEnabled(const IntegratedMainWindow &page)
 {
-    const auto buttons = action_buttons(page);
+    const auto buttons = actionButtons(page);
     return std::all_of(buttons.cbegin(), buttons.cend(),
                        [](QPushButton *b) { return b->isEnabled(); });
 }
 
 // A stamp of 24 characters, then the text.
-bool stamped_as(const QString &line, const QString &text)
+bool stampedAs(const QString &line, const QString &text)
 {
     return line.size() == 24 + text.size() && line.mid(24) == text;
 }
 
-const QString worked_result_line = QStringLiteral(
+const QString workedResultLine = QStringLiteral(
     "理论板数NT(不包括再沸器)：9块，进料板位置NF：第4块，最小回流比Rmin：1.103;回流比R：2.206，"
     "最小理论板数Nmin：5.427，吉利兰图X值：0.344，吉利兰图Y值：0.352。");
 
@@ -130,7 +132,7 @@ private slots:
         QVERIFY(!page.ui->idc_lineEdit_jllx->isEnabled());
         QVERIFY(!page.ui->idc_lineEdit_jlly->isEnabled());
         QVERIFY(page.ui->checkBox->isEnabled() && !page.ui->checkBox->isChecked());
-        QVERIFY(buttons_enabled(page));
+        QVERIFY(buttonsEnabled(page));
         QVERIFY(board(page).isEmpty());
         QVERIFY(!page.jililan_widget->marked_point);
         QVERIFY(page.debounce_timer->isSingleShot() && !page.debounce_timer->isActive());
@@ -144,10 +146,10 @@ private slots:
                                 static_cast<QObject *>(page.ui->idc_pushButton_check),
                                 static_cast<QObject *>(page.ui->idc_pushButton_exit),
                                 static_cast<QObject *>(page.ui->checkBox)})
-            QCOMPARE(receivers_of(button, SIGNAL(clicked(bool))), 1);
-        QCOMPARE(receivers_of(page.debounce_timer.get(), SIGNAL(timeout())), 1);
+            QCOMPARE(receiversOf(button, SIGNAL(clicked(bool))), 1);
+        QCOMPARE(receiversOf(page.debounce_timer.get(), SIGNAL(timeout())), 1);
         for (QLineEdit *edit : page.ui->layoutWidget->findChildren<QLineEdit *>())
-            QCOMPARE(receivers_of(edit, SIGNAL(textChanged(QString))), 1);
+            QCOMPARE(receiversOf(edit, SIGNAL(textChanged(QString))), 1);
     }
 
     // Edits closer together than 500 ms give one recompute, 500 ms after the
@@ -187,8 +189,8 @@ private slots:
     void recomputeMovesTheDesignPoint()
     {
         IntegratedMainWindow page;
-        type_inputs(page, Inputs());
-        recompute_now(page);
+        typeInputs(page, Inputs());
+        recomputeNow(page);
         QCOMPARE(page.ui->idc_lineEdit_jllx->text(), QStringLiteral("0.344"));
         QCOMPARE(page.ui->idc_lineEdit_jlly->text(), QStringLiteral("0.352"));
         JililanPlotWidget &chart = *page.jililan_widget;
@@ -199,15 +201,15 @@ private slots:
 
         // An input that fails the check: the point goes, X and Y stay.
         page.ui->idc_lineEdit_alpha->setText(QStringLiteral("abc"));
-        recompute_now(page);
+        recomputeNow(page);
         QVERIFY(!chart.marked_point);
         QCOMPARE(page.ui->idc_lineEdit_jllx->text(), QStringLiteral("0.344"));
         // Inputs the calculation refuses: the same.
         page.ui->idc_lineEdit_alpha->setText(QStringLiteral("2.5"));
-        recompute_now(page);
+        recomputeNow(page);
         QVERIFY(chart.marked_point);
         page.ui->idc_lineEdit_q->setText(QStringLiteral("99.99"));
-        recompute_now(page);
+        recomputeNow(page);
         QVERIFY(!chart.marked_point);
         QCOMPARE(page.ui->idc_lineEdit_jlly->text(), QStringLiteral("0.352"));
         QVERIFY(board(page).isEmpty());
@@ -220,8 +222,8 @@ private slots:
         IntegratedMainWindow page;
         Inputs in;
         in.rvsrmin = QStringLiteral("1.01"); // X = 0.005, off the chart
-        type_inputs(page, in);
-        recompute_now(page);
+        typeInputs(page, in);
+        recomputeNow(page);
         QCOMPARE(page.ui->idc_lineEdit_jllx->text(), QStringLiteral("0.005"));
         page.ui->idc_lineEdit_rvsrmin->setText(QStringLiteral("2"));
         QVERIFY(page.debounce_timer->isActive());
@@ -245,14 +247,14 @@ private slots:
         QCOMPARE(failed.at(2), QStringLiteral("    ❌1.进料组成中含有非数字(或空)"));
         QCOMPARE(failed.at(failed.size() - 2).size(), 24); // the second stamp
         QCOMPARE(failed.last(), QStringLiteral("......❌数据检查不通过，无法计算......"));
-        QVERIFY(buttons_enabled(page));
+        QVERIFY(buttonsEnabled(page));
         QVERIFY(page.jllsol.cal_text.isEmpty());
 
-        type_inputs(page, Inputs());
+        typeInputs(page, Inputs());
         page.show(); // the board's scroll range needs a laid-out page
         QVERIFY(QTest::qWaitForWindowExposed(&page));
         QTest::mouseClick(page.ui->idc_pushButton_cal, Qt::LeftButton);
-        QVERIFY(buttons_enabled(page));
+        QVERIFY(buttonsEnabled(page));
         // The board shows its head, the results line, not the text's end.
         const QScrollBar *scroll = page.ui->idc_plainTextEdit_display->verticalScrollBar();
         QVERIFY(scroll->maximum() > 0);
@@ -260,7 +262,7 @@ private slots:
         const QStringList lines = board(page).split(QLatin1Char('\n'));
         QCOMPARE(lines.at(0).size(), 24);
         QCOMPARE(lines.at(1), QStringLiteral("......✅计算完成！......"));
-        QCOMPARE(lines.at(2), worked_result_line);
+        QCOMPARE(lines.at(2), workedResultLine);
         QCOMPARE(lines.at(3), QString());
         QCOMPARE(lines.at(4), QStringLiteral("计算过程如下："));
         QCOMPARE(lines.at(5), QString());
@@ -285,24 +287,24 @@ private slots:
         in.xd = QStringLiteral("0.6");
         in.xw = QStringLiteral("0.4");
         in.alpha = QStringLiteral("2.25");
-        QTest::newRow("no minimum stage") << in << jll_refusal::no_minimum_stage;
+        QTest::newRow("no minimum stage") << in << jllRefusal::noMinimumStage;
         in = Inputs();
         in.alpha = QStringLiteral("1.0001");
-        QTest::newRow("no intersection") << in << jll_refusal::no_intersection;
+        QTest::newRow("no intersection") << in << jllRefusal::noIntersection;
         in = Inputs();
         in.q = QStringLiteral("99.99");
-        QTest::newRow("no minimum reflux") << in << jll_refusal::no_minimum_reflux;
+        QTest::newRow("no minimum reflux") << in << jllRefusal::noMinimumReflux;
         in = Inputs();
         in.typedY = QStringLiteral("0.999999999999999");
-        QTest::newRow("stage count beyond any column") << in << jll_refusal::too_many_stages;
+        QTest::newRow("stage count beyond any column") << in << jllRefusal::tooManyStages;
         in = Inputs();
         in.xf = QStringLiteral("0.94");
         in.q = QStringLiteral("0");
-        QTest::newRow("feed next to the top") << in << jll_refusal::feed_above_top;
+        QTest::newRow("feed next to the top") << in << jllRefusal::feedAboveTop;
         in = Inputs();
         in.xd = QStringLiteral("0.9999999999999999");
         in.xw = QStringLiteral("1e-300");
-        QTest::newRow("out of range") << in << jll_refusal::out_of_range;
+        QTest::newRow("out of range") << in << jllRefusal::outOfRange;
     }
 
     void refusalsUnderBothButtons()
@@ -310,13 +312,13 @@ private slots:
         QFETCH(Inputs, in);
         QFETCH(QString, reason);
         IntegratedMainWindow page;
-        type_inputs(page, Inputs());
+        typeInputs(page, Inputs());
         QTest::mouseClick(page.ui->idc_pushButton_cal, Qt::LeftButton);
         const QString text = page.jllsol.cal_text;
         const double nt = page.jllsol.NT_source;
         QVERIFY(!text.isEmpty());
 
-        type_inputs(page, in);
+        typeInputs(page, in);
         for (QPushButton *button : {page.ui->idc_pushButton_check, page.ui->idc_pushButton_cal}) {
             QTest::mouseClick(button, Qt::LeftButton);
             const QStringList lines = board(page).split(QLatin1Char('\n'));
@@ -325,7 +327,7 @@ private slots:
             QCOMPARE(lines.size(), 6);
             QCOMPARE(lines.at(3), QString());
             QCOMPARE(lines.last(), QStringLiteral("......❌数据检查不通过，无法计算......"));
-            QVERIFY(buttons_enabled(page));
+            QVERIFY(buttonsEnabled(page));
         }
         QCOMPARE(page.jllsol.cal_text, text);
         QCOMPARE(page.jllsol.NT_source, nt);
@@ -338,8 +340,8 @@ private slots:
     void manualY()
     {
         IntegratedMainWindow page;
-        type_inputs(page, Inputs());
-        recompute_now(page);
+        typeInputs(page, Inputs());
+        recomputeNow(page);
         QSignalSpy redraws(page.jililan_widget->canvas, &QCustomPlot::afterReplot);
         page.ui->checkBox->click(); // tick: Y is the user's, nothing else happens
         QVERIFY(page.ui->idc_lineEdit_jlly->isEnabled());
@@ -405,46 +407,40 @@ private slots:
         QTest::mouseClick(page.ui->idc_pushButton_savedocx, Qt::LeftButton);
         QStringList lines = board(page).split(QLatin1Char('\n'));
         QCOMPARE(lines.at(1), QStringLiteral("......ℹ️选择完成......"));
-        QVERIFY(stamped_as(lines.at(2), QStringLiteral("")));
+        QVERIFY(stampedAs(lines.at(2), QStringLiteral("")));
         QCOMPARE(lines.at(3), QStringLiteral("......ℹ️无计算结果可以保存......"));
         QVERIFY(!QFile::exists(path));
 
         // A calculation, then edits and their recompute, then the save: the
         // report holds the calculation.
-        type_inputs(page, Inputs());
+        typeInputs(page, Inputs());
         QTest::mouseClick(page.ui->idc_pushButton_cal, Qt::LeftButton);
         const QString calculated = page.jllsol.cal_text;
         page.ui->idc_lineEdit_rvsrmin->setText(QStringLiteral("1.5"));
-        recompute_now(page);
+        recomputeNow(page);
         QCOMPARE(page.ui->idc_lineEdit_jllx->text(), QStringLiteral("0.208"));
-        QList<QUrl> opened;
-        const kolmira::ui::UrlOpener refusing = kolmira::ui::setUrlOpener([&](const QUrl &url) {
-            opened << url;
-            return true;
-        });
-        QTest::mouseClick(page.ui->idc_pushButton_savedocx, Qt::LeftButton);
-        kolmira::ui::setUrlOpener(refusing);
+        {
+            kolmira::test::RecordingOpener opener;
+            QTest::mouseClick(page.ui->idc_pushButton_savedocx, Qt::LeftButton);
+            QCOMPARE(opener.asked, QList<QUrl>{QUrl::fromLocalFile(path)});
+        }
         QVERIFY(
             board(page).endsWith(QStringLiteral("\n......ℹ️计算过程成功保存......")));
-        QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(path)});
         QVERIFY(!page.docx_path);
-        if (kolmira::ooxml::test::python_module_available(QStringLiteral("docx"))) {
+        // Read back by python-docx: one paragraph with the calculation's lines.
+        if (!kolmira::test::runPython(QStringLiteral("import docx")).isNull()) {
             QString error;
-            const QString read = kolmira::ooxml::test::run_python(
-                QStringLiteral("import docx, sys\n"
-                               "d = docx.Document(sys.argv[1])\n"
-                               "sys.stdout.buffer.write('\\n'.join(p.text for p in "
-                               "d.paragraphs).encode('utf-8'))\n"),
-                {path}, &error);
+            const QString read
+                = kolmira::test::runPython(QStringLiteral(
+                                               "import docx, sys\n"
+                                               "d = docx.Document(sys.argv[1])\n"
+                                               "sys.stdout.buffer.write('\\n'.join(p.text for p in "
+                                               "d.paragraphs).encode('utf-8'))\n"),
+                                           {path}, &error);
             QVERIFY2(!read.isNull(), qPrintable(error));
             QCOMPARE(read, calculated);
         }
-        const QString artifacts = qEnvironmentVariable("KOLMIRA_ARTIFACTS_DIR");
-        if (!artifacts.isEmpty()) {
-            QDir().mkpath(artifacts);
-            QFile::remove(artifacts + QStringLiteral("/简洁法计算过程.docx"));
-            QVERIFY(QFile::copy(path, artifacts + QStringLiteral("/简洁法计算过程.docx")));
-        }
+        QVERIFY(kolmira::test::keepArtifact(path, QStringLiteral("简洁法计算过程.docx")));
 
         // The desktop refuses to open it: saved, but not opened.
         QTest::mouseClick(page.ui->idc_pushButton_savedocx, Qt::LeftButton);

@@ -232,19 +232,19 @@ private slots:
         QTest::newRow("A = 0.001")
             << 0.5 << 0.0004 << 2.5 << 0.95 << QList<double>{0.286, 0.5, 2.103} << none;
         QTest::newRow("equal roots at zero")
-            << 0.0 << 1.5 << 3.0 << 0.95 << QList<double>{} << jll_refusal::no_intersection;
+            << 0.0 << 1.5 << 3.0 << 0.95 << QList<double>{} << jllRefusal::noIntersection;
         QTest::newRow("x1 out of range, x2 too")
-            << 1.2 << 2.0 << 3.0 << 0.95 << QList<double>{} << jll_refusal::no_intersection;
+            << 1.2 << 2.0 << 3.0 << 0.95 << QList<double>{} << jllRefusal::noIntersection;
         QTest::newRow("x1 on the lower bound")
-            << 0.001 << 0.5 << 10.0 << 0.95 << QList<double>{} << jll_refusal::no_intersection;
+            << 0.001 << 0.5 << 10.0 << 0.95 << QList<double>{} << jllRefusal::noIntersection;
         QTest::newRow("x1 on the upper bound")
-            << 0.9999 << 5.0 << 2.5 << 0.95 << QList<double>{} << jll_refusal::no_intersection;
+            << 0.9999 << 5.0 << 2.5 << 0.95 << QList<double>{} << jllRefusal::noIntersection;
         QTest::newRow("alpha so close to 1 that yq = xq")
-            << 0.5 << 1.0 << 1.0001 << 0.95 << QList<double>{} << jll_refusal::no_intersection;
+            << 0.5 << 1.0 << 1.0001 << 0.95 << QList<double>{} << jllRefusal::noIntersection;
         QTest::newRow("yq above xd")
-            << 0.6 << 1.0 << 10.0 << 0.9 << QList<double>{} << jll_refusal::no_minimum_reflux;
+            << 0.6 << 1.0 << 10.0 << 0.9 << QList<double>{} << jllRefusal::noMinimumReflux;
         QTest::newRow("q = 99.99")
-            << 0.5 << 99.99 << 2.5 << 0.95 << QList<double>{} << jll_refusal::no_minimum_reflux;
+            << 0.5 << 99.99 << 2.5 << 0.95 << QList<double>{} << jllRefusal::noMinimumReflux;
     }
 
     void feedLine()
@@ -329,53 +329,53 @@ private slots:
         in.xd = 0.6;
         in.xw = 0.4;
         in.alpha = 2.25; // ln S / ln alpha - 1 is a tiny value of either sign
-        QTest::newRow("Nmin rounds to zero") << in << jll_refusal::no_minimum_stage;
+        QTest::newRow("Nmin rounds to zero") << in << jllRefusal::noMinimumStage;
         in.alpha = 3;
-        QTest::newRow("negative Nmin") << in << jll_refusal::no_minimum_stage;
+        QTest::newRow("negative Nmin") << in << jllRefusal::noMinimumStage;
         in = Inputs();
         in.alpha = 1;
-        QTest::newRow("alpha = 1") << in << jll_refusal::out_of_range;
+        QTest::newRow("alpha = 1") << in << jllRefusal::outOfRange;
         in.alpha = 0.5;
-        QTest::newRow("alpha below 1") << in << jll_refusal::no_minimum_stage;
+        QTest::newRow("alpha below 1") << in << jllRefusal::noMinimumStage;
         in = Inputs();
         in.xd = 1;
-        QTest::newRow("xd = 1") << in << jll_refusal::out_of_range;
+        QTest::newRow("xd = 1") << in << jllRefusal::outOfRange;
         in = Inputs();
         in.xw = 0;
-        QTest::newRow("xw = 0") << in << jll_refusal::out_of_range;
+        QTest::newRow("xw = 0") << in << jllRefusal::outOfRange;
         in = Inputs();
         in.xd = 0.9999999999999999;
         in.xw = 1e-300;
-        QTest::newRow("overflowing separation") << in << jll_refusal::out_of_range;
+        QTest::newRow("overflowing separation") << in << jllRefusal::outOfRange;
         in = Inputs();
         in.q = std::nan("");
-        QTest::newRow("q not a number") << in << jll_refusal::no_intersection;
+        QTest::newRow("q not a number") << in << jllRefusal::noIntersection;
         in = Inputs();
         in.manual = true;
         in.Y = 1;
-        QTest::newRow("Y = 1") << in << jll_refusal::gilliland_out_of_range;
+        QTest::newRow("Y = 1") << in << jllRefusal::gillilandOutOfRange;
         in.Y = 0;
-        QTest::newRow("Y = 0") << in << jll_refusal::gilliland_out_of_range;
+        QTest::newRow("Y = 0") << in << jllRefusal::gillilandOutOfRange;
         in.Y = 1.2;
-        QTest::newRow("Y above 1") << in << jll_refusal::gilliland_out_of_range;
+        QTest::newRow("Y above 1") << in << jllRefusal::gillilandOutOfRange;
         in = Inputs();
         in.rvsrmin = 0.5;
-        QTest::newRow("R below Rmin") << in << jll_refusal::gilliland_out_of_range;
+        QTest::newRow("R below Rmin") << in << jllRefusal::gillilandOutOfRange;
         in.rvsrmin = -1 / 1.103; // R = -1
-        QTest::newRow("R = -1") << in << jll_refusal::out_of_range;
+        QTest::newRow("R = -1") << in << jllRefusal::outOfRange;
         in = Inputs();
         in.manual = true;
         in.Y = 0.999999999999999;
-        QTest::newRow("stage count beyond any column") << in << jll_refusal::too_many_stages;
+        QTest::newRow("stage count beyond any column") << in << jllRefusal::tooManyStages;
         in = Inputs();
         in.xf = 0.94;
         in.q = 0; // a vapour feed keeps yq below xd
-        QTest::newRow("feed next to the top") << in << jll_refusal::feed_above_top;
+        QTest::newRow("feed next to the top") << in << jllRefusal::feedAboveTop;
         in.q = 1;
         in.xf = 0.01;
-        QTest::newRow("feed below the bottom") << in << jll_refusal::feed_below_bottom;
+        QTest::newRow("feed below the bottom") << in << jllRefusal::feedBelowBottom;
         in.xf = 0;
-        QTest::newRow("xf = 0") << in << jll_refusal::no_intersection;
+        QTest::newRow("xf = 0") << in << jllRefusal::noIntersection;
     }
 
     void refusals()
@@ -420,10 +420,10 @@ private slots:
         QFETCH(double, y);
         QFETCH(double, tolerance);
         if (tolerance == 0)
-            QCOMPARE(gilliland_y(x), y);
+            QCOMPARE(gillilandY(x), y);
         else
-            QVERIFY2(std::abs(gilliland_y(x) - y) <= tolerance,
-                     qPrintable(QString::number(gilliland_y(x), 'g', 17)));
+            QVERIFY2(std::abs(gillilandY(x) - y) <= tolerance,
+                     qPrintable(QString::number(gillilandY(x), 'g', 17)));
     }
 
     void gillilandArrayMatchesScalar()
@@ -432,10 +432,10 @@ private slots:
         for (int i = 0; i < 1000; ++i)
             xs.append(0.01 + 0.99 * i / 999);
         xs << -0.1 << 2.0 << std::nan("");
-        const QList<double> ys = gilliland_y(xs);
+        const QList<double> ys = gillilandY(xs);
         QCOMPARE(ys.size(), xs.size());
         for (int i = 0; i < xs.size() - 1; ++i)
-            QCOMPARE(ys[i], gilliland_y(xs[i]));
+            QCOMPARE(ys[i], gillilandY(xs[i]));
         QVERIFY(std::isnan(ys.last()));
     }
 };

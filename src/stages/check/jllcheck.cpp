@@ -16,30 +16,30 @@ namespace {
 
 // A Gilliland reading on the chart: 0.01 up to, not including, 1 (at Y = 1
 // the stage count divides by zero).
-bool y_on_chart(double value)
+bool yOnChart(double value)
 {
     return value >= 0.01 && value < 1;
 }
 
-bool x_on_chart(double value)
+bool xOnChart(double value)
 {
     return value >= 0.01 && value <= 1;
 }
 
 } // namespace
 
-double typed_jll_y(const JllFormTexts &form)
+double typedJllY(const JllFormTexts &form)
 {
-    return to_number(form.jlly).value_or(-1);
+    return toNumber(form.jlly).value_or(-1);
 }
 
-JllCheckOutcome check_jll_inputs(const JllFormTexts &form, JllCheckMode mode)
+JllCheckOutcome checkJllInputs(const JllFormTexts &form, JllCheckMode mode)
 {
     const bool reporting = mode == JllCheckMode::Reporting;
-    const std::optional<double> xf = to_number(form.xf), xd = to_number(form.xd),
-                                xw = to_number(form.xw), q = to_number(form.q),
-                                rvsrmin = to_number(form.rvsrmin), alpha = to_number(form.alpha),
-                                X = to_number(form.jllx), Y = to_number(form.jlly);
+    const std::optional<double> xf = toNumber(form.xf), xd = toNumber(form.xd),
+                                xw = toNumber(form.xw), q = toNumber(form.q),
+                                rvsrmin = toNumber(form.rvsrmin), alpha = toNumber(form.alpha),
+                                X = toNumber(form.jllx), Y = toNumber(form.jlly);
 
     // The rules in their order; those on the computed X and Y are marked,
     // since a refused calculation leaves them out.
@@ -82,11 +82,11 @@ JllCheckOutcome check_jll_inputs(const JllFormTexts &form, JllCheckMode mode)
         fire(QStringLiteral("R/Rmin要大于1"));
     if (alpha && *alpha <= 1)
         fire(QStringLiteral("相对挥发度要大于1"));
-    if (reporting && form.manual && Y && !y_on_chart(*Y))
+    if (reporting && form.manual && Y && !yOnChart(*Y))
         fire(QStringLiteral("自定义吉利兰Y值超出范围，请检查参数设置"));
-    if (reporting && !form.manual && Y && !y_on_chart(*Y))
+    if (reporting && !form.manual && Y && !yOnChart(*Y))
         fireComputed(QStringLiteral("计算出的吉利兰Y值超出范围，请检查参数设置"));
-    if (reporting && X && !x_on_chart(*X))
+    if (reporting && X && !xOnChart(*X))
         fireComputed(QStringLiteral("计算出的吉利兰X值超出范围，请检查参数设置"));
     if (q && *q >= 100)
         fire(QStringLiteral("进料热状态q过大"));
@@ -98,7 +98,7 @@ JllCheckOutcome check_jll_inputs(const JllFormTexts &form, JllCheckMode mode)
                                           [](const Finding &f) { return !f.onComputed; });
     if (reporting && inputsRight) {
         JllSololution trial;
-        trial.sec_init(*xf, *xd, *xw, *q, *rvsrmin, *alpha, typed_jll_y(form), form.manual);
+        trial.sec_init(*xf, *xd, *xw, *q, *rvsrmin, *alpha, typedJllY(form), form.manual);
         const JllOutcome calculated = trial.cal_jll();
         if (!calculated.ok) {
             outcome.findings << calculated.reason;
@@ -110,7 +110,7 @@ JllCheckOutcome check_jll_inputs(const JllFormTexts &form, JllCheckMode mode)
     return outcome;
 }
 
-QString jll_check_report(const JllCheckOutcome &outcome, const QString &stamp)
+QString jllCheckReport(const JllCheckOutcome &outcome, const QString &stamp)
 {
     QString text = stamp + QStringLiteral("\nℹ️数据检查完成，结果如下：\n");
     if (outcome.dataRight())
@@ -120,9 +120,9 @@ QString jll_check_report(const JllCheckOutcome &outcome, const QString &stamp)
     return text;
 }
 
-QString jll_check_failure_line(const QString &stamp)
+QString jllCheckFailureLine(const QString &stamp)
 {
-    return stamp + board::status_line(board::failure, QStringLiteral("数据检查不通过，无法计算"));
+    return stamp + board::statusLine(board::failure, QStringLiteral("数据检查不通过，无法计算"));
 }
 
 } // namespace kolmira::stages

@@ -32,16 +32,16 @@ struct JllCheckOutcome
     bool dataRight() const { return findings.isEmpty(); }
 };
 
-JllCheckOutcome check_jll_inputs(const JllFormTexts &form, JllCheckMode mode);
+JllCheckOutcome checkJllInputs(const JllFormTexts &form, JllCheckMode mode);
 
 // The Y handed to the calculation: the Y field's value when it holds a
 // number, else -1 (read from the Gilliland fit).
-double typed_jll_y(const JllFormTexts &form);
+double typedJllY(const JllFormTexts &form);
 
 // Board texts of a check, each led by its own time stamp: the report that
 // replaces the board's text, and, when the data are not right, the failure
 // paragraph appended after it.
-QString jll_check_report(const JllCheckOutcome &outcome, const QString &stamp);
-QString jll_check_failure_line(const QString &stamp);
+QString jllCheckReport(const JllCheckOutcome &outcome, const QString &stamp);
+QString jllCheckFailureLine(const QString &stamp);
 
 } // namespace kolmira::stages

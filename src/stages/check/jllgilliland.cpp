@@ -5,18 +5,18 @@
 
 namespace kolmira::stages {
 
-double gilliland_y(double x)
+double gillilandY(double x)
 {
     return 12.31 * std::pow(x, 6) - 40.396 * std::pow(x, 5) + 51.411 * std::pow(x, 4)
            - 32.298 * std::pow(x, 3) + 10.881 * std::pow(x, 2) - 2.6166 * x + 0.7339;
 }
 
-QList<double> gilliland_y(const QList<double> &x)
+QList<double> gillilandY(const QList<double> &x)
 {
     QList<double> y;
     y.reserve(x.size());
     for (const double value : x)
-        y.append(gilliland_y(value));
+        y.append(gillilandY(value));
     return y;
 }
 

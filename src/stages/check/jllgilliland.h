@@ -13,7 +13,7 @@
 
 namespace kolmira::stages {
 
-double gilliland_y(double x);
-QList<double> gilliland_y(const QList<double> &x);
+double gillilandY(double x);
+QList<double> gillilandY(const QList<double> &x);
 
 } // namespace kolmira::stages

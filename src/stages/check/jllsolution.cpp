@@ -16,12 +16,12 @@ namespace {
 
 double r3(double value)
 {
-    return round_half_even(value, 3);
+    return roundHalfEven(value, 3);
 }
 
 QString num(double value)
 {
-    return shortest_text(value);
+    return shortestText(value);
 }
 
 QString num(long long value)
@@ -29,7 +29,7 @@ QString num(long long value)
     return QString::number(value);
 }
 
-bool in_unit_range(double x)
+bool inUnitRange(double x)
 {
     return x >= 0 && x <= 1;
 }
@@ -74,16 +74,16 @@ std::optional<double> JllSololution::cal_y_from_phase_equilibrium_curve(double c
 QString JllSololution::cal_Nmin()
 {
     if (1 - xd == 0 || xw == 0)
-        return jll_refusal::out_of_range;
+        return jllRefusal::outOfRange;
     const double S = (xd / (1 - xd)) * ((1 - xw) / xw);
     if (!(S > 0) || !(alpha > 0) || std::log(alpha) == 0)
-        return jll_refusal::out_of_range;
+        return jllRefusal::outOfRange;
     const double n = r3(std::log(S) / std::log(alpha) - 1);
     if (!std::isfinite(n))
-        return jll_refusal::out_of_range;
+        return jllRefusal::outOfRange;
     Nmin = n;
     if (Nmin <= 0)
-        return jll_refusal::no_minimum_stage;
+        return jllRefusal::noMinimumStage;
     return {};
 }
 
@@ -101,7 +101,7 @@ QString JllSololution::cal_xq_yq()
     } else if (q == 0) {
         const double denominator = alpha - (alpha - 1) * xf;
         if (denominator == 0)
-            return jll_refusal::out_of_range;
+            return jllRefusal::outOfRange;
         x = r3(xf / denominator);
         y = xf;
     } else {
@@ -110,7 +110,7 @@ QString JllSololution::cal_xq_yq()
         const double C = -xf;
         const double delta = B * B - 4 * A * C;
         if (std::isinf(delta))
-            return jll_refusal::out_of_range;
+            return jllRefusal::outOfRange;
         if (delta > 0) {
             const double s = std::sqrt(delta);
             double x1 = std::nan("");
@@ -119,24 +119,24 @@ QString JllSololution::cal_xq_yq()
             else if (A != 0)
                 x1 = (-B + s) / 2 / A;
             x1 = r3(x1);
-            if (in_unit_range(x1)) {
+            if (inUnitRange(x1)) {
                 x = x1;
             } else {
                 if (A == 0)
-                    return jll_refusal::no_intersection;
+                    return jllRefusal::noIntersection;
                 x = r3((-B - s) / 2 / A);
             }
         } else if (delta == 0 && A != 0) {
             x = r3(-B / 2 / A);
         } else {
-            return jll_refusal::no_intersection;
+            return jllRefusal::noIntersection;
         }
         y = cal_y_from_phase_equilibrium_curve(x);
     }
-    if (!in_unit_range(x))
-        return jll_refusal::no_intersection;
+    if (!inUnitRange(x))
+        return jllRefusal::noIntersection;
     if (!y || !std::isfinite(*y))
-        return jll_refusal::out_of_range;
+        return jllRefusal::outOfRange;
     xq = x;
     yq = *y;
     return {};
@@ -145,13 +145,13 @@ QString JllSololution::cal_xq_yq()
 QString JllSololution::cal_Rmin()
 {
     if (yq == xq)
-        return jll_refusal::no_intersection;
+        return jllRefusal::noIntersection;
     const double r = r3((xd - yq) / (yq - xq));
     if (!std::isfinite(r))
-        return jll_refusal::out_of_range;
+        return jllRefusal::outOfRange;
     rmin = r;
     if (rmin <= 0)
-        return jll_refusal::no_minimum_reflux;
+        return jllRefusal::noMinimumReflux;
     return {};
 }
 
@@ -160,15 +160,15 @@ QString JllSololution::cal_NT()
 {
     R = r3(rvsrmin * rmin);
     if (!std::isfinite(R) || R + 1 == 0)
-        return jll_refusal::out_of_range;
+        return jllRefusal::outOfRange;
     jll_X = r3((R - rmin) / (R + 1));
     if (jll_Y == -1)
-        jll_Y = r3(gilliland_y(jll_X));
+        jll_Y = r3(gillilandY(jll_X));
     if (!(jll_X >= 0 && jll_X < 1 && jll_Y > 0 && jll_Y < 1))
-        return jll_refusal::gilliland_out_of_range;
+        return jllRefusal::gillilandOutOfRange;
     NT_source = r3((Nmin + jll_Y) / (1 - jll_Y));
-    if (!std::isfinite(NT_source) || NT_source > jll_max_stages)
-        return jll_refusal::too_many_stages;
+    if (!std::isfinite(NT_source) || NT_source > jllMaxStages)
+        return jllRefusal::tooManyStages;
     NT_round = static_cast<long long>(std::ceil(NT_source));
     return {};
 }
@@ -179,21 +179,21 @@ QString JllSololution::cal_NT()
 QString JllSololution::cal_NF()
 {
     if (xf == 0)
-        return jll_refusal::out_of_range;
+        return jllRefusal::outOfRange;
     const double S1 = (xd / (1 - xd)) * ((1 - xf) / xf);
     if (!(S1 > 0))
-        return jll_refusal::out_of_range;
+        return jllRefusal::outOfRange;
     Nmin_1 = r3(std::log(S1) / std::log(alpha) - 1);
     Nmin_2 = r3(Nmin - Nmin_1);
     const double Q = (static_cast<double>(NT_round) * Nmin_1) / Nmin;
     if (!std::isfinite(Nmin_1) || !std::isfinite(Nmin_2) || !std::isfinite(Q))
-        return jll_refusal::out_of_range;
+        return jllRefusal::outOfRange;
     NF_source = r3(Q);
     const double whole = std::nearbyint(Q);
     if (whole < 1)
-        return jll_refusal::feed_above_top;
+        return jllRefusal::feedAboveTop;
     if (whole > static_cast<double>(NT_round))
-        return jll_refusal::feed_below_bottom;
+        return jllRefusal::feedBelowBottom;
     NF_round = static_cast<long long>(whole);
     return {};
 }

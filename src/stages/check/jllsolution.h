@@ -24,23 +24,23 @@
 namespace kolmira::stages {
 
 // The reasons of a refused calculation, as the board shows them.
-namespace jll_refusal {
-inline const QString no_minimum_stage = QStringLiteral(
+namespace jllRefusal {
+inline const QString noMinimumStage = QStringLiteral(
     "最小理论板数Nmin不大于0（分离要求不到一块理论板），简捷法不适用");
-inline const QString no_intersection = QStringLiteral("q线与相平衡线没有有效交点，无法求最小回流比");
-inline const QString no_minimum_reflux = QStringLiteral(
+inline const QString noIntersection = QStringLiteral("q线与相平衡线没有有效交点，无法求最小回流比");
+inline const QString noMinimumReflux = QStringLiteral(
     "最小回流比Rmin不大于0（q线交点的yq不低于塔顶组成xd），简捷法不适用");
-inline const QString gilliland_out_of_range = QStringLiteral("吉利兰X、Y值超出0～1范围");
-inline const QString too_many_stages = QStringLiteral("理论板数超出计算范围");
-inline const QString feed_above_top = QStringLiteral(
+inline const QString gillilandOutOfRange = QStringLiteral("吉利兰X、Y值超出0～1范围");
+inline const QString tooManyStages = QStringLiteral("理论板数超出计算范围");
+inline const QString feedAboveTop = QStringLiteral(
     "进料板位置NF小于1（进料组成与塔顶组成过于接近），简捷法无法确定进料板位置");
-inline const QString feed_below_bottom = QStringLiteral(
+inline const QString feedBelowBottom = QStringLiteral(
     "进料板位置NF大于理论板数NT（进料组成不在塔底与塔顶组成之间），简捷法无法确定进料板位置");
-inline const QString out_of_range = QStringLiteral("计算结果超出数值范围");
-} // namespace jll_refusal
+inline const QString outOfRange = QStringLiteral("计算结果超出数值范围");
+} // namespace jllRefusal
 
 // The largest stage count the calculation accepts.
-inline constexpr double jll_max_stages = 1e15;
+inline constexpr double jllMaxStages = 1e15;
 
 // Success, or the reason of the refusal.
 struct JllOutcome

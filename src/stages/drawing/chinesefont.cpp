@@ -13,23 +13,23 @@ namespace kolmira::stages {
 
 namespace {
 
-QMutex &store_mutex()
+QMutex &storeMutex()
 {
     static QMutex mutex;
     return mutex;
 }
 
-QStringList &current_families()
+QStringList &currentFamilies()
 {
-    static QStringList families = chart_fallback_families;
+    static QStringList families = chartFallbackFamilies;
     return families;
 }
 
 } // namespace
 
-QString chart_font_path(const QString &programDir)
+QString chartFontPath(const QString &programDir)
 {
-    return QDir::toNativeSeparators(programDir + QLatin1String("/fonts/") + chart_font_file);
+    return QDir::toNativeSeparators(programDir + QLatin1String("/fonts/") + chartFontFile);
 }
 
 bool setup_chinese_font()
@@ -39,29 +39,29 @@ bool setup_chinese_font()
 
 bool setup_chinese_font(const QString &programDir)
 {
-    const QFileInfo file(QDir::fromNativeSeparators(chart_font_path(programDir)));
-    QMutexLocker lock(&store_mutex());
+    const QFileInfo file(QDir::fromNativeSeparators(chartFontPath(programDir)));
+    QMutexLocker lock(&storeMutex());
     std::optional<QString> family;
     if (file.isFile())
         family = ui::preferredFamily(ui::registerFontFile(file.absoluteFilePath()));
     if (!family) {
-        current_families() = chart_fallback_families;
+        currentFamilies() = chartFallbackFamilies;
         return false;
     }
-    current_families() = QStringList{*family} + chart_fallback_families;
+    currentFamilies() = QStringList{*family} + chartFallbackFamilies;
     return true;
 }
 
-QStringList chart_font_families()
+QStringList chartFontFamilies()
 {
-    QMutexLocker lock(&store_mutex());
-    return current_families();
+    QMutexLocker lock(&storeMutex());
+    return currentFamilies();
 }
 
-QFont chart_font(qreal pointSize, bool bold)
+QFont chartFont(qreal pointSize, bool bold)
 {
     QFont font;
-    font.setFamilies(chart_font_families());
+    font.setFamilies(chartFontFamilies());
     if (pointSize > 0)
         font.setPointSizeF(pointSize);
     font.setBold(bold);

@@ -12,20 +12,20 @@ namespace kolmira::stages {
 
 namespace {
 
-QString fixed_text(double value, int places)
+QString fixedText(double value, int places)
 {
-    return QString::number(round_half_even(value, places), 'f', places);
+    return QString::number(roundHalfEven(value, places), 'f', places);
 }
 
 // Major and minor ticks are compared after rounding away the binary noise of
 // k·10^n, so that 0.1 from 1 × 10^-1 meets the fixed 0.1.
-bool same_tick(double a, double b)
+bool sameTick(double a, double b)
 {
     return std::abs(a - b) <= 1e-9 * std::max(std::abs(a), std::abs(b));
 }
 
 // k·10^power as the double nearest to the decimal (0.03, not 3 × 0.01).
-double decade_multiple(int k, int power)
+double decadeMultiple(int k, int power)
 {
     const std::string text = std::to_string(k) + 'e' + std::to_string(power);
     double value = 0;
@@ -33,7 +33,7 @@ double decade_multiple(int k, int power)
     return value;
 }
 
-bool in_range(const QCPRange &range, double value)
+bool inRange(const QCPRange &range, double value)
 {
     const double slack = 1e-9 * std::max(std::abs(range.lower), std::abs(range.upper));
     return value >= range.lower - slack && value <= range.upper + slack;
@@ -43,7 +43,7 @@ bool in_range(const QCPRange &range, double value)
 
 QString format_tick(double value)
 {
-    QString text = fixed_text(value, value < 0.1 ? 3 : 1);
+    QString text = fixedText(value, value < 0.1 ? 3 : 1);
     if (text.contains(QLatin1Char('.'))) {
         while (text.endsWith(QLatin1Char('0')))
             text.chop(1);
@@ -57,12 +57,12 @@ QString format_coord(double x, double y)
 {
     if (!(x > 0 && y > 0))
         return QString();
-    return QStringLiteral("x=") + fixed3_text(x) + QStringLiteral(", y=") + fixed3_text(y);
+    return QStringLiteral("x=") + fixed3Text(x) + QStringLiteral(", y=") + fixed3Text(y);
 }
 
-QString fixed3_text(double value)
+QString fixed3Text(double value)
 {
-    return fixed_text(value, 3);
+    return fixedText(value, 3);
 }
 
 void JllLogTicker::generate(const QCPRange &range, const QLocale &, QChar, int,
@@ -70,21 +70,21 @@ void JllLogTicker::generate(const QCPRange &range, const QLocale &, QChar, int,
                             QVector<QString> *tickLabels)
 {
     ticks.clear();
-    for (const double tick : jll_major_ticks) {
-        if (in_range(range, tick))
+    for (const double tick : jllMajorTicks) {
+        if (inRange(range, tick))
             ticks.append(tick);
     }
     QVector<double> minors;
     if (range.lower > 0 && range.upper > range.lower && std::isfinite(range.upper)) {
         const int first = static_cast<int>(std::floor(std::log10(range.lower)));
         const int last = static_cast<int>(std::ceil(std::log10(range.upper)));
-        for (int power = first; power <= last && minors.size() < jll_max_minor_ticks; ++power) {
-            for (int k = 1; k <= 9 && minors.size() < jll_max_minor_ticks; ++k) {
-                const double tick = decade_multiple(k, power);
-                if (!in_range(range, tick))
+        for (int power = first; power <= last && minors.size() < jllMaxMinorTicks; ++power) {
+            for (int k = 1; k <= 9 && minors.size() < jllMaxMinorTicks; ++k) {
+                const double tick = decadeMultiple(k, power);
+                if (!inRange(range, tick))
                     continue;
                 const bool major = std::any_of(ticks.cbegin(), ticks.cend(),
-                                               [tick](double m) { return same_tick(m, tick); });
+                                               [tick](double m) { return sameTick(m, tick); });
                 if (!major)
                     minors.append(tick);
             }

@@ -17,10 +17,10 @@
 namespace kolmira::stages {
 
 // The fixed major ticks of both axes.
-inline const QVector<double> jll_major_ticks{0.01, 0.02, 0.04, 0.1, 0.2, 0.4, 0.6, 1.0};
+inline const QVector<double> jllMajorTicks{0.01, 0.02, 0.04, 0.1, 0.2, 0.4, 0.6, 1.0};
 
 // The most minor ticks one axis draws.
-inline constexpr int jll_max_minor_ticks = 100;
+inline constexpr int jllMaxMinorTicks = 100;
 
 // Tick label: three decimals below 0.1, one from 0.1 up (half-even on the
 // exact value), trailing zeros and a trailing point removed: "0.02", "0.1", "1".
@@ -31,7 +31,7 @@ QString format_coord(double x, double y);
 
 // A coordinate of the design point: exactly three decimals, half-even on the
 // exact value ("0.250", "0.062").
-QString fixed3_text(double value);
+QString fixed3Text(double value);
 
 class JllLogTicker : public QCPAxisTicker
 {

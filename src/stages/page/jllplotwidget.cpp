@@ -20,20 +20,20 @@ namespace kolmira::stages {
 
 namespace {
 
-const QString chart_title = QStringLiteral("吉利兰图（多项式拟合）");
-const QString x_label = QStringLiteral("(R-Rₘᵢₙ)/(R+1)");
-const QString y_label = QStringLiteral("(N-Nₘᵢₙ)/(N+1)");
-const QString save_caption = QStringLiteral("保存图片");
-const QString save_file_name = QStringLiteral("吉利兰图.png");
-const QString save_filter = QStringLiteral("图片文件 (*.png)");
+const QString chartTitle = QStringLiteral("吉利兰图（多项式拟合）");
+const QString xLabel = QStringLiteral("(R-Rₘᵢₙ)/(R+1)");
+const QString yLabel = QStringLiteral("(N-Nₘᵢₙ)/(N+1)");
+const QString saveCaption = QStringLiteral("保存图片");
+const QString saveFileName = QStringLiteral("吉利兰图.png");
+const QString saveFilter = QStringLiteral("图片文件 (*.png)");
 
-constexpr double axis_lower = 0.01;
-constexpr double axis_upper = 1;
-constexpr double marker_lower = 0.001;
-constexpr int curve_samples = 1000;
+constexpr double axisLower = 0.01;
+constexpr double axisUpper = 1;
+constexpr double markerLower = 0.001;
+constexpr int curveSamples = 1000;
 constexpr int translucent = 179; // 0.7 of full opacity
 // A drag shorter than this is a click, not a zoom rectangle.
-constexpr int min_zoom_pixels = 5;
+constexpr int minZoomPixels = 5;
 
 // The chart canvas, whose preferred size is the figure's.
 class JllCanvas : public QCustomPlot
@@ -84,12 +84,12 @@ JililanPlotWidget::~JililanPlotWidget() = default;
 
 double JililanPlotWidget::polynomial_function(double x)
 {
-    return gilliland_y(x);
+    return gillilandY(x);
 }
 
 QList<double> JililanPlotWidget::polynomial_function(const QList<double> &x)
 {
-    return gilliland_y(x);
+    return gillilandY(x);
 }
 
 double JililanPlotWidget::points(double pt) const
@@ -110,38 +110,38 @@ void JililanPlotWidget::init_ui()
     layout->addWidget(canvas);
 
     connect(toolbar->backAction, &QAction::triggered, this, &JililanPlotWidget::back);
-    connect(toolbar->saveAction, &QAction::triggered, this, &JililanPlotWidget::save_figure);
+    connect(toolbar->saveAction, &QAction::triggered, this, &JililanPlotWidget::saveFigure);
     connect(toolbar->zoomAction, &QAction::toggled, this, [this](bool on) {
         canvas->setSelectionRectMode(on ? QCP::srmCustom : QCP::srmNone);
         canvas->setCursor(on ? Qt::CrossCursor : Qt::ArrowCursor);
     });
     connect(canvas->selectionRect(), &QCPSelectionRect::accepted, this,
-            [this](const QRect &rect, QMouseEvent *) { zoom_to(rect); });
+            [this](const QRect &rect, QMouseEvent *) { zoomTo(rect); });
     connect(canvas, &QCustomPlot::mouseMove, this,
-            [this](QMouseEvent *event) { show_coordinates(event->position().toPoint()); });
+            [this](QMouseEvent *event) { showCoordinates(event->position().toPoint()); });
     canvas->installEventFilter(this);
 }
 
 void JililanPlotWidget::plot_jililan()
 {
     QList<double> xs;
-    xs.reserve(curve_samples);
-    const double step = (axis_upper - axis_lower) / (curve_samples - 1);
-    for (int i = 0; i < curve_samples - 1; ++i)
-        xs.append(i * step + axis_lower);
-    xs.append(axis_upper);
+    xs.reserve(curveSamples);
+    const double step = (axisUpper - axisLower) / (curveSamples - 1);
+    for (int i = 0; i < curveSamples - 1; ++i)
+        xs.append(i * step + axisLower);
+    xs.append(axisUpper);
     QList<double> ys = polynomial_function(xs);
     for (double &y : ys)
-        y = std::clamp(y, axis_lower, axis_upper);
+        y = std::clamp(y, axisLower, axisUpper);
 
     QCPGraph *curve = canvas->addGraph();
-    curve->setName(chart_title);
+    curve->setName(chartTitle);
     curve->setPen(QPen(QColor(0, 0, 255), points(1)));
     curve->setData(QVector<double>(xs.cbegin(), xs.cend()), QVector<double>(ys.cbegin(), ys.cend()),
                    true);
     canvas->legend->setVisible(false);
 
-    auto *title = new QCPTextElement(canvas, chart_title, chart_font(12, true));
+    auto *title = new QCPTextElement(canvas, chartTitle, chartFont(12, true));
     title->setMargins(QMargins(0, 0, 0, qRound(points(20)) / 2));
     canvas->plotLayout()->insertRow(0);
     canvas->plotLayout()->addElement(0, 0, title);
@@ -149,11 +149,11 @@ void JililanPlotWidget::plot_jililan()
     const QSharedPointer<QCPAxisTicker> ticker(new JllLogTicker);
     QFont labelFont(QStringLiteral("DejaVu Sans"), 9);
     labelFont.setBold(true);
-    const QFont tickFont = chart_font(9, false);
+    const QFont tickFont = chartFont(9, false);
     for (QCPAxis *axis : {canvas->xAxis, canvas->yAxis}) {
         axis->setScaleType(QCPAxis::stLogarithmic);
         axis->setTicker(ticker);
-        axis->setRange(axis_lower, axis_upper);
+        axis->setRange(axisLower, axisUpper);
         axis->setTickLabelFont(tickFont);
         axis->setLabelFont(labelFont);
         axis->grid()->setPen(QPen(QColor(0x66, 0x66, 0x66), points(0.7), Qt::SolidLine));
@@ -161,8 +161,8 @@ void JililanPlotWidget::plot_jililan()
         axis->grid()->setSubGridPen(QPen(QColor(0xbb, 0xbb, 0xbb), points(0.3), Qt::DashLine));
         axis->grid()->setZeroLinePen(Qt::NoPen);
     }
-    canvas->xAxis->setLabel(x_label);
-    canvas->yAxis->setLabel(y_label);
+    canvas->xAxis->setLabel(xLabel);
+    canvas->yAxis->setLabel(yLabel);
     // A frame on all four sides, ticks and numbers only at the bottom and left.
     for (QCPAxis *axis : {canvas->xAxis2, canvas->yAxis2}) {
         axis->setVisible(true);
@@ -179,9 +179,9 @@ void JililanPlotWidget::plot_jililan()
 bool JililanPlotWidget::mark_point(double x, double y)
 {
     clear_marked_point();
-    if (!(x >= marker_lower && x <= 1 && y >= marker_lower && y <= 1))
+    if (!(x >= markerLower && x <= 1 && y >= markerLower && y <= 1))
         return false;
-    const QString coordinates = fixed3_text(x) + QStringLiteral(", ") + fixed3_text(y);
+    const QString coordinates = fixed3Text(x) + QStringLiteral(", ") + fixed3Text(y);
     const QColor red(255, 0, 0);
 
     marked_point = canvas->addGraph();
@@ -193,12 +193,12 @@ bool JililanPlotWidget::mark_point(double x, double y)
     QPen guide(QColor(255, 0, 0, translucent), points(1), Qt::DashLine);
     vertical_line_x = new QCPItemStraightLine(canvas);
     vertical_line_x->setPen(guide);
-    vertical_line_x->point1->setCoords(x, axis_lower);
-    vertical_line_x->point2->setCoords(x, axis_upper);
+    vertical_line_x->point1->setCoords(x, axisLower);
+    vertical_line_x->point2->setCoords(x, axisUpper);
     horizontal_line_y = new QCPItemStraightLine(canvas);
     horizontal_line_y->setPen(guide);
-    horizontal_line_y->point1->setCoords(axis_lower, y);
-    horizontal_line_y->point2->setCoords(axis_upper, y);
+    horizontal_line_y->point1->setCoords(axisLower, y);
+    horizontal_line_y->point2->setCoords(axisUpper, y);
 
     m_boxAnchor = new QCPItemTracer(canvas);
     m_boxAnchor->setStyle(QCPItemTracer::tsNone);
@@ -207,7 +207,7 @@ bool JililanPlotWidget::mark_point(double x, double y)
     const int pad = qRound(points(0.3 * fontPt));
     coord_text = new JllCoordinateBox(canvas, points(0.3 * fontPt));
     coord_text->setText(QLatin1Char('(') + coordinates + QLatin1Char(')'));
-    coord_text->setFont(chart_font(fontPt, false));
+    coord_text->setFont(chartFont(fontPt, false));
     coord_text->setPadding(QMargins(pad, pad, pad, pad));
     coord_text->setBrush(QColor(255, 255, 0, translucent));
     coord_text->setPen(QPen(QColor(0, 0, 0, translucent), 1));
@@ -243,11 +243,11 @@ void JililanPlotWidget::clear_marked_point()
     canvas->replot();
 }
 
-void JililanPlotWidget::zoom_to(const QRect &pixelRect)
+void JililanPlotWidget::zoomTo(const QRect &pixelRect)
 {
     const QRect area = canvas->axisRect()->rect();
     const QRect rect = pixelRect.normalized() & area;
-    if (rect.width() < min_zoom_pixels || rect.height() < min_zoom_pixels)
+    if (rect.width() < minZoomPixels || rect.height() < minZoomPixels)
         return;
     const QCPRange x = canvas->xAxis->range();
     const QCPRange y = canvas->yAxis->range();
@@ -271,9 +271,9 @@ void JililanPlotWidget::back()
     canvas->replot();
 }
 
-void JililanPlotWidget::save_figure()
+void JililanPlotWidget::saveFigure()
 {
-    const QString path = dialogs.saveFile(this, save_caption, save_file_name, save_filter);
+    const QString path = dialogs.saveFile(this, saveCaption, saveFileName, saveFilter);
     if (path.isEmpty())
         return;
     const QImage picture = canvas->toPixmap().toImage();
@@ -289,11 +289,11 @@ void JililanPlotWidget::save_figure()
             failure = file.errorString();
     }
     if (!failure.isEmpty())
-        dialogs.message(this, ui::MessageIcon::Warning, save_caption,
+        dialogs.message(this, ui::MessageIcon::Warning, saveCaption,
                         QStringLiteral("图片保存失败：") + path + QStringLiteral("\n") + failure);
 }
 
-void JililanPlotWidget::show_coordinates(const QPoint &pixel)
+void JililanPlotWidget::showCoordinates(const QPoint &pixel)
 {
     QString text;
     if (canvas->axisRect()->rect().contains(pixel))

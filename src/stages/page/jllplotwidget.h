@@ -64,11 +64,11 @@ public:
     // The tools, also reached from the tool bar.
     // Zooms into the pixel rectangle of the chart (a drag of the zoom tool);
     // a rectangle narrower than a few pixels is a click and does nothing.
-    void zoom_to(const QRect &pixelRect);
+    void zoomTo(const QRect &pixelRect);
     // Goes back to the view before the last zoom.
     void back();
     // Asks for a file and saves the chart there as a PNG picture.
-    void save_figure();
+    void saveFigure();
 
     // The save dialog and the warning box of "Save".
     ui::DialogHooks dialogs;
@@ -90,7 +90,7 @@ private:
     void init_ui();
     void plot_jililan();
     double points(double pt) const;
-    void show_coordinates(const QPoint &pixel);
+    void showCoordinates(const QPoint &pixel);
 
     QCPItemTracer *m_boxAnchor = nullptr;
     struct View

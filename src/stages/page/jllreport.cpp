@@ -10,10 +10,10 @@ namespace kolmira::stages {
 QString write_to_docx(const QString &calText, const QString &file_path)
 {
     if (const auto why = ooxml::write_report_docx(file_path, calText))
-        return jll_report_save_error + *why;
+        return jllReportSaveError + *why;
     if (!ui::openFile(file_path))
-        return jll_report_not_opened + QStringLiteral("系统没有可以打开该文件的程序");
-    return jll_report_saved;
+        return jllReportNotOpened + QStringLiteral("系统没有可以打开该文件的程序");
+    return jllReportSaved;
 }
 
 } // namespace kolmira::stages

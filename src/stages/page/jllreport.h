@@ -7,9 +7,9 @@
 
 namespace kolmira::stages {
 
-inline const QString jll_report_saved = QStringLiteral("计算过程成功保存");
-inline const QString jll_report_save_error = QStringLiteral("保存docx文件时出错: ");
-inline const QString jll_report_not_opened = QStringLiteral("计算过程成功保存，但无法打开：");
+inline const QString jllReportSaved = QStringLiteral("计算过程成功保存");
+inline const QString jllReportSaveError = QStringLiteral("保存docx文件时出错: ");
+inline const QString jllReportNotOpened = QStringLiteral("计算过程成功保存，但无法打开：");
 
 // Writes calText to file_path (the old file stays when the write fails) and
 // opens the document; answers the outcome for the board: saved, not saved

@@ -22,23 +22,22 @@ namespace kolmira::stages {
 
 namespace {
 
-constexpr int window_x = 100;
-constexpr int window_y = 100;
-constexpr int window_width = 1050;
-constexpr int window_height = 500;
+constexpr int windowX = 100;
+constexpr int windowY = 100;
+constexpr int windowWidth = 1050;
+constexpr int windowHeight = 500;
 
 // Runs one handler; whatever goes wrong ends that handler only and is told on
 // the board, never carried out of the signal.
 template<typename Handler>
-void run_guarded(IntegratedMainWindow &page, Handler &&handler)
+void runGuarded(IntegratedMainWindow &page, Handler &&handler)
 {
     try {
         handler();
     } catch (...) {
         try {
-            page.ui->idc_plainTextEdit_display->appendPlainText(
-                board::stamped(board::status_line(board::failure, QStringLiteral("出错：")
-                                                                      + current_error_text())));
+            page.ui->idc_plainTextEdit_display->appendPlainText(board::stamped(
+                board::statusLine(board::failure, QStringLiteral("出错：") + current_error_text())));
         } catch (...) {
         }
     }
@@ -49,12 +48,12 @@ void run_guarded(IntegratedMainWindow &page, Handler &&handler)
 IntegratedMainWindow::IntegratedMainWindow(QWidget *parent)
     : QMainWindow(parent)
 {
-    hooks.quit = [] { quit_program(); };
+    hooks.quit = [] { quitProgram(); };
     init_window();
     ui = std::make_unique<Ui::idrt_way_caltheoN>();
     ui->setupUi(this);
-    setGeometry(window_x, window_y, window_width, window_height);
-    setFixedSize(window_width, window_height);
+    setGeometry(windowX, windowY, windowWidth, windowHeight);
+    setFixedSize(windowWidth, windowHeight);
     setup_layout();
     jllcal_n_initui();
     bind_signal();
@@ -69,8 +68,8 @@ QString IntegratedMainWindow::helpTitle() const
 
 void IntegratedMainWindow::init_window()
 {
-    setGeometry(window_x, window_y, window_width, window_height);
-    setFixedSize(window_width, window_height);
+    setGeometry(windowX, windowY, windowWidth, windowHeight);
+    setFixedSize(windowWidth, windowHeight);
 }
 
 // The form's host widget moves into the left column before the page widget
@@ -98,7 +97,7 @@ void IntegratedMainWindow::jllcal_n_initui()
 void IntegratedMainWindow::bind_signal()
 {
     const auto guarded = [this](void (IntegratedMainWindow::*handler)()) {
-        return [this, handler] { run_guarded(*this, [this, handler] { (this->*handler)(); }); };
+        return [this, handler] { runGuarded(*this, [this, handler] { (this->*handler)(); }); };
     };
     connect(ui->idc_pushButton_savedocx, &QPushButton::clicked, this,
             guarded(&IntegratedMainWindow::on_savedocx));
@@ -124,7 +123,7 @@ void IntegratedMainWindow::bind_signal()
                 guarded(&IntegratedMainWindow::on_jll_coordinates_changed));
 }
 
-JllFormTexts IntegratedMainWindow::read_form() const
+JllFormTexts IntegratedMainWindow::readForm() const
 {
     JllFormTexts form;
     form.xf = ui->idc_lineEdit_XF_LK->text();
@@ -146,13 +145,12 @@ bool IntegratedMainWindow::is_number(const QString &s)
 
 bool IntegratedMainWindow::check_data(int mode)
 {
-    const JllCheckOutcome outcome = check_jll_inputs(read_form(), mode == 1
-                                                                      ? JllCheckMode::Reporting
-                                                                      : JllCheckMode::Silent);
+    const JllCheckOutcome outcome = checkJllInputs(readForm(), mode == 1 ? JllCheckMode::Reporting
+                                                                         : JllCheckMode::Silent);
     if (mode != 0) {
-        ui->idc_plainTextEdit_display->setPlainText(jll_check_report(outcome, asctime_now()));
+        ui->idc_plainTextEdit_display->setPlainText(jllCheckReport(outcome, asctimeNow()));
         if (!outcome.dataRight())
-            ui->idc_plainTextEdit_display->appendPlainText(jll_check_failure_line(asctime_now()));
+            ui->idc_plainTextEdit_display->appendPlainText(jllCheckFailureLine(asctimeNow()));
     }
     return outcome.dataRight();
 }
@@ -166,7 +164,7 @@ void IntegratedMainWindow::set_btn_is_disable(int mode)
     ui->idc_pushButton_exit->setDisabled(off);
 }
 
-void IntegratedMainWindow::flush_pending_recompute()
+void IntegratedMainWindow::flushPendingRecompute()
 {
     if (!debounce_timer->isActive())
         return;
@@ -176,38 +174,38 @@ void IntegratedMainWindow::flush_pending_recompute()
 
 void IntegratedMainWindow::on_idc_pushButton_check_clicked()
 {
-    flush_pending_recompute();
+    flushPendingRecompute();
     check_data();
 }
 
 void IntegratedMainWindow::on_idc_pushButton_cal_clicked()
 {
-    flush_pending_recompute();
+    flushPendingRecompute();
     set_btn_is_disable(2);
     const bool right = check_data();
     set_btn_is_disable(0);
     if (!right)
         return;
     // The check has passed: every input is a number.
-    const JllFormTexts form = read_form();
-    const auto value = [](const QString &text) { return to_number(text).value_or(0); };
+    const JllFormTexts form = readForm();
+    const auto value = [](const QString &text) { return toNumber(text).value_or(0); };
     jllsol.sec_init(value(form.xf), value(form.xd), value(form.xw), value(form.q),
-                    value(form.rvsrmin), value(form.alpha), typed_jll_y(form), form.manual);
+                    value(form.rvsrmin), value(form.alpha), typedJllY(form), form.manual);
     const JllOutcome outcome = jllsol.cal_jll();
     if (!outcome.ok) {
-        write_board_failure(QStringLiteral("计算失败：") + outcome.reason);
+        writeBoardFailure(QStringLiteral("计算失败：") + outcome.reason);
         return;
     }
     jllsol.create_cal_text();
     const JllSololution &s = jllsol;
     ui->idc_plainTextEdit_display->setPlainText(
-        asctime_now() + QStringLiteral("\n......✅计算完成！......\n")
+        asctimeNow() + QStringLiteral("\n......✅计算完成！......\n")
         + QStringLiteral("理论板数NT(不包括再沸器)：") + QString::number(s.NT_round)
         + QStringLiteral("块，进料板位置NF：第") + QString::number(s.NF_round)
-        + QStringLiteral("块，最小回流比Rmin：") + shortest_text(s.rmin)
-        + QStringLiteral(";回流比R：") + shortest_text(s.R) + QStringLiteral("，最小理论板数Nmin：")
-        + shortest_text(s.Nmin) + QStringLiteral("，吉利兰图X值：") + shortest_text(s.jll_X)
-        + QStringLiteral("，吉利兰图Y值：") + shortest_text(s.jll_Y) + QStringLiteral("。"));
+        + QStringLiteral("块，最小回流比Rmin：") + shortestText(s.rmin)
+        + QStringLiteral(";回流比R：") + shortestText(s.R) + QStringLiteral("，最小理论板数Nmin：")
+        + shortestText(s.Nmin) + QStringLiteral("，吉利兰图X值：") + shortestText(s.jll_X)
+        + QStringLiteral("，吉利兰图Y值：") + shortestText(s.jll_Y) + QStringLiteral("。"));
     ui->idc_plainTextEdit_display->appendPlainText(QStringLiteral("\n计算过程如下：\n"));
     ui->idc_plainTextEdit_display->appendPlainText(s.cal_text);
     // The board is short: show its head, the results line, rather than the
@@ -216,10 +214,10 @@ void IntegratedMainWindow::on_idc_pushButton_cal_clicked()
     ui->idc_plainTextEdit_display->ensureCursorVisible();
 }
 
-void IntegratedMainWindow::write_board_failure(const QString &what)
+void IntegratedMainWindow::writeBoardFailure(const QString &what)
 {
     ui->idc_plainTextEdit_display->appendPlainText(
-        board::stamped(board::status_line(board::failure, what)));
+        board::stamped(board::statusLine(board::failure, what)));
 }
 
 void IntegratedMainWindow::on_checkBox_clicked()
@@ -235,7 +233,7 @@ void IntegratedMainWindow::on_checkBox_clicked()
 void IntegratedMainWindow::on_input_changed()
 {
     debounce_timer->stop();
-    debounce_timer->start(jll_debounce_msecs);
+    debounce_timer->start(jllDebounceMsecs);
 }
 
 void IntegratedMainWindow::on_jll_coordinates_changed()
@@ -249,25 +247,25 @@ void IntegratedMainWindow::update_jll_cood()
         jililan_widget->clear_marked_point();
         return;
     }
-    const JllFormTexts form = read_form();
-    const auto value = [](const QString &text) { return to_number(text).value_or(0); };
+    const JllFormTexts form = readForm();
+    const auto value = [](const QString &text) { return toNumber(text).value_or(0); };
     jllsol.sec_init(value(form.xf), value(form.xd), value(form.xw), value(form.q),
-                    value(form.rvsrmin), value(form.alpha), typed_jll_y(form), form.manual);
+                    value(form.rvsrmin), value(form.alpha), typedJllY(form), form.manual);
     if (!jllsol.cal_jll().ok) {
         // Inputs without a real column: as a failed check, the point goes.
         jililan_widget->clear_marked_point();
         return;
     }
-    ui->idc_lineEdit_jllx->setText(shortest_text(jllsol.jll_X));
+    ui->idc_lineEdit_jllx->setText(shortestText(jllsol.jll_X));
     if (!ui->checkBox->isChecked())
-        ui->idc_lineEdit_jlly->setText(shortest_text(jllsol.jll_Y));
+        ui->idc_lineEdit_jlly->setText(shortestText(jllsol.jll_Y));
     update_plot_marker();
 }
 
 void IntegratedMainWindow::update_plot_marker()
 {
-    const std::optional<double> x = to_number(ui->idc_lineEdit_jllx->text());
-    const std::optional<double> y = x ? to_number(ui->idc_lineEdit_jlly->text()) : std::nullopt;
+    const std::optional<double> x = toNumber(ui->idc_lineEdit_jllx->text());
+    const std::optional<double> y = x ? toNumber(ui->idc_lineEdit_jlly->text()) : std::nullopt;
     if (x && y)
         jililan_widget->mark_point(*x, *y);
     else
@@ -277,13 +275,13 @@ void IntegratedMainWindow::update_plot_marker()
 void IntegratedMainWindow::choose_docx_save_path()
 {
     const QString path = hooks.dialogs.saveFile
-                             ? hooks.dialogs.saveFile(this, docx_dialog_caption,
-                                                      docx_dialog_file_name, docx_dialog_filter)
+                             ? hooks.dialogs.saveFile(this, docxDialogCaption, docxDialogFileName,
+                                                      docxDialogFilter)
                              : QString();
     docx_path = path;
     ui->idc_plainTextEdit_display->appendPlainText(
-        board::status_line(board::note, path.isEmpty() ? QStringLiteral("取消选择保存位置")
-                                                       : QStringLiteral("选择完成")));
+        board::statusLine(board::note, path.isEmpty() ? QStringLiteral("取消选择保存位置")
+                                                      : QStringLiteral("选择完成")));
 }
 
 void IntegratedMainWindow::on_savedocx()
@@ -293,13 +291,13 @@ void IntegratedMainWindow::on_savedocx()
         return;
     if (jllsol.cal_text.isEmpty()) {
         ui->idc_plainTextEdit_display->appendPlainText(
-            board::stamped(board::status_line(board::note, QStringLiteral("无计算结果可以保存"))));
+            board::stamped(board::statusLine(board::note, QStringLiteral("无计算结果可以保存"))));
         return;
     }
     const QString outcome = write_to_docx(jllsol.cal_text, *docx_path);
     docx_path.reset();
     ui->idc_plainTextEdit_display->appendPlainText(
-        board::stamped(board::status_line(board::note, outcome)));
+        board::stamped(board::statusLine(board::note, outcome)));
 }
 
 } // namespace kolmira::stages

@@ -46,12 +46,12 @@ namespace kolmira::stages {
 class JililanPlotWidget;
 
 // The save dialog of the Word report.
-inline const QString docx_dialog_caption = QStringLiteral("选择文件保存位置");
-inline const QString docx_dialog_file_name = QStringLiteral("简洁法计算过程.docx");
-inline const QString docx_dialog_filter = QStringLiteral("WORD文档 (*.docx)");
+inline const QString docxDialogCaption = QStringLiteral("选择文件保存位置");
+inline const QString docxDialogFileName = QStringLiteral("简洁法计算过程.docx");
+inline const QString docxDialogFilter = QStringLiteral("WORD文档 (*.docx)");
 
 // The pause after the last edit before the design point follows.
-inline constexpr int jll_debounce_msecs = 500;
+inline constexpr int jllDebounceMsecs = 500;
 
 class IntegratedMainWindow
     : public QMainWindow
@@ -72,7 +72,7 @@ public:
     struct Hooks
     {
         kolmira::ui::DialogHooks dialogs;
-        std::function<void()> quit; // kolmira::quit_program
+        std::function<void()> quit; // kolmira::quitProgram
     };
     Hooks hooks;
 
@@ -102,7 +102,7 @@ public:
     static bool is_number(const QString &s);
 
     // The form as the check and the calculation read it.
-    JllFormTexts read_form() const;
+    JllFormTexts readForm() const;
 
     std::optional<QString> docx_path; // no path until a dialog answered
     JllSololution jllsol;
@@ -116,8 +116,8 @@ public:
 
 private:
     // Runs a recompute that is still waiting on the timer.
-    void flush_pending_recompute();
-    void write_board_failure(const QString &what);
+    void flushPendingRecompute();
+    void writeBoardFailure(const QString &what);
 };
 
 } // namespace kolmira::stages
