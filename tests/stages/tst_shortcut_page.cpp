@@ -383,6 +383,8 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         IntegratedMainWindow page;
+        page.show(); // the board's scroll range needs a laid-out page
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
         QString answer;
         QList<QWidget *> parents;
         QStringList asked;
@@ -427,6 +429,10 @@ private slots:
         QVERIFY(
             board(page).endsWith(QStringLiteral("\n......ℹ️计算过程成功保存......")));
         QVERIFY(!page.docx_path);
+        // The outcome is in view below the calculation the board showed.
+        const QScrollBar *scroll = page.ui->idc_plainTextEdit_display->verticalScrollBar();
+        QVERIFY(scroll->maximum() > 0);
+        QCOMPARE(scroll->value(), scroll->maximum());
         // Read back by python-docx: one paragraph with the calculation's lines.
         if (!kolmira::test::runPython(QStringLiteral("import docx")).isNull()) {
             QString error;

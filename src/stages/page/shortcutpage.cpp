@@ -13,6 +13,7 @@
 #include "UI/shortcut_form.h"
 
 #include <QHBoxLayout>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTimer>
@@ -216,8 +217,18 @@ void IntegratedMainWindow::on_idc_pushButton_cal_clicked()
 
 void IntegratedMainWindow::writeBoardFailure(const QString &what)
 {
-    ui->idc_plainTextEdit_display->appendPlainText(
-        board::stamped(board::statusLine(board::failure, what)));
+    appendStatus(board::stamped(board::statusLine(board::failure, what)));
+}
+
+// A status line goes below whatever the board shows and is scrolled into
+// view: after a calculation the board shows its head, and the outcome of a
+// save would otherwise land out of sight.
+void IntegratedMainWindow::appendStatus(const QString &line)
+{
+    QPlainTextEdit *board = ui->idc_plainTextEdit_display;
+    board->appendPlainText(line);
+    board->moveCursor(QTextCursor::End);
+    board->verticalScrollBar()->setValue(board->verticalScrollBar()->maximum());
 }
 
 void IntegratedMainWindow::on_checkBox_clicked()
@@ -279,9 +290,8 @@ void IntegratedMainWindow::choose_docx_save_path()
                                                       docxDialogFilter)
                              : QString();
     docx_path = path;
-    ui->idc_plainTextEdit_display->appendPlainText(
-        board::statusLine(board::note, path.isEmpty() ? QStringLiteral("取消选择保存位置")
-                                                      : QStringLiteral("选择完成")));
+    appendStatus(board::statusLine(board::note, path.isEmpty() ? QStringLiteral("取消选择保存位置")
+                                                               : QStringLiteral("选择完成")));
 }
 
 void IntegratedMainWindow::on_savedocx()
@@ -290,14 +300,13 @@ void IntegratedMainWindow::on_savedocx()
     if (!docx_path || docx_path->isEmpty())
         return;
     if (jllsol.cal_text.isEmpty()) {
-        ui->idc_plainTextEdit_display->appendPlainText(
+        appendStatus(
             board::stamped(board::statusLine(board::note, QStringLiteral("无计算结果可以保存"))));
         return;
     }
     const QString outcome = write_to_docx(jllsol.cal_text, *docx_path);
     docx_path.reset();
-    ui->idc_plainTextEdit_display->appendPlainText(
-        board::stamped(board::statusLine(board::note, outcome)));
+    appendStatus(board::stamped(board::statusLine(board::note, outcome)));
 }
 
 } // namespace kolmira::stages

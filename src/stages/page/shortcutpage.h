@@ -118,6 +118,7 @@ private:
     // Runs a recompute that is still waiting on the timer.
     void flushPendingRecompute();
     void writeBoardFailure(const QString &what);
+    void appendStatus(const QString &line);
 };
 
 } // namespace kolmira::stages
