@@ -3,6 +3,7 @@
 
 #include "condition/page/pagefactory.h"
 #include "stages/page/shortcutpagefactory.h"
+#include "tray/page/pagefactory.h"
 
 namespace kolmira::app {
 
@@ -10,6 +11,7 @@ std::vector<ui::PageFactory> toolPages()
 {
     return {
         condition::makeConditionPage,
+        tray::makeTrayPage,
         stages::makeShortcutPage,
     };
 }

@@ -7,7 +7,7 @@ namespace kolmira::ooxml {
 
 namespace {
 
-QString libzip_text(zip_error_t *error)
+QString libzipText(zip_error_t *error)
 {
     return QString::fromUtf8(zip_error_strerror(error));
 }
@@ -19,13 +19,13 @@ constexpr zip_uint16_t dosDate = (0 << 9) | (1 << 5) | 1;
 
 } // namespace
 
-std::optional<QByteArray> build_zip(const std::vector<ZipMember> &members, QString *error)
+std::optional<QByteArray> buildZip(const std::vector<ZipMember> &members, QString *error)
 {
     zip_error_t zerror;
     zip_error_init(&zerror);
     zip_source_t *buffer = zip_source_buffer_create(nullptr, 0, 0, &zerror);
     if (!buffer) {
-        *error = QStringLiteral("无法建立压缩包：") + libzip_text(&zerror);
+        *error = QStringLiteral("无法建立压缩包：") + libzipText(&zerror);
         zip_error_fini(&zerror);
         return std::nullopt;
     }
@@ -34,7 +34,7 @@ std::optional<QByteArray> build_zip(const std::vector<ZipMember> &members, QStri
     zip_source_keep(buffer);
     zip_t *archive = zip_open_from_source(buffer, ZIP_TRUNCATE, &zerror);
     if (!archive) {
-        *error = QStringLiteral("无法建立压缩包：") + libzip_text(&zerror);
+        *error = QStringLiteral("无法建立压缩包：") + libzipText(&zerror);
         zip_error_fini(&zerror);
         zip_source_free(buffer);
         zip_source_free(buffer);
@@ -81,7 +81,7 @@ std::optional<QByteArray> build_zip(const std::vector<ZipMember> &members, QStri
     zip_stat_init(&st);
     if (zip_source_stat(buffer, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)
         || zip_source_open(buffer) != 0) {
-        *error = QStringLiteral("无法读取压缩包：") + libzip_text(zip_source_error(buffer));
+        *error = QStringLiteral("无法读取压缩包：") + libzipText(zip_source_error(buffer));
         zip_source_free(buffer);
         return std::nullopt;
     }
@@ -89,7 +89,7 @@ std::optional<QByteArray> build_zip(const std::vector<ZipMember> &members, QStri
     const zip_int64_t got = zip_source_read(buffer, bytes.data(), st.size);
     zip_source_close(buffer);
     if (got < 0 || zip_uint64_t(got) != st.size) {
-        *error = QStringLiteral("无法读取压缩包：") + libzip_text(zip_source_error(buffer));
+        *error = QStringLiteral("无法读取压缩包：") + libzipText(zip_source_error(buffer));
         zip_source_free(buffer);
         return std::nullopt;
     }

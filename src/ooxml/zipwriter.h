@@ -23,6 +23,6 @@ struct ZipMember
 
 // The archive holding the members in their order, each deflated; or nothing,
 // with the reason in *error.
-std::optional<QByteArray> build_zip(const std::vector<ZipMember> &members, QString *error);
+std::optional<QByteArray> buildZip(const std::vector<ZipMember> &members, QString *error);
 
 } // namespace kolmira::ooxml

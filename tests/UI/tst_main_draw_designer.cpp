@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// MAIN_DRAW.ui read by Qt's form builder, the reader Qt Designer uses, must
-// give the same page as the uic-generated class: a form that only uic
-// understands could not be edited in Designer any more.
+// Each form read by Qt's form builder, the reader Qt Designer uses, must give
+// the same page as its uic-generated class: a form that only uic understands
+// could not be edited in Designer any more.
 
 #include "UI/main_draw_form.h"
+#include "UI/main_draw_tb_form.h"
 
 #include <QtTest>
 
@@ -11,6 +12,9 @@
 #include <QLayout>
 #include <QSvgWidget>
 #include <QUiLoader>
+
+#include <memory>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -32,10 +36,54 @@ public:
     }
 };
 
-QString uiPath()
+QString uiPath(const QString &form)
 {
-    return QStringLiteral(KOLMIRA_SOURCE_DIR) + u"/src/UI/MAIN_DRAW.ui"_s;
+    return QStringLiteral(KOLMIRA_SOURCE_DIR) + u"/src/UI/"_s + form + u".ui"_s;
 }
+
+// The named widgets beside w, bottom to top.
+QStringList siblingOrder(const QWidget *w)
+{
+    QStringList names;
+    for (const QObject *o : w->parentWidget()->children())
+        if (o->isWidgetType() && !o->objectName().isEmpty() && !o->objectName().startsWith(u"qt_"))
+            names << o->objectName();
+    return names;
+}
+
+// One form both ways: built by its generated class, and read from its file.
+struct FormPair
+{
+    QString name;
+    QMainWindow generated;
+    QWidget *loaded = nullptr;
+    QString loadError;
+
+    template<typename Form>
+    static std::unique_ptr<FormPair> make(const QString &name)
+    {
+        auto pair = std::make_unique<FormPair>();
+        pair->name = name;
+        Form ui;
+        ui.setupUi(&pair->generated);
+        QFile file(uiPath(name));
+        if (!file.open(QIODevice::ReadOnly)) {
+            pair->loadError = u"cannot open "_s + uiPath(name);
+            return pair;
+        }
+        // Designer's widget plugins (web views and the like) play no part in
+        // these forms; the loader would load them all when it is made.
+        const QStringList libraryPaths = QCoreApplication::libraryPaths();
+        QCoreApplication::setLibraryPaths({});
+        FormLoader loader;
+        QCoreApplication::setLibraryPaths(libraryPaths);
+        pair->loaded = loader.load(&file);
+        pair->loadError = loader.errorString();
+        return pair;
+    }
+
+    ~FormPair() { delete loaded; }
+};
 
 const char *const TextProperties[] = {"text",      "title",           "toolTip",
                                       "whatsThis", "placeholderText", "currentText",
@@ -50,67 +98,75 @@ class TestMainDrawDesigner : public QObject
 
 private slots:
     void initTestCase();
-    void cleanupTestCase();
+    void loadsWithoutErrors_data();
     void loadsWithoutErrors();
     void sameObjects_data();
     void sameObjects();
 
 private:
-    QMainWindow m_generated;
-    Ui::MAIN_DRAW m_ui;
-    QWidget *m_loaded = nullptr;
-    QString m_loadError;
+    FormPair *form(const QString &name) const;
+
+    std::vector<std::unique_ptr<FormPair>> m_forms;
 };
 
 void TestMainDrawDesigner::initTestCase()
 {
-    m_ui.setupUi(&m_generated);
-    QFile file(uiPath());
-    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(uiPath()));
-    // Designer's widget plugins (web views and the like) play no part in this
-    // form; the loader would load them all when it is made.
-    const QStringList libraryPaths = QCoreApplication::libraryPaths();
-    QCoreApplication::setLibraryPaths({});
-    FormLoader loader;
-    QCoreApplication::setLibraryPaths(libraryPaths);
-    m_loaded = loader.load(&file);
-    m_loadError = loader.errorString();
+    m_forms.push_back(FormPair::make<Ui::MAIN_DRAW>(u"MAIN_DRAW"_s));
+    m_forms.push_back(FormPair::make<Ui::MAIN_DRAW_TB>(u"MAIN_DRAW_TB"_s));
 }
 
-void TestMainDrawDesigner::cleanupTestCase()
+FormPair *TestMainDrawDesigner::form(const QString &name) const
 {
-    delete m_loaded;
+    for (const auto &pair : m_forms)
+        if (pair->name == name)
+            return pair.get();
+    return nullptr;
+}
+
+void TestMainDrawDesigner::loadsWithoutErrors_data()
+{
+    QTest::addColumn<QString>("formName");
+    for (const auto &pair : m_forms)
+        QTest::newRow(qPrintable(pair->name)) << pair->name;
 }
 
 void TestMainDrawDesigner::loadsWithoutErrors()
 {
-    QVERIFY2(m_loaded, qPrintable(m_loadError));
-    QVERIFY2(m_loadError.isEmpty(), qPrintable(m_loadError));
-    QCOMPARE(m_loaded->objectName(), u"MainWindow"_s);
-    QVERIFY(qobject_cast<QMainWindow *>(m_loaded));
+    QFETCH(QString, formName);
+    const FormPair *pair = form(formName);
+    QVERIFY(pair);
+    QVERIFY2(pair->loaded, qPrintable(pair->loadError));
+    QVERIFY2(pair->loadError.isEmpty(), qPrintable(pair->loadError));
+    QCOMPARE(pair->loaded->objectName(), u"MainWindow"_s);
+    QVERIFY(qobject_cast<QMainWindow *>(pair->loaded));
 }
 
 void TestMainDrawDesigner::sameObjects_data()
 {
+    QTest::addColumn<QString>("formName");
     QTest::addColumn<QString>("name");
-    const QList<QObject *> all = m_generated.findChildren<QObject *>();
-    for (const QObject *o : all) {
-        const QString name = o->objectName();
-        // Qt's own helpers inside tab widgets, scroll areas and spin boxes.
-        if (name.isEmpty() || name.startsWith(u"qt_"))
-            continue;
-        if (!o->isWidgetType() && !qobject_cast<const QLayout *>(o))
-            continue;
-        QTest::newRow(qPrintable(name)) << name;
+    for (const auto &pair : m_forms) {
+        const QList<QObject *> all = pair->generated.findChildren<QObject *>();
+        for (const QObject *o : all) {
+            const QString name = o->objectName();
+            // Qt's own helpers inside tab widgets, scroll areas and spin boxes.
+            if (name.isEmpty() || name.startsWith(u"qt_"))
+                continue;
+            if (!o->isWidgetType() && !qobject_cast<const QLayout *>(o))
+                continue;
+            QTest::addRow("%s/%s", qPrintable(pair->name), qPrintable(name)) << pair->name << name;
+        }
     }
 }
 
 void TestMainDrawDesigner::sameObjects()
 {
+    QFETCH(QString, formName);
     QFETCH(QString, name);
-    QVERIFY(m_loaded);
-    auto *mine = m_generated.findChild<QObject *>(name);
-    auto *theirs = m_loaded->findChild<QObject *>(name);
+    const FormPair *pair = form(formName);
+    QVERIFY(pair && pair->loaded);
+    auto *mine = pair->generated.findChild<QObject *>(name);
+    auto *theirs = pair->loaded->findChild<QObject *>(name);
     QVERIFY(mine);
     QVERIFY2(theirs, qPrintable(name + u" missing in the form builder's tree"_s));
     QCOMPARE(QByteArray(theirs->metaObject()->className()),
@@ -131,6 +187,8 @@ void TestMainDrawDesigner::sameObjects()
     auto *w = qobject_cast<QWidget *>(mine);
     auto *v = qobject_cast<QWidget *>(theirs);
     QCOMPARE(v->parentWidget()->objectName(), w->parentWidget()->objectName());
+    // Later siblings lie above earlier ones: the stacking must survive too.
+    QCOMPARE(siblingOrder(v), siblingOrder(w));
     if (!w->parentWidget()->layout() && !w->isWindow())
         QCOMPARE(v->geometry(), w->geometry());
     QCOMPARE(v->minimumSize(), w->minimumSize());

@@ -6,6 +6,8 @@
 #include "UI/main_draw_choices.h"
 #include "UI/main_draw_form.h"
 
+#include "support/formtest.h"
+
 #include <QtTest>
 
 #include <QAbstractButton>
@@ -20,6 +22,9 @@
 #include <type_traits>
 
 using namespace Qt::StringLiterals;
+using kolmira::test::richRuns;
+using kolmira::test::Run;
+using kolmira::test::visibleText;
 
 namespace {
 
@@ -189,38 +194,6 @@ const QStringList ArmLengths500 = numbers(800, 100, 9) + numbers(1800, 200, 17);
 const QStringList BoltSizes = {u"M24X3"_s,   u"M27X3"_s, u"M30X3.5"_s, u"M36X4"_s,
                                u"M42X4.5"_s, u"M48X5"_s, u"M56X5.5"_s, u"M64X6"_s,
                                u"M72X6"_s,   u"M76X6"_s, u"M80X6"_s,   u"M90X6"_s};
-
-// What the user sees of a tooltip: rich text is shown as its document's words.
-QString visibleText(const QString &text)
-{
-    if (!Qt::mightBeRichText(text))
-        return text;
-    QTextDocument doc;
-    doc.setHtml(text);
-    return doc.toPlainText();
-}
-
-struct Run
-{
-    QString text;
-    QStringList families;
-    qreal pointSize;
-};
-
-QList<Run> richRuns(const QString &html)
-{
-    QTextDocument doc;
-    doc.setHtml(html);
-    QList<Run> runs;
-    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment f = it.fragment();
-            runs.append({f.text(), f.charFormat().fontFamilies().toStringList(),
-                         f.charFormat().fontPointSize()});
-        }
-    }
-    return runs;
-}
 
 // The start state every widget of its class has unless its row says otherwise.
 QVariantMap defaultsFor(const QObject *o)
@@ -525,16 +498,8 @@ private:
 
 void TestMainDrawForm::initTestCase()
 {
-    // The program's own font is Source Han Sans SC; Noto Sans CJK is the same
-    // typeface under another name, so renderings and measured widths are the
-    // user's.
-    const QString bold = u"/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc"_s;
-    if (QFile::exists(bold))
-        QFontDatabase::addApplicationFont(bold);
-    QFont::insertSubstitution(FormFamily, u"Noto Sans CJK SC"_s);
-    QFont appFont(FormFamily, 9);
-    appFont.setBold(true);
-    QApplication::setFont(appFont);
+    // The program's own font, so renderings and measured widths are the user's.
+    kolmira::test::useFormFont();
     m_form = new FormHost;
 }
 
@@ -1400,34 +1365,15 @@ void TestMainDrawForm::themeIcons()
     // must show exactly those.
     QFETCH(QString, button);
     QFETCH(QString, icon);
-    QTemporaryDir themes;
-    QVERIFY(themes.isValid());
-    const QString dir = themes.filePath(u"kolmiratest/actions"_s);
-    QVERIFY(QDir().mkpath(dir));
-    QFile index(themes.filePath(u"kolmiratest/index.theme"_s));
-    QVERIFY(index.open(QIODevice::WriteOnly));
-    index.write("[Icon Theme]\nName=kolmiratest\nDirectories=actions\n\n"
-                "[actions]\nSize=16\nContext=Actions\nType=Fixed\n");
-    index.close();
-    QImage square(16, 16, QImage::Format_ARGB32);
-    square.fill(Qt::darkBlue);
-    for (const char *name : {"system-search", "media-playback-start", "document-open",
-                             "edit-delete", "system-log-out"})
-        QVERIFY(square.save(dir + u'/' + QString::fromLatin1(name) + u".png"_s));
-
-    const QStringList oldPaths = QIcon::themeSearchPaths();
-    const QString oldTheme = QIcon::themeName();
-    QIcon::setThemeSearchPaths({themes.path()});
-    QIcon::setThemeName(u"kolmiratest"_s);
-    {
-        FormHost form;
-        auto *b = form.window.findChild<QPushButton *>(button);
-        QVERIFY(b);
-        QCOMPARE(b->icon().name(), icon);
-        QVERIFY(!b->icon().isNull());
-    }
-    QIcon::setThemeName(oldTheme);
-    QIcon::setThemeSearchPaths(oldPaths);
+    kolmira::test::IconThemeForTest theme({u"system-search"_s, u"media-playback-start"_s,
+                                           u"document-open"_s, u"edit-delete"_s,
+                                           u"system-log-out"_s});
+    QVERIFY(theme.isReady());
+    FormHost form;
+    auto *b = form.window.findChild<QPushButton *>(button);
+    QVERIFY(b);
+    QCOMPARE(b->icon().name(), icon);
+    QVERIFY(!b->icon().isNull());
 }
 
 void TestMainDrawForm::heightFormula()

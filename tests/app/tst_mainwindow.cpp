@@ -194,6 +194,22 @@ private slots:
                      "QTabBar::tab { font-size: 11px; font-weight: bold;  min-height: 30px;}"
                      "QTabBar::tab:selected { font-size: 13px; font-weight: bold; }"));
     }
+
+    void trayPageIsSecondTab()
+    {
+        MainWindow w;
+        QVERIFY(w.tabs->count() >= 2);
+        QCOMPARE(w.kindOfTab(1), PageKind::Tray);
+        QCOMPARE(w.tabs->tabText(1), QStringLiteral("板式塔塔板布置图"));
+        QWidget *page = w.tabs->widget(1);
+        QCOMPARE(page->objectName(), QStringLiteral("centralwidget"));
+        QCOMPARE(page->window(), &w);
+        auto *zones = page->findChild<QTabWidget *>(QStringLiteral("tb_tabWidget"));
+        QVERIFY(zones);
+        QCOMPARE(zones->count(), 5);
+        // The tray page styles its zone tabs itself.
+        QVERIFY(zones->tabBar()->styleSheet().contains(QStringLiteral("font-size: 13px")));
+    }
 };
 
 QTEST_MAIN(TestMainWindow)

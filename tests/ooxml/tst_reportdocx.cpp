@@ -3,6 +3,7 @@
 // in 宋体, the text with its line breaks and tabs; and the failures that must
 // leave an existing file alone.
 #include "pythoncheck.h"
+#include "support/artifacts.h"
 
 #include "ooxml/reportdocx.h"
 
@@ -53,7 +54,7 @@ print(json.dumps(out))
 QJsonObject describe(const QString &path)
 {
     QString error;
-    const QString json = t::run_python(describeScript, {path}, &error);
+    const QString json = t::runPython(describeScript, {path}, &error);
     if (json.isNull())
         qWarning("python3-docx failed: %s", qPrintable(error));
     return QJsonDocument::fromJson(json.toUtf8()).object();
@@ -94,7 +95,7 @@ private:
 void TestReportDocx::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    if (!t::python_module_available(u"docx"_s))
+    if (!t::pythonModuleAvailable(u"docx"_s))
         QSKIP("Debian's python3-docx is not installed");
 }
 
@@ -232,13 +233,7 @@ void TestReportDocx::sample()
     QCOMPARE(d[u"paragraphs"_s].toInt(), 1);
     QCOMPARE(d[u"text"_s].toString(), text);
 
-    const QString artifacts = qEnvironmentVariable("KOLMIRA_ARTIFACTS_DIR");
-    if (!artifacts.isEmpty()) {
-        QDir().mkpath(artifacts);
-        const QString copy = QDir(artifacts).filePath(u"报告示例.docx"_s);
-        QFile::remove(copy);
-        QVERIFY(QFile::copy(path, copy));
-    }
+    QVERIFY(kolmira::test::keepArtifact(path, u"报告示例.docx"_s));
 }
 
 QTEST_GUILESS_MAIN(TestReportDocx)

@@ -1,0 +1,197 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "traycheck.h"
+
+#include "tray/holegrid.h"
+
+#include "common/messageboard.h"
+#include "common/numbertext.h"
+
+#include <cmath>
+#include <optional>
+
+namespace kolmira::tray {
+
+namespace {
+
+const char16_t *const tab_titles[tray_tab_count] = {u"溢流区", u"开孔区", u"安定区", u"无效区",
+                                                    u"绘图设置"};
+
+class Findings
+{
+public:
+    void add(const char16_t *message) { m_messages << QString::fromUtf16(message); }
+    void addIf(bool fault, const char16_t *message)
+    {
+        if (fault)
+            add(message);
+    }
+
+    // The value of a field that must be a number; a field that is not gets
+    // its own finding and takes part in no comparison.
+    std::optional<double> number(const QString &text, const char16_t *notNumberMessage)
+    {
+        const auto value = toNumber(text);
+        if (!value)
+            add(notNumberMessage);
+        return value;
+    }
+
+    bool empty() const { return m_messages.isEmpty(); }
+    const QStringList &messages() const { return m_messages; }
+
+private:
+    QStringList m_messages;
+};
+
+// A length given as the value of a field that may not be a number.
+using Length = std::optional<double>;
+
+// A zone width: a number above 1 and below the tray radius.
+Length check_width(Findings &f, const QString &text, double radius, const char16_t *notNumber,
+                   const char16_t *tooSmall, const char16_t *tooLarge)
+{
+    const Length w = f.number(text, notNumber);
+    if (w) {
+        f.addIf(*w <= 1, tooSmall);
+        f.addIf(*w >= radius, tooLarge);
+    }
+    return w;
+}
+
+struct Fields
+{
+    Length d0, t, tBase, hHeight, Wc, Ws, WsInlet, lw, Wd;
+};
+
+// Each field against its own bounds and against the tray.
+Fields check_fields(const TrayFormValues &v, const std::optional<Arrangement> &arrangement,
+                    Findings &f)
+{
+    const double D = v.D;
+    const double radius = D / 2;
+    Fields x;
+    x.d0 = f.number(v.d0, u"【开孔区】孔径d0中含有非数字(或空)");
+    if (arrangement == Arrangement::InLineEquilateral
+        || arrangement == Arrangement::StaggeredEquilateral)
+        x.t = f.number(v.t, u"【开孔区】孔心距t中含有非数字(或空)");
+    else
+        x.t = toNumber(v.t);
+    if (arrangement == Arrangement::StaggeredIsosceles) {
+        x.tBase = f.number(v.tBase, u"【开孔区】等腰三角形底边长t'中含有非数字(或空)");
+        x.hHeight = f.number(v.hHeight, u"【开孔区】等腰三角形高h'中含有非数字(或空)");
+    } else {
+        x.tBase = toNumber(v.tBase);
+        x.hHeight = toNumber(v.hHeight);
+    }
+    x.Wc = check_width(f, v.Wc, radius, u"【无效区】无效区宽度Wc中含有非数字(或空)",
+                       u"【无效区】无效区宽度Wc过小，注：软件中长度单位均为mm",
+                       u"【无效区】无效区宽度Wc不能大于等于塔板半径");
+    x.Ws = check_width(f, v.Ws, radius, u"【安定区】溢流堰前安定区宽度Ws中含有非数字(或空)",
+                       u"【安定区】安定区宽度Ws过小，注：软件中长度单位均为mm",
+                       u"【安定区】安定区宽度Ws不能大于等于塔板半径");
+    x.WsInlet = check_width(f, v.WsInlet, radius,
+                            u"【安定区】进口堰后安定区宽度Ws'中含有非数字(或空)",
+                            u"【安定区】安定区宽度Ws'过小，注：软件中长度单位均为mm",
+                            u"【安定区】安定区宽度Ws'不能大于等于塔板半径");
+    x.lw = f.number(v.lw, u"【溢流区】堰长lw中含有非数字(或空)");
+    if (x.lw) {
+        f.addIf(*x.lw >= D, u"【溢流区】堰长lw不能大于等于塔板直径");
+        f.addIf(*x.lw <= 1, u"【溢流区】堰长lw过小，注：软件中长度单位均为mm");
+    }
+    x.Wd = f.number(v.Wd, u"【溢流区】降液管宽度Wd中含有非数字(或空)");
+    if (x.Wd) {
+        f.addIf(*x.Wd >= radius, u"【溢流区】降液管宽度Wd不能大于等于塔板半径");
+        f.addIf(*x.Wd <= 1, u"【溢流区】降液管宽度Wd过小，注：软件中长度单位均为mm");
+    }
+
+    // The pitch rules look at whichever pitch fields hold numbers; the page
+    // empties the fields that the chosen arrangement does not use.
+    f.addIf(x.d0 && x.t && *x.d0 >= *x.t, u"【开孔区】孔中心距t不能小于等于孔直径d0");
+    f.addIf(x.d0 && x.tBase && *x.d0 >= *x.tBase,
+            u"【开孔区】等腰三角形底边长t'不能小于等于孔直径d0");
+    f.addIf(x.hHeight && *x.hHeight <= 1, u"【开孔区】等腰三角形高h'过小，注：软件中长度单位均为mm");
+    f.addIf(x.tBase && *x.tBase <= 1, u"【开孔区】等腰三角形底边长t'过小，注：软件中长度单位均为mm");
+    f.addIf(x.t && *x.t <= 1, u"【开孔区】孔中心距t过小，注：软件中长度单位均为mm");
+    f.addIf(x.d0 && *x.d0 <= 0.1, u"【开孔区】孔径d0过小，注：软件中长度单位均为mm");
+
+    // A pitch of the size of the tray puts the lattice far outside it.
+    f.addIf(x.t && *x.t >= D, u"【开孔区】孔中心距t不能大于等于塔板直径D");
+    f.addIf(x.tBase && *x.tBase >= D, u"【开孔区】等腰三角形底边长t'不能大于等于塔板直径D");
+    f.addIf(x.hHeight && *x.hHeight >= D, u"【开孔区】等腰三角形高h'不能大于等于塔板直径D");
+    // The isosceles lattice puts neighbours 2h' apart within a line and
+    // sqrt((t'/2)² + h'²) apart across lines.
+    f.addIf(x.d0 && x.tBase && x.hHeight
+                && (*x.d0 >= 2 * *x.hHeight || *x.d0 >= std::hypot(*x.tBase / 2, *x.hHeight)),
+            u"【开孔区】等腰三角形高h'过小，相邻孔的中心距小于等于孔径d0，孔会重叠");
+    return x;
+}
+
+// Whether the zones leave room for holes; runs on sound fields only.
+void check_zones(const TrayFormValues &v, const std::optional<Arrangement> &arrangement,
+                 const Fields &x, Findings &f)
+{
+    const double D = v.D;
+    f.addIf(*x.Wd + *x.Ws < *x.Wc,
+            u"【安定区】溢流堰前安定区宽度Ws与降液管宽度Wd之和不能小于无效区宽度Wc");
+    f.addIf(*x.Wd + *x.WsInlet < *x.Wc,
+            u"【安定区】进口堰后安定区宽度Ws'与降液管宽度Wd之和不能小于无效区宽度Wc");
+    f.addIf(D - 2 * *x.Wd - *x.Ws - *x.WsInlet <= *x.d0,
+            u"【开孔区】两侧安定区之间的开孔区宽度(D-2Wd-Ws-Ws')不能小于等于孔径d0");
+    // Without an arrangement the drawing lays out no holes.
+    if (!arrangement)
+        return;
+    const double t = x.t.value_or(0), tBase = x.tBase.value_or(0), h = x.hHeight.value_or(0);
+    const LatticePitches pitch = latticePitches(*arrangement, t, tBase, h);
+    f.addIf(D / 2 - *x.Wc < pitch.rowSpacing / 2 + *x.d0 / 2,
+            u"【开孔区】无效区以内的半径(D/2-Wc)不足以布置一排孔，请减小孔径或孔间距");
+    if (!f.empty())
+        return;
+    // The lattice as the drawing sizes it, counted, never walked.
+    const LatticeOutcome lattice = holeLattice(*arrangement, D, *x.Wc, *x.Wd, *x.Ws, *x.WsInlet,
+                                               *x.d0, t, tBase, h);
+    f.addIf(lattice.problem == LatticeProblem::TooLarge,
+            u"【开孔区】孔位超过1000000个，绘图将过大，请增大孔中心距");
+}
+
+} // namespace
+
+QString sectionTag(int tabIndex)
+{
+    if (tabIndex < 0 || tabIndex >= tray_tab_count)
+        return QString();
+    return QStringLiteral("【") + QString::fromUtf16(tab_titles[tabIndex]) + QStringLiteral("】");
+}
+
+TrayCheckOutcome evaluateCheck(const TrayFormValues &v)
+{
+    const std::optional<Arrangement> arrangement = arrangementFromText(v.arrangement);
+    Findings f;
+    const Fields fields = check_fields(v, arrangement, f);
+    if (f.empty())
+        check_zones(v, arrangement, fields, f);
+
+    TrayCheckOutcome outcome;
+    outcome.findings = f.messages();
+    outcome.dataRight = outcome.findings.isEmpty();
+    if (outcome.dataRight) {
+        outcome.checkedMessage = QStringLiteral("       ✅数据合理\n");
+    } else {
+        for (qsizetype i = 0; i < outcome.findings.size(); ++i)
+            outcome.checkedMessage += board::finding(static_cast<int>(i + 1), outcome.findings.at(i))
+                                      + QLatin1Char('\n');
+    }
+    for (int tab = 0; tab < tray_tab_count; ++tab)
+        outcome.marks[static_cast<std::size_t>(tab)] = outcome.checkedMessage.contains(
+                                                           sectionTag(tab))
+                                                           ? TabMark::Error
+                                                           : TabMark::Right;
+    return outcome;
+}
+
+QString checkReportText(const TrayCheckOutcome &outcome, const QString &stamp)
+{
+    return stamp + QStringLiteral("\nℹ️数据检查完成,结果如下：\n")
+           + outcome.checkedMessage;
+}
+
+} // namespace kolmira::tray

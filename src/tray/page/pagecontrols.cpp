@@ -1,0 +1,114 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The page-wide actions: zone pictures, tab-bar style, clearing, the busy
+// switch and the data check with its marks and report.
+#include "pagehandlers.h"
+#include "pagestate.h"
+
+#include "condition/page/pagehandlers.h"
+
+#include "common/numbertext.h"
+#include "common/timestamp.h"
+
+#include "UI/main_draw_tb_choices.h"
+#include "UI/main_draw_tb_form.h"
+#include "UI/resourcesmanager.h"
+
+#include <QTabBar>
+
+namespace kolmira::tray {
+
+namespace {
+
+struct ZonePictures
+{
+    std::u16string_view pieces;
+    const QString &kkq, &ylq, &adq, &wxq;
+};
+
+// Perforated, overflow, calming and dead zone, for each division.
+const ZonePictures zone_pictures[] = {
+    {ui::main_draw_tb::tray_pieces[0], ResourcesManager::tb_kkq_1, ResourcesManager::tb_ylq_1,
+     ResourcesManager::tb_adq_1, ResourcesManager::tb_wxq_1},
+    {ui::main_draw_tb::tray_pieces[1], ResourcesManager::tb_kkq_3, ResourcesManager::tb_ylq_3,
+     ResourcesManager::tb_adq_3, ResourcesManager::tb_wxq_3},
+    {ui::main_draw_tb::tray_pieces[2], ResourcesManager::tb_kkq_4, ResourcesManager::tb_ylq_4,
+     ResourcesManager::tb_adq_4, ResourcesManager::tb_wxq_4},
+    {ui::main_draw_tb::tray_pieces[3], ResourcesManager::tb_kkq_5, ResourcesManager::tb_ylq_5,
+     ResourcesManager::tb_adq_5, ResourcesManager::tb_wxq_5},
+};
+
+} // namespace
+
+void update_tb_tabWidget_font(Ui::MAIN_DRAW_TB &ui)
+{
+    ui.tb_tabWidget->tabBar()->setStyleSheet(
+        QStringLiteral("QTabBar::tab { font-size: 11px; font-weight: bold;  min-height: 30px;}"
+                       "QTabBar::tab:selected { font-size: 13px; font-weight: bold; }"));
+}
+
+void tb_clean_input(Ui::MAIN_DRAW_TB &ui)
+{
+    for (QLineEdit *field :
+         {ui.tb_lineEdit_Wd, ui.tb_lineEdit_lw, ui.tb_lineEdit_lw_BI_D, ui.tb_lineEdit_hole_d0,
+          ui.tb_lineEdit_hole_dstnce, ui.tb_lineEdit_dysjx_di, ui.tb_lineEdit_dysjx_h,
+          ui.tb_lineEdit_yly_frt_Ws, ui.tb_lineEdit_jky_behd_Ws, ui.tb_lineEdit_Wc,
+          ui.tb_lineEdit_real_holes})
+        field->clear();
+}
+
+void update_tb_svg(Ui::MAIN_DRAW_TB &ui)
+{
+    const QString pieces = ui.tb_comboBox_taban_fenkuai->currentText();
+    for (const ZonePictures &row : zone_pictures) {
+        if (pieces != QStringView(row.pieces))
+            continue;
+        condition::showPicture(ui.tb_label_kkq, row.kkq);
+        condition::showPicture(ui.tb_label_ylq, row.ylq);
+        condition::showPicture(ui.tb_label_adq, row.adq);
+        condition::showPicture(ui.tb_label_wxq, row.wxq);
+        return;
+    }
+}
+
+void tb_set_control_ifdisabled(Ui::MAIN_DRAW_TB &ui, int mode)
+{
+    const bool disabled = mode != 0;
+    ui.tb_pushButton_check->setDisabled(disabled);
+    ui.tb_pushButton_opendrawpic->setDisabled(disabled);
+    ui.tb_pushButton_draw->setDisabled(disabled);
+    ui.tb_pushButton_exit->setDisabled(disabled);
+    ui.tb_comboBox_sheetsize->setDisabled(disabled);
+    ui.tb_pushButton_clean_input->setDisabled(disabled);
+}
+
+TrayFormValues readFormValues(const Ui::MAIN_DRAW_TB &ui)
+{
+    TrayFormValues v;
+    v.D = toNumber(ui.tb_comboBox_D->currentText()).value_or(0.0);
+    v.arrangement = ui.tb_comboBox_hole_layout->currentText();
+    v.d0 = ui.tb_lineEdit_hole_d0->text();
+    v.t = ui.tb_lineEdit_hole_dstnce->text();
+    v.tBase = ui.tb_lineEdit_dysjx_di->text();
+    v.hHeight = ui.tb_lineEdit_dysjx_h->text();
+    v.Wc = ui.tb_lineEdit_Wc->text();
+    v.Ws = ui.tb_lineEdit_yly_frt_Ws->text();
+    v.WsInlet = ui.tb_lineEdit_jky_behd_Ws->text();
+    v.lw = ui.tb_lineEdit_lw->text();
+    v.Wd = ui.tb_lineEdit_Wd->text();
+    return v;
+}
+
+void tb_check_data(Ui::MAIN_DRAW_TB &ui, TrayPageState &state)
+{
+    const TrayCheckOutcome outcome = evaluateCheck(readFormValues(ui));
+    state.tb_is_data_right = outcome.dataRight;
+    for (int tab = 0; tab < tray_tab_count && tab < ui.tb_tabWidget->count(); ++tab) {
+        const bool error = outcome.marks[static_cast<std::size_t>(tab)] == TabMark::Error;
+        ui.tb_tabWidget->setTabIcon(tab, ResourcesManager::get_icon(
+                                             error ? ResourcesManager::setup_err
+                                                   : ResourcesManager::setup_right));
+    }
+    ui.tb_plainTextEdit_messageboard->setPlainText(checkReportText(outcome, asctimeNow()));
+}
+
+} // namespace kolmira::tray
