@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The help viewer as a program of its own, started in the run folder.
+#include "helploader.h"
+#include "helpprogram.h"
+#include "helpwindow.h"
+
+#include "app/startup.h"
+#include "common/log.h"
+
+#include <QApplication>
+
+#include <exception>
+
+int main(int argc, char **argv)
+{
+    using namespace kolmira;
+    help::setup_help_log();
+    const help::HelpServices services
+        = help::program_help_services([] { return app::load_fonts(QStringLiteral("r")); });
+    help::write_log(services.log, help::LogLevel::Info, QStringLiteral("帮助系统启动中..."));
+    try {
+        help::prepare_web_engine_environment();
+        // A program that opens the web engine at once makes its graphics
+        // context at start, as Qt asks.
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+        QApplication app(argc, argv);
+        QApplication::setStyle(QStringLiteral("Fusion"));
+        help::HelpWindow window(services);
+        window.show();
+        help::write_log(services.log, help::LogLevel::Info, QStringLiteral("帮助系统启动成功"));
+        return app.exec();
+    } catch (const std::exception &e) {
+        help::write_log(services.log, help::LogLevel::Error,
+                        QStringLiteral("应用程序启动失败: ") + QString::fromUtf8(e.what()));
+    }
+    return 1;
+}
