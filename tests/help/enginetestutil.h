@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Reading and driving a web view from a test: scripts run in the shown page
+// and their answers awaited, and real mouse clicks on page elements.
+#pragma once
+
+#include <QEventLoop>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPoint>
+#include <QTest>
+#include <QTimer>
+#include <QVariant>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+namespace helptest {
+
+// The script's value, or an invalid QVariant when the page gave no answer
+// within the time.
+inline QVariant run_js(QWebEngineView *view, const QString &script, int timeoutMs = 5000)
+{
+    QVariant result;
+    bool answered = false;
+    QEventLoop loop;
+    view->page()->runJavaScript(script, [&](const QVariant &v) {
+        result = v;
+        answered = true;
+        loop.quit();
+    });
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    if (!answered)
+        loop.exec();
+    return result;
+}
+
+inline QString body_text(QWebEngineView *view)
+{
+    return run_js(view, QStringLiteral("document.body ? document.body.innerText : ''")).toString();
+}
+
+// The centre of the element with that id, in view coordinates; a null point
+// when there is no such element.
+inline QPoint element_centre(QWebEngineView *view, const QString &id)
+{
+    const QString script = QStringLiteral(
+                               "(function () { var e = document.getElementById('%1');"
+                               " if (!e) return ''; e.scrollIntoView({block: 'center'});"
+                               " var r = e.getBoundingClientRect();"
+                               " return JSON.stringify({x: r.left + r.width / 2,"
+                               " y: r.top + r.height / 2}); })()")
+                               .arg(id);
+    const QString json = run_js(view, script).toString();
+    if (json.isEmpty())
+        return {};
+    const QJsonObject o = QJsonDocument::fromJson(json.toUtf8()).object();
+    return QPoint(qRound(o.value(QStringLiteral("x")).toDouble()),
+                  qRound(o.value(QStringLiteral("y")).toDouble()));
+}
+
+// A left click as the user gives it, on the widget the engine draws into.
+inline bool click_element(QWebEngineView *view, const QString &id)
+{
+    const QPoint at = element_centre(view, id);
+    QWidget *target = view->focusProxy();
+    if (at.isNull() || !target)
+        return false;
+    QTest::mouseClick(target, Qt::LeftButton, {}, at);
+    return true;
+}
+
+} // namespace helptest
