@@ -8,6 +8,7 @@
 #include "common/appexit.h"
 #include "common/jobholder.h"
 #include "common/log.h"
+#include "help/helploader.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -25,6 +26,10 @@ int run_program(const std::function<void()> &beforeLoop)
         // Without a log file the program still runs; the records reach the console.
         logger.warning(logSetup.error + QStringLiteral("，日志只输出到控制台"));
     }
+
+    // The help module's web engine reads this when help is first opened; the
+    // environment is set while the process has no other thread yet.
+    help::prepare_web_engine_environment();
 
     // The program takes no arguments: Qt gets only the program name.
     static char programName[] = "kolmira";
