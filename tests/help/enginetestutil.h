@@ -38,17 +38,17 @@ inline QString body_text(QWebEngineView *view)
     return run_js(view, QStringLiteral("document.body ? document.body.innerText : ''")).toString();
 }
 
-// The centre of the element with that id, in view coordinates; a null point
-// when there is no such element.
-inline QPoint element_centre(QWebEngineView *view, const QString &id)
+// The centre of the element a script expression yields, in view
+// coordinates, after scrolling it into view; a null point without one.
+inline QPoint centre_of(QWebEngineView *view, const QString &element)
 {
     const QString script = QStringLiteral(
-                               "(function () { var e = document.getElementById('%1');"
+                               "(function () { var e = %1;"
                                " if (!e) return ''; e.scrollIntoView({block: 'center'});"
                                " var r = e.getBoundingClientRect();"
                                " return JSON.stringify({x: r.left + r.width / 2,"
                                " y: r.top + r.height / 2}); })()")
-                               .arg(id);
+                               .arg(element);
     const QString json = run_js(view, script).toString();
     if (json.isEmpty())
         return {};
@@ -58,14 +58,19 @@ inline QPoint element_centre(QWebEngineView *view, const QString &id)
 }
 
 // A left click as the user gives it, on the widget the engine draws into.
-inline bool click_element(QWebEngineView *view, const QString &id)
+inline bool click_at(QWebEngineView *view, const QString &element)
 {
-    const QPoint at = element_centre(view, id);
+    const QPoint at = centre_of(view, element);
     QWidget *target = view->focusProxy();
     if (at.isNull() || !target)
         return false;
     QTest::mouseClick(target, Qt::LeftButton, {}, at);
     return true;
+}
+
+inline bool click_element(QWebEngineView *view, const QString &id)
+{
+    return click_at(view, QStringLiteral("document.getElementById('%1')").arg(id));
 }
 
 } // namespace helptest

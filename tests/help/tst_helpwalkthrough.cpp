@@ -1,0 +1,187 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "enginetestutil.h"
+
+#include "app/mainwindow.h"
+#include "app/program.h"
+#include "common/log.h"
+#include "help/helploader.h"
+#include "help/helpviewer.h"
+#include "help/helpwindow.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+using namespace kolmira;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr int wait_ms = 20000;
+
+app::MainWindow *main_window()
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (auto *m = qobject_cast<app::MainWindow *>(w); m && m->isVisible())
+            return m;
+    }
+    return nullptr;
+}
+
+help::HelpWindow *help_window(app::MainWindow *main)
+{
+    return main && main->help_viewer()
+               ? dynamic_cast<help::HelpWindow *>(main->help_viewer()->main_window())
+               : nullptr;
+}
+
+QString js_text(help::HelpWindow *w, const QString &script)
+{
+    return w ? helptest::run_js(w->content_browser, script).toString() : QString();
+}
+
+QString shown_title(help::HelpWindow *w)
+{
+    return js_text(w, u"document.readyState === 'complete' ? document.title : ''"_s);
+}
+
+bool at_top(help::HelpWindow *w, const QString &id)
+{
+    const double top = helptest::run_js(w->content_browser,
+                                        u"(function () { var e = document.getElementById('%1');"
+                                        " return e ? e.getBoundingClientRect().top : 999; })()"_s
+                                            .arg(id))
+                           .toDouble();
+    return qAbs(top) <= 2.0;
+}
+
+} // namespace
+
+// The help as a user meets it in the running program: the help button, the
+// two "？" of the condition page, a search, a result and back. Where
+// KOLMIRA_ARTIFACTS_DIR is set, each view is saved there as a picture (the
+// whole screen on a real display, the help window offscreen).
+class TestHelpWalkthrough : public QObject
+{
+    Q_OBJECT
+
+    QStringList m_steps; // what was seen, in order; a failed wait ends the walk
+
+    static void snapshot(help::HelpWindow *w, const QString &name)
+    {
+        const QString dir = qEnvironmentVariable("KOLMIRA_ARTIFACTS_DIR");
+        if (dir.isEmpty() || !w)
+            return;
+        QDir().mkpath(dir);
+        QTest::qWait(300); // the last frame of a smooth scroll
+        QPixmap shot;
+        if (QGuiApplication::platformName() == u"xcb"_s)
+            shot = QGuiApplication::primaryScreen()->grabWindow(0);
+        else
+            shot = w->grab();
+        shot.save(QDir(dir).filePath(name));
+    }
+
+    void walk()
+    {
+        app::MainWindow *main = main_window();
+        if (!main)
+            return;
+        m_steps << u"main window"_s;
+        main->help_button->click();
+        help::HelpWindow *w = help_window(main);
+        if (!QTest::qWaitFor([&] { return shown_title(w) == u"1.1 功能与界面"_s; }, wait_ms))
+            return;
+        m_steps << u"help start"_s;
+        snapshot(w, u"help-start.png"_s);
+
+        auto *manholes = main->tabs->widget(0)->findChild<QPushButton *>(u"pushButton_how_set_kfbb"_s);
+        manholes->click();
+        if (help_window(main) != w
+            || !QTest::qWaitFor([&] { return shown_title(w) == u"3.2 输入参数"_s && at_top(w, u"_1.4"_s); },
+                                wait_ms))
+            return;
+        m_steps << u"3.2 at the manholes"_s;
+        snapshot(w, u"help-3.2.png"_s);
+
+        main->tabs->widget(0)->findChild<QPushButton *>(u"pushButton_how_H"_s)->click();
+        if (!QTest::qWaitFor([&] { return shown_title(w) == u"3.3 塔总高与图纸"_s && at_top(w, u"_1"_s); },
+                             wait_ms))
+            return;
+        m_steps << u"3.3 at the total height"_s;
+        snapshot(w, u"help-3.3.png"_s);
+
+        w->search_box->setText(u"人孔"_s);
+        QTest::keyClick(w->search_box, Qt::Key_Return);
+        if (!QTest::qWaitFor([&] { return js_text(w, u"document.body ? document.body.innerText : ''"_s)
+                                              .contains(u"您的搜索"_s); },
+                             wait_ms))
+            return;
+        m_steps << u"search results"_s;
+        snapshot(w, u"help-search.png"_s);
+
+        const QString first = w->search_result_paths().value(u"search_result_0"_s);
+        if (!QTest::qWaitFor([&] { return helptest::run_js(w->content_browser, u"!!window.bridge"_s).toBool(); },
+                             wait_ms)
+            || !helptest::click_at(w->content_browser,
+                                   u"document.querySelector('.search-result a')"_s))
+            return;
+        if (!QTest::qWaitFor([&] { return w->navigation_history().entries().size() == 4
+                                          && w->navigation_history().entries().last() == first; },
+                             wait_ms))
+            return;
+        m_steps << u"a result"_s;
+
+        w->back_action->trigger();
+        if (!QTest::qWaitFor([&] { return shown_title(w) == u"3.3 塔总高与图纸"_s; }, wait_ms))
+            return;
+        m_steps << u"back"_s;
+    }
+
+private slots:
+    void helpAsAUserMeetsIt()
+    {
+        const QString run = qEnvironmentVariable("KOLMIRA_RUN_DIR");
+        QVERIFY(!run.isEmpty());
+        // A working folder of its own beside the run folder's resources, so
+        // the agreement record and the logs stay out of the run folder.
+        QTemporaryDir work;
+        for (const QString &entry : {u"fonts"_s, u"logo"_s, u"Kolmira HELP"_s, u"zelbo"_s,
+                                     u"PrivacyPolicy"_s})
+            QVERIFY(QFile::link(QDir(run).filePath(entry), work.filePath(entry)));
+        QVERIFY(QDir(work.path()).mkpath(u"LICENSE"_s));
+        QFile::copy(QDir(run).filePath(u"LICENSE/EULA.txt"_s), work.filePath(u"LICENSE/EULA.txt"_s));
+        QFile record(work.filePath(u"LICENSE/agreement_accepted.txt"_s));
+        QVERIFY(record.open(QIODevice::WriteOnly) && record.write("accepted") == 8);
+        record.close();
+        const QString home = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(work.path()));
+        log::set_console_enabled(false);
+        help::set_help_module_folder(run);
+
+        const int status = app::run_program([this] {
+            QTimer::singleShot(0, [this] {
+                walk();
+                for (QWidget *w : QApplication::topLevelWidgets())
+                    w->close();
+                QApplication::exit(0);
+            });
+        });
+        QDir::setCurrent(home);
+        QCOMPARE(status, 0);
+        QCOMPARE(m_steps, (QStringList{u"main window"_s, u"help start"_s, u"3.2 at the manholes"_s,
+                                       u"3.3 at the total height"_s, u"search results"_s,
+                                       u"a result"_s, u"back"_s}));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestHelpWalkthrough)
+#include "tst_helpwalkthrough.moc"
