@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLibrary>
+#include <QLoggingCategory>
 #include <QOpenGLContext>
 
 #include <unistd.h>
@@ -45,6 +46,9 @@ CreateHelpViewer load_module(QString *error)
     const QString folder = module_folder().isEmpty() ? QCoreApplication::applicationDirPath()
                                                      : module_folder();
     ensure_share_context();
+    // The engine reports its graphics set-up at info level on every start;
+    // QT_LOGGING_RULES still turns it back on.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
     static QLibrary library; // never unloaded: the engine's threads outlive any window
     library.setFileName(QDir(folder).filePath(QStringLiteral("kolmira_help")));
     if (!library.load()) {
