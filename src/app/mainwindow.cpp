@@ -39,8 +39,9 @@ const log::Logger &shell_log()
 help::HelpViewer *program_help_viewer(QString *error)
 {
     help::setup_help_log();
-    return help::create_help_viewer(
-        help::program_help_services([] { return load_fonts(QStringLiteral("r")); }), error);
+    return help::create_help_viewer(help::program_help_services(
+                                        [] { return load_fonts(QStringLiteral("r")); }),
+                                    error);
 }
 
 } // namespace
@@ -264,8 +265,7 @@ void MainWindow::_find_and_load_help_page(const QString &target_title)
     }
 }
 
-void MainWindow::_navigate_to_specific_section(const QString &section_name,
-                                              const QString &anchor_id)
+void MainWindow::_navigate_to_specific_section(const QString &section_name, const QString &anchor_id)
 {
     try {
         const auto doc = help::find_section_document(m_helpViewer->doc_paths(), section_name);

@@ -50,8 +50,7 @@ public:
     // loads the help module on first use; tests give stand-ins.
     using HelpViewerFactory = std::function<help::HelpViewer *(QString *error)>;
     void set_help_viewer_factory(HelpViewerFactory factory);
-    using ErrorBox
-        = std::function<void(QWidget *parent, const QString &title, const QString &text)>;
+    using ErrorBox = std::function<void(QWidget *parent, const QString &title, const QString &text)>;
     void set_error_box(ErrorBox box);
     // The viewer now held, visible or not; null before the first request.
     help::HelpViewer *help_viewer() const;

@@ -11,8 +11,7 @@ std::optional<QString> ContentCache::_get_cached_content(const QString &file_pat
     return *it;
 }
 
-std::optional<QString> ContentCache::_cache_content(const QString &file_path,
-                                                    const QString &content)
+std::optional<QString> ContentCache::_cache_content(const QString &file_path, const QString &content)
 {
     std::optional<QString> evicted;
     if (m_order.size() >= m_limit) {

@@ -5,8 +5,8 @@
 #include <exception>
 #include <type_traits>
 
-extern "C" Q_DECL_EXPORT kolmira::help::HelpViewer *
-kolmira_create_help_viewer(const kolmira::help::HelpServices &services, QString *error)
+extern "C" Q_DECL_EXPORT kolmira::help::HelpViewer *kolmira_create_help_viewer(
+    const kolmira::help::HelpServices &services, QString *error)
 {
     try {
         return new kolmira::help::HelpWindow(services);
@@ -21,5 +21,4 @@ kolmira_create_help_viewer(const kolmira::help::HelpServices &services, QString 
 }
 
 // The declaration the program calls through must match this definition.
-static_assert(std::is_same_v<decltype(&kolmira_create_help_viewer),
-                             kolmira::help::CreateHelpViewer>);
+static_assert(std::is_same_v<decltype(&kolmira_create_help_viewer), kolmira::help::CreateHelpViewer>);

@@ -45,8 +45,9 @@ struct Walk
 
     static QFileInfoList sorted_entries(const QString &dir)
     {
-        QFileInfoList entries = QDir(dir).entryInfoList(
-            QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::NoSort);
+        QFileInfoList entries = QDir(dir).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot
+                                                            | QDir::Hidden | QDir::System,
+                                                        QDir::NoSort);
         std::sort(entries.begin(), entries.end(), [](const QFileInfo &a, const QFileInfo &b) {
             return code_point_less(a.fileName(), b.fileName());
         });

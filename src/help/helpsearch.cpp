@@ -176,8 +176,7 @@ QString title_hit_context(const QString &search_text)
     return QStringLiteral("在文档标题中找到关键词 '") + search_text + u'\'';
 }
 
-QList<SearchResult> _search_tree_nodes(const QList<DocEntry> &documents,
-                                       const QString &search_text)
+QList<SearchResult> _search_tree_nodes(const QList<DocEntry> &documents, const QString &search_text)
 {
     const QString needle = search_text.toLower();
     QList<SearchResult> hits;
@@ -188,9 +187,9 @@ QList<SearchResult> _search_tree_nodes(const QList<DocEntry> &documents,
     return hits;
 }
 
-TextSearchOutcome search_html_content(const QList<DocEntry> &documents,
-                                      const QString &search_text, ContentCache &cache,
-                                      const DocumentReader &read, const HelpLog &log)
+TextSearchOutcome search_html_content(const QList<DocEntry> &documents, const QString &search_text,
+                                      ContentCache &cache, const DocumentReader &read,
+                                      const HelpLog &log)
 {
     TextSearchOutcome outcome;
     const QString needle = search_text.toLower();
@@ -310,18 +309,17 @@ QString _highlight_search_text(const QString &search_text, const QString &contex
 QString _build_search_results_content(const QString &search_text,
                                       const QList<SearchResult> &search_results)
 {
-    QString body = fill_template(
-        SEARCH_RESULTS_HEADER,
-        {{QStringLiteral("search_text"), search_text},
-         {QStringLiteral("result_count"), QString::number(search_results.size())}});
+    QString body = fill_template(SEARCH_RESULTS_HEADER,
+                                 {{QStringLiteral("search_text"), search_text},
+                                  {QStringLiteral("result_count"),
+                                   QString::number(search_results.size())}});
     for (qsizetype n = 0; n < search_results.size(); ++n) {
         const SearchResult &r = search_results.at(n);
-        body += fill_template(
-            SEARCH_RESULT_ITEM,
-            {{QStringLiteral("index"), QString::number(n)},
-             {QStringLiteral("title"), r.title},
-             {QStringLiteral("highlighted_context"), _highlight_search_text(search_text, r.context),
-              true}});
+        body += fill_template(SEARCH_RESULT_ITEM,
+                              {{QStringLiteral("index"), QString::number(n)},
+                               {QStringLiteral("title"), r.title},
+                               {QStringLiteral("highlighted_context"),
+                                _highlight_search_text(search_text, r.context), true}});
     }
     return body;
 }

@@ -43,8 +43,7 @@ QString page_plain_text(const QString &html);
 QString title_hit_context(const QString &search_text);
 
 // Title hits over the documents in tree order.
-QList<SearchResult> _search_tree_nodes(const QList<DocEntry> &documents,
-                                       const QString &search_text);
+QList<SearchResult> _search_tree_nodes(const QList<DocEntry> &documents, const QString &search_text);
 
 using DocumentReader = std::function<std::optional<QString>(const QString &file_path)>;
 
@@ -59,9 +58,9 @@ struct TextSearchOutcome
 // read and stored. A document that cannot be read is left out (the reader
 // reports it); an error while one document is handled is logged and leaves
 // that document out.
-TextSearchOutcome search_html_content(const QList<DocEntry> &documents,
-                                      const QString &search_text, ContentCache &cache,
-                                      const DocumentReader &read, const HelpLog &log);
+TextSearchOutcome search_html_content(const QList<DocEntry> &documents, const QString &search_text,
+                                      ContentCache &cache, const DocumentReader &read,
+                                      const HelpLog &log);
 
 // Title hits first, then text hits of documents not listed yet.
 QList<SearchResult> _merge_search_results(const QList<SearchResult> &tree_results,

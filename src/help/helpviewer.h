@@ -39,7 +39,7 @@ public:
 
 // The module's one entry point: builds a help window (not shown). Answers
 // nothing, with the reason in `error`, when it cannot be built.
-using CreateHelpViewer = HelpViewer *(*)(const HelpServices &services, QString *error);
+using CreateHelpViewer = HelpViewer *(*) (const HelpServices &services, QString *error);
 inline constexpr char create_help_viewer_symbol[] = "kolmira_create_help_viewer";
 
 } // namespace kolmira::help

@@ -60,8 +60,7 @@ HelpWindow::HelpWindow(HelpServices services)
     }
 
     setWindowTitle(WINDOW_TITLE);
-    setGeometry(WINDOW_GEOMETRY.x, WINDOW_GEOMETRY.y, WINDOW_GEOMETRY.width,
-                WINDOW_GEOMETRY.height);
+    setGeometry(WINDOW_GEOMETRY.x, WINDOW_GEOMETRY.y, WINDOW_GEOMETRY.width, WINDOW_GEOMETRY.height);
     setStyleSheet(_get_fusion_style());
 
     auto *central = new QWidget(this);
@@ -327,9 +326,9 @@ void HelpWindow::show_category_info(const QString &category_name)
 
 void HelpWindow::show_error_content(const QString &message)
 {
-    display_html_content(build_page(
-        font_family(), QString(),
-        fill_template(SYSTEM_ERROR_TEMPLATE, {{QStringLiteral("message"), message}})));
+    display_html_content(
+        build_page(font_family(), QString(),
+                   fill_template(SYSTEM_ERROR_TEMPLATE, {{QStringLiteral("message"), message}})));
 }
 
 void HelpWindow::on_tree_item_clicked(QTreeWidgetItem *item, int column)
@@ -470,10 +469,9 @@ void HelpWindow::search_content(const QString &search_text)
     log(LogLevel::Info, QStringLiteral("搜索完成，关键词: '") + search_text
                             + QStringLiteral("'，找到 ") + QString::number(texts.results.size())
                             + QStringLiteral(" 个结果，缓存命中: ")
-                            + QString::number(texts.cache_hits)
-                            + QStringLiteral("，缓存未命中: ") + QString::number(texts.cache_misses)
-                            + QStringLiteral("，耗时: ") + QString::number(seconds, 'f', 2)
-                            + QStringLiteral("秒"));
+                            + QString::number(texts.cache_hits) + QStringLiteral("，缓存未命中: ")
+                            + QString::number(texts.cache_misses) + QStringLiteral("，耗时: ")
+                            + QString::number(seconds, 'f', 2) + QStringLiteral("秒"));
     const QList<SearchResult> all = _merge_search_results(titles, texts.results);
     if (all.isEmpty())
         show_search_result(search_text);
@@ -493,9 +491,9 @@ void HelpWindow::show_search_results(const QString &search_text,
 
 void HelpWindow::show_search_result(const QString &search_text)
 {
-    display_html_content(build_page(
-        font_family(), QString(),
-        fill_template(SEARCH_NO_RESULT_TEMPLATE, {{QStringLiteral("search_text"), search_text}})));
+    display_html_content(build_page(font_family(), QString(),
+                                    fill_template(SEARCH_NO_RESULT_TEMPLATE,
+                                                  {{QStringLiteral("search_text"), search_text}})));
 }
 
 void HelpWindow::open_search_result(int index)

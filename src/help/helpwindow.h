@@ -40,7 +40,9 @@ class CustomWebEnginePage;
 class HelpRequestInterceptor;
 class JavaScriptBridge;
 
-class HelpWindow : public QMainWindow, public HelpViewer
+class HelpWindow
+    : public QMainWindow
+    , public HelpViewer
 {
     Q_OBJECT
 

@@ -79,8 +79,7 @@ RouteDecision route_navigation(const QUrl &url, NavigationKind kind, bool isMain
         return decision(RouteAction::Refuse, true);
 
     if (const int n = search_result_number(url); n >= 0) {
-        if (isMainFrame
-            && searchResultPaths.contains(SEARCH_RESULT_PREFIX + QString::number(n))) {
+        if (isMainFrame && searchResultPaths.contains(SEARCH_RESULT_PREFIX + QString::number(n))) {
             RouteDecision d = decision(RouteAction::OpenResult);
             d.result = n;
             return d;

@@ -17,7 +17,15 @@
 namespace kolmira::help {
 
 // The kinds of navigation the web engine reports.
-enum class NavigationKind { LinkClicked, Typed, FormSubmitted, BackForward, Reload, Redirect, Other };
+enum class NavigationKind {
+    LinkClicked,
+    Typed,
+    FormSubmitted,
+    BackForward,
+    Reload,
+    Redirect,
+    Other
+};
 
 enum class RouteAction {
     Accept,       // the view goes on itself
@@ -30,9 +38,9 @@ enum class RouteAction {
 struct RouteDecision
 {
     RouteAction action = RouteAction::Refuse;
-    QString path;          // OpenDocument: canonical path of the page
-    QString anchor;        // OpenDocument: the link's fragment, if any
-    int result = -1;       // OpenResult: the entry's number
+    QString path;            // OpenDocument: canonical path of the page
+    QString anchor;          // OpenDocument: the link's fragment, if any
+    int result = -1;         // OpenResult: the entry's number
     bool logRefusal = false; // a refused link the user should hear of in the log
 };
 

@@ -106,7 +106,8 @@ QString fill_template(const QString &tmpl, const QList<TemplateValue> &values)
 QString font_rule(const std::optional<QString> &family)
 {
     if (!family || family->isEmpty())
-        return QStringLiteral(R"(font-family: "Source Han Sans SC", "Microsoft YaHei", sans-serif;)");
+        return QStringLiteral(
+            R"(font-family: "Source Han Sans SC", "Microsoft YaHei", sans-serif;)");
     return QStringLiteral("font-family: \"") + css_string_content(*family)
            + QStringLiteral(R"(", "Microsoft YaHei", sans-serif;)");
 }

@@ -20,9 +20,9 @@ QString escape_html(const QString &text);
 
 struct TemplateValue
 {
-    QString name;         // placeholder name, without braces
-    QString text;         // the value
-    bool isHtml = false;  // finished HTML, inserted unescaped
+    QString name;        // placeholder name, without braces
+    QString text;        // the value
+    bool isHtml = false; // finished HTML, inserted unescaped
 };
 
 // Replaces each "{name}" of the template by its value in one left-to-right

@@ -19,10 +19,9 @@ QString js_string_literal(const QString &text)
 
 QString scroll_script(const ScrollTarget &target)
 {
-    const QString element = target.anchor.isEmpty()
-                                ? QStringLiteral("null")
-                                : QStringLiteral("document.getElementById(")
-                                      + js_string_literal(target.anchor) + u')';
+    const QString element = target.anchor.isEmpty() ? QStringLiteral("null")
+                                                    : QStringLiteral("document.getElementById(")
+                                                          + js_string_literal(target.anchor) + u')';
     return QStringLiteral("(function () {\n"
                           "    var target = ")
            + element

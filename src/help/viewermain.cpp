@@ -15,8 +15,8 @@ int main(int argc, char **argv)
 {
     using namespace kolmira;
     help::setup_help_log();
-    const help::HelpServices services
-        = help::program_help_services([] { return app::load_fonts(QStringLiteral("r")); });
+    const help::HelpServices services = help::program_help_services(
+        [] { return app::load_fonts(QStringLiteral("r")); });
     help::write_log(services.log, help::LogLevel::Info, QStringLiteral("帮助系统启动中..."));
     try {
         help::prepare_web_engine_environment();

@@ -29,7 +29,9 @@ struct Load
 
 // A help window without web engine: it holds a document map and records
 // what the main window asks of it.
-class StandInViewer : public QMainWindow, public help::HelpViewer
+class StandInViewer
+    : public QMainWindow
+    , public help::HelpViewer
 {
 public:
     explicit StandInViewer(help::DocPaths docs)
@@ -41,8 +43,8 @@ public:
     void load_html_file_and_select_tree(const QString &file_path, const QString &title,
                                         const std::optional<help::ScrollTarget> &scroll) override
     {
-        loads.append({file_path, title,
-                      scroll ? std::optional<QString>(scroll->anchor) : std::nullopt});
+        loads.append(
+            {file_path, title, scroll ? std::optional<QString>(scroll->anchor) : std::nullopt});
     }
     void scroll_to_anchor(const QString &) override {}
     void scroll_to_bottom() override {}
@@ -84,9 +86,8 @@ class TestHelpNavigation : public QObject
 
     void prepare(MainWindow &w)
     {
-        const std::vector<PageKind> all{PageKind::Condition, PageKind::Tray,
-                                        PageKind::PlateByPlate, PageKind::Graphical,
-                                        PageKind::Shortcut};
+        const std::vector<PageKind> all{PageKind::Condition, PageKind::Tray, PageKind::PlateByPlate,
+                                        PageKind::Graphical, PageKind::Shortcut};
         for (std::size_t i = static_cast<std::size_t>(w.tabs->count()); i < all.size(); ++i)
             w.add_page(all[i], new QLabel(page_title(all[i])));
         w.set_help_viewer_factory([this](QString *) {
@@ -154,10 +155,8 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("anchor");
-        QTest::newRow("manholes") << u"pushButton_how_set_kfbb"_s << u"3.2 输入参数"_s
-                                  << u"_1.4"_s;
-        QTest::newRow("total height") << u"pushButton_how_H"_s << u"3.3 塔总高与图纸"_s
-                                      << u"_1"_s;
+        QTest::newRow("manholes") << u"pushButton_how_set_kfbb"_s << u"3.2 输入参数"_s << u"_1.4"_s;
+        QTest::newRow("total height") << u"pushButton_how_H"_s << u"3.3 塔总高与图纸"_s << u"_1"_s;
     }
 
     void conditionPageQuestionMarks()

@@ -42,12 +42,11 @@ inline QString body_text(QWebEngineView *view)
 // coordinates, after scrolling it into view; a null point without one.
 inline QPoint centre_of(QWebEngineView *view, const QString &element)
 {
-    const QString script = QStringLiteral(
-                               "(function () { var e = %1;"
-                               " if (!e) return ''; e.scrollIntoView({block: 'center'});"
-                               " var r = e.getBoundingClientRect();"
-                               " return JSON.stringify({x: r.left + r.width / 2,"
-                               " y: r.top + r.height / 2}); })()")
+    const QString script = QStringLiteral("(function () { var e = %1;"
+                                          " if (!e) return ''; e.scrollIntoView({block: 'center'});"
+                                          " var r = e.getBoundingClientRect();"
+                                          " return JSON.stringify({x: r.left + r.width / 2,"
+                                          " y: r.top + r.height / 2}); })()")
                                .arg(element);
     const QString json = run_js(view, script).toString();
     if (json.isEmpty())

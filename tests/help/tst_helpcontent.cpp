@@ -82,7 +82,8 @@ private slots:
     void treeAsTheProgramAsksForIt()
     {
         QCOMPARE(m_paths.entries().first().first, u"1.1 功能与界面"_s);
-        for (const QString &chapter : {u"5逐板计算理论板"_s, u"6图解求理论板"_s, u"7简洁计算理论板"_s})
+        for (const QString &chapter :
+             {u"5逐板计算理论板"_s, u"6图解求理论板"_s, u"7简洁计算理论板"_s})
             QVERIFY2(m_paths.contains(chapter), qPrintable(chapter));
         for (const QString &section : {u"3.2"_s, u"3.3"_s, u"4.2"_s}) {
             int holders = 0;
@@ -97,9 +98,8 @@ private slots:
         QTest::addColumn<QString>("section");
         QTest::addColumn<QStringList>("ids");
         QTest::newRow("condition inputs")
-            << u"3.2"_s
-            << QStringList{u"_1"_s, u"_1.1"_s, u"_1.2"_s, u"_1.3"_s, u"_1.4"_s, u"_2"_s,
-                           u"_3"_s, u"_4"_s, u"_5"_s, u"_6"_s};
+            << u"3.2"_s << QStringList{u"_1"_s, u"_1.1"_s, u"_1.2"_s, u"_1.3"_s, u"_1.4"_s,
+                                       u"_2"_s, u"_3"_s,   u"_4"_s,   u"_5"_s,   u"_6"_s};
         QTest::newRow("total height") << u"3.3"_s << QStringList{u"_1"_s};
         QTest::newRow("tray inputs")
             << u"4.2"_s << QStringList{u"_1"_s, u"_2"_s, u"_3"_s, u"_4"_s, u"_5"_s};
@@ -194,22 +194,25 @@ private slots:
                                  u"document.readyState === 'complete' ? document.title : ''"_s)
                     .toString(),
                 title, 20000);
-            const QString late = helptest::run_js(w.content_browser,
-                                                  u"(function () {"
-                                                  " var room = document.documentElement.scrollHeight - window.innerHeight;"
-                                                  " return Array.from(document.querySelectorAll('[id]'))"
-                                                  ".filter(function (e) { return e.getBoundingClientRect().top + window.scrollY > room + 1; })"
-                                                  ".map(function (e) { return e.id; }).join(' '); })()"_s)
-                                     .toString();
+            const QString late
+                = helptest::run_js(
+                      w.content_browser,
+                      u"(function () {"
+                      " var room = document.documentElement.scrollHeight - window.innerHeight;"
+                      " return Array.from(document.querySelectorAll('[id]'))"
+                      ".filter(function (e) { return e.getBoundingClientRect().top + window.scrollY > room + 1; })"
+                      ".map(function (e) { return e.id; }).join(' '); })()"_s)
+                      .toString();
             QVERIFY2(late.isEmpty(), qPrintable(title + u": "_s + late));
         }
         // And the manhole section, opened as its help link opens it.
         w.load_html_file_and_select_tree(page_of(u"3.2"_s), {}, ScrollTarget{u"_1.4"_s});
         QTRY_VERIFY_WITH_TIMEOUT(
-            qAbs(helptest::run_js(w.content_browser,
-                                  u"document.getElementById('_1.4') ? "
-                                  "document.getElementById('_1.4').getBoundingClientRect().top : 999"_s)
-                     .toDouble())
+            qAbs(
+                helptest::run_js(w.content_browser,
+                                 u"document.getElementById('_1.4') ? "
+                                 "document.getElementById('_1.4').getBoundingClientRect().top : 999"_s)
+                    .toDouble())
                 <= 2.0,
             20000);
     }

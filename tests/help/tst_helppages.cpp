@@ -62,22 +62,26 @@ private slots:
     void frame()
     {
         const QString frame = get_html_base_template(u"Noto Sans CJK SC"_s);
-        QVERIFY(frame.startsWith(u"\n<html>\n<head>\n    <link rel=\"stylesheet\" href=\"../styles.css\">"_s));
+        QVERIFY(frame.startsWith(
+            u"\n<html>\n<head>\n    <link rel=\"stylesheet\" href=\"../styles.css\">"_s));
         QVERIFY(frame.contains(u"        body {{\n"_s));
         QVERIFY(frame.contains(u"{extra_head}"_s) && frame.contains(u"{content}"_s));
         const QString page = build_page(u"Noto Sans CJK SC"_s, QString(), u"<p>x</p>"_s);
-        QVERIFY(page.contains(u"        body {\n            font-family: \"Noto Sans CJK SC\", \"Microsoft YaHei\", sans-serif;\n            font-size: 12pt;\n        }\n"_s));
+        QVERIFY(page.contains(
+            u"        body {\n            font-family: \"Noto Sans CJK SC\", \"Microsoft YaHei\", sans-serif;\n            font-size: 12pt;\n        }\n"_s));
         QVERIFY(page.contains(u"\n    \n</head>"_s)); // empty head addition
         QVERIFY(page.contains(u"<body>\n    <p>x</p>\n</body>"_s));
         QVERIFY(!page.contains(u"{{"_s) && !page.contains(u"{extra_head}"_s));
         // Without the program's font the fixed rule stands everywhere.
-        const QString fallback = u"font-family: \"Source Han Sans SC\", \"Microsoft YaHei\", sans-serif;"_s;
+        const QString fallback
+            = u"font-family: \"Source Han Sans SC\", \"Microsoft YaHei\", sans-serif;"_s;
         QVERIFY(build_page(std::nullopt, QString(), QString()).contains(fallback));
         QCOMPARE(get_search_results_css(std::nullopt).count(fallback), 2);
         QCOMPARE(get_display_error_css(std::nullopt).count(fallback), 1);
         QVERIFY(get_search_results_css(std::nullopt).contains(u"    .search-result {\n"_s));
         // A family name cannot close its string or the style element.
-        QVERIFY(font_rule(u"a\"b</style>{x}"_s).startsWith(u"font-family: \"a\\\"b\\3c /style>{x}\""_s));
+        QVERIFY(
+            font_rule(u"a\"b</style>{x}"_s).startsWith(u"font-family: \"a\\\"b\\3c /style>{x}\""_s));
         QVERIFY(build_page(u"{x}"_s, QString(), QString()).contains(u"\"{x}\""_s));
     }
 

@@ -93,11 +93,11 @@ private slots:
         const QString root = tmp.filePath(u"help"_s);
         const QString outside = tmp.filePath(u"outside"_s);
         QVERIFY(helptest::write_page(root, u"top.html"_s, u"root page"_s));
-        for (const QString &f : {u"A/2b.html"_s, u"A/1.2概述.html"_s, u"A/10x.html"_s,
-                                 u"A/9y.html"_s, u"A/Z.HTML"_s, u"A/w.htm"_s, u"A/X/x1.html"_s,
-                                 u"A/Equations/eq.html"_s, u"A/Equations/Sub/s.html"_s,
-                                 u"B/B.html"_s, u"B/X/x2.html"_s, u"1.2概述/1.2概述.html"_s,
-                                 u"equations/e.html"_s, u"L/in.html"_s})
+        for (const QString &f :
+             {u"A/2b.html"_s, u"A/1.2概述.html"_s, u"A/10x.html"_s, u"A/9y.html"_s, u"A/Z.HTML"_s,
+              u"A/w.htm"_s, u"A/X/x1.html"_s, u"A/Equations/eq.html"_s, u"A/Equations/Sub/s.html"_s,
+              u"B/B.html"_s, u"B/X/x2.html"_s, u"1.2概述/1.2概述.html"_s, u"equations/e.html"_s,
+              u"L/in.html"_s})
             QVERIFY(helptest::write_page(root, f, f));
         QVERIFY(helptest::write_file(root, u"C_pics/p.png"_s, "png"));
         QVERIFY(helptest::write_page(outside, u"secret.html"_s, u"outside"_s));
@@ -111,8 +111,7 @@ private slots:
         QCOMPARE(category_names(s), (QStringList{u"1.2概述"_s, u"A"_s, u"Sub"_s, u"X"_s, u"B"_s,
                                                  u"C_pics"_s, u"L"_s, u"equations"_s}));
         QCOMPARE(titles(*find(s, u"1.2概述"_s)), QStringList{u"1.2概述"_s});
-        QCOMPARE(titles(*find(s, u"A"_s)),
-                 (QStringList{u"1.2 概述"_s, u"10x"_s, u"2b"_s, u"9y"_s}));
+        QCOMPARE(titles(*find(s, u"A"_s)), (QStringList{u"1.2 概述"_s, u"10x"_s, u"2b"_s, u"9y"_s}));
         QCOMPARE(titles(*find(s, u"X"_s)), (QStringList{u"x1"_s, u"x2"_s}));
         QCOMPARE(titles(*find(s, u"B"_s)), QStringList{u"B"_s});
         QVERIFY(find(s, u"C_pics"_s)->entries.isEmpty());
@@ -150,7 +149,8 @@ private slots:
         // Both files stay in the structure (the tree opens each by its own
         // path); the map keeps the first place and the later path.
         DocStructure s;
-        s.categories = {{u"A"_s, {{u"同名"_s, u"/h/A/同名.html"_s}, {u"其他"_s, u"/h/A/其他.html"_s}}},
+        s.categories = {{u"A"_s,
+                         {{u"同名"_s, u"/h/A/同名.html"_s}, {u"其他"_s, u"/h/A/其他.html"_s}}},
                         {u"B"_s, {{u"同名"_s, u"/h/B/同名.html"_s}}}};
         helptest::LogRecorder log;
         const DocPaths paths = make_doc_paths(s, log.sink());
@@ -167,8 +167,8 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("empty file") << QByteArray() << true << QString();
         QTest::newRow("CR LF and lone CR") << QByteArray("a\r\nb\rc\n") << true << u"a\nb\nc\n"_s;
-        QTest::newRow("byte-order mark kept") << QByteArray("\xEF\xBB\xBF<p>") << true
-                                              << u"\uFEFF<p>"_s;
+        QTest::newRow("byte-order mark kept")
+            << QByteArray("\xEF\xBB\xBF<p>") << true << u"\uFEFF<p>"_s;
         QTest::newRow("GBK is not UTF-8") << QByteArray("\xC8\xCB\xBF\xD7") << false << QString();
         QTest::newRow("truncated sequence") << QByteArray("ok\xE4\xBA") << false << QString();
     }
@@ -206,7 +206,8 @@ private slots:
         log.records->clear();
         QVERIFY(!_read_file_content(tmp.path(), log.sink()));
         QCOMPARE(log.records->first().level, LogLevel::Error);
-        QVERIFY(log.messages().first().startsWith(u"读取文件时发生未知错误 "_s + tmp.path() + u": "_s));
+        QVERIFY(
+            log.messages().first().startsWith(u"读取文件时发生未知错误 "_s + tmp.path() + u": "_s));
     }
 };
 

@@ -59,15 +59,14 @@ private slots:
             << u"<title>T</title><style>p{}</style>"_s << u"Tp{}"_s;
         QTest::newRow("lone less-than stays") << u"a < b"_s << u"a < b"_s;
         QTest::newRow("empty angle pair stays") << u"a<>b"_s << u"a<>b"_s;
-        QTest::newRow("XML entities") << u"&lt;b&gt; &amp; &quot;x&quot; &apos;"_s
-                                      << u"<b> & \"x\" '"_s;
+        QTest::newRow("XML entities")
+            << u"&lt;b&gt; &amp; &quot;x&quot; &apos;"_s << u"<b> & \"x\" '"_s;
         QTest::newRow("nbsp") << u"a&nbsp;b"_s << u"a\u00a0b"_s;
         QTest::newRow("numeric references") << u"&#20154;&#x5B54;&#X5b54;"_s << u"人孔孔"_s;
-        QTest::newRow("outside Unicode stays") << u"&#x110000;&#0;&#xD800;"_s
-                                               << u"&#x110000;&#0;&#xD800;"_s;
+        QTest::newRow("outside Unicode stays")
+            << u"&#x110000;&#0;&#xD800;"_s << u"&#x110000;&#0;&#xD800;"_s;
         QTest::newRow("unknown name stays") << u"&mdash; &amp"_s << u"&mdash; &amp"_s;
-        QTest::newRow("decoded after stripping") << u"&lt;i&gt;斜&lt;/i&gt;"_s
-                                                 << u"<i>斜</i>"_s;
+        QTest::newRow("decoded after stripping") << u"&lt;i&gt;斜&lt;/i&gt;"_s << u"<i>斜</i>"_s;
     }
 
     void plainText()
@@ -84,10 +83,10 @@ private slots:
         const QList<DocEntry> docs{{u"3.2 人孔与手孔"_s, u"/h/a.html"_s},
                                    {u"Manhole Guide"_s, u"/h/b.html"_s},
                                    {u"其他"_s, u"/h/c.html"_s}};
-        const QHash<QString, QString> files{
-            {u"/h/a.html"_s, u"<p>人孔数 NR</p>"_s},
-            {u"/h/b.html"_s, u"<p>The MANHOLE count &amp; 人孔.</p>"_s},
-            {u"/h/c.html"_s, u"<p class=\"人孔\">nothing</p>"_s}};
+        const QHash<QString, QString> files{{u"/h/a.html"_s, u"<p>人孔数 NR</p>"_s},
+                                            {u"/h/b.html"_s,
+                                             u"<p>The MANHOLE count &amp; 人孔.</p>"_s},
+                                            {u"/h/c.html"_s, u"<p class=\"人孔\">nothing</p>"_s}};
         int reads = 0;
         const DocumentReader read = [&](const QString &path) -> std::optional<QString> {
             ++reads;
@@ -155,10 +154,10 @@ private slots:
             << at76 << u"ab"_s << 150 << u"..."_s + at76.mid(1, 152) + u"..."_s;
         const QString t150 = repeat(u'x', 100) + u"ab"_s + repeat(u'y', 48);
         QTest::newRow("short text still cut") << t150 << u"ab"_s << 150 << u"..."_s + t150.mid(25);
-        QTest::newRow("150 without the term") << repeat(u'z', 150) << u"ab"_s << 150
-                                              << repeat(u'z', 150);
-        QTest::newRow("151 without the term") << repeat(u'z', 151) << u"ab"_s << 150
-                                              << repeat(u'z', 150) + u"..."_s;
+        QTest::newRow("150 without the term")
+            << repeat(u'z', 150) << u"ab"_s << 150 << repeat(u'z', 150);
+        QTest::newRow("151 without the term")
+            << repeat(u'z', 151) << u"ab"_s << 150 << repeat(u'z', 150) + u"..."_s;
         const QString odd = repeat(u'x', 200) + u"ab"_s + repeat(u'y', 198);
         QTest::newRow("odd length halves down")
             << odd << u"ab"_s << 151 << u"..."_s + odd.mid(125, 152) + u"..."_s;
@@ -194,9 +193,9 @@ private slots:
             << u"a+b"_s << u"aab a+b"_s << u"aab "_s + marked(u"a+b"_s);
         QTest::newRow("markup is escaped around and inside")
             << u"<b>"_s << u"x<b>&y"_s << u"x"_s + marked(u"&lt;b&gt;"_s) + u"&amp;y"_s;
-        QTest::newRow("title context") << u"人孔"_s << title_hit_context(u"人孔"_s)
-                                       << u"在文档标题中找到关键词 &#39;"_s + marked(u"人孔"_s)
-                                              + u"&#39;"_s;
+        QTest::newRow("title context")
+            << u"人孔"_s << title_hit_context(u"人孔"_s)
+            << u"在文档标题中找到关键词 &#39;"_s + marked(u"人孔"_s) + u"&#39;"_s;
     }
 
     void highlighting()

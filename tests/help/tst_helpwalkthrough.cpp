@@ -55,11 +55,11 @@ QString shown_title(help::HelpWindow *w)
 
 bool at_top(help::HelpWindow *w, const QString &id)
 {
-    const double top = helptest::run_js(w->content_browser,
-                                        u"(function () { var e = document.getElementById('%1');"
-                                        " return e ? e.getBoundingClientRect().top : 999; })()"_s
-                                            .arg(id))
-                           .toDouble();
+    const double top
+        = helptest::run_js(w->content_browser,
+                           u"(function () { var e = document.getElementById('%1');"
+                           " return e ? e.getBoundingClientRect().top : 999; })()"_s.arg(id))
+              .toDouble();
     return qAbs(top) <= 2.0;
 }
 
@@ -103,40 +103,50 @@ class TestHelpWalkthrough : public QObject
         m_steps << u"help start"_s;
         snapshot(w, u"help-start.png"_s);
 
-        auto *manholes = main->tabs->widget(0)->findChild<QPushButton *>(u"pushButton_how_set_kfbb"_s);
+        auto *manholes = main->tabs->widget(0)->findChild<QPushButton *>(
+            u"pushButton_how_set_kfbb"_s);
         manholes->click();
         if (help_window(main) != w
-            || !QTest::qWaitFor([&] { return shown_title(w) == u"3.2 输入参数"_s && at_top(w, u"_1.4"_s); },
-                                wait_ms))
+            || !QTest::qWaitFor(
+                [&] { return shown_title(w) == u"3.2 输入参数"_s && at_top(w, u"_1.4"_s); },
+                wait_ms))
             return;
         m_steps << u"3.2 at the manholes"_s;
         snapshot(w, u"help-3.2.png"_s);
 
         main->tabs->widget(0)->findChild<QPushButton *>(u"pushButton_how_H"_s)->click();
-        if (!QTest::qWaitFor([&] { return shown_title(w) == u"3.3 塔总高与图纸"_s && at_top(w, u"_1"_s); },
-                             wait_ms))
+        if (!QTest::qWaitFor(
+                [&] { return shown_title(w) == u"3.3 塔总高与图纸"_s && at_top(w, u"_1"_s); },
+                wait_ms))
             return;
         m_steps << u"3.3 at the total height"_s;
         snapshot(w, u"help-3.3.png"_s);
 
         w->search_box->setText(u"人孔"_s);
         QTest::keyClick(w->search_box, Qt::Key_Return);
-        if (!QTest::qWaitFor([&] { return js_text(w, u"document.body ? document.body.innerText : ''"_s)
-                                              .contains(u"您的搜索"_s); },
-                             wait_ms))
+        if (!QTest::qWaitFor(
+                [&] {
+                    return js_text(w, u"document.body ? document.body.innerText : ''"_s)
+                        .contains(u"您的搜索"_s);
+                },
+                wait_ms))
             return;
         m_steps << u"search results"_s;
         snapshot(w, u"help-search.png"_s);
 
         const QString first = w->search_result_paths().value(u"search_result_0"_s);
-        if (!QTest::qWaitFor([&] { return helptest::run_js(w->content_browser, u"!!window.bridge"_s).toBool(); },
-                             wait_ms)
+        if (!QTest::qWaitFor(
+                [&] { return helptest::run_js(w->content_browser, u"!!window.bridge"_s).toBool(); },
+                wait_ms)
             || !helptest::click_at(w->content_browser,
                                    u"document.querySelector('.search-result a')"_s))
             return;
-        if (!QTest::qWaitFor([&] { return w->navigation_history().entries().size() == 4
-                                          && w->navigation_history().entries().last() == first; },
-                             wait_ms))
+        if (!QTest::qWaitFor(
+                [&] {
+                    return w->navigation_history().entries().size() == 4
+                           && w->navigation_history().entries().last() == first;
+                },
+                wait_ms))
             return;
         m_steps << u"a result"_s;
 
@@ -154,8 +164,8 @@ private slots:
         // A working folder of its own beside the run folder's resources, so
         // the agreement record and the logs stay out of the run folder.
         QTemporaryDir work;
-        for (const QString &entry : {u"fonts"_s, u"logo"_s, u"Kolmira HELP"_s, u"zelbo"_s,
-                                     u"PrivacyPolicy"_s})
+        for (const QString &entry :
+             {u"fonts"_s, u"logo"_s, u"Kolmira HELP"_s, u"zelbo"_s, u"PrivacyPolicy"_s})
             QVERIFY(QFile::link(QDir(run).filePath(entry), work.filePath(entry)));
         QVERIFY(QDir(work.path()).mkpath(u"LICENSE"_s));
         QFile::copy(QDir(run).filePath(u"LICENSE/EULA.txt"_s), work.filePath(u"LICENSE/EULA.txt"_s));

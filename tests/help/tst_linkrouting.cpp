@@ -31,9 +31,9 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_tmp.isValid());
-        for (const QString &f : {u"help/A/a.html"_s, u"help/A/b.html"_s, u"help/A/c.htm"_s,
-                                 u"help/A/d.HTML"_s, u"help/A/search_result_1.html"_s,
-                                 u"out/x.html"_s})
+        for (const QString &f :
+             {u"help/A/a.html"_s, u"help/A/b.html"_s, u"help/A/c.htm"_s, u"help/A/d.HTML"_s,
+              u"help/A/search_result_1.html"_s, u"out/x.html"_s})
             QVERIFY(helptest::write_page(m_tmp.path(), f, f));
         QVERIFY(helptest::write_file(m_tmp.path(), u"help/A/pic.png"_s, "png"));
         QVERIFY(QFile::link(m_tmp.filePath(u"out/x.html"_s), m_tmp.filePath(u"help/A/link.html"_s)));
@@ -63,28 +63,28 @@ private slots:
         QTest::newRow("scripted web navigation")
             << u"http://example.org/"_s << NavigationKind::Other << true << RouteAction::Refuse
             << QString() << false;
-        QTest::newRow("mailto") << u"mailto:a@example.org"_s << click << true
-                                << RouteAction::Refuse << QString() << true;
+        QTest::newRow("mailto") << u"mailto:a@example.org"_s << click << true << RouteAction::Refuse
+                                << QString() << true;
         QTest::newRow("unknown scheme") << u"ms-settings:display"_s << click << true
                                         << RouteAction::Refuse << QString() << true;
-        QTest::newRow("resource scheme") << u"qrc:///qtwebchannel/qwebchannel.js"_s << click
-                                         << true << RouteAction::Refuse << QString() << true;
+        QTest::newRow("resource scheme") << u"qrc:///qtwebchannel/qwebchannel.js"_s << click << true
+                                         << RouteAction::Refuse << QString() << true;
         QTest::newRow("sibling page") << url_of(u"help/A/b.html"_s) << click << true
                                       << RouteAction::OpenDocument << u"help/A/b.html"_s << false;
         QTest::newRow("sibling page in a frame") << url_of(u"help/A/b.html"_s) << click << false
                                                  << RouteAction::Accept << QString() << false;
         QTest::newRow("missing page") << url_of(u"help/A/none.html"_s) << click << true
                                       << RouteAction::Refuse << QString() << true;
-        QTest::newRow(".htm") << url_of(u"help/A/c.htm"_s) << click << true
-                              << RouteAction::Refuse << QString() << true;
-        QTest::newRow(".HTML") << url_of(u"help/A/d.HTML"_s) << click << true
-                               << RouteAction::Refuse << QString() << true;
+        QTest::newRow(".htm") << url_of(u"help/A/c.htm"_s) << click << true << RouteAction::Refuse
+                              << QString() << true;
+        QTest::newRow(".HTML") << url_of(u"help/A/d.HTML"_s) << click << true << RouteAction::Refuse
+                               << QString() << true;
         QTest::newRow("picture") << url_of(u"help/A/pic.png"_s) << click << true
                                  << RouteAction::Refuse << QString() << true;
         QTest::newRow("folder") << url_of(u"help/A"_s) << click << true << RouteAction::Refuse
                                 << QString() << true;
-        QTest::newRow("page outside") << url_of(u"out/x.html"_s) << click << true
-                                      << RouteAction::Refuse << QString() << true;
+        QTest::newRow("page outside")
+            << url_of(u"out/x.html"_s) << click << true << RouteAction::Refuse << QString() << true;
         QTest::newRow("dotted way out") << url_of(u"help/A/../../out/x.html"_s) << click << true
                                         << RouteAction::Refuse << QString() << true;
         QTest::newRow("link leading out") << url_of(u"help/A/link.html"_s) << click << true
@@ -101,8 +101,8 @@ private slots:
                                              << RouteAction::Refuse << QString() << true;
         QTest::newRow("result without number") << u"file://search_result_/"_s << click << true
                                                << RouteAction::Refuse << QString() << true;
-        QTest::newRow("result too large") << u"file://search_result_99999999999"_s << click
-                                          << true << RouteAction::Refuse << QString() << true;
+        QTest::newRow("result too large") << u"file://search_result_99999999999"_s << click << true
+                                          << RouteAction::Refuse << QString() << true;
         QTest::newRow("result with a path") << u"file://search_result_1/a.html"_s << click << true
                                             << RouteAction::Refuse << QString() << true;
         QTest::newRow("result in a frame") << u"file://search_result_1"_s << click << false
