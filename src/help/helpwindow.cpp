@@ -355,30 +355,35 @@ void HelpWindow::select_item(QTreeWidgetItem *item)
     tree_widget->scrollToItem(item);
 }
 
-bool HelpWindow::select_tree_item_by_title(const QString &title)
+QTreeWidgetItem *HelpWindow::first_document_item(
+    const std::function<bool(const QTreeWidgetItem *)> &matches) const
 {
-    const QString wanted = title.toLower();
-    for (const bool exact : {true, false}) {
-        for (int i = 0; i < tree_widget->topLevelItemCount(); ++i) {
-            QTreeWidgetItem *category = tree_widget->topLevelItem(i);
-            for (int j = 0; j < category->childCount(); ++j) {
-                QTreeWidgetItem *doc = category->child(j);
-                const QString text = doc->text(0);
-                bool match = false;
-                if (exact) {
-                    match = text == title;
-                } else {
-                    const QString lowered = text.toLower();
-                    match = lowered.contains(wanted) || wanted.contains(lowered);
-                }
-                if (match) {
-                    select_item(doc);
-                    return true;
-                }
-            }
+    for (int i = 0; i < tree_widget->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *category = tree_widget->topLevelItem(i);
+        for (int j = 0; j < category->childCount(); ++j) {
+            if (matches(category->child(j)))
+                return category->child(j);
         }
     }
-    return false;
+    return nullptr;
+}
+
+bool HelpWindow::select_tree_item_by_title(const QString &title)
+{
+    // The exact title first; then one that holds it or is held in it.
+    QTreeWidgetItem *doc = first_document_item(
+        [&](const QTreeWidgetItem *item) { return item->text(0) == title; });
+    if (!doc) {
+        const QString wanted = title.toLower();
+        doc = first_document_item([&](const QTreeWidgetItem *item) {
+            const QString text = item->text(0).toLower();
+            return text.contains(wanted) || wanted.contains(text);
+        });
+    }
+    if (!doc)
+        return false;
+    select_item(doc);
+    return true;
 }
 
 std::optional<QString> HelpWindow::get_title_by_file_path(const QString &file_path) const
@@ -392,17 +397,13 @@ std::optional<QString> HelpWindow::get_title_by_file_path(const QString &file_pa
 
 bool HelpWindow::select_tree_item_by_file_path(const QString &file_path)
 {
-    for (int i = 0; i < tree_widget->topLevelItemCount(); ++i) {
-        QTreeWidgetItem *category = tree_widget->topLevelItem(i);
-        for (int j = 0; j < category->childCount(); ++j) {
-            QTreeWidgetItem *doc = category->child(j);
-            if (doc->data(0, path_role).toString() == file_path) {
-                select_item(doc);
-                return true;
-            }
-        }
-    }
-    return false;
+    QTreeWidgetItem *doc = first_document_item([&](const QTreeWidgetItem *item) {
+        return item->data(0, path_role).toString() == file_path;
+    });
+    if (!doc)
+        return false;
+    select_item(doc);
+    return true;
 }
 
 void HelpWindow::update_navigation_buttons()

@@ -22,6 +22,7 @@
 #include <QMainWindow>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -117,6 +118,9 @@ private:
     std::optional<QString> font_family() const;
     QUrl pages_base_url() const;
     void select_item(QTreeWidgetItem *item);
+    // The first document item, in tree order, that matches.
+    QTreeWidgetItem *first_document_item(
+        const std::function<bool(const QTreeWidgetItem *)> &matches) const;
 
     HelpServices m_services;
     QString m_root;
