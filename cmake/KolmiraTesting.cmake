@@ -1,12 +1,15 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# kolmira_add_test(NAME name SOURCES ... LIBS ...)
+# kolmira_add_test(NAME name SOURCES ... LIBS ... [ENVIRONMENT VAR=value ...])
 # A QtTest executable registered with CTest. GUI tests run offscreen; each test
 # gets a scratch working directory of its own so that relative resource paths,
-# logs and agreement records never leak between tests.
+# logs and agreement records never leak between tests. ENVIRONMENT adds to the
+# test's environment (e.g. LC_ALL=C for a test of texts under a non-UTF-8
+# locale).
 function(kolmira_add_test)
-  cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
-  target_link_libraries(${T_NAME} PRIVATE Qt6::Test kolmira_warnings ${T_LIBS})
+  # No test program hands anything to the desktop (tests/support/nodesktop.cpp).
+  target_link_libraries(${T_NAME} PRIVATE Qt6::Test kolmira_warnings kolmira_test_nodesktop ${T_LIBS})
   target_compile_definitions(${T_NAME} PRIVATE
     KOLMIRA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     KOLMIRA_RUN_DIR="${KOLMIRA_RUN_DIR}")
@@ -16,9 +19,10 @@ function(kolmira_add_test)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
-  set_tests_properties(${T_NAME} PROPERTIES
-    TIMEOUT ${T_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox;KOLMIRA_RUN_DIR=${KOLMIRA_RUN_DIR}")
+  set(environment
+    QT_QPA_PLATFORM=offscreen QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox
+    KOLMIRA_RUN_DIR=${KOLMIRA_RUN_DIR} ${T_ENVIRONMENT})
+  set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${environment}")
   # Tests read the run folder: its data, fonts and drawing templates.
   foreach(staging kolmira_stage_data kolmira_templates)
     if(TARGET ${staging})

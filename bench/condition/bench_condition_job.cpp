@@ -15,7 +15,7 @@
 
 #include "common/log.h"
 
-#include "ui_MAIN_DRAW.h"
+#include "UI/main_draw_form.h"
 
 #include <QApplication>
 #include <QDir>

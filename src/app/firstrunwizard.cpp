@@ -153,7 +153,7 @@ bool FirstRunWizard::save_agreement_status()
             error = file.errorString();
     }
     if (!error.isEmpty()) {
-        log::logger(QStringLiteral("module")).error(QStringLiteral("无法保存同意状态: ") + error);
+        log::moduleLogger().error(QStringLiteral("无法保存同意状态: ") + error);
         return false;
     }
     return true;

@@ -1,52 +1,40 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow.h"
 
-#include "startup.h"
-
+#include "common/error.h"
 #include "common/log.h"
-#include "condition/conditionpage.h"
-#include "condition/startcadthread.h"
 #include "help/helploader.h"
 #include "help/helpnavigation.h"
 #include "help/helpprogram.h"
 #include "help/helpviewer.h"
 
-#include "ui_MAIN_DRAW.h"
-
 #include <QHBoxLayout>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include <exception>
-#include <stdexcept>
+#include <algorithm>
 
 namespace kolmira::app {
 
 namespace {
-
 constexpr int no_limit = QWIDGETSIZE_MAX;
 
-const log::Logger &shell_log()
-{
-    return log::logger(QStringLiteral("module"));
-}
+const QString form_tab_style = QStringLiteral(
+    "QTabBar::tab { font-size: 11px; font-weight: bold;  min-height: 30px;}"
+    "QTabBar::tab:selected { font-size: 13px; font-weight: bold; }");
 
 // The program's help viewer: the help log gets its file on the first
-// request, the window comes from the help module.
+// request, the window comes from the help module, web links go to the
+// process's opener.
 help::HelpViewer *program_help_viewer(QString *error)
 {
     help::setup_help_log();
-    return help::create_help_viewer(help::program_help_services(
-                                        [] { return load_fonts(QStringLiteral("r")); }),
-                                    error);
+    return help::create_help_viewer(help::program_help_services(), error);
 }
 
-} // namespace
-
-std::optional<QString> help_title(PageKind kind)
+std::optional<QString> kind_help_title(PageKind kind)
 {
     switch (kind) {
     case PageKind::PlateByPlate:
@@ -62,12 +50,19 @@ std::optional<QString> help_title(PageKind kind)
     return std::nullopt;
 }
 
-MainWindow::MainWindow(QWidget *parent)
+} // namespace
+
+std::optional<QString> help_title(const ui::Page &page)
+{
+    const QString own = page.helpTitle();
+    if (!own.isEmpty())
+        return own;
+    return kind_help_title(page.kind());
+}
+
+MainWindow::MainWindow(const std::vector<ui::PageFactory> &pages, QWidget *parent)
     : QMainWindow(parent)
     , m_helpFactory(program_help_viewer)
-    , m_errorBox([](QWidget *over, const QString &title, const QString &text) {
-        QMessageBox::critical(over, title, text);
-    })
 {
     central_widget = new QWidget(this);
     setCentralWidget(central_widget);
@@ -78,20 +73,28 @@ MainWindow::MainWindow(QWidget *parent)
     create_help_button();
     main_layout->addWidget(tabs);
 
-    build_pages();
+    // Every page is made before the first tab is added: a page that cannot be
+    // set up takes the others down with it while they are still apart.
+    const ui::PageHost host = pageHost();
+    std::vector<std::unique_ptr<ui::Page>> made;
+    for (const ui::PageFactory &make : pages) {
+        ui::PageResult result = make ? make(host) : ui::PageResult{};
+        if (!result.page)
+            throw Error(QStringLiteral("工具页面无法建立: ")
+                        + (result.error.isEmpty() ? QStringLiteral("未知错误") : result.error));
+        made.push_back(std::move(result.page));
+    }
+    for (std::unique_ptr<ui::Page> &page : made)
+        add_page(std::move(page));
 
     if (tabs->count() > 0)
         tabs->setCurrentIndex(0);
-    const PageSize first = page_size(m_tabKinds.empty() ? PageKind::Condition : m_tabKinds.front());
+    const PageSize first = page_size(kind_of_tab(0));
     resize(first.size);
     setMinimumSize(first.minimum);
 
     connect(tabs, &QTabWidget::currentChanged, this, &MainWindow::on_tab_changed);
     update_tab_font();
-    if (m_conditionTabWidget) {
-        connect(m_conditionTabWidget, &QTabWidget::currentChanged, this,
-                &MainWindow::update_tabwidget_font);
-    }
     update_tabwidget_font();
 }
 
@@ -100,40 +103,52 @@ MainWindow::~MainWindow()
     // The help window has no parent; its web page must go while the
     // application still runs.
     delete m_helpWindow.data();
+    // The pages go before the widgets do: nothing that fires while the tabs
+    // are taken down may reach this half-destroyed window.
+    tabs->disconnect(this);
+    for (const std::unique_ptr<ui::Page> &page : m_pages) {
+        if (QTabWidget *formTabs = page->formTabs())
+            formTabs->disconnect(this);
+    }
 }
 
-void MainWindow::build_pages()
+ui::PageHost MainWindow::pageHost()
 {
-    // Each tool page adds its tab here, in the order of the tool pages.
-    auto condition = std::make_shared<condition::ConditionPage>();
-    if (!condition->isReady()) // the page has logged why
-        throw std::runtime_error("the condition-diagram page could not be set up");
-    condition::install_condition_jobs(*condition);
-    condition->hooks().show_help = [this](const QString &section, const QString &anchor) {
+    ui::PageHost host;
+    // The pages live inside this window and go with it.
+    host.showHelp = [this](const QString &section, const QString &anchor) {
         show_help_window(section, anchor);
     };
-    m_conditionTabWidget = condition->ui().tabWidget;
-    add_page(PageKind::Condition, condition->centralWidget(), condition);
+    return host;
 }
 
-void MainWindow::add_page(PageKind kind, QWidget *pageWidget, std::shared_ptr<QObject> pageObject)
+void MainWindow::add_page(std::unique_ptr<ui::Page> page)
 {
-    tabs->addTab(pageWidget, page_title(kind));
-    m_tabKinds.push_back(kind);
-    if (pageObject)
-        m_pages.push_back(std::move(pageObject));
+    if (!page)
+        return;
+    const auto at = std::upper_bound(m_pages.begin(), m_pages.end(), page->kind(),
+                                     [](PageKind kind, const std::unique_ptr<ui::Page> &other) {
+                                         return kind < other->kind();
+                                     });
+    const int index = static_cast<int>(at - m_pages.begin());
+    tabs->insertTab(index, page->widget(), page->title());
+    if (QTabWidget *formTabs = page->formTabs()) {
+        connect(formTabs, &QTabWidget::currentChanged, this, &MainWindow::update_tabwidget_font);
+        formTabs->tabBar()->setStyleSheet(form_tab_style);
+    }
+    m_pages.insert(at, std::move(page));
 }
 
 PageKind MainWindow::kind_of_tab(int idx) const
 {
-    if (idx < 0 || static_cast<std::size_t>(idx) >= m_tabKinds.size())
+    if (idx < 0 || static_cast<std::size_t>(idx) >= m_pages.size())
         return PageKind::Condition;
-    return m_tabKinds[static_cast<std::size_t>(idx)];
+    return m_pages[static_cast<std::size_t>(idx)]->kind();
 }
 
 void MainWindow::on_tab_changed(int idx)
 {
-    if (idx < 0 || static_cast<std::size_t>(idx) >= m_tabKinds.size())
+    if (idx < 0 || static_cast<std::size_t>(idx) >= m_pages.size())
         return;
     const PageSize page = page_size(kind_of_tab(idx));
     setMinimumSize(page.minimum);
@@ -155,11 +170,10 @@ void MainWindow::update_tab_font()
 
 void MainWindow::update_tabwidget_font()
 {
-    if (!m_conditionTabWidget)
-        return;
-    m_conditionTabWidget->tabBar()->setStyleSheet(
-        QStringLiteral("QTabBar::tab { font-size: 11px; font-weight: bold;  min-height: 30px;}"
-                       "QTabBar::tab:selected { font-size: 13px; font-weight: bold; }"));
+    for (const std::unique_ptr<ui::Page> &page : m_pages) {
+        if (QTabWidget *formTabs = page->formTabs())
+            formTabs->tabBar()->setStyleSheet(form_tab_style);
+    }
 }
 
 } // namespace kolmira::app
@@ -191,9 +205,9 @@ void MainWindow::set_help_viewer_factory(HelpViewerFactory factory)
     m_helpFactory = std::move(factory);
 }
 
-void MainWindow::set_error_box(ErrorBox box)
+void MainWindow::set_message_box(ui::MessageBox box)
 {
-    m_errorBox = std::move(box);
+    m_messageBox = std::move(box);
 }
 
 help::HelpViewer *MainWindow::help_viewer() const
@@ -203,7 +217,11 @@ help::HelpViewer *MainWindow::help_viewer() const
 
 void MainWindow::show_help_window(const QString &target_section, const QString &anchor_id)
 {
-    const QString failure = QStringLiteral("无法打开帮助系统：");
+    const auto fail = [this](const QString &why) {
+        if (m_messageBox)
+            m_messageBox(this, ui::MessageIcon::Critical, QStringLiteral("错误"),
+                         QStringLiteral("无法打开帮助系统：") + why);
+    };
     try {
         if (!m_helpWindow || !m_helpWindow->isVisible()) {
             // A window the user closed is only hidden: it gives way to a new one.
@@ -214,8 +232,7 @@ void MainWindow::show_help_window(const QString &target_section, const QString &
             QString error;
             help::HelpViewer *viewer = m_helpFactory ? m_helpFactory(&error) : nullptr;
             if (!viewer) {
-                if (m_errorBox)
-                    m_errorBox(this, QStringLiteral("错误"), failure + error);
+                fail(error);
                 return;
             }
             m_helpViewer = viewer;
@@ -231,18 +248,18 @@ void MainWindow::show_help_window(const QString &target_section, const QString &
         m_helpWindow->show();
         m_helpWindow->raise();
         m_helpWindow->activateWindow();
-    } catch (const std::exception &e) {
-        if (m_errorBox)
-            m_errorBox(this, QStringLiteral("错误"), failure + QString::fromUtf8(e.what()));
+    } catch (...) {
+        fail(current_error_text());
     }
 }
 
 void MainWindow::_navigate_to_help_page(int tab_index)
 {
     try {
-        if (tab_index < 0 || tab_index >= tabs->count())
+        if (tab_index < 0 || static_cast<std::size_t>(tab_index) >= m_pages.size())
             return;
-        const std::optional<QString> title = help_title(kind_of_tab(tab_index));
+        const std::optional<QString> title = help_title(
+            *m_pages[static_cast<std::size_t>(tab_index)]);
         if (!title)
             return; // a new window shows its first document, a reused one stays
         if (m_helpViewer->doc_paths().contains(*title))
@@ -250,8 +267,8 @@ void MainWindow::_navigate_to_help_page(int tab_index)
                                                          *title);
         else
             _find_and_load_help_page(*title);
-    } catch (const std::exception &e) {
-        shell_log().error(QStringLiteral("跳转到帮助页面时出错: ") + QString::fromUtf8(e.what()));
+    } catch (...) {
+        log::moduleLogger().error(QStringLiteral("跳转到帮助页面时出错: ") + current_error_text());
     }
 }
 
@@ -260,8 +277,8 @@ void MainWindow::_find_and_load_help_page(const QString &target_title)
     try {
         if (const auto doc = help::find_tab_document(m_helpViewer->doc_paths(), target_title))
             m_helpViewer->load_html_file_and_select_tree(doc->second, doc->first);
-    } catch (const std::exception &e) {
-        shell_log().error(QStringLiteral("模糊匹配帮助页面时出错: ") + QString::fromUtf8(e.what()));
+    } catch (...) {
+        log::moduleLogger().error(QStringLiteral("模糊匹配帮助页面时出错: ") + current_error_text());
     }
 }
 
@@ -270,14 +287,14 @@ void MainWindow::_navigate_to_specific_section(const QString &section_name, cons
     try {
         const auto doc = help::find_section_document(m_helpViewer->doc_paths(), section_name);
         if (!doc) {
-            shell_log().warning(QStringLiteral("未找到章节: ") + section_name);
+            log::moduleLogger().warning(QStringLiteral("未找到章节: ") + section_name);
             return;
         }
         // The page scrolls itself half a second after it has loaded.
         m_helpViewer->load_html_file_and_select_tree(doc->second, doc->first,
                                                      help::ScrollTarget{anchor_id});
-    } catch (const std::exception &e) {
-        shell_log().error(QStringLiteral("导航到特定章节时出错: ") + QString::fromUtf8(e.what()));
+    } catch (...) {
+        log::moduleLogger().error(QStringLiteral("导航到特定章节时出错: ") + current_error_text());
     }
 }
 

@@ -4,6 +4,10 @@
 #pragma once
 
 #include "pagesizes.h"
+#include "toolpages.h"
+
+#include "UI/dialogs.h"
+#include "UI/page.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -27,12 +31,16 @@ class MainWindow : public QMainWindow
 {
     Q_OBJECT
 public:
-    explicit MainWindow(QWidget *parent = nullptr);
+    // Makes every page of the list and takes it into a tab, in the order of
+    // the page kinds. Throws kolmira::Error with the reason when a page
+    // cannot be set up.
+    explicit MainWindow(const std::vector<ui::PageFactory> &pages = toolPages(),
+                        QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    // Takes a page's widget into a new tab; the page object that owns the
-    // widget's handlers is held for the window's lifetime.
-    void add_page(PageKind kind, QWidget *pageWidget, std::shared_ptr<QObject> pageObject = {});
+    // Takes the page into a tab at the place of its kind and holds the page
+    // for the window's lifetime.
+    void add_page(std::unique_ptr<ui::Page> page);
 
     void on_tab_changed(int idx);
     void update_tab_font();
@@ -43,15 +51,15 @@ public:
     // Opens the help viewer, reusing the one on show: at the first document
     // whose title holds `target_section` ("3.2"), scrolled to `anchor_id` (to
     // the page's end without one), or, without a section, at the chapter of
-    // the current tab. Every page's help link calls this.
+    // the current tab. Every page's help link reaches it through
+    // PageHost::showHelp.
     void show_help_window(const QString &target_section = {}, const QString &anchor_id = {});
 
     // Builds a help viewer, or answers nothing with the reason. The program's
     // loads the help module on first use; tests give stand-ins.
     using HelpViewerFactory = std::function<help::HelpViewer *(QString *error)>;
     void set_help_viewer_factory(HelpViewerFactory factory);
-    using ErrorBox = std::function<void(QWidget *parent, const QString &title, const QString &text)>;
-    void set_error_box(ErrorBox box);
+    void set_message_box(ui::MessageBox box);
     // The viewer now held, visible or not; null before the first request.
     help::HelpViewer *help_viewer() const;
 
@@ -61,23 +69,23 @@ public:
     QPushButton *help_button = nullptr;
 
 private:
-    void build_pages();
+    // What the window offers the pages it makes.
+    ui::PageHost pageHost();
     void create_help_button();
     void _navigate_to_help_page(int tab_index);
     void _find_and_load_help_page(const QString &target_title);
     void _navigate_to_specific_section(const QString &section_name, const QString &anchor_id);
 
-    std::vector<PageKind> m_tabKinds;
-    std::vector<std::shared_ptr<QObject>> m_pages;
-    QTabWidget *m_conditionTabWidget = nullptr;
+    std::vector<std::unique_ptr<ui::Page>> m_pages; // in tab order
     HelpViewerFactory m_helpFactory;
-    ErrorBox m_errorBox;
+    ui::MessageBox m_messageBox = ui::standardMessageBox();
     QPointer<QMainWindow> m_helpWindow; // the viewer's window; it owns the viewer
     help::HelpViewer *m_helpViewer = nullptr;
 };
 
-// The help chapter of a tab's page by its title; the condition and tray
-// pages have none (their help links name sections).
-std::optional<QString> help_title(PageKind kind);
+// The help chapter the help button opens on a tab: the page's own help title,
+// else the chapter of its kind ("5逐板计算理论板" for the plate-by-plate page);
+// nothing for the condition and tray pages, whose help links name sections.
+std::optional<QString> help_title(const ui::Page &page);
 
 } // namespace kolmira::app

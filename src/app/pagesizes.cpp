@@ -20,21 +20,4 @@ PageSize page_size(PageKind kind)
     return {QSize(850, 850), QSize(850, 800)};
 }
 
-QString page_title(PageKind kind)
-{
-    switch (kind) {
-    case PageKind::Condition:
-        return QStringLiteral("板式塔工艺条件图");
-    case PageKind::Tray:
-        return QStringLiteral("板式塔塔板布置图");
-    case PageKind::PlateByPlate:
-        return QStringLiteral("逐板计算理论板");
-    case PageKind::Graphical:
-        return QStringLiteral("图解求理论板");
-    case PageKind::Shortcut:
-        return QStringLiteral("简洁计算理论板");
-    }
-    return QString();
-}
-
 } // namespace kolmira::app

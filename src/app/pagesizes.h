@@ -2,12 +2,13 @@
 // Window size per tool page: the main window follows the page of its current tab.
 #pragma once
 
+#include "UI/page.h"
+
 #include <QSize>
-#include <QString>
 
 namespace kolmira::app {
 
-enum class PageKind { Condition, Tray, PlateByPlate, Graphical, Shortcut };
+using ui::PageKind;
 
 struct PageSize
 {
@@ -17,6 +18,5 @@ struct PageSize
 };
 
 PageSize page_size(PageKind kind);
-QString page_title(PageKind kind);
 
 } // namespace kolmira::app

@@ -10,6 +10,8 @@
 #include "common/log.h"
 #include "help/helploader.h"
 
+#include "UI/fonts.h"
+
 #include <QApplication>
 #include <QIcon>
 
@@ -21,7 +23,7 @@ namespace kolmira::app {
 int run_program(const std::function<void()> &beforeLoop)
 {
     const log::SetupResult logSetup = log::setup_logging();
-    const log::Logger &logger = log::logger(QStringLiteral("module"));
+    const log::Logger &logger = log::moduleLogger();
     if (!logSetup.fileOpen) {
         // Without a log file the program still runs; the records reach the console.
         logger.warning(logSetup.error + QStringLiteral("，日志只输出到控制台"));
@@ -37,7 +39,7 @@ int run_program(const std::function<void()> &beforeLoop)
     int argc = 1;
     QApplication app(argc, argv);
 
-    set_font(app);
+    ui::set_font(app);
     app.setWindowIcon(QIcon(logo_path));
 
     MainWindow window;

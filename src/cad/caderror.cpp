@@ -4,8 +4,7 @@
 namespace kolmira::cad {
 
 CadError::CadError(const QString &message)
-    : std::runtime_error(message.toStdString())
-    , m_message(message)
+    : Error(message)
 {}
 
 } // namespace kolmira::cad

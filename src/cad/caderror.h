@@ -4,22 +4,14 @@
 // thrown as CadError; its message names the thing concerned.
 #pragma once
 
-#include <QString>
-
-#include <stdexcept>
+#include "common/error.h"
 
 namespace kolmira::cad {
 
-class CadError : public std::runtime_error
+class CadError : public Error
 {
 public:
     explicit CadError(const QString &message);
-
-    // The message as the user reads it (what() holds the same text in UTF-8).
-    QString message() const { return m_message; }
-
-private:
-    QString m_message;
 };
 
 } // namespace kolmira::cad

@@ -322,7 +322,7 @@ std::unique_ptr<Document> Reader::run()
         else if (n == "OBJECTS")
             readObjects();
         else
-            skipSection(); // CLASSES, OBJECTS, THUMBNAILIMAGE, ACDSDATA …
+            skipSection(); // CLASSES, THUMBNAILIMAGE, ACDSDATA …
     }
     if (!sawSection)
         throw CadError(QStringLiteral("不是 DXF 图形文件: %1").arg(m_source));

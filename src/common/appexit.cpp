@@ -14,8 +14,7 @@ namespace kolmira {
 void quit_program(int waitMsecs)
 {
     if (!JobHolder::wait_all(waitMsecs)) {
-        log::logger(QStringLiteral("module"))
-            .warning(QStringLiteral("退出时仍有后台任务未结束，程序直接退出"));
+        log::moduleLogger().warning(QStringLiteral("退出时仍有后台任务未结束，程序直接退出"));
         std::fflush(nullptr);
         std::_Exit(0);
     }

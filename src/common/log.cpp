@@ -121,6 +121,12 @@ const Logger &logger(const QString &name)
     return *slot;
 }
 
+const Logger &moduleLogger()
+{
+    static const Logger &module = logger(QStringLiteral("module"));
+    return module;
+}
+
 SetupResult setup_logging(const QString &dir)
 {
     Hub &h = hub();

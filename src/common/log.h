@@ -46,6 +46,10 @@ private:
 // The logger of that name; the object lives until the process ends.
 const Logger &logger(const QString &name);
 
+// The program's own logger, "module": the shell and every page that keeps a
+// log write through it into "Log/dcmain.log".
+const Logger &moduleLogger();
+
 // The outcome of opening a log file. A folder or file that cannot be made is
 // not fatal: records then go to the console only.
 struct SetupResult

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cadthread.h"
 
-#include "drawingerror.h"
 #include "drawjobsession.h"
 
+#include "common/error.h"
 #include "common/log.h"
 
 #include <QElapsedTimer>
@@ -55,8 +55,7 @@ bool CADThread::draw_conditiondiagram()
         // line that keeps an exception out of the thread.
         outcome.saved = false;
         outcome.reason = current_error_text();
-        log::logger(QStringLiteral("module"))
-            .error(QStringLiteral("工艺条件图：绘制过程出错: ") + outcome.reason);
+        log::moduleLogger().error(QStringLiteral("工艺条件图：绘制过程出错: ") + outcome.reason);
     }
     QMutexLocker lock(&m_mutex);
     m_elapsed = clock.elapsed();

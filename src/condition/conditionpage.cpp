@@ -6,27 +6,19 @@
 #include "pagehandlers.h"
 
 #include "common/appexit.h"
+#include "common/error.h"
 #include "common/log.h"
 #include "common/messageboard.h"
 #include "common/timestamp.h"
 
 #include "UI/main_draw_form.h"
 
-#include <QFileDialog>
 #include <QIcon>
 #include <QMainWindow>
-#include <QMessageBox>
-
-#include <exception>
 
 namespace kolmira::condition {
 
 namespace {
-
-const log::Logger &page_log()
-{
-    return log::logger(QStringLiteral("module"));
-}
 
 // Runs one handler; whatever goes wrong ends that handler only and is logged,
 // never carried out of the signal.
@@ -35,12 +27,9 @@ void run_guarded(const char *name, Handler &&handler)
 {
     try {
         handler();
-    } catch (const std::exception &e) {
-        page_log().error(QStringLiteral("工艺条件图：") + QLatin1String(name)
-                         + QStringLiteral(" 出错: ") + QString::fromLocal8Bit(e.what()));
     } catch (...) {
-        page_log().error(QStringLiteral("工艺条件图：") + QLatin1String(name)
-                         + QStringLiteral(" 出错"));
+        log::moduleLogger().error(QStringLiteral("工艺条件图：") + QLatin1String(name)
+                                  + QStringLiteral(" 出错: ") + current_error_text());
     }
 }
 
@@ -59,21 +48,6 @@ const QString &mark_picture(TabMark mark)
 
 } // namespace
 
-SaveFileDialog standard_save_file_dialog()
-{
-    return [](QWidget *parent, const QString &caption, const QString &fileName,
-              const QString &filter) {
-        return QFileDialog::getSaveFileName(parent, caption, fileName, filter);
-    };
-}
-
-InformationBox standard_information_box()
-{
-    return [](QWidget *parent, const QString &title, const QString &text) {
-        QMessageBox::information(parent, title, text);
-    };
-}
-
 void check_data(Ui::MAIN_DRAW &ui, PageState &state)
 {
     const CheckOutcome outcome = evaluate_check(read_form_values(ui));
@@ -84,7 +58,7 @@ void check_data(Ui::MAIN_DRAW &ui, PageState &state)
     ui.plainTextEdit_messageboard->setPlainText(check_report_text(outcome, asctime_now()));
 }
 
-void choose_savepath(Ui::MAIN_DRAW &ui, PageState &state, const SaveFileDialog &dialog)
+void choose_savepath(Ui::MAIN_DRAW &ui, PageState &state, const ui::SaveFileDialog &dialog)
 {
     ui.plainTextEdit_messageboard->setPlainText(
         board::stamped(board::status_line(board::note, QStringLiteral("选择保存位置"))));
@@ -101,7 +75,7 @@ void choose_savepath(Ui::MAIN_DRAW &ui, PageState &state, const SaveFileDialog &
             board::status_line(board::note, QStringLiteral("取消选择保存位置")));
 }
 
-bool check_before_draw(Ui::MAIN_DRAW &ui, PageState &state, const SaveFileDialog &dialog)
+bool check_before_draw(Ui::MAIN_DRAW &ui, PageState &state, const ui::SaveFileDialog &dialog)
 {
     check_data(ui, state);
     if (!state.is_data_right) {
@@ -138,22 +112,25 @@ QWidget *ConditionPage::centralWidget() const
     return m_ui->centralwidget;
 }
 
+QTabWidget *ConditionPage::formTabs() const
+{
+    return m_ui->tabWidget;
+}
+
 void ConditionPage::pushbutton_draw_on_clicked()
 {
     set_control_ifdisabled(*m_ui, 2);
     bool started = false;
     try {
-        if (check_before_draw(*m_ui, m_state, m_hooks.save_file_dialog)) {
+        if (check_before_draw(*m_ui, m_state, m_hooks.dialogs.saveFile)) {
             if (m_hooks.start_cad_thread)
                 started = m_hooks.start_cad_thread();
             else
-                page_log().warning(QStringLiteral("工艺条件图：没有可以启动的绘图任务"));
+                log::moduleLogger().warning(QStringLiteral("工艺条件图：没有可以启动的绘图任务"));
         }
-    } catch (const std::exception &e) {
-        page_log().error(QStringLiteral("工艺条件图：绘制请求出错: ")
-                         + QString::fromLocal8Bit(e.what()));
     } catch (...) {
-        page_log().error(QStringLiteral("工艺条件图：绘制请求出错"));
+        log::moduleLogger().error(QStringLiteral("工艺条件图：绘制请求出错: ")
+                                  + current_error_text());
     }
     // A started job keeps the page busy until it reports its end; without a
     // job the request is over and the page is idle again.
@@ -171,7 +148,7 @@ void ConditionPage::pushbutton_opendrawpic_on_clicked()
     if (m_hooks.start_opendrawpic)
         m_hooks.start_opendrawpic();
     else
-        page_log().warning(QStringLiteral("工艺条件图：没有可以启动的打开任务"));
+        log::moduleLogger().warning(QStringLiteral("工艺条件图：没有可以启动的打开任务"));
 }
 
 void ConditionPage::pushbutton_how_set_kfbb_on_clicked()
@@ -186,13 +163,13 @@ void ConditionPage::pushButton_how_H_on_clicked()
 
 void ConditionPage::show_help(const QString &section, const QString &anchor)
 {
-    if (m_hooks.show_help) {
-        m_hooks.show_help(section, anchor);
+    if (m_hooks.showHelp) {
+        m_hooks.showHelp(section, anchor);
         return;
     }
-    if (m_hooks.information)
-        m_hooks.information(m_ui->centralwidget->window(), QStringLiteral("提示"),
-                            QStringLiteral("帮助功能不可用"));
+    if (m_hooks.dialogs.message)
+        m_hooks.dialogs.message(m_ui->centralwidget->window(), ui::MessageIcon::Information,
+                                QStringLiteral("提示"), QStringLiteral("帮助功能不可用"));
 }
 
 void ConditionPage::bind_control()

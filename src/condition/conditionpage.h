@@ -6,6 +6,9 @@
 
 #include "pagestate.h"
 
+#include "UI/dialogs.h"
+#include "UI/page.h"
+
 #include <QObject>
 #include <QString>
 
@@ -13,6 +16,7 @@
 #include <memory>
 
 class QMainWindow;
+class QTabWidget;
 class QWidget;
 
 namespace Ui {
@@ -26,27 +30,17 @@ inline const QString save_dialog_caption = QStringLiteral("选择文件保存位
 inline const QString save_dialog_file_name = QStringLiteral("工艺条件图.dxf");
 inline const QString save_dialog_filter = QStringLiteral("图形文件 (*.dxf)");
 
-// Answers the chosen path, or "" when the dialog was cancelled.
-using SaveFileDialog = std::function<QString(QWidget *parent, const QString &caption,
-                                             const QString &fileName, const QString &filter)>;
-using InformationBox
-    = std::function<void(QWidget *parent, const QString &title, const QString &text)>;
 using HelpNavigation = std::function<void(const QString &section, const QString &anchor)>;
-
-// QFileDialog::getSaveFileName and QMessageBox::information.
-SaveFileDialog standard_save_file_dialog();
-InformationBox standard_information_box();
 
 // What the page hands over to others. The dialogs can be replaced (tests
 // answer them without a window); the rest is filled in by the parts that own
 // the work.
 struct PageHooks
 {
-    SaveFileDialog save_file_dialog = standard_save_file_dialog();
-    InformationBox information = standard_information_box();
+    ui::DialogHooks dialogs;
     // The main window's help navigation; without it the help buttons say that
     // no help is available.
-    HelpNavigation show_help;
+    HelpNavigation showHelp;
     // Starts the drawing job and answers whether one started. Called by the
     // draw request once the data check has passed and a path has been
     // chosen; the job takes a copy of PageState::conditiondiagram_path. While
@@ -61,13 +55,15 @@ struct PageHooks
 void check_data(Ui::MAIN_DRAW &ui, PageState &state);
 
 // The save dialog; its answer (empty when cancelled) replaces the path.
-void choose_savepath(Ui::MAIN_DRAW &ui, PageState &state, const SaveFileDialog &dialog);
+void choose_savepath(Ui::MAIN_DRAW &ui, PageState &state, const ui::SaveFileDialog &dialog);
 
 // The check before a drawing: answers yes only when the data are right and a
 // path has been chosen, writing the board lines of each outcome.
-bool check_before_draw(Ui::MAIN_DRAW &ui, PageState &state, const SaveFileDialog &dialog);
+bool check_before_draw(Ui::MAIN_DRAW &ui, PageState &state, const ui::SaveFileDialog &dialog);
 
-class ConditionPage : public QObject
+class ConditionPage
+    : public QObject
+    , public ui::Page
 {
     Q_OBJECT
 
@@ -82,6 +78,11 @@ public:
     const Ui::MAIN_DRAW &ui() const { return *m_ui; }
     // The form's central widget, which the main window takes into its tabs.
     QWidget *centralWidget() const;
+
+    ui::PageKind kind() const override { return ui::PageKind::Condition; }
+    QWidget *widget() const override { return centralWidget(); }
+    // The form's six input tabs, whose tab bar the main window styles.
+    QTabWidget *formTabs() const override;
     QMainWindow *mainDrawWindow() const { return m_mainDrawWindow.get(); }
     PageState &state() { return m_state; }
     PageHooks &hooks() { return m_hooks; }

@@ -6,7 +6,7 @@
 
 #include "common/numbertext.h"
 
-#include "ui_MAIN_DRAW.h"
+#include "UI/main_draw_form.h"
 
 namespace kolmira::condition {
 

@@ -7,12 +7,12 @@
 #include "davitcatalogue.h"
 #include "draw_types.h"
 
+#include "common/error.h"
+
 #include "cad/geometry.h"
 
 #include <QString>
 #include <QStringList>
-
-#include <stdexcept>
 
 namespace Ui {
 class MAIN_DRAW;
@@ -54,17 +54,10 @@ struct ConditionDiagramParams
 
 // A form value that cannot be read (a text that is not a number, a davit
 // pair the catalogue does not hold). No job is started then.
-class FormReadError : public std::runtime_error
+class FormReadError : public Error
 {
 public:
-    explicit FormReadError(const QString &message)
-        : std::runtime_error(message.toStdString())
-        , m_message(message)
-    {}
-    QString message() const { return m_message; }
-
-private:
-    QString m_message;
+    using Error::Error;
 };
 
 // Reads the whole form. N_RENKONG is the manhole list with the separators at

@@ -4,8 +4,9 @@
 // y = 0 on the upper tangent line, the shell down to y = −H_Cylinder, the
 // skirt's foot at y = −H_Cylinder − Ha. R is the inner radius D/2; every wall
 // lies outside it. Nothing is validated or caught here: an error of the
-// engine (cad::CadError) ends the element and reaches the drawing job, the
-// entities drawn before it stay.
+// engine (cad::CadError) or a geometry without a real solution
+// (DrawingError) ends the element and reaches the drawing job; the entities
+// drawn before it stay.
 #pragma once
 
 #include "draw_anchorbolt.h"
@@ -32,6 +33,7 @@ void draw_head(cad::Block &model_space, double R, double h1, double H_Cylinder,
 
 // The rise of the upper head's outer contour from the top nozzle's outer wall
 // to its bore: where the nozzle's bore lines start above its wall lines.
+// Throws DrawingError when the nozzle is wider than the head.
 double cal_offset(double h1, double R, double head_th1, double N4_DO, double N4_Th);
 
 // The exhaust holes of the skirt, by diameter class.

@@ -3,8 +3,6 @@
 
 #include "draw_layers.h"
 
-#include "cad/caderror.h"
-
 #include <cmath>
 #include <numbers>
 
@@ -64,7 +62,7 @@ double cal_offset(double h1, double R, double head_th1, double N4_DO, double N4_
     const double a = R / 2 + head_th1; // vertical semi-axis
     const double b = R + head_th1;     // horizontal semi-axis
     if (!(b != 0.0))
-        throw cad::CadError(QStringLiteral("上封头外轮廓的半轴为零，无法计算 N4 接管的偏移"));
+        throw DrawingError(QStringLiteral("上封头外轮廓的半轴为零，无法计算 N4 接管的偏移"));
 
     double x = N4_DO / 2; // the nozzle's outer wall
     const double y1 = yc
@@ -76,7 +74,7 @@ double cal_offset(double h1, double R, double head_th1, double N4_DO, double N4_
                             * draw::root(b * b - (x - xc) * (x - xc), "N4 接管内壁处的封头高度");
     const double offset = y2 - y1;
     if (!std::isfinite(offset))
-        throw cad::CadError(QStringLiteral("N4 接管的偏移不是有限数: %1").arg(offset));
+        throw DrawingError(QStringLiteral("N4 接管的偏移不是有限数: %1").arg(offset));
     return offset;
 }
 

@@ -4,8 +4,9 @@
 // made, so a failed layer leaves the drawing exactly as far as it got.
 #pragma once
 
+#include "drawingerror.h"
+
 #include "cad/block.h"
-#include "cad/caderror.h"
 
 #include <QString>
 
@@ -63,14 +64,14 @@ inline cad::MText *text(cad::Block &modelSpace, const cad::Point3 &insertion, co
 }
 
 // The square root of a geometric radicand. A negative one means the
-// parameters admit no real point; that is an error of the drawing, not a NaN
-// to be drawn.
+// parameters admit no real point: a fault of the diagram's values, not of the
+// engine, and never a NaN to be drawn.
 inline double root(double radicand, const char *what)
 {
     if (!std::isfinite(radicand) || radicand < 0.0)
-        throw cad::CadError(QStringLiteral("%1: 几何尺寸无实数解（根号下为 %2）")
-                                .arg(QString::fromUtf8(what))
-                                .arg(radicand));
+        throw DrawingError(QStringLiteral("%1: 几何尺寸无实数解（根号下为 %2）")
+                               .arg(QString::fromUtf8(what))
+                               .arg(radicand));
     return std::pow(radicand, 0.5);
 }
 

@@ -3,8 +3,6 @@
 
 #include "draw_layers.h"
 
-#include "cad/caderror.h"
-
 namespace kolmira::condition {
 
 using cad::Point3;
@@ -41,7 +39,7 @@ void draw_tube_fl(cad::Block &model_space, double do_t, double thickness_t, doub
     const double di_t = do_t - 2 * thickness_t;
     const std::optional<FlangeSize> flange = falan_size(dn_f);
     if (!flange)
-        throw cad::CadError(
+        throw DrawingError(
             QStringLiteral("法兰表中没有公称直径 DN%1 的法兰（接管 %2）").arg(dn_f).arg(tube_num));
     const double do_f = flange->do_f;
     const double thickness_f = flange->thickness_f;

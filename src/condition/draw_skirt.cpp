@@ -4,8 +4,6 @@
 #include "draw_annotations.h"
 #include "draw_layers.h"
 
-#include "cad/caderror.h"
-
 namespace kolmira::condition {
 
 using cad::Point3;
@@ -23,7 +21,7 @@ const ExhaustHoleSpec &exhaust_hole(std::u16string_view key)
     for (const ExhaustHoleSpec &spec : exhaust_holes)
         if (spec.key == key)
             return spec;
-    throw cad::CadError(QStringLiteral("排气孔表中没有 %1").arg(QStringView(key)));
+    throw DrawingError(QStringLiteral("排气孔表中没有 %1").arg(QStringView(key)));
 }
 
 } // namespace
@@ -61,7 +59,7 @@ void draw_skirt(cad::Block &model_space, double R, double H_Cylinder, double Ha,
     const double b = R + head_th2;
     const double x = -R;
     if (!(b != 0.0))
-        throw cad::CadError(QStringLiteral("下封头外轮廓的半轴为零，无法确定裙座内壁的起点"));
+        throw DrawingError(QStringLiteral("下封头外轮廓的半轴为零，无法确定裙座内壁的起点"));
     const double y_top_sk = yc
                             - (a / b)
                                   * draw::root(b * b - (x - xc) * (x - xc),

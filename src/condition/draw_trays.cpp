@@ -3,8 +3,6 @@
 
 #include "draw_layers.h"
 
-#include "cad/caderror.h"
-
 #include <cmath>
 #include <limits>
 
@@ -18,7 +16,7 @@ TraySketchSizes::Section TraySketchSizes::section(const QString &suffix) const
         return {Wd1, hw1, h01};
     if (suffix == u"2")
         return {Wd2, hw2, h02};
-    throw cad::CadError(
+    throw DrawingError(
         QStringLiteral("塔板尺寸中没有第 \"%1\" 段的数据（Wd%1、hw%1、h0%1）").arg(suffix));
 }
 
@@ -29,7 +27,7 @@ namespace {
 int truncated(double q, const char *what)
 {
     if (!std::isfinite(q) || std::abs(q) >= double(std::numeric_limits<int>::max()))
-        throw cad::CadError(
+        throw DrawingError(
             QStringLiteral("%1 不是可用的整数比例: %2").arg(QString::fromUtf8(what)).arg(q));
     return int(std::trunc(q));
 }

@@ -69,7 +69,7 @@ struct TraySketchSizes
         double h0 = 0.0;
     };
     // The sizes of one section by its suffix, "1" or "2"; any other suffix
-    // names sizes that do not exist and throws cad::CadError.
+    // names sizes that do not exist and throws DrawingError.
     Section section(const QString &suffix) const;
 };
 

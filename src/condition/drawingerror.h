@@ -1,31 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Why a condition diagram could not be drawn, as the user reads it on the
-// message board. The drawing steps throw it (or the engine's cad::CadError)
-// and the job turns either into its failure report.
+// message board: a fault of the diagram itself (a column that does not fit
+// its sheet, a geometry without a real solution, a title-block field that
+// cannot be filled). The engine's own failures come as cad::CadError; the job
+// turns either into its failure report through current_error_text().
 #pragma once
 
-#include <QString>
-
-#include <exception>
-#include <stdexcept>
+#include "common/error.h"
 
 namespace kolmira::condition {
 
-class DrawingError : public std::runtime_error
+class DrawingError : public Error
 {
 public:
-    explicit DrawingError(const QString &message)
-        : std::runtime_error(message.toStdString())
-        , m_message(message)
-    {}
-    QString message() const { return m_message; }
-
-private:
-    QString m_message;
+    using Error::Error;
 };
-
-// The user's text of the exception being handled (call inside a catch block):
-// the message of DrawingError and cad::CadError, what() of anything else.
-QString current_error_text();
 
 } // namespace kolmira::condition

@@ -20,11 +20,6 @@ namespace kolmira::condition {
 
 namespace {
 
-const log::Logger &job_log()
-{
-    return log::logger(QStringLiteral("module"));
-}
-
 QString absolute_clean(const QString &path)
 {
     return QDir::cleanPath(QDir::current().absoluteFilePath(path));
@@ -146,7 +141,7 @@ DrawOutcome draw_condition_diagram(const ConditionDiagramParams &p, const QStrin
         outcome.saved = true;
     } catch (...) {
         outcome.reason = current_error_text();
-        job_log().error(QStringLiteral("工艺条件图：绘制过程出错: ") + outcome.reason);
+        log::moduleLogger().error(QStringLiteral("工艺条件图：绘制过程出错: ") + outcome.reason);
         try {
             acad.quit();
         } catch (...) {
@@ -160,7 +155,8 @@ DrawOutcome draw_condition_diagram(const ConditionDiagramParams &p, const QStrin
             document->close(false);
         acad.quit();
     } catch (...) {
-        job_log().error(QStringLiteral("工艺条件图：关闭cad时出错: ") + current_error_text());
+        log::moduleLogger().error(QStringLiteral("工艺条件图：关闭cad时出错: ")
+                                  + current_error_text());
     }
     return outcome;
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "opendrawpic.h"
 
-#include "drawingerror.h"
+#include "common/error.h"
 
 #include "cad/dxf.h"
 

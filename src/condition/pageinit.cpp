@@ -35,9 +35,8 @@ bool init_main_ui(Ui::MAIN_DRAW &ui)
     for (const auto &[box, text] : starts) {
         box->setCurrentText(text);
         if (box->currentText() != text) {
-            log::logger(QStringLiteral("module"))
-                .error(QStringLiteral("错误: ") + box->objectName() + QStringLiteral(" 中没有选项 ")
-                       + text);
+            log::moduleLogger().error(QStringLiteral("错误: ") + box->objectName()
+                                      + QStringLiteral(" 中没有选项 ") + text);
             return false;
         }
     }

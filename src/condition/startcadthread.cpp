@@ -3,27 +3,22 @@
 
 #include "cadthread.h"
 #include "conditionpage.h"
-#include "drawingerror.h"
 #include "opendrawpic.h"
 #include "pagehandlers.h"
 
+#include "common/error.h"
 #include "common/log.h"
 #include "common/messageboard.h"
 
 #include "cad/document.h"
 
-#include "ui_MAIN_DRAW.h"
+#include "UI/main_draw_form.h"
 
 #include <QMetaObject>
 
 namespace kolmira::condition {
 
 namespace {
-
-const log::Logger &job_log()
-{
-    return log::logger(QStringLiteral("module"));
-}
 
 // A job that has reported its outcome ends within moments; a new request
 // that comes in just then waits for it rather than being refused.
@@ -76,7 +71,7 @@ bool ConditionJobs::start_cad_thread()
         params = read_condition_params(m_page.ui());
     } catch (...) {
         const QString reason = current_error_text();
-        job_log().error(QStringLiteral("工艺条件图：读取绘图参数出错: ") + reason);
+        log::moduleLogger().error(QStringLiteral("工艺条件图：读取绘图参数出错: ") + reason);
         append(board::stamped(drawing_failure_line(reason)));
         return false;
     }
@@ -185,7 +180,8 @@ void ConditionJobs::on_open_drawpic_sucessed(OPENDRAWPIC *job)
         try {
             window = m_viewer(std::move(document), job->path());
         } catch (...) {
-            job_log().error(QStringLiteral("工艺条件图：显示绘图结果出错: ") + current_error_text());
+            log::moduleLogger().error(QStringLiteral("工艺条件图：显示绘图结果出错: ")
+                                      + current_error_text());
         }
     }
     if (!window) {
@@ -203,7 +199,8 @@ void ConditionJobs::on_open_drawpic_sucessed(OPENDRAWPIC *job)
 void ConditionJobs::on_open_drawpic_failed(OPENDRAWPIC *job)
 {
     if (job)
-        job_log().error(QStringLiteral("工艺条件图：打开绘图结果出错: ") + job->failureReason());
+        log::moduleLogger().error(QStringLiteral("工艺条件图：打开绘图结果出错: ")
+                                  + job->failureReason());
     append(board::stamped(
         board::status_line(board::failure,
                            QStringLiteral(

@@ -5,7 +5,8 @@
 
 #include "common/log.h"
 
-#include <QDesktopServices>
+#include "UI/fonts.h"
+#include "UI/opener.h"
 
 namespace kolmira::help {
 
@@ -14,7 +15,7 @@ void setup_help_log()
     log::setup_separate_log(HELP_LOGGER_NAME, HELP_LOG_FILE, log::Layout::WithName);
 }
 
-HelpServices program_help_services(std::function<std::optional<QString>()> regular_font_family)
+HelpServices program_help_services()
 {
     HelpServices services;
     services.log = [](LogLevel level, const QString &message) {
@@ -31,8 +32,8 @@ HelpServices program_help_services(std::function<std::optional<QString>()> regul
             break;
         }
     };
-    services.regular_font_family = std::move(regular_font_family);
-    services.open_url = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
+    services.regular_font_family = [] { return ui::load_fonts(QStringLiteral("r")); };
+    services.open_url = [](const QUrl &url) { return ui::openUrl(url); };
     services.help_dir = HELP_DIR;
     return services;
 }

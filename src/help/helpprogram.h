@@ -5,11 +5,6 @@
 
 #include "helpservices.h"
 
-#include <QString>
-
-#include <functional>
-#include <optional>
-
 namespace kolmira::help {
 
 // Gives the help log "help_system" its own file, "Log/help_system.log".
@@ -17,8 +12,8 @@ namespace kolmira::help {
 // Without a file the records reach the console only.
 void setup_help_log();
 
-// The program's services. `regular_font_family` is the shared font
-// registry's regular family.
-HelpServices program_help_services(std::function<std::optional<QString>()> regular_font_family);
+// The program's services: the help log, the regular family of the shared
+// font registry, and the process's opener for web links.
+HelpServices program_help_services();
 
 } // namespace kolmira::help

@@ -4,7 +4,6 @@
 #include "helpprogram.h"
 #include "helpwindow.h"
 
-#include "app/startup.h"
 #include "common/log.h"
 
 #include <QApplication>
@@ -15,8 +14,7 @@ int main(int argc, char **argv)
 {
     using namespace kolmira;
     help::setup_help_log();
-    const help::HelpServices services = help::program_help_services(
-        [] { return app::load_fonts(QStringLiteral("r")); });
+    const help::HelpServices services = help::program_help_services();
     help::write_log(services.log, help::LogLevel::Info, QStringLiteral("帮助系统启动中..."));
     try {
         help::prepare_web_engine_environment();

@@ -2,10 +2,7 @@
 #include "app/mainwindow.h"
 
 #include "common/log.h"
-#include "condition/conditionpage.h"
 #include "help/helpviewer.h"
-
-#include "ui_MAIN_DRAW.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,6 +52,25 @@ private:
     help::DocPaths m_docs;
 };
 
+// A page that is only a label; it may name its own help chapter.
+class StandInPage : public ui::Page
+{
+public:
+    StandInPage(PageKind kind, QString helpTitle = {})
+        : m_kind(kind)
+        , m_label(new QLabel(ui::pageTitle(kind)))
+        , m_helpTitle(std::move(helpTitle))
+    {}
+    PageKind kind() const override { return m_kind; }
+    QWidget *widget() const override { return m_label; }
+    QString helpTitle() const override { return m_helpTitle; }
+
+private:
+    PageKind m_kind;
+    QLabel *m_label; // owned by the tab once added
+    QString m_helpTitle;
+};
+
 help::DocPaths chapters()
 {
     help::DocPaths docs;
@@ -84,21 +100,28 @@ class TestHelpNavigation : public QObject
     QList<StandInViewer *> m_viewers;
     QStringList m_boxes;
 
+    // The real pages first, stand-ins for the kinds not built yet.
     void prepare(MainWindow &w)
     {
-        const std::vector<PageKind> all{PageKind::Condition, PageKind::Tray, PageKind::PlateByPlate,
-                                        PageKind::Graphical, PageKind::Shortcut};
-        for (std::size_t i = static_cast<std::size_t>(w.tabs->count()); i < all.size(); ++i)
-            w.add_page(all[i], new QLabel(page_title(all[i])));
+        for (PageKind kind : {PageKind::Condition, PageKind::Tray, PageKind::PlateByPlate,
+                              PageKind::Graphical, PageKind::Shortcut}) {
+            bool present = false;
+            for (int i = 0; i < w.tabs->count(); ++i)
+                present = present || w.kind_of_tab(i) == kind;
+            if (!present)
+                w.add_page(std::make_unique<StandInPage>(kind));
+        }
         w.set_help_viewer_factory([this](QString *) {
             ++m_built;
             auto *v = new StandInViewer(chapters());
             m_viewers.append(v);
             return v;
         });
-        w.set_error_box([this](QWidget *, const QString &title, const QString &text) {
-            m_boxes << title + u'|' + text;
-        });
+        w.set_message_box(
+            [this](QWidget *, ui::MessageIcon icon, const QString &title, const QString &text) {
+                m_boxes << title + u'|' + text
+                               + (icon == ui::MessageIcon::Critical ? u""_s : u" (not critical)"_s);
+            });
     }
 
 private slots:
@@ -213,6 +236,18 @@ private slots:
         QVERIFY(!log.isEmpty());
         QVERIFY2(log.last().endsWith(u" - module - WARNING - 未找到章节: 9.9"_s),
                  qPrintable(log.last()));
+    }
+
+    void pageNamesItsOwnChapter()
+    {
+        // A page's own help title comes before the chapter of its kind.
+        MainWindow w(std::vector<ui::PageFactory>{});
+        w.add_page(std::make_unique<StandInPage>(PageKind::Shortcut, u"6图解求理论板"_s));
+        prepare(w);
+        w.show();
+        w.tabs->setCurrentIndex(4);
+        w.show_help_window();
+        QCOMPARE(m_viewers.first()->loads.first().title, u"6图解求理论板"_s);
     }
 
     void viewerThatCannotBeBuilt()

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/mainwindow.h"
 
+#include "common/error.h"
+
 #include <QLabel>
 #include <QTabBar>
 #include <QTabWidget>
@@ -8,6 +10,38 @@
 #include <QVBoxLayout>
 
 using namespace kolmira::app;
+using kolmira::ui::Page;
+using kolmira::ui::PageFactory;
+using kolmira::ui::PageHost;
+using kolmira::ui::PageResult;
+
+namespace {
+
+// A page that is only a label.
+class StandIn : public Page
+{
+public:
+    explicit StandIn(PageKind kind)
+        : m_kind(kind)
+        , m_label(new QLabel(kolmira::ui::pageTitle(kind)))
+    {}
+    PageKind kind() const override { return m_kind; }
+    QWidget *widget() const override { return m_label; }
+
+private:
+    PageKind m_kind;
+    QLabel *m_label; // owned by the tab once added
+};
+
+PageFactory standIn(PageKind kind)
+{
+    return [kind](const PageHost &) { return PageResult{std::make_unique<StandIn>(kind), {}}; };
+}
+
+const std::vector<PageKind> allKinds{PageKind::Condition, PageKind::Tray, PageKind::PlateByPlate,
+                                     PageKind::Graphical, PageKind::Shortcut};
+
+} // namespace
 
 // The window follows the page of its current tab; pages are stand-ins here so
 // the sizing is tested for every kind of page, whichever pages exist yet.
@@ -18,10 +52,18 @@ class TestMainWindow : public QObject
     // The pages that are not built yet get stand-ins after the real ones.
     static void addAllKinds(MainWindow &w)
     {
-        const std::vector<PageKind> all{PageKind::Condition, PageKind::Tray, PageKind::PlateByPlate,
-                                        PageKind::Graphical, PageKind::Shortcut};
-        for (std::size_t i = static_cast<std::size_t>(w.tabs->count()); i < all.size(); ++i)
-            w.add_page(all[i], new QLabel(page_title(all[i])));
+        for (PageKind kind : allKinds) {
+            if (!hasKind(w, kind))
+                w.add_page(std::make_unique<StandIn>(kind));
+        }
+    }
+
+    static bool hasKind(const MainWindow &w, PageKind kind)
+    {
+        for (int i = 0; i < w.tabs->count(); ++i)
+            if (w.kind_of_tab(i) == kind)
+                return true;
+        return false;
     }
 
 private slots:
@@ -102,6 +144,38 @@ private slots:
                  QStringLiteral(
                      "QTabBar::tab { font-size: 12px; font-weight: bold;  min-height: 35px;}"
                      "QTabBar::tab:selected { font-size: 14px; font-weight: bold; }"));
+    }
+
+    // The tabs follow the kinds' order whatever the order of the factories,
+    // also for a page added later.
+    void tabsInTheOrderOfTheKinds()
+    {
+        MainWindow w(
+            {standIn(PageKind::Shortcut), standIn(PageKind::Tray), standIn(PageKind::Condition)});
+        w.add_page(std::make_unique<StandIn>(PageKind::Graphical));
+        QCOMPARE(w.tabs->count(), 4);
+        const QList<PageKind> kinds{PageKind::Condition, PageKind::Tray, PageKind::Graphical,
+                                    PageKind::Shortcut};
+        for (int i = 0; i < kinds.size(); ++i) {
+            QCOMPARE(w.kind_of_tab(i), kinds[i]);
+            QCOMPARE(w.tabs->tabText(i), kolmira::ui::pageTitle(kinds[i]));
+        }
+        QCOMPARE(w.tabs->currentIndex(), 0);
+    }
+
+    // A page that cannot be set up stops the window, with its reason.
+    void pageThatFailsStopsTheWindow()
+    {
+        const PageFactory failing = [](const PageHost &) {
+            return PageResult{nullptr, QStringLiteral("表单中没有选项 1200")};
+        };
+        try {
+            MainWindow w({standIn(PageKind::Condition), failing});
+            QFAIL("the window was built without its page");
+        } catch (const kolmira::Error &e) {
+            QVERIFY2(e.message().contains(QStringLiteral("表单中没有选项 1200")),
+                     qPrintable(e.message()));
+        }
     }
 
     void conditionPageIsFirstTab()

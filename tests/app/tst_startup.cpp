@@ -3,10 +3,8 @@
 
 #include "common/log.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QFontDatabase>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -102,20 +100,6 @@ private slots:
         const QString bad = load_text_file(privacy_path);
         QVERIFY(bad.startsWith(QStringLiteral("[读取文件错误: ")));
         QVERIFY(bad.endsWith(QLatin1Char(']')));
-    }
-
-    // Runs last among the font tests: registration happens once per process.
-    void fontsMissingLeaveDefault()
-    {
-        int argc = 1;
-        char name[] = "tst";
-        char *argv[] = {name, nullptr};
-        QApplication app(argc, argv);
-        const QFont before = QApplication::font();
-        QVERIFY(!load_fonts(QStringLiteral("x")));
-        QVERIFY(!load_fonts(QStringLiteral("b")));
-        QVERIFY(!set_font(app));
-        QCOMPARE(QApplication::font(), before);
     }
 };
 

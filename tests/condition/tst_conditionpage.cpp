@@ -6,7 +6,7 @@
 #include "condition/conditionpage.h"
 #include "condition/pagehandlers.h"
 
-#include "app/resourcesmanager.h"
+#include "UI/resourcesmanager.h"
 #include "common/log.h"
 
 #include "UI/main_draw_form.h"
@@ -85,7 +85,7 @@ struct DialogRecorder
     QString caption, fileName, filter;
     QList<bool> controlsDuringDialog;
 
-    SaveFileDialog dialog(Ui::MAIN_DRAW &ui)
+    kolmira::ui::SaveFileDialog dialog(Ui::MAIN_DRAW &ui)
     {
         return [this, &ui](QWidget *p, const QString &c, const QString &n, const QString &f) {
             ++calls;
@@ -159,9 +159,10 @@ void TestConditionPage::init()
     m_page = std::make_unique<ConditionPage>();
     ui = &m_page->ui();
     // No real dialog or message box ever opens in these tests.
-    m_page->hooks().save_file_dialog = [](QWidget *, const QString &, const QString &,
+    m_page->hooks().dialogs.saveFile = [](QWidget *, const QString &, const QString &,
                                           const QString &) { return QString(); };
-    m_page->hooks().information = [](QWidget *, const QString &, const QString &) {};
+    m_page->hooks().dialogs.message = [](QWidget *, kolmira::ui::MessageIcon, const QString &,
+                                         const QString &) {};
 }
 
 void TestConditionPage::cleanup()
@@ -698,7 +699,7 @@ void TestConditionPage::checkButtonLeavesBusyStateAlone()
 void TestConditionPage::drawWithWrongData()
 {
     DialogRecorder recorder;
-    m_page->hooks().save_file_dialog = recorder.dialog(*ui);
+    m_page->hooks().dialogs.saveFile = recorder.dialog(*ui);
     int started = 0;
     m_page->hooks().start_cad_thread = [&started] {
         ++started;
@@ -722,7 +723,7 @@ void TestConditionPage::drawCancelledInSaveDialog()
 {
     fill_valid_form(*ui);
     DialogRecorder recorder; // answers "": cancelled
-    m_page->hooks().save_file_dialog = recorder.dialog(*ui);
+    m_page->hooks().dialogs.saveFile = recorder.dialog(*ui);
     int started = 0;
     m_page->hooks().start_cad_thread = [&started] {
         ++started;
@@ -759,7 +760,7 @@ void TestConditionPage::drawWithPathChosen()
     fill_valid_form(*ui);
     DialogRecorder recorder;
     recorder.answer = u"/tmp/out/工艺条件图.dxf"_s;
-    m_page->hooks().save_file_dialog = recorder.dialog(*ui);
+    m_page->hooks().dialogs.saveFile = recorder.dialog(*ui);
     QList<bool> controlsAtStart;
     QString pathAtStart;
     m_page->hooks().start_cad_thread = [&] {
@@ -783,7 +784,7 @@ void TestConditionPage::startedJobKeepsPageBusy()
     fill_valid_form(*ui);
     DialogRecorder recorder;
     recorder.answer = u"/tmp/out/工艺条件图.dxf"_s;
-    m_page->hooks().save_file_dialog = recorder.dialog(*ui);
+    m_page->hooks().dialogs.saveFile = recorder.dialog(*ui);
     m_page->hooks().start_cad_thread = [] { return true; };
     ui->pushButton_draw->click();
     // The job's end signal, not the click, makes the page idle again.
@@ -795,7 +796,7 @@ void TestConditionPage::cancelForgetsEarlierPath()
     fill_valid_form(*ui);
     DialogRecorder recorder;
     recorder.answer = u"/tmp/a.dxf"_s;
-    m_page->hooks().save_file_dialog = recorder.dialog(*ui);
+    m_page->hooks().dialogs.saveFile = recorder.dialog(*ui);
     ui->pushButton_draw->click();
     QCOMPARE(m_page->state().conditiondiagram_path, u"/tmp/a.dxf"_s);
     recorder.answer.clear();
@@ -811,7 +812,7 @@ void TestConditionPage::cancelForgetsEarlierPath()
 void TestConditionPage::drawSurvivesFailingStarter()
 {
     fill_valid_form(*ui);
-    m_page->hooks().save_file_dialog = [](QWidget *, const QString &, const QString &,
+    m_page->hooks().dialogs.saveFile = [](QWidget *, const QString &, const QString &,
                                           const QString &) { return u"/tmp/c.dxf"_s; };
     m_page->hooks().start_cad_thread = []() -> bool { throw std::runtime_error("no template"); };
     ui->pushButton_draw->click();
@@ -821,9 +822,10 @@ void TestConditionPage::drawSurvivesFailingStarter()
 void TestConditionPage::helpButtons()
 {
     QStringList shown;
-    m_page->hooks().information = [&shown](QWidget *parent, const QString &title,
-                                           const QString &text) {
+    m_page->hooks().dialogs.message = [&shown](QWidget *parent, kolmira::ui::MessageIcon icon,
+                                               const QString &title, const QString &text) {
         QVERIFY(parent);
+        QCOMPARE(icon, kolmira::ui::MessageIcon::Information);
         shown << title << text;
     };
     ui->pushButton_how_H->click();
@@ -831,7 +833,7 @@ void TestConditionPage::helpButtons()
     QCOMPARE(ui->plainTextEdit_messageboard->toPlainText(), QString());
 
     QStringList asked;
-    m_page->hooks().show_help = [&asked](const QString &section, const QString &anchor) {
+    m_page->hooks().showHelp = [&asked](const QString &section, const QString &anchor) {
         asked << section << anchor;
     };
     ui->pushButton_how_set_kfbb->click();

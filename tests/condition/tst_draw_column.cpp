@@ -3,6 +3,7 @@
 // row by row: points, layers and drawing order.
 
 #include "condition/draw_column.h"
+#include "condition/drawingerror.h"
 
 #include "UI/main_draw_choices.h"
 
@@ -216,8 +217,8 @@ void TestDrawColumn::headOffsetWithoutRealOrdinate()
 {
     // A nozzle wider than the head has no point on it: an error, not a NaN
     // that would end up in the nozzle's lines.
-    QVERIFY_THROWS_EXCEPTION(cad::CadError, cal_offset(25, 600, 8, 1300, 6));
-    QVERIFY_THROWS_EXCEPTION(cad::CadError, cal_offset(25, 0, 0, 100, 6));
+    QVERIFY_THROWS_EXCEPTION(DrawingError, cal_offset(25, 600, 8, 1300, 6));
+    QVERIFY_THROWS_EXCEPTION(DrawingError, cal_offset(25, 0, 0, 100, 6));
 }
 
 // ---------------------------------------------------------------- skirt
@@ -415,7 +416,7 @@ void TestDrawColumn::nozzleWithoutFlange()
     try {
         draw_tube_fl(doc->modelSpace(), 1220, 12, dn, {600, -1000, 0}, direction, u"N1"_s, 10);
         QFAIL("a nozzle without a flange was drawn");
-    } catch (const cad::CadError &e) {
+    } catch (const DrawingError &e) {
         QVERIFY2(e.message().contains(QString::number(dn)), qPrintable(e.message()));
     }
     QCOMPARE(doc->modelSpace().count(), 0);
@@ -909,7 +910,7 @@ void TestDrawColumn::traySketchReceivingZone()
 void TestDrawColumn::traySketchUnknownSection()
 {
     auto doc = drawtest::makeDocument();
-    QVERIFY_THROWS_EXCEPTION(cad::CadError,
+    QVERIFY_THROWS_EXCEPTION(DrawingError,
                              draw_tb_in_cond(doc->modelSpace(), 800, -1000, 4, 450, 1600,
                                              {-800, -1000, 0}, u"偶数板"_s, {20, -835, 0},
                                              sketch(u"平形"_s, true), u"3"_s));

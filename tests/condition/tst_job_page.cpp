@@ -7,11 +7,12 @@
 #include "condition/cadthread.h"
 #include "condition/conditionpage.h"
 #include "condition/drawjobsession.h"
+#include "condition/pagefactory.h"
 #include "condition/startcadthread.h"
 
 #include "common/log.h"
 
-#include "ui_MAIN_DRAW.h"
+#include "UI/main_draw_form.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
@@ -194,13 +195,16 @@ void TestJobPage::initTestCase()
 void TestJobPage::init()
 {
     m_folder = std::make_unique<ScratchRunFolder>();
-    m_page = std::make_unique<ConditionPage>();
-    QVERIFY(m_page->isReady());
-    m_jobs = install_condition_jobs(*m_page);
+    // The page as the shell makes it: ready, with its jobs installed.
+    kolmira::ui::PageResult made = makeConditionPage({});
+    QVERIFY2(made.page, qPrintable(made.error));
+    m_page.reset(dynamic_cast<ConditionPage *>(made.page.release()));
+    QVERIFY(m_page && m_page->isReady());
+    m_jobs = m_page->findChild<ConditionJobs *>();
     QVERIFY(m_jobs);
     QCOMPARE(install_condition_jobs(*m_page), m_jobs.data());
     m_dialogAnswer = m_folder->path(u"工艺条件图.dxf"_s);
-    m_page->hooks().save_file_dialog = [this](QWidget *, const QString &caption,
+    m_page->hooks().dialogs.saveFile = [this](QWidget *, const QString &caption,
                                               const QString &name, const QString &) {
         Q_UNUSED(caption);
         Q_UNUSED(name);
@@ -411,7 +415,7 @@ void TestJobPage::formThatCannotBeRead()
     Ui::MAIN_DRAW &ui = m_page->ui();
     // The check passes on "1e3" as a number; the pipe fields are all that
     // matter here, so break the reading behind the check's back.
-    m_page->hooks().save_file_dialog = [this, &ui](QWidget *, const QString &, const QString &,
+    m_page->hooks().dialogs.saveFile = [this, &ui](QWidget *, const QString &, const QString &,
                                                    const QString &) {
         ui.lineEdit_HT_1->setText(u"abc"_s);
         return m_dialogAnswer;

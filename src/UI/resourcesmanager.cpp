@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/resourcesmanager.h"
+#include "resourcesmanager.h"
 
 #include <QFile>
 

@@ -1,0 +1,15 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "toolpages.h"
+
+#include "condition/pagefactory.h"
+
+namespace kolmira::app {
+
+std::vector<ui::PageFactory> toolPages()
+{
+    return {
+        condition::makeConditionPage,
+    };
+}
+
+} // namespace kolmira::app
