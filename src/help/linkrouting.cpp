@@ -66,8 +66,14 @@ RouteDecision route_navigation(const QUrl &url, NavigationKind kind, bool isMain
                                const QHash<QString, QString> &searchResultPaths)
 {
     const QString scheme = url.scheme();
-    if (scheme == QLatin1String("data"))
+    if (scheme == QLatin1String("data")) {
+        // The window's own history is the only one: the view stepping back
+        // through the pages it was given (mouse or keyboard) would show a
+        // page the tree and the back button know nothing of.
+        if (kind == NavigationKind::BackForward)
+            return decision(RouteAction::Refuse);
         return decision(RouteAction::Accept);
+    }
     if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) {
         // Only the user's own click leaves for the browser; a web frame, a
         // redirect or a script opens nothing.

@@ -2,7 +2,8 @@
 // Where a navigation inside the help view may go.
 //
 // The view only ever shows the viewer's own pages (each set as HTML text,
-// which arrives as a data: navigation). A click on a web address goes to the
+// which arrives as a data: navigation; the view's own back and forward
+// through them are refused, the window keeps the history). A click on a web address goes to the
 // system's browser; a link to a help page or to a search result opens it in
 // the window; everything else (pages outside the help folder, other files,
 // other schemes, web frames, scripted or redirected navigations) opens nothing.

@@ -54,6 +54,9 @@ private slots:
         const auto typed = NavigationKind::Typed;
         QTest::newRow("page set as text") << u"data:text/html;charset=UTF-8,%3Cp%3E"_s << typed
                                           << true << RouteAction::Accept << QString() << false;
+        QTest::newRow("the view's own back")
+            << u"data:text/html;charset=UTF-8,%3Cp%3E"_s << NavigationKind::BackForward << true
+            << RouteAction::Refuse << QString() << false;
         QTest::newRow("web link clicked") << u"https://example.org/a"_s << click << true
                                           << RouteAction::OpenExternal << QString() << false;
         QTest::newRow("web frame") << u"http://example.org/"_s << click << false
