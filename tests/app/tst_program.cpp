@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSvgRenderer>
+#include <QSvgWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -118,18 +120,25 @@ private slots:
         record.write("accepted");
         record.close();
         bool mainFirst = false;
+        bool pictureShown = false;
         const auto drive = [&] {
             QTimer::singleShot(50, [&] {
                 auto *main = visible_top_level<MainWindow>();
                 mainFirst = main && !visible_top_level<FirstRunWizard>();
-                if (main)
-                    main->close();
-                else
+                if (!main) {
                     QApplication::exit(9);
+                    return;
+                }
+                // The compiled pictures are in the program itself, with
+                // nobody registering them by hand.
+                auto *picture = main->findChild<QSvgWidget *>(QStringLiteral("label_tbsvg"));
+                pictureShown = picture && picture->renderer()->isValid();
+                main->close();
             });
         };
         QCOMPARE(run_program(drive), 0);
         QVERIFY(mainFirst);
+        QVERIFY(pictureShown);
     }
 
     void closingWizardEndsWithoutRecord()
