@@ -28,13 +28,13 @@ const QString form_tab_style = QStringLiteral(
 // The program's help viewer: the help log gets its file on the first
 // request, the window comes from the help module, web links go to the
 // process's opener.
-help::HelpViewer *program_help_viewer(QString *error)
+help::HelpViewer *programHelpViewer(QString *error)
 {
-    help::setup_help_log();
-    return help::create_help_viewer(help::program_help_services(), error);
+    help::setupHelpLog();
+    return help::createHelpViewer(help::programHelpServices(), error);
 }
 
-std::optional<QString> kind_help_title(PageKind kind)
+std::optional<QString> kindHelpTitle(PageKind kind)
 {
     switch (kind) {
     case PageKind::PlateByPlate:
@@ -52,17 +52,17 @@ std::optional<QString> kind_help_title(PageKind kind)
 
 } // namespace
 
-std::optional<QString> help_title(const ui::Page &page)
+std::optional<QString> helpTitleOf(const ui::Page &page)
 {
     const QString own = page.helpTitle();
     if (!own.isEmpty())
         return own;
-    return kind_help_title(page.kind());
+    return kindHelpTitle(page.kind());
 }
 
 MainWindow::MainWindow(const std::vector<ui::PageFactory> &pages, QWidget *parent)
     : QMainWindow(parent)
-    , m_helpFactory(program_help_viewer)
+    , m_helpFactory(programHelpViewer)
 {
     central_widget = new QWidget(this);
     setCentralWidget(central_widget);
@@ -200,17 +200,17 @@ void MainWindow::create_help_button()
     tabs->setCornerWidget(corner, Qt::TopRightCorner);
 }
 
-void MainWindow::set_help_viewer_factory(HelpViewerFactory factory)
+void MainWindow::setHelpViewerFactory(HelpViewerFactory factory)
 {
     m_helpFactory = std::move(factory);
 }
 
-void MainWindow::set_message_box(ui::MessageBox box)
+void MainWindow::setMessageBox(ui::MessageBox box)
 {
     m_messageBox = std::move(box);
 }
 
-help::HelpViewer *MainWindow::help_viewer() const
+help::HelpViewer *MainWindow::helpViewer() const
 {
     return m_helpWindow ? m_helpViewer : nullptr;
 }
@@ -236,7 +236,7 @@ void MainWindow::show_help_window(const QString &target_section, const QString &
                 return;
             }
             m_helpViewer = viewer;
-            m_helpWindow = viewer->main_window();
+            m_helpWindow = viewer->mainWindow();
             m_helpWindow->setWindowModality(Qt::NonModal);
             const QRect at = geometry();
             m_helpWindow->move(at.x() + 10, at.y());
@@ -258,7 +258,7 @@ void MainWindow::_navigate_to_help_page(int tab_index)
     try {
         if (tab_index < 0 || static_cast<std::size_t>(tab_index) >= m_pages.size())
             return;
-        const std::optional<QString> title = help_title(
+        const std::optional<QString> title = helpTitleOf(
             *m_pages[static_cast<std::size_t>(tab_index)]);
         if (!title)
             return; // a new window shows its first document, a reused one stays
@@ -275,7 +275,7 @@ void MainWindow::_navigate_to_help_page(int tab_index)
 void MainWindow::_find_and_load_help_page(const QString &target_title)
 {
     try {
-        if (const auto doc = help::find_tab_document(m_helpViewer->doc_paths(), target_title))
+        if (const auto doc = help::findTabDocument(m_helpViewer->doc_paths(), target_title))
             m_helpViewer->load_html_file_and_select_tree(doc->second, doc->first);
     } catch (...) {
         log::moduleLogger().error(QStringLiteral("模糊匹配帮助页面时出错: ") + current_error_text());
@@ -285,7 +285,7 @@ void MainWindow::_find_and_load_help_page(const QString &target_title)
 void MainWindow::_navigate_to_specific_section(const QString &section_name, const QString &anchor_id)
 {
     try {
-        const auto doc = help::find_section_document(m_helpViewer->doc_paths(), section_name);
+        const auto doc = help::findSectionDocument(m_helpViewer->doc_paths(), section_name);
         if (!doc) {
             log::moduleLogger().warning(QStringLiteral("未找到章节: ") + section_name);
             return;

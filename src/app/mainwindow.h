@@ -58,10 +58,10 @@ public:
     // Builds a help viewer, or answers nothing with the reason. The program's
     // loads the help module on first use; tests give stand-ins.
     using HelpViewerFactory = std::function<help::HelpViewer *(QString *error)>;
-    void set_help_viewer_factory(HelpViewerFactory factory);
-    void set_message_box(ui::MessageBox box);
+    void setHelpViewerFactory(HelpViewerFactory factory);
+    void setMessageBox(ui::MessageBox box);
     // The viewer now held, visible or not; null before the first request.
-    help::HelpViewer *help_viewer() const;
+    help::HelpViewer *helpViewer() const;
 
     QWidget *central_widget = nullptr;
     QVBoxLayout *main_layout = nullptr;
@@ -86,6 +86,6 @@ private:
 // The help chapter the help button opens on a tab: the page's own help title,
 // else the chapter of its kind ("5逐板计算理论板" for the plate-by-plate page);
 // nothing for the condition and tray pages, whose help links name sections.
-std::optional<QString> help_title(const ui::Page &page);
+std::optional<QString> helpTitleOf(const ui::Page &page);
 
 } // namespace kolmira::app

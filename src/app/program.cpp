@@ -31,7 +31,7 @@ int run_program(const std::function<void()> &beforeLoop)
 
     // The help module's web engine reads this when help is first opened; the
     // environment is set while the process has no other thread yet.
-    help::prepare_web_engine_environment();
+    help::prepareWebEngineEnvironment();
 
     // The program takes no arguments: Qt gets only the program name.
     static char programName[] = "kolmira";

@@ -16,7 +16,7 @@ namespace kolmira::help {
 class ContentCache
 {
 public:
-    explicit ContentCache(int limit = CACHE_SIZE_LIMIT)
+    explicit ContentCache(int limit = cacheSizeLimit)
         : m_limit(limit > 0 ? limit : 1)
     {}
 

@@ -28,7 +28,7 @@ ReadResult failed(ReadFailure failure, const QString &message = {})
 
 } // namespace
 
-ReadResult read_document(const QString &file_path)
+ReadResult readDocument(const QString &file_path)
 {
     const QFileInfo info(file_path);
     if (!info.exists())
@@ -37,7 +37,7 @@ ReadResult read_document(const QString &file_path)
         return failed(ReadFailure::Other, QStringLiteral("是一个文件夹"));
     if (!info.isReadable())
         return failed(ReadFailure::Denied);
-    if (info.size() > max_document_bytes)
+    if (info.size() > maxDocumentBytes)
         return failed(ReadFailure::Other, QStringLiteral("文件过大"));
     QFile file(file_path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -47,10 +47,10 @@ ReadResult read_document(const QString &file_path)
     }
     // Read one byte past the bound: a file that grew after the size check is
     // still refused.
-    const QByteArray bytes = file.read(max_document_bytes + 1);
+    const QByteArray bytes = file.read(maxDocumentBytes + 1);
     if (file.error() != QFileDevice::NoError)
         return failed(ReadFailure::Other, file.errorString());
-    if (bytes.size() > max_document_bytes)
+    if (bytes.size() > maxDocumentBytes)
         return failed(ReadFailure::Other, QStringLiteral("文件过大"));
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless
                                                      | QStringDecoder::Flag::ConvertInitialBom);
@@ -64,23 +64,23 @@ ReadResult read_document(const QString &file_path)
 
 std::optional<QString> _read_file_content(const QString &file_path, const HelpLog &log)
 {
-    ReadResult r = read_document(file_path);
+    ReadResult r = readDocument(file_path);
     switch (r.failure) {
     case ReadFailure::None:
         break;
     case ReadFailure::Missing:
-        write_log(log, LogLevel::Warning, QStringLiteral("文件不存在: ") + file_path);
+        writeLog(log, LogLevel::Warning, QStringLiteral("文件不存在: ") + file_path);
         break;
     case ReadFailure::Denied:
-        write_log(log, LogLevel::Error, QStringLiteral("没有权限读取文件: ") + file_path);
+        writeLog(log, LogLevel::Error, QStringLiteral("没有权限读取文件: ") + file_path);
         break;
     case ReadFailure::NotUtf8:
-        write_log(log, LogLevel::Error, QStringLiteral("文件编码错误: ") + file_path);
+        writeLog(log, LogLevel::Error, QStringLiteral("文件编码错误: ") + file_path);
         break;
     case ReadFailure::Other:
-        write_log(log, LogLevel::Error,
-                  QStringLiteral("读取文件时发生未知错误 ") + file_path + QStringLiteral(": ")
-                      + r.message);
+        writeLog(log, LogLevel::Error,
+                 QStringLiteral("读取文件时发生未知错误 ") + file_path + QStringLiteral(": ")
+                     + r.message);
         break;
     }
     return std::move(r.text);

@@ -22,9 +22,9 @@ struct ReadResult
 };
 
 // A help page is far smaller; a larger file is refused rather than read.
-inline constexpr qint64 max_document_bytes = 64 * 1024 * 1024;
+inline constexpr qint64 maxDocumentBytes = 64 * 1024 * 1024;
 
-ReadResult read_document(const QString &file_path);
+ReadResult readDocument(const QString &file_path);
 
 // Reads and writes one record to the help log when reading fails.
 std::optional<QString> _read_file_content(const QString &file_path, const HelpLog &log);

@@ -56,7 +56,7 @@ CreateHelpViewer load_module(QString *error)
             *error = QStringLiteral("无法加载帮助模块: ") + library.errorString();
         return nullptr;
     }
-    factory = reinterpret_cast<CreateHelpViewer>(library.resolve(create_help_viewer_symbol));
+    factory = reinterpret_cast<CreateHelpViewer>(library.resolve(createHelpViewerSymbol));
     if (!factory && error)
         *error = QStringLiteral("无法加载帮助模块: ") + library.errorString();
     return factory;
@@ -64,13 +64,13 @@ CreateHelpViewer load_module(QString *error)
 
 } // namespace
 
-void prepare_web_engine_environment()
+void prepareWebEngineEnvironment()
 {
     if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 }
 
-HelpViewer *create_help_viewer(const HelpServices &services, QString *error)
+HelpViewer *createHelpViewer(const HelpServices &services, QString *error)
 {
     const CreateHelpViewer factory = load_module(error);
     if (!factory)
@@ -78,7 +78,7 @@ HelpViewer *create_help_viewer(const HelpServices &services, QString *error)
     return factory(services, error);
 }
 
-void set_help_module_folder(const QString &folder)
+void setHelpModuleFolder(const QString &folder)
 {
     module_folder() = folder;
 }

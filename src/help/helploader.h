@@ -15,14 +15,14 @@ namespace kolmira::help {
 
 // Before the QApplication: the web engine's sandbox refuses to run for root,
 // so for root it is switched off, unless the environment says otherwise.
-void prepare_web_engine_environment();
+void prepareWebEngineEnvironment();
 
 // Loads the module (the first time) and builds a help window, not shown.
 // Answers nothing, with the reason in `error`, when either fails.
-HelpViewer *create_help_viewer(const HelpServices &services, QString *error);
+HelpViewer *createHelpViewer(const HelpServices &services, QString *error);
 
 // The folder the module is loaded from: the program's own folder unless
 // changed (tests run from their build folders).
-void set_help_module_folder(const QString &folder);
+void setHelpModuleFolder(const QString &folder);
 
 } // namespace kolmira::help

@@ -3,8 +3,8 @@
 
 namespace kolmira::help {
 
-std::optional<DocPaths::Entry> find_section_document(const DocPaths &doc_paths,
-                                                     const QString &section_name)
+std::optional<DocPaths::Entry> findSectionDocument(const DocPaths &doc_paths,
+                                                   const QString &section_name)
 {
     for (const DocPaths::Entry &e : doc_paths.entries()) {
         if (e.first.contains(section_name))
@@ -13,8 +13,8 @@ std::optional<DocPaths::Entry> find_section_document(const DocPaths &doc_paths,
     return std::nullopt;
 }
 
-std::optional<DocPaths::Entry> find_tab_document(const DocPaths &doc_paths,
-                                                 const QString &target_title)
+std::optional<DocPaths::Entry> findTabDocument(const DocPaths &doc_paths,
+                                               const QString &target_title)
 {
     if (doc_paths.isEmpty())
         return std::nullopt;

@@ -10,16 +10,16 @@
 
 namespace kolmira::help {
 
-void setup_help_log()
+void setupHelpLog()
 {
-    log::setup_separate_log(HELP_LOGGER_NAME, HELP_LOG_FILE, log::Layout::WithName);
+    log::setup_separate_log(helpLoggerName, helpLogFile, log::Layout::WithName);
 }
 
-HelpServices program_help_services()
+HelpServices programHelpServices()
 {
     HelpServices services;
     services.log = [](LogLevel level, const QString &message) {
-        const log::Logger &logger = log::logger(HELP_LOGGER_NAME);
+        const log::Logger &logger = log::logger(helpLoggerName);
         switch (level) {
         case LogLevel::Info:
             logger.info(message);
@@ -32,9 +32,9 @@ HelpServices program_help_services()
             break;
         }
     };
-    services.regular_font_family = [] { return ui::load_fonts(QStringLiteral("r")); };
-    services.open_url = [](const QUrl &url) { return ui::openUrl(url); };
-    services.help_dir = HELP_DIR;
+    services.regularFontFamily = [] { return ui::load_fonts(QStringLiteral("r")); };
+    services.openUrl = [](const QUrl &url) { return ui::openUrl(url); };
+    services.helpDir = HELP_DIR;
     return services;
 }
 

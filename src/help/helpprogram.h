@@ -10,10 +10,10 @@ namespace kolmira::help {
 // Gives the help log "help_system" its own file, "Log/help_system.log".
 // Done on the first help request, not at start; later calls change nothing.
 // Without a file the records reach the console only.
-void setup_help_log();
+void setupHelpLog();
 
 // The program's services: the help log, the regular family of the shared
 // font registry, and the process's opener for web links.
-HelpServices program_help_services();
+HelpServices programHelpServices();
 
 } // namespace kolmira::help

@@ -49,7 +49,7 @@ struct Walk
                                                             | QDir::Hidden | QDir::System,
                                                         QDir::NoSort);
         std::sort(entries.begin(), entries.end(), [](const QFileInfo &a, const QFileInfo &b) {
-            return code_point_less(a.fileName(), b.fileName());
+            return codePointLess(a.fileName(), b.fileName());
         });
         return entries;
     }
@@ -82,18 +82,18 @@ struct Walk
         }
         // The category exists from its folder on, even without a page.
         DocCategory &target = category(name);
-        const bool ownNamed = pages.size() == 1 && file_stem(pages.first().fileName()) == name;
+        const bool ownNamed = pages.size() == 1 && fileStem(pages.first().fileName()) == name;
         for (const QFileInfo &page : pages) {
             const QString canonical = page.canonicalFilePath();
             if (canonical.isEmpty())
                 continue; // a dangling link
             if (!inside(canonical, root)) {
-                write_log(log, LogLevel::Warning,
-                          QStringLiteral("已跳过帮助目录之外的文件: ") + page.filePath());
+                writeLog(log, LogLevel::Warning,
+                         QStringLiteral("已跳过帮助目录之外的文件: ") + page.filePath());
                 continue;
             }
             const QString title = ownNamed ? name
-                                           : _format_document_title(file_stem(page.fileName()));
+                                           : _format_document_title(fileStem(page.fileName()));
             target.entries.append(DocEntry{title, canonical});
         }
     }
@@ -118,7 +118,7 @@ QString _format_document_title(const QString &filename)
     return filename.left(units) + u' ' + filename.mid(units);
 }
 
-QString file_stem(const QString &fileName)
+QString fileStem(const QString &fileName)
 {
     const qsizetype dot = fileName.lastIndexOf(u'.');
     if (dot <= 0)
@@ -130,7 +130,7 @@ QString file_stem(const QString &fileName)
     return fileName;
 }
 
-bool code_point_less(const QString &a, const QString &b)
+bool codePointLess(const QString &a, const QString &b)
 {
     // UTF-16 order differs from code-point order only where a surrogate meets
     // a unit above them; comparing code points settles it.
@@ -144,8 +144,8 @@ DocStructure scan_help_directory(const QString &help_dir, const HelpLog &log)
     DocStructure result;
     const QFileInfo info(help_dir);
     if (!info.exists()) {
-        write_log(log, LogLevel::Error,
-                  QStringLiteral("错误: 帮助文档目录 ") + help_dir + QStringLiteral(" 不存在"));
+        writeLog(log, LogLevel::Error,
+                 QStringLiteral("错误: 帮助文档目录 ") + help_dir + QStringLiteral(" 不存在"));
         return result;
     }
     QElapsedTimer clock;
@@ -156,9 +156,9 @@ DocStructure scan_help_directory(const QString &help_dir, const HelpLog &log)
         walk.visit(result.root, 0);
     }
     const double seconds = static_cast<double>(clock.elapsed()) / 1000.0;
-    write_log(log, LogLevel::Info,
-              QStringLiteral("扫描完成，耗时: ") + QString::number(seconds, 'f', 2)
-                  + QStringLiteral("秒"));
+    writeLog(log, LogLevel::Info,
+             QStringLiteral("扫描完成，耗时: ") + QString::number(seconds, 'f', 2)
+                 + QStringLiteral("秒"));
     return result;
 }
 
@@ -180,15 +180,15 @@ bool DocPaths::insert(const QString &title, const QString &path)
     return true;
 }
 
-DocPaths make_doc_paths(const DocStructure &structure, const HelpLog &log)
+DocPaths makeDocPaths(const DocStructure &structure, const HelpLog &log)
 {
     DocPaths paths;
     for (const DocCategory &category : structure.categories) {
         for (const DocEntry &entry : category.entries) {
             if (!paths.insert(entry.title, entry.path)) {
-                write_log(log, LogLevel::Warning,
-                          QStringLiteral("文档标题重复: ") + entry.title + QStringLiteral(" (")
-                              + entry.path + u')');
+                writeLog(log, LogLevel::Warning,
+                         QStringLiteral("文档标题重复: ") + entry.title + QStringLiteral(" (")
+                             + entry.path + u')');
             }
         }
     }

@@ -44,10 +44,10 @@ QString _format_document_title(const QString &filename);
 
 // The name up to its last full stop; a name whose only full stops lead it is
 // its own stem.
-QString file_stem(const QString &fileName);
+QString fileStem(const QString &fileName);
 
 // Orders texts by their Unicode code points.
-bool code_point_less(const QString &a, const QString &b);
+bool codePointLess(const QString &a, const QString &b);
 
 // Walks the help folder. A missing folder gives one error record and an
 // empty result; otherwise the time taken is logged.
@@ -74,6 +74,6 @@ private:
     QHash<QString, qsizetype> m_index;
 };
 
-DocPaths make_doc_paths(const DocStructure &structure, const HelpLog &log);
+DocPaths makeDocPaths(const DocStructure &structure, const HelpLog &log);
 
 } // namespace kolmira::help

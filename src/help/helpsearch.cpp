@@ -103,7 +103,7 @@ std::optional<int> parse_entity(QStringView name)
 
 } // namespace
 
-QString trim_search_text(const QString &text)
+QString trimSearchText(const QString &text)
 {
     const std::u32string cps = code_points(text);
     std::size_t from = 0;
@@ -115,7 +115,7 @@ QString trim_search_text(const QString &text)
     return from_code_points(cps, from, to);
 }
 
-QString strip_tags(const QString &html)
+QString stripTags(const QString &html)
 {
     QString out;
     out.reserve(html.size());
@@ -138,7 +138,7 @@ QString strip_tags(const QString &html)
     return out;
 }
 
-QString decode_entities(const QString &text)
+QString decodeEntities(const QString &text)
 {
     if (!text.contains(u'&'))
         return text;
@@ -166,12 +166,12 @@ QString decode_entities(const QString &text)
     return out;
 }
 
-QString page_plain_text(const QString &html)
+QString pagePlainText(const QString &html)
 {
-    return decode_entities(strip_tags(html));
+    return decodeEntities(stripTags(html));
 }
 
-QString title_hit_context(const QString &search_text)
+QString titleHitContext(const QString &search_text)
 {
     return QStringLiteral("在文档标题中找到关键词 '") + search_text + u'\'';
 }
@@ -182,7 +182,7 @@ QList<SearchResult> _search_tree_nodes(const QList<DocEntry> &documents, const Q
     QList<SearchResult> hits;
     for (const DocEntry &doc : documents) {
         if (doc.title.toLower().contains(needle))
-            hits.append(SearchResult{doc.title, doc.path, title_hit_context(search_text)});
+            hits.append(SearchResult{doc.title, doc.path, titleHitContext(search_text)});
     }
     return hits;
 }
@@ -209,14 +209,14 @@ TextSearchOutcome search_html_content(const QList<DocEntry> &documents, const QS
                 cache._cache_content(doc.path, *text);
                 ++outcome.cache_misses;
             }
-            const QString plain = page_plain_text(*text);
+            const QString plain = pagePlainText(*text);
             if (plain.toLower().contains(needle))
                 outcome.results.append(
                     SearchResult{doc.title, doc.path, extract_context(plain, needle)});
         } catch (const std::exception &e) {
-            write_log(log, LogLevel::Error,
-                      QStringLiteral("搜索文件 ") + doc.path + QStringLiteral(" 时出错: ")
-                          + QString::fromUtf8(e.what()));
+            writeLog(log, LogLevel::Error,
+                     QStringLiteral("搜索文件 ") + doc.path + QStringLiteral(" 时出错: ")
+                         + QString::fromUtf8(e.what()));
         }
     }
     return outcome;
@@ -242,7 +242,7 @@ QHash<QString, QString> _store_search_result_paths(const QList<SearchResult> &se
 {
     QHash<QString, QString> paths;
     for (qsizetype n = 0; n < search_results.size(); ++n)
-        paths.insert(SEARCH_RESULT_PREFIX + QString::number(n), search_results.at(n).path);
+        paths.insert(searchResultPrefix + QString::number(n), search_results.at(n).path);
     return paths;
 }
 
@@ -278,7 +278,7 @@ QString _highlight_search_text(const QString &search_text, const QString &contex
     const std::u32string needle = code_points(search_text);
     const std::u32string hay = code_points(context);
     if (needle.empty())
-        return escape_html(context);
+        return escapeHtml(context);
     auto same = [](char32_t a, char32_t b) { return QChar::toLower(a) == QChar::toLower(b); };
     QString out;
     std::size_t copied = 0;
@@ -295,31 +295,30 @@ QString _highlight_search_text(const QString &search_text, const QString &contex
             ++i;
             continue;
         }
-        out += escape_html(from_code_points(hay, copied, i));
+        out += escapeHtml(from_code_points(hay, copied, i));
         out += QStringLiteral("<span style=\"background-color: #ffff00; font-weight: bold;\">");
-        out += escape_html(from_code_points(hay, i, i + needle.size()));
+        out += escapeHtml(from_code_points(hay, i, i + needle.size()));
         out += QStringLiteral("</span>");
         i += needle.size();
         copied = i;
     }
-    out += escape_html(from_code_points(hay, copied, hay.size()));
+    out += escapeHtml(from_code_points(hay, copied, hay.size()));
     return out;
 }
 
 QString _build_search_results_content(const QString &search_text,
                                       const QList<SearchResult> &search_results)
 {
-    QString body = fill_template(SEARCH_RESULTS_HEADER,
-                                 {{QStringLiteral("search_text"), search_text},
-                                  {QStringLiteral("result_count"),
-                                   QString::number(search_results.size())}});
+    QString body = fillTemplate(SEARCH_RESULTS_HEADER, {{QStringLiteral("search_text"), search_text},
+                                                        {QStringLiteral("result_count"),
+                                                         QString::number(search_results.size())}});
     for (qsizetype n = 0; n < search_results.size(); ++n) {
         const SearchResult &r = search_results.at(n);
-        body += fill_template(SEARCH_RESULT_ITEM,
-                              {{QStringLiteral("index"), QString::number(n)},
-                               {QStringLiteral("title"), r.title},
-                               {QStringLiteral("highlighted_context"),
-                                _highlight_search_text(search_text, r.context), true}});
+        body += fillTemplate(SEARCH_RESULT_ITEM,
+                             {{QStringLiteral("index"), QString::number(n)},
+                              {QStringLiteral("title"), r.title},
+                              {QStringLiteral("highlighted_context"),
+                               _highlight_search_text(search_text, r.context), true}});
     }
     return body;
 }

@@ -30,17 +30,17 @@ struct SearchResult
 
 // Removes white space (every Unicode kind, the ideographic space included)
 // from both ends.
-QString trim_search_text(const QString &text);
+QString trimSearchText(const QString &text);
 
 // Every stretch "<", one or more characters other than ">", ">" removed.
-QString strip_tags(const QString &html);
+QString stripTags(const QString &html);
 // The XML entities, &nbsp; and numeric character references decoded; any
 // other "&...;" stays as written.
-QString decode_entities(const QString &text);
+QString decodeEntities(const QString &text);
 // What the search compares: tags stripped, then references decoded.
-QString page_plain_text(const QString &html);
+QString pagePlainText(const QString &html);
 
-QString title_hit_context(const QString &search_text);
+QString titleHitContext(const QString &search_text);
 
 // Title hits over the documents in tree order.
 QList<SearchResult> _search_tree_nodes(const QList<DocEntry> &documents, const QString &search_text);

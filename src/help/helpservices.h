@@ -25,16 +25,16 @@ struct HelpServices
     HelpLog log;
     // The family of the program's regular font, registered once per process;
     // nothing when the font file gave none.
-    std::function<std::optional<QString>()> regular_font_family;
+    std::function<std::optional<QString>()> regularFontFamily;
     // Hands a web address to the system's default browser; answers whether
     // that worked.
-    std::function<bool(const QUrl &url)> open_url;
+    std::function<bool(const QUrl &url)> openUrl;
     // The help pages, relative to the working directory.
-    QString help_dir;
+    QString helpDir;
 };
 
 // Writes one record when the log is there.
-inline void write_log(const HelpLog &log, LogLevel level, const QString &message)
+inline void writeLog(const HelpLog &log, LogLevel level, const QString &message)
 {
     if (log)
         log(level, message);

@@ -23,13 +23,13 @@ inline constexpr int TOOLBAR_HEIGHT = 30;
 inline constexpr int CONTENT_MIN_HEIGHT = 400;
 // Characters of page text shown around a search hit: half before, half after.
 inline constexpr int CONTEXT_LENGTH = 150;
-inline constexpr int CACHE_SIZE_LIMIT = 100;
+inline constexpr int cacheSizeLimit = 100;
 
 // The help log, a file of its own beside the main log.
-inline const QString HELP_LOGGER_NAME = QStringLiteral("help_system");
-inline const QString HELP_LOG_FILE = QStringLiteral("help_system.log");
+inline const QString helpLoggerName = QStringLiteral("help_system");
+inline const QString helpLogFile = QStringLiteral("help_system.log");
 
 // Key of a search result: this prefix and the entry's number from 0.
-inline const QString SEARCH_RESULT_PREFIX = QStringLiteral("search_result_");
+inline const QString searchResultPrefix = QStringLiteral("search_result_");
 
 } // namespace kolmira::help

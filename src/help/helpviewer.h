@@ -24,7 +24,7 @@ public:
     virtual ~HelpViewer() = default;
 
     // The top-level window (deleting it deletes the viewer).
-    virtual QMainWindow *main_window() = 0;
+    virtual QMainWindow *mainWindow() = 0;
     // Document title → path, in tree order.
     virtual const DocPaths &doc_paths() const = 0;
     // Shows the document, records it in the history and selects it in the
@@ -40,6 +40,6 @@ public:
 // The module's one entry point: builds a help window (not shown). Answers
 // nothing, with the reason in `error`, when it cannot be built.
 using CreateHelpViewer = HelpViewer *(*) (const HelpServices &services, QString *error);
-inline constexpr char create_help_viewer_symbol[] = "kolmira_create_help_viewer";
+inline constexpr char createHelpViewerSymbol[] = "kolmira_create_help_viewer";
 
 } // namespace kolmira::help

@@ -8,7 +8,7 @@
 
 namespace kolmira::help {
 
-NavigationKind navigation_kind(QWebEnginePage::NavigationType type)
+NavigationKind navigationKind(QWebEnginePage::NavigationType type)
 {
     switch (type) {
     case QWebEnginePage::NavigationTypeLinkClicked:
@@ -43,9 +43,9 @@ bool CustomWebEnginePage::acceptNavigationRequest(const QUrl &url, NavigationTyp
 {
     if (!help_window)
         return url.scheme() == QLatin1String("data");
-    const RouteDecision decision = route_navigation(url, navigation_kind(navigation_type),
-                                                    is_main_frame, help_window->root(),
-                                                    help_window->search_result_paths());
+    const RouteDecision decision = routeNavigation(url, navigationKind(navigation_type),
+                                                   is_main_frame, help_window->root(),
+                                                   help_window->search_result_paths());
     switch (decision.action) {
     case RouteAction::Accept:
         return true;
@@ -71,7 +71,7 @@ void CustomWebEnginePage::_handle_external_link(const QUrl &url)
     QPointer<HelpWindow> window = help_window;
     QTimer::singleShot(0, window, [window, url] {
         if (window)
-            window->open_external(url);
+            window->openExternal(url);
     });
 }
 
@@ -93,13 +93,13 @@ void CustomWebEnginePage::_handle_search_result_link(int index)
     QPointer<HelpWindow> window = help_window;
     QTimer::singleShot(0, window, [window, index] {
         if (window)
-            window->open_search_result(index);
+            window->openSearchResult(index);
     });
 }
 
 void HelpRequestInterceptor::interceptRequest(QWebEngineUrlRequestInfo &info)
 {
-    if (!request_allowed(info.requestUrl(), m_root))
+    if (!requestAllowed(info.requestUrl(), m_root))
         info.block(true);
 }
 

@@ -47,6 +47,6 @@ private:
     QString m_root;
 };
 
-NavigationKind navigation_kind(QWebEnginePage::NavigationType type);
+NavigationKind navigationKind(QWebEnginePage::NavigationType type);
 
 } // namespace kolmira::help

@@ -47,8 +47,8 @@ HelpWindow::HelpWindow(HelpServices services)
     : QMainWindow(nullptr)
     , m_services(std::move(services))
 {
-    if (m_services.help_dir.isEmpty())
-        m_services.help_dir = HELP_DIR;
+    if (m_services.helpDir.isEmpty())
+        m_services.helpDir = HELP_DIR;
     try {
         log(LogLevel::Info, QStringLiteral("帮助系统子窗口启动中..."));
         if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
@@ -87,14 +87,14 @@ HelpWindow::~HelpWindow()
 
 void HelpWindow::log(LogLevel level, const QString &message) const
 {
-    write_log(m_services.log, level, message);
+    writeLog(m_services.log, level, message);
 }
 
-std::optional<QString> HelpWindow::font_family() const
+std::optional<QString> HelpWindow::fontFamily() const
 {
-    if (!m_services.regular_font_family)
+    if (!m_services.regularFontFamily)
         return std::nullopt;
-    std::optional<QString> family = m_services.regular_font_family();
+    std::optional<QString> family = m_services.regularFontFamily();
     if (family && family->isEmpty())
         return std::nullopt;
     return family;
@@ -102,7 +102,7 @@ std::optional<QString> HelpWindow::font_family() const
 
 void HelpWindow::set_font()
 {
-    if (const std::optional<QString> family = font_family()) {
+    if (const std::optional<QString> family = fontFamily()) {
         QFont font(*family);
         font.setPointSize(12);
         QApplication::setFont(font);
@@ -178,7 +178,7 @@ void HelpWindow::create_left_panel(QSplitter *splitter)
     layout->setContentsMargins(5, 5, 5, 5);
     tree_widget = new QTreeWidget;
     tree_widget->setHeaderLabels({QStringLiteral("目录")});
-    if (const std::optional<QString> family = font_family())
+    if (const std::optional<QString> family = fontFamily())
         tree_widget->setFont(QFont(*family, 10));
     else
         tree_widget->setFont(QFont(QStringLiteral("Source Han Sans SC"), 12));
@@ -232,14 +232,14 @@ void HelpWindow::create_right_panel(QSplitter *splitter)
 
 void HelpWindow::init_help_content()
 {
-    const DocStructure structure = scan_help_directory(m_services.help_dir, m_services.log);
+    const DocStructure structure = scan_help_directory(m_services.helpDir, m_services.log);
     m_root = structure.root;
     m_interceptor->setRoot(m_root);
     if (structure.categories.isEmpty()) {
         show_error_content(QStringLiteral("未找到帮助文档"));
         return;
     }
-    m_docPaths = make_doc_paths(structure, m_services.log);
+    m_docPaths = makeDocPaths(structure, m_services.log);
     for (const DocCategory &category : structure.categories) {
         auto *categoryItem = new QTreeWidgetItem(tree_widget, {category.name});
         categoryItem->setExpanded(true);
@@ -256,9 +256,9 @@ void HelpWindow::init_help_content()
     }
 }
 
-QUrl HelpWindow::pages_base_url() const
+QUrl HelpWindow::pagesBaseUrl() const
 {
-    const QString root = m_root.isEmpty() ? QDir(m_services.help_dir).absolutePath() : m_root;
+    const QString root = m_root.isEmpty() ? QDir(m_services.helpDir).absolutePath() : m_root;
     return QUrl::fromLocalFile(root + QStringLiteral("/_pages/"));
 }
 
@@ -267,7 +267,7 @@ void HelpWindow::load_html_file(const QString &file_path, bool add_to_history,
 {
     const std::optional<QString> text = _read_file_content(file_path, m_services.log);
     if (!text) {
-        display_html_content(error_page(font_family(), file_path, QStringLiteral("文件读取失败")));
+        display_html_content(errorPage(fontFamily(), file_path, QStringLiteral("文件读取失败")));
         return;
     }
     try {
@@ -275,12 +275,12 @@ void HelpWindow::load_html_file(const QString &file_path, bool add_to_history,
         const QUrl base_url = QUrl::fromLocalFile(file.absolutePath() + u'/');
         QString page = *text;
         if (scroll)
-            page += delayed_scroll_element(*scroll);
-        if (!fits_in_view(page)) {
+            page += delayedScrollElement(*scroll);
+        if (!fitsInView(page)) {
             // The view would keep the page it shows: say so instead, and make
             // no history entry for a page that never showed.
             display_html_content(
-                error_page(font_family(), file_path, QStringLiteral("文档过大，无法显示")));
+                errorPage(fontFamily(), file_path, QStringLiteral("文档过大，无法显示")));
             return;
         }
         content_browser->setHtml(page, base_url);
@@ -290,7 +290,7 @@ void HelpWindow::load_html_file(const QString &file_path, bool add_to_history,
         }
         select_tree_item_by_file_path(file_path);
     } catch (const std::exception &e) {
-        display_html_content(error_page(font_family(), file_path, error_text(e)));
+        display_html_content(errorPage(fontFamily(), file_path, error_text(e)));
     }
 }
 
@@ -306,29 +306,28 @@ void HelpWindow::load_html_file_and_select_tree(const QString &file_path, const 
 
 void HelpWindow::display_html_content(const QString &html_content)
 {
-    if (fits_in_view(html_content)) {
-        content_browser->setHtml(html_content, pages_base_url());
+    if (fitsInView(html_content)) {
+        content_browser->setHtml(html_content, pagesBaseUrl());
         return;
     }
-    content_browser->setHtml(display_error_page(font_family(),
-                                                QStringLiteral("页面内容过大，无法显示"),
-                                                html_content),
-                             pages_base_url());
+    content_browser->setHtml(displayErrorPage(fontFamily(), QStringLiteral("页面内容过大，无法显示"),
+                                              html_content),
+                             pagesBaseUrl());
 }
 
 void HelpWindow::show_category_info(const QString &category_name)
 {
     display_html_content(
-        build_page(font_family(), QString(),
-                   fill_template(CATEGORY_INFO_TEMPLATE,
-                                 {{QStringLiteral("category_name"), category_name}})));
+        buildPage(fontFamily(), QString(),
+                  fillTemplate(CATEGORY_INFO_TEMPLATE,
+                               {{QStringLiteral("category_name"), category_name}})));
 }
 
 void HelpWindow::show_error_content(const QString &message)
 {
     display_html_content(
-        build_page(font_family(), QString(),
-                   fill_template(SYSTEM_ERROR_TEMPLATE, {{QStringLiteral("message"), message}})));
+        buildPage(fontFamily(), QString(),
+                  fillTemplate(SYSTEM_ERROR_TEMPLATE, {{QStringLiteral("message"), message}})));
 }
 
 void HelpWindow::on_tree_item_clicked(QTreeWidgetItem *item, int column)
@@ -347,7 +346,7 @@ void HelpWindow::on_tree_item_clicked(QTreeWidgetItem *item, int column)
         show_category_info(item->text(0));
 }
 
-void HelpWindow::select_item(QTreeWidgetItem *item)
+void HelpWindow::selectItem(QTreeWidgetItem *item)
 {
     tree_widget->setCurrentItem(item);
     if (item->parent())
@@ -355,7 +354,7 @@ void HelpWindow::select_item(QTreeWidgetItem *item)
     tree_widget->scrollToItem(item);
 }
 
-QTreeWidgetItem *HelpWindow::first_document_item(
+QTreeWidgetItem *HelpWindow::firstDocumentItem(
     const std::function<bool(const QTreeWidgetItem *)> &matches) const
 {
     for (int i = 0; i < tree_widget->topLevelItemCount(); ++i) {
@@ -371,18 +370,18 @@ QTreeWidgetItem *HelpWindow::first_document_item(
 bool HelpWindow::select_tree_item_by_title(const QString &title)
 {
     // The exact title first; then one that holds it or is held in it.
-    QTreeWidgetItem *doc = first_document_item(
+    QTreeWidgetItem *doc = firstDocumentItem(
         [&](const QTreeWidgetItem *item) { return item->text(0) == title; });
     if (!doc) {
         const QString wanted = title.toLower();
-        doc = first_document_item([&](const QTreeWidgetItem *item) {
+        doc = firstDocumentItem([&](const QTreeWidgetItem *item) {
             const QString text = item->text(0).toLower();
             return text.contains(wanted) || wanted.contains(text);
         });
     }
     if (!doc)
         return false;
-    select_item(doc);
+    selectItem(doc);
     return true;
 }
 
@@ -397,19 +396,19 @@ std::optional<QString> HelpWindow::get_title_by_file_path(const QString &file_pa
 
 bool HelpWindow::select_tree_item_by_file_path(const QString &file_path)
 {
-    QTreeWidgetItem *doc = first_document_item([&](const QTreeWidgetItem *item) {
+    QTreeWidgetItem *doc = firstDocumentItem([&](const QTreeWidgetItem *item) {
         return item->data(0, path_role).toString() == file_path;
     });
     if (!doc)
         return false;
-    select_item(doc);
+    selectItem(doc);
     return true;
 }
 
 void HelpWindow::update_navigation_buttons()
 {
-    back_action->setEnabled(m_history.can_go_back());
-    forward_action->setEnabled(m_history.can_go_forward());
+    back_action->setEnabled(m_history.canGoBack());
+    forward_action->setEnabled(m_history.canGoForward());
 }
 
 void HelpWindow::go_back()
@@ -429,7 +428,7 @@ void HelpWindow::go_forward()
 void HelpWindow::scroll_to_bottom()
 {
     try {
-        content_browser->page()->runJavaScript(scroll_script(ScrollTarget{}));
+        content_browser->page()->runJavaScript(scrollScript(ScrollTarget{}));
     } catch (const std::exception &e) {
         log(LogLevel::Error, QStringLiteral("滚动到底部时出错: ") + error_text(e));
     }
@@ -438,7 +437,7 @@ void HelpWindow::scroll_to_bottom()
 void HelpWindow::scroll_to_anchor(const QString &anchor_id)
 {
     try {
-        content_browser->page()->runJavaScript(scroll_script(ScrollTarget{anchor_id}));
+        content_browser->page()->runJavaScript(scrollScript(ScrollTarget{anchor_id}));
     } catch (const std::exception &e) {
         log(LogLevel::Error, QStringLiteral("滚动到锚点 ") + anchor_id + QStringLiteral(" 时出错: ")
                                  + error_text(e));
@@ -447,7 +446,7 @@ void HelpWindow::scroll_to_anchor(const QString &anchor_id)
 
 void HelpWindow::on_search_button_clicked()
 {
-    const QString text = trim_search_text(search_box->text());
+    const QString text = trimSearchText(search_box->text());
     if (text.isEmpty()) {
         display_html_content(QStringLiteral("请输入搜索关键词。"));
         return;
@@ -457,7 +456,7 @@ void HelpWindow::on_search_button_clicked()
 
 void HelpWindow::search_content(const QString &search_text)
 {
-    if (trim_search_text(search_text).isEmpty())
+    if (trimSearchText(search_text).isEmpty())
         return;
     const QList<SearchResult> titles = _search_tree_nodes(m_documents, search_text);
     QElapsedTimer clock;
@@ -485,29 +484,29 @@ void HelpWindow::show_search_results(const QString &search_text,
 {
     m_searchResultPaths = _store_search_result_paths(search_results);
     const QString body = _build_search_results_content(search_text, search_results);
-    const std::optional<QString> family = font_family();
+    const std::optional<QString> family = fontFamily();
     display_html_content(
-        build_page(family, get_search_results_css(family) + SEARCH_RESULTS_JS, body));
+        buildPage(family, get_search_results_css(family) + SEARCH_RESULTS_JS, body));
 }
 
 void HelpWindow::show_search_result(const QString &search_text)
 {
-    display_html_content(build_page(font_family(), QString(),
-                                    fill_template(SEARCH_NO_RESULT_TEMPLATE,
-                                                  {{QStringLiteral("search_text"), search_text}})));
+    display_html_content(buildPage(fontFamily(), QString(),
+                                   fillTemplate(SEARCH_NO_RESULT_TEMPLATE,
+                                                {{QStringLiteral("search_text"), search_text}})));
 }
 
-void HelpWindow::open_search_result(int index)
+void HelpWindow::openSearchResult(int index)
 {
-    const auto it = m_searchResultPaths.constFind(SEARCH_RESULT_PREFIX + QString::number(index));
+    const auto it = m_searchResultPaths.constFind(searchResultPrefix + QString::number(index));
     if (it != m_searchResultPaths.constEnd())
         load_html_file_and_select_tree(*it);
 }
 
-void HelpWindow::open_external(const QUrl &url)
+void HelpWindow::openExternal(const QUrl &url)
 {
-    const bool opened = m_services.open_url ? m_services.open_url(url)
-                                            : QDesktopServices::openUrl(url);
+    const bool opened = m_services.openUrl ? m_services.openUrl(url)
+                                           : QDesktopServices::openUrl(url);
     if (!opened)
         log(LogLevel::Warning, QStringLiteral("无法打开外部链接: ") + url.toString());
 }

@@ -55,7 +55,7 @@ public:
     ~HelpWindow() override;
 
     // HelpViewer
-    QMainWindow *main_window() override { return this; }
+    QMainWindow *mainWindow() override { return this; }
     const DocPaths &doc_paths() const override { return m_docPaths; }
     void load_html_file_and_select_tree(const QString &file_path, const QString &title = {},
                                         const std::optional<ScrollTarget> &scroll = {}) override;
@@ -89,12 +89,12 @@ public:
     void show_search_results(const QString &search_text, const QList<SearchResult> &search_results);
     void show_search_result(const QString &search_text);
     const QHash<QString, QString> &search_result_paths() const { return m_searchResultPaths; }
-    const ContentCache &content_cache() const { return m_contentCache; }
+    const ContentCache &contentCache() const { return m_contentCache; }
 
     // Opens entry n of the last results page; nothing when it has none.
-    void open_search_result(int index);
+    void openSearchResult(int index);
     // Hands a web address to the system's browser.
-    void open_external(const QUrl &url);
+    void openExternal(const QUrl &url);
 
     // Canonical path of the help folder; empty when it does not exist.
     const QString &root() const { return m_root; }
@@ -115,11 +115,11 @@ private:
     void create_left_panel(QSplitter *splitter);
     void create_right_panel(QSplitter *splitter);
     void init_help_content();
-    std::optional<QString> font_family() const;
-    QUrl pages_base_url() const;
-    void select_item(QTreeWidgetItem *item);
+    std::optional<QString> fontFamily() const;
+    QUrl pagesBaseUrl() const;
+    void selectItem(QTreeWidgetItem *item);
     // The first document item, in tree order, that matches.
-    QTreeWidgetItem *first_document_item(
+    QTreeWidgetItem *firstDocumentItem(
         const std::function<bool(const QTreeWidgetItem *)> &matches) const;
 
     HelpServices m_services;

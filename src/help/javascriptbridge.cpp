@@ -21,7 +21,7 @@ void JavaScriptBridge::loadSearchResult(int index)
     QPointer<HelpWindow> window = help_window;
     QTimer::singleShot(0, window, [window, index] {
         if (window)
-            window->open_search_result(index);
+            window->openSearchResult(index);
     });
 }
 

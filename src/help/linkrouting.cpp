@@ -27,7 +27,7 @@ QFileInfo local_file(const QUrl &url)
 
 } // namespace
 
-bool path_inside(const QString &canonicalPath, const QString &root)
+bool pathInside(const QString &canonicalPath, const QString &root)
 {
     if (root.isEmpty() || canonicalPath.isEmpty())
         return false;
@@ -37,7 +37,7 @@ bool path_inside(const QString &canonicalPath, const QString &root)
     return canonicalPath.startsWith(prefix);
 }
 
-int search_result_number(const QUrl &url)
+int searchResultNumber(const QUrl &url)
 {
     if (url.scheme() != QLatin1String("file"))
         return -1;
@@ -47,9 +47,9 @@ int search_result_number(const QUrl &url)
     if (url.hasQuery() || url.hasFragment())
         return -1;
     const QString host = url.host();
-    if (!host.startsWith(SEARCH_RESULT_PREFIX))
+    if (!host.startsWith(searchResultPrefix))
         return -1;
-    const QStringView digits = QStringView(host).mid(SEARCH_RESULT_PREFIX.size());
+    const QStringView digits = QStringView(host).mid(searchResultPrefix.size());
     if (digits.isEmpty())
         return -1;
     for (const QChar d : digits) {
@@ -61,9 +61,8 @@ int search_result_number(const QUrl &url)
     return ok ? n : -1;
 }
 
-RouteDecision route_navigation(const QUrl &url, NavigationKind kind, bool isMainFrame,
-                               const QString &root,
-                               const QHash<QString, QString> &searchResultPaths)
+RouteDecision routeNavigation(const QUrl &url, NavigationKind kind, bool isMainFrame,
+                              const QString &root, const QHash<QString, QString> &searchResultPaths)
 {
     const QString scheme = url.scheme();
     if (scheme == QLatin1String("data")) {
@@ -84,8 +83,8 @@ RouteDecision route_navigation(const QUrl &url, NavigationKind kind, bool isMain
     if (scheme != QLatin1String("file"))
         return decision(RouteAction::Refuse, true);
 
-    if (const int n = search_result_number(url); n >= 0) {
-        if (isMainFrame && searchResultPaths.contains(SEARCH_RESULT_PREFIX + QString::number(n))) {
+    if (const int n = searchResultNumber(url); n >= 0) {
+        if (isMainFrame && searchResultPaths.contains(searchResultPrefix + QString::number(n))) {
             RouteDecision d = decision(RouteAction::OpenResult);
             d.result = n;
             return d;
@@ -97,7 +96,7 @@ RouteDecision route_navigation(const QUrl &url, NavigationKind kind, bool isMain
 
     const QFileInfo target = local_file(url);
     const QString canonical = target.canonicalFilePath();
-    if (!target.isFile() || !path_inside(canonical, root)
+    if (!target.isFile() || !pathInside(canonical, root)
         || !canonical.endsWith(QLatin1String(".html")))
         return decision(RouteAction::Refuse, true);
     if (!isMainFrame)
@@ -108,14 +107,14 @@ RouteDecision route_navigation(const QUrl &url, NavigationKind kind, bool isMain
     return d;
 }
 
-bool request_allowed(const QUrl &url, const QString &root)
+bool requestAllowed(const QUrl &url, const QString &root)
 {
     const QString scheme = url.scheme();
     if (scheme == QLatin1String("data") || scheme == QLatin1String("qrc"))
         return true;
     if (scheme != QLatin1String("file") || !url.host().isEmpty())
         return false;
-    return path_inside(local_file(url).canonicalFilePath(), root);
+    return pathInside(local_file(url).canonicalFilePath(), root);
 }
 
 } // namespace kolmira::help

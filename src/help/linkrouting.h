@@ -47,19 +47,19 @@ struct RouteDecision
 
 // `root` is the canonical path of the help folder; `searchResultPaths` maps
 // the keys of the last results page to their documents.
-RouteDecision route_navigation(const QUrl &url, NavigationKind kind, bool isMainFrame,
-                               const QString &root,
-                               const QHash<QString, QString> &searchResultPaths);
+RouteDecision routeNavigation(const QUrl &url, NavigationKind kind, bool isMainFrame,
+                              const QString &root,
+                              const QHash<QString, QString> &searchResultPaths);
 
 // The number n of "file://search_result_<n>" (the fallback address of a
 // results entry, in the form the engine gives it: path empty or "/"), or -1.
-int search_result_number(const QUrl &url);
+int searchResultNumber(const QUrl &url);
 
 // Whether a page in the view may fetch this resource: data:, qrc: (the web
 // channel's script) and files inside the help folder.
-bool request_allowed(const QUrl &url, const QString &root);
+bool requestAllowed(const QUrl &url, const QString &root);
 
 // Whether a canonical path lies inside the canonical root.
-bool path_inside(const QString &canonicalPath, const QString &root);
+bool pathInside(const QString &canonicalPath, const QString &root);
 
 } // namespace kolmira::help

@@ -13,7 +13,7 @@ void NavigationHistory::add_to_history(const QString &file_path)
 
 std::optional<QString> NavigationHistory::go_back()
 {
-    if (!can_go_back())
+    if (!canGoBack())
         return std::nullopt;
     --m_index;
     return m_entries.at(m_index);
@@ -21,7 +21,7 @@ std::optional<QString> NavigationHistory::go_back()
 
 std::optional<QString> NavigationHistory::go_forward()
 {
-    if (!can_go_forward())
+    if (!canGoForward())
         return std::nullopt;
     ++m_index;
     return m_entries.at(m_index);

@@ -14,8 +14,8 @@ class NavigationHistory
 {
 public:
     void add_to_history(const QString &file_path);
-    bool can_go_back() const { return m_index > 0; }
-    bool can_go_forward() const { return m_index < m_entries.size() - 1; }
+    bool canGoBack() const { return m_index > 0; }
+    bool canGoForward() const { return m_index < m_entries.size() - 1; }
     // Moves one step and answers the entry now current, or nothing when there
     // is no step to take.
     std::optional<QString> go_back();

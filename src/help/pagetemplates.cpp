@@ -38,7 +38,7 @@ QString brace_literal(QString text)
 
 } // namespace
 
-QString escape_html(const QString &text)
+QString escapeHtml(const QString &text)
 {
     QString out;
     out.reserve(text.size() + text.size() / 8);
@@ -66,7 +66,7 @@ QString escape_html(const QString &text)
     return out;
 }
 
-QString fill_template(const QString &tmpl, const QList<TemplateValue> &values)
+QString fillTemplate(const QString &tmpl, const QList<TemplateValue> &values)
 {
     QString out;
     out.reserve(tmpl.size());
@@ -91,7 +91,7 @@ QString fill_template(const QString &tmpl, const QList<TemplateValue> &values)
                     }
                 }
                 if (found) {
-                    out += found->isHtml ? found->text : escape_html(found->text);
+                    out += found->isHtml ? found->text : escapeHtml(found->text);
                     i = close + 1;
                     continue;
                 }
@@ -103,7 +103,7 @@ QString fill_template(const QString &tmpl, const QList<TemplateValue> &values)
     return out;
 }
 
-QString font_rule(const std::optional<QString> &family)
+QString fontRule(const std::optional<QString> &family)
 {
     if (!family || family->isEmpty())
         return QStringLiteral(
@@ -121,7 +121,7 @@ QString get_html_base_template(const std::optional<QString> &family)
                           "    <style>\n"
                           "        body {{\n"
                           "            ")
-           + brace_literal(font_rule(family))
+           + brace_literal(fontRule(family))
            + QStringLiteral("\n"
                             "            font-size: 12pt;\n"
                             "        }}\n"
@@ -136,7 +136,7 @@ QString get_html_base_template(const std::optional<QString> &family)
 
 QString get_search_results_css(const std::optional<QString> &family)
 {
-    const QString font = font_rule(family);
+    const QString font = fontRule(family);
     return QStringLiteral("\n<style>\n"
                           "    .search-result {\n"
                           "        margin: 20px 0;\n"
@@ -179,7 +179,7 @@ QString get_display_error_css(const std::optional<QString> &family)
     return QStringLiteral("\n<style>\n"
                           "    body { \n"
                           "        ")
-           + font_rule(family)
+           + fontRule(family)
            + QStringLiteral("\n"
                             "        font-size: 12pt;\n"
                             "        padding: 20px;\n"
@@ -193,12 +193,12 @@ QString get_display_error_css(const std::optional<QString> &family)
                             "</style>\n");
 }
 
-QString build_page(const std::optional<QString> &family, const QString &extraHead,
-                   const QString &content)
+QString buildPage(const std::optional<QString> &family, const QString &extraHead,
+                  const QString &content)
 {
-    return fill_template(get_html_base_template(family),
-                         {{QStringLiteral("extra_head"), extraHead, true},
-                          {QStringLiteral("content"), content, true}});
+    return fillTemplate(get_html_base_template(family),
+                        {{QStringLiteral("extra_head"), extraHead, true},
+                         {QStringLiteral("content"), content, true}});
 }
 
 const QString ERROR_TEMPLATE = QStringLiteral("\n<h1>加载文档失败</h1>\n"
@@ -289,27 +289,27 @@ const QString DISPLAY_ERROR_TEMPLATE = QStringLiteral("\n<h2>内容显示错误<
                                                       "<h3>原始内容:</h3>\n"
                                                       "<pre>{content}</pre>\n");
 
-QString error_page(const std::optional<QString> &family, const QString &filePath,
-                   const QString &error)
+QString errorPage(const std::optional<QString> &family, const QString &filePath,
+                  const QString &error)
 {
-    const QString body = fill_template(ERROR_TEMPLATE, {{QStringLiteral("file_path"), filePath},
-                                                        {QStringLiteral("error"), error}});
-    return build_page(family, QString(), body);
+    const QString body = fillTemplate(ERROR_TEMPLATE, {{QStringLiteral("file_path"), filePath},
+                                                       {QStringLiteral("error"), error}});
+    return buildPage(family, QString(), body);
 }
 
-QString display_error_page(const std::optional<QString> &family, const QString &error,
-                           const QString &content)
+QString displayErrorPage(const std::optional<QString> &family, const QString &error,
+                         const QString &content)
 {
     QString shown = content;
-    if (shown.size() > display_error_content_limit) {
-        qsizetype cut = display_error_content_limit;
+    if (shown.size() > displayErrorContentLimit) {
+        qsizetype cut = displayErrorContentLimit;
         if (shown.at(cut - 1).isHighSurrogate())
             --cut; // never half a character
         shown = shown.left(cut) + QStringLiteral("\n...");
     }
-    const QString body = fill_template(DISPLAY_ERROR_TEMPLATE, {{QStringLiteral("error"), error},
-                                                                {QStringLiteral("content"), shown}});
-    return build_page(family, get_display_error_css(family), body);
+    const QString body = fillTemplate(DISPLAY_ERROR_TEMPLATE, {{QStringLiteral("error"), error},
+                                                               {QStringLiteral("content"), shown}});
+    return buildPage(family, get_display_error_css(family), body);
 }
 
 } // namespace kolmira::help

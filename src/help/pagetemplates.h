@@ -16,7 +16,7 @@
 namespace kolmira::help {
 
 // The five characters that carry meaning in HTML text and attribute values.
-QString escape_html(const QString &text);
+QString escapeHtml(const QString &text);
 
 struct TemplateValue
 {
@@ -28,11 +28,11 @@ struct TemplateValue
 // Replaces each "{name}" of the template by its value in one left-to-right
 // pass; "{{" and "}}" become single braces; an unknown placeholder stays as
 // written. Inserted values are never scanned again.
-QString fill_template(const QString &tmpl, const QList<TemplateValue> &values);
+QString fillTemplate(const QString &tmpl, const QList<TemplateValue> &values);
 
 // The CSS font declaration of every built page, naming the program's regular
 // family when there is one.
-QString font_rule(const std::optional<QString> &family);
+QString fontRule(const std::optional<QString> &family);
 
 // The frame of every built page, a template with {extra_head} and {content}.
 QString get_html_base_template(const std::optional<QString> &family);
@@ -42,8 +42,8 @@ QString get_search_results_css(const std::optional<QString> &family);
 QString get_display_error_css(const std::optional<QString> &family);
 
 // The frame filled with finished HTML.
-QString build_page(const std::optional<QString> &family, const QString &extraHead,
-                   const QString &content);
+QString buildPage(const std::optional<QString> &family, const QString &extraHead,
+                  const QString &content);
 
 extern const QString ERROR_TEMPLATE;            // {file_path}, {error}
 extern const QString SYSTEM_ERROR_TEMPLATE;     // {message}
@@ -55,13 +55,13 @@ extern const QString SEARCH_RESULT_ITEM;        // {index}, {title}, {highlighte
 extern const QString DISPLAY_ERROR_TEMPLATE;    // {error}, {content}
 
 // The most of a page's text that the display-error page repeats.
-inline constexpr qsizetype display_error_content_limit = 64 * 1024;
+inline constexpr qsizetype displayErrorContentLimit = 64 * 1024;
 
 // The page for a document that cannot be shown, and the page for a page that
 // cannot be displayed (its content escaped and cut to the limit above).
-QString error_page(const std::optional<QString> &family, const QString &filePath,
-                   const QString &error);
-QString display_error_page(const std::optional<QString> &family, const QString &error,
-                           const QString &content);
+QString errorPage(const std::optional<QString> &family, const QString &filePath,
+                  const QString &error);
+QString displayErrorPage(const std::optional<QString> &family, const QString &error,
+                         const QString &content);
 
 } // namespace kolmira::help

@@ -6,7 +6,7 @@
 
 namespace kolmira::help {
 
-QString js_string_literal(const QString &text)
+QString jsStringLiteral(const QString &text)
 {
     // A one-element JSON array gives the string in JSON's escaping.
     const QByteArray json = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
@@ -17,11 +17,11 @@ QString js_string_literal(const QString &text)
     return literal;
 }
 
-QString scroll_script(const ScrollTarget &target)
+QString scrollScript(const ScrollTarget &target)
 {
     const QString element = target.anchor.isEmpty() ? QStringLiteral("null")
                                                     : QStringLiteral("document.getElementById(")
-                                                          + js_string_literal(target.anchor) + u')';
+                                                          + jsStringLiteral(target.anchor) + u')';
     return QStringLiteral("(function () {\n"
                           "    var target = ")
            + element
@@ -36,11 +36,11 @@ QString scroll_script(const ScrollTarget &target)
                             "})();");
 }
 
-QString delayed_scroll_element(const ScrollTarget &target, int delayMs)
+QString delayedScrollElement(const ScrollTarget &target, int delayMs)
 {
     return QStringLiteral("\n<script>\nwindow.addEventListener('load', function () {\n"
                           "setTimeout(function () {\n")
-           + scroll_script(target) + QStringLiteral("\n}, ") + QString::number(delayMs)
+           + scrollScript(target) + QStringLiteral("\n}, ") + QString::number(delayMs)
            + QStringLiteral(");\n});\n</script>\n");
 }
 

@@ -14,14 +14,14 @@ struct ScrollTarget
 
 // The id as a JavaScript string literal (JSON, with "<" escaped so that the
 // literal can stand inside a script element).
-QString js_string_literal(const QString &text);
+QString jsStringLiteral(const QString &text);
 
 // A statement that scrolls the shown page smoothly.
-QString scroll_script(const ScrollTarget &target);
+QString scrollScript(const ScrollTarget &target);
 
 // A script element to append to a document: it scrolls `delayMs` after the
 // page's load event, so the scroll acts on the page it came with, whenever
 // that page finishes loading.
-QString delayed_scroll_element(const ScrollTarget &target, int delayMs = 500);
+QString delayedScrollElement(const ScrollTarget &target, int delayMs = 500);
 
 } // namespace kolmira::help

@@ -13,11 +13,11 @@
 int main(int argc, char **argv)
 {
     using namespace kolmira;
-    help::setup_help_log();
-    const help::HelpServices services = help::program_help_services();
-    help::write_log(services.log, help::LogLevel::Info, QStringLiteral("帮助系统启动中..."));
+    help::setupHelpLog();
+    const help::HelpServices services = help::programHelpServices();
+    help::writeLog(services.log, help::LogLevel::Info, QStringLiteral("帮助系统启动中..."));
     try {
-        help::prepare_web_engine_environment();
+        help::prepareWebEngineEnvironment();
         // A program that opens the web engine at once makes its graphics
         // context at start, as Qt asks.
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
@@ -25,11 +25,11 @@ int main(int argc, char **argv)
         QApplication::setStyle(QStringLiteral("Fusion"));
         help::HelpWindow window(services);
         window.show();
-        help::write_log(services.log, help::LogLevel::Info, QStringLiteral("帮助系统启动成功"));
+        help::writeLog(services.log, help::LogLevel::Info, QStringLiteral("帮助系统启动成功"));
         return app.exec();
     } catch (const std::exception &e) {
-        help::write_log(services.log, help::LogLevel::Error,
-                        QStringLiteral("应用程序启动失败: ") + QString::fromUtf8(e.what()));
+        help::writeLog(services.log, help::LogLevel::Error,
+                       QStringLiteral("应用程序启动失败: ") + QString::fromUtf8(e.what()));
     }
     return 1;
 }

@@ -13,7 +13,7 @@ bool unreserved(char c)
 
 } // namespace
 
-qsizetype percent_encoded_size(const QString &html)
+qsizetype percentEncodedSize(const QString &html)
 {
     const QByteArray utf8 = html.toUtf8();
     qsizetype size = 0;
@@ -22,13 +22,13 @@ qsizetype percent_encoded_size(const QString &html)
     return size;
 }
 
-bool fits_in_view(const QString &html)
+bool fitsInView(const QString &html)
 {
     // Every UTF-16 unit gives at most three UTF-8 bytes, each at most three
     // characters encoded: a short page needs no counting.
-    if (html.size() * 9 <= max_encoded_page_bytes)
+    if (html.size() * 9 <= maxEncodedPageBytes)
         return true;
-    return percent_encoded_size(html) <= max_encoded_page_bytes;
+    return percentEncodedSize(html) <= maxEncodedPageBytes;
 }
 
 } // namespace kolmira::help

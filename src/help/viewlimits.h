@@ -13,11 +13,11 @@ namespace kolmira::help {
 
 // The most percent-encoded bytes a page may take (the address also holds
 // "data:text/html;charset=UTF-8,").
-inline constexpr qsizetype max_encoded_page_bytes = 2 * 1024 * 1024 - 30;
+inline constexpr qsizetype maxEncodedPageBytes = 2 * 1024 * 1024 - 30;
 
 // The length of html.toUtf8().toPercentEncoding(), counted without making it.
-qsizetype percent_encoded_size(const QString &html);
+qsizetype percentEncodedSize(const QString &html);
 
-bool fits_in_view(const QString &html);
+bool fitsInView(const QString &html);
 
 } // namespace kolmira::help

@@ -35,7 +35,7 @@ public:
         : m_docs(std::move(docs))
     {}
 
-    QMainWindow *main_window() override { return this; }
+    QMainWindow *mainWindow() override { return this; }
     const help::DocPaths &doc_paths() const override { return m_docs; }
     void load_html_file_and_select_tree(const QString &file_path, const QString &title,
                                         const std::optional<help::ScrollTarget> &scroll) override
@@ -111,13 +111,13 @@ class TestHelpNavigation : public QObject
             if (!present)
                 w.add_page(std::make_unique<StandInPage>(kind));
         }
-        w.set_help_viewer_factory([this](QString *) {
+        w.setHelpViewerFactory([this](QString *) {
             ++m_built;
             auto *v = new StandInViewer(chapters());
             m_viewers.append(v);
             return v;
         });
-        w.set_message_box(
+        w.setMessageBox(
             [this](QWidget *, ui::MessageIcon icon, const QString &title, const QString &text) {
                 m_boxes << title + u'|' + text
                                + (icon == ui::MessageIcon::Critical ? u""_s : u" (not critical)"_s);
@@ -211,7 +211,7 @@ private slots:
         w.show_help_window(u"3.2"_s, u"_1.4"_s);
         QCOMPARE(m_built, 1);
         QCOMPARE(m_viewers.first()->loads.size(), 2);
-        QCOMPARE(w.help_viewer(), m_viewers.first());
+        QCOMPARE(w.helpViewer(), m_viewers.first());
 
         // Closed by the user: the next request builds a new window and the
         // old one goes.
@@ -219,7 +219,7 @@ private slots:
         old->close();
         w.show_help_window();
         QCOMPARE(m_built, 2);
-        QCOMPARE(w.help_viewer(), m_viewers.at(1));
+        QCOMPARE(w.helpViewer(), m_viewers.at(1));
         QTRY_VERIFY(old.isNull());
     }
 
@@ -254,14 +254,14 @@ private slots:
     {
         MainWindow w;
         prepare(w);
-        w.set_help_viewer_factory([](QString *error) -> help::HelpViewer * {
+        w.setHelpViewerFactory([](QString *error) -> help::HelpViewer * {
             *error = u"无法加载帮助模块: 缺少文件"_s;
             return nullptr;
         });
         w.show();
         w.show_help_window();
         QCOMPARE(m_boxes, QStringList{u"错误|无法打开帮助系统：无法加载帮助模块: 缺少文件"_s});
-        QVERIFY(!w.help_viewer());
+        QVERIFY(!w.helpViewer());
     }
 
     void helpButton()

@@ -17,7 +17,7 @@ namespace helptest {
 
 // The script's value, or an invalid QVariant when the page gave no answer
 // within the time.
-inline QVariant run_js(QWebEngineView *view, const QString &script, int timeoutMs = 5000)
+inline QVariant runJs(QWebEngineView *view, const QString &script, int timeoutMs = 5000)
 {
     QVariant result;
     bool answered = false;
@@ -33,14 +33,14 @@ inline QVariant run_js(QWebEngineView *view, const QString &script, int timeoutM
     return result;
 }
 
-inline QString body_text(QWebEngineView *view)
+inline QString bodyText(QWebEngineView *view)
 {
-    return run_js(view, QStringLiteral("document.body ? document.body.innerText : ''")).toString();
+    return runJs(view, QStringLiteral("document.body ? document.body.innerText : ''")).toString();
 }
 
 // The centre of the element a script expression yields, in view
 // coordinates, after scrolling it into view; a null point without one.
-inline QPoint centre_of(QWebEngineView *view, const QString &element)
+inline QPoint centreOf(QWebEngineView *view, const QString &element)
 {
     const QString script = QStringLiteral("(function () { var e = %1;"
                                           " if (!e) return ''; e.scrollIntoView({block: 'center'});"
@@ -48,7 +48,7 @@ inline QPoint centre_of(QWebEngineView *view, const QString &element)
                                           " return JSON.stringify({x: r.left + r.width / 2,"
                                           " y: r.top + r.height / 2}); })()")
                                .arg(element);
-    const QString json = run_js(view, script).toString();
+    const QString json = runJs(view, script).toString();
     if (json.isEmpty())
         return {};
     const QJsonObject o = QJsonDocument::fromJson(json.toUtf8()).object();
@@ -57,9 +57,9 @@ inline QPoint centre_of(QWebEngineView *view, const QString &element)
 }
 
 // A left click as the user gives it, on the widget the engine draws into.
-inline bool click_at(QWebEngineView *view, const QString &element)
+inline bool clickAt(QWebEngineView *view, const QString &element)
 {
-    const QPoint at = centre_of(view, element);
+    const QPoint at = centreOf(view, element);
     QWidget *target = view->focusProxy();
     if (at.isNull() || !target)
         return false;
@@ -67,9 +67,9 @@ inline bool click_at(QWebEngineView *view, const QString &element)
     return true;
 }
 
-inline bool click_element(QWebEngineView *view, const QString &id)
+inline bool clickElement(QWebEngineView *view, const QString &id)
 {
-    return click_at(view, QStringLiteral("document.getElementById('%1')").arg(id));
+    return clickAt(view, QStringLiteral("document.getElementById('%1')").arg(id));
 }
 
 } // namespace helptest

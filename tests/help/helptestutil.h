@@ -17,7 +17,7 @@
 namespace helptest {
 
 // Writes `bytes` to `dir/relative`, making the folders on the way.
-inline bool write_file(const QString &dir, const QString &relative, const QByteArray &bytes)
+inline bool writeFile(const QString &dir, const QString &relative, const QByteArray &bytes)
 {
     const QString path = QDir(dir).filePath(relative);
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
@@ -26,12 +26,12 @@ inline bool write_file(const QString &dir, const QString &relative, const QByteA
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
-inline bool write_page(const QString &dir, const QString &relative, const QString &body)
+inline bool writePage(const QString &dir, const QString &relative, const QString &body)
 {
-    return write_file(dir, relative,
-                      (QStringLiteral("<html><head><meta charset=\"utf-8\"></head><body>") + body
-                       + QStringLiteral("</body></html>"))
-                          .toUtf8());
+    return writeFile(dir, relative,
+                     (QStringLiteral("<html><head><meta charset=\"utf-8\"></head><body>") + body
+                      + QStringLiteral("</body></html>"))
+                         .toUtf8());
 }
 
 struct Record

@@ -18,7 +18,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QString read_utf8(const QString &path, bool *valid)
+QString readUtf8(const QString &path, bool *valid)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
@@ -31,7 +31,7 @@ QString read_utf8(const QString &path, bool *valid)
     return text;
 }
 
-QStringList attribute_values(const QString &html, const QString &attribute)
+QStringList attributeValues(const QString &html, const QString &attribute)
 {
     QStringList values;
     const QRegularExpression re(u"\\b"_s + attribute + u"\\s*=\\s*\"([^\"]*)\""_s);
@@ -53,7 +53,7 @@ class TestHelpContent : public QObject
     DocStructure m_structure;
     DocPaths m_paths;
 
-    QString page_of(const QString &section) const
+    QString pageOf(const QString &section) const
     {
         for (const auto &[title, path] : m_paths.entries()) {
             if (title.contains(section))
@@ -75,7 +75,7 @@ private slots:
         m_root = m_structure.root;
         QVERIFY(!m_root.isEmpty());
         helptest::LogRecorder log;
-        m_paths = make_doc_paths(m_structure, log.sink());
+        m_paths = makeDocPaths(m_structure, log.sink());
         QVERIFY2(log.records->isEmpty(), qPrintable(log.messages().join(u'\n'))); // titles unique
     }
 
@@ -110,7 +110,7 @@ private slots:
         QFETCH(QString, section);
         QFETCH(QStringList, ids);
         bool valid = false;
-        const QStringList present = attribute_values(read_utf8(page_of(section), &valid), u"id"_s);
+        const QStringList present = attributeValues(readUtf8(pageOf(section), &valid), u"id"_s);
         for (const QString &id : ids)
             QVERIFY2(present.contains(id), qPrintable(section + u' ' + id));
     }
@@ -127,11 +127,11 @@ private slots:
             ++pages;
             QVERIFY2(QFileInfo(path).size() <= 200 * 1024, qPrintable(path));
             bool valid = false;
-            const QString html = read_utf8(path, &valid);
+            const QString html = readUtf8(path, &valid);
             QVERIFY2(valid, qPrintable(path));
-            const QStringList hrefs = attribute_values(html, u"href"_s);
+            const QStringList hrefs = attributeValues(html, u"href"_s);
             QVERIFY2(hrefs.contains(u"../styles.css"_s), qPrintable(path));
-            for (const QString &ref : hrefs + attribute_values(html, u"src"_s)) {
+            for (const QString &ref : hrefs + attributeValues(html, u"src"_s)) {
                 if (ref.startsWith(u"https://"_s) || ref.startsWith(u"http://"_s))
                     continue;
                 const QUrl url(ref);
@@ -142,8 +142,8 @@ private slots:
                 QVERIFY2(!target.isEmpty() && target.startsWith(m_root + u'/'),
                          qPrintable(path + u": "_s + ref));
                 if (url.hasFragment()) {
-                    const QString targetHtml = read_utf8(target, &valid);
-                    QVERIFY2(attribute_values(targetHtml, u"id"_s).contains(url.fragment()),
+                    const QString targetHtml = readUtf8(target, &valid);
+                    QVERIFY2(attributeValues(targetHtml, u"id"_s).contains(url.fragment()),
                              qPrintable(path + u": "_s + ref));
                 }
             }
@@ -172,7 +172,7 @@ private slots:
         in.HR = 650;
         const QString shown = condition::total_height_text(in);
         bool valid = false;
-        const QString page = read_utf8(page_of(u"3.3"_s), &valid);
+        const QString page = readUtf8(pageOf(u"3.3"_s), &valid);
         QVERIFY2(page.contains(u"显示 <b>"_s + shown + u"</b>"_s), qPrintable(shown));
     }
 
@@ -181,7 +181,7 @@ private slots:
         // In a help window of its first size, each element with an id can be
         // scrolled to the top edge of the view.
         HelpServices services;
-        services.help_dir = HELP_DIR;
+        services.helpDir = HELP_DIR;
         HelpWindow w(services);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -190,12 +190,12 @@ private slots:
             w.load_html_file(path);
             // Each page's own title is its title in the tree.
             QTRY_COMPARE_WITH_TIMEOUT(
-                helptest::run_js(w.content_browser,
-                                 u"document.readyState === 'complete' ? document.title : ''"_s)
+                helptest::runJs(w.content_browser,
+                                u"document.readyState === 'complete' ? document.title : ''"_s)
                     .toString(),
                 title, 20000);
             const QString late
-                = helptest::run_js(
+                = helptest::runJs(
                       w.content_browser,
                       u"(function () {"
                       " var room = document.documentElement.scrollHeight - window.innerHeight;"
@@ -206,12 +206,12 @@ private slots:
             QVERIFY2(late.isEmpty(), qPrintable(title + u": "_s + late));
         }
         // And the manhole section, opened as its help link opens it.
-        w.load_html_file_and_select_tree(page_of(u"3.2"_s), {}, ScrollTarget{u"_1.4"_s});
+        w.load_html_file_and_select_tree(pageOf(u"3.2"_s), {}, ScrollTarget{u"_1.4"_s});
         QTRY_VERIFY_WITH_TIMEOUT(
             qAbs(
-                helptest::run_js(w.content_browser,
-                                 u"document.getElementById('_1.4') ? "
-                                 "document.getElementById('_1.4').getBoundingClientRect().top : 999"_s)
+                helptest::runJs(w.content_browser,
+                                u"document.getElementById('_1.4') ? "
+                                "document.getElementById('_1.4').getBoundingClientRect().top : 999"_s)
                     .toDouble())
                 <= 2.0,
             20000);

@@ -28,41 +28,41 @@ private slots:
         QVERIFY(!QOpenGLContext::globalShareContext());
         QTemporaryDir tmp;
         QString error;
-        set_help_module_folder(tmp.path());
-        QVERIFY(!create_help_viewer(HelpServices{}, &error));
+        setHelpModuleFolder(tmp.path());
+        QVERIFY(!createHelpViewer(HelpServices{}, &error));
         QVERIFY2(error.startsWith(u"无法加载帮助模块: "_s), qPrintable(error));
 
-        QVERIFY(helptest::write_page(tmp.path(), u"help/1软件简介/1.1功能与界面.html"_s,
-                                     u"<h1>功能</h1>"_s));
+        QVERIFY(helptest::writePage(tmp.path(), u"help/1软件简介/1.1功能与界面.html"_s,
+                                    u"<h1>功能</h1>"_s));
         helptest::LogRecorder log;
         HelpServices services;
         services.log = log.sink();
-        services.help_dir = tmp.filePath(u"help"_s);
-        services.regular_font_family = [] { return std::optional<QString>(u"Noto Sans CJK SC"_s); };
-        set_help_module_folder(qEnvironmentVariable("KOLMIRA_RUN_DIR"));
+        services.helpDir = tmp.filePath(u"help"_s);
+        services.regularFontFamily = [] { return std::optional<QString>(u"Noto Sans CJK SC"_s); };
+        setHelpModuleFolder(qEnvironmentVariable("KOLMIRA_RUN_DIR"));
         error.clear();
-        HelpViewer *viewer = create_help_viewer(services, &error);
+        HelpViewer *viewer = createHelpViewer(services, &error);
         QVERIFY2(viewer, qPrintable(error));
         QVERIFY(QOpenGLContext::globalShareContext());
-        QCOMPARE(viewer->main_window()->windowTitle(), u"Kolmira HELP"_s);
+        QCOMPARE(viewer->mainWindow()->windowTitle(), u"Kolmira HELP"_s);
         QCOMPARE(viewer->doc_paths().entries().first().first, u"1.1 功能与界面"_s);
         QCOMPARE(log.messages().first(), u"帮助系统子窗口启动中..."_s);
         QVERIFY(log.messages().contains(u"帮助系统子窗口字体设置应用成功"_s));
         // The help font became the application font.
         QCOMPARE(QApplication::font().family(), u"Noto Sans CJK SC"_s);
         QCOMPARE(QApplication::font().pointSize(), 12);
-        viewer->main_window()->show();
-        delete viewer->main_window();
+        viewer->mainWindow()->show();
+        delete viewer->mainWindow();
     }
 
     void sandboxOffForRootOnly()
     {
         const QByteArray saved = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
         qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
-        prepare_web_engine_environment();
+        prepareWebEngineEnvironment();
         QCOMPARE(qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"), ::geteuid() == 0);
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "0");
-        prepare_web_engine_environment();
+        prepareWebEngineEnvironment();
         QCOMPARE(qgetenv("QTWEBENGINE_DISABLE_SANDBOX"), QByteArray("0"));
         if (saved.isNull())
             qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");

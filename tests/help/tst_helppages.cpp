@@ -43,7 +43,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, value);
         QFETCH(QString, shown);
-        const QString page = fill_template(tmpl, {{name, value}});
+        const QString page = fillTemplate(tmpl, {{name, value}});
         QVERIFY2(page.contains(shown), qPrintable(page));
         QVERIFY(!page.contains(u'{' + name + u'}'));
         if (value.contains(u'<'))
@@ -52,10 +52,10 @@ private slots:
 
     void fillingIsOnePass()
     {
-        QCOMPARE(fill_template(u"{{a}} {a} {b} {c}"_s, {{u"a"_s, u"{b}"_s}, {u"b"_s, u"B"_s}}),
+        QCOMPARE(fillTemplate(u"{{a}} {a} {b} {c}"_s, {{u"a"_s, u"{b}"_s}, {u"b"_s, u"B"_s}}),
                  u"{a} {b} B {c}"_s);
         // Finished HTML goes in as it is.
-        QCOMPARE(fill_template(u"<p>{x}</p>"_s, {{u"x"_s, u"<i>i</i>"_s, true}}),
+        QCOMPARE(fillTemplate(u"<p>{x}</p>"_s, {{u"x"_s, u"<i>i</i>"_s, true}}),
                  u"<p><i>i</i></p>"_s);
     }
 
@@ -66,7 +66,7 @@ private slots:
             u"\n<html>\n<head>\n    <link rel=\"stylesheet\" href=\"../styles.css\">"_s));
         QVERIFY(frame.contains(u"        body {{\n"_s));
         QVERIFY(frame.contains(u"{extra_head}"_s) && frame.contains(u"{content}"_s));
-        const QString page = build_page(u"Noto Sans CJK SC"_s, QString(), u"<p>x</p>"_s);
+        const QString page = buildPage(u"Noto Sans CJK SC"_s, QString(), u"<p>x</p>"_s);
         QVERIFY(page.contains(
             u"        body {\n            font-family: \"Noto Sans CJK SC\", \"Microsoft YaHei\", sans-serif;\n            font-size: 12pt;\n        }\n"_s));
         QVERIFY(page.contains(u"\n    \n</head>"_s)); // empty head addition
@@ -75,25 +75,25 @@ private slots:
         // Without the program's font the fixed rule stands everywhere.
         const QString fallback
             = u"font-family: \"Source Han Sans SC\", \"Microsoft YaHei\", sans-serif;"_s;
-        QVERIFY(build_page(std::nullopt, QString(), QString()).contains(fallback));
+        QVERIFY(buildPage(std::nullopt, QString(), QString()).contains(fallback));
         QCOMPARE(get_search_results_css(std::nullopt).count(fallback), 2);
         QCOMPARE(get_display_error_css(std::nullopt).count(fallback), 1);
         QVERIFY(get_search_results_css(std::nullopt).contains(u"    .search-result {\n"_s));
         // A family name cannot close its string or the style element.
         QVERIFY(
-            font_rule(u"a\"b</style>{x}"_s).startsWith(u"font-family: \"a\\\"b\\3c /style>{x}\""_s));
-        QVERIFY(build_page(u"{x}"_s, QString(), QString()).contains(u"\"{x}\""_s));
+            fontRule(u"a\"b</style>{x}"_s).startsWith(u"font-family: \"a\\\"b\\3c /style>{x}\""_s));
+        QVERIFY(buildPage(u"{x}"_s, QString(), QString()).contains(u"\"{x}\""_s));
     }
 
     void displayErrorPageIsEscapedAndCut()
     {
         const QString content = u"<script>x</script>"_s + QString(100000, u'人');
-        const QString page = display_error_page(std::nullopt, u"<e>"_s, content);
+        const QString page = displayErrorPage(std::nullopt, u"<e>"_s, content);
         QVERIFY(page.contains(u"<strong>错误信息:</strong> &lt;e&gt;"_s));
         QVERIFY(page.contains(u"<pre>&lt;script&gt;x&lt;/script&gt;"_s));
         QVERIFY(!page.contains(u"<script>x"_s));
-        QVERIFY(page.count(u'人') == display_error_content_limit - 18);
-        QVERIFY(fits_in_view(page));
+        QVERIFY(page.count(u'人') == displayErrorContentLimit - 18);
+        QVERIFY(fitsInView(page));
         QVERIFY(page.contains(u".error { \n"_s));
     }
 
@@ -110,10 +110,10 @@ private slots:
         QFETCH(int, characters);
         QFETCH(bool, fits);
         const QString html = u"<p>"_s + QString(characters, u'塔') + u"</p>"_s;
-        QCOMPARE(fits_in_view(html), fits);
-        QCOMPARE(percent_encoded_size(html), html.toUtf8().toPercentEncoding().size());
+        QCOMPARE(fitsInView(html), fits);
+        QCOMPARE(percentEncodedSize(html), html.toUtf8().toPercentEncoding().size());
         const QString ascii = u"Az09-._~ /<&é"_s;
-        QCOMPARE(percent_encoded_size(ascii), ascii.toUtf8().toPercentEncoding().size());
+        QCOMPARE(percentEncodedSize(ascii), ascii.toUtf8().toPercentEncoding().size());
     }
 
     void scrollScriptLiteral_data()
@@ -128,15 +128,15 @@ private slots:
     void scrollScriptLiteral()
     {
         QFETCH(QString, id);
-        const QString literal = js_string_literal(id);
+        const QString literal = jsStringLiteral(id);
         QVERIFY(!literal.contains(u'<') && !literal.contains(u'\n'));
         const QJsonDocument parsed = QJsonDocument::fromJson((u'[' + literal + u']').toUtf8());
         QCOMPARE(parsed.array().at(0).toString(), id);
-        const QString element = delayed_scroll_element(ScrollTarget{id});
+        const QString element = delayedScrollElement(ScrollTarget{id});
         QCOMPARE(element.count(u"</script>"_s), 1);
         QVERIFY(element.contains(u"getElementById("_s + literal + u')'));
         QVERIFY(element.contains(u"}, 500);"_s));
-        QVERIFY(scroll_script(ScrollTarget{}).contains(u"var target = null;"_s));
+        QVERIFY(scrollScript(ScrollTarget{}).contains(u"var target = null;"_s));
     }
 };
 

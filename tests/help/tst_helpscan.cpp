@@ -81,7 +81,7 @@ private slots:
     {
         QFETCH(QString, file);
         QFETCH(QString, stem);
-        QCOMPARE(file_stem(file), stem);
+        QCOMPARE(fileStem(file), stem);
     }
 
     void scanFixture()
@@ -92,16 +92,16 @@ private slots:
         QTemporaryDir tmp;
         const QString root = tmp.filePath(u"help"_s);
         const QString outside = tmp.filePath(u"outside"_s);
-        QVERIFY(helptest::write_page(root, u"top.html"_s, u"root page"_s));
+        QVERIFY(helptest::writePage(root, u"top.html"_s, u"root page"_s));
         for (const QString &f :
              {u"A/2b.html"_s, u"A/1.2概述.html"_s, u"A/10x.html"_s, u"A/9y.html"_s, u"A/Z.HTML"_s,
               u"A/w.htm"_s, u"A/X/x1.html"_s, u"A/Equations/eq.html"_s, u"A/Equations/Sub/s.html"_s,
               u"B/B.html"_s, u"B/X/x2.html"_s, u"1.2概述/1.2概述.html"_s, u"equations/e.html"_s,
               u"L/in.html"_s})
-            QVERIFY(helptest::write_page(root, f, f));
-        QVERIFY(helptest::write_file(root, u"C_pics/p.png"_s, "png"));
-        QVERIFY(helptest::write_page(outside, u"secret.html"_s, u"outside"_s));
-        QVERIFY(helptest::write_page(outside, u"D/d.html"_s, u"outside folder"_s));
+            QVERIFY(helptest::writePage(root, f, f));
+        QVERIFY(helptest::writeFile(root, u"C_pics/p.png"_s, "png"));
+        QVERIFY(helptest::writePage(outside, u"secret.html"_s, u"outside"_s));
+        QVERIFY(helptest::writePage(outside, u"D/d.html"_s, u"outside folder"_s));
         QVERIFY(QFile::link(outside + u"/secret.html"_s, root + u"/L/link.html"_s));
         QVERIFY(QFile::link(outside + u"/D"_s, root + u"/D"_s));
 
@@ -153,7 +153,7 @@ private slots:
                          {{u"同名"_s, u"/h/A/同名.html"_s}, {u"其他"_s, u"/h/A/其他.html"_s}}},
                         {u"B"_s, {{u"同名"_s, u"/h/B/同名.html"_s}}}};
         helptest::LogRecorder log;
-        const DocPaths paths = make_doc_paths(s, log.sink());
+        const DocPaths paths = makeDocPaths(s, log.sink());
         QCOMPARE(paths.size(), 2);
         QCOMPARE(paths.entries().first().first, u"同名"_s);
         QCOMPARE(paths.value(u"同名"_s), u"/h/B/同名.html"_s);
@@ -180,7 +180,7 @@ private slots:
         QFETCH(QString, text);
         QTemporaryDir tmp;
         const QString path = tmp.filePath(u"p.html"_s);
-        QVERIFY(helptest::write_file(tmp.path(), u"p.html"_s, bytes));
+        QVERIFY(helptest::writeFile(tmp.path(), u"p.html"_s, bytes));
         helptest::LogRecorder log;
         const std::optional<QString> got = _read_file_content(path, log.sink());
         QCOMPARE(got.has_value(), readable);

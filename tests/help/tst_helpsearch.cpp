@@ -46,7 +46,7 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(QString, searched);
-        QCOMPARE(trim_search_text(typed), searched);
+        QCOMPARE(trimSearchText(typed), searched);
     }
 
     void plainText_data()
@@ -73,7 +73,7 @@ private slots:
     {
         QFETCH(QString, html);
         QFETCH(QString, plain);
-        QCOMPARE(page_plain_text(html), plain);
+        QCOMPARE(pagePlainText(html), plain);
     }
 
     void searchAndMerge()
@@ -194,7 +194,7 @@ private slots:
         QTest::newRow("markup is escaped around and inside")
             << u"<b>"_s << u"x<b>&y"_s << u"x"_s + marked(u"&lt;b&gt;"_s) + u"&amp;y"_s;
         QTest::newRow("title context")
-            << u"人孔"_s << title_hit_context(u"人孔"_s)
+            << u"人孔"_s << titleHitContext(u"人孔"_s)
             << u"在文档标题中找到关键词 &#39;"_s + marked(u"人孔"_s) + u"&#39;"_s;
     }
 
@@ -240,21 +240,21 @@ private slots:
     void historyBranches()
     {
         NavigationHistory h;
-        QVERIFY(!h.can_go_back() && !h.can_go_forward());
+        QVERIFY(!h.canGoBack() && !h.canGoForward());
         QCOMPARE(h.current_history_index(), -1);
         for (const QString &p : {u"A"_s, u"B"_s, u"C"_s})
             h.add_to_history(p);
         QCOMPARE(h.current_history_index(), 2);
-        QVERIFY(h.can_go_back() && !h.can_go_forward());
+        QVERIFY(h.canGoBack() && !h.canGoForward());
         QCOMPARE(h.go_back(), u"B"_s);
-        QVERIFY(h.can_go_back() && h.can_go_forward());
+        QVERIFY(h.canGoBack() && h.canGoForward());
         QCOMPARE(h.go_back(), u"A"_s);
-        QVERIFY(!h.can_go_back() && h.can_go_forward());
+        QVERIFY(!h.canGoBack() && h.canGoForward());
         QVERIFY(!h.go_back());
         h.add_to_history(u"D"_s);
         QCOMPARE(h.entries(), (QStringList{u"A"_s, u"D"_s}));
         QCOMPARE(h.current_history_index(), 1);
-        QVERIFY(!h.can_go_forward());
+        QVERIFY(!h.canGoForward());
         QVERIFY(!h.go_forward());
     }
 };

@@ -25,9 +25,9 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-constexpr int wait_ms = 20000;
+constexpr int waitMs = 20000;
 
-app::MainWindow *main_window()
+app::MainWindow *mainWindowShown()
 {
     for (QWidget *w : QApplication::topLevelWidgets()) {
         if (auto *m = qobject_cast<app::MainWindow *>(w); m && m->isVisible())
@@ -36,30 +36,30 @@ app::MainWindow *main_window()
     return nullptr;
 }
 
-help::HelpWindow *help_window(app::MainWindow *main)
+help::HelpWindow *helpWindowOf(app::MainWindow *main)
 {
-    return main && main->help_viewer()
-               ? dynamic_cast<help::HelpWindow *>(main->help_viewer()->main_window())
+    return main && main->helpViewer()
+               ? dynamic_cast<help::HelpWindow *>(main->helpViewer()->mainWindow())
                : nullptr;
 }
 
-QString js_text(help::HelpWindow *w, const QString &script)
+QString jsText(help::HelpWindow *w, const QString &script)
 {
-    return w ? helptest::run_js(w->content_browser, script).toString() : QString();
+    return w ? helptest::runJs(w->content_browser, script).toString() : QString();
 }
 
-QString shown_title(help::HelpWindow *w)
+QString shownTitle(help::HelpWindow *w)
 {
-    return js_text(w, u"document.readyState === 'complete' ? document.title : ''"_s);
+    return jsText(w, u"document.readyState === 'complete' ? document.title : ''"_s);
 }
 
-bool at_top(help::HelpWindow *w, const QString &id)
+bool atTop(help::HelpWindow *w, const QString &id)
 {
-    const double top
-        = helptest::run_js(w->content_browser,
-                           u"(function () { var e = document.getElementById('%1');"
-                           " return e ? e.getBoundingClientRect().top : 999; })()"_s.arg(id))
-              .toDouble();
+    const double top = helptest::runJs(w->content_browser,
+                                       u"(function () { var e = document.getElementById('%1');"
+                                       " return e ? e.getBoundingClientRect().top : 999; })()"_s.arg(
+                                           id))
+                           .toDouble();
     return qAbs(top) <= 2.0;
 }
 
@@ -92,13 +92,13 @@ class TestHelpWalkthrough : public QObject
 
     void walk()
     {
-        app::MainWindow *main = main_window();
+        app::MainWindow *main = mainWindowShown();
         if (!main)
             return;
         m_steps << u"main window"_s;
         main->help_button->click();
-        help::HelpWindow *w = help_window(main);
-        if (!QTest::qWaitFor([&] { return shown_title(w) == u"1.1 功能与界面"_s; }, wait_ms))
+        help::HelpWindow *w = helpWindowOf(main);
+        if (!QTest::qWaitFor([&] { return shownTitle(w) == u"1.1 功能与界面"_s; }, waitMs))
             return;
         m_steps << u"help start"_s;
         snapshot(w, u"help-start.png"_s);
@@ -106,18 +106,16 @@ class TestHelpWalkthrough : public QObject
         auto *manholes = main->tabs->widget(0)->findChild<QPushButton *>(
             u"pushButton_how_set_kfbb"_s);
         manholes->click();
-        if (help_window(main) != w
+        if (helpWindowOf(main) != w
             || !QTest::qWaitFor(
-                [&] { return shown_title(w) == u"3.2 输入参数"_s && at_top(w, u"_1.4"_s); },
-                wait_ms))
+                [&] { return shownTitle(w) == u"3.2 输入参数"_s && atTop(w, u"_1.4"_s); }, waitMs))
             return;
         m_steps << u"3.2 at the manholes"_s;
         snapshot(w, u"help-3.2.png"_s);
 
         main->tabs->widget(0)->findChild<QPushButton *>(u"pushButton_how_H"_s)->click();
         if (!QTest::qWaitFor(
-                [&] { return shown_title(w) == u"3.3 塔总高与图纸"_s && at_top(w, u"_1"_s); },
-                wait_ms))
+                [&] { return shownTitle(w) == u"3.3 塔总高与图纸"_s && atTop(w, u"_1"_s); }, waitMs))
             return;
         m_steps << u"3.3 at the total height"_s;
         snapshot(w, u"help-3.3.png"_s);
@@ -126,32 +124,32 @@ class TestHelpWalkthrough : public QObject
         QTest::keyClick(w->search_box, Qt::Key_Return);
         if (!QTest::qWaitFor(
                 [&] {
-                    return js_text(w, u"document.body ? document.body.innerText : ''"_s)
+                    return jsText(w, u"document.body ? document.body.innerText : ''"_s)
                         .contains(u"您的搜索"_s);
                 },
-                wait_ms))
+                waitMs))
             return;
         m_steps << u"search results"_s;
         snapshot(w, u"help-search.png"_s);
 
         const QString first = w->search_result_paths().value(u"search_result_0"_s);
         if (!QTest::qWaitFor(
-                [&] { return helptest::run_js(w->content_browser, u"!!window.bridge"_s).toBool(); },
-                wait_ms)
-            || !helptest::click_at(w->content_browser,
-                                   u"document.querySelector('.search-result a')"_s))
+                [&] { return helptest::runJs(w->content_browser, u"!!window.bridge"_s).toBool(); },
+                waitMs)
+            || !helptest::clickAt(w->content_browser,
+                                  u"document.querySelector('.search-result a')"_s))
             return;
         if (!QTest::qWaitFor(
                 [&] {
                     return w->navigation_history().entries().size() == 4
                            && w->navigation_history().entries().last() == first;
                 },
-                wait_ms))
+                waitMs))
             return;
         m_steps << u"a result"_s;
 
         w->back_action->trigger();
-        if (!QTest::qWaitFor([&] { return shown_title(w) == u"3.3 塔总高与图纸"_s; }, wait_ms))
+        if (!QTest::qWaitFor([&] { return shownTitle(w) == u"3.3 塔总高与图纸"_s; }, waitMs))
             return;
         m_steps << u"back"_s;
     }
@@ -175,7 +173,7 @@ private slots:
         const QString home = QDir::currentPath();
         QVERIFY(QDir::setCurrent(work.path()));
         log::set_console_enabled(false);
-        help::set_help_module_folder(run);
+        help::setHelpModuleFolder(run);
 
         const int status = app::run_program([this] {
             QTimer::singleShot(0, [this] {

@@ -18,7 +18,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-constexpr int wait_ms = 20000;
+constexpr int waitMs = 20000;
 
 QString filler(int paragraphs)
 {
@@ -49,9 +49,9 @@ class TestHelpWindow : public QObject
     {
         HelpServices services;
         services.log = m_log.sink();
-        services.help_dir = helpDir;
+        services.helpDir = helpDir;
         auto opened = m_opened;
-        services.open_url = [opened, this](const QUrl &url) {
+        services.openUrl = [opened, this](const QUrl &url) {
             opened->append(url);
             return m_openerWorks;
         };
@@ -75,32 +75,32 @@ private slots:
     {
         QVERIFY(m_tmp.isValid());
         m_help = m_tmp.filePath(u"help"_s);
-        QVERIFY(helptest::write_file(m_help, u"styles.css"_s, "body { margin: 8px; }"));
+        QVERIFY(helptest::writeFile(m_help, u"styles.css"_s, "body { margin: 8px; }"));
         QVERIFY(
-            helptest::write_page(m_help, u"1概览/a.html"_s,
-                                 u"<h1>页面甲</h1>"
-                                 "<p><a id=\"sib\" href=\"b.html\">同级页面</a></p>"
-                                 "<p><a id=\"sibsec\" href=\"b.html#mid\">同级页面的小节</a></p>"
-                                 "<p><a id=\"out\" href=\"../../out/x.html\">目录之外</a></p>"
-                                 "<p><a id=\"web\" href=\"https://example.org/kolmira\">网站</a></p>"
-                                 "<p><a id=\"mail\" href=\"mailto:support@example.org\">邮件</a></p>"
-                                 "<p><a id=\"pic\" href=\"pic.png\">图片</a></p>"
-                                 "<p><a id=\"same\" href=\"#end\">本页末尾</a></p>"_s
-                                     + filler(80) + u"<p id=\"end\">末尾</p>"_s));
-        QVERIFY(helptest::write_page(m_help, u"1概览/b.html"_s,
-                                     u"<h1>页面乙</h1>"_s + filler(40)
-                                         + u"<h2 id=\"mid\">中间</h2>"_s + filler(40)));
-        QVERIFY(helptest::write_page(m_help, u"2参数/3.2参数.html"_s,
-                                     u"<h1>人孔参数</h1><p>人孔数 NR 与人孔分布。</p>"_s + filler(60)
-                                         + u"<h2 id=\"_1.4\">人孔与手孔</h2><p>人孔直径 DR。</p>"_s
-                                         + filler(60)));
-        QVERIFY(helptest::write_page(
+            helptest::writePage(m_help, u"1概览/a.html"_s,
+                                u"<h1>页面甲</h1>"
+                                "<p><a id=\"sib\" href=\"b.html\">同级页面</a></p>"
+                                "<p><a id=\"sibsec\" href=\"b.html#mid\">同级页面的小节</a></p>"
+                                "<p><a id=\"out\" href=\"../../out/x.html\">目录之外</a></p>"
+                                "<p><a id=\"web\" href=\"https://example.org/kolmira\">网站</a></p>"
+                                "<p><a id=\"mail\" href=\"mailto:support@example.org\">邮件</a></p>"
+                                "<p><a id=\"pic\" href=\"pic.png\">图片</a></p>"
+                                "<p><a id=\"same\" href=\"#end\">本页末尾</a></p>"_s
+                                    + filler(80) + u"<p id=\"end\">末尾</p>"_s));
+        QVERIFY(helptest::writePage(m_help, u"1概览/b.html"_s,
+                                    u"<h1>页面乙</h1>"_s + filler(40)
+                                        + u"<h2 id=\"mid\">中间</h2>"_s + filler(40)));
+        QVERIFY(helptest::writePage(m_help, u"2参数/3.2参数.html"_s,
+                                    u"<h1>人孔参数</h1><p>人孔数 NR 与人孔分布。</p>"_s + filler(60)
+                                        + u"<h2 id=\"_1.4\">人孔与手孔</h2><p>人孔直径 DR。</p>"_s
+                                        + filler(60)));
+        QVERIFY(helptest::writePage(
             m_help, u"2参数/框架.html"_s,
             u"<h1>带框架</h1><iframe id=\"f\" src=\"http://example.org/frame\"></iframe>"_s));
-        QVERIFY(helptest::write_file(m_help, u"3其他/gbk.html"_s, "<p>\xC8\xCB\xBF\xD7</p>"));
-        QVERIFY(helptest::write_page(m_help, u"3其他/big.html"_s, QString(240000, u'塔')));
-        QVERIFY(helptest::write_file(m_help, u"1概览/pic.png"_s, "png"));
-        QVERIFY(helptest::write_page(m_tmp.path(), u"out/x.html"_s, u"<h1>外部</h1>"_s));
+        QVERIFY(helptest::writeFile(m_help, u"3其他/gbk.html"_s, "<p>\xC8\xCB\xBF\xD7</p>"));
+        QVERIFY(helptest::writePage(m_help, u"3其他/big.html"_s, QString(240000, u'塔')));
+        QVERIFY(helptest::writeFile(m_help, u"1概览/pic.png"_s, "png"));
+        QVERIFY(helptest::writePage(m_tmp.path(), u"out/x.html"_s, u"<h1>外部</h1>"_s));
         for (const QString &scheme : {u"mailto"_s, u"http"_s, u"https"_s, u"file"_s})
             QDesktopServices::setUrlHandler(scheme, this, "recordSystemOpen");
     }
@@ -124,8 +124,8 @@ private slots:
         auto w = make_window(m_help);
         QCOMPARE(w->windowTitle(), u"Kolmira HELP"_s);
         QCOMPARE(w->tree_widget->topLevelItemCount(), 3);
-        QTRY_VERIFY_WITH_TIMEOUT(helptest::body_text(w->content_browser).contains(u"页面甲"_s),
-                                 wait_ms);
+        QTRY_VERIFY_WITH_TIMEOUT(helptest::bodyText(w->content_browser).contains(u"页面甲"_s),
+                                 waitMs);
         QCOMPARE(w->navigation_history().entries(), QStringList{path_of(u"1概览/a.html"_s)});
         QVERIFY(!w->back_action->isEnabled() && !w->forward_action->isEnabled());
         QCOMPARE(w->tree_widget->currentItem()->text(0), u"a"_s);
@@ -134,18 +134,18 @@ private slots:
     void siblingLinkOpensThroughTheWindow()
     {
         auto w = make_window(m_help);
-        QTRY_VERIFY_WITH_TIMEOUT(helptest::body_text(w->content_browser).contains(u"页面甲"_s),
-                                 wait_ms);
-        QVERIFY(helptest::click_element(w->content_browser, u"sib"_s));
-        QTRY_VERIFY_WITH_TIMEOUT(helptest::body_text(w->content_browser).contains(u"页面乙"_s),
-                                 wait_ms);
+        QTRY_VERIFY_WITH_TIMEOUT(helptest::bodyText(w->content_browser).contains(u"页面甲"_s),
+                                 waitMs);
+        QVERIFY(helptest::clickElement(w->content_browser, u"sib"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(helptest::bodyText(w->content_browser).contains(u"页面乙"_s),
+                                 waitMs);
         QCOMPARE(w->navigation_history().entries(),
                  (QStringList{path_of(u"1概览/a.html"_s), path_of(u"1概览/b.html"_s)}));
         QCOMPARE(w->tree_widget->currentItem()->text(0), u"b"_s);
         QVERIFY(w->back_action->isEnabled());
         w->go_back();
-        QTRY_VERIFY_WITH_TIMEOUT(helptest::body_text(w->content_browser).contains(u"页面甲"_s),
-                                 wait_ms);
+        QTRY_VERIFY_WITH_TIMEOUT(helptest::bodyText(w->content_browser).contains(u"页面甲"_s),
+                                 waitMs);
         QCOMPARE(w->tree_widget->currentItem()->text(0), u"a"_s);
         QVERIFY(w->forward_action->isEnabled());
     }
@@ -170,20 +170,20 @@ private slots:
         QFETCH(bool, toBrowser);
         QFETCH(QString, record);
         auto w = make_window(m_help);
-        QTRY_VERIFY_WITH_TIMEOUT(helptest::body_text(w->content_browser).contains(u"页面甲"_s),
-                                 wait_ms);
-        QVERIFY(helptest::click_element(w->content_browser, link));
+        QTRY_VERIFY_WITH_TIMEOUT(helptest::bodyText(w->content_browser).contains(u"页面甲"_s),
+                                 waitMs);
+        QVERIFY(helptest::clickElement(w->content_browser, link));
         if (toBrowser) {
-            QTRY_COMPARE_WITH_TIMEOUT(m_opened->size(), 1, wait_ms);
+            QTRY_COMPARE_WITH_TIMEOUT(m_opened->size(), 1, waitMs);
             QCOMPARE(m_opened->first(), QUrl(u"https://example.org/kolmira"_s));
         } else if (!record.isEmpty()) {
-            QTRY_COMPARE_WITH_TIMEOUT(m_log.count(LogLevel::Info, record), 1, wait_ms);
+            QTRY_COMPARE_WITH_TIMEOUT(m_log.count(LogLevel::Info, record), 1, waitMs);
         }
         QTest::qWait(500);
         if (!toBrowser)
             QVERIFY(m_opened->isEmpty());
         QVERIFY(m_systemOpened->isEmpty());
-        QVERIFY(helptest::body_text(w->content_browser).contains(u"页面甲"_s));
+        QVERIFY(helptest::bodyText(w->content_browser).contains(u"页面甲"_s));
         QCOMPARE(w->navigation_history().entries().size(), 1);
     }
 
@@ -191,45 +191,45 @@ private slots:
     {
         m_openerWorks = false;
         auto w = make_window(m_help);
-        QTRY_VERIFY_WITH_TIMEOUT(helptest::body_text(w->content_browser).contains(u"页面甲"_s),
-                                 wait_ms);
-        QVERIFY(helptest::click_element(w->content_browser, u"web"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(helptest::bodyText(w->content_browser).contains(u"页面甲"_s),
+                                 waitMs);
+        QVERIFY(helptest::clickElement(w->content_browser, u"web"_s));
         QTRY_COMPARE_WITH_TIMEOUT(m_log.count(LogLevel::Warning,
                                               u"无法打开外部链接: https://example.org/kolmira"_s),
-                                  1, wait_ms);
+                                  1, waitMs);
     }
 
     void webFrameOpensNothing()
     {
         auto w = make_window(m_help);
         w->load_html_file(path_of(u"2参数/框架.html"_s));
-        QTRY_VERIFY_WITH_TIMEOUT(helptest::body_text(w->content_browser).contains(u"带框架"_s),
-                                 wait_ms);
+        QTRY_VERIFY_WITH_TIMEOUT(helptest::bodyText(w->content_browser).contains(u"带框架"_s),
+                                 waitMs);
         QTest::qWait(500);
         QVERIFY(m_opened->isEmpty());
-        QVERIFY(helptest::body_text(w->content_browser).contains(u"带框架"_s));
+        QVERIFY(helptest::bodyText(w->content_browser).contains(u"带框架"_s));
     }
 
     void linkWithFragmentAndSameDocumentLink()
     {
         auto w = make_window(m_help);
-        QTRY_VERIFY_WITH_TIMEOUT(helptest::body_text(w->content_browser).contains(u"页面甲"_s),
-                                 wait_ms);
+        QTRY_VERIFY_WITH_TIMEOUT(helptest::bodyText(w->content_browser).contains(u"页面甲"_s),
+                                 waitMs);
         // "#end" scrolls inside the page and is no navigation of the window.
-        QVERIFY(helptest::click_element(w->content_browser, u"same"_s));
-        QTRY_VERIFY_WITH_TIMEOUT(helptest::run_js(w->content_browser, u"window.scrollY"_s).toInt()
+        QVERIFY(helptest::clickElement(w->content_browser, u"same"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(helptest::runJs(w->content_browser, u"window.scrollY"_s).toInt()
                                      > 0,
-                                 wait_ms);
+                                 waitMs);
         QCOMPARE(w->navigation_history().entries().size(), 1);
-        QVERIFY(helptest::click_element(w->content_browser, u"sibsec"_s));
+        QVERIFY(helptest::clickElement(w->content_browser, u"sibsec"_s));
         QTRY_VERIFY_WITH_TIMEOUT(
             qAbs(
-                helptest::run_js(w->content_browser,
-                                 u"document.getElementById('mid') ? "
-                                 "document.getElementById('mid').getBoundingClientRect().top : 999"_s)
+                helptest::runJs(w->content_browser,
+                                u"document.getElementById('mid') ? "
+                                "document.getElementById('mid').getBoundingClientRect().top : 999"_s)
                     .toDouble())
                 <= 2.0,
-            wait_ms);
+            waitMs);
         QCOMPARE(w->tree_widget->currentItem()->text(0), u"b"_s);
     }
 
@@ -240,22 +240,22 @@ private slots:
         w->load_html_file_and_select_tree(path, u"3.2 参数"_s, ScrollTarget{u"_1.4"_s});
         QTRY_VERIFY_WITH_TIMEOUT(
             qAbs(
-                helptest::run_js(w->content_browser,
-                                 u"document.getElementById('_1.4') ? "
-                                 "document.getElementById('_1.4').getBoundingClientRect().top : 999"_s)
+                helptest::runJs(w->content_browser,
+                                u"document.getElementById('_1.4') ? "
+                                "document.getElementById('_1.4').getBoundingClientRect().top : 999"_s)
                     .toDouble())
                 <= 2.0,
-            wait_ms);
+            waitMs);
         QCOMPARE(w->tree_widget->currentItem()->text(0), u"3.2 参数"_s);
         QCOMPARE(w->navigation_history().entries().last(), path);
         // An id the page lacks, and no id: the end of the page.
         w->load_html_file_and_select_tree(path, u"3.2 参数"_s, ScrollTarget{u"_9"_s});
         QTRY_VERIFY_WITH_TIMEOUT(
-            helptest::run_js(
+            helptest::runJs(
                 w->content_browser,
                 u"!!document.body && window.innerHeight + window.scrollY >= document.body.scrollHeight - 2"_s)
                 .toBool(),
-            wait_ms);
+            waitMs);
     }
 
     void searchResultThroughBridgeAndFallback_data()
@@ -269,30 +269,30 @@ private slots:
     {
         QFETCH(bool, withChannel);
         auto w = make_window(m_help);
-        QTRY_VERIFY_WITH_TIMEOUT(helptest::body_text(w->content_browser).contains(u"页面甲"_s),
-                                 wait_ms);
+        QTRY_VERIFY_WITH_TIMEOUT(helptest::bodyText(w->content_browser).contains(u"页面甲"_s),
+                                 waitMs);
         w->search_box->setText(u"\u3000人孔 "_s);
         QTest::keyClick(w->search_box, Qt::Key_Return);
-        QTRY_VERIFY_WITH_TIMEOUT(helptest::body_text(w->content_browser)
+        QTRY_VERIFY_WITH_TIMEOUT(helptest::bodyText(w->content_browser)
                                      .contains(u"返回了 1 个结果"_s),
-                                 wait_ms);
+                                 waitMs);
         QCOMPARE(w->search_result_paths().value(u"search_result_0"_s),
                  path_of(u"2参数/3.2参数.html"_s));
         QCOMPARE(w->navigation_history().entries().size(), 1); // results are no history entry
         if (withChannel) {
-            QTRY_VERIFY_WITH_TIMEOUT(helptest::run_js(w->content_browser, u"!!window.bridge"_s)
+            QTRY_VERIFY_WITH_TIMEOUT(helptest::runJs(w->content_browser, u"!!window.bridge"_s)
                                          .toBool(),
-                                     wait_ms);
-            helptest::run_js(w->content_browser, u"loadSearchResult(0)"_s);
+                                     waitMs);
+            helptest::runJs(w->content_browser, u"loadSearchResult(0)"_s);
         } else {
-            helptest::run_js(w->content_browser, u"window.bridge = null; loadSearchResult(0)"_s);
+            helptest::runJs(w->content_browser, u"window.bridge = null; loadSearchResult(0)"_s);
         }
         // The results quote the page's heading: the page is there when its
         // section is.
-        QTRY_VERIFY_WITH_TIMEOUT(helptest::run_js(w->content_browser,
-                                                  u"!!document.getElementById('_1.4')"_s)
+        QTRY_VERIFY_WITH_TIMEOUT(helptest::runJs(w->content_browser,
+                                                 u"!!document.getElementById('_1.4')"_s)
                                      .toBool(),
-                                 wait_ms);
+                                 waitMs);
         QCOMPARE(w->tree_widget->currentItem()->text(0), u"3.2 参数"_s);
         QCOMPARE(w->navigation_history().entries().size(), 2);
     }
@@ -302,13 +302,13 @@ private slots:
         auto w = make_window(m_help);
         w->search_box->setText(u"<img src=x onerror=\"document.title='pwned'\">{title}"_s);
         w->on_search_button_clicked();
-        QTRY_VERIFY_WITH_TIMEOUT(helptest::body_text(w->content_browser)
+        QTRY_VERIFY_WITH_TIMEOUT(helptest::bodyText(w->content_browser)
                                      .contains(u"未找到包含 \"<img src=x"_s),
-                                 wait_ms);
-        QCOMPARE(helptest::run_js(w->content_browser, u"document.images.length"_s).toInt(), 0);
-        QVERIFY(helptest::body_text(w->content_browser).contains(u"{title}"_s));
+                                 waitMs);
+        QCOMPARE(helptest::runJs(w->content_browser, u"document.images.length"_s).toInt(), 0);
+        QVERIFY(helptest::bodyText(w->content_browser).contains(u"{title}"_s));
         // Built pages reach the folder's style sheet.
-        QCOMPARE(helptest::run_js(w->content_browser, u"document.styleSheets[0].cssRules.length"_s)
+        QCOMPARE(helptest::runJs(w->content_browser, u"document.styleSheets[0].cssRules.length"_s)
                      .toInt(),
                  1);
     }
@@ -326,20 +326,20 @@ private slots:
         QFETCH(QString, page);
         QFETCH(QString, error);
         auto w = make_window(m_help);
-        QTRY_VERIFY_WITH_TIMEOUT(helptest::body_text(w->content_browser).contains(u"页面甲"_s),
-                                 wait_ms);
+        QTRY_VERIFY_WITH_TIMEOUT(helptest::bodyText(w->content_browser).contains(u"页面甲"_s),
+                                 waitMs);
         w->load_html_file(path_of(page));
-        QTRY_VERIFY_WITH_TIMEOUT(helptest::body_text(w->content_browser).contains(error), wait_ms);
-        QVERIFY(helptest::body_text(w->content_browser).contains(u"加载文档失败"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(helptest::bodyText(w->content_browser).contains(error), waitMs);
+        QVERIFY(helptest::bodyText(w->content_browser).contains(u"加载文档失败"_s));
         QCOMPARE(w->navigation_history().entries().size(), 1);
     }
 
     void missingFolder()
     {
         auto w = make_window(m_tmp.filePath(u"nothing"_s));
-        QTRY_VERIFY_WITH_TIMEOUT(helptest::body_text(w->content_browser).contains(u"系统错误"_s),
-                                 wait_ms);
-        QVERIFY(helptest::body_text(w->content_browser).contains(u"未找到帮助文档"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(helptest::bodyText(w->content_browser).contains(u"系统错误"_s),
+                                 waitMs);
+        QVERIFY(helptest::bodyText(w->content_browser).contains(u"未找到帮助文档"_s));
         QCOMPARE(w->tree_widget->topLevelItemCount(), 0);
         QVERIFY(w->navigation_history().entries().isEmpty());
     }

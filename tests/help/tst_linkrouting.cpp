@@ -34,8 +34,8 @@ private slots:
         for (const QString &f :
              {u"help/A/a.html"_s, u"help/A/b.html"_s, u"help/A/c.htm"_s, u"help/A/d.HTML"_s,
               u"help/A/search_result_1.html"_s, u"out/x.html"_s})
-            QVERIFY(helptest::write_page(m_tmp.path(), f, f));
-        QVERIFY(helptest::write_file(m_tmp.path(), u"help/A/pic.png"_s, "png"));
+            QVERIFY(helptest::writePage(m_tmp.path(), f, f));
+        QVERIFY(helptest::writeFile(m_tmp.path(), u"help/A/pic.png"_s, "png"));
         QVERIFY(QFile::link(m_tmp.filePath(u"out/x.html"_s), m_tmp.filePath(u"help/A/link.html"_s)));
         m_root = QFileInfo(m_tmp.filePath(u"help"_s)).canonicalFilePath();
         for (int n = 0; n < 5; ++n)
@@ -123,7 +123,7 @@ private slots:
         QFETCH(RouteAction, action);
         QFETCH(QString, detail);
         QFETCH(bool, logged);
-        const RouteDecision d = route_navigation(QUrl(url), kind, mainFrame, m_root, m_results);
+        const RouteDecision d = routeNavigation(QUrl(url), kind, mainFrame, m_root, m_results);
         QCOMPARE(d.action, action);
         if (action == RouteAction::OpenDocument)
             QCOMPARE(d.path, QFileInfo(m_tmp.filePath(detail)).canonicalFilePath());
@@ -137,8 +137,8 @@ private slots:
     {
         QUrl url = QUrl::fromLocalFile(m_tmp.filePath(u"help/A/b.html"_s));
         url.setFragment(u"_1.4"_s);
-        const RouteDecision d = route_navigation(url, NavigationKind::LinkClicked, true, m_root,
-                                                 m_results);
+        const RouteDecision d = routeNavigation(url, NavigationKind::LinkClicked, true, m_root,
+                                                m_results);
         QCOMPARE(d.action, RouteAction::OpenDocument);
         QCOMPARE(d.anchor, u"_1.4"_s);
     }
@@ -163,14 +163,14 @@ private slots:
     {
         QFETCH(QString, url);
         QFETCH(bool, allowed);
-        QCOMPARE(request_allowed(QUrl(url), m_root), allowed);
+        QCOMPARE(requestAllowed(QUrl(url), m_root), allowed);
     }
 
     void rootPrefixIsNoParent()
     {
-        QVERIFY(path_inside(u"/h/help/a.html"_s, u"/h/help"_s));
-        QVERIFY(!path_inside(u"/h/help2/a.html"_s, u"/h/help"_s));
-        QVERIFY(!path_inside(u"/h/a.html"_s, QString()));
+        QVERIFY(pathInside(u"/h/help/a.html"_s, u"/h/help"_s));
+        QVERIFY(!pathInside(u"/h/help2/a.html"_s, u"/h/help"_s));
+        QVERIFY(!pathInside(u"/h/a.html"_s, QString()));
     }
 };
 
