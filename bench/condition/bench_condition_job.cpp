@@ -9,9 +9,10 @@
 // case runs the job thread as the page starts it and reports the first run
 // and the median and fastest of the runs, from the thread's start to its end
 // (the drawing is saved before the thread ends).
-#include "condition/cadthread.h"
-#include "condition/conditionpage.h"
-#include "condition/conditionparams.h"
+#include "condition/job/cadthread.h"
+#include "condition/job/conditionparams.h"
+#include "condition/page/conditionpage.h"
+#include "condition/page/formreaders.h"
 
 #include "common/log.h"
 
@@ -33,7 +34,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-void fill_default_form(Ui::MAIN_DRAW &ui)
+void fillDefaultForm(Ui::MAIN_DRAW &ui)
 {
     ui.lineEdit_HT_1->setText(u"450"_s);
     ui.lineEdit_HT_2->setText(u"450"_s);
@@ -64,7 +65,7 @@ struct Run
     bool saved = false;
 };
 
-Run run_once(const ConditionDiagramParams &params, const QString &out)
+Run runOnce(const ConditionDiagramParams &params, const QString &out)
 {
     QFile::remove(out);
     CADThread job(params, out);
@@ -94,7 +95,7 @@ bool report(const char *name, const ConditionDiagramParams &params, const QStrin
     std::vector<qint64> caller;
     Run first;
     for (int i = 0; i < runs; ++i) {
-        const Run run = run_once(params, out);
+        const Run run = runOnce(params, out);
         if (!run.saved)
             return false;
         if (i == 0)
@@ -116,7 +117,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    kolmira::log::set_console_enabled(false);
+    kolmira::log::setConsoleEnabled(false);
     const int runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 20;
 
     // The job opens "zelbo//c - COPY.dxf" in its working folder.
@@ -133,8 +134,8 @@ int main(int argc, char **argv)
     if (!page.isReady())
         return 1;
     Ui::MAIN_DRAW &ui = page.ui();
-    fill_default_form(ui);
-    const ConditionDiagramParams defaults = read_condition_params(ui);
+    fillDefaultForm(ui);
+    const ConditionDiagramParams defaults = readConditionParams(ui);
 
     ConditionDiagramParams tall = defaults;
     tall.NP = 200;

@@ -14,19 +14,19 @@
 
 // Q_INIT_RESOURCE declares the registration function in the global namespace,
 // so it must not be expanded inside namespace kolmira.
-static void register_icon_collection()
+static void registerIconCollection()
 {
     KOLMIRA_INIT_ICON_RESOURCE(KOLMIRA_ICON_RESOURCE_NAME);
 }
 
 namespace kolmira {
 
-void init_icon_resources()
+void initIconResources()
 {
     // Registering twice would be harmless for Qt, but once is enough; the
     // local static also makes concurrent first calls safe.
     static const bool registered = [] {
-        register_icon_collection();
+        registerIconCollection();
         return true;
     }();
     Q_UNUSED(registered);

@@ -11,7 +11,7 @@ namespace kolmira {
 // collection normally registers itself when the program loads; calling this
 // before the first form is built makes sure it is there even when the linker
 // would otherwise drop it from a static library. Calling it again is harmless.
-void init_icon_resources();
+void initIconResources();
 
 // Every icon and picture the pages use, named once by its resource path.
 // The picture widgets take the paths directly (QSvgWidget::load); the tab

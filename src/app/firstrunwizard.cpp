@@ -20,9 +20,9 @@
 namespace kolmira::app {
 
 WizardPage::WizardPage(const QString &title, const QString &text, const QString &agree_text,
-                       Callback next_cb, Callback back_cb)
-    : next_callback(std::move(next_cb))
-    , back_callback(std::move(back_cb))
+                       Callback onNext, Callback onBack)
+    : next_callback(std::move(onNext))
+    , back_callback(std::move(onBack))
 {
     auto *pageLayout = new QVBoxLayout(this);
     pageLayout->setSpacing(15);
@@ -48,9 +48,9 @@ WizardPage::WizardPage(const QString &title, const QString &text, const QString 
 
     auto *buttons = new QHBoxLayout;
     if (back_callback) {
-        back_button = new QPushButton(QStringLiteral("上一步"), this);
-        connect(back_button, &QPushButton::clicked, this, &WizardPage::back);
-        buttons->addWidget(back_button);
+        backButton = new QPushButton(QStringLiteral("上一步"), this);
+        connect(backButton, &QPushButton::clicked, this, &WizardPage::back);
+        buttons->addWidget(backButton);
     }
     buttons->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     if (next_callback) {
@@ -141,15 +141,15 @@ void FirstRunWizard::accept_agreements()
 
 bool FirstRunWizard::save_agreement_status()
 {
-    const QString folder = QFileInfo(agreement_record_path).path();
+    const QString folder = QFileInfo(agreementRecordPath).path();
     QString error;
     if (!QDir().mkpath(folder)) {
         error = QStringLiteral("无法创建文件夹 ") + folder;
     } else {
-        QSaveFile file(agreement_record_path);
+        QSaveFile file(agreementRecordPath);
         if (!file.open(QIODevice::WriteOnly))
             error = file.errorString();
-        else if (file.write(agreement_accepted_text.toUtf8()) < 0 || !file.commit())
+        else if (file.write(agreementAcceptedText.toUtf8()) < 0 || !file.commit())
             error = file.errorString();
     }
     if (!error.isEmpty()) {

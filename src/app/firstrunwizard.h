@@ -29,7 +29,7 @@ public:
 
     QRadioButton *agree_radio = nullptr;
     QPushButton *next_button = nullptr; // absent on a page without a next action
-    QPushButton *back_button = nullptr; // absent on a page without a back action
+    QPushButton *backButton = nullptr;  // absent on a page without a back action
 
 private:
     Callback next_callback;

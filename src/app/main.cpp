@@ -7,7 +7,7 @@
 int main()
 {
     try {
-        return kolmira::app::run_program();
+        return kolmira::app::runProgram();
     } catch (const std::exception &e) {
         std::fprintf(stderr, "Kolmira: unexpected error during start-up: %s\n", e.what());
     } catch (...) {

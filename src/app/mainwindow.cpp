@@ -19,9 +19,9 @@
 namespace kolmira::app {
 
 namespace {
-constexpr int no_limit = QWIDGETSIZE_MAX;
+constexpr int noLimit = QWIDGETSIZE_MAX;
 
-const QString form_tab_style = QStringLiteral(
+const QString formTabStyle = QStringLiteral(
     "QTabBar::tab { font-size: 11px; font-weight: bold;  min-height: 30px;}"
     "QTabBar::tab:selected { font-size: 13px; font-weight: bold; }");
 
@@ -85,11 +85,11 @@ MainWindow::MainWindow(const std::vector<ui::PageFactory> &pages, QWidget *paren
         made.push_back(std::move(result.page));
     }
     for (std::unique_ptr<ui::Page> &page : made)
-        add_page(std::move(page));
+        addPage(std::move(page));
 
     if (tabs->count() > 0)
         tabs->setCurrentIndex(0);
-    const PageSize first = page_size(kind_of_tab(0));
+    const PageSize first = pageSize(kindOfTab(0));
     resize(first.size);
     setMinimumSize(first.minimum);
 
@@ -122,7 +122,7 @@ ui::PageHost MainWindow::pageHost()
     return host;
 }
 
-void MainWindow::add_page(std::unique_ptr<ui::Page> page)
+void MainWindow::addPage(std::unique_ptr<ui::Page> page)
 {
     if (!page)
         return;
@@ -134,12 +134,12 @@ void MainWindow::add_page(std::unique_ptr<ui::Page> page)
     tabs->insertTab(index, page->widget(), page->title());
     if (QTabWidget *formTabs = page->formTabs()) {
         connect(formTabs, &QTabWidget::currentChanged, this, &MainWindow::update_tabwidget_font);
-        formTabs->tabBar()->setStyleSheet(form_tab_style);
+        formTabs->tabBar()->setStyleSheet(formTabStyle);
     }
     m_pages.insert(at, std::move(page));
 }
 
-PageKind MainWindow::kind_of_tab(int idx) const
+PageKind MainWindow::kindOfTab(int idx) const
 {
     if (idx < 0 || static_cast<std::size_t>(idx) >= m_pages.size())
         return PageKind::Condition;
@@ -150,12 +150,12 @@ void MainWindow::on_tab_changed(int idx)
 {
     if (idx < 0 || static_cast<std::size_t>(idx) >= m_pages.size())
         return;
-    const PageSize page = page_size(kind_of_tab(idx));
+    const PageSize page = pageSize(kindOfTab(idx));
     setMinimumSize(page.minimum);
     if (page.fixed) {
         setFixedSize(page.size);
     } else {
-        setMaximumSize(no_limit, no_limit);
+        setMaximumSize(noLimit, noLimit);
         resize(page.size);
     }
     update_tab_font();
@@ -172,7 +172,7 @@ void MainWindow::update_tabwidget_font()
 {
     for (const std::unique_ptr<ui::Page> &page : m_pages) {
         if (QTabWidget *formTabs = page->formTabs())
-            formTabs->tabBar()->setStyleSheet(form_tab_style);
+            formTabs->tabBar()->setStyleSheet(formTabStyle);
     }
 }
 

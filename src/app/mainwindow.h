@@ -40,13 +40,13 @@ public:
 
     // Takes the page into a tab at the place of its kind and holds the page
     // for the window's lifetime.
-    void add_page(std::unique_ptr<ui::Page> page);
+    void addPage(std::unique_ptr<ui::Page> page);
 
     void on_tab_changed(int idx);
     void update_tab_font();
     void update_tabwidget_font();
 
-    PageKind kind_of_tab(int idx) const;
+    PageKind kindOfTab(int idx) const;
 
     // Opens the help viewer, reusing the one on show: at the first document
     // whose title holds `target_section` ("3.2"), scrolled to `anchor_id` (to

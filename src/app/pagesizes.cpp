@@ -3,7 +3,7 @@
 
 namespace kolmira::app {
 
-PageSize page_size(PageKind kind)
+PageSize pageSize(PageKind kind)
 {
     switch (kind) {
     case PageKind::Condition:

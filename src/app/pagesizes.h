@@ -17,6 +17,6 @@ struct PageSize
     bool fixed = false; // size, minimum and maximum all equal: not resizable
 };
 
-PageSize page_size(PageKind kind);
+PageSize pageSize(PageKind kind);
 
 } // namespace kolmira::app

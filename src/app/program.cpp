@@ -20,7 +20,7 @@
 
 namespace kolmira::app {
 
-int run_program(const std::function<void()> &beforeLoop)
+int runProgram(const std::function<void()> &beforeLoop)
 {
     const log::SetupResult logSetup = log::setup_logging();
     const log::Logger &logger = log::moduleLogger();
@@ -40,15 +40,15 @@ int run_program(const std::function<void()> &beforeLoop)
     QApplication app(argc, argv);
 
     ui::set_font(app);
-    app.setWindowIcon(QIcon(logo_path));
+    app.setWindowIcon(QIcon(logoPath));
 
     MainWindow window;
     window.setWindowTitle(QStringLiteral("Kolmira"));
     window.setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint
                           | Qt::WindowCloseButtonHint);
 
-    const QString eulaText = load_text_file(eula_path);
-    const QString privacyText = load_text_file(privacy_path);
+    const QString eulaText = load_text_file(eulaPath);
+    const QString privacyText = load_text_file(privacyPath);
 
     std::unique_ptr<FirstRunWizard> wizard;
     if (check_first_run()) {
@@ -64,7 +64,7 @@ int run_program(const std::function<void()> &beforeLoop)
     // A drawing still being written when the last window closed gets the same
     // bounded time to finish as with the exit buttons; the pages it reports to
     // are then gone, so its signals go nowhere.
-    JobHolder::wait_all(exit_wait_msecs);
+    JobHolder::waitAll(exitWaitMsecs);
     return status;
 }
 

@@ -9,6 +9,6 @@ namespace kolmira::app {
 // Runs the whole program and answers its exit status. `beforeLoop` runs once
 // the first window is shown, right before the event loop starts; tests use it
 // to drive the program as a user would.
-int run_program(const std::function<void()> &beforeLoop = {});
+int runProgram(const std::function<void()> &beforeLoop = {});
 
 } // namespace kolmira::app

@@ -31,10 +31,10 @@ QString load_text_file(const QString &filePath)
 
 bool check_first_run()
 {
-    const QFileInfo info(agreement_record_path);
+    const QFileInfo info(agreementRecordPath);
     if (!info.exists())
         return true;
-    QFile file(agreement_record_path);
+    QFile file(agreementRecordPath);
     if (info.isDir() || !file.open(QIODevice::ReadOnly)) {
         log::moduleLogger().error(
             QStringLiteral("无法读取同意状态，将重新显示协议向导: ")
@@ -51,7 +51,7 @@ bool check_first_run()
     const QString content = decoder(bytes);
     if (decoder.hasError())
         return true;
-    return content != agreement_accepted_text;
+    return content != agreementAcceptedText;
 }
 
 } // namespace kolmira::app

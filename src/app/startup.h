@@ -8,11 +8,11 @@
 
 namespace kolmira::app {
 
-inline const QString logo_path = QStringLiteral("logo//main.png");
-inline const QString eula_path = QStringLiteral("LICENSE//EULA.txt");
-inline const QString privacy_path = QStringLiteral("PrivacyPolicy//隐私政策.txt");
-inline const QString agreement_record_path = QStringLiteral("LICENSE//agreement_accepted.txt");
-inline const QString agreement_accepted_text = QStringLiteral("accepted");
+inline const QString logoPath = QStringLiteral("logo//main.png");
+inline const QString eulaPath = QStringLiteral("LICENSE//EULA.txt");
+inline const QString privacyPath = QStringLiteral("PrivacyPolicy//隐私政策.txt");
+inline const QString agreementRecordPath = QStringLiteral("LICENSE//agreement_accepted.txt");
+inline const QString agreementAcceptedText = QStringLiteral("accepted");
 
 // The whole file as UTF-8 text, or a bracketed note of what went wrong.
 QString load_text_file(const QString &filePath);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolpages.h"
 
-#include "condition/pagefactory.h"
+#include "condition/page/pagefactory.h"
 
 namespace kolmira::app {
 

@@ -11,9 +11,9 @@
 
 namespace kolmira {
 
-void quit_program(int waitMsecs)
+void quitProgram(int waitMsecs)
 {
-    if (!JobHolder::wait_all(waitMsecs)) {
+    if (!JobHolder::waitAll(waitMsecs)) {
         log::moduleLogger().warning(QStringLiteral("退出时仍有后台任务未结束，程序直接退出"));
         std::fflush(nullptr);
         std::_Exit(0);

@@ -6,12 +6,12 @@ namespace kolmira {
 
 // How long the exit path waits for running worker jobs before it ends the
 // process anyway.
-inline constexpr int exit_wait_msecs = 15000;
+inline constexpr int exitWaitMsecs = 15000;
 
 // Ends the whole program, whatever windows are open. Running worker jobs get
 // a bounded time to finish first; a job still running after that is never
 // destroyed: the process then ends without unwinding (files are written through
 // QSaveFile, so a drawing cut short leaves the user's old file intact).
-void quit_program(int waitMsecs = exit_wait_msecs);
+void quitProgram(int waitMsecs = exitWaitMsecs);
 
 } // namespace kolmira

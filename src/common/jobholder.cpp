@@ -61,7 +61,7 @@ bool JobHolder::wait(int msecs) const
     return m_job->wait(QDeadlineTimer(std::max(0, msecs)));
 }
 
-bool JobHolder::wait_all(int msecs)
+bool JobHolder::waitAll(int msecs)
 {
     std::vector<JobHolder *> holders;
     {

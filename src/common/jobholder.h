@@ -34,7 +34,7 @@ public:
 
     // Waits for the jobs of every holder, sharing one time budget; answers
     // whether all have finished.
-    static bool wait_all(int msecs);
+    static bool waitAll(int msecs);
 
 private:
     QPointer<QThread> m_job;

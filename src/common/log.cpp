@@ -41,7 +41,7 @@ Hub &hub()
     return h;
 }
 
-SetupResult open_append(const QString &dir, const QString &fileName, std::unique_ptr<QFile> &out)
+SetupResult openAppend(const QString &dir, const QString &fileName, std::unique_ptr<QFile> &out)
 {
     SetupResult result;
     if (!QDir().mkpath(dir)) {
@@ -59,7 +59,7 @@ SetupResult open_append(const QString &dir, const QString &fileName, std::unique
     return result;
 }
 
-void write_line(QFile *file, const QString &line)
+void writeLine(QFile *file, const QString &line)
 {
     if (!file)
         return;
@@ -70,7 +70,7 @@ void write_line(QFile *file, const QString &line)
 
 } // namespace
 
-QString level_name(Level level)
+QString levelName(Level level)
 {
     switch (level) {
     case Level::Info:
@@ -83,15 +83,15 @@ QString level_name(Level level)
     return QStringLiteral("INFO");
 }
 
-QString format_record(Layout layout, const QDateTime &when, const QString &name, Level level,
-                      const QString &message)
+QString formatRecord(Layout layout, const QDateTime &when, const QString &name, Level level,
+                     const QString &message)
 {
     const QString sep = QStringLiteral(" - ");
     if (layout == Layout::WithoutName)
-        return when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + sep + level_name(level) + sep
+        return when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + sep + levelName(level) + sep
                + message;
     return when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss,zzz")) + sep + name + sep
-           + level_name(level) + sep + message;
+           + levelName(level) + sep + message;
 }
 
 void Logger::write(Level level, const QString &message) const
@@ -102,13 +102,13 @@ void Logger::write(Level level, const QString &message) const
     const auto it = h.separate.find(m_name);
     const bool ownFile = it != h.separate.end();
     const Layout layout = ownFile ? it->second.layout : Layout::WithName;
-    const QString line = format_record(layout, now, m_name, level, message);
+    const QString line = formatRecord(layout, now, m_name, level, message);
     if (h.console) {
         const QByteArray bytes = line.toUtf8();
         std::fprintf(stderr, "%s\n", bytes.constData());
         std::fflush(stderr);
     }
-    write_line(ownFile ? it->second.file.get() : h.mainSink.file.get(), line);
+    writeLine(ownFile ? it->second.file.get() : h.mainSink.file.get(), line);
 }
 
 const Logger &logger(const QString &name)
@@ -132,12 +132,12 @@ SetupResult setup_logging(const QString &dir)
     Hub &h = hub();
     std::lock_guard lock(h.mutex);
     if (!h.mainSetup)
-        h.mainSetup = open_append(dir, QStringLiteral("dcmain.log"), h.mainSink.file);
+        h.mainSetup = openAppend(dir, QStringLiteral("dcmain.log"), h.mainSink.file);
     return *h.mainSetup;
 }
 
-SetupResult setup_separate_log(const QString &loggerName, const QString &fileName, Layout layout,
-                               const QString &dir)
+SetupResult setupSeparateLog(const QString &loggerName, const QString &fileName, Layout layout,
+                             const QString &dir)
 {
     Hub &h = hub();
     std::lock_guard lock(h.mutex);
@@ -145,7 +145,7 @@ SetupResult setup_separate_log(const QString &loggerName, const QString &fileNam
         return *done;
     FileSink sink;
     sink.layout = layout;
-    const SetupResult result = open_append(dir, fileName, sink.file);
+    const SetupResult result = openAppend(dir, fileName, sink.file);
     // Even without a file the logger stays out of the main log: its records
     // then reach the console only, in its own layout.
     h.separate.insert_or_assign(loggerName, std::move(sink));
@@ -153,14 +153,14 @@ SetupResult setup_separate_log(const QString &loggerName, const QString &fileNam
     return result;
 }
 
-void set_console_enabled(bool on)
+void setConsoleEnabled(bool on)
 {
     Hub &h = hub();
     std::lock_guard lock(h.mutex);
     h.console = on;
 }
 
-void reset_for_tests()
+void resetForTests()
 {
     Hub &h = hub();
     std::lock_guard lock(h.mutex);

@@ -15,7 +15,7 @@ namespace kolmira::log {
 
 enum class Level { Info = 20, Warning = 30, Error = 40 };
 
-QString level_name(Level level);
+QString levelName(Level level);
 
 // Line layouts of the two kinds of log.
 enum class Layout {
@@ -23,8 +23,8 @@ enum class Layout {
     WithoutName // "2026-12-21 12:09:43 - INFO - text"
 };
 
-QString format_record(Layout layout, const QDateTime &when, const QString &name, Level level,
-                      const QString &message);
+QString formatRecord(Layout layout, const QDateTime &when, const QString &name, Level level,
+                     const QString &message);
 
 class Logger
 {
@@ -66,14 +66,14 @@ SetupResult setup_logging(const QString &dir = QStringLiteral("Log"));
 // Gives one logger its own file in "<dir>" and keeps its records out of the
 // main log. Called by the help viewer and the update check when they start;
 // a second call for the same logger changes nothing.
-SetupResult setup_separate_log(const QString &loggerName, const QString &fileName, Layout layout,
-                               const QString &dir = QStringLiteral("Log"));
+SetupResult setupSeparateLog(const QString &loggerName, const QString &fileName, Layout layout,
+                             const QString &dir = QStringLiteral("Log"));
 
 // Whether the console sink is on (it is by default). Tests silence it.
-void set_console_enabled(bool on);
+void setConsoleEnabled(bool on);
 
 // Closes every log file and forgets the configuration, so a test can set up
 // logging again in another folder.
-void reset_for_tests();
+void resetForTests();
 
 } // namespace kolmira::log

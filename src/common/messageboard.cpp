@@ -5,14 +5,14 @@
 
 namespace kolmira::board {
 
-QString status_line(const QString &mark, const QString &text)
+QString statusLine(const QString &mark, const QString &text)
 {
     return QStringLiteral("\n......") + mark + text + QStringLiteral("......");
 }
 
 QString stamped(const QString &text)
 {
-    return asctime_now() + text;
+    return asctimeNow() + text;
 }
 
 QString finding(int number, const QString &message)

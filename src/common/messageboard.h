@@ -15,7 +15,7 @@ inline const QString waiting = QStringLiteral("⏳");
 inline const QString prompt = QStringLiteral("⚠️");
 
 // "\n......" + mark + text + "......"
-QString status_line(const QString &mark, const QString &text);
+QString statusLine(const QString &mark, const QString &text);
 
 // The current local time in asctime layout followed by the text: outcome lines
 // and check results carry the time this way.

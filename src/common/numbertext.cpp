@@ -18,7 +18,7 @@ namespace {
 // vertical tab, form feed, carriage return) and every Unicode space or line
 // separator beyond ASCII (no-break space, ideographic space, ...). The ASCII
 // information separators U+001C to U+001F are not white space here.
-bool is_white(char32_t c)
+bool isWhite(char32_t c)
 {
     if (c < 0x80)
         return c == ' ' || (c >= 0x09 && c <= 0x0d);
@@ -29,12 +29,12 @@ bool is_white(char32_t c)
 // and every white space into a blank, then trimmed. Answers nothing when the
 // text holds any other character outside ASCII: no other character can be part
 // of a number.
-std::optional<std::string> ascii_form(const QString &text)
+std::optional<std::string> asciiForm(const QString &text)
 {
     std::string out;
     out.reserve(static_cast<std::size_t>(text.size()));
     for (const char32_t c : text.toUcs4()) {
-        if (is_white(c)) {
+        if (isWhite(c)) {
             out.push_back(' ');
         } else if (c < 0x80) {
             out.push_back(static_cast<char>(c));
@@ -51,7 +51,7 @@ std::optional<std::string> ascii_form(const QString &text)
     return out.substr(first, last - first + 1);
 }
 
-bool is_digit(char c)
+bool isDigit(char c)
 {
     return c >= '0' && c <= '9';
 }
@@ -59,18 +59,18 @@ bool is_digit(char c)
 // Reads digits with single underscores between them from s at pos into out
 // (without the underscores). Answers the number of digits read; a misplaced
 // underscore makes the whole run invalid (answers -1).
-int read_digits(const std::string &s, std::size_t &pos, std::string &out)
+int readDigits(const std::string &s, std::size_t &pos, std::string &out)
 {
     int count = 0;
     while (pos < s.size()) {
         const char c = s[pos];
-        if (is_digit(c)) {
+        if (isDigit(c)) {
             out.push_back(c);
             ++count;
             ++pos;
         } else if (c == '_') {
             // An underscore needs a digit on both sides.
-            if (count == 0 || pos + 1 >= s.size() || !is_digit(s[pos + 1]))
+            if (count == 0 || pos + 1 >= s.size() || !isDigit(s[pos + 1]))
                 return -1;
             ++pos;
         } else {
@@ -90,7 +90,7 @@ struct DecimalParts
     std::string expDigits;
 };
 
-std::optional<DecimalParts> parse_decimal(const std::string &s)
+std::optional<DecimalParts> parseDecimal(const std::string &s)
 {
     DecimalParts parts;
     std::size_t pos = 0;
@@ -98,15 +98,15 @@ std::optional<DecimalParts> parse_decimal(const std::string &s)
         parts.negative = s[pos] == '-';
         ++pos;
     }
-    const int intCount = read_digits(s, pos, parts.intDigits);
+    const int intCount = readDigits(s, pos, parts.intDigits);
     if (intCount < 0)
         return std::nullopt;
     int fracCount = 0;
     if (pos < s.size() && s[pos] == '.') {
         ++pos;
         // "1._5" is not a number: the underscore must follow a digit of the
-        // same run, which read_digits checks from the start of the run.
-        fracCount = read_digits(s, pos, parts.fracDigits);
+        // same run, which readDigits checks from the start of the run.
+        fracCount = readDigits(s, pos, parts.fracDigits);
         if (fracCount < 0)
             return std::nullopt;
     }
@@ -119,7 +119,7 @@ std::optional<DecimalParts> parse_decimal(const std::string &s)
             parts.negativeExponent = s[pos] == '-';
             ++pos;
         }
-        if (read_digits(s, pos, parts.expDigits) <= 0)
+        if (readDigits(s, pos, parts.expDigits) <= 0)
             return std::nullopt;
     }
     if (pos != s.size())
@@ -154,12 +154,12 @@ bool overflows(const DecimalParts &parts)
 
 } // namespace
 
-std::optional<double> to_number(const QString &text)
+std::optional<double> toNumber(const QString &text)
 {
-    const auto ascii = ascii_form(text);
+    const auto ascii = asciiForm(text);
     if (!ascii || ascii->empty())
         return std::nullopt;
-    const auto parts = parse_decimal(*ascii);
+    const auto parts = parseDecimal(*ascii);
     if (!parts)
         return std::nullopt;
 
@@ -197,12 +197,12 @@ std::optional<double> to_number(const QString &text)
 
 bool is_number(const QString &text)
 {
-    return to_number(text).has_value();
+    return toNumber(text).has_value();
 }
 
-std::optional<long long> to_whole_number(const QString &text)
+std::optional<long long> toWholeNumber(const QString &text)
 {
-    const auto ascii = ascii_form(text);
+    const auto ascii = asciiForm(text);
     if (!ascii || ascii->empty())
         return std::nullopt;
     std::size_t pos = 0;
@@ -214,7 +214,7 @@ std::optional<long long> to_whole_number(const QString &text)
     std::string digits;
     if (negative)
         digits.push_back('-');
-    if (read_digits(*ascii, pos, digits) <= 0 || pos != ascii->size())
+    if (readDigits(*ascii, pos, digits) <= 0 || pos != ascii->size())
         return std::nullopt;
     long long value = 0;
     const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value);
@@ -223,7 +223,7 @@ std::optional<long long> to_whole_number(const QString &text)
     return value;
 }
 
-QString shortest_text(double value)
+QString shortestText(double value)
 {
     if (std::isnan(value))
         return QStringLiteral("nan");
@@ -282,7 +282,7 @@ QString shortest_text(double value)
     return QString::fromLatin1(out.data(), static_cast<qsizetype>(out.size()));
 }
 
-double round_half_even(double value, int places)
+double roundHalfEven(double value, int places)
 {
     if (!std::isfinite(value))
         return value;
@@ -305,9 +305,9 @@ double round_half_even(double value, int places)
     return rounded;
 }
 
-QString rounded_text(double value, int places)
+QString roundedText(double value, int places)
 {
-    return shortest_text(round_half_even(value, places));
+    return shortestText(roundHalfEven(value, places));
 }
 
 } // namespace kolmira

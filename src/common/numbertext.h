@@ -19,7 +19,7 @@
 
 namespace kolmira {
 
-// Whether the whole text is a finite decimal number (see to_number).
+// Whether the whole text is a finite decimal number (see toNumber).
 bool is_number(const QString &text);
 
 // The value of the text, or nothing when it is not a finite decimal number.
@@ -29,26 +29,26 @@ bool is_number(const QString &text);
 // digits), optional white space. A single underscore may stand between two
 // digits. Any Unicode decimal digit counts as a digit. A magnitude too large
 // for a double is not a number; one too small reads as zero.
-std::optional<double> to_number(const QString &text);
+std::optional<double> toNumber(const QString &text);
 
 // The value of a whole decimal number: white space, an optional sign and digits
-// as for to_number, without decimal point or exponent. Nothing when the text is
+// as for toNumber, without decimal point or exponent. Nothing when the text is
 // not such a number or lies outside the range of long long.
-std::optional<long long> to_whole_number(const QString &text);
+std::optional<long long> toWholeNumber(const QString &text);
 
 // The shortest text that reads back to the same double, laid out with ".0"
 // after a whole value and in exponent form ("1e+16", "1.5e-07") when the
 // decimal exponent is below -4 or above 15. Non-finite values give "inf",
 // "-inf" and "nan".
-QString shortest_text(double value);
+QString shortestText(double value);
 
 // value rounded to the nearest multiple of 10^-places, an exact tie going to
 // the even last digit. Rounding works on the exact binary value, so 2.675
 // (stored just below 2.675) gives 2.67 and 0.125 (exact) gives 0.12.
 // Non-finite values come back unchanged; places below 0 count as 0.
-double round_half_even(double value, int places);
+double roundHalfEven(double value, int places);
 
-// shortest_text(round_half_even(value, places)): "663.325", "600.0", "0.062".
-QString rounded_text(double value, int places);
+// shortestText(roundHalfEven(value, places)): "663.325", "600.0", "0.062".
+QString roundedText(double value, int places);
 
 } // namespace kolmira

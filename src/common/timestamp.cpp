@@ -5,7 +5,7 @@
 
 namespace kolmira {
 
-QString asctime_text(const QDateTime &when)
+QString asctimeText(const QDateTime &when)
 {
     static constexpr std::array<const char *, 7> days{"Mon", "Tue", "Wed", "Thu",
                                                       "Fri", "Sat", "Sun"};
@@ -25,9 +25,9 @@ QString asctime_text(const QDateTime &when)
         .arg(d.year());
 }
 
-QString asctime_now()
+QString asctimeNow()
 {
-    return asctime_text(QDateTime::currentDateTime());
+    return asctimeText(QDateTime::currentDateTime());
 }
 
 } // namespace kolmira

@@ -9,7 +9,7 @@
 namespace kolmira {
 
 // English day and month names whatever the locale, as asctime prints them.
-QString asctime_text(const QDateTime &when);
-QString asctime_now();
+QString asctimeText(const QDateTime &when);
+QString asctimeNow();
 
 } // namespace kolmira

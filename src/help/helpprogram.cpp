@@ -12,7 +12,7 @@ namespace kolmira::help {
 
 void setupHelpLog()
 {
-    log::setup_separate_log(helpLoggerName, helpLogFile, log::Layout::WithName);
+    log::setupSeparateLog(helpLoggerName, helpLogFile, log::Layout::WithName);
 }
 
 HelpServices programHelpServices()

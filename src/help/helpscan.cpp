@@ -17,7 +17,7 @@ const QString equations_folder = QStringLiteral("Equations");
 // tree (a loop through a mount) from running away.
 constexpr int max_depth = 32;
 
-bool is_digit(char32_t c)
+bool isDigit(char32_t c)
 {
     return QChar::digitValue(c) >= 0;
 }
@@ -104,10 +104,10 @@ struct Walk
 QString _format_document_title(const QString &filename)
 {
     const QList<uint> cps = filename.toUcs4();
-    if (cps.isEmpty() || !is_digit(cps.first()) || !filename.contains(u'.'))
+    if (cps.isEmpty() || !isDigit(cps.first()) || !filename.contains(u'.'))
         return filename;
     qsizetype run = 0;
-    while (run < cps.size() && (is_digit(cps.at(run)) || cps.at(run) == u'.'))
+    while (run < cps.size() && (isDigit(cps.at(run)) || cps.at(run) == u'.'))
         ++run;
     if (run == cps.size())
         return filename;

@@ -13,7 +13,7 @@ namespace kolmira::help {
 
 namespace {
 
-bool is_white(char32_t c)
+bool isWhite(char32_t c)
 {
     // QChar's white space lacks the four information separators that Unicode
     // also counts.
@@ -108,9 +108,9 @@ QString trimSearchText(const QString &text)
     const std::u32string cps = code_points(text);
     std::size_t from = 0;
     std::size_t to = cps.size();
-    while (from < to && is_white(cps[from]))
+    while (from < to && isWhite(cps[from]))
         ++from;
-    while (to > from && is_white(cps[to - 1]))
+    while (to > from && isWhite(cps[to - 1]))
         --to;
     return from_code_points(cps, from, to);
 }

@@ -1517,23 +1517,22 @@ void TestMainDrawForm::sharedChoiceLists_data()
     };
     QTest::addColumn<QString>("box");
     QTest::addColumn<QStringList>("shared");
-    QTest::newRow("diameters") << u"comboBox_D"_s << texts(lists::column_diameters);
-    QTest::newRow("feed spacings") << u"comboBox_HF"_s << texts(lists::feed_plate_spacings);
-    QTest::newRow("manhole diameters") << u"comboBox_DR"_s << texts(lists::manhole_diameters);
-    QTest::newRow("manhole spacings") << u"comboBox_HR"_s << texts(lists::manhole_plate_spacings);
+    QTest::newRow("diameters") << u"comboBox_D"_s << texts(lists::columnDiameters);
+    QTest::newRow("feed spacings") << u"comboBox_HF"_s << texts(lists::feedPlateSpacings);
+    QTest::newRow("manhole diameters") << u"comboBox_DR"_s << texts(lists::manholeDiameters);
+    QTest::newRow("manhole spacings") << u"comboBox_HR"_s << texts(lists::manholePlateSpacings);
     for (int n = 1; n <= 5; ++n)
         QTest::addRow("DN of N%d", n)
-            << u"comboBox_tubeN%1_DN"_s.arg(n) << texts(lists::nominal_diameters);
-    QTest::newRow("lifting masses") << u"comboBox_DZ_W"_s << texts(lists::davit_lifting_masses);
-    QTest::newRow("arm lengths") << u"comboBox_DZ_S"_s << texts(lists::davit_arm_lengths_500);
+            << u"comboBox_tubeN%1_DN"_s.arg(n) << texts(lists::nominalDiameters);
+    QTest::newRow("lifting masses") << u"comboBox_DZ_W"_s << texts(lists::davitLiftingMasses);
+    QTest::newRow("arm lengths") << u"comboBox_DZ_S"_s << texts(lists::davitArmLengths500);
     QTest::newRow("service temperature")
-        << u"comboBox_DZ_useT"_s << texts(lists::davit_service_temperatures);
-    QTest::newRow("bolt sizes") << u"comboBox_anchor_bolt_spec"_s
-                                << texts(lists::anchor_bolt_sizes);
-    QTest::newRow("sheet sizes") << u"comboBox_sheetsize"_s << texts(lists::sheet_sizes);
-    QTest::newRow("pan types") << u"comboBox_syplx"_s << texts(lists::receiving_pan_types);
-    QTest::newRow("passes") << u"comboBox_yiliushu"_s << texts(lists::liquid_passes);
-    QTest::newRow("downcomers") << u"comboBox_jyglx"_s << texts(lists::downcomer_types);
+        << u"comboBox_DZ_useT"_s << texts(lists::davitServiceTemperatures);
+    QTest::newRow("bolt sizes") << u"comboBox_anchor_bolt_spec"_s << texts(lists::anchorBoltSizes);
+    QTest::newRow("sheet sizes") << u"comboBox_sheetsize"_s << texts(lists::sheetSizes);
+    QTest::newRow("pan types") << u"comboBox_syplx"_s << texts(lists::receivingPanTypes);
+    QTest::newRow("passes") << u"comboBox_yiliushu"_s << texts(lists::liquidPasses);
+    QTest::newRow("downcomers") << u"comboBox_jyglx"_s << texts(lists::downcomerTypes);
 }
 
 void TestMainDrawForm::sharedChoiceLists()

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The process-wide opener: what openFile and openUrl hand over, what they
 // answer, and the guard that keeps every test program off the desktop.
+#include "support/recordingopener.h"
+
 #include "UI/opener.h"
 
 #include <QDir>
@@ -10,26 +12,7 @@
 using namespace kolmira::ui;
 using namespace Qt::StringLiterals;
 
-namespace {
-
-// Puts a recorder in place for its lifetime.
-struct Recorder
-{
-    QList<QUrl> asked;
-    bool answer = true;
-    UrlOpener previous;
-
-    Recorder()
-    {
-        previous = setUrlOpener([this](const QUrl &url) {
-            asked << url;
-            return answer;
-        });
-    }
-    ~Recorder() { setUrlOpener(previous); }
-};
-
-} // namespace
+using Recorder = kolmira::test::RecordingOpener;
 
 class TestOpener : public QObject
 {

@@ -100,8 +100,8 @@ void TestResources::initTestCase()
 {
     // The pages may each register the collection; a second call must not
     // add anything.
-    kolmira::init_icon_resources();
-    kolmira::init_icon_resources();
+    kolmira::initIconResources();
+    kolmira::initIconResources();
 }
 
 void TestResources::collectionHoldsExactlyTheIcons()

@@ -107,9 +107,9 @@ class TestHelpNavigation : public QObject
                               PageKind::Graphical, PageKind::Shortcut}) {
             bool present = false;
             for (int i = 0; i < w.tabs->count(); ++i)
-                present = present || w.kind_of_tab(i) == kind;
+                present = present || w.kindOfTab(i) == kind;
             if (!present)
-                w.add_page(std::make_unique<StandInPage>(kind));
+                w.addPage(std::make_unique<StandInPage>(kind));
         }
         w.setHelpViewerFactory([this](QString *) {
             ++m_built;
@@ -127,7 +127,7 @@ class TestHelpNavigation : public QObject
 private slots:
     void initTestCase()
     {
-        log::set_console_enabled(false);
+        log::setConsoleEnabled(false);
         log::setup_logging();
     }
 
@@ -242,7 +242,7 @@ private slots:
     {
         // A page's own help title comes before the chapter of its kind.
         MainWindow w(std::vector<ui::PageFactory>{});
-        w.add_page(std::make_unique<StandInPage>(PageKind::Shortcut, u"6图解求理论板"_s));
+        w.addPage(std::make_unique<StandInPage>(PageKind::Shortcut, u"6图解求理论板"_s));
         prepare(w);
         w.show();
         w.tabs->setCurrentIndex(4);

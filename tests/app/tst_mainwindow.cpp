@@ -54,14 +54,14 @@ class TestMainWindow : public QObject
     {
         for (PageKind kind : allKinds) {
             if (!hasKind(w, kind))
-                w.add_page(std::make_unique<StandIn>(kind));
+                w.addPage(std::make_unique<StandIn>(kind));
         }
     }
 
     static bool hasKind(const MainWindow &w, PageKind kind)
     {
         for (int i = 0; i < w.tabs->count(); ++i)
-            if (w.kind_of_tab(i) == kind)
+            if (w.kindOfTab(i) == kind)
                 return true;
         return false;
     }
@@ -152,12 +152,12 @@ private slots:
     {
         MainWindow w(
             {standIn(PageKind::Shortcut), standIn(PageKind::Tray), standIn(PageKind::Condition)});
-        w.add_page(std::make_unique<StandIn>(PageKind::Graphical));
+        w.addPage(std::make_unique<StandIn>(PageKind::Graphical));
         QCOMPARE(w.tabs->count(), 4);
         const QList<PageKind> kinds{PageKind::Condition, PageKind::Tray, PageKind::Graphical,
                                     PageKind::Shortcut};
         for (int i = 0; i < kinds.size(); ++i) {
-            QCOMPARE(w.kind_of_tab(i), kinds[i]);
+            QCOMPARE(w.kindOfTab(i), kinds[i]);
             QCOMPARE(w.tabs->tabText(i), kolmira::ui::pageTitle(kinds[i]));
         }
         QCOMPARE(w.tabs->currentIndex(), 0);
@@ -182,7 +182,7 @@ private slots:
     {
         MainWindow w;
         QVERIFY(w.tabs->count() >= 1);
-        QCOMPARE(w.kind_of_tab(0), PageKind::Condition);
+        QCOMPARE(w.kindOfTab(0), PageKind::Condition);
         QWidget *page = w.tabs->widget(0);
         QCOMPARE(page->objectName(), QStringLiteral("centralwidget"));
         // The page reaches the main window as the top-level window of its widget.

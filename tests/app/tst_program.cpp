@@ -6,6 +6,8 @@
 
 #include "common/log.h"
 
+#include "support/startfoldertest.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -13,7 +15,6 @@
 #include <QRadioButton>
 #include <QSvgRenderer>
 #include <QSvgWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -23,7 +24,7 @@ using namespace kolmira::app;
 namespace {
 
 template<typename T>
-T *visible_top_level()
+T *visibleTopLevel()
 {
     for (QWidget *w : QApplication::topLevelWidgets()) {
         if (auto *t = qobject_cast<T *>(w); t && t->isVisible())
@@ -42,33 +43,11 @@ QByteArray read(const QString &path)
 
 // The whole start-up as the user meets it: the program runs its own event
 // loop, and timers look at the windows it shows.
-class TestProgram : public QObject
+class TestProgram : public test::StartFolderTest
 {
     Q_OBJECT
 
-    QString m_home;
-    std::unique_ptr<QTemporaryDir> m_dir;
-
 private slots:
-    void initTestCase()
-    {
-        m_home = QDir::currentPath();
-        log::set_console_enabled(false);
-    }
-
-    void init()
-    {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(QDir::setCurrent(m_dir->path()));
-        log::reset_for_tests();
-    }
-
-    void cleanup()
-    {
-        QDir::setCurrent(m_home);
-        m_dir.reset();
-    }
-
     void firstRunShowsWizardThenMainWindow()
     {
         QDir().mkpath(QStringLiteral("LICENSE"));
@@ -78,8 +57,8 @@ private slots:
         Qt::WindowFlags flags;
         const auto drive = [&] {
             QTimer::singleShot(50, [&] {
-                auto *wizard = visible_top_level<FirstRunWizard>();
-                wizardFirst = wizard && !visible_top_level<MainWindow>();
+                auto *wizard = visibleTopLevel<FirstRunWizard>();
+                wizardFirst = wizard && !visibleTopLevel<MainWindow>();
                 if (!wizard) {
                     QApplication::exit(7);
                     return;
@@ -89,8 +68,8 @@ private slots:
                 wizard->page_privacy->agree_radio->setChecked(true);
                 wizard->page_privacy->next_button->click();
                 QTimer::singleShot(50, [&] {
-                    auto *main = visible_top_level<MainWindow>();
-                    mainAfter = main && !visible_top_level<FirstRunWizard>();
+                    auto *main = visibleTopLevel<MainWindow>();
+                    mainAfter = main && !visibleTopLevel<FirstRunWizard>();
                     if (!main) {
                         QApplication::exit(8);
                         return;
@@ -101,21 +80,21 @@ private slots:
                 });
             });
         };
-        QCOMPARE(run_program(drive), 0);
+        QCOMPARE(runProgram(drive), 0);
         QVERIFY(wizardFirst);
         QVERIFY(mainAfter);
         QCOMPARE(title, QStringLiteral("Kolmira"));
         QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
         QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
         QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
-        QCOMPARE(read(agreement_record_path), QByteArray("accepted"));
+        QCOMPARE(read(agreementRecordPath), QByteArray("accepted"));
         QVERIFY(QFile::exists(QStringLiteral("Log/dcmain.log")));
     }
 
     void acceptedRecordGoesStraightToMainWindow()
     {
         QDir().mkpath(QStringLiteral("LICENSE"));
-        QFile record(agreement_record_path);
+        QFile record(agreementRecordPath);
         QVERIFY(record.open(QIODevice::WriteOnly));
         record.write("accepted");
         record.close();
@@ -123,8 +102,8 @@ private slots:
         bool pictureShown = false;
         const auto drive = [&] {
             QTimer::singleShot(50, [&] {
-                auto *main = visible_top_level<MainWindow>();
-                mainFirst = main && !visible_top_level<FirstRunWizard>();
+                auto *main = visibleTopLevel<MainWindow>();
+                mainFirst = main && !visibleTopLevel<FirstRunWizard>();
                 if (!main) {
                     QApplication::exit(9);
                     return;
@@ -136,7 +115,7 @@ private slots:
                 main->close();
             });
         };
-        QCOMPARE(run_program(drive), 0);
+        QCOMPARE(runProgram(drive), 0);
         QVERIFY(mainFirst);
         QVERIFY(pictureShown);
     }
@@ -145,14 +124,14 @@ private slots:
     {
         const auto drive = [] {
             QTimer::singleShot(50, [] {
-                if (auto *wizard = visible_top_level<FirstRunWizard>())
+                if (auto *wizard = visibleTopLevel<FirstRunWizard>())
                     wizard->close();
                 else
                     QApplication::exit(10);
             });
         };
-        QCOMPARE(run_program(drive), 0);
-        QVERIFY(!QFile::exists(agreement_record_path));
+        QCOMPARE(runProgram(drive), 0);
+        QVERIFY(!QFile::exists(agreementRecordPath));
     }
 };
 

@@ -3,9 +3,10 @@
 
 #include "common/log.h"
 
+#include "support/startfoldertest.h"
+
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace kolmira;
@@ -13,12 +14,9 @@ using namespace kolmira::app;
 
 // Every start-up path is relative to the working directory, so each test
 // works in a fresh temporary folder.
-class TestStartup : public QObject
+class TestStartup : public test::StartFolderTest
 {
     Q_OBJECT
-
-    QString m_home;
-    std::unique_ptr<QTemporaryDir> m_dir;
 
     static void write(const QString &path, const QByteArray &bytes)
     {
@@ -29,24 +27,6 @@ class TestStartup : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        m_home = QDir::currentPath();
-        log::set_console_enabled(false);
-    }
-
-    void init()
-    {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(QDir::setCurrent(m_dir->path()));
-    }
-
-    void cleanup()
-    {
-        QDir::setCurrent(m_home);
-        m_dir.reset();
-    }
-
     void firstRunDecision_data()
     {
         QTest::addColumn<QString>("record"); // "<absent>", "<folder>" or the content
@@ -66,11 +46,11 @@ private slots:
         QFETCH(QString, record);
         QFETCH(bool, showWizard);
         if (record == QLatin1String("<folder>"))
-            QVERIFY(QDir().mkpath(agreement_record_path));
+            QVERIFY(QDir().mkpath(agreementRecordPath));
         else if (record == QLatin1String("<bad-utf8>"))
-            write(agreement_record_path, QByteArray("accepted\xff"));
+            write(agreementRecordPath, QByteArray("accepted\xff"));
         else if (record != QLatin1String("<absent>"))
-            write(agreement_record_path, record.toUtf8());
+            write(agreementRecordPath, record.toUtf8());
         QCOMPARE(check_first_run(), showWizard);
     }
 
@@ -88,16 +68,16 @@ private slots:
         QFETCH(QString, setup);
         QFETCH(QString, expected);
         if (setup == QLatin1String("file"))
-            write(eula_path, expected.toUtf8());
-        QCOMPARE(load_text_file(eula_path), expected);
+            write(eulaPath, expected.toUtf8());
+        QCOMPARE(load_text_file(eulaPath), expected);
     }
 
     void unreadableTextFilesSayWhy()
     {
-        QVERIFY(QDir().mkpath(eula_path));
-        QVERIFY(load_text_file(eula_path).startsWith(QStringLiteral("[读取文件错误: ")));
-        write(privacy_path, QByteArray("\xc3\x28"));
-        const QString bad = load_text_file(privacy_path);
+        QVERIFY(QDir().mkpath(eulaPath));
+        QVERIFY(load_text_file(eulaPath).startsWith(QStringLiteral("[读取文件错误: ")));
+        write(privacyPath, QByteArray("\xc3\x28"));
+        const QString bad = load_text_file(privacyPath);
         QVERIFY(bad.startsWith(QStringLiteral("[读取文件错误: ")));
         QVERIFY(bad.endsWith(QLatin1Char(']')));
     }

@@ -4,11 +4,12 @@
 
 #include "common/log.h"
 
+#include "support/startfoldertest.h"
+
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace kolmira;
@@ -21,38 +22,21 @@ static void clickSwitch(QRadioButton *radio)
     QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(6, radio->height() / 2));
 }
 
-class TestWizard : public QObject
+class TestWizard : public test::StartFolderTest
 {
     Q_OBJECT
 
-    QString m_home;
-    std::unique_ptr<QTemporaryDir> m_dir;
-
     static QByteArray record()
     {
-        QFile f(agreement_record_path);
+        QFile f(agreementRecordPath);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
     }
 
 private slots:
-    void initTestCase()
-    {
-        m_home = QDir::currentPath();
-        log::set_console_enabled(false);
-    }
-
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(QDir::setCurrent(m_dir->path()));
-        log::reset_for_tests();
+        StartFolderTest::init();
         QVERIFY(log::setup_logging().fileOpen);
-    }
-
-    void cleanup()
-    {
-        QDir::setCurrent(m_home);
-        m_dir.reset();
     }
 
     void pagesAndButtons()
@@ -69,7 +53,7 @@ private slots:
         WizardPage *privacy = wizard.page_privacy;
         QCOMPARE(wizard.current_page, 0);
         QVERIFY(eula->isVisible() && !privacy->isVisible());
-        QVERIFY(!eula->back_button);
+        QVERIFY(!eula->backButton);
         QVERIFY(!eula->next_button->isEnabled());
         QCOMPARE(eula->next_button->text(), QStringLiteral("下一步"));
         QCOMPARE(eula->agree_radio->text(),
@@ -90,9 +74,9 @@ private slots:
         QVERIFY(!eula->isVisible() && privacy->isVisible());
         QCOMPARE(privacy->next_button->text(), QStringLiteral("开始使用"));
         QVERIFY(!privacy->next_button->isEnabled());
-        QCOMPARE(privacy->back_button->text(), QStringLiteral("上一步"));
+        QCOMPARE(privacy->backButton->text(), QStringLiteral("上一步"));
 
-        QTest::mouseClick(privacy->back_button, Qt::LeftButton);
+        QTest::mouseClick(privacy->backButton, Qt::LeftButton);
         QCOMPARE(wizard.current_page, 0);
         QVERIFY(eula->agree_radio->isChecked() && eula->next_button->isEnabled());
 
@@ -118,7 +102,7 @@ private slots:
     void unwritableRecordIsLoggedAndMainWindowStillShown()
     {
         // A folder where the record should be: it cannot be written.
-        QVERIFY(QDir().mkpath(agreement_record_path));
+        QVERIFY(QDir().mkpath(agreementRecordPath));
         int shown = 0;
         FirstRunWizard wizard(QString(), QString(), [&] { ++shown; });
         wizard.show();
@@ -135,7 +119,7 @@ private slots:
     void existingRecordIsReplacedWhole()
     {
         QVERIFY(QDir().mkpath(QStringLiteral("LICENSE")));
-        QFile old(agreement_record_path);
+        QFile old(agreementRecordPath);
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write("something much longer than accepted\n");
         old.close();

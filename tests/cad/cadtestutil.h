@@ -1,64 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers for the CAD engine tests: the independent DXF checker (Debian's
-// python3-ezdxf) and a canonical description of entities for comparisons.
+// python3-ezdxf, from tests/support) and a description of everything the
+// engine keeps of an entity, for round-trip comparisons.
 #pragma once
+
+#include "support/ezdxf.h"
 
 #include "cad/cad.h"
 
-#include <QProcess>
 #include <QString>
 #include <QStringList>
 
 namespace kolmira::cad::test {
 
-inline bool ezdxfAvailable()
-{
-    static const bool available = [] {
-        QProcess p;
-        p.start(QStringLiteral("/usr/bin/python3"),
-                {QStringLiteral("-c"), QStringLiteral("import ezdxf")});
-        return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit
-               && p.exitCode() == 0;
-    }();
-    return available;
-}
-
-// Runs a Python script under Debian's interpreter; answers stdout, or a null
-// string when it failed (stderr in *error).
-inline QString runPython(const QString &script, const QStringList &args = {},
-                         QString *error = nullptr)
-{
-    QProcess p;
-    p.start(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-c"), script} + args);
-    if (!p.waitForFinished(300000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        if (error)
-            *error = QString::fromUtf8(p.readAllStandardError());
-        return {};
-    }
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-// "" when ezdxf's audit prints exactly "auditing file" + "No errors found."
-// for every file, else what it printed.
-inline QString auditProblems(const QStringList &files)
-{
-    QProcess p;
-    p.start(QStringLiteral("/usr/bin/python3"),
-            QStringList{QStringLiteral("-m"), QStringLiteral("ezdxf"), QStringLiteral("audit")}
-                + files);
-    if (!p.waitForFinished(300000))
-        return QStringLiteral("audit did not finish");
-    const QString out = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
-    QStringList lines = out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    QStringList bad;
-    for (const QString &l : lines)
-        if (!l.startsWith(QLatin1String("auditing file: "))
-            && l.trimmed() != QLatin1String("No errors found."))
-            bad << l;
-    if (lines.count(QStringLiteral("No errors found.")) != files.size())
-        bad << QStringLiteral("expected %1 clean reports in:\n%2").arg(files.size()).arg(out);
-    return bad.join(QLatin1Char('\n'));
-}
+// The independent DXF checker (tests/support).
+using kolmira::test::auditProblems;
+using kolmira::test::ezdxfAvailable;
+using kolmira::test::runPython;
 
 inline QString num(double v)
 {

@@ -83,10 +83,10 @@ private slots:
         QVERIFY(b.start(new GatedJob(gate)));
         QElapsedTimer timer;
         timer.start();
-        QVERIFY(!JobHolder::wait_all(150));
+        QVERIFY(!JobHolder::waitAll(150));
         QVERIFY(timer.elapsed() < 1000);
         gate = true;
-        QVERIFY(JobHolder::wait_all(5000));
+        QVERIFY(JobHolder::waitAll(5000));
         QTRY_VERIFY(!a.job() && !b.job());
     }
 
@@ -98,7 +98,7 @@ private slots:
             QThread::msleep(150);
             ran = true;
         })));
-        QTimer::singleShot(0, [] { quit_program(5000); });
+        QTimer::singleShot(0, [] { quitProgram(5000); });
         QElapsedTimer timer;
         timer.start();
         QCOMPARE(qApp->exec(), 0);
@@ -122,25 +122,25 @@ private slots:
     }
 };
 
-static int exit_child()
+static int exitChild()
 {
     int argc = 1;
     char name[] = "child";
     char *argv[] = {name, nullptr};
     QCoreApplication app(argc, argv);
-    kolmira::log::set_console_enabled(false);
+    kolmira::log::setConsoleEnabled(false);
     static std::atomic<bool> never{false};
     static JobHolder holder;
     holder.start(new GatedJob(never));
-    QTimer::singleShot(0, [] { quit_program(200); });
+    QTimer::singleShot(0, [] { quitProgram(200); });
     app.exec();
-    return 3; // not reached: quit_program ended the process
+    return 3; // not reached: quitProgram ended the process
 }
 
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsSet("KOLMIRA_EXIT_CHILD"))
-        return exit_child();
+        return exitChild();
     QCoreApplication app(argc, argv);
     TestJobHolder test;
     return QTest::qExec(&test, argc, argv);

@@ -28,8 +28,8 @@ private:
 private slots:
     void init()
     {
-        log::reset_for_tests();
-        log::set_console_enabled(false);
+        log::resetForTests();
+        log::setConsoleEnabled(false);
     }
 
     void recordLayouts_data()
@@ -58,8 +58,8 @@ private slots:
         QFETCH(int, level);
         QFETCH(QString, expected);
         const QDateTime when(QDate(2026, 3, 4), QTime(5, 6, 7, 89));
-        QCOMPARE(log::format_record(static_cast<log::Layout>(layout), when, QStringLiteral("module"),
-                                    static_cast<log::Level>(level), QStringLiteral("文本")),
+        QCOMPARE(log::formatRecord(static_cast<log::Layout>(layout), when, QStringLiteral("module"),
+                                   static_cast<log::Level>(level), QStringLiteral("文本")),
                  expected);
     }
 
@@ -69,14 +69,14 @@ private slots:
         const QString logDir = dir.filePath(QStringLiteral("Log"));
         QVERIFY(log::setup_logging(logDir).fileOpen);
         log::logger(QStringLiteral("module")).info(QStringLiteral("第一次"));
-        log::setup_separate_log(QStringLiteral("update_client"), QStringLiteral("update.log"),
-                                log::Layout::WithoutName, logDir);
+        log::setupSeparateLog(QStringLiteral("update_client"), QStringLiteral("update.log"),
+                              log::Layout::WithoutName, logDir);
         log::logger(QStringLiteral("update_client")).info(QStringLiteral("更新"));
         // A second configuration attempt changes nothing.
         QVERIFY(log::setup_logging(dir.filePath(QStringLiteral("elsewhere"))).fileOpen);
         log::logger(QStringLiteral("工艺条件图")).error(QStringLiteral("第二条"));
 
-        log::reset_for_tests(); // the next run of the program
+        log::resetForTests(); // the next run of the program
         QVERIFY(log::setup_logging(logDir).fileOpen);
         log::logger(QStringLiteral("module")).warning(QStringLiteral("第二次"));
 
@@ -152,12 +152,12 @@ private slots:
     {
         QFETCH(QDateTime, when);
         QFETCH(QString, expected);
-        QCOMPARE(asctime_text(when), expected);
+        QCOMPARE(asctimeText(when), expected);
     }
 
     void boardTexts()
     {
-        QCOMPARE(board::status_line(board::done, QStringLiteral("选择完成")),
+        QCOMPARE(board::statusLine(board::done, QStringLiteral("选择完成")),
                  QStringLiteral("\n......✅选择完成......"));
         QCOMPARE(board::finding(12, QStringLiteral("【主要尺寸】D不能为空")),
                  QStringLiteral("    ❌12.【主要尺寸】D不能为空"));

@@ -21,13 +21,13 @@ private slots:
     void negativeZeroKeepsItsSign();
     void wholeNumbers_data();
     void wholeNumbers();
-    void shortestText_data();
-    void shortestText();
+    void shortestTextOf_data();
+    void shortestTextOf();
     void shortestTextReadsBack();
-    void roundHalfEven_data();
-    void roundHalfEven();
-    void roundedText_data();
-    void roundedText();
+    void roundHalfEvenOf_data();
+    void roundHalfEvenOf();
+    void roundedTextOf_data();
+    void roundedTextOf();
 };
 
 void TestNumberText::acceptedNumbers_data()
@@ -67,7 +67,7 @@ void TestNumberText::acceptedNumbers()
     QFETCH(QString, text);
     QFETCH(double, value);
     QVERIFY(is_number(text));
-    const auto parsed = to_number(text);
+    const auto parsed = toNumber(text);
     QVERIFY(parsed.has_value());
     QCOMPARE(*parsed, value);
 }
@@ -115,15 +115,15 @@ void TestNumberText::rejectedTexts()
 {
     QFETCH(QString, text);
     QVERIFY(!is_number(text));
-    QVERIFY(!to_number(text).has_value());
+    QVERIFY(!toNumber(text).has_value());
 }
 
 void TestNumberText::negativeZeroKeepsItsSign()
 {
-    const auto zero = to_number(u"-0"_s);
+    const auto zero = toNumber(u"-0"_s);
     QVERIFY(zero.has_value());
     QVERIFY(std::signbit(*zero));
-    const auto tiny = to_number(u"-1e-400"_s);
+    const auto tiny = toNumber(u"-1e-400"_s);
     QVERIFY(tiny.has_value());
     QVERIFY(std::signbit(*tiny));
 }
@@ -156,13 +156,13 @@ void TestNumberText::wholeNumbers()
     QFETCH(QString, text);
     QFETCH(bool, accepted);
     QFETCH(qlonglong, value);
-    const auto parsed = to_whole_number(text);
+    const auto parsed = toWholeNumber(text);
     QCOMPARE(parsed.has_value(), accepted);
     if (accepted)
         QCOMPARE(*parsed, value);
 }
 
-void TestNumberText::shortestText_data()
+void TestNumberText::shortestTextOf_data()
 {
     QTest::addColumn<double>("value");
     QTest::addColumn<QString>("text");
@@ -187,11 +187,11 @@ void TestNumberText::shortestText_data()
     QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << u"nan"_s;
 }
 
-void TestNumberText::shortestText()
+void TestNumberText::shortestTextOf()
 {
     QFETCH(double, value);
     QFETCH(QString, text);
-    QCOMPARE(shortest_text(value), text);
+    QCOMPARE(shortestText(value), text);
 }
 
 void TestNumberText::shortestTextReadsBack()
@@ -207,13 +207,13 @@ void TestNumberText::shortestTextReadsBack()
                              std::numeric_limits<double>::min(),
                              std::numeric_limits<double>::max()};
     for (const double v : values) {
-        const auto back = to_number(shortest_text(v));
-        QVERIFY2(back.has_value(), qPrintable(shortest_text(v)));
+        const auto back = toNumber(shortestText(v));
+        QVERIFY2(back.has_value(), qPrintable(shortestText(v)));
         QCOMPARE(*back, v);
     }
 }
 
-void TestNumberText::roundHalfEven_data()
+void TestNumberText::roundHalfEvenOf_data()
 {
     QTest::addColumn<double>("value");
     QTest::addColumn<int>("places");
@@ -234,15 +234,15 @@ void TestNumberText::roundHalfEven_data()
     QTest::newRow("negative places count as none") << 2.6 << -1 << 3.0;
 }
 
-void TestNumberText::roundHalfEven()
+void TestNumberText::roundHalfEvenOf()
 {
     QFETCH(double, value);
     QFETCH(int, places);
     QFETCH(double, rounded);
-    QCOMPARE(round_half_even(value, places), rounded);
+    QCOMPARE(roundHalfEven(value, places), rounded);
 }
 
-void TestNumberText::roundedText_data()
+void TestNumberText::roundedTextOf_data()
 {
     QTest::addColumn<double>("value");
     QTest::addColumn<QString>("text");
@@ -257,11 +257,11 @@ void TestNumberText::roundedText_data()
     QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << u"nan"_s;
 }
 
-void TestNumberText::roundedText()
+void TestNumberText::roundedTextOf()
 {
     QFETCH(double, value);
     QFETCH(QString, text);
-    QCOMPARE(rounded_text(value, 3), text);
+    QCOMPARE(roundedText(value, 3), text);
 }
 
 QTEST_APPLESS_MAIN(TestNumberText)

@@ -1,100 +1,42 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Shared pieces of the drawing-job tests: a typical column, the templates of
-// the run folder in a scratch folder of the test, the independent DXF checker
-// and a census of a saved drawing.
+// Shared pieces of the drawing-job tests: a typical column and a census of a
+// saved drawing (the scratch run folder and the DXF checker are in
+// tests/support).
 #pragma once
 
-#include "condition/conditionparams.h"
-#include "condition/davitcatalogue.h"
-#include "condition/tubesize.h"
+#include "condition/check/davitcatalogue.h"
+#include "condition/check/tubesize.h"
+#include "condition/job/conditionparams.h"
+
+#include "support/ezdxf.h"
+#include "support/scratchfolder.h"
 
 #include "cad/cad.h"
 #include "cad/dxf.h"
 
-#include <QDir>
-#include <QFile>
 #include <QMap>
-#include <QProcess>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include <memory>
 
 namespace kolmira::condition::test {
 
-// The folder with the program's templates ("zelbo" inside it).
-inline QString run_dir()
+using kolmira::test::auditProblems;
+using kolmira::test::ezdxfAvailable;
+using kolmira::test::runTemplate;
+using kolmira::test::ScratchRunFolder;
+
+// The standard pipe of a nominal diameter.
+inline Nozzle standardNozzle(double nominal)
 {
-    const QByteArray env = qgetenv("KOLMIRA_RUN_DIR");
-    return env.isEmpty() ? QStringLiteral(KOLMIRA_RUN_DIR) : QString::fromLocal8Bit(env);
-}
-
-inline QString run_template(const QString &name = QStringLiteral("c - COPY.dxf"))
-{
-    return run_dir() + QStringLiteral("/zelbo/") + name;
-}
-
-// A scratch working folder holding a copy of the templates, entered for the
-// life of the object; the job finds "zelbo//c - COPY.dxf" in it.
-class ScratchRunFolder
-{
-public:
-    explicit ScratchRunFolder(bool withTemplates = true)
-        : m_previous(QDir::currentPath())
-    {
-        QDir dir(m_dir.path());
-        dir.mkpath(QStringLiteral("zelbo"));
-        if (withTemplates) {
-            for (const QString &name : {QStringLiteral("c - COPY.dxf"), QStringLiteral("c-tb.dxf"),
-                                        QStringLiteral("fig.dxf")})
-                QFile::copy(run_template(name), dir.filePath(QStringLiteral("zelbo/") + name));
-        }
-        QDir::setCurrent(m_dir.path());
-    }
-    ~ScratchRunFolder() { QDir::setCurrent(m_previous); }
-    ScratchRunFolder(const ScratchRunFolder &) = delete;
-    ScratchRunFolder &operator=(const ScratchRunFolder &) = delete;
-
-    QString path(const QString &name = QString()) const
-    {
-        return name.isEmpty() ? m_dir.path() : QDir(m_dir.path()).filePath(name);
-    }
-    QString templatePath() const { return path(QStringLiteral("zelbo/c - COPY.dxf")); }
-
-    // Rewrites the copied condition template with every occurrence of one
-    // text replaced (a record renamed, so that the job misses it).
-    bool rewriteTemplate(const QByteArray &from, const QByteArray &to) const
-    {
-        QFile file(templatePath());
-        if (!file.open(QIODevice::ReadOnly))
-            return false;
-        QByteArray data = file.readAll();
-        file.close();
-        if (!data.contains(from))
-            return false;
-        data.replace(from, to);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return false;
-        return file.write(data) == data.size();
-    }
-
-private:
-    QTemporaryDir m_dir;
-    QString m_previous;
-};
-
-inline void set_nozzle(double &DO, double &Th, double &DN, double nominal)
-{
-    const auto size = tube_size_for(nominal);
-    DN = nominal;
-    DO = size ? size->outside : nominal;
-    Th = size ? size->wall : 3;
+    const auto size = tubeSizeFor(nominal);
+    return {size ? size->outside : nominal, size ? size->wall : 3, nominal};
 }
 
 // The column of the default form: D 1200, 20 trays, feed on tray 10,
 // manholes on trays 3, 10 and 17, davit, walls and tray sketches shown.
-inline ConditionDiagramParams typical_column()
+inline ConditionDiagramParams typicalColumn()
 {
     ConditionDiagramParams p;
     p.D = 1200;
@@ -112,14 +54,11 @@ inline ConditionDiagramParams typical_column()
     p.H1 = 325;
     p.h1 = 25;
     p.N_RENKONG = {QStringLiteral("3"), QStringLiteral("10"), QStringLiteral("17")};
-    set_nozzle(p.N1_DO, p.N1_Th, p.N1_DN, 50);
-    set_nozzle(p.N2_DO, p.N2_Th, p.N2_DN, 80);
-    set_nozzle(p.N3_DO, p.N3_Th, p.N3_DN, 65);
-    set_nozzle(p.N4_DO, p.N4_Th, p.N4_DN, 200);
-    set_nozzle(p.N5_DO, p.N5_Th, p.N5_DN, 150);
+    p.nozzles = {standardNozzle(50), standardNozzle(80), standardNozzle(65), standardNozzle(200),
+                 standardNozzle(150)};
     p.checkBox_IF_noDZ_isChecked = false;
-    const DavitChoice davit = choose_davit(1200);
-    p.david_size = find_davit(davit.W, davit.S).value_or(DavitRecord{});
+    const DavitChoice davit = chooseDavit(1200);
+    p.david_size = findDavit(davit.W, davit.S).value_or(DavitRecord{});
     p.sheet_size = QStringLiteral("A2");
     p.anchor_bolt_spec = QStringLiteral("M48X5");
     p.tbcc.filled = true;
@@ -139,41 +78,6 @@ inline ConditionDiagramParams typical_column()
     p.tbcc.h02 = 40;
     p.bhsj = WallThicknesses::of(10, 12, 12, 12);
     return p;
-}
-
-inline bool ezdxf_available()
-{
-    static const bool available = [] {
-        QProcess p;
-        p.start(QStringLiteral("/usr/bin/python3"),
-                {QStringLiteral("-c"), QStringLiteral("import ezdxf")});
-        return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit
-               && p.exitCode() == 0;
-    }();
-    return available;
-}
-
-// "" when ezdxf's audit of the file reports no errors and applies no fixes,
-// else what it printed.
-inline QString audit_problems(const QString &file)
-{
-    QProcess p;
-    p.start(QStringLiteral("/usr/bin/python3"),
-            {QStringLiteral("-m"), QStringLiteral("ezdxf"), QStringLiteral("audit"), file});
-    if (!p.waitForFinished(300000))
-        return QStringLiteral("audit did not finish");
-    const QString out = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
-    QStringList bad;
-    int clean = 0;
-    for (const QString &line : out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        if (line.trimmed() == QLatin1String("No errors found."))
-            ++clean;
-        else if (!line.startsWith(QLatin1String("auditing file")))
-            bad << line;
-    }
-    if (clean != 1)
-        bad << QStringLiteral("no clean report in:\n") + out;
-    return bad.join(QLatin1Char('\n'));
 }
 
 // What a saved drawing holds, read back by the engine.

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The data check's rules over form values: numbering, messages, prompts,
 // board text and tab marks, without a window.
-#include "condition/checkrules.h"
+#include "condition/check/checkrules.h"
 
 #include <QtTest>
 
@@ -14,9 +14,9 @@ namespace {
 
 // A form that passes every rule: D 1200, 20 trays, feed on 10, manholes on
 // 3, 10 and 17, DN 100 nozzles.
-ConditionFormValues valid_form()
+ConditionFormValues validForm()
 {
-    ConditionFormValues v = initial_form_values();
+    ConditionFormValues v = initialFormValues();
     v.HT1 = v.HT2 = u"450"_s;
     v.HD = u"1000"_s;
     v.HB = u"1500"_s;
@@ -52,13 +52,13 @@ const QString NF_NP = u"【主要尺寸】进料板的位置NF不能大于实际
 const QString NF_one = u"【主要尺寸】进料板的位置NF不能小于1"_s;
 const QString lw1_nan = u"【塔板尺寸】精馏段堰长lw1含有非数字(或空)"_s;
 
-QString nozzle_nan(int n, bool outside)
+QString nozzleNan(int n, bool outside)
 {
     return u"【主要接管】接管N"_s + QString::number(n)
            + (outside ? u"外径中含有非数字(或空)"_s : u"壁厚中含有非数字(或空)"_s);
 }
 
-QStringList all_empty_findings()
+QStringList allEmptyFindings()
 {
     QStringList f{HT1_nan,
                   HT2_nan,
@@ -67,7 +67,7 @@ QStringList all_empty_findings()
                   u"【主要尺寸】裙座高度H2中含有非数字(或空)"_s,
                   list_nan};
     for (int n = 1; n <= 5; ++n)
-        f << nozzle_nan(n, true) << nozzle_nan(n, false);
+        f << nozzleNan(n, true) << nozzleNan(n, false);
     f << u"【塔板尺寸】精馏段降液管宽度Wd1含有非数字(或空)"_s
       << u"【塔板尺寸】提馏段降液管宽度Wd2含有非数字(或空)"_s << lw1_nan
       << u"【塔板尺寸】提馏段堰长lw2含有非数字(或空)"_s
@@ -107,13 +107,13 @@ void TestCheckRules::findings_data()
     QTest::addColumn<QStringList>("expected");
 
     auto row = [](const char *name, Edit edit, const QStringList &expected) {
-        ConditionFormValues v = valid_form();
+        ConditionFormValues v = validForm();
         edit(v);
         QTest::newRow(name) << v << expected;
     };
 
     row("valid form", [](ConditionFormValues &) {}, {});
-    QTest::newRow("all empty") << initial_form_values() << all_empty_findings();
+    QTest::newRow("all empty") << initialFormValues() << allEmptyFindings();
 
     // Lower bounds: at the limit a finding, just above none.
     row("HT1 90", [](ConditionFormValues &v) { v.HT1 = u"90"_s; },
@@ -257,7 +257,7 @@ void TestCheckRules::findings_data()
             v.HT2.clear();
             v.nozzleTh[2].clear();
         },
-        {HT2_nan, nozzle_nan(3, false)});
+        {HT2_nan, nozzleNan(3, false)});
 
     // The manhole list.
     row("empty list", [](ConditionFormValues &v) { v.manholeList.clear(); }, {list_nan});
@@ -341,50 +341,50 @@ void TestCheckRules::findings()
 {
     QFETCH(ConditionFormValues, form);
     QFETCH(QStringList, expected);
-    const CheckOutcome outcome = evaluate_check(form);
+    const CheckOutcome outcome = evaluateCheck(form);
     QCOMPARE(outcome.findings, expected);
     QCOMPARE(outcome.dataRight, expected.isEmpty());
 }
 
 void TestCheckRules::emptyFormReport()
 {
-    const CheckOutcome outcome = evaluate_check(initial_form_values());
+    const CheckOutcome outcome = evaluateCheck(initialFormValues());
     QVERIFY(!outcome.dataRight);
     QString lines;
-    const QStringList expected = all_empty_findings();
+    const QStringList expected = allEmptyFindings();
     QCOMPARE(expected.size(), 28);
     for (int i = 0; i < expected.size(); ++i)
         lines += u"    ❌"_s + QString::number(i + 1) + u"."_s + expected.at(i) + u"\n"_s;
     QCOMPARE(outcome.checkedMessage, lines);
     QCOMPARE(
-        check_report_text(outcome, u"Mon Dec  1 09:05:07 2026"_s),
+        checkReportText(outcome, u"Mon Dec  1 09:05:07 2026"_s),
         u"Mon Dec  1 09:05:07 2026\nℹ️数据检查完成,结果如下：\n"_s + lines
             + u"    ⚠️提示：【主要接管】接管的公称直径均为默认值,请确认"_s);
 }
 
 void TestCheckRules::validFormReport()
 {
-    const CheckOutcome outcome = evaluate_check(valid_form());
+    const CheckOutcome outcome = evaluateCheck(validForm());
     QVERIFY(outcome.dataRight);
     QVERIFY(outcome.prompts.isEmpty());
     // Without a prompt the text ends with the line break of the last line.
-    QCOMPARE(check_report_text(outcome, u"T"_s),
+    QCOMPARE(checkReportText(outcome, u"T"_s),
              u"T\nℹ️数据检查完成,结果如下：\n       ✅数据合理\n"_s);
 }
 
 void TestCheckRules::nozzleDefaultsPrompt()
 {
-    ConditionFormValues v = valid_form();
+    ConditionFormValues v = validForm();
     v.nozzleDN.fill(u"10"_s);
-    const CheckOutcome outcome = evaluate_check(v);
+    const CheckOutcome outcome = evaluateCheck(v);
     QVERIFY(outcome.dataRight); // a prompt is no finding
-    QCOMPARE(outcome.prompts, QStringList{nozzle_default_prompt});
-    QCOMPARE(check_report_text(outcome, u"T"_s),
+    QCOMPARE(outcome.prompts, QStringList{nozzleDefaultPrompt});
+    QCOMPARE(checkReportText(outcome, u"T"_s),
              u"T\nℹ️数据检查完成,结果如下：\n       ✅数据合理\n"_s
-                 + nozzle_default_prompt);
+                 + nozzleDefaultPrompt);
 
     v.nozzleDN[2] = u"15"_s;
-    QVERIFY(evaluate_check(v).prompts.isEmpty());
+    QVERIFY(evaluateCheck(v).prompts.isEmpty());
 }
 
 void TestCheckRules::davitPrompt_data()
@@ -404,23 +404,23 @@ void TestCheckRules::davitPrompt()
     QFETCH(double, D);
     QFETCH(bool, noDavit);
     QFETCH(bool, prompted);
-    ConditionFormValues v = valid_form();
+    ConditionFormValues v = validForm();
     v.D = D;
     v.lw1 = v.lw2 = u"300"_s; // below every diameter offered
     v.noDavit = noDavit;
-    const CheckOutcome outcome = evaluate_check(v);
+    const CheckOutcome outcome = evaluateCheck(v);
     QVERIFY(outcome.dataRight);
-    QCOMPARE(outcome.prompts.contains(davit_unsuitable_prompt), prompted);
+    QCOMPARE(outcome.prompts.contains(davitUnsuitablePrompt), prompted);
     QCOMPARE(outcome.marks[3], prompted ? TabMark::Changed : TabMark::Right);
 
     // Both prompts: the nozzle prompt first, one line each.
     v.nozzleDN.fill(u"10"_s);
-    const CheckOutcome both = evaluate_check(v);
+    const CheckOutcome both = evaluateCheck(v);
     if (prompted) {
-        QCOMPARE(both.prompts, (QStringList{nozzle_default_prompt, davit_unsuitable_prompt}));
-        QVERIFY(check_report_text(both, u"T"_s)
-                    .endsWith(u"✅数据合理\n"_s + nozzle_default_prompt + u"\n"_s
-                              + davit_unsuitable_prompt));
+        QCOMPARE(both.prompts, (QStringList{nozzleDefaultPrompt, davitUnsuitablePrompt}));
+        QVERIFY(checkReportText(both, u"T"_s)
+                    .endsWith(u"✅数据合理\n"_s + nozzleDefaultPrompt + u"\n"_s
+                              + davitUnsuitablePrompt));
     }
 }
 
@@ -430,31 +430,31 @@ void TestCheckRules::tabMarks_data()
     QTest::addColumn<QList<int>>("marks");
 
     constexpr int R = int(TabMark::Right), E = int(TabMark::Error), C = int(TabMark::Changed);
-    ConditionFormValues v = valid_form();
+    ConditionFormValues v = validForm();
     QTest::newRow("valid") << v << QList<int>{R, R, R, R, R, R};
     v.nozzleDN.fill(u"10"_s);
     QTest::newRow("default nozzles") << v << QList<int>{R, C, R, R, R, R};
     v.HT1.clear();
     QTest::newRow("main sizes wrong, default nozzles") << v << QList<int>{E, C, R, R, R, R};
-    v = valid_form();
+    v = validForm();
     v.HT1.clear();
     QTest::newRow("main sizes wrong") << v << QList<int>{E, R, R, R, R, R};
-    v = valid_form();
+    v = validForm();
     v.nozzleDO[0].clear();
     v.nozzleDN.fill(u"10"_s);
     QTest::newRow("nozzle wrong, default nozzles") << v << QList<int>{R, E, R, R, R, R};
-    v = valid_form();
+    v = validForm();
     v.Wd1.clear();
     v.skirtTh.clear();
     QTest::newRow("tray and wall wrong") << v << QList<int>{R, R, E, R, E, R};
-    QTest::newRow("all empty") << initial_form_values() << QList<int>{E, E, E, R, E, R};
+    QTest::newRow("all empty") << initialFormValues() << QList<int>{E, E, E, R, E, R};
 }
 
 void TestCheckRules::tabMarks()
 {
     QFETCH(ConditionFormValues, form);
     QFETCH(QList<int>, marks);
-    const CheckOutcome outcome = evaluate_check(form);
+    const CheckOutcome outcome = evaluateCheck(form);
     QList<int> actual;
     for (const TabMark mark : outcome.marks)
         actual << int(mark);
@@ -463,13 +463,13 @@ void TestCheckRules::tabMarks()
 
 void TestCheckRules::sectionTags()
 {
-    QCOMPARE(section_tag(0), u"【主要尺寸】"_s);
-    QCOMPARE(section_tag(1), u"【主要接管】"_s);
-    QCOMPARE(section_tag(2), u"【塔板尺寸】"_s);
-    QCOMPARE(section_tag(3), u"【附件】"_s);
-    QCOMPARE(section_tag(4), u"【壁厚设计】"_s);
-    QCOMPARE(section_tag(5), u"【绘图设置】"_s);
-    QCOMPARE(section_tag(6), QString());
+    QCOMPARE(sectionTag(0), u"【主要尺寸】"_s);
+    QCOMPARE(sectionTag(1), u"【主要接管】"_s);
+    QCOMPARE(sectionTag(2), u"【塔板尺寸】"_s);
+    QCOMPARE(sectionTag(3), u"【附件】"_s);
+    QCOMPARE(sectionTag(4), u"【壁厚设计】"_s);
+    QCOMPARE(sectionTag(5), u"【绘图设置】"_s);
+    QCOMPARE(sectionTag(6), QString());
 }
 
 QTEST_APPLESS_MAIN(TestCheckRules)

@@ -2,14 +2,16 @@
 // The condition-diagram page with its form: starting state, the derived fields
 // kept in step through the wired handlers, the data check on the board and the
 // tabs, the busy state and the save dialog.
-#include "condition/checkrules.h"
-#include "condition/conditionpage.h"
-#include "condition/pagehandlers.h"
+#include "condition/check/checkrules.h"
+#include "condition/page/conditionpage.h"
+#include "condition/page/pagehandlers.h"
 
-#include "UI/resourcesmanager.h"
+#include "support/conditionform.h"
+
 #include "common/log.h"
 
 #include "UI/main_draw_form.h"
+#include "UI/resourcesmanager.h"
 
 #include <QtTest>
 
@@ -19,21 +21,24 @@
 #include <memory>
 
 using namespace kolmira::condition;
+using kolmira::ResourcesManager;
+using kolmira::test::actionControls;
+using kolmira::test::fillValidForm;
 using namespace Qt::StringLiterals;
 
 namespace {
 
-QString picture_of(const QSvgWidget *widget)
+QString pictureOf(const QSvgWidget *widget)
 {
     return widget->property("picture").toString();
 }
 
-QImage icon_image(const QIcon &icon)
+QImage iconImage(const QIcon &icon)
 {
     return icon.pixmap(QSize(16, 16)).toImage();
 }
 
-QStringList items_of(const QComboBox *box)
+QStringList itemsOf(const QComboBox *box)
 {
     QStringList items;
     for (int i = 0; i < box->count(); ++i)
@@ -41,34 +46,7 @@ QStringList items_of(const QComboBox *box)
     return items;
 }
 
-// Every rule satisfied, nominal diameters changed from their defaults.
-void fill_valid_form(Ui::MAIN_DRAW &ui)
-{
-    ui.lineEdit_HT_1->setText(u"450"_s);
-    ui.lineEdit_HT_2->setText(u"450"_s);
-    ui.lineEdit_HD->setText(u"1000"_s);
-    ui.lineEdit_HB->setText(u"1500"_s);
-    ui.lineEdit_H2->setText(u"2000"_s);
-    ui.lineEdit_RK_FBU->setText(u"3,10,17"_s);
-    for (QComboBox *dn : {ui.comboBox_tubeN1_DN, ui.comboBox_tubeN2_DN, ui.comboBox_tubeN3_DN,
-                          ui.comboBox_tubeN4_DN, ui.comboBox_tubeN5_DN})
-        dn->setCurrentText(u"100"_s);
-    ui.lineEdit_Wd1->setText(u"100"_s);
-    ui.lineEdit_Wd2->setText(u"100"_s);
-    for (QLineEdit *field : {ui.lineEdit_hw1, ui.lineEdit_hw2})
-        field->setText(u"50"_s);
-    for (QLineEdit *field : {ui.lineEdit_h01, ui.lineEdit_h02})
-        field->setText(u"40"_s);
-    ui.lineEdit_cylinder_th->setText(u"10"_s);
-}
-
-QList<QWidget *> action_controls(Ui::MAIN_DRAW &ui)
-{
-    return {ui.pushButton_check, ui.pushButton_opendrawpic, ui.pushButton_draw,
-            ui.pushButton_exit,  ui.comboBox_sheetsize,     ui.pushButton_clean_input};
-}
-
-QList<bool> enabled_states(const QList<QWidget *> &widgets)
+QList<bool> enabledStates(const QList<QWidget *> &widgets)
 {
     QList<bool> states;
     for (const QWidget *w : widgets)
@@ -93,7 +71,7 @@ struct DialogRecorder
             caption = c;
             fileName = n;
             filter = f;
-            controlsDuringDialog = enabled_states(action_controls(ui));
+            controlsDuringDialog = enabledStates(actionControls(ui));
             return answer;
         };
     }
@@ -149,9 +127,9 @@ private:
 
 void TestConditionPage::initTestCase()
 {
-    kolmira::init_icon_resources();
-    kolmira::log::set_console_enabled(false);
-    QVERIFY(QFile::exists(picture::setup_err));
+    kolmira::initIconResources();
+    kolmira::log::setConsoleEnabled(false);
+    QVERIFY(QFile::exists(ResourcesManager::setup_err));
 }
 
 void TestConditionPage::init()
@@ -198,10 +176,10 @@ void TestConditionPage::startingState()
     QVERIFY(!ui->comboBox_DZ_S->isEnabled());
     QCOMPARE(ui->comboBox_DZ_W->currentText(), u"500"_s);
     QCOMPARE(ui->comboBox_DZ_S->currentText(), u"1000"_s);
-    QCOMPARE(picture_of(ui->label_tbsvg), picture::taban_lw_wd);
-    QCOMPARE(picture_of(ui->label_jygsvg), picture::taban_jyg1);
+    QCOMPARE(pictureOf(ui->label_tbsvg), ResourcesManager::taban_lw_wd);
+    QCOMPARE(pictureOf(ui->label_jygsvg), ResourcesManager::taban_jyg1);
     QVERIFY(ui->label_jygsvg->renderer()->isValid());
-    QCOMPARE(enabled_states(action_controls(*ui)), QList<bool>(6, true));
+    QCOMPARE(enabledStates(actionControls(*ui)), QList<bool>(6, true));
     QCOMPARE(m_page->state().conditiondiagram_path, QString());
 }
 
@@ -213,8 +191,8 @@ void TestConditionPage::startingStateWritesNothing()
         QCOMPARE(field->text(), QString());
     QCOMPARE(ui->lineEdit_RK_FBU->text(), QString());
     QCOMPARE(ui->plainTextEdit_messageboard->toPlainText(), QString());
-    const QImage start = icon_image(QIcon(u":/icon/icons/4_setup_start.svg"_s));
-    QCOMPARE(icon_image(ui->tabWidget->tabIcon(0)), start);
+    const QImage start = iconImage(QIcon(u":/icon/icons/4_setup_start.svg"_s));
+    QCOMPARE(iconImage(ui->tabWidget->tabIcon(0)), start);
 }
 
 void TestConditionPage::diameterDerivesHead_data()
@@ -273,7 +251,7 @@ void TestConditionPage::totalHeightFollowsInputs()
 
 void TestConditionPage::totalHeightStaysHonestOnBadLists()
 {
-    fill_valid_form(*ui);
+    fillValidForm(*ui);
     QVERIFY(ui->lineEdit_H->text() != u"输入不完整"_s);
     // A list that passes the numeric test but names no trays shows that the
     // input is incomplete instead of the height of the previous list.
@@ -472,18 +450,18 @@ void TestConditionPage::partnersFollowDiameter()
 void TestConditionPage::receivingPanPicture()
 {
     ui->checkBox_IF_jky->setChecked(false);
-    QCOMPARE(picture_of(ui->label_jygsvg), picture::taban_jyg1);
+    QCOMPARE(pictureOf(ui->label_jygsvg), ResourcesManager::taban_jyg1);
     ui->checkBox_IF_jky->setChecked(true);
-    QCOMPARE(picture_of(ui->label_jygsvg), picture::taban_jyg2);
+    QCOMPARE(pictureOf(ui->label_jygsvg), ResourcesManager::taban_jyg2);
     ui->checkBox_IF_jky->setChecked(false);
     ui->comboBox_syplx->setCurrentText(u"凹形"_s);
     QVERIFY(!ui->checkBox_IF_jky->isChecked());
     QVERIFY(!ui->checkBox_IF_jky->isEnabled());
-    QCOMPARE(picture_of(ui->label_jygsvg), picture::taban_jyg3);
+    QCOMPARE(pictureOf(ui->label_jygsvg), ResourcesManager::taban_jyg3);
     ui->comboBox_syplx->setCurrentText(u"平形"_s);
     QVERIFY(ui->checkBox_IF_jky->isChecked());
     QVERIFY(ui->checkBox_IF_jky->isEnabled());
-    QCOMPARE(picture_of(ui->label_jygsvg), picture::taban_jyg2);
+    QCOMPARE(pictureOf(ui->label_jygsvg), ResourcesManager::taban_jyg2);
     QVERIFY(ui->label_jygsvg->renderer()->isValid());
 }
 
@@ -573,7 +551,7 @@ void TestConditionPage::davitManualAndNone()
     QCOMPARE(ui->comboBox_DZ_S->count(), 14);
     QCOMPARE(ui->comboBox_DZ_S->currentText(), u"1000"_s);
     ui->comboBox_DZ_W->setCurrentText(u"500"_s);
-    QCOMPARE(items_of(ui->comboBox_DZ_S).size(), 26);
+    QCOMPARE(itemsOf(ui->comboBox_DZ_S).size(), 26);
     QCOMPARE(ui->comboBox_DZ_S->currentText(), u"800"_s);
     ui->comboBox_D->setCurrentText(u"3000"_s); // manual: W and S stay
     QCOMPARE(ui->comboBox_DZ_W->currentText(), u"500"_s);
@@ -621,7 +599,7 @@ void TestConditionPage::checkReportOnBoard()
     QVERIFY(board.endsWith(
         u"\n    ⚠️提示：【主要接管】接管的公称直径均为默认值,请确认"_s));
 
-    fill_valid_form(*ui);
+    fillValidForm(*ui);
     ui->pushButton_check->click();
     QVERIFY(m_page->state().is_data_right);
     QVERIFY(ui->plainTextEdit_messageboard->toPlainText().endsWith(
@@ -632,7 +610,7 @@ void TestConditionPage::checkReportOnBoard()
     ui->lineEdit_Wd1->setText(u"100"_s); // lw follows the new diameter anyway
     ui->pushButton_check->click();
     QVERIFY(m_page->state().is_data_right);
-    QVERIFY(ui->plainTextEdit_messageboard->toPlainText().endsWith(davit_unsuitable_prompt));
+    QVERIFY(ui->plainTextEdit_messageboard->toPlainText().endsWith(davitUnsuitablePrompt));
     ui->checkBox_IF_noDZ->click();
     ui->pushButton_check->click();
     QVERIFY(ui->plainTextEdit_messageboard->toPlainText().endsWith(u"✅数据合理\n"_s));
@@ -640,21 +618,21 @@ void TestConditionPage::checkReportOnBoard()
 
 void TestConditionPage::checkMarksTabs()
 {
-    const QImage right = icon_image(QIcon(picture::setup_right));
-    const QImage err = icon_image(QIcon(picture::setup_err));
-    const QImage changed = icon_image(QIcon(picture::setup_changed));
+    const QImage right = iconImage(QIcon(ResourcesManager::setup_right));
+    const QImage err = iconImage(QIcon(ResourcesManager::setup_err));
+    const QImage changed = iconImage(QIcon(ResourcesManager::setup_changed));
     QVERIFY(!right.isNull());
     QVERIFY(right != err && err != changed && right != changed);
     auto marks = [this] {
         QList<QImage> images;
         for (int i = 0; i < 6; ++i)
-            images << icon_image(ui->tabWidget->tabIcon(i));
+            images << iconImage(ui->tabWidget->tabIcon(i));
         return images;
     };
 
     ui->pushButton_check->click();
     QCOMPARE(marks(), (QList<QImage>{err, err, err, right, err, right}));
-    fill_valid_form(*ui);
+    fillValidForm(*ui);
     ui->pushButton_check->click();
     QCOMPARE(marks(), (QList<QImage>(6, right)));
     for (QComboBox *dn : {ui->comboBox_tubeN1_DN, ui->comboBox_tubeN2_DN, ui->comboBox_tubeN3_DN,
@@ -671,9 +649,9 @@ void TestConditionPage::checkMarksTabs()
 
 void TestConditionPage::busySwitchCountsNothing()
 {
-    const QList<QWidget *> controls = action_controls(*ui);
+    const QList<QWidget *> controls = actionControls(*ui);
     set_control_ifdisabled(*ui, 2);
-    QCOMPARE(enabled_states(controls), QList<bool>(6, false));
+    QCOMPARE(enabledStates(controls), QList<bool>(6, false));
     // Inputs, help buttons and tabs stay usable while busy.
     for (QWidget *w :
          QList<QWidget *>{ui->lineEdit_HT_1, ui->pushButton_how_H, ui->pushButton_how_set_kfbb,
@@ -681,19 +659,19 @@ void TestConditionPage::busySwitchCountsNothing()
         QVERIFY2(w->isEnabled(), qPrintable(w->objectName()));
     set_control_ifdisabled(*ui, 2);
     set_control_ifdisabled(*ui, 0);
-    QCOMPARE(enabled_states(controls), QList<bool>(6, true));
+    QCOMPARE(enabledStates(controls), QList<bool>(6, true));
     set_control_ifdisabled(*ui, 1);
-    QCOMPARE(enabled_states(controls), QList<bool>(6, false));
+    QCOMPARE(enabledStates(controls), QList<bool>(6, false));
 }
 
 void TestConditionPage::checkButtonLeavesBusyStateAlone()
 {
     set_control_ifdisabled(*ui, 2);
     m_page->pushbutton_check_on_clicked();
-    QCOMPARE(enabled_states(action_controls(*ui)), QList<bool>(6, false));
+    QCOMPARE(enabledStates(actionControls(*ui)), QList<bool>(6, false));
     set_control_ifdisabled(*ui, 0);
     ui->pushButton_check->click();
-    QCOMPARE(enabled_states(action_controls(*ui)), QList<bool>(6, true));
+    QCOMPARE(enabledStates(actionControls(*ui)), QList<bool>(6, true));
 }
 
 void TestConditionPage::drawWithWrongData()
@@ -716,12 +694,12 @@ void TestConditionPage::drawWithWrongData()
                 "\\.\\.\\.\\.\\.\\.❌数据检查不通过，不可以绘制\\.\\.\\.\\.\\.\\.$"_s)
                 .match(board)
                 .hasMatch());
-    QCOMPARE(enabled_states(action_controls(*ui)), QList<bool>(6, true));
+    QCOMPARE(enabledStates(actionControls(*ui)), QList<bool>(6, true));
 }
 
 void TestConditionPage::drawCancelledInSaveDialog()
 {
-    fill_valid_form(*ui);
+    fillValidForm(*ui);
     DialogRecorder recorder; // answers "": cancelled
     m_page->hooks().dialogs.saveFile = recorder.dialog(*ui);
     int started = 0;
@@ -738,7 +716,7 @@ void TestConditionPage::drawCancelledInSaveDialog()
     QCOMPARE(recorder.parent, ui->centralwidget->window());
     // Busy while the dialog is open, idle again afterwards.
     QCOMPARE(recorder.controlsDuringDialog, QList<bool>(6, false));
-    QCOMPARE(enabled_states(action_controls(*ui)), QList<bool>(6, true));
+    QCOMPARE(enabledStates(actionControls(*ui)), QList<bool>(6, true));
     QCOMPARE(started, 0);
     QCOMPARE(m_page->state().conditiondiagram_path, QString());
 
@@ -757,21 +735,21 @@ void TestConditionPage::drawCancelledInSaveDialog()
 
 void TestConditionPage::drawWithPathChosen()
 {
-    fill_valid_form(*ui);
+    fillValidForm(*ui);
     DialogRecorder recorder;
     recorder.answer = u"/tmp/out/工艺条件图.dxf"_s;
     m_page->hooks().dialogs.saveFile = recorder.dialog(*ui);
     QList<bool> controlsAtStart;
     QString pathAtStart;
     m_page->hooks().start_cad_thread = [&] {
-        controlsAtStart = enabled_states(action_controls(*ui));
+        controlsAtStart = enabledStates(actionControls(*ui));
         pathAtStart = m_page->state().conditiondiagram_path;
         return false; // no job: the request ends here
     };
     ui->pushButton_draw->click();
     QCOMPARE(pathAtStart, recorder.answer);
     QCOMPARE(controlsAtStart, QList<bool>(6, false));
-    QCOMPARE(enabled_states(action_controls(*ui)), QList<bool>(6, true));
+    QCOMPARE(enabledStates(actionControls(*ui)), QList<bool>(6, true));
     const QString board = ui->plainTextEdit_messageboard->toPlainText();
     QVERIFY(board.contains(
         u"\n......ℹ️选择保存位置......\n\n......✅选择完成......\n"_s));
@@ -781,19 +759,19 @@ void TestConditionPage::drawWithPathChosen()
 
 void TestConditionPage::startedJobKeepsPageBusy()
 {
-    fill_valid_form(*ui);
+    fillValidForm(*ui);
     DialogRecorder recorder;
     recorder.answer = u"/tmp/out/工艺条件图.dxf"_s;
     m_page->hooks().dialogs.saveFile = recorder.dialog(*ui);
     m_page->hooks().start_cad_thread = [] { return true; };
     ui->pushButton_draw->click();
     // The job's end signal, not the click, makes the page idle again.
-    QCOMPARE(enabled_states(action_controls(*ui)), QList<bool>(6, false));
+    QCOMPARE(enabledStates(actionControls(*ui)), QList<bool>(6, false));
 }
 
 void TestConditionPage::cancelForgetsEarlierPath()
 {
-    fill_valid_form(*ui);
+    fillValidForm(*ui);
     DialogRecorder recorder;
     recorder.answer = u"/tmp/a.dxf"_s;
     m_page->hooks().dialogs.saveFile = recorder.dialog(*ui);
@@ -811,12 +789,12 @@ void TestConditionPage::cancelForgetsEarlierPath()
 
 void TestConditionPage::drawSurvivesFailingStarter()
 {
-    fill_valid_form(*ui);
+    fillValidForm(*ui);
     m_page->hooks().dialogs.saveFile = [](QWidget *, const QString &, const QString &,
                                           const QString &) { return u"/tmp/c.dxf"_s; };
     m_page->hooks().start_cad_thread = []() -> bool { throw std::runtime_error("no template"); };
     ui->pushButton_draw->click();
-    QCOMPARE(enabled_states(action_controls(*ui)), QList<bool>(6, true));
+    QCOMPARE(enabledStates(actionControls(*ui)), QList<bool>(6, true));
 }
 
 void TestConditionPage::helpButtons()
@@ -844,7 +822,7 @@ void TestConditionPage::helpButtons()
 
 void TestConditionPage::cleanInput()
 {
-    fill_valid_form(*ui);
+    fillValidForm(*ui);
     ui->checkBox_IF_Thsame->setChecked(true);
     ui->pushButton_clean_input->click();
     for (QLineEdit *f :
@@ -857,7 +835,7 @@ void TestConditionPage::cleanInput()
     QCOMPARE(ui->lineEdit_lw1->text(), QString());
     QCOMPARE(ui->lineEdit_H->text(), u"输入不完整"_s);
     QCOMPARE(ui->lineEdit_H1->text(), u"325"_s);
-    QCOMPARE(ui->comboBox_tubeN1_DN->currentText(), u"100"_s);
+    QCOMPARE(ui->comboBox_tubeN1_DN->currentText(), u"50"_s);
 
     // Automatic manholes keep their list; the lw base clears the weir lengths.
     ui->checkBox_RKSK_NUMFBU->click();

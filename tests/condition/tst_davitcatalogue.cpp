@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "condition/davitcatalogue.h"
+#include "condition/check/davitcatalogue.h"
 
 #include "UI/main_draw_choices.h"
 
@@ -50,8 +50,8 @@ void TestDavitCatalogue::catalogueOrderAndKeys()
 
 void TestDavitCatalogue::firstAndLastRows()
 {
-    QCOMPARE(davit_key(500, 800), u"常温吊柱W=500 S=800"_s);
-    const auto first = find_davit(u"常温吊柱W=500 S=800"_s);
+    QCOMPARE(davitKey(500, 800), u"常温吊柱W=500 S=800"_s);
+    const auto first = findDavit(u"常温吊柱W=500 S=800"_s);
     QVERIFY(first);
     QCOMPARE(first->No, u"HG/T21639-1"_s);
     QCOMPARE(first->L, 3150.0);
@@ -67,7 +67,7 @@ void TestDavitCatalogue::firstAndLastRows()
     QCOMPARE(first->A17, 400.0);
     QCOMPARE(first->A25, 20.0);
 
-    const auto last = find_davit(1000, 3000);
+    const auto last = findDavit(1000, 3000);
     QVERIFY(last);
     QCOMPARE(last->No, u"HG/T21639-40"_s);
     QCOMPARE(last->OD, 273.0);
@@ -102,7 +102,7 @@ void TestDavitCatalogue::rowsOfEachPipe()
     QFETCH(int, W);
     QFETCH(int, S);
     QFETCH(QList<double>, values);
-    const auto r = find_davit(W, S);
+    const auto r = findDavit(W, S);
     QVERIFY(r);
     const QList<double> actual{r->OD, r->R,   r->e,   r->l,   r->A2,  r->A4,  r->A5,  r->A7, r->A8,
                                r->A9, r->A10, r->A14, r->A16, r->A17, r->A18, r->A20, r->A24};
@@ -114,8 +114,8 @@ void TestDavitCatalogue::rowsOfEachPipe()
 
 void TestDavitCatalogue::sameOverhangDifferentMass()
 {
-    const auto light = find_davit(500, 1000);
-    const auto heavy = find_davit(1000, 1000);
+    const auto light = findDavit(500, 1000);
+    const auto heavy = findDavit(1000, 1000);
     QVERIFY(light && heavy);
     QCOMPARE(light->No, u"HG/T21639-3"_s);
     QCOMPARE(heavy->No, u"HG/T21639-27"_s);
@@ -128,26 +128,26 @@ void TestDavitCatalogue::sameOverhangDifferentMass()
 void TestDavitCatalogue::missingKeys_data()
 {
     QTest::addColumn<QString>("key");
-    QTest::newRow("W 1000, S 800") << davit_key(1000, 800);
-    QTest::newRow("W 1000, S 5000") << davit_key(1000, 5000);
-    QTest::newRow("W 1000, S 3200") << davit_key(1000, 3200);
-    QTest::newRow("S 0 of an unsuited diameter") << davit_key(500, 0);
+    QTest::newRow("W 1000, S 800") << davitKey(1000, 800);
+    QTest::newRow("W 1000, S 5000") << davitKey(1000, 5000);
+    QTest::newRow("W 1000, S 3200") << davitKey(1000, 3200);
+    QTest::newRow("S 0 of an unsuited diameter") << davitKey(500, 0);
     QTest::newRow("empty") << QString();
 }
 
 void TestDavitCatalogue::missingKeys()
 {
     QFETCH(QString, key);
-    QVERIFY(!find_davit(key).has_value());
+    QVERIFY(!findDavit(key).has_value());
 }
 
 void TestDavitCatalogue::lookupReturnsCopy()
 {
-    auto r = find_davit(500, 800);
+    auto r = findDavit(500, 800);
     QVERIFY(r);
     r->OD = 1;
     r->No = u"changed"_s;
-    const auto again = find_davit(500, 800);
+    const auto again = findDavit(500, 800);
     QCOMPARE(again->OD, 168.0);
     QCOMPARE(again->No, u"HG/T21639-1"_s);
 }
@@ -156,17 +156,17 @@ void TestDavitCatalogue::armLengthsMatchForm()
 {
     namespace choices = kolmira::ui::main_draw;
     QStringList light;
-    for (const int s : choices::davit_arm_lengths_500)
+    for (const int s : choices::davitArmLengths500)
         light << QString::number(s);
     QStringList heavy;
-    for (const int s : choices::davit_arm_lengths_1000)
+    for (const int s : choices::davitArmLengths1000)
         heavy << QString::number(s);
-    QCOMPARE(davit_arm_lengths(u"500"_s), light);
-    QCOMPARE(davit_arm_lengths(u"1000"_s), heavy);
+    QCOMPARE(davitArmLengths(u"500"_s), light);
+    QCOMPARE(davitArmLengths(u"1000"_s), heavy);
     QCOMPARE(light.size(), 26);
     QCOMPARE(heavy.size(), 14);
     // Any text but "500" is the heavy list, as the lifting-mass box has only two.
-    QCOMPARE(davit_arm_lengths(QString()), heavy);
+    QCOMPARE(davitArmLengths(QString()), heavy);
 }
 
 void TestDavitCatalogue::choiceByDiameter_data()
@@ -202,7 +202,7 @@ void TestDavitCatalogue::choiceByDiameter()
     QFETCH(int, D);
     QFETCH(int, W);
     QFETCH(int, S);
-    const DavitChoice choice = choose_davit(D);
+    const DavitChoice choice = chooseDavit(D);
     QCOMPARE(choice.W, W);
     QCOMPARE(choice.S, S);
     QCOMPARE(choice.fits(), S != 0);
@@ -210,10 +210,10 @@ void TestDavitCatalogue::choiceByDiameter()
 
 void TestDavitCatalogue::choiceAlwaysNamesARow()
 {
-    for (const int D : kolmira::ui::main_draw::column_diameters) {
-        const DavitChoice choice = choose_davit(D);
+    for (const int D : kolmira::ui::main_draw::columnDiameters) {
+        const DavitChoice choice = chooseDavit(D);
         if (choice.fits())
-            QVERIFY2(find_davit(choice.W, choice.S), qPrintable(QString::number(D)));
+            QVERIFY2(findDavit(choice.W, choice.S), qPrintable(QString::number(D)));
     }
 }
 

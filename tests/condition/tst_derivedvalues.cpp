@@ -2,10 +2,10 @@
 // The values the condition page derives from its inputs, without a form:
 // head heights, total height, the manhole list, nozzle sizes and the
 // weir-length / downcomer-width conversion.
-#include "condition/manholelist.h"
-#include "condition/totalheight.h"
-#include "condition/traysketch.h"
-#include "condition/tubesize.h"
+#include "condition/check/manholelist.h"
+#include "condition/check/totalheight.h"
+#include "condition/check/traysketch.h"
+#include "condition/check/tubesize.h"
 
 #include "UI/main_draw_choices.h"
 
@@ -17,7 +17,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The column of the worked example: 20 trays, feed on tray 10, three manholes.
-HeightInputs example_column()
+HeightInputs exampleColumn()
 {
     HeightInputs in;
     in.HT1 = u"400"_s;
@@ -45,8 +45,8 @@ class TestDerivedValues : public QObject
     Q_OBJECT
 
 private slots:
-    void standardHead_data();
-    void standardHead();
+    void standardHeadOf_data();
+    void standardHeadOf();
     void totalHeight_data();
     void totalHeight();
     void manholeViews();
@@ -62,7 +62,7 @@ private slots:
     void downcomerWidth();
 };
 
-void TestDerivedValues::standardHead_data()
+void TestDerivedValues::standardHeadOf_data()
 {
     QTest::addColumn<int>("D");
     QTest::addColumn<int>("h1");
@@ -74,12 +74,12 @@ void TestDerivedValues::standardHead_data()
     QTest::newRow("5000") << 5000 << 40 << 1290;
 }
 
-void TestDerivedValues::standardHead()
+void TestDerivedValues::standardHeadOf()
 {
     QFETCH(int, D);
     QFETCH(int, h1);
     QFETCH(int, H1);
-    const HeadHeights head = standard_head(D);
+    const HeadHeights head = standardHead(D);
     QCOMPARE(head.h1, h1);
     QCOMPARE(head.H1, H1);
 }
@@ -89,7 +89,7 @@ void TestDerivedValues::totalHeight_data()
     QTest::addColumn<HeightInputs>("inputs");
     QTest::addColumn<QString>("height");
 
-    const HeightInputs base = example_column();
+    const HeightInputs base = exampleColumn();
     // SR1 1, SR2 2, feed tray listed: 7 HT1, 9 HT2, 2 HR and one HF spacing.
     QTest::newRow("feed tray listed") << base << u"13525.0"_s;
 
@@ -111,7 +111,7 @@ void TestDerivedValues::totalHeight_data()
 
     HeightInputs blankFeed = base;
     blankFeed.manholeList = u"3, 10,17"_s;
-    QTest::newRow("blank inside the list") << blankFeed << incomplete_height_text;
+    QTest::newRow("blank inside the list") << blankFeed << incompleteHeightText;
 
     HeightInputs blankFirst = base;
     blankFirst.manholeList = u" 10,17"_s;
@@ -122,45 +122,45 @@ void TestDerivedValues::totalHeight_data()
 
     HeightInputs empty = base;
     empty.manholeList.clear();
-    QTest::newRow("empty list") << empty << incomplete_height_text;
+    QTest::newRow("empty list") << empty << incompleteHeightText;
     empty.NR = 0;
-    QTest::newRow("empty list, NR 0") << empty << incomplete_height_text;
+    QTest::newRow("empty list, NR 0") << empty << incompleteHeightText;
 
     HeightInputs count = base;
     count.NR = 2;
-    QTest::newRow("count differs from NR") << count << incomplete_height_text;
+    QTest::newRow("count differs from NR") << count << incompleteHeightText;
 
     HeightInputs first = base;
     first.manholeList = u"1,10,17"_s;
-    QTest::newRow("tray 1 listed") << first << incomplete_height_text;
+    QTest::newRow("tray 1 listed") << first << incompleteHeightText;
 
     HeightInputs letters = base;
     letters.HT1 = u"abc"_s;
-    QTest::newRow("letters") << letters << incomplete_height_text;
+    QTest::newRow("letters") << letters << incompleteHeightText;
 
     HeightInputs blankHT2 = base;
     blankHT2.HT2.clear();
-    QTest::newRow("empty spacing") << blankHT2 << incomplete_height_text;
+    QTest::newRow("empty spacing") << blankHT2 << incompleteHeightText;
 
     HeightInputs noFlange = base;
     noFlange.h1.clear();
-    QTest::newRow("no straight flange") << noFlange << incomplete_height_text;
+    QTest::newRow("no straight flange") << noFlange << incompleteHeightText;
 
     HeightInputs nan = base;
     nan.HD = u"nan"_s;
-    QTest::newRow("not-a-number word") << nan << incomplete_height_text;
+    QTest::newRow("not-a-number word") << nan << incompleteHeightText;
 
     HeightInputs infinite = base;
     infinite.HB = u"inf"_s;
-    QTest::newRow("infinity word") << infinite << incomplete_height_text;
+    QTest::newRow("infinity word") << infinite << incompleteHeightText;
 
     HeightInputs fraction = base;
     fraction.manholeList = u"3.5,10,17"_s;
-    QTest::newRow("fractional tray") << fraction << incomplete_height_text;
+    QTest::newRow("fractional tray") << fraction << incompleteHeightText;
 
     HeightInputs gap = base;
     gap.manholeList = u"3,,10"_s;
-    QTest::newRow("empty item") << gap << incomplete_height_text;
+    QTest::newRow("empty item") << gap << incompleteHeightText;
 
     HeightInputs decimalValue = base;
     decimalValue.HD = u"1000.25"_s;
@@ -171,22 +171,22 @@ void TestDerivedValues::totalHeight()
 {
     QFETCH(HeightInputs, inputs);
     QFETCH(QString, height);
-    QCOMPARE(total_height_text(inputs), height);
+    QCOMPARE(totalHeightText(inputs), height);
 }
 
 void TestDerivedValues::manholeViews()
 {
-    QCOMPARE(manhole_digit_text(u"3，10,17"_s), u"31017"_s);
-    QVERIFY(manhole_list_is_numeric(u"3，10,17"_s));
-    QVERIFY(!manhole_list_is_numeric(u"3, 10"_s));
-    QVERIFY(!manhole_list_is_numeric(QString()));
-    QVERIFY(!manhole_list_is_numeric(u",，"_s));
-    QVERIFY(manhole_list_is_numeric(u"3.5,10"_s));
+    QCOMPARE(manholeDigitText(u"3，10,17"_s), u"31017"_s);
+    QVERIFY(manholeListIsNumeric(u"3，10,17"_s));
+    QVERIFY(!manholeListIsNumeric(u"3, 10"_s));
+    QVERIFY(!manholeListIsNumeric(QString()));
+    QVERIFY(!manholeListIsNumeric(u",，"_s));
+    QVERIFY(manholeListIsNumeric(u"3.5,10"_s));
 
-    QCOMPARE(manhole_trimmed_items(u",3,,10，"_s), (QStringList{u"3"_s, QString(), u"10"_s}));
-    QCOMPARE(manhole_trimmed_items(u" 3,10 "_s), (QStringList{u" 3"_s, u"10 "_s}));
-    QCOMPARE(manhole_raw_items(u",1"_s), (QStringList{QString(), u"1"_s}));
-    QCOMPARE(manhole_raw_items(u"3，10"_s), (QStringList{u"3"_s, u"10"_s}));
+    QCOMPARE(manholeTrimmedItems(u",3,,10，"_s), (QStringList{u"3"_s, QString(), u"10"_s}));
+    QCOMPARE(manholeTrimmedItems(u" 3,10 "_s), (QStringList{u" 3"_s, u"10 "_s}));
+    QCOMPARE(manholeRawItems(u",1"_s), (QStringList{QString(), u"1"_s}));
+    QCOMPARE(manholeRawItems(u"3，10"_s), (QStringList{u"3"_s, u"10"_s}));
 }
 
 void TestDerivedValues::autoManholes_data()
@@ -215,7 +215,7 @@ void TestDerivedValues::autoManholes()
     QFETCH(int, NP);
     QFETCH(int, NF);
     QFETCH(QString, list);
-    QCOMPARE(manhole_list_text(auto_manhole_trays(NP, NF)), list);
+    QCOMPARE(manholeListText(autoManholeTrays(NP, NF)), list);
 }
 
 void TestDerivedValues::tubeSizes_data()
@@ -239,7 +239,7 @@ void TestDerivedValues::tubeSizes()
     QFETCH(double, DN);
     QFETCH(double, outside);
     QFETCH(double, wall);
-    const auto size = tube_size_for(DN);
+    const auto size = tubeSizeFor(DN);
     QVERIFY(size);
     QCOMPARE(size->outside, outside);
     QCOMPARE(size->wall, wall);
@@ -247,20 +247,20 @@ void TestDerivedValues::tubeSizes()
 
 void TestDerivedValues::tubeTableCoversForm()
 {
-    const auto &choices = kolmira::ui::main_draw::nominal_diameters;
+    const auto &choices = kolmira::ui::main_draw::nominalDiameters;
     QCOMPARE(tube_size().size(), choices.size());
     for (std::size_t i = 0; i < choices.size(); ++i)
         QCOMPARE(tube_size()[i].DN, double(choices[i]));
-    QVERIFY(!tube_size_for(12).has_value());
+    QVERIFY(!tubeSizeFor(12).has_value());
 }
 
 void TestDerivedValues::flanges()
 {
-    QVERIFY(has_standard_flange(10));
-    QVERIFY(has_standard_flange(1000));
+    QVERIFY(hasStandardFlange(10));
+    QVERIFY(hasStandardFlange(1000));
     for (const double dn : {1200.0, 1400.0, 1600.0, 1800.0, 2000.0})
-        QVERIFY(!has_standard_flange(dn));
-    QVERIFY(!has_standard_flange(12));
+        QVERIFY(!hasStandardFlange(dn));
+    QVERIFY(!hasStandardFlange(12));
 }
 
 void TestDerivedValues::weirLength_data()
@@ -276,9 +276,9 @@ void TestDerivedValues::weirLength_data()
     QTest::newRow("zero") << u"0"_s << 1200.0 << u"0.0"_s;
     QTest::newRow("D 1000, 500") << u"500"_s << 1000.0 << u"1000.0"_s;
     QTest::newRow("D 400, tiny") << u"0.0001"_s << 400.0 << u"0.4"_s;
-    QTest::newRow("beyond the diameter") << u"1300"_s << 1200.0 << no_real_solution_text;
-    QTest::newRow("negative") << u"-1"_s << 1200.0 << no_real_solution_text;
-    QTest::newRow("huge") << u"1e300"_s << 1200.0 << no_real_solution_text;
+    QTest::newRow("beyond the diameter") << u"1300"_s << 1200.0 << noRealSolutionText;
+    QTest::newRow("negative") << u"-1"_s << 1200.0 << noRealSolutionText;
+    QTest::newRow("huge") << u"1e300"_s << 1200.0 << noRealSolutionText;
     QTest::newRow("letters") << u"abc"_s << 1200.0 << QString();
     QTest::newRow("empty") << QString() << 1200.0 << QString();
     QTest::newRow("not-a-number word") << u"nan"_s << 1200.0 << QString();
@@ -290,7 +290,7 @@ void TestDerivedValues::weirLength()
     QFETCH(QString, Wd);
     QFETCH(double, D);
     QFETCH(QString, lw);
-    QCOMPARE(weir_length_text(Wd, D), lw);
+    QCOMPARE(weirLengthText(Wd, D), lw);
 }
 
 void TestDerivedValues::downcomerWidth_data()
@@ -303,7 +303,7 @@ void TestDerivedValues::downcomerWidth_data()
     QTest::newRow("-840") << u"-840"_s << 1200.0 << u"171.514"_s;
     QTest::newRow("diameter") << u"1200"_s << 1200.0 << u"600.0"_s;
     QTest::newRow("half a millimetre") << u"0.5"_s << 1200.0 << u"0.0"_s;
-    QTest::newRow("beyond the diameter") << u"1300"_s << 1200.0 << no_real_solution_text;
+    QTest::newRow("beyond the diameter") << u"1300"_s << 1200.0 << noRealSolutionText;
     QTest::newRow("letters") << u"x"_s << 1200.0 << QString();
 }
 
@@ -312,7 +312,7 @@ void TestDerivedValues::downcomerWidth()
     QFETCH(QString, lw);
     QFETCH(double, D);
     QFETCH(QString, Wd);
-    QCOMPARE(downcomer_width_text(lw, D), Wd);
+    QCOMPARE(downcomerWidthText(lw, D), Wd);
 }
 
 QTEST_APPLESS_MAIN(TestDerivedValues)

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Centre lines, dimensions, call-outs and the zoom of the condition diagram.
 
-#include "condition/draw_annotations.h"
+#include "condition/drawing/annotations.h"
 
 #include "draw_testdoc.h"
 

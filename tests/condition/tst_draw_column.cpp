@@ -2,8 +2,10 @@
 // The column's elements drawn into a model space, held against their tables
 // row by row: points, layers and drawing order.
 
-#include "condition/draw_column.h"
-#include "condition/drawingerror.h"
+#include "condition/check/exhaustholes.h"
+#include "condition/check/flanges.h"
+#include "condition/drawing/column.h"
+#include "condition/drawing/drawingerror.h"
 
 #include "UI/main_draw_choices.h"
 
@@ -393,8 +395,8 @@ void TestDrawColumn::nozzleFlangeFaceAt150PlusWall()
     const auto *outerFace = doc->modelSpace().item(5)->as<cad::Line>();
     QCOMPARE(outerFace->startPoint().x, 600.0 + 150 + 12);
     const auto *pipeSide = doc->modelSpace().item(4)->as<cad::Line>();
-    QCOMPARE(pipeSide->startPoint().x, 600.0 + 150 - falan_size(dn)->thickness_f + 12);
-    QCOMPARE(pipeSide->startPoint().y - pipeSide->endPoint().y, falan_size(dn)->do_f);
+    QCOMPARE(pipeSide->startPoint().x, 600.0 + 150 - falanSize(dn)->thickness_f + 12);
+    QCOMPARE(pipeSide->startPoint().y - pipeSide->endPoint().y, falanSize(dn)->do_f);
 }
 
 void TestDrawColumn::nozzleWithoutFlange_data()
@@ -433,13 +435,13 @@ void TestDrawColumn::flangeTable()
         QVERIFY(table[i - 1].do_f < table[i].do_f);
         QVERIFY(table[i - 1].thickness_f <= table[i].thickness_f);
     }
-    QCOMPARE(falan_size(10)->do_f, 75.0);
-    QCOMPARE(falan_size(10.0)->thickness_f, 12.0);
-    QCOMPARE(falan_size(100)->do_f, 210.0);
-    QCOMPARE(falan_size(600)->thickness_f, 32.0);
-    QCOMPARE(falan_size(1000)->do_f, 1175.0);
-    QVERIFY(!falan_size(1200));
-    QVERIFY(!falan_size(0));
+    QCOMPARE(falanSize(10)->do_f, 75.0);
+    QCOMPARE(falanSize(10.0)->thickness_f, 12.0);
+    QCOMPARE(falanSize(100)->do_f, 210.0);
+    QCOMPARE(falanSize(600)->thickness_f, 32.0);
+    QCOMPARE(falanSize(1000)->do_f, 1175.0);
+    QVERIFY(!falanSize(1200));
+    QVERIFY(!falanSize(0));
 }
 
 // ---------------------------------------------------------------- bottom pipe
@@ -599,9 +601,9 @@ void TestDrawColumn::boltTableLookup()
 void TestDrawColumn::boltTableMatchesForm()
 {
     const auto &table = bolt_specs();
-    QCOMPARE(table.size(), ui::main_draw::anchor_bolt_sizes.size());
+    QCOMPARE(table.size(), ui::main_draw::anchorBoltSizes.size());
     for (std::size_t i = 0; i < table.size(); ++i)
-        QCOMPARE(QStringView(table[i].key), QStringView(ui::main_draw::anchor_bolt_sizes[i]));
+        QCOMPARE(QStringView(table[i].key), QStringView(ui::main_draw::anchorBoltSizes[i]));
 
     // The default size, and the two rows where d4 equals d3.
     const AnchorBoltRecord m48 = get_anchor_bolt_size();

@@ -2,7 +2,7 @@
 // The davit's elevation, component by component, against the worked examples
 // of the first catalogue row; and the whole drawing for every row.
 
-#include "condition/draw_davit.h"
+#include "condition/drawing/davit.h"
 
 #include "draw_testdoc.h"
 
@@ -35,7 +35,7 @@ QString Lrel(double bx, double by, double dx1, double dy1, double dx2, double dy
 
 DavitRecord firstRow()
 {
-    const auto r = find_davit(u"常温吊柱W=500 S=800"_s);
+    const auto r = findDavit(u"常温吊柱W=500 S=800"_s);
     return r ? *r : DavitRecord{};
 }
 

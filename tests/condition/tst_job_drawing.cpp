@@ -4,12 +4,12 @@
 // drawing fails.
 #include "jobtestsupport.h"
 
-#include "condition/cadthread.h"
-#include "condition/columnheights.h"
-#include "condition/conditionscale.h"
-#include "condition/drawingerror.h"
-#include "condition/drawjob.h"
-#include "condition/drawjobsession.h"
+#include "condition/check/sheetscale.h"
+#include "condition/drawing/drawingerror.h"
+#include "condition/job/cadthread.h"
+#include "condition/job/columnheights.h"
+#include "condition/job/session.h"
+#include "condition/job/steps.h"
 
 #include "common/log.h"
 
@@ -30,7 +30,7 @@ Q_DECLARE_METATYPE(kolmira::condition::ConditionDiagramParams)
 
 namespace {
 
-QByteArray file_hash(const QString &path)
+QByteArray fileHash(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -38,15 +38,29 @@ QByteArray file_hash(const QString &path)
     return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
 }
 
-bool write_file(const QString &path, const QByteArray &data)
+bool writeFile(const QString &path, const QByteArray &data)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size();
 }
 
+// The frame of a 12 325 mm column (shell 10 000, skirt 2000, head 325).
+TitleBlockParams columnFrame(const QString &sheet, int SCfactor, const QStringList &manholes = {})
+{
+    return {.SCfactor = SCfactor,
+            .sheet_size = sheet,
+            .H_Cylinder = 10000,
+            .Ha = 2000,
+            .H1 = 325,
+            .H_TOTAL = 12325,
+            .N_RENKONG = manholes,
+            .nozzles = {{{57, 3.5, 50}, {89, 4, 80}, {76, 4, 65}, {219, 6, 200}, {168, 6, 150}}},
+            .D = 1200};
+}
+
 // A short column for walking the trays: ten trays, spacings that tell the
 // kinds apart.
-ConditionDiagramParams ten_trays(int N_FEED, const QStringList &manholes)
+ConditionDiagramParams tenTrays(int N_FEED, const QStringList &manholes)
 {
     ConditionDiagramParams p;
     p.D = 1200;
@@ -66,9 +80,9 @@ ConditionDiagramParams ten_trays(int N_FEED, const QStringList &manholes)
 }
 
 // The shell height as the closed formula counts it (2 <= N_FEED <= NP).
-double formula_height(const ConditionDiagramParams &p)
+double formulaHeight(const ConditionDiagramParams &p)
 {
-    const ColumnHeights h = column_heights(p);
+    const ColumnHeights h = columnHeights(p);
     const int N1 = p.N_FEED - 1;
     const int N2 = p.NP - N1;
     const int SR1 = h.SR1;
@@ -78,7 +92,7 @@ double formula_height(const ConditionDiagramParams &p)
     return (N1 - 1 - SR1) * p.HT1 + (N2 - SR2 - 1) * p.HT2 + p.HF + p.SR * p.HR + p.HD + p.HW;
 }
 
-bool is_placeholder(const QString &text)
+bool isPlaceholder(const QString &text)
 {
     static const QRegularExpression field(u"第[一二三四五六七八九十]+个"_s);
     return field.match(text).hasMatch();
@@ -110,8 +124,8 @@ private slots:
     void trayWalkMatchesFormula();
     void manholeNumbers();
 
-    void titleBlockFields_data();
-    void titleBlockFields();
+    void titleBlockFieldTexts_data();
+    void titleBlockFieldTexts();
     void titleBlockOnSheet_data();
     void titleBlockOnSheet();
     void titleBlockFieldMissing();
@@ -129,8 +143,8 @@ private slots:
 
 void TestJobDrawing::initTestCase()
 {
-    kolmira::log::set_console_enabled(false);
-    QVERIFY2(QFile::exists(run_template()), qPrintable(u"template missing: "_s + run_template()));
+    kolmira::log::setConsoleEnabled(false);
+    QVERIFY2(QFile::exists(runTemplate()), qPrintable(u"template missing: "_s + runTemplate()));
 }
 
 void TestJobDrawing::scaleChoice_data()
@@ -173,7 +187,7 @@ void TestJobDrawing::scaleChoice()
         QVERIFY2(choice.problem.contains(problemNames), qPrintable(choice.problem));
     } else {
         QVERIFY(choice.problem.isEmpty());
-        QCOMPARE(dimension_style_name(factor), u"jl1-"_s + QString::number(factor));
+        QCOMPARE(dimensionStyleName(factor), u"jl1-"_s + QString::number(factor));
     }
 }
 
@@ -228,8 +242,8 @@ void TestJobDrawing::trayWalk()
     QFETCH(double, feedGapLevel);
     QFETCH(QString, gaps);
 
-    const ConditionDiagramParams p = ten_trays(N_FEED, manholes);
-    const ColumnHeights h = column_heights(p);
+    const ConditionDiagramParams p = tenTrays(N_FEED, manholes);
+    const ColumnHeights h = columnHeights(p);
     QCOMPARE(h.trays.size(), std::size_t(10));
     QStringList shown;
     double level = -p.HD;
@@ -264,14 +278,14 @@ void TestJobDrawing::trayWalkMatchesFormula()
                                       {u" 8"_s, u"3"_s, u"19"_s, u"14"_s}};
     for (const QStringList &list : lists) {
         for (int NF = 2; NF <= 20; ++NF) {
-            ConditionDiagramParams p = ten_trays(NF, list);
+            ConditionDiagramParams p = tenTrays(NF, list);
             p.NP = 20;
-            const ColumnHeights h = column_heights(p);
-            QVERIFY2(std::abs(h.H_Cylinder - formula_height(p)) < 1e-9,
+            const ColumnHeights h = columnHeights(p);
+            QVERIFY2(std::abs(h.H_Cylinder - formulaHeight(p)) < 1e-9,
                      qPrintable(u"NF %1, list %2: walk %3, formula %4"_s.arg(NF)
                                     .arg(list.join(u','))
                                     .arg(h.H_Cylinder)
-                                    .arg(formula_height(p))));
+                                    .arg(formulaHeight(p))));
             const double formulaLevel = -p.HD - (h.N1 - 1 - h.SR1) * p.HT1 - h.SR1 * p.HR;
             QVERIFY(h.feedGapLevel);
             QCOMPARE(*h.feedGapLevel, formulaLevel);
@@ -281,19 +295,19 @@ void TestJobDrawing::trayWalkMatchesFormula()
 
 void TestJobDrawing::manholeNumbers()
 {
-    QCOMPARE(manhole_tray_numbers({u" 8"_s, u"3"_s, u"5"_s}), (QList<int>{3, 5, 8}));
-    QCOMPARE(manhole_tray_numbers({}), QList<int>{});
+    QCOMPARE(manholeTrayNumbers({u" 8"_s, u"3"_s, u"5"_s}), (QList<int>{3, 5, 8}));
+    QCOMPARE(manholeTrayNumbers({}), QList<int>{});
     for (const QString &bad : {u"3.0"_s, u"x"_s, u"1e3"_s, u"99999999999"_s}) {
-        QVERIFY_THROWS_EXCEPTION(DrawingError, manhole_tray_numbers({u"4"_s, bad}));
+        QVERIFY_THROWS_EXCEPTION(DrawingError, manholeTrayNumbers({u"4"_s, bad}));
         try {
-            manhole_tray_numbers({bad});
+            manholeTrayNumbers({bad});
         } catch (const DrawingError &e) {
             QVERIFY2(e.message().contains(bad), qPrintable(e.message()));
         }
     }
 }
 
-void TestJobDrawing::titleBlockFields_data()
+void TestJobDrawing::titleBlockFieldTexts_data()
 {
     QTest::addColumn<QStringList>("manholes");
     QTest::addColumn<int>("SCfactor");
@@ -314,16 +328,19 @@ void TestJobDrawing::titleBlockFields_data()
     QTest::newRow("scale") << three << 35 << u"第四个"_s << u"1:35"_s;
 }
 
-void TestJobDrawing::titleBlockFields()
+void TestJobDrawing::titleBlockFieldTexts()
 {
     QFETCH(QStringList, manholes);
     QFETCH(int, SCfactor);
     QFETCH(QString, placeholder);
     QFETCH(QString, text);
 
-    const QList<TitleBlockField> fields = title_block_fields(SCfactor, manholes, 57.0, 3.5, 50.0,
-                                                             89, 4, 80, 76, 4, 65, 219, 6, 200,
-                                                             168.3, 7.11, 150.0, 1200.0);
+    const QList<TitleBlockField> fields = titleBlockFields(
+        {.SCfactor = SCfactor,
+         .N_RENKONG = manholes,
+         .nozzles
+         = {{{57.0, 3.5, 50.0}, {89, 4, 80}, {76, 4, 65}, {219, 6, 200}, {168.3, 7.11, 150.0}}},
+         .D = 1200.0});
     QCOMPARE(fields.size(), 19);
     const QStringList order{u"第三十五个"_s, u"第二十五个"_s, u"第二十六个"_s, u"第二十七个"_s,
                             u"第二十八个"_s, u"第二十九个"_s, u"第十九个"_s,   u"第二十个"_s,
@@ -378,8 +395,7 @@ void TestJobDrawing::titleBlockOnSheet()
     ms.addMText({0, 0, 0}, 0, u"第四个"_s)->erase(); // erased texts are left alone
     cad::Text *unrelated = ms.addText(u"第 1 张"_s, {5, 5, 0}, 2);
 
-    set_tukuang_rep(SCfactor, 10000, 2000, 325, ms, doc, sheet, 12325, {u"3"_s}, 57, 3.5, 50, 89, 4,
-                    80, 76, 4, 65, 219, 6, 200, 168, 6, 150, 1200);
+    set_tukuang_rep(ms, doc, columnFrame(sheet, SCfactor, {u"3"_s}));
 
     QList<cad::TextEntity *> texts;
     int references = 0, circles = 0, lines = 0;
@@ -419,13 +435,9 @@ void TestJobDrawing::titleBlockFieldMissing()
     // A frame without the block of the sheet fails the drawing.
     cad::Document doc;
     QVERIFY_THROWS_EXCEPTION(cad::CadError,
-                             set_tukuang_rep(50, 10000, 2000, 325, doc.modelSpace(), doc, u"A2"_s,
-                                             12325, {}, 57, 3.5, 50, 89, 4, 80, 76, 4, 65, 219, 6,
-                                             200, 168, 6, 150, 1200));
+                             set_tukuang_rep(doc.modelSpace(), doc, columnFrame(u"A2"_s, 50)));
     QVERIFY_THROWS_EXCEPTION(DrawingError,
-                             set_tukuang_rep(50, 10000, 2000, 325, doc.modelSpace(), doc, u"A0"_s,
-                                             12325, {}, 57, 3.5, 50, 89, 4, 80, 76, 4, 65, 219, 6,
-                                             200, 168, 6, 150, 1200));
+                             set_tukuang_rep(doc.modelSpace(), doc, columnFrame(u"A0"_s, 50)));
 }
 
 void TestJobDrawing::finalScaling()
@@ -449,7 +461,7 @@ void TestJobDrawing::savedDrawing_data()
     QTest::addColumn<ConditionDiagramParams>("params");
     QTest::addColumn<int>("SCfactor");
 
-    const ConditionDiagramParams typical = typical_column();
+    const ConditionDiagramParams typical = typicalColumn();
     QTest::newRow("A2, everything") << typical << 35;
     ConditionDiagramParams a1 = typical;
     a1.sheet_size = u"A1"_s;
@@ -514,12 +526,12 @@ void TestJobDrawing::savedDrawing()
 
     ScratchRunFolder folder;
     const QString out = folder.path(u"工艺条件图.dxf"_s);
-    const DrawOutcome outcome = draw_condition_diagram(params, condition_template_path(), out);
+    const DrawOutcome outcome = drawConditionDiagram(params, conditionTemplatePath(), out);
     QVERIFY2(outcome.saved, qPrintable(outcome.reason));
     QCOMPARE(outcome.outputPath, out);
     QVERIFY(QFile::exists(out));
-    if (ezdxf_available())
-        QCOMPARE(audit_problems(out), QString());
+    if (ezdxfAvailable())
+        QCOMPARE(auditProblems(out), QString());
 
     const DrawingCensus c = census(out);
     for (const QString &layer : {u"设备轮廓线"_s, u"中心线"_s, u"标注"_s, u"文本"_s})
@@ -527,7 +539,7 @@ void TestJobDrawing::savedDrawing()
     QCOMPARE(c.byLayer.value(u"虚线"_s) > 0, !params.checkBox_IF_noDZ_isChecked);
     QCOMPARE(c.count(u"AcDbBlockReference"_s), params.tbcc.empty() ? params.NP : 0);
 
-    const ColumnHeights h = column_heights(params);
+    const ColumnHeights h = columnHeights(params);
     int manholesBetween = 0;
     for (const TrayPass &tray : h.trays)
         manholesBetween += tray.manholeBelow ? 1 : 0;
@@ -573,7 +585,7 @@ void TestJobDrawing::savedDrawing()
             QVERIFY2(c.dimensionTexts.contains(full(tray.gap)), qPrintable(full(tray.gap)));
 
     for (const QString &text : c.texts + c.calloutTexts)
-        QVERIFY2(!is_placeholder(text), qPrintable(text));
+        QVERIFY2(!isPlaceholder(text), qPrintable(text));
     QVERIFY2(c.texts.contains(u"1:"_s + QString::number(SCfactor)),
              qPrintable(c.texts.filter(QRegularExpression(u"^1:\\d+$"_s)).join(u' ')));
     QVERIFY(c.texts.contains(u"M1-"_s + QString::number(manholes)));
@@ -641,11 +653,11 @@ void TestJobDrawing::failures()
     QFETCH(QString, reasonHolds);
 
     ScratchRunFolder folder(kind != u"missing template");
-    ConditionDiagramParams params = typical_column();
+    ConditionDiagramParams params = typicalColumn();
     QString out = folder.path(u"old.dxf"_s);
     const QByteArray older = "0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n";
-    QVERIFY(write_file(out, older));
-    const QByteArray templateHash = file_hash(folder.templatePath());
+    QVERIFY(writeFile(out, older));
+    const QByteArray templateHash = fileHash(folder.templatePath());
 
     if (kind == u"missing style") {
         QVERIFY(folder.rewriteTemplate("jl1-35", "jl1-3x"));
@@ -657,7 +669,7 @@ void TestJobDrawing::failures()
     } else if (kind == u"missing layer") {
         QVERIFY(folder.rewriteTemplate("中心线", "中心轴"));
     } else if (kind == u"unwritable") {
-        QVERIFY(write_file(folder.path(u"afile"_s), "x"));
+        QVERIFY(writeFile(folder.path(u"afile"_s), "x"));
         out = folder.path(u"afile/out.dxf"_s);
     } else if (kind == u"too tall") {
         params.sheet_size = u"A3"_s;
@@ -680,24 +692,24 @@ void TestJobDrawing::failures()
     } else if (kind == u"tray template output") {
         out = u"zelbo/./c-tb.dxf"_s;
     } else if (kind == u"no flange") {
-        params.N3_DN = 1200;
+        params.N(3).DN = 1200;
     } else if (kind == u"manhole item") {
         params.N_RENKONG = {u"3.0"_s, u"10"_s, u"17"_s};
     } else if (kind == u"no path") {
         out.clear();
     }
-    const QByteArray templateAfterSetup = file_hash(folder.templatePath());
+    const QByteArray templateAfterSetup = fileHash(folder.templatePath());
 
-    const DrawOutcome outcome = draw_condition_diagram(params, condition_template_path(), out);
+    const DrawOutcome outcome = drawConditionDiagram(params, conditionTemplatePath(), out);
     QVERIFY(!outcome.saved);
     QVERIFY2(outcome.reason.contains(reasonHolds), qPrintable(outcome.reason));
-    QCOMPARE(file_hash(folder.path(u"old.dxf"_s)),
+    QCOMPARE(fileHash(folder.path(u"old.dxf"_s)),
              QCryptographicHash::hash(older, QCryptographicHash::Sha256));
     const QStringList files = kind == u"unwritable" ? QStringList{u"afile"_s, u"old.dxf"_s}
                                                     : QStringList{u"old.dxf"_s};
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files, QDir::Name), files);
     if (kind != u"missing template") {
-        QCOMPARE(file_hash(folder.templatePath()), templateAfterSetup);
+        QCOMPARE(fileHash(folder.templatePath()), templateAfterSetup);
         if (templateAfterSetup == templateHash)
             QCOMPARE(QDir(folder.path(u"zelbo"_s)).entryList(QDir::Files).size(), 3);
     }
@@ -706,12 +718,12 @@ void TestJobDrawing::failures()
 void TestJobDrawing::failureLogged()
 {
     ScratchRunFolder folder(false);
-    kolmira::log::reset_for_tests();
+    kolmira::log::resetForTests();
     QVERIFY(kolmira::log::setup_logging(u"Log"_s).fileOpen);
-    const DrawOutcome outcome = draw_condition_diagram(typical_column(), condition_template_path(),
-                                                       folder.path(u"x.dxf"_s));
+    const DrawOutcome outcome = drawConditionDiagram(typicalColumn(), conditionTemplatePath(),
+                                                     folder.path(u"x.dxf"_s));
     QVERIFY(!outcome.saved);
-    kolmira::log::reset_for_tests();
+    kolmira::log::resetForTests();
     QFile log(folder.path(u"Log/dcmain.log"_s));
     QVERIFY(log.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(log.readAll());
@@ -733,7 +745,7 @@ void TestJobDrawing::threadSignals()
     QFETCH(bool, withTemplate);
     ScratchRunFolder folder(withTemplate);
     const QString out = folder.path(u"t.dxf"_s);
-    CADThread job(typical_column(), out);
+    CADThread job(typicalColumn(), out);
     QStringList order;
     connect(
         &job, &CADThread::start_signal, this, [&] { order << u"start"_s; }, Qt::DirectConnection);

@@ -4,11 +4,14 @@
 // click to the job's end, and "查看结果" showing the last saved drawing.
 #include "jobtestsupport.h"
 
-#include "condition/cadthread.h"
-#include "condition/conditionpage.h"
-#include "condition/drawjobsession.h"
-#include "condition/pagefactory.h"
-#include "condition/startcadthread.h"
+#include "support/artifacts.h"
+#include "support/conditionform.h"
+
+#include "condition/job/cadthread.h"
+#include "condition/job/conditionjobs.h"
+#include "condition/job/session.h"
+#include "condition/page/conditionpage.h"
+#include "condition/page/pagefactory.h"
 
 #include "common/log.h"
 
@@ -25,57 +28,24 @@
 
 using namespace kolmira::condition;
 using namespace kolmira::condition::test;
+using kolmira::test::actionControls;
+using kolmira::test::fillValidForm;
 using namespace Qt::StringLiterals;
 namespace cad = kolmira::cad;
 
 namespace {
 
-// The defaults of the form plus what a user has to type: spacings, spaces,
-// skirt, nozzle sizes, tray sizes and the shell wall (the other walls follow).
-void fill_form(Ui::MAIN_DRAW &ui)
+bool allEnabled(Ui::MAIN_DRAW &ui)
 {
-    ui.lineEdit_HT_1->setText(u"450"_s);
-    ui.lineEdit_HT_2->setText(u"450"_s);
-    ui.lineEdit_HD->setText(u"1000"_s);
-    ui.lineEdit_HB->setText(u"1500"_s);
-    ui.lineEdit_H2->setText(u"2000"_s);
-    ui.lineEdit_RK_FBU->setText(u"3,10,17"_s);
-    const std::pair<QComboBox *, QString> nominal[] = {{ui.comboBox_tubeN1_DN, u"50"_s},
-                                                       {ui.comboBox_tubeN2_DN, u"80"_s},
-                                                       {ui.comboBox_tubeN3_DN, u"65"_s},
-                                                       {ui.comboBox_tubeN4_DN, u"200"_s},
-                                                       {ui.comboBox_tubeN5_DN, u"150"_s}};
-    for (const auto &[box, dn] : nominal)
-        box->setCurrentText(dn);
-    ui.lineEdit_Wd1->setText(u"150"_s);
-    ui.lineEdit_Wd2->setText(u"150"_s);
-    for (QLineEdit *field : {ui.lineEdit_hw1, ui.lineEdit_hw2})
-        field->setText(u"50"_s);
-    for (QLineEdit *field : {ui.lineEdit_h01, ui.lineEdit_h02})
-        field->setText(u"40"_s);
-    ui.lineEdit_cylinder_th->setText(u"10"_s);
-    for (QLineEdit *field : {ui.lineEdit_head_th1, ui.lineEdit_head_th2, ui.lineEdit_skirt_th})
-        if (field->text().isEmpty())
-            field->setText(u"12"_s);
-}
-
-QList<QWidget *> action_controls(Ui::MAIN_DRAW &ui)
-{
-    return {ui.pushButton_check, ui.pushButton_opendrawpic, ui.pushButton_draw,
-            ui.pushButton_exit,  ui.comboBox_sheetsize,     ui.pushButton_clean_input};
-}
-
-bool all_enabled(Ui::MAIN_DRAW &ui)
-{
-    for (QWidget *w : action_controls(ui))
+    for (QWidget *w : actionControls(ui))
         if (!w->isEnabled())
             return false;
     return true;
 }
 
-bool none_enabled(Ui::MAIN_DRAW &ui)
+bool noneEnabled(Ui::MAIN_DRAW &ui)
 {
-    for (QWidget *w : action_controls(ui))
+    for (QWidget *w : actionControls(ui))
         if (w->isEnabled())
             return false;
     return true;
@@ -87,7 +57,7 @@ QString board(Ui::MAIN_DRAW &ui)
 }
 
 // "Mon Dec  1 09:05:07 2026" followed by the text, as the board's last lines.
-bool ends_with_stamped(const QString &boardText, const QString &line)
+bool endsWithStamped(const QString &boardText, const QString &line)
 {
     static const QRegularExpression stamp(
         u"(Mon|Tue|Wed|Thu|Fri|Sat|Sun) (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) [ 1-3]\\d \\d\\d:\\d\\d:\\d\\d \\d{4}$"_s);
@@ -188,8 +158,8 @@ private:
 
 void TestJobPage::initTestCase()
 {
-    kolmira::log::set_console_enabled(false);
-    QVERIFY2(QFile::exists(run_template()), qPrintable(u"template missing: "_s + run_template()));
+    kolmira::log::setConsoleEnabled(false);
+    QVERIFY2(QFile::exists(runTemplate()), qPrintable(u"template missing: "_s + runTemplate()));
 }
 
 void TestJobPage::init()
@@ -202,7 +172,7 @@ void TestJobPage::init()
     QVERIFY(m_page && m_page->isReady());
     m_jobs = m_page->findChild<ConditionJobs *>();
     QVERIFY(m_jobs);
-    QCOMPARE(install_condition_jobs(*m_page), m_jobs.data());
+    QCOMPARE(installConditionJobs(*m_page), m_jobs.data());
     m_dialogAnswer = m_folder->path(u"工艺条件图.dxf"_s);
     m_page->hooks().dialogs.saveFile = [this](QWidget *, const QString &caption,
                                               const QString &name, const QString &) {
@@ -219,14 +189,14 @@ void TestJobPage::init()
             w->setProperty("entities", doc ? doc->modelSpace().count() : 0);
             return w;
         });
-    fill_form(m_page->ui());
+    fillValidForm(m_page->ui());
 }
 
 void TestJobPage::cleanup()
 {
     // Jobs still running end before the page goes.
-    m_page->state().cad_thread.wait(60000);
-    m_page->state().opendrawpic.wait(60000);
+    m_jobs->cad_thread.wait(60000);
+    m_jobs->opendrawpic.wait(60000);
     m_page.reset();
     m_folder.reset();
 }
@@ -257,17 +227,17 @@ void TestJobPage::drawEndToEnd()
 
     // The request's lines in order: passed check, start, outcome.
     const qsizetype passed = text.indexOf(u"......✅数据检查通过"_s);
-    const qsizetype started = text.indexOf(drawing_start_line());
+    const qsizetype started = text.indexOf(drawingStartLine());
     QVERIFY2(passed >= 0 && started > passed, qPrintable(text));
     QVERIFY(!text.contains(u"AutoCAD"_s));
-    QVERIFY2(ends_with_stamped(text, u"\n......✅绘制完成......"_s), qPrintable(text));
-    QVERIFY(all_enabled(ui));
+    QVERIFY2(endsWithStamped(text, u"\n......✅绘制完成......"_s), qPrintable(text));
+    QVERIFY(allEnabled(ui));
 
     const QString out = m_folder->path(u"工艺条件图.dxf"_s);
     QCOMPARE(m_jobs->lastSavedPath(), out);
     QVERIFY(QFile::exists(out));
-    if (ezdxf_available())
-        QCOMPARE(audit_problems(out), QString());
+    if (ezdxfAvailable())
+        QCOMPARE(auditProblems(out), QString());
 
     const DrawingCensus c = census(out);
     for (const QString &layer : {u"设备轮廓线"_s, u"中心线"_s, u"标注"_s, u"文本"_s, u"虚线"_s})
@@ -297,14 +267,7 @@ void TestJobPage::drawEndToEnd()
     for (const QString &t : c.texts)
         QVERIFY2(!field.match(t).hasMatch(), qPrintable(t));
 
-    const QByteArray artifacts = qgetenv("KOLMIRA_ARTIFACTS_DIR");
-    if (!artifacts.isEmpty()) {
-        const QString dir = QString::fromLocal8Bit(artifacts);
-        QDir().mkpath(dir);
-        const QString copy = QDir(dir).filePath(u"工艺条件图.dxf"_s);
-        QFile::remove(copy);
-        QVERIFY(QFile::copy(out, copy));
-    }
+    QVERIFY(kolmira::test::keepArtifact(out, u"工艺条件图.dxf"_s));
 }
 
 // From the click to the job's end the action controls stay disabled, and a
@@ -319,22 +282,22 @@ void TestJobPage::busyUntilTheJobEnds()
     ui.pushButton_draw->click();
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
-    QVERIFY(m_page->state().cad_thread.isRunning());
-    QVERIFY(none_enabled(ui));
-    QTRY_VERIFY(board(ui).endsWith(drawing_start_line()));
-    QVERIFY(none_enabled(ui));
+    QVERIFY(m_jobs->cad_thread.isRunning());
+    QVERIFY(noneEnabled(ui));
+    QTRY_VERIFY(board(ui).endsWith(drawingStartLine()));
+    QVERIFY(noneEnabled(ui));
 
-    QPointer<QThread> running = m_page->state().cad_thread.job();
-    m_jobs->start_cad_thread();
-    QCOMPARE(m_page->state().cad_thread.job(), running.data());
+    QPointer<QThread> running = m_jobs->cad_thread.job();
+    QVERIFY(!m_page->hooks().start_cad_thread());
+    QCOMPARE(m_jobs->cad_thread.job(), running.data());
     QVERIFY(board(ui).contains(u"......❌绘制失败：上一次绘制尚未结束，请稍后再试......"_s));
-    QVERIFY(none_enabled(ui));
+    QVERIFY(noneEnabled(ui));
 
     QVERIFY(held.release());
     QVERIFY(finished.wait(60000));
     QCOMPARE(finished.size(), 1);
     QCOMPARE(finished.first().first().toBool(), true);
-    QVERIFY(all_enabled(ui));
+    QVERIFY(allEnabled(ui));
     // The finished job is released.
     QTRY_VERIFY(running.isNull());
 }
@@ -393,9 +356,9 @@ void TestJobPage::failures()
     QVERIFY2(at >= 0 && text.endsWith(u"......"_s), qPrintable(text));
     const QString reason = text.mid(at + prefix.size(), text.size() - at - prefix.size() - 6);
     QVERIFY2(reason.contains(reasonHolds), qPrintable(reason));
-    QVERIFY2(ends_with_stamped(text, prefix + reason + u"......"_s), qPrintable(text));
-    QVERIFY(text.contains(drawing_start_line()));
-    QVERIFY(all_enabled(ui));
+    QVERIFY2(endsWithStamped(text, prefix + reason + u"......"_s), qPrintable(text));
+    QVERIFY(text.contains(drawingStartLine()));
+    QVERIFY(allEnabled(ui));
     QVERIFY(!QFile::exists(m_folder->path(u"second.dxf"_s)));
     QCOMPARE(m_jobs->lastSavedPath(), before);
     if (kind == u"template output") {
@@ -423,10 +386,10 @@ void TestJobPage::formThatCannotBeRead()
     QSignalSpy finished(m_jobs.data(), &ConditionJobs::drawingFinished);
     ui.pushButton_draw->click();
     QCoreApplication::processEvents();
-    QVERIFY(!m_page->state().cad_thread.job());
+    QVERIFY(!m_jobs->cad_thread.job());
     QVERIFY2(board(ui).contains(u"......❌绘制失败：板间距HT1“abc”不是数字......"_s),
              qPrintable(board(ui)));
-    QVERIFY(all_enabled(ui));
+    QVERIFY(allEnabled(ui));
     QCOMPARE(finished.size(), 0);
 }
 
@@ -437,11 +400,11 @@ void TestJobPage::viewBeforeAnyDrawing()
     const QString text = board(ui);
     QVERIFY2(text.contains(u"\n......⏳正在打开绘图结果(请勿进行其他操作)......"_s),
              qPrintable(text));
-    QVERIFY2(ends_with_stamped(text, u"\n......❌打开失败:未找到该文件......"_s), qPrintable(text));
+    QVERIFY2(endsWithStamped(text, u"\n......❌打开失败:未找到该文件......"_s), qPrintable(text));
     // The board was replaced by the start line: nothing before it remains.
     QCOMPARE(text.count(u'\n'), 3);
     QVERIFY(m_shown.isEmpty());
-    QVERIFY(all_enabled(ui));
+    QVERIFY(allEnabled(ui));
 }
 
 void TestJobPage::viewShowsLastSavedDrawing()
@@ -454,18 +417,18 @@ void TestJobPage::viewShowsLastSavedDrawing()
     m_dialogAnswer.clear();
     QVERIFY(!draw(2000));
     QVERIFY(ui.plainTextEdit_messageboard->toPlainText().contains(u"取消绘制"_s));
-    QVERIFY(all_enabled(ui));
+    QVERIFY(allEnabled(ui));
 
     QVERIFY(view());
     QCOMPARE(m_shown, QStringList{saved});
-    QVERIFY(ends_with_stamped(board(ui), u"\n......✅打开成功......"_s));
-    QVERIFY(all_enabled(ui));
+    QVERIFY(endsWithStamped(board(ui), u"\n......✅打开成功......"_s));
+    QVERIFY(allEnabled(ui));
     QVERIFY(m_jobs->viewerWindow());
 
     // The saved drawing removed: no file.
     QVERIFY(QFile::remove(saved));
     QVERIFY(!view());
-    QVERIFY(ends_with_stamped(board(ui), u"\n......❌打开失败:未找到该文件......"_s));
+    QVERIFY(endsWithStamped(board(ui), u"\n......❌打开失败:未找到该文件......"_s));
     QCOMPARE(m_shown.size(), 1);
 }
 
@@ -478,18 +441,18 @@ void TestJobPage::viewUnreadableDrawing()
     file.write("0\nSECTION\n2\nENTITIES\n0\nLINE\n10\nnot a number\n");
     file.close();
     QVERIFY(!view());
-    QVERIFY(ends_with_stamped(
+    QVERIFY(endsWithStamped(
         board(ui),
         u"\n......❌打开失败:可能有其他操作或文件不存在，请稍后或重启应用后再次绘制......"_s));
     QVERIFY(m_shown.isEmpty());
-    QVERIFY(all_enabled(ui));
+    QVERIFY(allEnabled(ui));
 }
 
 // The program's own viewer: a top-level window with the file's name.
 void TestJobPage::standardViewer()
 {
     QVERIFY(draw());
-    m_jobs->setDrawingViewer(standard_drawing_viewer());
+    m_jobs->setDrawingViewer(standardDrawingViewer());
     QVERIFY(view());
     QPointer<QWidget> window = m_jobs->viewerWindow();
     QVERIFY(window);

@@ -2,7 +2,7 @@
 #include "enginetestutil.h"
 #include "helptestutil.h"
 
-#include "condition/totalheight.h"
+#include "condition/check/totalheight.h"
 #include "help/helpscan.h"
 #include "help/helpsettings.h"
 #include "help/helpwindow.h"
@@ -161,7 +161,7 @@ private slots:
         in.HD = u"1000"_s;
         in.HB = u"1500"_s;
         in.H2 = u"3000"_s;
-        const condition::HeadHeights head = condition::standard_head(1200);
+        const condition::HeadHeights head = condition::standardHead(1200);
         in.H1 = QString::number(head.H1);
         in.h1 = QString::number(head.h1);
         in.manholeList = u"3,10,17"_s;
@@ -170,7 +170,7 @@ private slots:
         in.NR = 3;
         in.HF = 650;
         in.HR = 650;
-        const QString shown = condition::total_height_text(in);
+        const QString shown = condition::totalHeightText(in);
         bool valid = false;
         const QString page = readUtf8(pageOf(u"3.3"_s), &valid);
         QVERIFY2(page.contains(u"显示 <b>"_s + shown + u"</b>"_s), qPrintable(shown));

@@ -172,10 +172,10 @@ private slots:
         record.close();
         const QString home = QDir::currentPath();
         QVERIFY(QDir::setCurrent(work.path()));
-        log::set_console_enabled(false);
+        log::setConsoleEnabled(false);
         help::setHelpModuleFolder(run);
 
-        const int status = app::run_program([this] {
+        const int status = app::runProgram([this] {
             QTimer::singleShot(0, [this] {
                 walk();
                 for (QWidget *w : QApplication::topLevelWidgets())

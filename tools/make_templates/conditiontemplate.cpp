@@ -20,7 +20,7 @@
 
 #include "drawingsetup.h"
 
-#include "condition/conditionscale.h"
+#include "condition/check/sheetscale.h"
 #include "sheetframe.h"
 #include "templates.h"
 
@@ -247,7 +247,7 @@ std::unique_ptr<cad::Document> buildConditionTemplate()
     callouts.setDoglegLength(160.0);
     doc->setActiveMLeaderStyle(callouts);
 
-    addScaleDimStyles(*doc, QStringLiteral("jl1-"), condition::condition_scale_factors());
+    addScaleDimStyles(*doc, QStringLiteral("jl1-"), condition::conditionScaleFactors());
     doc->setActiveDimStyle(doc->dimStyles().item(QStringLiteral("jl1-50")));
 
     defineTraySymbol(*doc, QStringLiteral("偶数板"), +1.0);

@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The heights the page derives from its inputs: the standard elliptical head
+// and the overall column height shown beside "塔总高H".
+#pragma once
+
+#include <QString>
+
+namespace kolmira::condition {
+
+// What "塔总高H" shows while an input is missing or unusable.
+inline const QString incompleteHeightText = QStringLiteral("输入不完整");
+
+struct HeadHeights
+{
+    int h1 = 25; // straight flange
+    int H1 = 0;  // total depth: straight flange + D/4 of a 2:1 ellipse
+};
+
+// The standard 2:1 elliptical head of a column of diameter D (mm).
+HeadHeights standardHead(int D);
+
+// The inputs of the overall height, as the form holds them.
+struct HeightInputs
+{
+    QString HT1, HT2; // tray spacings of the rectifying and stripping sections
+    QString HD, HB;   // top and bottom spaces
+    QString H2;       // skirt height
+    QString H1, h1;   // head depth and straight flange
+    QString manholeList;
+    int NP = 0, NF = 0, NR = 0;
+    double HF = 0; // spacing at the feed tray
+    double HR = 0; // spacing at a tray with a manhole
+};
+
+// Head depth + top space + the NP - 1 spacings + bottom space + skirt, as the
+// shortest text of its value ("13525.0"), or incompleteHeightText when a
+// field is not a number, the manhole list is not numeric, does not hold NR
+// items, holds tray "1" or holds an item that is not a whole number.
+QString totalHeightText(const HeightInputs &in);
+
+} // namespace kolmira::condition

@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "annotations.h"
+#include "column.h"
+#include "entities.h"
+
+namespace kolmira::condition {
+
+using cad::Point3;
+
+void draw_anchor_bolt(cad::Block &model_space, const Point3 &base_pt, const QString &direction,
+                      const AnchorBoltRecord &anchor_bolt_size, double Ts, double tb)
+{
+    const double direction_factor = direction == u"left" ? 1 : -1;
+    const double bx = base_pt.x;
+    const double by = base_pt.y;
+    // The x of a point u outward from the skirt's outer surface.
+    const auto X = [&](double u) { return bx - direction_factor * u; };
+
+    const double A = anchor_bolt_size.A;
+    const double B = anchor_bolt_size.B;
+    const double C = anchor_bolt_size.C;
+    const double D = anchor_bolt_size.D;
+    const double tc = anchor_bolt_size.tc;
+    const double tz = anchor_bolt_size.tz;
+    const double d2 = anchor_bolt_size.d2;
+    const double d3 = anchor_bolt_size.d3;
+    const double l4 = anchor_bolt_size.l4;
+
+    draw::line(model_space, Point3{bx, by, 0}, Point3{X((D - Ts) / 2), by, 0});
+    draw::line(model_space, Point3{bx, by + A - tb - tc, 0}, Point3{X(B + C), by + A - tb - tc, 0});
+    draw::line(model_space, Point3{X((D - Ts) / 2), by, 0}, Point3{X(B + C), by + A - tb - tc, 0});
+    draw::line(model_space, Point3{bx, by + A - tb, 0}, Point3{X(B + C), by + A - tb, 0});
+    draw::line(model_space, Point3{X(B + C), by + A - tb - tc, 0}, Point3{X(B + C), by + A - tb, 0});
+    draw::line(model_space, Point3{X(B - d3 / 2), by + A - tb - tc, 0},
+               Point3{X(B - d3 / 2), by + A - tb, 0});
+    draw::line(model_space, Point3{X(B + d3 / 2), by + A - tb - tc, 0},
+               Point3{X(B + d3 / 2), by + A - tb, 0});
+    draw::line(model_space, Point3{X(B - l4 / 2), by + A - tb, 0},
+               Point3{X(B - l4 / 2), by + A - tb + tz, 0});
+    draw::line(model_space, Point3{X(B - l4 / 2), by + A - tb + tz, 0},
+               Point3{X(B + l4 / 2), by + A - tb + tz, 0});
+    draw::line(model_space, Point3{X(B + l4 / 2), by + A - tb + tz, 0},
+               Point3{X(B + l4 / 2), by + A - tb, 0});
+    draw::line(model_space, Point3{X(B - d2 / 2), by + A - tb, 0},
+               Point3{X(B - d2 / 2), by + A - tb + tz, 0});
+    draw::line(model_space, Point3{X(B + d2 / 2), by + A - tb, 0},
+               Point3{X(B + d2 / 2), by + A - tb + tz, 0});
+    draw_centerline(model_space, Point3{X(B), by + A - tb + tz + 50, 0},
+                    Point3{X(B), by - tb - 50, 0});
+}
+
+} // namespace kolmira::condition

@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "annotations.h"
+#include "column.h"
+#include "entities.h"
+
+namespace kolmira::condition {
+
+using cad::Point3;
+
+void manholeMark(cad::Block &model_space, double y, double R_RENKONG, int k,
+                 bool centreLineLeftToRight)
+{
+    cad::Circle *circle = model_space.addCircle(Point3{0.0, y, 0.0}, R_RENKONG);
+    circle->setLayer(draw::outlineLayer());
+    if (centreLineLeftToRight)
+        draw_centerline(model_space, Point3{-300.0, y, 0.0}, Point3{300.0, y, 0.0});
+    else
+        draw_centerline(model_space, Point3{300.0, y, 0.0}, Point3{-300.0, y, 0.0});
+    draw_annotation(model_space, Point3{-R_RENKONG, y, 0.0}, Point3{R_RENKONG, y, 0.0},
+                    Point3{0.0, y, 0.0});
+    draw::text(model_space, Point3{50.0, y, 0.0}, QStringLiteral("M") + QString::number(k));
+}
+
+int draw_top_manhole(cad::Block &model_space, double HD, double R_RENKONG, int RK_bianhao)
+{
+    manholeMark(model_space, -HD / 2, R_RENKONG, RK_bianhao, false);
+    return RK_bianhao + 1;
+}
+
+int draw_bottom_skirt_manhole(cad::Block &model_space, double H_Cylinder, double HW,
+                              double R_RENKONG, double Ha, int RK_bianhao)
+{
+    manholeMark(model_space, -H_Cylinder + HW / 2, R_RENKONG, RK_bianhao, true);
+    ++RK_bianhao;
+    manholeMark(model_space, -H_Cylinder - Ha / 2, R_RENKONG, RK_bianhao, true);
+    ++RK_bianhao;
+    return RK_bianhao;
+}
+
+} // namespace kolmira::condition

@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The bottom section: its manholes, the heads, the skirt, the nozzles and
+// the column's centre line.
+#include "steps.h"
+
+#include "condition/drawing/annotations.h"
+#include "condition/drawing/column.h"
+#include "condition/drawing/entities.h"
+
+namespace kolmira::condition {
+
+using cad::Point3;
+
+void drawBottomSection(DrawingContext &ctx)
+{
+    const ConditionDiagramParams &p = ctx.p;
+    const ColumnHeights &h = ctx.heights;
+    cad::Block &model_space = ctx.model_space;
+    const double R = h.R;
+    const double H_Cylinder = h.H_Cylinder;
+    // Walls that are not shown read as 0.
+    const double cylinder_th = p.bhsj.cylinder_th();
+    const double head_th1 = p.bhsj.head_th1();
+    const double head_th2 = p.bhsj.head_th2();
+    const double skirt_th = p.bhsj.skirt_th();
+
+    ctx.RK_bianhao = draw_bottom_skirt_manhole(model_space, H_Cylinder, p.HW, p.R_RENKONG, p.Ha,
+                                               ctx.RK_bianhao);
+    draw_head(model_space, R, p.h1, H_Cylinder, p.bhsj);
+    draw_skirt(model_space, R, H_Cylinder, p.Ha, p.h1, p.bhsj);
+
+    // Where the bent bottom outlet ends and N1 begins, and where the top
+    // outlet's outer wall meets the upper head.
+    const double yN1 = -H_Cylinder - p.h1
+                       - 0.5 * draw::root(R * R - (p.N(1).DO / 2) * (p.N(1).DO / 2), "接管N1") - R
+                       - head_th2;
+    const double yN4 = p.h1 + 0.5 * draw::root(R * R - (p.N(4).DO / 2) * (p.N(4).DO / 2), "接管N4");
+
+    const auto sideNozzle = [&](double DO, double Th, double DN, double x, double y,
+                                const QString &direction, const QString &tag) {
+        draw_tube_fl(model_space, DO, Th, DN, Point3{x, y, 0.0}, direction, tag, cylinder_th);
+        // 150 into the vessel, 300 out of it, on the nozzle's side.
+        const double out = x < 0 ? -1.0 : 1.0;
+        draw_centerline(model_space, Point3{x - out * 150, y, 0.0}, Point3{x + out * 300, y, 0.0});
+    };
+    const QString right = QStringLiteral("right");
+    sideNozzle(p.N(3).DO, p.N(3).Th, p.N(3).DN, R, -p.HD / 2, right, QStringLiteral("N3"));
+    sideNozzle(p.N(5).DO, p.N(5).Th, p.N(5).DN, -R, -H_Cylinder + p.HW / 2, QStringLiteral("left"),
+               QStringLiteral("N5"));
+    draw_tube_fl(model_space, p.N(4).DO, p.N(4).Th, p.N(4).DN, Point3{0.0, yN4, 0.0},
+                 QStringLiteral("up"), QStringLiteral("N4"), head_th1,
+                 cal_offset(p.h1, R, head_th1, p.N(4).DO, p.N(4).Th));
+    // The small connections have fixed sizes.
+    sideNozzle(18, 2, 10, R, -p.HD / 4, right, QStringLiteral("T2"));
+    sideNozzle(18, 2, 10, R, -H_Cylinder + 0.25 * p.HW, right, QStringLiteral("T1"));
+    sideNozzle(34, 4, 25, R, -H_Cylinder + 0.5 * p.HW, right, QStringLiteral("L1"));
+
+    draw_bottom_circ_pipe(p.N(1).DO, model_space, R, H_Cylinder, p.h1, skirt_th, head_th2);
+    // N1 continues the bent pipe through the skirt wall.
+    draw_tube_fl(model_space, p.N(1).DO, p.N(1).Th, p.N(1).DN, Point3{R, yN1, 0.0}, right,
+                 QStringLiteral("N1"), skirt_th);
+    draw_centerline(model_space, Point3{R - 150, yN1, 0.0}, Point3{R + 300, yN1, 0.0});
+
+    draw_centerline(model_space, Point3{0.0, 1.4 * (p.H1 + 150), 0.0}, Point3{0.0, -h.H_TOTAL, 0.0});
+}
+
+} // namespace kolmira::condition

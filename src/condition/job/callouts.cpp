@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The numbered call-outs beside the column.
+#include "steps.h"
+
+#include "condition/drawing/annotations.h"
+#include "condition/drawing/entities.h"
+
+namespace kolmira::condition {
+
+using cad::Point3;
+
+void drawCallouts(DrawingContext &ctx)
+{
+    const ConditionDiagramParams &p = ctx.p;
+    const ColumnHeights &h = ctx.heights;
+    const double R = h.R;
+    const double Hc = h.H_Cylinder;
+    const double H1 = p.H1;
+    const double Ha = p.Ha;
+    const double rk = p.R_RENKONG;
+    // Two numbers of one nozzle stand delta_y_mlead sheet millimetres apart.
+    const double step = static_cast<double>(ctx.delta_y_mlead) * ctx.SCfactor;
+    const double right = R + 1500;
+    const double left = -R - 150 - 500;
+
+    const auto callout = [&](Point3 arrow, Point3 text, int number) {
+        create_mleader(ctx.doc, ctx.model_space, arrow, text, QString::number(number));
+    };
+
+    callout({25, -Hc - Ha + 50, 0}, {R / 2, -Hc - Ha + 50 + Ha / 6, 0}, 1);
+    callout({R + ctx.bolt_size.B, -Hc - Ha + ctx.bolt_size.A - ctx.tb + ctx.bolt_size.tz, 0},
+            {right, -Hc - Ha + 300 + 2 * H1, 0}, 2);
+    const double y3 = draw::root(rk * rk - (rk / 2) * (rk / 2), "人孔") - Hc - Ha / 2;
+    callout({-rk / 2, y3, 0}, {left, y3 + 300 + 2 * H1, 0}, 3);
+    callout({R, -Hc - 5.0 / 6.0 * Ha, 0}, {right, -Hc - 5.0 / 6.0 * Ha + 2 * H1, 0}, 4);
+    callout({R, p.h1, 0}, {right, 2.8 * H1, 0}, 5);
+
+    const double y6 = -Hc + p.HW / 2;
+    callout({-R - 150, y6, 0}, {left, y6 + 2 * H1, 0}, 6);
+    callout({left, y6 + 2 * H1, 0}, {left, y6 + 2 * H1 + step, 0}, 7);
+
+    if (!p.checkBox_IF_noDZ_isChecked)
+        callout({-R - p.david_size.e + p.david_size.OD / 2, 2.25 * H1, 0}, {0, 3 * H1, 0}, 8);
+
+    const double y9 = H1 + 150 + 3 * H1;
+    callout({0, H1 + 150, 0}, {right, y9, 0}, 9);
+    callout({right, y9, 0}, {right, y9 - step, 0}, 10);
+
+    callout({R + 150, -p.HD / 2, 0}, {right, -p.HD / 4, 0}, 11);
+    callout({right, -p.HD / 4, 0}, {right, -p.HD / 4 - step, 0}, 12);
+
+    // The feed nozzle's numbers stand only where the tray loop drew it.
+    if (h.feedGapLevel) {
+        const double level = *h.feedGapLevel;
+        callout({R + 150, level - p.HF / 2, 0}, {right, level - p.HF / 4, 0}, 13);
+        callout({right, level - p.HF / 4, 0}, {right, level - p.HF / 4 - step, 0}, 14);
+    }
+
+    const double yN1 = -Hc - p.h1
+                       - 0.5 * draw::root(R * R - (p.N(1).DO / 2) * (p.N(1).DO / 2), "接管N1") - R;
+    const double y15 = -Hc - (3 * H1) / 2;
+    callout({R + 150, yN1, 0}, {right, y15, 0}, 15);
+    callout({right, y15, 0}, {right, y15 - step, 0}, 16);
+}
+
+} // namespace kolmira::condition

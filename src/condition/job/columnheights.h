@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The vertical layout of the column: where every tray stands, which space
+// follows it, and the heights that come out of that. One walk over the trays
+// gives the shell height, the tray loop and the call-outs alike, so the shell
+// always ends exactly where the trays and the bottom space end.
+//
+// Frame: x = 0 on the column axis, y = 0 on the upper tangent line, the shell
+// down to y = −H_Cylinder, the skirt's foot at y = −H_Cylinder − Ha.
+#pragma once
+
+#include "conditionparams.h"
+
+#include <QList>
+
+#include <optional>
+#include <vector>
+
+namespace kolmira::condition {
+
+enum class TraySection {
+    Rectifying, // above the tray over the feed tray
+    FeedGap,    // the tray directly above the feed tray: the HF space follows
+    Stripping,  // the feed tray and every tray below it
+};
+
+// One tray of the loop, from the top down.
+struct TrayPass
+{
+    int N = 0;        // tray number, 1 at the top
+    double level = 0; // y of the tray
+    double gap = 0;   // the space below it, down to the next tray
+    TraySection section = TraySection::Stripping;
+    bool manholeBelow = false; // tray N + 1 is a manhole tray
+    bool even() const { return N % 2 == 0; }
+    double middleBelow() const { return level - gap / 2; } // centre of the space below
+};
+
+struct ColumnHeights
+{
+    double R = 0;             // D / 2
+    int N1 = 0;               // trays above the feed tray
+    int N2 = 0;               // the feed tray and the trays below it
+    QList<int> N_RENKONG_int; // manhole trays, ascending
+    int SR1 = 0;              // manhole trays above the feed tray
+    int SR2 = 0;              // the others
+    std::vector<TrayPass> trays;
+    double H_Cylinder = 0; // HD + the spaces between the first and the last tray + HW
+    double H_TOTAL = 0;    // H_Cylinder + H1 + Ha
+    // The level of the tray above the feed tray, where the HF space with the
+    // feed nozzle N2 begins; nothing when no tray is drawn there (NF = 1).
+    std::optional<double> feedGapLevel;
+};
+
+// Converts the manhole list to tray numbers, ascending. Blank items name no
+// tray; an item that is not a whole number throws DrawingError.
+QList<int> manholeTrayNumbers(const QStringList &N_RENKONG);
+
+// The walk. Throws DrawingError for a manhole item that is not a whole number
+// or for heights that are not finite.
+ColumnHeights columnHeights(const ConditionDiagramParams &p);
+
+} // namespace kolmira::condition

@@ -1,0 +1,169 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "session.h"
+
+#include "steps.h"
+
+#include "condition/check/sheetscale.h"
+#include "condition/drawing/annotations.h"
+#include "condition/drawing/drawingerror.h"
+
+#include "common/log.h"
+
+#include "cad/application.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+
+#include <algorithm>
+
+namespace kolmira::condition {
+
+namespace {
+
+QString absoluteClean(const QString &path)
+{
+    return QDir::cleanPath(QDir::current().absoluteFilePath(path));
+}
+
+bool sameFile(const QString &a, const QString &b)
+{
+    const QFileInfo fa(a);
+    const QFileInfo fb(b);
+    if (fa.absoluteFilePath() == fb.absoluteFilePath())
+        return true;
+    const QString ca = fa.canonicalFilePath();
+    return !ca.isEmpty() && ca == fb.canonicalFilePath();
+}
+
+} // namespace
+
+QString conditionTemplatePath()
+{
+    return absoluteClean(QStringLiteral("zelbo//c - COPY.dxf"));
+}
+
+QStringList templatePaths()
+{
+    return {conditionTemplatePath(), absoluteClean(QStringLiteral("zelbo//c-tb.dxf")),
+            absoluteClean(QStringLiteral("zelbo//fig.dxf"))};
+}
+
+bool isTemplatePath(const QString &path)
+{
+    const QString absolute = absoluteClean(path);
+    for (const QString &templatePath : templatePaths()) {
+        if (sameFile(absolute, templatePath))
+            return true;
+    }
+    return false;
+}
+
+namespace {
+
+// The extents of the frame and of everything else, after the reduction.
+bool drawingInsideFrame(cad::Block &model_space, const QList<cad::Entity *> &frameParts)
+{
+    const QSet<const cad::Entity *> frameSet(frameParts.begin(), frameParts.end());
+    cad::Extents frame;
+    cad::Extents drawing;
+    for (cad::Entity *entity : model_space.entities())
+        (frameSet.contains(entity) ? frame : drawing).add(entity->extents());
+    if (frame.isEmpty() || drawing.isEmpty())
+        return true;
+    // Half a millimetre on the sheet for the rounding of text metrics.
+    constexpr double slack = 0.5;
+    return drawing.min().x >= frame.min().x - slack && drawing.max().x <= frame.max().x + slack
+           && drawing.min().y >= frame.min().y - slack && drawing.max().y <= frame.max().y + slack;
+}
+
+// One attempt at one scale: true when saved, false when the drawing does not
+// fit the frame at that scale (nothing saved then). Errors throw.
+bool drawAtScale(cad::Application &acad, const ConditionDiagramParams &p,
+                 const QString &templatePath, const QString &outputPath, int smallestFactor,
+                 int &SCfactor)
+{
+    cad::Document &doc = acad.documents().open(templatePath);
+    DrawingContext ctx{.acad = acad,
+                       .doc = doc,
+                       .model_space = doc.modelSpace(),
+                       .p = p,
+                       .smallestFactor = smallestFactor};
+
+    setHeightsAndScale(ctx);
+    SCfactor = ctx.SCfactor;
+    const QList<cad::Entity *> frame = drawTitleBlock(ctx);
+    drawColumnStack(ctx);
+    drawBottomSection(ctx);
+    drawOverallAndFoundation(ctx);
+    drawDavitStep(ctx);
+    drawCallouts(ctx);
+    cad_scaling(ctx.model_space, ctx.SCfactor, p.center);
+    if (!drawingInsideFrame(ctx.model_space, frame)) {
+        doc.close(false);
+        return false;
+    }
+    zoom_extents(acad, doc);
+    doc.saveAs(outputPath);
+    return true;
+}
+
+} // namespace
+
+DrawOutcome drawConditionDiagram(const ConditionDiagramParams &p, const QString &templatePath,
+                                 const QString &outputPath)
+{
+    DrawOutcome outcome;
+    outcome.outputPath = outputPath.isEmpty() ? QString() : absoluteClean(outputPath);
+    // Every document of this application is closed when it goes out of scope.
+    cad::Application acad;
+    try {
+        if (outcome.outputPath.isEmpty())
+            throw DrawingError(QStringLiteral("没有选择保存位置"));
+        if (isTemplatePath(outcome.outputPath)
+            || sameFile(outcome.outputPath, absoluteClean(templatePath)))
+            throw DrawingError(QStringLiteral("保存位置不能是绘图模板文件（") + outcome.outputPath
+                               + QStringLiteral("），请另选保存位置"));
+        acad.setVisible(true);
+
+        // The scale follows from the column's height; the call-outs above a
+        // deep head or the outlet below a wide column can still reach past
+        // the frame, and then the next smaller scale is taken.
+        const QList<int> &factors = conditionScaleFactors();
+        int smallest = 0;
+        int SCfactor = 0;
+        while (!drawAtScale(acad, p, absoluteClean(templatePath), outcome.outputPath, smallest,
+                            SCfactor)) {
+            const auto next = std::upper_bound(factors.begin(), factors.end(), SCfactor);
+            if (next == factors.end())
+                throw DrawingError(
+                    QStringLiteral("按最小比例1:") + QString::number(SCfactor)
+                    + QStringLiteral("图面仍超出") + p.sheet_size + QStringLiteral("图纸的图框")
+                    + (p.sheet_size == u"A1" ? QStringLiteral("，可选的图纸都放不下")
+                                             : QStringLiteral("，请改用更大的图纸")));
+            smallest = *next;
+        }
+        outcome.saved = true;
+    } catch (...) {
+        outcome.reason = current_error_text();
+        log::moduleLogger().error(QStringLiteral("工艺条件图：绘制过程出错: ") + outcome.reason);
+        try {
+            acad.quit();
+        } catch (...) {
+            // Closing without saving is all the clean-up there is.
+        }
+        return outcome;
+    }
+    // The file is written: what follows cannot make the drawing a failure.
+    try {
+        for (cad::Document *document : acad.documents().list())
+            document->close(false);
+        acad.quit();
+    } catch (...) {
+        log::moduleLogger().error(QStringLiteral("工艺条件图：关闭cad时出错: ")
+                                  + current_error_text());
+    }
+    return outcome;
+}
+
+} // namespace kolmira::condition

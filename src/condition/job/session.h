@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// One condition-diagram drawing from start to saved file, on the CAD engine:
+// open the template, draw every step, reduce to the sheet, zoom, save. The
+// job thread runs it; the benchmark and the tests may call it directly.
+#pragma once
+
+#include "conditionparams.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace kolmira::condition {
+
+// The condition diagram's template, "zelbo//c - COPY.dxf" relative to the
+// working directory, made absolute and normalised.
+QString conditionTemplatePath();
+
+// The three drawing templates of the folder "zelbo" (absolute): no drawing
+// may be saved over one of them.
+QStringList templatePaths();
+
+// Whether path names one of the templates (also through a link).
+bool isTemplatePath(const QString &path);
+
+struct DrawOutcome
+{
+    bool saved = false; // the drawing was written to the output path
+    QString reason;     // why not, as the user reads it
+    QString outputPath; // absolute
+};
+
+// Opens templatePath, draws the column of p and saves it as outputPath
+// (through QSaveFile: a failure leaves an older file there intact). Catches
+// every error: a failure before the save writes nothing. Logs the failure
+// as "工艺条件图：绘制过程出错: " + reason.
+DrawOutcome drawConditionDiagram(const ConditionDiagramParams &p, const QString &templatePath,
+                                 const QString &outputPath);
+
+} // namespace kolmira::condition

@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The shell, the top manhole and the trays from the top down.
+#include "steps.h"
+
+#include "condition/drawing/annotations.h"
+#include "condition/drawing/column.h"
+
+namespace kolmira::condition {
+
+using cad::Point3;
+
+void drawColumnStack(DrawingContext &ctx)
+{
+    const ConditionDiagramParams &p = ctx.p;
+    const ColumnHeights &h = ctx.heights;
+    cad::Block &model_space = ctx.model_space;
+    const double R = h.R;
+
+    draw_cylinder(model_space, R, h.H_Cylinder, p.bhsj);
+
+    // The manhole of the top space is M1 whatever the list holds.
+    ctx.RK_bianhao = draw_top_manhole(model_space, p.HD, p.R_RENKONG, 1);
+
+    const QString evenTray = QStringLiteral("偶数板");
+    const QString oddTray = QStringLiteral("奇数板");
+    const int lastTray = static_cast<int>(h.trays.size());
+    for (const TrayPass &tray : h.trays) {
+        const double yc = tray.middleBelow();
+        const bool even = tray.even();
+        // Even trays start at the left wall, odd ones at the right.
+        const Point3 trayBase{even ? -R : R, tray.level, 0.0};
+        const bool lowNumber = even && !tray.manholeBelow && tray.section != TraySection::FeedGap;
+        const Point3 numberPos{20.0, tray.level + (lowNumber ? 150.0 : 165.0), 0.0};
+        const QString section = tray.section == TraySection::Stripping ? QStringLiteral("2")
+                                                                       : QStringLiteral("1");
+        draw_tb_in_cond(model_space, R, tray.level, tray.N, tray.gap, p.D, trayBase,
+                        even ? evenTray : oddTray, numberPos, p.tbcc, section);
+
+        if (tray.manholeBelow)
+            manholeMark(model_space, yc, p.R_RENKONG, ctx.RK_bianhao++, true);
+
+        if (tray.section == TraySection::FeedGap) {
+            draw_tube_fl(model_space, p.N(2).DO, p.N(2).Th, p.N(2).DN, Point3{R, yc, 0.0},
+                         QStringLiteral("right"), QStringLiteral("N2"), p.bhsj.cylinder_th());
+            draw_centerline(model_space, Point3{R - 150, yc, 0.0}, Point3{R + 300, yc, 0.0});
+        }
+
+        if (tray.N != lastTray)
+            draw_annotation(model_space, Point3{R, tray.level, 0.0},
+                            Point3{R, tray.level - tray.gap, 0.0}, Point3{R + 1000.0, yc, 0.0});
+    }
+}
+
+} // namespace kolmira::condition

@@ -1,0 +1,104 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The steps of the condition-diagram drawing, in the order the job runs them
+// on the template it opened: heights and scale, title block, shell and tray
+// stack, bottom section, overall dimensions and foundation, davit, numbered
+// call-outs and the final reduction to the sheet. Each step draws into one
+// model space at full size (mm); an error ends the step and, through the job,
+// the whole drawing.
+#pragma once
+
+#include "columnheights.h"
+#include "conditionparams.h"
+
+#include "condition/check/anchorbolts.h"
+
+#include "cad/application.h"
+#include "cad/block.h"
+#include "cad/document.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace kolmira::condition {
+
+// What the steps hand to later steps.
+struct DrawingContext
+{
+    cad::Application &acad;
+    cad::Document &doc;
+    cad::Block &model_space;
+    const ConditionDiagramParams &p;
+
+    ColumnHeights heights{};      // R, N1, SR1, H_Cylinder, H_TOTAL, the tray passes
+    int SCfactor = 0;             // the drawing is at 1:SCfactor
+    int smallestFactor = 0;       // no factor below it is taken (0: any)
+    int delta_y_mlead = 7;        // step of stacked call-out numbers, sheet mm
+    int RK_bianhao = 1;           // the next manhole label
+    AnchorBoltRecord bolt_size{}; // the anchor-bolt chairs' sizes
+    double ts = 0;                // skirt wall
+    double tb = 50;               // base ring plate
+};
+
+// Heights, scale and the dimension style of the scale. Throws DrawingError
+// when the column does not fit the sheet, cad::CadError when the template
+// lacks the style.
+void setHeightsAndScale(DrawingContext &ctx);
+
+// The title block of the context's sheet and scale (set_tukuang_rep);
+// answers the entities of the frame.
+QList<cad::Entity *> drawTitleBlock(DrawingContext &ctx);
+
+// What the sheet frame and its title block show of the column, and where
+// the frame stands.
+struct TitleBlockParams
+{
+    int SCfactor = 0;      // the drawing is at 1:SCfactor
+    QString sheet_size{};  // "A1", "A2", "A3"
+    double H_Cylinder = 0; // the column's heights, which place the frame
+    double Ha = 0;
+    double H1 = 0;
+    double H_TOTAL = 0;
+    QStringList N_RENKONG{}; // the manhole trays (their number counts)
+    std::array<Nozzle, 5> nozzles{};
+    double D = 0;
+};
+
+// The sheet frame of sheet_size at SCfactor times its size, exploded, its 19
+// fields filled, the maker's mark exploded.
+void set_tukuang_rep(cad::Block &model_space, cad::Document &doc, const TitleBlockParams &t);
+
+// The 19 fields of the frames and their texts, in the order they are filled.
+struct TitleBlockField
+{
+    QString placeholder;
+    QString text;
+};
+QList<TitleBlockField> titleBlockFields(const TitleBlockParams &t);
+
+// Gives every text and multi-line text of model space that contains
+// find_text the whole text replace_text. An error throws, so that no field
+// is left unfilled in a drawing reported as done.
+void replace_text_in_cad(cad::Document &doc, const QString &find_text, const QString &replace_text);
+
+// Shell, top manhole and the trays from the top down, with the manholes
+// between trays, the feed nozzle and the spacing dimensions.
+void drawColumnStack(DrawingContext &ctx);
+
+// Manholes of the bottom space and the skirt, heads, skirt, the nozzles
+// N3, N5, N4, T2, T1, L1 and N1 and the column's centre line.
+void drawBottomSection(DrawingContext &ctx);
+
+// The seven overall dimensions, anchor-bolt chairs, base ring and drain port.
+void drawOverallAndFoundation(DrawingContext &ctx);
+
+// The davit, unless the column has none.
+void drawDavitStep(DrawingContext &ctx);
+
+// The numbered call-outs "1" to "16" ("8" only with a davit, "13" and "14"
+// only where the feed nozzle is drawn).
+void drawCallouts(DrawingContext &ctx);
+
+// Reduces every entity of model space by 1/SCfactor about base_point.
+void cad_scaling(cad::Block &model_space, int SCfactor, const cad::Point3 &base_point);
+
+} // namespace kolmira::condition

@@ -1,0 +1,119 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The sheet frame with its title block, nozzle table and scale field.
+#include "steps.h"
+
+#include "condition/drawing/drawingerror.h"
+
+#include "common/numbertext.h"
+
+#include <cmath>
+#include <limits>
+
+namespace kolmira::condition {
+
+namespace {
+
+const QString blockReference = QStringLiteral("AcDbBlockReference");
+
+// Nominal diameters, the column diameter and the factor: the digits of the
+// integer part.
+QString integerPart(double value)
+{
+    if (!std::isfinite(value) || std::abs(value) >= 1e15)
+        throw DrawingError(QStringLiteral("标题栏数值无效: ") + shortestText(value));
+    return QString::number(static_cast<qint64>(std::trunc(value)));
+}
+
+// Explodes every reference to the block in model space, then deletes them.
+void explodeAndDelete(cad::Block &model_space, const QString &name)
+{
+    const auto references = [&] {
+        QList<cad::BlockReference *> found;
+        for (cad::Entity *entity : model_space.entities()) {
+            if (entity->entityName() != blockReference)
+                continue;
+            auto *reference = entity->as<cad::BlockReference>();
+            if (reference && reference->name() == name)
+                found << reference;
+        }
+        return found;
+    };
+    for (cad::BlockReference *reference : references())
+        reference->explode();
+    for (cad::BlockReference *reference : references())
+        reference->erase();
+}
+
+} // namespace
+
+QList<TitleBlockField> titleBlockFields(const TitleBlockParams &t)
+{
+    // The manholes labelled from M1 on: one per listed tray, the top space's,
+    // the bottom space's and the skirt's.
+    const QString manholes = QString::number(t.N_RENKONG.size() + 3);
+    const char16_t *const classFields[] = {u"第二十五个", u"第二十六个", u"第二十七个",
+                                           u"第二十八个", u"第二十九个"};
+    const char16_t *const pipeFields[] = {u"第十九个", u"第二十个", u"第二十一个", u"第二十二个",
+                                          u"第二十三个"};
+    const char16_t *const flangeFields[] = {u"第三十个", u"第三十一个", u"第三十二个",
+                                            u"第三十三个", u"第三十四个"};
+
+    QList<TitleBlockField> fields;
+    fields.append({QStringLiteral("第三十五个"), QStringLiteral("M1-") + manholes});
+    for (std::size_t i = 0; i < t.nozzles.size(); ++i)
+        fields.append({QString::fromUtf16(classFields[i]),
+                       QStringLiteral("Class150 DN") + integerPart(t.nozzles[i].DN)});
+    for (std::size_t i = 0; i < t.nozzles.size(); ++i)
+        fields.append({QString::fromUtf16(pipeFields[i]),
+                       QStringLiteral("∅") + shortestText(t.nozzles[i].DO) + QStringLiteral("×")
+                           + shortestText(t.nozzles[i].Th)});
+    for (std::size_t i = 0; i < t.nozzles.size(); ++i)
+        fields.append(
+            {QString::fromUtf16(flangeFields[i]),
+             QStringLiteral("法兰PL") + integerPart(t.nozzles[i].DN) + QStringLiteral("-150FF")});
+    fields.append({QStringLiteral("第二十四个"), QStringLiteral("椭圆封头DN") + integerPart(t.D)});
+    fields.append({QStringLiteral("第四个"), QStringLiteral("1:") + integerPart(t.SCfactor)});
+    fields.append({QStringLiteral("第五个"), manholes});
+    return fields;
+}
+
+void replace_text_in_cad(cad::Document &doc, const QString &find_text, const QString &replace_text)
+{
+    cad::Block &model_space = doc.modelSpace();
+    for (cad::Entity *entity : model_space.entities()) {
+        const QString kind = entity->entityName();
+        if (kind != u"AcDbText" && kind != u"AcDbMText")
+            continue;
+        if (entity->textString().contains(find_text))
+            entity->setTextString(replace_text);
+    }
+}
+
+void set_tukuang_rep(cad::Block &model_space, cad::Document &doc, const TitleBlockParams &t)
+{
+    cad::Point3 insertion;
+    if (t.sheet_size == u"A1") {
+        // Fixed in model millimetres; the frame's base point allows for it.
+        insertion = {675.0, (-t.H_Cylinder - t.Ha + t.H1 + 150 + 300) / 2, 0.0};
+    } else if (t.sheet_size == u"A2") {
+        insertion = {-104.0 * t.SCfactor,
+                     (-t.H_Cylinder - t.Ha) - (290.0 * t.SCfactor - t.H_TOTAL / 2), 0.0};
+    } else if (t.sheet_size == u"A3") {
+        insertion = {-73.0 * t.SCfactor,
+                     (-t.H_Cylinder - t.Ha) - (190.0 * t.SCfactor - t.H_TOTAL / 2), 0.0};
+    } else {
+        throw DrawingError(QStringLiteral("不支持的图纸幅面“") + t.sheet_size + QStringLiteral("”"));
+    }
+    const QString frame = QStringLiteral("c") + t.sheet_size.right(1);
+    model_space.insertBlock(insertion, frame, t.SCfactor, t.SCfactor, 1.0, 0.0);
+    doc.regen(0);
+    explodeAndDelete(doc.modelSpace(), frame);
+
+    const QList<TitleBlockField> fields = titleBlockFields(t);
+    for (const TitleBlockField &field : fields)
+        replace_text_in_cad(doc, field.placeholder, field.text);
+    doc.regen(0);
+    explodeAndDelete(doc.modelSpace(), QStringLiteral("kmr"));
+}
+
+} // namespace kolmira::condition

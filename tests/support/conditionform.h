@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The condition-diagram form as a user fills it for a drawing.
+#pragma once
+
+#include <QList>
+
+class QWidget;
+
+namespace Ui {
+class MAIN_DRAW;
+}
+
+namespace kolmira::test {
+
+// The defaults of the form plus what a user has to type: spacings, spaces,
+// skirt, manholes on trays 3, 10 and 17, the nominal diameters changed from
+// their defaults (N1 50, N2 80, N3 65, N4 200, N5 150), tray sizes and the
+// walls. Every rule of the data check is then satisfied; the column is the
+// one of the drawing tests' typicalColumn().
+void fillValidForm(Ui::MAIN_DRAW &ui);
+
+// The six controls the busy state switches, in the order of the busy switch.
+QList<QWidget *> actionControls(Ui::MAIN_DRAW &ui);
+
+} // namespace kolmira::test
