@@ -6,6 +6,7 @@
 #include "help/helpscan.h"
 #include "help/helpsettings.h"
 #include "help/helpwindow.h"
+#include "support/scratchfolder.h"
 
 #include <QDirIterator>
 #include <QRegularExpression>
@@ -68,9 +69,7 @@ public:
 private slots:
     void initTestCase()
     {
-        const QString run = qEnvironmentVariable("KOLMIRA_RUN_DIR");
-        QVERIFY(!run.isEmpty());
-        QVERIFY(QDir::setCurrent(run));
+        QVERIFY(QDir::setCurrent(test::runDir()));
         m_structure = scan_help_directory(HELP_DIR, {});
         m_root = m_structure.root;
         QVERIFY(!m_root.isEmpty());

@@ -3,6 +3,7 @@
 
 #include "help/helploader.h"
 #include "help/helpviewer.h"
+#include "support/scratchfolder.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -12,6 +13,7 @@
 
 #include <unistd.h>
 
+using namespace kolmira;
 using namespace kolmira::help;
 using namespace Qt::Literals::StringLiterals;
 
@@ -39,7 +41,7 @@ private slots:
         services.log = log.sink();
         services.helpDir = tmp.filePath(u"help"_s);
         services.regularFontFamily = [] { return std::optional<QString>(u"Noto Sans CJK SC"_s); };
-        setHelpModuleFolder(qEnvironmentVariable("KOLMIRA_RUN_DIR"));
+        setHelpModuleFolder(test::runDir());
         error.clear();
         HelpViewer *viewer = createHelpViewer(services, &error);
         QVERIFY2(viewer, qPrintable(error));

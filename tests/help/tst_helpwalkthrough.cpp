@@ -7,6 +7,8 @@
 #include "help/helploader.h"
 #include "help/helpviewer.h"
 #include "help/helpwindow.h"
+#include "support/artifacts.h"
+#include "support/scratchfolder.h"
 
 #include <QApplication>
 #include <QDir>
@@ -15,7 +17,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -77,17 +78,16 @@ class TestHelpWalkthrough : public QObject
 
     static void snapshot(help::HelpWindow *w, const QString &name)
     {
-        const QString dir = qEnvironmentVariable("KOLMIRA_ARTIFACTS_DIR");
-        if (dir.isEmpty() || !w)
+        if (qEnvironmentVariableIsEmpty("KOLMIRA_ARTIFACTS_DIR") || !w)
             return;
-        QDir().mkpath(dir);
         QTest::qWait(300); // the last frame of a smooth scroll
         QPixmap shot;
         if (QGuiApplication::platformName() == u"xcb"_s)
             shot = QGuiApplication::primaryScreen()->grabWindow(0);
         else
             shot = w->grab();
-        shot.save(QDir(dir).filePath(name));
+        if (shot.save(name))
+            test::keepArtifact(name, name);
     }
 
     void walk()
@@ -157,22 +157,18 @@ class TestHelpWalkthrough : public QObject
 private slots:
     void helpAsAUserMeetsIt()
     {
-        const QString run = qEnvironmentVariable("KOLMIRA_RUN_DIR");
-        QVERIFY(!run.isEmpty());
-        // A working folder of its own beside the run folder's resources, so
-        // the agreement record and the logs stay out of the run folder.
-        QTemporaryDir work;
+        // A start folder of its own with the run folder's resources, so the
+        // agreement record and the logs stay out of the run folder.
+        test::StartFolder folder;
+        QVERIFY(folder.isValid());
+        const QString run = test::runDir();
         for (const QString &entry :
              {u"fonts"_s, u"logo"_s, u"Kolmira HELP"_s, u"zelbo"_s, u"PrivacyPolicy"_s})
-            QVERIFY(QFile::link(QDir(run).filePath(entry), work.filePath(entry)));
-        QVERIFY(QDir(work.path()).mkpath(u"LICENSE"_s));
-        QFile::copy(QDir(run).filePath(u"LICENSE/EULA.txt"_s), work.filePath(u"LICENSE/EULA.txt"_s));
-        QFile record(work.filePath(u"LICENSE/agreement_accepted.txt"_s));
+            QVERIFY(QFile::link(QDir(run).filePath(entry), folder.path(entry)));
+        QVERIFY(QDir(folder.path()).mkpath(u"LICENSE"_s));
+        QFile record(folder.path(u"LICENSE/agreement_accepted.txt"_s));
         QVERIFY(record.open(QIODevice::WriteOnly) && record.write("accepted") == 8);
         record.close();
-        const QString home = QDir::currentPath();
-        QVERIFY(QDir::setCurrent(work.path()));
-        log::setConsoleEnabled(false);
         help::setHelpModuleFolder(run);
 
         const int status = app::runProgram([this] {
@@ -183,7 +179,6 @@ private slots:
                 QApplication::exit(0);
             });
         });
-        QDir::setCurrent(home);
         QCOMPARE(status, 0);
         QCOMPARE(m_steps, (QStringList{u"main window"_s, u"help start"_s, u"3.2 at the manholes"_s,
                                        u"3.3 at the total height"_s, u"search results"_s,

@@ -3,6 +3,7 @@
 #include "helptestutil.h"
 
 #include "help/helpwindow.h"
+#include "support/recordingopener.h"
 
 #include <QAction>
 #include <QApplication>
@@ -13,6 +14,7 @@
 
 #include <memory>
 
+using namespace kolmira;
 using namespace kolmira::help;
 using namespace Qt::Literals::StringLiterals;
 
@@ -39,8 +41,8 @@ class TestHelpWindow : public QObject
     QTemporaryDir m_tmp;
     QString m_help;
     helptest::LogRecorder m_log;
-    std::shared_ptr<QList<QUrl>> m_opened = std::make_shared<QList<QUrl>>();
-    bool m_openerWorks = true;
+    // Web links go to the process's opener, as in the program.
+    std::unique_ptr<test::RecordingOpener> m_opener;
     // What reaches Qt's own URL handling (the engine would use it for
     // schemes it does not know).
     std::shared_ptr<QList<QUrl>> m_systemOpened = std::make_shared<QList<QUrl>>();
@@ -50,11 +52,7 @@ class TestHelpWindow : public QObject
         HelpServices services;
         services.log = m_log.sink();
         services.helpDir = helpDir;
-        auto opened = m_opened;
-        services.openUrl = [opened, this](const QUrl &url) {
-            opened->append(url);
-            return m_openerWorks;
-        };
+        services.openUrl = [](const QUrl &url) { return ui::openUrl(url); };
         auto w = std::make_unique<HelpWindow>(services);
         w->show();
         return w;
@@ -114,9 +112,9 @@ private slots:
     void init()
     {
         m_log.records->clear();
-        m_opened->clear();
+        m_opener.reset(); // the old recorder puts back what it found before the new one comes
+        m_opener = std::make_unique<test::RecordingOpener>();
         m_systemOpened->clear();
-        m_openerWorks = true;
     }
 
     void opensOnTheFirstDocument()
@@ -174,14 +172,14 @@ private slots:
                                  waitMs);
         QVERIFY(helptest::clickElement(w->content_browser, link));
         if (toBrowser) {
-            QTRY_COMPARE_WITH_TIMEOUT(m_opened->size(), 1, waitMs);
-            QCOMPARE(m_opened->first(), QUrl(u"https://example.org/kolmira"_s));
+            QTRY_COMPARE_WITH_TIMEOUT(m_opener->asked.size(), 1, waitMs);
+            QCOMPARE(m_opener->asked.first(), QUrl(u"https://example.org/kolmira"_s));
         } else if (!record.isEmpty()) {
             QTRY_COMPARE_WITH_TIMEOUT(m_log.count(LogLevel::Info, record), 1, waitMs);
         }
         QTest::qWait(500);
         if (!toBrowser)
-            QVERIFY(m_opened->isEmpty());
+            QVERIFY(m_opener->asked.isEmpty());
         QVERIFY(m_systemOpened->isEmpty());
         QVERIFY(helptest::bodyText(w->content_browser).contains(u"页面甲"_s));
         QCOMPARE(w->navigation_history().entries().size(), 1);
@@ -189,7 +187,7 @@ private slots:
 
     void failingBrowserIsLogged()
     {
-        m_openerWorks = false;
+        m_opener->answer = false;
         auto w = make_window(m_help);
         QTRY_VERIFY_WITH_TIMEOUT(helptest::bodyText(w->content_browser).contains(u"页面甲"_s),
                                  waitMs);
@@ -206,7 +204,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(helptest::bodyText(w->content_browser).contains(u"带框架"_s),
                                  waitMs);
         QTest::qWait(500);
-        QVERIFY(m_opened->isEmpty());
+        QVERIFY(m_opener->asked.isEmpty());
         QVERIFY(helptest::bodyText(w->content_browser).contains(u"带框架"_s));
     }
 
