@@ -108,7 +108,7 @@ int main(int argc, char **argv)
                                    u"0.0929"_s, u"1.0978"_s, u"-0.0049"_s});
     std::printf("  result: %d plates\n", column.cal().value_or(-1));
     setup_chinese_font();
-    const QStringList families = chart_font_families();
+    const QStringList families = chartFontFamilies();
     QImage picture;
     report("  render and trim (3000 x 2400, grey)", runs,
            [&] { picture = drawStaircase(column, families); });

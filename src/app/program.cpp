@@ -9,6 +9,7 @@
 #include "common/error.h"
 #include "common/jobholder.h"
 #include "common/log.h"
+#include "help/helploader.h"
 
 #include "UI/fonts.h"
 
@@ -46,6 +47,10 @@ int runProgram(const std::function<void()> &beforeLoop, const StartCheck &startC
         // Without a log file the program still runs; the records reach the console.
         logger.warning(logSetup.error + QStringLiteral("，日志只输出到控制台"));
     }
+
+    // The help module's web engine reads this when help is first opened; the
+    // environment is set while the process has no other thread yet.
+    help::prepareWebEngineEnvironment();
 
     // The program takes no arguments: Qt gets only the program name.
     static char programName[] = "kolmira";

@@ -2,6 +2,7 @@
 #include "toolpages.h"
 
 #include "condition/page/pagefactory.h"
+#include "stages/page/shortcutpagefactory.h"
 #include "stages/page/theopagefactory.h"
 #include "tray/page/pagefactory.h"
 
@@ -13,6 +14,7 @@ std::vector<ui::PageFactory> toolPages()
         condition::makeConditionPage,
         tray::makeTrayPage,
         stages::makePlateByPlatePage,
+        stages::makeShortcutPage,
     };
 }
 

@@ -12,3 +12,10 @@ if(KOLMIRA_CJK_BOLD)
             $<TARGET_FILE_DIR:tst_shortcut_chinesefont>/fonts/SourceHanSansSC-Bold.otf
     VERBATIM)
 endif()
+
+kolmira_add_test(NAME tst_shortcut_solution SOURCES tst_shortcut_solution.cpp LIBS kolmira_stages)
+kolmira_add_test(NAME tst_shortcut_check SOURCES tst_shortcut_check.cpp LIBS kolmira_stages)
+kolmira_add_test(NAME tst_shortcut_chart SOURCES tst_shortcut_chart.cpp
+  LIBS kolmira_stages kolmira_test_support)
+kolmira_add_test(NAME tst_shortcut_page SOURCES tst_shortcut_page.cpp
+  LIBS kolmira_stages kolmira_test_support)

@@ -19,23 +19,23 @@ class TestChineseFont : public QObject
 private slots:
     void initTestCase()
     {
-        m_programFont = chart_font_path(QCoreApplication::applicationDirPath());
+        m_programFont = chartFontPath(QCoreApplication::applicationDirPath());
         if (!QFile::exists(m_programFont))
             QSKIP("no CJK font beside the test program (package fonts-noto-cjk)");
         QVERIFY(m_scratch.isValid());
         // The working directory holds the font too, where the application
         // fonts are read from: the chart must not take it from there.
         QVERIFY(QDir::current().mkpath(QStringLiteral("fonts")));
-        QFile::remove(QStringLiteral("fonts/") + chart_font_file);
-        QVERIFY(QFile::link(m_programFont, QStringLiteral("fonts/") + chart_font_file));
+        QFile::remove(QStringLiteral("fonts/") + chartFontFile);
+        QVERIFY(QFile::link(m_programFont, QStringLiteral("fonts/") + chartFontFile));
         // A program folder whose font file is not a font.
         QVERIFY(QDir(m_scratch.path()).mkpath(QStringLiteral("broken/fonts")));
-        QFile broken(chart_font_path(m_scratch.path() + QStringLiteral("/broken")));
+        QFile broken(chartFontPath(m_scratch.path() + QStringLiteral("/broken")));
         QVERIFY(broken.open(QIODevice::WriteOnly));
         broken.write("not a font file\n");
         broken.close();
         QVERIFY(QDir(m_scratch.path()).mkpath(QStringLiteral("empty")));
-        QCOMPARE(chart_font_families(), chart_fallback_families);
+        QCOMPARE(chartFontFamilies(), chartFallbackFamilies);
     }
 
     void familiesFollowTheProgramFolder_data()
@@ -57,17 +57,17 @@ private slots:
                                 : setup_chinese_font(m_scratch.path() + QLatin1Char('/')
                                                      + programDir);
         QCOMPARE(result, found);
-        const QStringList families = chart_font_families();
+        const QStringList families = chartFontFamilies();
         if (!found) {
-            QCOMPARE(families, chart_fallback_families);
+            QCOMPARE(families, chartFallbackFamilies);
             return;
         }
         // The collection's Simplified Chinese face heads the list, not its
         // first (Japanese) one, and the chart's fonts resolve to it.
-        QCOMPARE(families.size(), chart_fallback_families.size() + 1);
+        QCOMPARE(families.size(), chartFallbackFamilies.size() + 1);
         QVERIFY2(families.first().endsWith(QLatin1String(" SC")), qPrintable(families.first()));
-        QCOMPARE(families.mid(1), chart_fallback_families);
-        QCOMPARE(QFontInfo(chart_font(9, true)).family(), families.first());
+        QCOMPARE(families.mid(1), chartFallbackFamilies);
+        QCOMPARE(QFontInfo(chartFont(9, true)).family(), families.first());
     }
 
 private:

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "chinesefont.h"
 
+#include "UI/fonts.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QFontDatabase>
-#include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
 
@@ -13,53 +13,23 @@ namespace kolmira::stages {
 
 namespace {
 
-QMutex &store_mutex()
+QMutex &storeMutex()
 {
     static QMutex mutex;
     return mutex;
 }
 
-QStringList &current_families()
+QStringList &currentFamilies()
 {
-    static QStringList families = chart_fallback_families;
+    static QStringList families = chartFallbackFamilies;
     return families;
-}
-
-// Registering a 20 MB font collection costs tens of milliseconds and adds the
-// same faces again, so each file is registered once per process and the
-// families it gave are remembered. A file that gave none is tried again next
-// time: it may have been replaced by a good one.
-QStringList register_font_file(const QString &path)
-{
-    static QHash<QString, QStringList> registered;
-    const auto known = registered.constFind(path);
-    if (known != registered.constEnd())
-        return *known;
-    QStringList families;
-    const int id = QFontDatabase::addApplicationFont(path);
-    if (id >= 0)
-        families = QFontDatabase::applicationFontFamilies(id);
-    if (!families.isEmpty())
-        registered.insert(path, families);
-    return families;
-}
-
-// The first Simplified Chinese family the file gave ("Noto Sans CJK SC" of the
-// collection, "Source Han Sans SC" of a single face), else its first family.
-QString chinese_family(const QStringList &families)
-{
-    for (const QString &family : families) {
-        if (family.endsWith(QLatin1String(" SC")))
-            return family;
-    }
-    return families.isEmpty() ? QString() : families.first();
 }
 
 } // namespace
 
-QString chart_font_path(const QString &programDir)
+QString chartFontPath(const QString &programDir)
 {
-    return QDir::toNativeSeparators(programDir + QLatin1String("/fonts/") + chart_font_file);
+    return QDir::toNativeSeparators(programDir + QLatin1String("/fonts/") + chartFontFile);
 }
 
 bool setup_chinese_font()
@@ -69,29 +39,29 @@ bool setup_chinese_font()
 
 bool setup_chinese_font(const QString &programDir)
 {
-    const QFileInfo file(QDir::fromNativeSeparators(chart_font_path(programDir)));
-    QMutexLocker lock(&store_mutex());
-    QString family;
+    const QFileInfo file(QDir::fromNativeSeparators(chartFontPath(programDir)));
+    QMutexLocker lock(&storeMutex());
+    std::optional<QString> family;
     if (file.isFile())
-        family = chinese_family(register_font_file(file.absoluteFilePath()));
-    if (family.isEmpty()) {
-        current_families() = chart_fallback_families;
+        family = ui::preferredFamily(ui::registerFontFile(file.absoluteFilePath()));
+    if (!family) {
+        currentFamilies() = chartFallbackFamilies;
         return false;
     }
-    current_families() = QStringList{family} + chart_fallback_families;
+    currentFamilies() = QStringList{*family} + chartFallbackFamilies;
     return true;
 }
 
-QStringList chart_font_families()
+QStringList chartFontFamilies()
 {
-    QMutexLocker lock(&store_mutex());
-    return current_families();
+    QMutexLocker lock(&storeMutex());
+    return currentFamilies();
 }
 
-QFont chart_font(qreal pointSize, bool bold)
+QFont chartFont(qreal pointSize, bool bold)
 {
     QFont font;
-    font.setFamilies(chart_font_families());
+    font.setFamilies(chartFontFamilies());
     if (pointSize > 0)
         font.setPointSizeF(pointSize);
     font.setBold(bold);

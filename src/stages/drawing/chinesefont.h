@@ -16,20 +16,20 @@
 
 namespace kolmira::stages {
 
-inline const QString chart_font_file = QStringLiteral("SourceHanSansSC-Bold.otf");
+inline const QString chartFontFile = QStringLiteral("SourceHanSansSC-Bold.otf");
 
 // The family lists: the preferred one is headed by the family of the chart
 // font file, the fallback one lacks it.
-inline const QStringList chart_fallback_families = {QStringLiteral("DejaVu Sans"),
-                                                    QStringLiteral("Arial"),
-                                                    QStringLiteral("sans-serif")};
+inline const QStringList chartFallbackFamilies = {QStringLiteral("DejaVu Sans"),
+                                                  QStringLiteral("Arial"),
+                                                  QStringLiteral("sans-serif")};
 
 // "<programDir>/fonts/SourceHanSansSC-Bold.otf", with the platform's separators.
-QString chart_font_path(const QString &programDir);
+QString chartFontPath(const QString &programDir);
 
 // Registers the chart font file of the program's own directory (once per
-// process) and makes its Simplified Chinese family the head of the chart
-// families. Answers false, and leaves the fallback families, when the file is
+// process, through the shared font registry) and makes its Simplified Chinese
+// family the head of the chart families. Answers false, and leaves the fallback families, when the file is
 // missing or gives no family; nothing is reported.
 bool setup_chinese_font();
 // The same for the program directory given.
@@ -37,9 +37,9 @@ bool setup_chinese_font(const QString &programDir);
 
 // The chart families as the last setup_chinese_font left them (the fallback
 // list before any call).
-QStringList chart_font_families();
+QStringList chartFontFamilies();
 
 // A font of the chart families.
-QFont chart_font(qreal pointSize, bool bold);
+QFont chartFont(qreal pointSize, bool bold);
 
 } // namespace kolmira::stages

@@ -55,7 +55,7 @@ StaircaseOutcome plot_curve(const CalSolution &solution, const QString &file_pat
         path += QStringLiteral(".png");
     try {
         setup_chinese_font();
-        const QImage picture = drawStaircase(solution, chart_font_families());
+        const QImage picture = drawStaircase(solution, chartFontFamilies());
         if (picture.isNull())
             return notWritten(path, QStringLiteral("无法生成阶梯图图像"));
         if (const auto why = savePicture(picture, path))
