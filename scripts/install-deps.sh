@@ -8,10 +8,11 @@ packages=(
   build-essential cmake ninja-build
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-tools-dev qt6-tools-dev-tools
   qt6-webengine-dev qt6-webchannel-dev qt6-translations-l10n
-  libgl-dev libqcustomplot-dev libzip-dev pkg-config
+  libgl-dev libqcustomplot-dev libzip-dev zlib1g-dev pkg-config
   fonts-noto-cjk fonts-noto-color-emoji
   xvfb xauth x11-utils imagemagick
   python3 python3-ezdxf python3-openpyxl python3-docx openssl
+  poppler-utils
 )
 
 sudo_cmd=()

@@ -1,21 +1,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing-engine benchmark: builds a large drawing, saves it as DXF, renders
-// a PDF and reads the DXF back, printing each step's time and rate. With
-// Debian's python3-ezdxf installed, ezdxf's times for the same file are
-// printed beside the engine's.
+// a PDF and reads the DXF back, printing each step's time and rate; then
+// times the viewer on 100 000 and 400 000 circles. With Debian's
+// python3-ezdxf installed, ezdxf's times for the same file are printed
+// beside the engine's.
 #include "cad/cad.h"
+#include "cad/drawingview.h"
 #include "cad/dxf.h"
 #include "cad/render.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
-#include <QGuiApplication>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <numbers>
+#include <vector>
 
 using namespace kolmira::cad;
 
@@ -63,11 +70,79 @@ void fill(Document &doc, int circles, int lines, int dims, int texts)
             ->setHeight(3.5);
 }
 
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+// Seconds until the view shows its exact picture (a minute at most).
+double secondsToSettle(DrawingView &view, const std::function<void()> &start)
+{
+    QEventLoop loop;
+    const auto done = QObject::connect(&view, &DrawingView::settled, &loop, &QEventLoop::quit);
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    QElapsedTimer timer;
+    timer.start();
+    start();
+    if (!view.isSettled())
+        loop.exec();
+    const double s = double(timer.nsecsElapsed()) / 1e9;
+    QObject::disconnect(done);
+    return s;
+}
+
+// The viewer as a user meets it, in a 1200 × 800 window: opening, the exact
+// picture at fit and zoomed in, and the picture shown while the view moves
+// (medians of seven).
+void benchViewer(int circles, const char *title)
+{
+    std::printf("\n== viewer: %s circles\n", title);
+    auto doc = std::make_shared<Document>();
+    fill(*doc, circles, 0, 0, 0);
+    DrawingView view;
+    view.resize(1200, 800);
+    view.setSettleDelay(600000); // settled by hand below
+    const QPointF centre(600, 400);
+    auto line = [](const char *step, double s) { std::printf("%-34s %8.4f s\n", step, s); };
+    line("viewer open", secondsToSettle(view, [&] {
+             view.setDocument(doc);
+             view.settle();
+         }));
+    std::vector<double> fit, drag, zoomed;
+    for (int i = 0; i < 7; ++i) // a pixel off the fit, so that each is drawn afresh
+        fit.push_back(secondsToSettle(view, [&] {
+            view.fitToWindow();
+            view.panBy({i % 2 ? 1.0 : -1.0, 0.0});
+            view.settle();
+        }));
+    line("viewer frame fit", median(fit));
+    QImage screen(view.size(), QImage::Format_ARGB32_Premultiplied);
+    QElapsedTimer timer;
+    for (int i = 0; i < 7; ++i) {
+        view.panBy({7, 3});
+        timer.start();
+        view.render(&screen);
+        drag.push_back(double(timer.nsecsElapsed()) / 1e9);
+    }
+    line("viewer frame drag", median(drag));
+    view.fitToWindow();
+    view.zoomAt(20, centre);
+    for (int i = 0; i < 7; ++i) {
+        view.panBy({40, 0});
+        zoomed.push_back(secondsToSettle(view, [&] { view.settle(); }));
+    }
+    line("viewer frame zoomed 20x", median(zoomed));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QGuiApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
+        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     QTemporaryDir dir;
     const QString circlesPath = dir.filePath(QStringLiteral("circles.dxf"));
     const QString mixedPath = dir.filePath(QStringLiteral("mixed.dxf"));
@@ -113,15 +188,19 @@ int main(int argc, char **argv)
     dxf::save(mixed, mixedPath);
     report("save DXF", timer.nsecsElapsed(), mixedCount);
     timer.start();
-    QString error;
-    const bool pdf = writePdf(mixed, pdfPath, true, &error);
-    if (pdf)
+    try {
+        writePdf(mixed, pdfPath, true);
         report("render PDF", timer.nsecsElapsed(), mixedCount);
-    else
-        std::printf("%-34s not written: %s\n", "render PDF", qPrintable(error));
+        std::printf("%-34s %8.1f MB\n", "PDF size", double(QFileInfo(pdfPath).size()) / 1e6);
+    } catch (const CadError &e) {
+        std::printf("%-34s not written: %s\n", "render PDF", qPrintable(e.message()));
+    }
     timer.start();
     auto mixedBack = dxf::load(mixedPath);
     report("read DXF", timer.nsecsElapsed(), mixedCount);
+
+    benchViewer(100000, "100 000");
+    benchViewer(400000, "400 000");
 
     const QString probe = QStringLiteral("import ezdxf; print(0)");
     if (ezdxfSeconds(probe) < 0) {

@@ -2,6 +2,8 @@
 #include "toolpages.h"
 
 #include "condition/page/pagefactory.h"
+#include "stages/page/shortcutpagefactory.h"
+#include "stages/page/theopagefactory.h"
 #include "tray/page/pagefactory.h"
 
 namespace kolmira::app {
@@ -11,6 +13,8 @@ std::vector<ui::PageFactory> toolPages()
     return {
         condition::makeConditionPage,
         tray::makeTrayPage,
+        stages::makePlateByPlatePage,
+        stages::makeShortcutPage,
     };
 }
 

@@ -41,6 +41,7 @@ void Block::setOrigin(Point3 p)
 {
     checkPoint(p, "块基点");
     m_origin = p;
+    m_document->touch();
 }
 
 int Block::count() const
@@ -91,6 +92,7 @@ Entity *Block::append(std::unique_ptr<Entity> entity)
         e->m_layer = &m_document->activeLayer();
     e->m_slot = std::uint32_t(m_slots.size());
     m_slots.push_back(e);
+    m_document->touch();
     return e;
 }
 
@@ -102,6 +104,7 @@ void Block::detach(Entity *entity)
         ++m_holes;
     }
     entity->m_erased = true;
+    m_document->touch();
     m_document->keepErased(std::unique_ptr<Entity>(entity));
     if (m_holes > 4096 && m_holes * 2 > m_slots.size())
         compact();
@@ -290,6 +293,7 @@ BlockReference *Block::insertBlock(const Point3 &insertion, const QString &name,
 
 Extents Block::extents() const
 {
+    const BlockExtentsScope shared; // each block's box worked out once
     Extents ext;
     for (const Entity *e : m_slots)
         if (e)

@@ -38,7 +38,7 @@
 //   ent->setColor(aci::Cyan); ent->erase();              // Delete
 //   doc.regen();                                         // no-op
 //   acad.zoomExtents();  doc.sendCommand(u"ZOOM\nE\n"_s);   // other commands throw
-//   doc.activeLayout().setPlotType(1); doc.plot().plotToFile(pdfPath);  // PDF through the renderer
+//   doc.activeLayout().setPlotType(1); doc.plot().plotToFile(pdfPath);  // PDF; CadError on failure
 //   doc.saveAs(outputPath);                              // DXF via QSaveFile; CadError on failure
 //   doc.close();  acad.quit();
 //
@@ -79,8 +79,10 @@
 // Threads: a document belongs to one thread at a time (each job makes its own
 // Application); nothing is shared between documents.
 // Files: dxf::save / dxf::load (dxf.h; AC1027, audit-clean, Chinese intact);
-// pictures: renderImage / writePdf (render.h; need a QGuiApplication);
-// the viewer: DrawingWindow / DrawingView (drawingwindow.h, drawingview.h).
+// pictures: renderImage / writePdf / renderDocument, with a RenderIndex for
+// views of big drawings (render.h; need a QGuiApplication);
+// the viewer: DrawingWindow / DrawingView (drawingwindow.h, drawingview.h),
+// which renders in a worker thread: a shown document must not change.
 #pragma once
 
 #include "application.h"

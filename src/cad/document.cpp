@@ -27,20 +27,16 @@ void Layout::setPlotType(int type)
     m_plotType = type;
 }
 
-bool Plot::plotToFile(const QString &path)
+void Plot::plotToFile(const QString &path)
 {
-    m_lastError.clear();
-    if (m_document->isClosed()) {
-        m_lastError = QStringLiteral("图形已关闭");
-        return false;
-    }
+    if (m_document->isClosed())
+        throw CadError(QStringLiteral("图形已关闭，不能打印: %1").arg(path));
+    if (path.trimmed().isEmpty())
+        throw CadError(QStringLiteral("PDF 路径为空"));
     const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    if (absolute.compare(m_document->fullName(), Qt::CaseInsensitive) == 0) {
-        m_lastError = QStringLiteral("PDF 路径与图形文件相同，拒绝覆盖: %1").arg(absolute);
-        return false;
-    }
-    return writePdf(*m_document, absolute, m_document->activeLayout().plotWithLineweights(),
-                    &m_lastError);
+    if (absolute.compare(m_document->fullName(), Qt::CaseInsensitive) == 0)
+        throw CadError(QStringLiteral("PDF 路径与图形文件相同，拒绝覆盖: %1").arg(absolute));
+    writePdf(*m_document, absolute, m_document->activeLayout().plotWithLineweights());
 }
 
 QString Document::cjkTextStyleName()

@@ -59,15 +59,13 @@ public:
     explicit Plot(Document *document)
         : m_document(document)
     {}
-    // Renders model space to a PDF file (written through QSaveFile): true
-    // when the file was written, false when it could not be (the reason is
-    // in lastError()). Needs a QGuiApplication for the fonts.
-    bool plotToFile(const QString &path);
-    const QString &lastError() const { return m_lastError; }
+    // Renders model space to a PDF file, written through QSaveFile (a
+    // failure leaves an existing file intact). CadError names the file when
+    // it could not be written. Needs a QGuiApplication for the fonts.
+    void plotToFile(const QString &path);
 
 private:
     Document *m_document;
-    QString m_lastError;
 };
 
 class Document
@@ -99,9 +97,19 @@ public:
     const Linetypes &linetypes() const { return m_linetypes; }
     Layers &layers() { return m_layers; }
     const Layers &layers() const { return m_layers; }
-    TextStyles &textStyles() { return m_textStyles; }
+    // Text and dimension styles size what uses them: handing them out for
+    // change counts as a change of the drawing (see revision()).
+    TextStyles &textStyles()
+    {
+        touch();
+        return m_textStyles;
+    }
     const TextStyles &textStyles() const { return m_textStyles; }
-    DimStyles &dimStyles() { return m_dimStyles; }
+    DimStyles &dimStyles()
+    {
+        touch();
+        return m_dimStyles;
+    }
     const DimStyles &dimStyles() const { return m_dimStyles; }
     MLeaderStyles &mleaderStyles() { return m_mleaderStyles; }
     const MLeaderStyles &mleaderStyles() const { return m_mleaderStyles; }
@@ -118,6 +126,11 @@ public:
     void setActiveMLeaderStyle(MLeaderStyle &style);
     // The CJK-capable text style every new document has.
     static QString cjkTextStyleName();
+
+    // Grows with every change of an entity or a block and every hand-out of
+    // the text and dimension styles, so that what is derived from the
+    // drawing (a view's index of entity boxes) knows when it is stale.
+    quint64 revision() const { return m_revision; }
 
     // Regeneration is implicit: everything is always current.
     void regen(int /*viewports*/ = 0) {}
@@ -158,6 +171,7 @@ private:
     friend class Block;
     friend class Entity;
     qint64 takeId() { return m_nextId++; }
+    void touch() { ++m_revision; }
     void keepErased(std::unique_ptr<Entity> entity);
     void checkOpen() const;
 
@@ -179,6 +193,7 @@ private:
     QString m_path;
     QStringList m_warnings;
     qint64 m_nextId = 1;
+    quint64 m_revision = 0;
     bool m_pathIsOwn = false;
     bool m_closed = false;
 };

@@ -2,6 +2,7 @@
 #include "drawingwindow.h"
 
 #include "caderror.h"
+#include "common/error.h"
 #include "document.h"
 #include "drawingview.h"
 #include "dxf.h"
@@ -79,10 +80,8 @@ void DrawingWindow::openFile(const QString &path)
         QString error;
         try {
             doc = dxf::load(path);
-        } catch (const CadError &e) {
-            error = e.message();
-        } catch (const std::exception &e) {
-            error = QString::fromLocal8Bit(e.what());
+        } catch (const std::exception &) {
+            error = current_error_text(); // CadError's own text, Chinese intact
         } catch (...) {
             error = QStringLiteral("打开图形时出现未知错误: %1").arg(path);
         }

@@ -331,6 +331,9 @@ void Entity::checkWritable() const
 {
     if (m_erased)
         throw CadError(QStringLiteral("对象已删除: %1 (ID %2)").arg(entityName()).arg(m_id));
+    // Every change of an entity comes through here first.
+    if (m_owner)
+        m_owner->m_document->touch();
 }
 
 void Entity::setLayer(const QString &name)
@@ -1456,6 +1459,19 @@ namespace {
 thread_local std::unordered_map<const Block *, Extents> *blockBoxes = nullptr;
 thread_local int referenceDepth = 0;
 } // namespace
+
+BlockExtentsScope::BlockExtentsScope()
+    : m_outermost(blockBoxes == nullptr)
+{
+    if (m_outermost)
+        blockBoxes = &m_boxes;
+}
+
+BlockExtentsScope::~BlockExtentsScope()
+{
+    if (m_outermost)
+        blockBoxes = nullptr;
+}
 
 Extents BlockReference::extents() const
 {

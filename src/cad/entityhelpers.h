@@ -7,7 +7,27 @@
 #include <QString>
 #include <QStringList>
 
+#include <unordered_map>
 #include <vector>
+
+namespace kolmira::cad {
+
+// While one exists in a thread, every block's own box is worked out once
+// for all the references to it (nested scopes share the outermost one).
+class BlockExtentsScope
+{
+public:
+    BlockExtentsScope();
+    ~BlockExtentsScope();
+    BlockExtentsScope(const BlockExtentsScope &) = delete;
+    BlockExtentsScope &operator=(const BlockExtentsScope &) = delete;
+
+private:
+    std::unordered_map<const Block *, Extents> m_boxes;
+    bool m_outermost;
+};
+
+} // namespace kolmira::cad
 
 namespace kolmira::cad::detail {
 

@@ -17,6 +17,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QPageSize>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
@@ -24,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace kolmira::cad {
 
@@ -85,12 +87,16 @@ constexpr int MaxDepth = 64;
 // file could otherwise ask for more than a lifetime of drawing.
 constexpr long long MaxDrawn = 2'000'000;
 constexpr double FontBasePixels = 100.0;
+// The widest lineweight, 2.11 mm.
+constexpr double WidestPenMillimetres = 2.11;
 
 // What a block reference passes to its contents: ByBlock properties and the
 // layer "0" take the reference's.
 struct Context
 {
     Matrix2D m;
+    QTransform toDevice; // m, then the picture's transform
+    double scale = 0.0;  // device units per drawing unit (mean)
     int color = 7;
     const Linetype *linetype = nullptr;
     int lineweight = 25;
@@ -98,43 +104,133 @@ struct Context
     int depth = 0;
 };
 
+QTransform toQTransform(const Matrix2D &m)
+{
+    return QTransform(m.a, m.b, m.c, m.d, m.tx, m.ty);
+}
+
+// A linear map's image of a vector.
+QPointF mapVector(const QTransform &t, Point3 v)
+{
+    return {t.m11() * v.x + t.m21() * v.y, t.m12() * v.x + t.m22() * v.y};
+}
+
+// Where an entity's picture can reach, from its extents: texts (in
+// dimensions, leaders and blocks too) may overhang the box of their font
+// metrics, and a leader's arrowhead is not in its extents.
+Extents reach(const Entity &e, Extents x)
+{
+    if (x.isEmpty())
+        return x;
+    double grow = 0.0;
+    switch (e.type()) {
+    case EntityType::Text:
+    case EntityType::MText:
+    case EntityType::AlignedDimension:
+    case EntityType::RotatedDimension:
+    case EntityType::BlockReference:
+        grow = 0.25 * std::max(x.width(), x.height());
+        break;
+    case EntityType::MLeader:
+        grow = std::max(0.25 * std::max(x.width(), x.height()),
+                        static_cast<const MLeader &>(e).arrowSize());
+        break;
+    default:
+        break;
+    }
+    if (grow > 0.0 && std::isfinite(grow)) {
+        x.addCircle(x.min(), grow);
+        x.addCircle(x.max(), grow);
+    }
+    return x;
+}
+
+bool isStroke(EntityType t)
+{
+    return t == EntityType::Line || t == EntityType::Polyline || t == EntityType::Arc
+           || t == EntityType::Circle || t == EntityType::Ellipse;
+}
+
 class Painter
 {
 public:
-    Painter(QPainter &p, const Document &doc, const QTransform &t, const RenderOptions &o)
+    Painter(QPainter &p, const Document &doc, const QTransform &t, const RenderOptions &o,
+            const RenderIndex *index)
         : m_p(p)
         , m_doc(doc)
         , m_t(t)
         , m_o(o)
+        , m_index(index && index->isCurrentFor(doc) ? index : nullptr)
     {
-        m_clip = QRectF(QPointF(0, 0), QSizeF(p.device()->width(), p.device()->height()));
+        m_hairline = std::isfinite(o.hairline) && o.hairline > 0.0 ? o.hairline : 1.0;
+        m_device = QSize(p.device()->width(), p.device()->height());
+        m_clip = QRectF(QPointF(0, 0), QSizeF(m_device));
         if (p.hasClipping())
             m_clip = p.clipBoundingRect().isEmpty() ? m_clip : p.clipBoundingRect();
-        m_clip.adjust(-50, -50, 50, 50);
+        // Geometry just outside still reaches into view by half the widest
+        // pen and the antialiasing around it.
+        const double pen = o.lineweights ? WidestPenMillimetres * o.pixelsPerMillimetre
+                                         : m_hairline;
+        const double margin = 2.0 * m_hairline
+                              + (std::isfinite(pen) ? std::max(pen, 0.0) : 0.0) / 2;
+        m_clip.adjust(-margin, -margin, margin, margin);
+        // The model-space rectangle in view (a superset when the transform rotates).
+        m_modelCull = t.inverted().mapRect(m_clip);
         m_font = QFont(cadFontFamily());
         m_font.setPixelSize(int(FontBasePixels));
         m_font.setHintingPreference(QFont::PreferNoHinting);
         m_font.setKerning(false);
+        // Colours depend on the background only: worked out once per picture.
+        for (int i = 0; i < int(std::size(m_colors)); ++i)
+            m_colors[i] = o.monochrome ? QColor(Qt::black) : aciColor(i, o.background);
+        m_batchStrokes = p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Pdf;
+        m_flatness = std::isfinite(o.flatness) && o.flatness > 0.0 ? o.flatness : 0.25;
     }
 
     void run()
     {
         Context ctx;
-        for (const Entity *e : m_doc.modelSpace().entities())
-            drawEntity(*e, ctx);
+        ctx.toDevice = m_t;
+        ctx.scale = meanScale(m_t);
+        if (m_index) {
+            const QRectF &v = m_modelCull;
+            for (const RenderIndex::Item &it : m_index->items()) {
+                if (m_stopped)
+                    break;
+                if (it.x1 <= v.left() || it.x0 >= v.right() || it.y1 <= v.top()
+                    || it.y0 >= v.bottom())
+                    continue;
+                drawEntity(*it.entity, ctx, &it);
+            }
+        } else {
+            for (const Entity *e : m_doc.modelSpace().entities()) {
+                if (m_stopped)
+                    break;
+                drawEntity(*e, ctx, nullptr);
+            }
+        }
+        flushStrokes();
+        if (!m_dots.isNull() && !m_stopped)
+            m_p.drawImage(QPointF(0, 0), m_dots);
     }
 
 private:
-    QPointF dev(const Context &c, Point3 p) const
+    // The picture's transforms are affine: mapped inline, without QTransform's dispatch.
+    static QPointF dev(const Context &c, Point3 p)
     {
-        const Point3 q = c.m.map(p);
-        return m_t.map(QPointF(q.x, q.y));
+        const QTransform &t = c.toDevice;
+        return {t.m11() * p.x + t.m21() * p.y + t.dx(), t.m12() * p.x + t.m22() * p.y + t.dy()};
     }
-    // Device length of one drawing unit under the context (mean scale).
-    double scale(const Context &c) const
+    static double scale(const Context &c) { return c.scale; }
+    // Device length of one drawing unit under a transform (mean scale).
+    static double meanScale(const QTransform &t)
     {
-        const double s = std::sqrt(std::abs(c.m.determinant() * m_t.determinant()));
+        const double s = std::sqrt(std::abs(t.determinant()));
         return std::isfinite(s) ? s : 0.0;
+    }
+    QPointF snapped(QPointF p) const
+    {
+        return m_o.wholeDeviceUnits ? QPointF(std::round(p.x()), std::round(p.y())) : p;
     }
 
     bool visible(const Entity &e, const Context &c) const
@@ -156,6 +252,13 @@ private:
         const Linetype *linetype = nullptr;
     };
 
+    QColor colorOf(int aci) const
+    {
+        return aci >= 0 && aci < int(std::size(m_colors))
+                   ? m_colors[aci]
+                   : (m_o.monochrome ? QColor(Qt::black) : aciColor(aci, m_o.background));
+    }
+
     Style styleOf(const Entity &e, const Context &c) const
     {
         Style s;
@@ -176,10 +279,10 @@ private:
             lw = c.lineweight;
         else if (lw == lineweight::ByLayer)
             lw = layer ? layer->lineweight() : lineweight::Default;
-        s.color = m_o.monochrome ? QColor(Qt::black) : aciColor(color, m_o.background);
-        s.width = m_o.lineweights
-                      ? std::max(0.5, lineweight::millimetres(lw) * m_o.pixelsPerMillimetre)
-                      : 1.0;
+        s.color = colorOf(color);
+        s.width = m_o.lineweights ? std::max(m_hairline / 2,
+                                             lineweight::millimetres(lw) * m_o.pixelsPerMillimetre)
+                                  : m_hairline;
         s.linetype = lt;
         return s;
     }
@@ -188,6 +291,8 @@ private:
     {
         Context k;
         k.m = c.m * r.blockTransform();
+        k.toDevice = toQTransform(k.m) * m_t;
+        k.scale = meanScale(k.toDevice);
         const Style s = styleOf(r, c);
         const Layer *layer = r.layerRecord();
         if (c.depth > 0 && layer && layer->name() == QLatin1String("0"))
@@ -210,10 +315,17 @@ private:
         return k;
     }
 
-    QPen pen(const Style &s) const
+    // Sets the stroking pen; QPen is made (an allocation) only when it changes.
+    void usePen(const Style &s)
     {
-        QPen p(s.color, s.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-        return p;
+        if (m_penSet && s.color == m_penColor && s.width == m_penWidth)
+            return;
+        flushStrokes();
+        m_p.setPen(QPen(s.color, s.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        m_p.setBrush(Qt::NoBrush);
+        m_penSet = true;
+        m_penColor = s.color;
+        m_penWidth = s.width;
     }
 
     // Dash lengths in device units, or empty for a solid line.
@@ -224,26 +336,45 @@ private:
             return out;
         const double k = scale(c);
         const double total = s.linetype->patternLength() * k;
-        if (!(total > 3.0) || !std::isfinite(total))
+        if (!(total > 3.0 * m_hairline) || !std::isfinite(total))
             return out; // too fine to show: drawn solid
         for (double v : s.linetype->pattern())
             out.push_back(v * k);
         return out;
     }
 
-    // Strokes a device polyline with the dash pattern (clipped to the view).
-    void strokePolyline(const QPolygonF &poly, const Style &s, const Context &c)
+    // Strokes the device polyline in m_line with the dash pattern (clipped to the view).
+    void strokeLine(const Style &s, const Context &c)
     {
+        QPolygonF &poly = m_line;
+        if (m_o.wholeDeviceUnits && poly.size() > 2) {
+            // Chords shorter than a unit collapse; the ends stay.
+            qsizetype kept = 1;
+            for (qsizetype i = 1; i < poly.size(); ++i)
+                if (poly[i] != poly[kept - 1] || i + 1 == poly.size())
+                    poly[kept++] = poly[i];
+            poly.resize(kept);
+        }
         if (poly.size() < 2)
             return;
-        m_p.setPen(pen(s));
-        m_p.setBrush(Qt::NoBrush);
+        usePen(s);
         const std::vector<double> pattern = dashes(s, c);
         if (pattern.empty()) {
-            if (poly.boundingRect().intersects(m_clip) || poly.boundingRect().isEmpty())
-                m_p.drawPolyline(poly);
+            const QRectF box = poly.boundingRect();
+            if (!box.intersects(m_clip) && !box.isEmpty())
+                return;
+            if (!m_batchStrokes) {
+                m_p.drawPolyline(poly.constData(), int(poly.size()));
+                return;
+            }
+            m_strokes.moveTo(poly[0]);
+            for (qsizetype i = 1; i < poly.size(); ++i)
+                m_strokes.lineTo(poly[i]);
+            if (m_strokes.elementCount() > 20000)
+                flushStrokes();
             return;
         }
+        flushStrokes();
         double total = 0.0;
         for (double v : pattern)
             total += std::abs(v);
@@ -260,6 +391,23 @@ private:
             phase = std::fmod(phase + len, total);
         }
         m_p.drawPath(path);
+    }
+
+    // Strokes of one pen on a vector device go out as one path: the file
+    // holds the same picture (the strokes are opaque), written faster.
+    void flushStrokes()
+    {
+        if (m_strokes.isEmpty())
+            return;
+        m_p.drawPath(m_strokes);
+        m_strokes.clear();
+    }
+
+    void strokeSegment(Point3 a, Point3 b, const Style &s, const Context &c)
+    {
+        m_line.clear();
+        m_line << snapped(dev(c, a)) << snapped(dev(c, b));
+        strokeLine(s, c);
     }
 
     // Liang–Barsky against the clip rectangle.
@@ -318,42 +466,62 @@ private:
         }
     }
 
-    // Samples a curve point(t) for t in [t0, t0 + sweep] in device space.
-    template<class F>
-    QPolygonF sampled(F point, double t0, double sweep, double deviceRadius) const
+    // Appends the device points C + U·cos t + V·sin t for t over [t0, t0 + sweep]
+    // to line (the first one left out with skipFirst), close enough to the
+    // curve for the flatness. The angle steps by rotation: no sine or
+    // cosine per point, and no transform.
+    void appendConic(QPolygonF &line, QPointF C, QPointF U, QPointF V, double t0, double sweep,
+                     double deviceRadius, bool skipFirst) const
     {
         double step = 2.0
-                      * std::acos(std::clamp(1.0 - 0.25 / std::max(deviceRadius, 0.3), -1.0, 1.0));
+                      * std::acos(
+                          std::clamp(1.0 - m_flatness / std::max(deviceRadius, 0.3), -1.0, 1.0));
         if (!(step > 0.0) || !std::isfinite(step))
             step = 0.5;
         const int n = std::clamp(int(std::ceil(std::abs(sweep) / step)), 8, 4096);
-        QPolygonF poly;
-        poly.reserve(n + 1);
-        for (int i = 0; i <= n; ++i)
-            poly << point(t0 + sweep * i / n);
-        return poly;
+        const double d = sweep / n;
+        const double cd = std::cos(d), sd = std::sin(d);
+        double cs = std::cos(t0), sn = std::sin(t0);
+        line.reserve(line.size() + n + 1);
+        for (int i = skipFirst ? 1 : 0; i <= n; ++i) {
+            if (i > 0) {
+                if (i == n) {
+                    cs = std::cos(t0 + sweep);
+                    sn = std::sin(t0 + sweep);
+                } else {
+                    const double c2 = cs * cd - sn * sd;
+                    sn = sn * cd + cs * sd;
+                    cs = c2;
+                }
+            }
+            line << snapped(C + U * cs + V * sn);
+        }
+        // A full turn ends exactly where it began: the stroke closes.
+        if (std::abs(sweep) >= twoPi && !skipFirst && line.size() > n)
+            line.back() = line[line.size() - 1 - n];
     }
 
     void drawArcLike(Point3 center, Point3 major, double ratio, double t0, double sweep,
                      const Style &s, const Context &c)
     {
         const Point3 minor = perp2(major) * ratio;
-        const double r = length2(major) * scale(c);
-        auto point = [&](double t) {
-            return dev(c, center + major * std::cos(t) + minor * std::sin(t));
-        };
-        strokePolyline(sampled(point, t0, sweep, r), s, c);
+        m_line.clear();
+        appendConic(m_line, dev(c, center), mapVector(c.toDevice, major),
+                    mapVector(c.toDevice, minor), t0, sweep, length2(major) * scale(c), false);
+        strokeLine(s, c);
     }
 
     void drawText(const std::vector<TextLine> &lines, double height, double angle,
                   double widthFactor, const QColor &color, const Context &c)
     {
         const double emPx = textmetrics::emSize(height) * scale(c);
-        if (!(emPx >= 0.6) || !std::isfinite(emPx) || emPx > 1e6)
+        if (!(emPx >= 0.6 * m_hairline) || !std::isfinite(emPx) || emPx > 1e6 * m_hairline)
             return; // too small to read, or absurd
         // Direction of the baseline and of "up" on the device.
         const Point3 u{std::cos(angle), std::sin(angle), 0.0};
+        flushStrokes();
         m_p.setPen(color);
+        m_penSet = false;
         m_p.setFont(m_font);
         for (const TextLine &line : lines) {
             if (line.text.isEmpty())
@@ -377,59 +545,231 @@ private:
 
     void fillTriangle(const Point3 tri[3], const QColor &color, const Context &c)
     {
-        QPolygonF poly;
-        for (int i = 0; i < 3; ++i)
-            poly << dev(c, tri[i]);
-        if (!poly.boundingRect().intersects(m_clip))
+        const QPointF poly[3] = {snapped(dev(c, tri[0])), snapped(dev(c, tri[1])),
+                                 snapped(dev(c, tri[2]))};
+        const double x0 = std::min({poly[0].x(), poly[1].x(), poly[2].x()});
+        const double x1 = std::max({poly[0].x(), poly[1].x(), poly[2].x()});
+        const double y0 = std::min({poly[0].y(), poly[1].y(), poly[2].y()});
+        const double y1 = std::max({poly[0].y(), poly[1].y(), poly[2].y()});
+        if (!QRectF(QPointF(x0, y0), QPointF(x1, y1)).intersects(m_clip))
             return;
+        flushStrokes();
         m_p.setPen(Qt::NoPen);
         m_p.setBrush(color);
-        m_p.drawPolygon(poly);
+        m_p.drawPolygon(poly, 3);
         m_p.setBrush(Qt::NoBrush);
+        m_penSet = false;
     }
 
-    bool culled(const Entity &e, const Context &c) const
+    // The device box of an entity (from the index when it is there); false
+    // when it is empty or out of view.
+    bool deviceBox(const Entity &e, const Context &c, const RenderIndex::Item *indexed,
+                   QRectF &box) const
     {
-        const Extents x = e.extents();
-        if (x.isEmpty())
-            return true;
-        const Point3 lo = x.min(), hi = x.max();
-        QPolygonF corners;
-        corners << dev(c, lo) << dev(c, hi) << dev(c, {lo.x, hi.y, 0}) << dev(c, {hi.x, lo.y, 0});
-        return !corners.boundingRect().adjusted(-20, -20, 20, 20).intersects(m_clip);
+        Point3 lo, hi;
+        if (indexed) {
+            lo = {indexed->x0, indexed->y0, 0.0};
+            hi = {indexed->x1, indexed->y1, 0.0};
+        } else {
+            const Extents x = reach(e, e.extents());
+            if (x.isEmpty())
+                return false;
+            lo = x.min();
+            hi = x.max();
+        }
+        const QPointF q[4] = {dev(c, lo), dev(c, hi), dev(c, {lo.x, hi.y, 0}),
+                              dev(c, {hi.x, lo.y, 0})};
+        double x0 = q[0].x(), x1 = x0, y0 = q[0].y(), y1 = y0;
+        for (const QPointF &p : q) {
+            x0 = std::min(x0, p.x());
+            x1 = std::max(x1, p.x());
+            y0 = std::min(y0, p.y());
+            y1 = std::max(y1, p.y());
+        }
+        box = QRectF(QPointF(x0, y0), QPointF(x1, y1));
+        // Compared by hand: QRectF never meets a box of no width (a level line).
+        return x0 <= m_clip.right() && x1 >= m_clip.left() && y0 <= m_clip.bottom()
+               && y1 >= m_clip.top();
+    }
+
+    // The device length of the entity's stroke, and whether it closes on itself.
+    std::pair<double, bool> strokeLength(const Entity &e, const Context &c) const
+    {
+        const double k = scale(c);
+        switch (e.type()) {
+        case EntityType::Circle:
+            return {twoPi * static_cast<const Circle &>(e).radius() * k, true};
+        case EntityType::Arc: {
+            const auto &a = static_cast<const Arc &>(e);
+            return {a.radius() * k * a.totalAngle(), false};
+        }
+        case EntityType::Ellipse: {
+            const auto &el = static_cast<const Ellipse &>(e);
+            const double a = el.majorRadius() * k, b = el.minorRadius() * k;
+            const double perimeter = std::numbers::pi
+                                     * (3 * (a + b) - std::sqrt((3 * a + b) * (a + 3 * b)));
+            const double sweep = el.endParameter() - el.startParameter();
+            return {perimeter * std::clamp(sweep / twoPi, 0.0, 1.0), el.isFull()};
+        }
+        case EntityType::Line: {
+            const auto &l = static_cast<const Line &>(e);
+            const QPointF d = dev(c, l.endPoint()) - dev(c, l.startPoint());
+            return {std::hypot(d.x(), d.y()), false};
+        }
+        case EntityType::Polyline: {
+            const auto &pl = static_cast<const Polyline &>(e);
+            const auto &vs = pl.vertices();
+            double length = 0.0;
+            for (size_t i = 0; i + 1 < vs.size() || (pl.isClosed() && i < vs.size()); ++i) {
+                const auto &a = vs[i];
+                const auto &b = vs[(i + 1) % vs.size()];
+                const QPointF d = dev(c, {b.x, b.y, 0}) - dev(c, {a.x, a.y, 0});
+                length += std::hypot(d.x(), d.y());
+            }
+            return {length, pl.isClosed()};
+        }
+        default:
+            return {0.0, false};
+        }
+    }
+
+    // The ink (in square device units) that this painter's antialiased pen
+    // of width w leaves for a stroke of the given length: a circle of that
+    // circumference when closed, a straight line when open. Measured by
+    // drawing it, so that dots match what the exact picture shows, in
+    // steps of 1/32 device unit; remembered per picture.
+    double measuredInk(double length, bool closed, double w)
+    {
+        const qint64 ql = qint64(std::clamp(length * 32 + 0.5, 0.0, 4096.0));
+        const qint64 qw = qint64(std::clamp(w * 32 + 0.5, 1.0, 4096.0));
+        const qint64 key = (ql << 16 | qw) << 1 | (closed ? 1 : 0);
+        if (key == m_lastInk.first)
+            return m_lastInk.second; // a run of equal entities (holes)
+        if (const auto it = m_inks.find(key); it != m_inks.end()) {
+            m_lastInk = *it;
+            return it->second;
+        }
+        const double l = ql / 32.0, pw = qw / 32.0;
+        const int side = int(std::ceil(l + pw)) + 6;
+        QImage scratch(side, side, QImage::Format_ARGB32_Premultiplied);
+        double ink = 0.0;
+        if (!scratch.isNull()) {
+            QPainter q(&scratch);
+            q.setRenderHint(QPainter::Antialiasing, true);
+            q.setPen(QPen(Qt::black, pw, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            // Averaged over positions within a pixel.
+            static constexpr double offsets[4][2] = {{0, 0}, {0.5, 0.25}, {0.25, 0.5}, {0.75, 0.75}};
+            QPolygonF shape;
+            for (const auto &o : offsets) {
+                scratch.fill(0);
+                shape.clear();
+                const QPointF centre(side / 2.0 + o[0], side / 2.0 + o[1]);
+                if (closed) {
+                    const double r = l / twoPi;
+                    appendConic(shape, centre, {r, 0}, {0, r}, 0, twoPi, r, false);
+                } else {
+                    const QPointF half(l * 0.433, l * 0.25); // 30°
+                    shape << centre - half << centre + half;
+                }
+                q.drawPolyline(shape);
+                for (int y = 0; y < side; ++y) {
+                    const auto *row = reinterpret_cast<const QRgb *>(scratch.constScanLine(y));
+                    for (int x = 0; x < side; ++x)
+                        ink += qAlpha(row[x]) / 255.0;
+                }
+            }
+            ink /= std::size(offsets);
+        }
+        m_inks.emplace(key, ink);
+        m_lastInk = {key, ink};
+        return ink;
+    }
+
+    // Adds a square of the given area and colour, antialiased, centred at
+    // p, to the layer of dots drawn over the picture at the end.
+    void addDot(QPointF p, double area, QRgb rgb)
+    {
+        if (!(area > 0.0) || m_device.isEmpty() || !std::isfinite(p.x()) || !std::isfinite(p.y()))
+            return;
+        if (m_dots.isNull()) {
+            m_dots = QImage(m_device, QImage::Format_ARGB32_Premultiplied);
+            if (m_dots.isNull())
+                return; // no memory for it: the specks are left out
+            m_dots.fill(0);
+            m_dotBits = m_dots.bits();
+        }
+        const double half = std::min(std::sqrt(area), 64.0) / 2;
+        const double w = m_device.width(), h = m_device.height();
+        const double x0 = std::clamp(p.x() - half, 0.0, w), x1 = std::clamp(p.x() + half, 0.0, w);
+        const double y0 = std::clamp(p.y() - half, 0.0, h), y1 = std::clamp(p.y() + half, 0.0, h);
+        const int ix0 = int(x0), ix1 = int(std::ceil(x1));
+        const int iy0 = int(y0), iy1 = int(std::ceil(y1));
+        const float r = qRed(rgb), g = qGreen(rgb), b = qBlue(rgb);
+        const qsizetype stride = m_dots.bytesPerLine();
+        for (int y = iy0; y < iy1; ++y) {
+            const double cy = std::min(y1, y + 1.0) - std::max(y0, double(y));
+            auto *row = reinterpret_cast<QRgb *>(m_dotBits + y * stride);
+            for (int x = ix0; x < ix1; ++x) {
+                const float a = float(cy * (std::min(x1, x + 1.0) - std::max(x0, double(x))));
+                if (!(a > 0.0f))
+                    continue;
+                // Premultiplied "source over".
+                const QRgb d = row[x];
+                const float keep = 1.0f - a;
+                row[x] = qRgba(int(r * a + float(qRed(d)) * keep + 0.5f),
+                               int(g * a + float(qGreen(d)) * keep + 0.5f),
+                               int(b * a + float(qBlue(d)) * keep + 0.5f),
+                               int(255.0f * a + float(qAlpha(d)) * keep + 0.5f));
+            }
+        }
     }
 
     // The dimension's text, and the leader of a text moved off the line.
     void drawDimensionText(const DimensionGeometry &g, const Style &thin, const Context &c)
     {
         if (g.hasTextLeader)
-            strokePolyline({dev(c, g.textLeader[0]), dev(c, g.textLeader[1])}, thin, c);
+            strokeSegment(g.textLeader[0], g.textLeader[1], thin, c);
         const auto lines = detail::layoutBlockText(g.text, g.textMiddle, g.textHeight, g.textAngle,
                                                    5);
         drawText(lines, g.textHeight, g.textAngle, 1.0, thin.color, c);
     }
 
-    void drawEntity(const Entity &e, const Context &c)
+    void drawEntity(const Entity &e, const Context &c, const RenderIndex::Item *indexed)
     {
-        if (++m_drawn > MaxDrawn || !visible(e, c) || culled(e, c))
+        if ((++m_drawn & 1023) == 0 && m_o.cancel && m_o.cancel->load(std::memory_order_relaxed))
+            m_stopped = true;
+        if (m_stopped || m_drawn > MaxDrawn || !visible(e, c))
+            return;
+        QRectF box;
+        if (!deviceBox(e, c, indexed, box))
             return;
         const Style s = styleOf(e, c);
+        if (m_o.dotsBelowPixel && box.width() < 1.0 && box.height() < 1.0 && isStroke(e.type())) {
+            double w = s.width;
+            if (auto *pl = e.as<Polyline>())
+                w = std::max(w, pl->constantWidth() * scale(c));
+            const auto [length, closed] = strokeLength(e, c);
+            // A long stroke folded into a speck inks no more than its box.
+            const double most = (box.width() + w + 1) * (box.height() + w + 1);
+            addDot(box.center(), std::min(measuredInk(length, closed, w), most), s.color.rgb());
+            return;
+        }
         switch (e.type()) {
         case EntityType::Line: {
             const auto &l = static_cast<const Line &>(e);
-            strokePolyline(QPolygonF{dev(c, l.startPoint()), dev(c, l.endPoint())}, s, c);
+            strokeSegment(l.startPoint(), l.endPoint(), s, c);
             break;
         }
         case EntityType::Polyline: {
             const auto &pl = static_cast<const Polyline &>(e);
             const auto &vs = pl.vertices();
-            QPolygonF poly;
+            m_line.clear();
             const size_t n = vs.size();
             const size_t segments = pl.isClosed() ? n : n - 1;
             for (size_t i = 0; i < n; ++i) {
                 const Point3 p{vs[i].x, vs[i].y, pl.elevation()};
-                if (poly.isEmpty())
-                    poly << dev(c, p);
+                if (m_line.isEmpty())
+                    m_line << snapped(dev(c, p));
                 if (i >= segments)
                     break;
                 const auto &w = vs[(i + 1) % n];
@@ -439,20 +779,18 @@ private:
                     const bool ccw = vs[i].bulge > 0;
                     const double t0 = ccw ? arc.start : arc.start + arc.sweep;
                     const double sweep = ccw ? arc.sweep : -arc.sweep;
-                    auto point = [&](double t) {
-                        return dev(c, {arc.center.x + arc.radius * std::cos(t),
-                                       arc.center.y + arc.radius * std::sin(t), 0});
-                    };
-                    const QPolygonF part = sampled(point, t0, sweep, arc.radius * scale(c));
-                    poly << part.mid(1);
+                    appendConic(m_line, dev(c, arc.center),
+                                mapVector(c.toDevice, {arc.radius, 0, 0}),
+                                mapVector(c.toDevice, {0, arc.radius, 0}), t0, sweep,
+                                arc.radius * scale(c), true);
                 } else {
-                    poly << dev(c, q);
+                    m_line << snapped(dev(c, q));
                 }
             }
             Style ws = s;
             if (pl.constantWidth() > 0.0)
                 ws.width = std::max(ws.width, pl.constantWidth() * scale(c));
-            strokePolyline(poly, ws, c);
+            strokeLine(ws, c);
             break;
         }
         case EntityType::Circle: {
@@ -487,10 +825,10 @@ private:
             Style thin = s;
             thin.linetype = nullptr;
             if (g.hasExtension1)
-                strokePolyline({dev(c, g.ext1Start), dev(c, g.ext1End)}, thin, c);
+                strokeSegment(g.ext1Start, g.ext1End, thin, c);
             if (g.hasExtension2)
-                strokePolyline({dev(c, g.ext2Start), dev(c, g.ext2End)}, thin, c);
-            strokePolyline({dev(c, g.foot1), dev(c, g.foot2)}, thin, c);
+                strokeSegment(g.ext2Start, g.ext2End, thin, c);
+            strokeSegment(g.foot1, g.foot2, thin, c);
             fillTriangle(g.arrow1, s.color, c);
             fillTriangle(g.arrow2, s.color, c);
             drawDimensionText(g, thin, c);
@@ -500,12 +838,12 @@ private:
             const auto &m = static_cast<const MLeader &>(e);
             Style thin = s;
             thin.linetype = nullptr;
-            QPolygonF path;
+            m_line.clear();
             for (const Point3 &p : m.vertices())
-                path << dev(c, p);
+                m_line << snapped(dev(c, p));
             if (m.doglegLength() > 0.0)
-                path << dev(c, m.doglegEnd());
-            strokePolyline(path, thin, c);
+                m_line << snapped(dev(c, m.doglegEnd()));
+            strokeLine(thin, c);
             const auto &vs = m.vertices();
             if (vs.size() >= 2 && m.arrowSize() > 0.0) {
                 const Point3 tip = vs[0];
@@ -529,7 +867,7 @@ private:
                 break;
             const Context k = childContext(r, c);
             for (const Entity *part : r.block()->entities())
-                drawEntity(*part, k);
+                drawEntity(*part, k, nullptr);
             break;
         }
         }
@@ -539,24 +877,64 @@ private:
     const Document &m_doc;
     QTransform m_t;
     RenderOptions m_o;
+    const RenderIndex *m_index;
+    QSize m_device;
     QRectF m_clip;
+    QRectF m_modelCull;
     QFont m_font;
+    QColor m_colors[257];
+    double m_hairline = 1.0;
+    double m_flatness = 0.25;
+    QPolygonF m_line; // the polyline being stroked, reused
+    bool m_batchStrokes = false;
+    QPainterPath m_strokes; // see flushStrokes()
+    QImage m_dots;
+    uchar *m_dotBits = nullptr;
+    std::unordered_map<qint64, double> m_inks; // see measuredInk()
+    std::pair<qint64, double> m_lastInk{-1, 0.0};
+    bool m_penSet = false;
+    QColor m_penColor;
+    double m_penWidth = 0.0;
     long long m_drawn = 0;
+    bool m_stopped = false;
 };
 
 } // namespace
 
-void renderDocument(QPainter &painter, const Document &document, const QTransform &modelToDevice,
-                    const RenderOptions &options)
+RenderIndex::RenderIndex(const Document &document)
+    : m_document(&document)
+    , m_revision(document.revision())
 {
-    if (document.isClosed() || !modelToDevice.isInvertible())
+    const BlockExtentsScope shared; // many references to one block: its box once
+    const EntitySnapshot all = document.modelSpace().entities();
+    m_items.reserve(size_t(all.size()));
+    for (const Entity *e : all) {
+        const Extents x = e->extents();
+        if (x.isEmpty())
+            continue; // nothing to draw
+        m_extents.add(x);
+        const Extents r = reach(*e, x);
+        m_items.push_back({r.min().x, r.min().y, r.max().x, r.max().y, e});
+    }
+}
+
+bool RenderIndex::isCurrentFor(const Document &document) const
+{
+    return &document == m_document && document.revision() == m_revision;
+}
+
+void renderDocument(QPainter &painter, const Document &document, const QTransform &modelToDevice,
+                    const RenderOptions &options, const RenderIndex *index)
+{
+    const QTransform toDevice = modelToDevice * painter.worldTransform();
+    // A drawing is seen flat: a perspective has no picture here.
+    if (document.isClosed() || !toDevice.isInvertible() || !toDevice.isAffine())
         return;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
-    const QTransform world = painter.worldTransform();
     painter.resetTransform();
-    Painter(painter, document, modelToDevice * world, options).run();
+    Painter(painter, document, toDevice, options, index).run();
     painter.restore();
 }
 
@@ -595,100 +973,99 @@ QImage renderImage(const Document &document, QSize size, const RenderOptions &op
     return image;
 }
 
-namespace {
-
-struct Sheet
+PlotSheet plotSheet(const Document &document)
 {
-    QPageSize::PageSizeId id;
-    double w, h; // portrait millimetres
-};
-
-} // namespace
-
-bool writePdf(const Document &document, const QString &path, bool lineweights, QString *error)
-{
-    auto fail = [&](const QString &why) {
-        if (error)
-            *error = why;
-        return false;
+    struct Size
+    {
+        QPageSize::PageSizeId id;
+        double w, h; // portrait millimetres
     };
-    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        return fail(QStringLiteral("输出 PDF 需要图形界面程序对象 (QGuiApplication)"));
-    if (path.trimmed().isEmpty())
-        return fail(QStringLiteral("PDF 路径为空"));
-
-    // Sheet: the smallest ISO A size that holds the extents at full size
-    // (a frame drawn at sheet size plots 1:1); larger drawings shrink onto A0,
-    // small ones (under half an A4) are enlarged to fill an A4.
+    static const Size sizes[] = {{QPageSize::A4, 210, 297},
+                                 {QPageSize::A3, 297, 420},
+                                 {QPageSize::A2, 420, 594},
+                                 {QPageSize::A1, 594, 841},
+                                 {QPageSize::A0, 841, 1189}};
     const Extents ext = document.extents();
     const double ew = ext.isEmpty() ? 0.0 : ext.width();
     const double eh = ext.isEmpty() ? 0.0 : ext.height();
     const bool landscape = ew >= eh;
-    static const Sheet sheets[] = {{QPageSize::A4, 210, 297},
-                                   {QPageSize::A3, 297, 420},
-                                   {QPageSize::A2, 420, 594},
-                                   {QPageSize::A1, 594, 841},
-                                   {QPageSize::A0, 841, 1189}};
-    const Sheet *sheet = &sheets[4];
-    for (const Sheet &s : sheets) {
+    const Size *size = &sizes[4];
+    for (const Size &s : sizes) {
         const double pw = landscape ? s.h : s.w, ph = landscape ? s.w : s.h;
         if (ew <= pw * 1.002 && eh <= ph * 1.002) {
-            sheet = &s;
+            size = &s;
             break;
         }
     }
-    const double pw = landscape ? sheet->h : sheet->w, ph = landscape ? sheet->w : sheet->h;
+    const double pw = landscape ? size->h : size->w, ph = landscape ? size->w : size->h;
+    double k; // sheet millimetres per drawing unit
+    if (ew <= 0.0 && eh <= 0.0)
+        k = 1.0;
+    else if (ew > pw * 1.002 || eh > ph * 1.002)
+        k = std::min(ew > 0 ? pw / ew : 1e300, eh > 0 ? ph / eh : 1e300);
+    else if (size->id == QPageSize::A4 && ew < pw / 2 && eh < ph / 2)
+        k = std::min(ew > 0 ? (pw - 20) / ew : 1e300, eh > 0 ? (ph - 20) / eh : 1e300);
+    else
+        k = 1.0; // 1:1, drawing units are sheet millimetres
+    if (!std::isfinite(k) || !(k > 0.0))
+        k = 1.0;
+    PlotSheet sheet;
+    sheet.size = size->id;
+    sheet.landscape = landscape;
+    sheet.millimetres = QSizeF(pw, ph);
+    const Point3 c = ext.isEmpty() ? Point3{} : ext.center();
+    sheet.modelToSheet.translate(pw / 2, ph / 2);
+    sheet.modelToSheet.scale(k, -k);
+    sheet.modelToSheet.translate(-c.x, -c.y);
+    return sheet;
+}
+
+void writePdf(const Document &document, const QString &path, bool lineweights)
+{
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        throw CadError(
+            QStringLiteral("输出 PDF 需要图形界面程序对象 (QGuiApplication): %1").arg(path));
+    if (path.trimmed().isEmpty())
+        throw CadError(QStringLiteral("PDF 路径为空"));
+    const PlotSheet sheet = plotSheet(document);
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return fail(QStringLiteral("无法写入 PDF 文件 %1: %2").arg(path, file.errorString()));
+        throw CadError(QStringLiteral("无法写入 PDF 文件 %1: %2").arg(path, file.errorString()));
     {
+        // Geometry goes on whole units of 1/1200 inch (0.021 mm), so that the
+        // PDF engine writes short integers: the file is less than half as big
+        // and its compression, most of the time spent, has less to do.
+        constexpr int dpi = 1200;
         QPdfWriter pdf(&file);
-        constexpr int dpi = 600;
         pdf.setResolution(dpi);
-        pdf.setPageSize(QPageSize(sheet->id));
-        pdf.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+        pdf.setPageSize(QPageSize(sheet.size));
+        pdf.setPageOrientation(sheet.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
         pdf.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
         pdf.setCreator(QStringLiteral("Kolmira"));
         pdf.setTitle(document.name());
         QPainter p;
         if (!p.begin(&pdf)) {
             file.cancelWriting();
-            return fail(QStringLiteral("无法开始写 PDF: %1").arg(path));
+            throw CadError(QStringLiteral("无法开始写 PDF: %1").arg(path));
         }
         const double pxPerMm = dpi / 25.4;
-        const QRectF page(0, 0, pw * pxPerMm, ph * pxPerMm);
-        double k; // device pixels per drawing unit
-        if (ew <= 0.0 && eh <= 0.0)
-            k = pxPerMm;
-        else if (ew > pw * 1.002 || eh > ph * 1.002)
-            k = std::min(ew > 0 ? page.width() / ew : 1e300, eh > 0 ? page.height() / eh : 1e300);
-        else if (sheet->id == QPageSize::A4 && ew < pw / 2 && eh < ph / 2)
-            k = std::min(ew > 0 ? (page.width() - 20 * pxPerMm) / ew : 1e300,
-                         eh > 0 ? (page.height() - 20 * pxPerMm) / eh : 1e300);
-        else
-            k = pxPerMm; // 1:1, drawing units are sheet millimetres
-        if (!std::isfinite(k) || !(k > 0.0))
-            k = pxPerMm;
-        QTransform t;
-        t.translate(page.center().x(), page.center().y());
-        t.scale(k, -k);
-        const Point3 c = ext.isEmpty() ? Point3{} : ext.center();
-        t.translate(-c.x, -c.y);
         RenderOptions o;
         o.monochrome = true;
         o.lineweights = lineweights;
         o.pixelsPerMillimetre = pxPerMm;
         o.plotting = true;
-        renderDocument(p, document, t, o);
+        o.hairline = dpi / 600.0; // the thinnest line: 1/600 inch
+        o.flatness = 1.0;
+        o.wholeDeviceUnits = true;
+        renderDocument(p, document, sheet.modelToSheet * QTransform::fromScale(pxPerMm, pxPerMm), o);
         if (!p.end()) {
             file.cancelWriting();
-            return fail(QStringLiteral("写 PDF 出错: %1").arg(path));
+            throw CadError(QStringLiteral("写 PDF 出错: %1").arg(path));
         }
     }
     if (!file.commit())
-        return fail(QStringLiteral("保存 PDF 文件失败 %1: %2").arg(path, file.errorString()));
-    return true;
+        throw CadError(QStringLiteral("保存 PDF 文件失败 %1: %2").arg(path, file.errorString()));
 }
 
 } // namespace kolmira::cad

@@ -13,7 +13,7 @@ enum class Count { Ok, NothingFits, Invalid, TooLarge };
 
 // A count computed in double, as an int: finite, and no larger than an int
 // holds (the lattice counts are never negative here).
-Count to_count(double value, int &out)
+Count toCount(double value, int &out)
 {
     if (!std::isfinite(value))
         return Count::Invalid;
@@ -23,15 +23,15 @@ Count to_count(double value, int &out)
     return Count::Ok;
 }
 
-Count count_columns(double rect_length, double circle_diameter, double spacing, CircleCount &out)
+Count countColumns(double rect_length, double circle_diameter, double spacing, CircleCount &out)
 {
     if (!std::isfinite(rect_length) || !std::isfinite(circle_diameter) || !std::isfinite(spacing)
         || spacing <= 0.0)
         return Count::Invalid;
     if (rect_length < circle_diameter)
         return Count::NothingFits;
-    const Count c = to_count(std::floor((rect_length - circle_diameter) / spacing + 1.0) + 2.0,
-                             out.columns);
+    const Count c = toCount(std::floor((rect_length - circle_diameter) / spacing + 1.0) + 2.0,
+                            out.columns);
     if (c != Count::Ok)
         return c;
     out.remaining = rect_length - double(out.columns - 1) * spacing - circle_diameter;
@@ -41,7 +41,7 @@ Count count_columns(double rect_length, double circle_diameter, double spacing, 
 // The quotient of the floor division a // t as it is taken on doubles: the
 // exact remainder of the truncating division first, then the quotient of
 // what is left, rounded to the nearest whole number (a ≥ 0, t > 0).
-double floor_quotient(double a, double t)
+double floorQuotient(double a, double t)
 {
     const double r = std::fmod(a, t);
     const double div = (a - r) / t;
@@ -51,7 +51,7 @@ double floor_quotient(double a, double t)
     return q;
 }
 
-Count count_rows(double rect_height, double circle_diameter, double row_spacing, CircleRows &out)
+Count countRows(double rect_height, double circle_diameter, double row_spacing, CircleRows &out)
 {
     const double L = rect_height;
     const double d = circle_diameter;
@@ -62,7 +62,7 @@ Count count_rows(double rect_height, double circle_diameter, double row_spacing,
         return Count::NothingFits;
     const double a = L - t / 2.0 - d / 2.0;
     // q + 1 is positive, so truncating it is taking its floor.
-    const Count c = to_count(std::trunc(floor_quotient(a, t) + 1.0) + 2.0, out.n_max);
+    const Count c = toCount(std::trunc(floorQuotient(a, t) + 1.0) + 2.0, out.n_max);
     if (c != Count::Ok)
         return c;
     out.remainder = L - double(out.n_max - 1) * t - d;
@@ -75,7 +75,7 @@ std::optional<CircleCount> max_circle_count(double rect_length, double circle_di
                                             double spacing)
 {
     CircleCount count;
-    if (count_columns(rect_length, circle_diameter, spacing, count) != Count::Ok)
+    if (countColumns(rect_length, circle_diameter, spacing, count) != Count::Ok)
         return std::nullopt;
     return count;
 }
@@ -84,22 +84,22 @@ std::optional<CircleRows> max_circle_rows(double rect_height, double circle_diam
                                           double row_spacing)
 {
     CircleRows rows;
-    if (count_rows(rect_height, circle_diameter, row_spacing, rows) != Count::Ok)
+    if (countRows(rect_height, circle_diameter, row_spacing, rows) != Count::Ok)
         return std::nullopt;
     return rows;
 }
 
-std::optional<Arrangement> arrangement_from_text(const QString &text)
+std::optional<Arrangement> arrangementFromText(const QString &text)
 {
     for (Arrangement a : {Arrangement::StaggeredEquilateral, Arrangement::InLineEquilateral,
                           Arrangement::StaggeredIsosceles}) {
-        if (text == arrangement_text(a))
+        if (text == arrangementText(a))
             return a;
     }
     return std::nullopt;
 }
 
-QString arrangement_text(Arrangement arrangement)
+QString arrangementText(Arrangement arrangement)
 {
     switch (arrangement) {
     case Arrangement::StaggeredEquilateral:
@@ -112,8 +112,8 @@ QString arrangement_text(Arrangement arrangement)
     return QString();
 }
 
-LatticePitches lattice_pitches(Arrangement arrangement, double hole_space, double row_space,
-                               double col_space)
+LatticePitches latticePitches(Arrangement arrangement, double hole_space, double row_space,
+                              double col_space)
 {
     switch (arrangement) {
     case Arrangement::StaggeredEquilateral:
@@ -126,7 +126,7 @@ LatticePitches lattice_pitches(Arrangement arrangement, double hole_space, doubl
     return {};
 }
 
-double hole_area_width(double D, double Wd, double Ws1, double Ws2)
+double holeAreaWidth(double D, double Wd, double Ws1, double Ws2)
 {
     if (Ws1 == Ws2)
         return D - 2.0 * Wd - Ws1 - Ws2;
@@ -134,23 +134,23 @@ double hole_area_width(double D, double Wd, double Ws1, double Ws2)
     return D - 2.0 * Wd - 2.0 * Ws_min;
 }
 
-LatticeOutcome hole_lattice(Arrangement arrangement, double D, double Wc, double Wd, double Ws1,
-                            double Ws2, double hole_diameter, double hole_space, double row_space,
-                            double col_space)
+LatticeOutcome holeLattice(Arrangement arrangement, double D, double Wc, double Wd, double Ws1,
+                           double Ws2, double hole_diameter, double hole_space, double row_space,
+                           double col_space)
 {
     LatticeOutcome outcome;
     HoleLattice &lattice = outcome.lattice;
     lattice.arrangement = arrangement;
-    lattice.pitches = lattice_pitches(arrangement, hole_space, row_space, col_space);
+    lattice.pitches = latticePitches(arrangement, hole_space, row_space, col_space);
     const LatticePitches &p = lattice.pitches;
 
-    for (double v : {D, Wc, Wd, Ws1, Ws2, hole_diameter, p.spacing, p.row_spacing}) {
+    for (double v : {D, Wc, Wd, Ws1, Ws2, hole_diameter, p.spacing, p.rowSpacing}) {
         if (!std::isfinite(v)) {
             outcome.problem = LatticeProblem::NotANumber;
             return outcome;
         }
     }
-    if (p.spacing <= 0.0 || p.row_spacing <= 0.0) {
+    if (p.spacing <= 0.0 || p.rowSpacing <= 0.0) {
         outcome.problem = LatticeProblem::NonPositivePitch;
         return outcome;
     }
@@ -160,7 +160,7 @@ LatticeOutcome hole_lattice(Arrangement arrangement, double D, double Wc, double
     }
 
     const double R = D / 2.0;
-    const double W = hole_area_width(D, Wd, Ws1, Ws2);
+    const double W = holeAreaWidth(D, Wd, Ws1, Ws2);
     const auto fail = [&outcome](Count c, LatticeProblem nothingFits) {
         outcome.problem = c == Count::NothingFits ? nothingFits
                           : c == Count::TooLarge  ? LatticeProblem::TooLarge
@@ -169,22 +169,22 @@ LatticeOutcome hole_lattice(Arrangement arrangement, double D, double Wc, double
     };
     // Across first: a band that holds no hole ends the sizing before the lines.
     CircleCount across;
-    if (const Count c = count_columns(W, hole_diameter, p.spacing, across); c != Count::Ok)
+    if (const Count c = countColumns(W, hole_diameter, p.spacing, across); c != Count::Ok)
         return fail(c, LatticeProblem::NoColumnFits);
     CircleRows lines;
-    if (const Count c = count_rows(R - Wc, hole_diameter, p.row_spacing, lines); c != Count::Ok)
+    if (const Count c = countRows(R - Wc, hole_diameter, p.rowSpacing, lines); c != Count::Ok)
         return fail(c, LatticeProblem::NoRowFits);
 
     lattice.columns = across.columns;
     lattice.remaining_len = across.remaining;
     lattice.rows = lines.n_max;
     // Started from the left calming line in both cases of the band width.
-    lattice.start_x = -R + Wd + Ws1 + lattice.remaining_len / 2.0 + hole_diameter / 2.0;
-    if (!std::isfinite(lattice.start_x)) {
+    lattice.startX = -R + Wd + Ws1 + lattice.remaining_len / 2.0 + hole_diameter / 2.0;
+    if (!std::isfinite(lattice.startX)) {
         outcome.problem = LatticeProblem::NotANumber;
         return outcome;
     }
-    if (lattice.positions() > max_hole_positions)
+    if (lattice.positions() > maxHolePositions)
         outcome.problem = LatticeProblem::TooLarge;
     return outcome;
 }

@@ -23,7 +23,7 @@ namespace kolmira::tray {
 inline constexpr double sqrt3 = 1.7320508075688772;
 
 // The largest lattice a drawing lays out, in positions (both halves).
-inline constexpr qint64 max_hole_positions = 1000000;
+inline constexpr qint64 maxHolePositions = 1000000;
 
 // Positions along a stretch of rect_length: `columns` (two more than fit)
 // and the remaining length, rect_length minus the extent of the positions
@@ -61,8 +61,8 @@ enum class Arrangement {
 };
 
 // The arrangement a hole-layout text names; nothing for any other text.
-std::optional<Arrangement> arrangement_from_text(const QString &text);
-QString arrangement_text(Arrangement arrangement);
+std::optional<Arrangement> arrangementFromText(const QString &text);
+QString arrangementText(Arrangement arrangement);
 
 // The in-line pitch (between neighbouring positions of a line) and the line
 // pitch (between neighbouring lines) of an arrangement. hole_space is the
@@ -71,16 +71,16 @@ QString arrangement_text(Arrangement arrangement);
 struct LatticePitches
 {
     double spacing = 0.0;
-    double row_spacing = 0.0;
+    double rowSpacing = 0.0;
 };
-LatticePitches lattice_pitches(Arrangement arrangement, double hole_space, double row_space,
-                               double col_space);
+LatticePitches latticePitches(Arrangement arrangement, double hole_space, double row_space,
+                              double col_space);
 
 // The width of the perforated band between the calming zones, as the lattice
 // is sized on it: D − 2·Wd − Ws1 − Ws2 when the zones are equal, otherwise
 // twice the narrower zone taken off (the wider side's surplus positions are
 // dropped by the exclusion test).
-double hole_area_width(double D, double Wd, double Ws1, double Ws2);
+double holeAreaWidth(double D, double Wd, double Ws1, double Ws2);
 
 struct HoleLattice
 {
@@ -91,7 +91,7 @@ struct HoleLattice
     double remaining_len = 0.0;
     // x of the first position of a full line on the centre line, centring
     // the lines on the perforated band.
-    double start_x = 0.0;
+    double startX = 0.0;
 
     // 2·rows lines, half of them full: rows·(2·columns − 1).
     qint64 positions() const { return qint64(rows) * (2 * qint64(columns) - 1); }
@@ -104,7 +104,7 @@ enum class LatticeProblem {
     NonPositiveHole,  // the hole diameter is zero or negative
     NoColumnFits,     // the band between the calming zones is narrower than a hole
     NoRowFits,        // R − Wc holds no line of holes
-    TooLarge,         // more than max_hole_positions positions
+    TooLarge,         // more than maxHolePositions positions
 };
 
 struct LatticeOutcome
@@ -118,8 +118,8 @@ struct LatticeOutcome
 // pitches, the two counts and the start of the full line through the centre.
 // The arguments the arrangement does not use (hole_space for the isosceles
 // one, row_space and col_space for the equilateral ones) are not looked at.
-LatticeOutcome hole_lattice(Arrangement arrangement, double D, double Wc, double Wd, double Ws1,
-                            double Ws2, double hole_diameter, double hole_space, double row_space,
-                            double col_space);
+LatticeOutcome holeLattice(Arrangement arrangement, double D, double Wc, double Wd, double Ws1,
+                           double Ws2, double hole_diameter, double hole_space, double row_space,
+                           double col_space);
 
 } // namespace kolmira::tray

@@ -4,6 +4,7 @@
 #include "common/error.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -209,6 +210,21 @@ private slots:
         QCOMPARE(zones->count(), 5);
         // The tray page styles its zone tabs itself.
         QVERIFY(zones->tabBar()->styleSheet().contains(QStringLiteral("font-size: 13px")));
+    }
+
+    void plateByPlatePageHasItsTab()
+    {
+        MainWindow w;
+        int at = -1;
+        for (int i = 0; i < w.tabs->count(); ++i)
+            if (w.kindOfTab(i) == PageKind::PlateByPlate)
+                at = i;
+        QCOMPARE(at, 2); // after the condition diagram's and the tray's
+        QCOMPARE(w.tabs->tabText(at), QStringLiteral("逐板计算理论板"));
+        QWidget *page = w.tabs->widget(at);
+        QCOMPARE(page->objectName(), QStringLiteral("centralwidget"));
+        QVERIFY(page->findChild<QPushButton *>(QStringLiteral("pushButton_cal")));
+        QCOMPARE(page->window(), &w);
     }
 };
 

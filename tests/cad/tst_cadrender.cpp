@@ -10,9 +10,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -55,6 +58,112 @@ QImage render(const Document &doc, QSize size, const QTransform &t, const Render
     renderDocument(p, doc, t, o);
     p.end();
     return img.convertToFormat(QImage::Format_RGB32);
+}
+
+// How far the image departs from the background, summed over its pixels (in
+// pixels of full ink).
+double inkOf(const QImage &img, const QColor &bg)
+{
+    const QImage rgb = img.convertToFormat(QImage::Format_RGB32);
+    double sum = 0.0;
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x)
+            sum += std::max({std::abs(qRed(row[x]) - bg.red()),
+                             std::abs(qGreen(row[x]) - bg.green()),
+                             std::abs(qBlue(row[x]) - bg.blue())})
+                   / 255.0;
+    }
+    return sum;
+}
+
+// The boxes (a few pixels wider) of the entities, in blocks too, that are
+// smaller than a pixel on the device.
+void specks(const Block &block, const Matrix2D &m, const QTransform &t, QList<QRectF> &out,
+            int depth = 0)
+{
+    for (const Entity *e : block.entities()) {
+        if (const auto *r = e->as<BlockReference>()) {
+            if (r->block() && depth < 64)
+                specks(*r->block(), m * r->blockTransform(), t, out, depth + 1);
+            continue;
+        }
+        const Extents x = e->extents();
+        if (x.isEmpty())
+            continue;
+        QPolygonF corners;
+        for (const Point3 &p :
+             {x.min(), x.max(), Point3{x.min().x, x.max().y, 0}, Point3{x.max().x, x.min().y, 0}}) {
+            const Point3 q = m.map(p);
+            corners << t.map(QPointF(q.x, q.y));
+        }
+        const QRectF box = corners.boundingRect();
+        if (box.width() < 1 && box.height() < 1)
+            out << box.adjusted(-3, -3, 3, 3);
+    }
+}
+
+// A grid of sieve holes, 1000 to a row, 10 apart.
+void holes(Document &doc, int count)
+{
+    for (int i = 0; i < count; ++i)
+        doc.modelSpace().addCircle({double(i % 1000) * 10.0, double(i / 1000) * 10.0, 0.0}, 4.0);
+}
+
+std::unique_ptr<Document> conditionDiagram()
+{
+    return Document::open(u"" KOLMIRA_SOURCE_DIR "/tests/cad/data/condition-diagram.dxf"_s);
+}
+
+// The first page of a PDF as rendered by poppler's pdftoppm (an independent
+// reader), or a null image when pdftoppm is not there.
+QImage popplerPage(const QString &pdf, int dpi, QString *error)
+{
+    QTemporaryDir dir;
+    QProcess p;
+    p.start(u"pdftoppm"_s, {u"-r"_s, QString::number(dpi), u"-png"_s, u"-singlefile"_s, pdf,
+                            dir.filePath(u"page"_s)});
+    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        *error = p.error() == QProcess::FailedToStart
+                     ? QString()
+                     : QString::fromUtf8(p.readAllStandardError()) + p.errorString();
+        return {};
+    }
+    return QImage(dir.filePath(u"page.png"_s)).convertToFormat(QImage::Format_RGB32);
+}
+
+// Pixels darker than the threshold (ink on a white sheet).
+QImage inkMask(const QImage &img, int threshold)
+{
+    QImage mask(img.size(), QImage::Format_Grayscale8);
+    for (int y = 0; y < img.height(); ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(img.constScanLine(y));
+        uchar *out = mask.scanLine(y);
+        for (int x = 0; x < img.width(); ++x)
+            out[x] = qGray(row[x]) < threshold ? 1 : 0;
+    }
+    return mask;
+}
+
+// The share of a's pixels that have a pixel of b within reach.
+double coveredShare(const QImage &a, const QImage &b, int reach)
+{
+    long long dark = 0, covered = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            if (!a.constScanLine(y)[x])
+                continue;
+            ++dark;
+            bool found = false;
+            for (int dy = -reach; dy <= reach && !found; ++dy)
+                for (int dx = -reach; dx <= reach && !found; ++dx) {
+                    const int u = x + dx, v = y + dy;
+                    found = u >= 0 && v >= 0 && u < b.width() && v < b.height()
+                            && b.constScanLine(v)[u];
+                }
+            covered += found;
+        }
+    return dark ? double(covered) / double(dark) : 1.0;
 }
 
 // 1 drawing unit = 1 pixel, origin at the top-left, y up.
@@ -111,9 +220,17 @@ private slots:
     void nestedBlocksAndLayerZero();
     void offAndNonPlottingLayers();
     void deeplySharedBlocksFinish();
+    void specksAsDotsKeepTheInk_data();
+    void specksAsDotsKeepTheInk();
+    void staleIndexNotUsed();
     void pdfSheet();
+    void bigDrawingPdfIsLean();
+    void conditionDiagramPdfShowsEverything();
+    void pdfFailuresReported_data();
     void pdfFailuresReported();
     void viewerFitsZoomsAndPans();
+    void viewerMovesItsPictureUntilMotionRests();
+    void viewerClosesWhileDrawing();
     void viewerWindowLoadsOffTheGuiThread();
     void viewerWindowReportsUnreadableFile();
 };
@@ -335,6 +452,86 @@ void TestCadRender::deeplySharedBlocksFinish()
     qInfo() << "deep nesting handled in" << timer.elapsed() << "ms";
 }
 
+void TestCadRender::specksAsDotsKeepTheInk_data()
+{
+    QTest::addColumn<QString>("drawing");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("100 000 holes at fit") << u"holes"_s << QSize(1200, 800);
+    QTest::newRow("condition diagram, small") << u"condition"_s << QSize(400, 566);
+}
+
+// The viewer draws entities under a pixel as dots: the same picture, as
+// far as the eye can tell.
+void TestCadRender::specksAsDotsKeepTheInk()
+{
+    QFETCH(QString, drawing);
+    QFETCH(QSize, size);
+    std::unique_ptr<Document> doc;
+    if (drawing == u"holes") {
+        doc = std::make_unique<Document>();
+        holes(*doc, 100000);
+    } else {
+        doc = conditionDiagram();
+    }
+    const RenderIndex index(*doc);
+    const QTransform t = fitTransform(index.extents(), QRectF(QPointF(0, 0), QSizeF(size)), 20);
+    RenderOptions exact;
+    exact.background = QColor(33, 40, 48);
+    RenderOptions dots = exact;
+    dots.dotsBelowPixel = true;
+    const QImage a = render(*doc, size, t, exact);
+    const QImage b = render(*doc, size, t, dots);
+    QCOMPARE(render(*doc, size, t, dots), b); // the index changes nothing
+    // The same ink…
+    const double inkA = inkOf(a, exact.background), inkB = inkOf(b, exact.background);
+    QVERIFY2(inkA > 1000 && std::abs(inkB - inkA) < 0.05 * inkA,
+             qPrintable(u"exact %1, dots %2"_s.arg(inkA).arg(inkB)));
+    // …and every pixel the same but where an entity under a pixel lies.
+    QList<QRectF> tiny;
+    specks(doc->modelSpace(), Matrix2D{}, t, tiny);
+    QVERIFY(!tiny.isEmpty());
+    QImage near(size, QImage::Format_Grayscale8);
+    near.fill(0);
+    for (const QRectF &r : tiny) {
+        const QRect px = r.toAlignedRect().intersected(near.rect());
+        for (int y = px.top(); y <= px.bottom(); ++y)
+            std::fill_n(near.scanLine(y) + px.left(), px.width(), uchar(1));
+    }
+    int differing = 0, elsewhere = 0;
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x) {
+            if (a.pixel(x, y) != b.pixel(x, y)) {
+                ++differing;
+                elsewhere += !near.constScanLine(y)[x];
+            }
+        }
+    QVERIFY(differing > 0);
+    QCOMPARE(elsewhere, 0);
+}
+
+// An index built before the drawing changed is not trusted.
+void TestCadRender::staleIndexNotUsed()
+{
+    Document doc;
+    doc.modelSpace().addCircle({50, 50, 0}, 20);
+    Circle *away = doc.modelSpace().addCircle({500, 500, 0}, 20);
+    const RenderIndex index(doc);
+    QVERIFY(index.isCurrentFor(doc));
+    away->setCenter({150, 50, 0});
+    doc.modelSpace().addLine({0, 89.5, 0}, {200, 89.5, 0});
+    QVERIFY(!index.isCurrentFor(doc));
+    const QTransform t = unitTransform(100);
+    QImage withIndex(200, 100, QImage::Format_RGB32);
+    withIndex.fill(Qt::white);
+    {
+        QPainter p(&withIndex);
+        renderDocument(p, doc, t, {}, &index);
+    }
+    QCOMPARE(withIndex, render(doc, QSize(200, 100), t));
+    QVERIFY(withIndex.pixelColor(130, 50).lightness() < 128); // the moved circle's left side
+    QVERIFY(withIndex.pixelColor(100, 10).lightness() < 128); // the new line
+}
+
 void TestCadRender::pdfSheet()
 {
     QTemporaryDir dir;
@@ -342,7 +539,7 @@ void TestCadRender::pdfSheet()
     frameDrawing(doc);
     const QString path = dir.filePath(u"图解理论板数.pdf"_s);
     doc.activeLayout().setPlotType(1);
-    QVERIFY2(doc.plot().plotToFile(path), qPrintable(doc.plot().lastError()));
+    doc.plot().plotToFile(path);
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QByteArray pdf = f.readAll();
@@ -354,28 +551,129 @@ void TestCadRender::pdfSheet()
     Document fig;
     fig.modelSpace().addLine({0, 0, 0}, {1, 1, 0});
     fig.modelSpace().addPolyline(QList<double>{0, 0, 0, 1, 0, 0, 1, 1, 0});
-    QString error;
     const QString figPdf = dir.filePath(u"fig.pdf"_s);
-    QVERIFY2(writePdf(fig, figPdf, true, &error), qPrintable(error));
+    writePdf(fig, figPdf, true);
     QFile g(figPdf);
     QVERIFY(g.open(QIODevice::ReadOnly));
     QVERIFY(g.readAll().contains("/MediaBox [0 0 842.000000 595.000000]"));
 }
 
+void TestCadRender::pdfFailuresReported_data()
+{
+    QTest::addColumn<QString>("target"); // relative to a scratch folder
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("missing folder") << u"no/such/dir/x.pdf"_s << false << u"x.pdf"_s;
+    QTest::newRow("the drawing's own file") << u"a.dxf"_s << false << u"a.dxf"_s;
+    QTest::newRow("closed drawing") << u"b.pdf"_s << true << u"b.pdf"_s;
+    QTest::newRow("no path") << QString() << false << u"PDF"_s;
+}
+
 void TestCadRender::pdfFailuresReported()
 {
+    QFETCH(QString, target);
+    QFETCH(bool, closed);
+    QFETCH(QString, named);
     QTemporaryDir dir;
     Document doc;
     doc.modelSpace().addCircle({0, 0, 0}, 10);
-    QString error;
-    QVERIFY(!writePdf(doc, dir.filePath(u"no/such/dir/x.pdf"_s), true, &error));
-    QVERIFY(error.contains(u"x.pdf"_s));
-    // The drawing's own file is never plotted over.
     const QString dxfPath = dir.filePath(u"a.dxf"_s);
     doc.saveAs(dxfPath);
-    QVERIFY(!doc.plot().plotToFile(dxfPath));
-    QVERIFY(!doc.plot().lastError().isEmpty());
-    QVERIFY(Document::open(dxfPath)->modelSpace().count() == 1);
+    if (closed)
+        doc.close();
+    const QString path = target.isEmpty() ? QString() : dir.filePath(target);
+    try {
+        doc.plot().plotToFile(path);
+        QFAIL("plotted");
+    } catch (const CadError &e) {
+        QVERIFY2(e.message().contains(named), qPrintable(e.message()));
+    }
+    // Nothing is written over: the drawing's file still reads.
+    QCOMPARE(Document::open(dxfPath)->modelSpace().count(), 1);
+    QVERIFY(target.isEmpty() || target == u"a.dxf"_s || !QFile::exists(path));
+}
+
+// The benchmark's mixed drawing: a lean file that another reader renders.
+void TestCadRender::bigDrawingPdfIsLean()
+{
+    Document doc;
+    holes(doc, 100000);
+    Block &ms = doc.modelSpace();
+    for (int i = 0; i < 10000; ++i) {
+        const double x = i;
+        ms.addLine({x, -100, 0}, {x + 5, -200, 0});
+        if (i % 10 == 0) {
+            ms.addDimAligned({x * 2, -300, 0}, {x * 2 + 15, -320, 0}, {x * 2 + 5, -340, 0});
+            ms.addMText({x * 2, -400, 0}, 0, u"塔板 %1"_s.arg(i / 10))->setHeight(3.5);
+        }
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"mixed.pdf"_s);
+    writePdf(doc, path, true);
+    const qint64 bytes = QFileInfo(path).size();
+    QVERIFY2(bytes > 100000 && bytes < 3000000, qPrintable(QString::number(bytes)));
+    QString error;
+    const QImage page = popplerPage(path, 10, &error);
+    if (page.isNull() && error.isEmpty())
+        QSKIP("pdftoppm (poppler-utils) is not installed");
+    QVERIFY2(!page.isNull(), qPrintable(error));
+    // An A0 sheet, landscape.
+    QVERIFY2(std::abs(page.width() - 1189 / 2.54) < 1.5
+                 && std::abs(page.height() - 841 / 2.54) < 1.5,
+             qPrintable(u"%1 × %2"_s.arg(page.width()).arg(page.height())));
+    QVERIFY(inkOf(page, Qt::white) > 1000);
+}
+
+// A real condition diagram's PDF, as another reader renders it, shows what
+// the engine's own picture of the same sheet shows.
+void TestCadRender::conditionDiagramPdfShowsEverything()
+{
+    auto doc = conditionDiagram();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"工艺条件图.pdf"_s);
+    doc->plot().plotToFile(path);
+    constexpr int dpi = 50;
+    QString error;
+    const QImage page = popplerPage(path, dpi, &error);
+    if (page.isNull() && error.isEmpty())
+        QSKIP("pdftoppm (poppler-utils) is not installed");
+    QVERIFY2(!page.isNull(), qPrintable(error));
+    const PlotSheet sheet = plotSheet(*doc);
+    const double k = dpi / 25.4;
+    const QSize size(int(std::ceil(sheet.millimetres.width() * k)),
+                     int(std::ceil(sheet.millimetres.height() * k)));
+    QVERIFY2(std::abs(page.width() - size.width()) <= 1
+                 && std::abs(page.height() - size.height()) <= 1,
+             qPrintable(u"%1 × %2"_s.arg(page.width()).arg(page.height())));
+    RenderOptions o;
+    o.monochrome = true;
+    o.plotting = true;
+    o.pixelsPerMillimetre = k;
+    const QImage png = render(*doc, page.size(), sheet.modelToSheet * QTransform::fromScale(k, k),
+                              o);
+    // Dark on one within reach of ink on the other (a reader may draw thin
+    // lines darker or lighter than their width says).
+    const double shown = coveredShare(inkMask(png, 128), inkMask(page, 240), 2);
+    const double extra = coveredShare(inkMask(page, 128), inkMask(png, 240), 2);
+    QVERIFY2(shown > 0.995 && extra > 0.995, qPrintable(u"%1 %2"_s.arg(shown).arg(extra)));
+    // Entity by entity: what has ink on the picture has ink in the PDF.
+    const QTransform toPage = sheet.modelToSheet * QTransform::fromScale(k, k);
+    int checked = 0;
+    for (const Entity *e : doc->modelSpace().entities()) {
+        const Extents x = e->extents();
+        if (x.isEmpty())
+            continue;
+        const QRect box = toPage.mapRect(QRectF(x.min().x, x.min().y, x.width(), x.height()))
+                              .toAlignedRect()
+                              .adjusted(-1, -1, 1, 1)
+                              .intersected(page.rect());
+        if (box.isEmpty() || inkOf(png.copy(box), Qt::white) < 0.5)
+            continue;
+        ++checked;
+        QVERIFY2(inkOf(page.copy(box), Qt::white) > 0.25,
+                 qPrintable(e->entityName() + u" on "_s + e->layer()));
+    }
+    QVERIFY(checked > 100);
 }
 
 void TestCadRender::viewerFitsZoomsAndPans()
@@ -410,13 +708,83 @@ void TestCadRender::viewerFitsZoomsAndPans()
     const Point3 centreAfter = view.modelPointAt(QPointF(470, 320));
     QVERIFY(std::abs(centreAfter.x - centreBefore.x) < 1e-6
             && std::abs(centreAfter.y - centreBefore.y) < 1e-6);
-    // The picture is not blank.
+    // Once the motion rests, the picture is drawn afresh, and not blank.
+    QSignalSpy settled(&view, &DrawingView::settled);
+    QVERIFY(view.isSettled() || settled.wait(10000));
     const QImage shot = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
     int ink = 0;
     inkBox(shot, shot.pixelColor(0, 0), &ink);
     QVERIFY(ink > 2000);
     view.fitToWindow();
     QCOMPARE(view.pixelsPerUnit(), fit);
+}
+
+// While the view moves, the last picture is shown moved along; once the
+// motion rests, one render brings the exact picture.
+void TestCadRender::viewerMovesItsPictureUntilMotionRests()
+{
+    auto doc = std::make_shared<Document>();
+    frameDrawing(*doc);
+    DrawingView view;
+    view.resize(600, 400);
+    view.setSettleDelay(60000); // the motion below rests only when told
+    view.setDocument(doc);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QSignalSpy settled(&view, &DrawingView::settled);
+    QVERIFY(view.isSettled() || settled.wait(10000));
+    const int renders = view.renderCount();
+    const QImage before = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+
+    QTest::mousePress(&view, Qt::LeftButton, Qt::NoModifier, QPoint(300, 200));
+    for (const QPoint p : {QPoint(310, 205), QPoint(322, 213), QPoint(330, 220)}) {
+        QTest::mouseMove(&view, p);
+        view.repaint();
+    }
+    const QImage during = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QVERIFY(!view.isSettled());
+    QCOMPARE(during.copy(30, 20, 570, 380), before.copy(0, 0, 570, 380));
+    QWheelEvent wheel(QPointF(200, 150), view.mapToGlobal(QPointF(200, 150)), QPoint(),
+                      QPoint(0, 120), Qt::LeftButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&view, &wheel);
+    view.repaint();
+    QTest::mouseRelease(&view, Qt::LeftButton, Qt::NoModifier, QPoint(330, 220));
+    QCOMPARE(view.renderCount(), renders);
+
+    view.setSettleDelay(20);
+    QVERIFY(settled.wait(10000));
+    QCOMPARE(view.renderCount(), renders + 1);
+    QImage fresh(view.size(), QImage::Format_ARGB32_Premultiplied);
+    fresh.fill(view.renderOptions().background);
+    {
+        QPainter p(&fresh);
+        const RenderIndex index(*doc);
+        renderDocument(p, *doc, view.viewTransform(), view.renderOptions(), &index);
+    }
+    QCOMPARE(view.grab().toImage().convertToFormat(QImage::Format_RGB32),
+             fresh.convertToFormat(QImage::Format_RGB32));
+}
+
+// A view closed while its worker draws a big drawing waits for it, safely.
+void TestCadRender::viewerClosesWhileDrawing()
+{
+    auto doc = std::make_shared<Document>();
+    holes(*doc, 100000);
+    QElapsedTimer timer;
+    for (int i = 0; i < 3; ++i) {
+        auto view = std::make_unique<DrawingView>();
+        view->resize(800, 600);
+        view->setDocument(doc);
+        view->show();
+        timer.start();
+        while (view->renderCount() == 0 && timer.elapsed() < 10000)
+            QCoreApplication::processEvents(); // until the worker has begun
+        QVERIFY(view->renderCount() > 0);
+        timer.start();
+        view.reset();
+        QVERIFY(timer.elapsed() < 5000);
+    }
+    QCOMPARE(doc.use_count(), 1); // the workers let go of the drawing
 }
 
 void TestCadRender::viewerWindowLoadsOffTheGuiThread()

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Shared pieces of the drawing-job tests: a typical column and a census of a
-// saved drawing (the scratch run folder and the DXF checker are in
+// Shared pieces of the drawing-job tests: a typical column (the scratch run
+// folder, the DXF checker and the census of a saved drawing are in
 // tests/support).
 #pragma once
 
@@ -8,6 +8,7 @@
 #include "condition/check/tubesize.h"
 #include "condition/job/conditionparams.h"
 
+#include "support/census.h"
 #include "support/ezdxf.h"
 #include "support/scratchfolder.h"
 
@@ -23,6 +24,8 @@
 namespace kolmira::condition::test {
 
 using kolmira::test::auditProblems;
+using kolmira::test::census;
+using kolmira::test::DrawingCensus;
 using kolmira::test::ezdxfAvailable;
 using kolmira::test::runTemplate;
 using kolmira::test::ScratchRunFolder;
@@ -78,39 +81,6 @@ inline ConditionDiagramParams typicalColumn()
     p.tbcc.h02 = 40;
     p.bhsj = WallThicknesses::of(10, 12, 12, 12);
     return p;
-}
-
-// What a saved drawing holds, read back by the engine.
-struct DrawingCensus
-{
-    std::unique_ptr<cad::Document> doc;
-    QMap<QString, int> byKind;  // entity name -> count
-    QMap<QString, int> byLayer; // layer -> count
-    QStringList texts;          // texts and multi-line texts
-    QStringList calloutTexts;   // multileader texts
-    QStringList dimensionTexts; // the values the dimensions show
-    int circles = 0;
-
-    int count(const QString &kind) const { return byKind.value(kind); }
-};
-
-inline DrawingCensus census(const QString &path)
-{
-    DrawingCensus c;
-    c.doc = cad::dxf::load(path);
-    for (cad::Entity *e : c.doc->modelSpace().entities()) {
-        ++c.byKind[e->entityName()];
-        ++c.byLayer[e->layer()];
-        if (auto *t = e->as<cad::TextEntity>())
-            c.texts << t->textString();
-        else if (auto *m = e->as<cad::MLeader>())
-            c.calloutTexts << m->textString();
-        else if (auto *d = e->as<cad::Dimension>())
-            c.dimensionTexts << d->measurementText();
-        else if (e->as<cad::Circle>())
-            ++c.circles;
-    }
-    return c;
 }
 
 } // namespace kolmira::condition::test

@@ -4,6 +4,8 @@
 // (inserted, exploded, filled, reduced to the sheet) without covering the
 // column or the tray.
 
+#include "tray/trayscale.h"
+
 #include "cad/cad.h"
 #include "cad/dxf.h"
 #include "cad/render.h"
@@ -144,21 +146,6 @@ int conditionScale(const QString &sheet, double totalHeight)
             break;
     }
     return result;
-}
-
-// The tray layout's: 15 % to 60 % of the reference length, else 50.
-int trayScale(const QString &sheet, double length)
-{
-    const double reference = sheet == QStringLiteral("A1")   ? 821.0
-                             : sheet == QStringLiteral("A2") ? 580.0
-                             : sheet == QStringLiteral("A3") ? 410.0
-                                                             : 280.0;
-    for (int f : {2, 4, 5, 6, 8, 10, 15, 20, 30, 40, 50, 60, 70}) {
-        const double ratio = length / f / reference;
-        if (ratio >= 0.15 && ratio <= 0.6)
-            return f;
-    }
-    return 50;
 }
 
 struct Sheet
@@ -583,8 +570,8 @@ void TestTemplates::dimensionStyles_data()
     QTest::addColumn<int>("factor");
     for (int f : {20, 25, 30, 35, 40, 45, 50, 60, 70, 80, 90, 100})
         QTest::addRow("jl1-%d", f) << conditionFile << QStringLiteral("jl1-%1").arg(f) << f;
-    for (int f : {2, 4, 5, 6, 8, 10, 15, 20, 30, 40, 50, 60, 70})
-        QTest::addRow("tb1-%d", f) << trayFile << QStringLiteral("tb1-%1").arg(f) << f;
+    for (int f : kolmira::tray::trayScaleFactors())
+        QTest::addRow("tb1-%d", f) << trayFile << kolmira::tray::dimensionStyleName(f) << f;
 }
 
 // A dimension drawn at full size in the style of its scale still reads
@@ -689,12 +676,10 @@ void TestTemplates::trayFrameAsTheJobUsesIt()
     QFETCH(double, diameter);
     auto doc = openTemplate(trayFile);
     Block &ms = doc->modelSpace();
-    const int scale = trayScale(sheet, 1.25 * diameter);
-    doc->setActiveDimStyle(doc->dimStyles().item(QStringLiteral("tb1-%1").arg(scale)));
-    const double textHeight = sheet == QStringLiteral("A1")   ? 6.0
-                              : sheet == QStringLiteral("A2") ? 4.0
-                              : sheet == QStringLiteral("A3") ? 3.0
-                                                              : 2.0;
+    const int scale = kolmira::tray::tb_choose_scfactor(sheet, 1.25 * diameter).value_or(0);
+    QVERIFY(scale > 0);
+    doc->setActiveDimStyle(doc->dimStyles().item(kolmira::tray::dimensionStyleName(scale)));
+    const double textHeight = kolmira::tray::tb_choose_text_height(sheet);
 
     // A usual tray: downcomers 15 % of the diameter, calming zones 70, edge zone 50.
     const double R = diameter / 2.0, Wd = 0.15 * diameter, Ws = 70.0, Wc = 50.0;
@@ -789,7 +774,7 @@ void TestTemplates::figurePlots()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString pdf = dir.filePath(QStringLiteral("图解理论板数.pdf"));
-    QVERIFY2(doc->plot().plotToFile(pdf), qPrintable(doc->plot().lastError()));
+    doc->plot().plotToFile(pdf);
     QVERIFY(QFileInfo(pdf).size() > 1000);
 
     const QImage image = renderImage(*doc, QSize(200, 200));

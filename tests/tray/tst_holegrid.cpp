@@ -115,12 +115,12 @@ void TestHoleGrid::arrangementTexts()
 {
     for (Arrangement a : {Arrangement::StaggeredEquilateral, Arrangement::InLineEquilateral,
                           Arrangement::StaggeredIsosceles})
-        QCOMPARE(arrangement_from_text(arrangement_text(a)), a);
-    QCOMPARE(arrangement_text(Arrangement::StaggeredEquilateral), u"正三角叉排"_s);
-    QCOMPARE(arrangement_text(Arrangement::InLineEquilateral), u"正三角顺排"_s);
-    QCOMPARE(arrangement_text(Arrangement::StaggeredIsosceles), u"等腰三角叉排"_s);
-    QVERIFY(!arrangement_from_text(u"正三角"_s));
-    QVERIFY(!arrangement_from_text(QString()));
+        QCOMPARE(arrangementFromText(arrangementText(a)), a);
+    QCOMPARE(arrangementText(Arrangement::StaggeredEquilateral), u"正三角叉排"_s);
+    QCOMPARE(arrangementText(Arrangement::InLineEquilateral), u"正三角顺排"_s);
+    QCOMPARE(arrangementText(Arrangement::StaggeredIsosceles), u"等腰三角叉排"_s);
+    QVERIFY(!arrangementFromText(u"正三角"_s));
+    QVERIFY(!arrangementFromText(QString()));
 }
 
 void TestHoleGrid::lattice_data()
@@ -184,17 +184,17 @@ void TestHoleGrid::lattice()
     QFETCH(double, tPrime);
     QFETCH(double, hPrime);
 
-    const LatticeOutcome outcome = hole_lattice(arrangement, D, Wc, Wd, Ws1, Ws2, d0, t, tPrime,
-                                                hPrime);
+    const LatticeOutcome outcome = holeLattice(arrangement, D, Wc, Wd, Ws1, Ws2, d0, t, tPrime,
+                                               hPrime);
     QVERIFY(outcome.ok());
     const HoleLattice &l = outcome.lattice;
     QCOMPARE(l.arrangement, arrangement);
     QTEST(l.pitches.spacing, "spacing");
-    QTEST(l.pitches.row_spacing, "rowSpacing");
+    QTEST(l.pitches.rowSpacing, "rowSpacing");
     QTEST(l.columns, "columns");
     QTEST(l.rows, "rows");
     QTEST(l.remaining_len, "remaining");
-    QTEST(l.start_x, "startX");
+    QTEST(l.startX, "startX");
     QTEST(l.positions(), "positions");
 }
 
@@ -260,8 +260,8 @@ void TestHoleGrid::refused()
     QFETCH(double, tPrime);
     QFETCH(double, hPrime);
 
-    const LatticeOutcome outcome = hole_lattice(arrangement, D, Wc, Wd, Ws, Ws, d0, t, tPrime,
-                                                hPrime);
+    const LatticeOutcome outcome = holeLattice(arrangement, D, Wc, Wd, Ws, Ws, d0, t, tPrime,
+                                               hPrime);
     QTEST(outcome.problem, "problem");
     QVERIFY(!outcome.ok());
 }

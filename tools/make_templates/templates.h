@@ -32,10 +32,6 @@ std::unique_ptr<cad::Document> buildTrayTemplate();
 // diagonal y = x, drawn in mole-fraction units, and the PDF plot settings.
 std::unique_ptr<cad::Document> buildFigureTemplate();
 
-// The scale factors of the tray layout (the condition diagram's are the
-// drawing job's own list).
-QList<int> trayScaleFactors();
-
 // The placeholder texts of the condition diagram's frames, in the order the
 // job fills them.
 QStringList conditionPlaceholders();

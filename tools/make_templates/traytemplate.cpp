@@ -20,6 +20,8 @@
 #include "sheetframe.h"
 #include "templates.h"
 
+#include "tray/trayscale.h"
+
 namespace kolmira::templates {
 
 namespace {
@@ -54,11 +56,6 @@ QString trayTemplateFileName()
     return QStringLiteral("c-tb.dxf");
 }
 
-QList<int> trayScaleFactors()
-{
-    return {2, 4, 5, 6, 8, 10, 15, 20, 30, 40, 50, 60, 70};
-}
-
 std::unique_ptr<cad::Document> buildTrayTemplate()
 {
     auto doc = std::make_unique<cad::Document>();
@@ -70,14 +67,17 @@ std::unique_ptr<cad::Document> buildTrayTemplate()
     addLayer(*doc, textLayer, cad::aci::White, QStringLiteral("Continuous"), 25);
     addLayer(*doc, frameLayer, cad::aci::White, QStringLiteral("Continuous"), 25);
     // The outline, its dimensions and the sieve holes are drawn without a
-    // layer of their own.
+    // layer of their own. Thin lines (GB/T 17450: half the 0.35 mm outline):
+    // a hole is well under a millimetre across on the sheet (d0 5 at 1:8 is
+    // 0.63 mm, at 1:30 0.17 mm), and a thicker pen fills it and runs the
+    // pattern into one black area.
     cad::Layer &tray = addLayer(*doc, QStringLiteral("塔板"), cad::aci::White,
-                                QStringLiteral("Continuous"), 35);
+                                QStringLiteral("Continuous"), 18);
     doc->setActiveLayer(tray);
     doc->setActiveTextStyle(cjkStyle(*doc));
 
-    addScaleDimStyles(*doc, QStringLiteral("tb1-"), trayScaleFactors());
-    doc->setActiveDimStyle(doc->dimStyles().item(QStringLiteral("tb1-8")));
+    addScaleDimStyles(*doc, QStringLiteral("tb1-"), tray::trayScaleFactors());
+    doc->setActiveDimStyle(doc->dimStyles().item(tray::dimensionStyleName(8)));
 
     defineMarkBlock(*doc, frameLayer, textLayer);
     defineTrayFrame(*doc, {1, {378.0, 317.0, 0.0}, false});

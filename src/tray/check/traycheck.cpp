@@ -141,14 +141,14 @@ void check_zones(const TrayFormValues &v, const std::optional<Arrangement> &arra
     if (!arrangement)
         return;
     const double t = x.t.value_or(0), tBase = x.tBase.value_or(0), h = x.hHeight.value_or(0);
-    const LatticePitches pitch = lattice_pitches(*arrangement, t, tBase, h);
-    f.addIf(D / 2 - *x.Wc < pitch.row_spacing / 2 + *x.d0 / 2,
+    const LatticePitches pitch = latticePitches(*arrangement, t, tBase, h);
+    f.addIf(D / 2 - *x.Wc < pitch.rowSpacing / 2 + *x.d0 / 2,
             u"【开孔区】无效区以内的半径(D/2-Wc)不足以布置一排孔，请减小孔径或孔间距");
     if (!f.empty())
         return;
     // The lattice as the drawing sizes it, counted, never walked.
-    const LatticeOutcome lattice = hole_lattice(*arrangement, D, *x.Wc, *x.Wd, *x.Ws, *x.WsInlet,
-                                                *x.d0, t, tBase, h);
+    const LatticeOutcome lattice = holeLattice(*arrangement, D, *x.Wc, *x.Wd, *x.Ws, *x.WsInlet,
+                                               *x.d0, t, tBase, h);
     f.addIf(lattice.problem == LatticeProblem::TooLarge,
             u"【开孔区】孔位超过1000000个，绘图将过大，请增大孔中心距");
 }
@@ -164,7 +164,7 @@ QString sectionTag(int tabIndex)
 
 TrayCheckOutcome evaluateCheck(const TrayFormValues &v)
 {
-    const std::optional<Arrangement> arrangement = arrangement_from_text(v.arrangement);
+    const std::optional<Arrangement> arrangement = arrangementFromText(v.arrangement);
     Findings f;
     const Fields fields = check_fields(v, arrangement, f);
     if (f.empty())

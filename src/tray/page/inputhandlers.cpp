@@ -45,7 +45,7 @@ void on_if_auto_tbfk_clicked(Ui::MAIN_DRAW_TB &ui)
 
 void on_hole_layout_changed(Ui::MAIN_DRAW_TB &ui)
 {
-    const auto arrangement = arrangement_from_text(ui.tb_comboBox_hole_layout->currentText());
+    const auto arrangement = arrangementFromText(ui.tb_comboBox_hole_layout->currentText());
     if (arrangement == Arrangement::StaggeredEquilateral
         || arrangement == Arrangement::InLineEquilateral) {
         ui.tb_lineEdit_dysjx_di->setEnabled(false);

@@ -343,16 +343,16 @@ void TestTrayCheck::rules()
 
     // A form the check lets through draws: its lattice can be sized, and is
     // of a size the drawing lays out.
-    const auto arrangement = arrangement_from_text(values.arrangement);
+    const auto arrangement = arrangementFromText(values.arrangement);
     if (outcome.dataRight && arrangement) {
         auto value = [](const QString &text) { return kolmira::toNumber(text).value_or(0); };
-        const LatticeOutcome lattice = hole_lattice(*arrangement, values.D, value(values.Wc),
-                                                    value(values.Wd), value(values.Ws),
-                                                    value(values.WsInlet), value(values.d0),
-                                                    value(values.t), value(values.tBase),
-                                                    value(values.hHeight));
+        const LatticeOutcome lattice = holeLattice(*arrangement, values.D, value(values.Wc),
+                                                   value(values.Wd), value(values.Ws),
+                                                   value(values.WsInlet), value(values.d0),
+                                                   value(values.t), value(values.tBase),
+                                                   value(values.hHeight));
         QVERIFY(lattice.ok());
-        QVERIFY(lattice.lattice.positions() <= max_hole_positions);
+        QVERIFY(lattice.lattice.positions() <= maxHolePositions);
     }
 }
 

@@ -1,0 +1,489 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The two VLE windows on a stand-in of the graphical page: the built-in
+// system choice and the Excel import, with the file dialog and the message
+// boxes answered by the test, and the page's log read back.
+#include "support/hostileworkbooks.h"
+#include "vlepagefixture.h"
+
+#include "common/log.h"
+#include "stages/check/vledata.h"
+#include "stages/check/vleimport.h"
+#include "stages/page/vleimportwindow.h"
+#include "stages/page/vlesystemselectwindow.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+
+using namespace Qt::StringLiterals;
+using namespace kolmira;
+using namespace kolmira::stages;
+namespace t = kolmira::ooxml::test;
+
+namespace {
+
+struct Box
+{
+    QWidget *parent;
+    ui::MessageIcon icon;
+    QString title;
+    QString text;
+};
+
+// The file dialog answers `path`; every dialog's arguments are kept.
+struct Dialogs
+{
+    QString path;
+    QStringList openCalls; // "caption|directory|filter"
+    QWidget *openParent = nullptr;
+    std::vector<Box> boxes;
+
+    ui::DialogHooks hooks()
+    {
+        ui::DialogHooks h;
+        h.openFile = [this](QWidget *parent, const QString &caption, const QString &dir,
+                            const QString &filter) {
+            openParent = parent;
+            openCalls << caption + u'|' + dir + u'|' + filter;
+            return path;
+        };
+        h.message = [this](QWidget *parent, ui::MessageIcon icon, const QString &title,
+                           const QString &text) {
+            boxes.push_back({parent, icon, title, text});
+        };
+        h.saveFile = [](QWidget *, const QString &, const QString &, const QString &) {
+            return QString();
+        };
+        return h;
+    }
+};
+
+QString expectedCell(double v)
+{
+    return vleCellText(v);
+}
+
+} // namespace
+
+class TestVleWindows : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    qint64 m_logRead = 0;
+
+    // The page log's records since the last call: "LEVEL text".
+    QStringList records()
+    {
+        QFile f(m_dir.filePath(u"Log/dcmain.log"_s));
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        f.seek(m_logRead);
+        const QByteArray bytes = f.readAll();
+        m_logRead += bytes.size();
+        QStringList out;
+        const QString marker = u" - moudule_fig - "_s;
+        for (const QString &line : QString::fromUtf8(bytes).split(u'\n', Qt::SkipEmptyParts)) {
+            const qsizetype at = line.indexOf(marker);
+            if (at < 0)
+                continue;
+            const QString rest = line.mid(at + marker.size());
+            out << rest.section(u" - "_s, 0, 0) + u' ' + rest.section(u" - "_s, 1);
+        }
+        return out;
+    }
+
+    QString workbookFile(const QByteArray &bytes)
+    {
+        const QString path = m_dir.filePath(u"数据 1.xlsx"_s);
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+            qFatal("cannot write the workbook");
+        return path;
+    }
+
+private slots:
+    void initTestCase();
+    void init() { records(); }
+
+    void systemWindow();
+    void systemChoice_data();
+    void systemChoice();
+    void systemWriteAgain();
+    void systemCancel();
+    void systemNameNotInCatalogue();
+    void systemWithoutTable();
+
+    void importWindow();
+    void imports_data();
+    void imports();
+    void refusals_data();
+    void refusals();
+    void cancelledDialog();
+    void verticalAfterClose();
+    void importWithoutTable();
+};
+
+void TestVleWindows::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    log::resetForTests();
+    log::setConsoleEnabled(false);
+    QVERIFY(log::setup_logging(m_dir.filePath(u"Log"_s)).fileOpen);
+}
+
+void TestVleWindows::systemWindow()
+{
+    test::FigPageStandIn page;
+    VLESystemSelectWindow w(&page, page.tableWidget);
+    QVERIFY(!w.isVisible());
+    QCOMPARE(w.parent(), &page);
+    QCOMPARE(w.windowModality(), Qt::ApplicationModal);
+    QCOMPARE(w.minimumSize(), QSize(450, 230));
+    QCOMPARE(w.maximumSize(), QSize(450, 230));
+    QCOMPARE(w.windowTitle(), u"选择内置的VLE数据"_s);
+    QCOMPARE(w.label->text(), u"请选择二元物系："_s);
+    QCOMPARE(w.pushbutton_confirm->text(), u"确认"_s);
+    QCOMPARE(w.pushbutton_cancel->text(), u"取消"_s);
+    QStringList items;
+    for (int i = 0; i < w.combobox_system->count(); ++i)
+        items << w.combobox_system->itemText(i);
+    QCOMPARE(items, vleSystemNames());
+    QCOMPARE(w.get_selected_system(), u"乙醇水"_s);
+    // The source shows at once, before any choice.
+    const QString handbook = findVleSystem(vle_data(), u"乙醇水"_s)->source;
+    QCOMPARE(w.lineedit_source->toPlainText(), handbook);
+    QCOMPARE(w.lineedit_source->toolTip(), handbook);
+    QVERIFY(w.lineedit_source->isReadOnly());
+    QCOMPARE(w.lineedit_source->placeholderText(), u"数据来源"_s);
+    // The test's folder has no font files: the default family, bold, 9 points.
+    for (QWidget *widget :
+         std::initializer_list<QWidget *>{w.label, w.combobox_system, w.lineedit_source,
+                                          w.pushbutton_confirm, w.pushbutton_cancel}) {
+        QVERIFY(widget->font().bold());
+        QCOMPARE(widget->font().pointSize(), 9);
+    }
+
+    w.show();
+    QCOMPARE(QApplication::activeModalWidget(), &w);
+    w.combobox_system->setCurrentText(u"苯氯苯"_s);
+    const QString article = findVleSystem(vle_data(), u"苯氯苯"_s)->source;
+    QCOMPARE(w.lineedit_source->toPlainText(), article);
+    QCOMPARE(w.lineedit_source->toolTip(), article);
+    w.combobox_system->setCurrentText(u"乙醇水"_s);
+    QCOMPARE(w.lineedit_source->toPlainText(), handbook);
+}
+
+void TestVleWindows::systemChoice_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const QString &name : vleSystemNames())
+        QTest::newRow(name.toUtf8().constData()) << name;
+}
+
+// "确认" replaces the table with the system's n points and the page's
+// trailing empty column, and hides the window.
+void TestVleWindows::systemChoice()
+{
+    QFETCH(QString, name);
+    test::FigPageStandIn page;
+    page.tableWidget->setItem(0, 3, new QTableWidgetItem(u"0.3"_s));
+    VLESystemSelectWindow w(&page, page.tableWidget);
+    w.show();
+    w.combobox_system->setCurrentText(name);
+    w.pushbutton_confirm->click();
+    QVERIFY(!w.isVisible());
+
+    const auto &points = findVleSystem(vle_data(), name)->equilibrium_data;
+    const int n = int(points.size());
+    QStringList x, y, columns;
+    for (int i = 0; i < n; ++i) {
+        x << expectedCell(points[std::size_t(i)].first);
+        y << expectedCell(points[std::size_t(i)].second);
+    }
+    for (int c = 1; c <= n + 1; ++c)
+        columns << QString::number(c);
+    QCOMPARE(page.state(), (QStringList{u"x(Liq.),y(Vap.)"_s, columns.join(u','),
+                                        x.join(u',') + u",-"_s, y.join(u',') + u",-"_s}));
+    QVERIFY(records().isEmpty());
+}
+
+void TestVleWindows::systemWriteAgain()
+{
+    test::FigPageStandIn page;
+    // The user has grown the table to 30 columns of typed values.
+    for (int c = 0; c < 29; ++c)
+        page.tableWidget->setItem(0, c, new QTableWidgetItem(u"typed"_s));
+    QCOMPARE(page.tableWidget->columnCount(), 30);
+    VLESystemSelectWindow w(&page, page.tableWidget);
+    w.pushbutton_confirm->click();
+    const QStringList once = page.state();
+    QCOMPARE(page.tableWidget->columnCount(), 18);
+    QVERIFY(!once.join(u'|').contains(u"typed"_s));
+    QCOMPARE(page.tableWidget->item(0, 1)->text(), u"0.019"_s);
+    QCOMPARE(page.tableWidget->item(1, 1)->text(), u"0.17"_s);
+    QCOMPARE(page.tableWidget->item(0, 15)->text(), u"0.8943"_s);
+    QCOMPARE(page.tableWidget->item(1, 16)->text(), u"1.0"_s);
+    w.show();
+    w.pushbutton_confirm->click();
+    QCOMPARE(page.state(), once);
+}
+
+void TestVleWindows::systemCancel()
+{
+    test::FigPageStandIn page;
+    page.tableWidget->setItem(1, 2, new QTableWidgetItem(u"0.5"_s));
+    const QStringList before = page.state();
+    VLESystemSelectWindow w(&page, page.tableWidget);
+    w.show();
+    w.combobox_system->setCurrentText(u"苯甲苯"_s);
+    w.pushbutton_cancel->click();
+    QVERIFY(!w.isVisible());
+    QCOMPARE(page.state(), before);
+    w.show();
+    w.close(); // the title bar's close button
+    QCOMPARE(page.state(), before);
+    // The next opening shows the last choice and its source.
+    w.show();
+    QCOMPARE(w.get_selected_system(), u"苯甲苯"_s);
+    QCOMPARE(w.lineedit_source->toPlainText(), findVleSystem(vle_data(), u"苯甲苯"_s)->source);
+}
+
+void TestVleWindows::systemNameNotInCatalogue()
+{
+    test::FigPageStandIn page;
+    const QStringList before = page.state();
+    VLESystemSelectWindow w(&page, page.tableWidget);
+    w.show();
+    w.combobox_system->addItem(u"丙酮水"_s);
+    w.combobox_system->setCurrentText(u"丙酮水"_s);
+    QCOMPARE(w.lineedit_source->toPlainText(), QString());
+    QCOMPARE(w.lineedit_source->toolTip(), QString());
+    w.pushbutton_confirm->click();
+    QVERIFY(w.isVisible());
+    QCOMPARE(page.state(), before);
+    QCOMPARE(records(), QStringList{u"WARNING 未找到系统 丙酮水 的数据"_s});
+}
+
+void TestVleWindows::systemWithoutTable()
+{
+    VLESystemSelectWindow w;
+    w.show();
+    w.pushbutton_confirm->click();
+    QVERIFY(!w.isVisible());
+    QVERIFY(records().isEmpty());
+}
+
+void TestVleWindows::importWindow()
+{
+    test::FigPageStandIn page;
+    VLEImportWindow w(&page, page.tableWidget);
+    QVERIFY(!w.isVisible());
+    QCOMPARE(w.parent(), &page);
+    QCOMPARE(w.windowModality(), Qt::ApplicationModal);
+    QCOMPARE(w.minimumSize(), QSize(400, 200));
+    QCOMPARE(w.maximumSize(), QSize(400, 200));
+    QCOMPARE(w.windowTitle(), u"通过Excel导入VLE"_s);
+    QCOMPARE(w.ui.combobox_data_arrangement->currentText(), u"垂直"_s);
+    QCOMPARE(w.get_data_arrangement(), u"vertical"_s);
+    w.ui.combobox_data_arrangement->setCurrentText(u"水平"_s);
+    QCOMPARE(w.get_data_arrangement(), u"horizontal"_s);
+    w.show();
+    QCOMPARE(QApplication::activeModalWidget(), &w);
+}
+
+void TestVleWindows::imports_data()
+{
+    QTest::addColumn<QByteArray>("workbook");
+    QTest::addColumn<QString>("arrangement");
+    QTest::addColumn<QString>("x");
+    QTest::addColumn<QString>("y");
+    QTest::addColumn<QString>("note"); // the information box, or empty
+
+    QTest::newRow("vertical, data end at an empty row")
+        << t::fixtureFile(u"vertical.xlsx"_s) << u"垂直"_s << u"0,0.2,1"_s << u"0,0.45,1"_s
+        << u"第5行A列为空，以下各行未导入"_s;
+    QTest::newRow("horizontal") << t::cellsWorkbook(
+        u"A1:'x B1:0 C1:0.5 D1:1 | A2:'y B2:0 C2:0.7 D2:1"_s)
+                                << u"水平"_s << u"0,0.5,1"_s << u"0,0.7,1"_s << QString();
+    QTest::newRow("horizontal, cells right of a gap")
+        << t::cellsWorkbook(u"A1:'x B1:0.1 C1:0.2 E1:9 | A2:'y B2:0.3 C2:0.4"_s) << u"水平"_s
+        << u"0.1,0.2"_s << u"0.3,0.4"_s << u"第1行D列为空，其右侧的单元格未导入"_s;
+    QTest::newRow("vertical, one point") << t::cellsWorkbook(u"A1:'x B1:'y | A2:0.5 B2:0.7"_s)
+                                         << u"垂直"_s << u"0.5"_s << u"0.7"_s << QString();
+    QTest::newRow("texts and blanks go in as they are")
+        << t::cellsWorkbook(u"A1:'x B1:'y | A2:'a B2:'_0.5_ | A3:0.2 B3:2"_s) << u"垂直"_s
+        << u"a,0.2"_s << u" 0.5 ,2"_s << QString();
+    QString many;
+    QStringList xs, ys;
+    for (int r = 2; r <= maxVlePoints + 1; ++r) {
+        many += u" | A%1:0.%1 B%1:0.5"_s.arg(r);
+        xs << vleCellText((u"0."_s + QString::number(r)).toDouble());
+        ys << u"0.5"_s;
+    }
+    QTest::newRow("2000 points") << t::cellsWorkbook(u"A1:'x B1:'y"_s + many) << u"垂直"_s
+                                 << xs.join(u',') << ys.join(u',') << QString();
+}
+
+void TestVleWindows::imports()
+{
+    QFETCH(QByteArray, workbook);
+    QFETCH(QString, arrangement);
+    QFETCH(QString, x);
+    QFETCH(QString, y);
+    QFETCH(QString, note);
+
+    test::FigPageStandIn page;
+    page.tableWidget->setItem(0, 0, new QTableWidgetItem(u"old"_s));
+    VLEImportWindow w(&page, page.tableWidget);
+    Dialogs dialogs;
+    dialogs.path = workbookFile(workbook);
+    w.setDialogHooks(dialogs.hooks());
+    w.show();
+    w.ui.combobox_data_arrangement->setCurrentText(arrangement);
+    w.ui.pushbutton_upld_xlsx->click();
+
+    QCOMPARE(dialogs.openCalls, QStringList{u"选择Excel文件||Excel文件 (*.xlsx)"_s});
+    QCOMPARE(dialogs.openParent, &w);
+    const int n = int(x.count(u',')) + 1;
+    QStringList columns;
+    for (int c = 1; c <= n + 1; ++c)
+        columns << QString::number(c);
+    QCOMPARE(page.state(),
+             (QStringList{u"x(Liq.),y(Vap.)"_s, columns.join(u','), x + u",-"_s, y + u",-"_s}));
+    QVERIFY(!w.isVisible());
+    QCOMPARE(w.ui.combobox_data_arrangement->currentText(), u"垂直"_s);
+    if (note.isEmpty()) {
+        QCOMPARE(dialogs.boxes.size(), std::size_t(0));
+    } else {
+        QCOMPARE(dialogs.boxes.size(), std::size_t(1));
+        QCOMPARE(dialogs.boxes[0].icon, ui::MessageIcon::Information);
+        QCOMPARE(dialogs.boxes[0].title, u"通过Excel导入VLE"_s);
+        QCOMPARE(dialogs.boxes[0].text, note);
+        QCOMPARE(dialogs.boxes[0].parent, &page);
+    }
+    QVERIFY(records().isEmpty());
+}
+
+void TestVleWindows::refusals_data()
+{
+    QTest::addColumn<QByteArray>("workbook"); // null: the file is gone
+    QTest::addColumn<QString>("arrangement");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("logged"); // the first record; the second is prefixed
+
+    const QString read = u"读取Excel文件失败: "_s;
+    QTest::newRow("not a workbook")
+        << QByteArray("x,y\n0,0\n") << u"垂直"_s
+        << read + u"不是有效的xlsx工作簿（不是zip压缩包）"_s << QString();
+    QTest::newRow("file gone") << QByteArray() << u"垂直"_s << read + u"文件不存在"_s << QString();
+    for (const t::HostileWorkbook &h : t::hostileWorkbooks())
+        if (h.name == "1 GiB sheet, declared" || h.name == "DTD in xl/worksheets/sheet1.xml")
+            QTest::newRow(h.name.constData()) << h.workbook << u"垂直"_s << QString() << QString();
+    QTest::newRow("empty sheet") << t::cellsWorkbook(QString()) << u"垂直"_s
+                                 << u"Excel文件中没有有效数据"_s << QString();
+    QTest::newRow("header row only") << t::cellsWorkbook(u"A1:'x B1:'y"_s) << u"垂直"_s
+                                     << u"数据行数不足，至少需要2行数据"_s << QString();
+    QTest::newRow("y row longer") << t::fixtureFile(u"horizontal.xlsx"_s) << u"水平"_s
+                                  << u"第2行的列数与其他行不一致"_s << QString();
+    QTest::newRow("x column only")
+        << t::cellsWorkbook(u"A1:'x | A2:0.1 | A3:0.2"_s) << u"垂直"_s
+        << u"数据不完整：需要x、y两列（垂直）或x、y两行（水平）"_s << QString();
+    QTest::newRow("header column only") << t::cellsWorkbook(u"A1:'x | A2:'y"_s) << u"水平"_s
+                                        << u"Excel文件中没有有效数据"_s << QString();
+    QString many = u"A1:'x B1:'y"_s;
+    for (int r = 2; r <= maxVlePoints + 2; ++r)
+        many += u" | A%1:0.5 B%1:0.5"_s.arg(r);
+    QTest::newRow("2001 points") << t::cellsWorkbook(many) << u"垂直"_s
+                                 << u"数据点过多：最多2000个"_s << QString();
+}
+
+// A refusal shows its reason over the window, which stays open with its
+// arrangement; the table keeps what it held; the log has the reason and then
+// the handler's line.
+void TestVleWindows::refusals()
+{
+    QFETCH(QByteArray, workbook);
+    QFETCH(QString, arrangement);
+    QFETCH(QString, message);
+
+    test::FigPageStandIn page;
+    page.tableWidget->setItem(0, 1, new QTableWidgetItem(u"0.25"_s));
+    const QStringList before = page.state();
+    VLEImportWindow w(&page, page.tableWidget);
+    Dialogs dialogs;
+    dialogs.path = workbook.isNull() ? m_dir.filePath(u"gone.xlsx"_s) : workbookFile(workbook);
+    w.setDialogHooks(dialogs.hooks());
+    w.show();
+    w.ui.combobox_data_arrangement->setCurrentText(arrangement);
+    w.ui.pushbutton_upld_xlsx->click();
+
+    QCOMPARE(page.state(), before);
+    QVERIFY(w.isVisible());
+    QCOMPARE(w.ui.combobox_data_arrangement->currentText(), arrangement);
+    QCOMPARE(dialogs.boxes.size(), std::size_t(1));
+    const Box &box = dialogs.boxes[0];
+    QCOMPARE(box.parent, &w);
+    QCOMPARE(box.icon, ui::MessageIcon::Warning);
+    QCOMPARE(box.title, u"通过Excel导入VLE"_s);
+    if (message.isEmpty()) // a hostile workbook: the reader's reason
+        QVERIFY2(box.text.startsWith(u"读取Excel文件失败: "_s), qPrintable(box.text));
+    else
+        QCOMPARE(box.text, message);
+    QCOMPARE(records(),
+             (QStringList{u"ERROR "_s + box.text, u"ERROR 处理Excel文件时出错: "_s + box.text}));
+}
+
+void TestVleWindows::cancelledDialog()
+{
+    test::FigPageStandIn page;
+    const QStringList before = page.state();
+    VLEImportWindow w(&page, page.tableWidget);
+    Dialogs dialogs; // answers "": cancelled
+    w.setDialogHooks(dialogs.hooks());
+    w.show();
+    w.ui.combobox_data_arrangement->setCurrentText(u"水平"_s);
+    w.ui.pushbutton_upld_xlsx->click();
+    QCOMPARE(dialogs.openCalls.size(), 1);
+    QVERIFY(w.isVisible());
+    QCOMPARE(w.ui.combobox_data_arrangement->currentText(), u"水平"_s);
+    QCOMPARE(page.state(), before);
+    QVERIFY(dialogs.boxes.empty());
+    QVERIFY(records().isEmpty());
+}
+
+void TestVleWindows::verticalAfterClose()
+{
+    test::FigPageStandIn page;
+    VLEImportWindow w(&page, page.tableWidget);
+    w.show();
+    w.ui.combobox_data_arrangement->setCurrentText(u"水平"_s);
+    w.ui.pushbutton_cancel->click();
+    QVERIFY(!w.isVisible());
+    QCOMPARE(w.ui.combobox_data_arrangement->currentText(), u"垂直"_s);
+    w.show();
+    w.ui.combobox_data_arrangement->setCurrentText(u"水平"_s);
+    w.close();
+    QCOMPARE(w.ui.combobox_data_arrangement->currentText(), u"垂直"_s);
+}
+
+void TestVleWindows::importWithoutTable()
+{
+    VLEImportWindow w;
+    Dialogs dialogs;
+    dialogs.path = workbookFile(t::fixtureFile(u"vertical.xlsx"_s));
+    w.setDialogHooks(dialogs.hooks());
+    w.show();
+    w.ui.pushbutton_upld_xlsx->click();
+    QVERIFY(!w.isVisible());
+    QCOMPARE(records(),
+             (QStringList{u"ERROR 未找到主窗口的tableWidget"_s,
+                          u"ERROR 设置数据到tableWidget时出错: 未找到主窗口的tableWidget"_s}));
+}
+
+QTEST_MAIN(TestVleWindows)
+#include "tst_vlewindows.moc"

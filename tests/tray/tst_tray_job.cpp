@@ -1,0 +1,396 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The tray drawing job on the CAD engine, without the page: the saved
+// drawing read back by the engine and by an independent DXF checker, its
+// dimensions, title block and holes; the ways a drawing fails; the job
+// thread's signals and what it keeps; the viewer's opening job.
+#include "traytestsupport.h"
+
+#include "tray/drawing/drawingerror.h"
+#include "tray/holegrid.h"
+#include "tray/job/tbcadthread.h"
+#include "tray/job/tbopendrawpic.h"
+#include "tray/job/traydrawing.h"
+
+#include "common/log.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <limits>
+
+using namespace kolmira::tray;
+using namespace kolmira::test;
+using namespace Qt::StringLiterals;
+namespace cad = kolmira::cad;
+
+Q_DECLARE_METATYPE(kolmira::tray::TabanConf)
+Q_DECLARE_METATYPE(kolmira::tray::HolesConf)
+
+class TestTrayJob : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void savedDrawing_data();
+    void savedDrawing();
+    void drawingWithoutHoles_data();
+    void drawingWithoutHoles();
+
+    void failures_data();
+    void failures();
+    void failureLogged();
+
+    void formRead();
+    void threadSignals_data();
+    void threadSignals();
+    void viewerJob();
+};
+
+void TestTrayJob::initTestCase()
+{
+    kolmira::log::setConsoleEnabled(false);
+    QVERIFY2(QFile::exists(runTemplate(u"c-tb.dxf"_s)),
+             qPrintable(u"template missing: "_s + runTemplate(u"c-tb.dxf"_s)));
+}
+
+void TestTrayJob::savedDrawing_data()
+{
+    QTest::addColumn<TabanConf>("taban");
+    QTest::addColumn<HolesConf>("holes");
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<int>("SCfactor");
+    QTest::addColumn<QStringList>("dimensions"); // chord, D, Wd, Ws, Ws', Wc
+    QTest::addColumn<int>("joints");
+    QTest::addColumn<QString>("artifact");
+
+    QTest::newRow("start form, A4")
+        << traytest::startTaban() << traytest::startHoles() << u"A4"_s << 8
+        << QStringList{u"714.1"_s, u"1000"_s, u"150"_s, u"70"_s, u"70"_s, u"50"_s} << 0
+        << u"塔板布置图-1比8"_s;
+    QTest::newRow("D 2000 in 4 pieces, A2")
+        << TabanConf{2000, 60, 300, 80, 80, 4}
+        << traytest::holesOf(u"正三角叉排"_s, 6, 18, 0, 0, u"B"_s) << u"A2"_s << 8
+        << QStringList{u"1428.3"_s, u"2000"_s, u"300"_s, u"80"_s, u"80"_s, u"60"_s} << 6
+        << u"塔板布置图-A2四块"_s;
+    QTest::newRow("D 4000 in 5 pieces, A4")
+        << TabanConf{4000, 70, 600, 100, 120, 5} << traytest::holesOf(u"正三角顺排"_s, 5, 16, 0, 0)
+        << u"A4"_s << 30
+        << QStringList{u"2856.6"_s, u"4000"_s, u"600"_s, u"100"_s, u"120"_s, u"70"_s} << 8
+        << u"塔板布置图-1比30"_s;
+    QTest::newRow("isosceles, 3 pieces, A1")
+        << TabanConf{1600, 50, 240, 70, 70, 3} << traytest::holesOf(u"等腰三角叉排"_s, 6, 0, 24, 12)
+        << u"A1"_s << 5 << QStringList{u"1142.6"_s, u"1600"_s, u"240"_s, u"70"_s, u"70"_s, u"50"_s}
+        << 4 << QString();
+}
+
+// The saved drawing: the reasons a tray drawing exists, read back.
+void TestTrayJob::savedDrawing()
+{
+    QFETCH(TabanConf, taban);
+    QFETCH(HolesConf, holes);
+    QFETCH(QString, sheet);
+    QFETCH(int, SCfactor);
+    QFETCH(QStringList, dimensions);
+    QFETCH(int, joints);
+    QFETCH(QString, artifact);
+
+    const ScratchRunFolder folder;
+    const QString templateBefore = QString::fromLatin1(
+        traytest::fileHash(trayTemplatePath()).toHex());
+    const QString out = folder.path(u"塔板布置图.dxf"_s);
+    const TrayDrawOutcome outcome = drawTrayLayout(taban, holes, sheet, {0, 0, 0},
+                                                   trayTemplatePath(), out);
+    QVERIFY2(outcome.saved, qPrintable(outcome.reason));
+    QCOMPARE(outcome.outputPath, out);
+    QVERIFY(outcome.reason.isEmpty());
+    QCOMPARE(QString::fromLatin1(traytest::fileHash(trayTemplatePath()).toHex()), templateBefore);
+
+    const DrawingCensus c = census(out);
+    const QString problems = traytest::trayLayoutProblems(out, c,
+                                                          {dimensions, joints, SCfactor,
+                                                           outcome.holes_total, taban.D,
+                                                           holes.isosceles.hole_diameter});
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
+
+    // The lattice's positions bound the holes; the tray sits on its sheet.
+    const HolesConf &h = holes;
+    const auto arrangement = arrangementFromText(h.arrangement);
+    QVERIFY(arrangement);
+    const LatticeOutcome lattice = holeLattice(*arrangement, taban.D, taban.Wc, taban.Wd, taban.Ws1,
+                                               taban.Ws2, h.isosceles.hole_diameter,
+                                               h.inLine.hole_space, h.isosceles.row_space,
+                                               h.isosceles.col_space);
+    QVERIFY(lattice.ok());
+    QVERIFY(outcome.holes_total > lattice.lattice.positions() / 2);
+    QVERIFY(outcome.holes_total < lattice.lattice.positions());
+
+    if (!artifact.isEmpty())
+        QVERIFY(traytest::keepDrawing(out, *c.doc, artifact));
+}
+
+void TestTrayJob::drawingWithoutHoles_data()
+{
+    QTest::addColumn<TabanConf>("taban");
+    QTest::addColumn<HolesConf>("holes");
+
+    // The centre strip of a 4-piece tray and the dead zone take every position
+    // of a lattice of three positions and three lines a side.
+    QTest::newRow("every position excluded")
+        << TabanConf{1000, 490, 420, 75, 75, 4} << traytest::holesOf(u"正三角顺排"_s, 5, 6, 0, 0);
+    QTest::newRow("no arrangement")
+        << traytest::startTaban() << traytest::holesOf(u"方形"_s, 5, 15, 0, 0);
+}
+
+// No hole placed is still a drawing: saved, with a count of 0.
+void TestTrayJob::drawingWithoutHoles()
+{
+    QFETCH(TabanConf, taban);
+    QFETCH(HolesConf, holes);
+    const ScratchRunFolder folder;
+    const QString out = folder.path(u"empty.dxf"_s);
+    const TrayDrawOutcome outcome = drawTrayLayout(taban, holes, u"A4"_s, {0, 0, 0},
+                                                   trayTemplatePath(), out);
+    QVERIFY2(outcome.saved, qPrintable(outcome.reason));
+    QCOMPARE(outcome.holes_total, 0);
+    QCOMPARE(census(out).circles, 1);
+}
+
+void TestTrayJob::failures_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<TabanConf>("taban");
+    QTest::addColumn<HolesConf>("holes");
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<QString>("reasonHolds");
+
+    const TabanConf t = traytest::startTaban();
+    const HolesConf h = traytest::holesOf(u"正三角叉排"_s, 5, 15, 0, 0);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    QTest::newRow("missing template") << u"no template"_s << t << h << u"A4"_s << u"c-tb.dxf"_s;
+    QTest::newRow("corrupt template")
+        << u"corrupt template"_s << t << h << u"A4"_s << u"c-tb.dxf"_s;
+    QTest::newRow("template without tb1-8") << u"no style"_s << t << h << u"A4"_s << u"tb1-8"_s;
+    QTest::newRow("template without its frame") << u"no frame"_s << t << h << u"A4"_s << u"TBC4"_s;
+    QTest::newRow("template without 点划线") << u"no layer"_s << t << h << u"A4"_s << u"点划线"_s;
+    QTest::newRow("unwritable path") << u"unwritable"_s << t << h << u"A4"_s << u"nowhere"_s;
+    QTest::newRow("output is the template")
+        << u"template output"_s << t << h << u"A4"_s << u"模板"_s;
+    QTest::newRow("output is another template")
+        << u"other template output"_s << t << h << u"A4"_s << u"模板"_s;
+    QTest::newRow("no output path") << u"no path"_s << t << h << u"A4"_s << u"保存位置"_s;
+    QTest::newRow("unknown sheet") << u""_s << t << h << u"A5"_s << u"A5"_s;
+    // Geometry the check refuses, handed to the job all the same.
+    QTest::newRow("calming line misses the dead zone")
+        << u""_s << TabanConf{1000, 100, 20, 70, 70, 1} << h << u"A4"_s << u"安定区"_s;
+    QTest::newRow("band narrower than a hole")
+        << u""_s << TabanConf{1000, 50, 300, 198, 198, 1} << h << u"A4"_s << u"孔径d0"_s;
+    QTest::newRow("no line within R - Wc")
+        << u""_s << TabanConf{1000, 495, 470, 27, 27, 1} << h << u"A4"_s << u"一排孔"_s;
+    QTest::newRow("lattice over the cap")
+        << u""_s << TabanConf{4000, 50, 400, 60, 60, 1}
+        << traytest::holesOf(u"正三角顺排"_s, 1, 3.73, 0, 0) << u"A1"_s << u"1000000"_s;
+    QTest::newRow("zero pitch") << u""_s << t << traytest::holesOf(u"正三角顺排"_s, 5, 0, 0, 0)
+                                << u"A4"_s << u"孔中心距t"_s;
+    QTest::newRow("isosceles without its triangle")
+        << u""_s << t << traytest::holesOf(u"等腰三角叉排"_s, 5, 15, 0, 0) << u"A4"_s << u"h'"_s;
+    QTest::newRow("zero hole") << u""_s << t << traytest::holesOf(u"正三角顺排"_s, 0, 15, 0, 0)
+                               << u"A4"_s << u"孔径d0"_s;
+    QTest::newRow("nan pitch") << u""_s << t << traytest::holesOf(u"正三角顺排"_s, 5, nan, 0, 0)
+                               << u"A4"_s << u"有效数值"_s;
+    QTest::newRow("nan diameter") << u""_s << TabanConf{nan, 50, 150, 70, 70, 1} << h << u"A4"_s
+                                  << u"塔板直径D"_s;
+    QTest::newRow("infinite edge zone")
+        << u""_s << TabanConf{1000, std::numeric_limits<double>::infinity(), 150, 70, 70, 1} << h
+        << u"A4"_s << u"无效区宽度Wc"_s;
+    QTest::newRow("edge zone past the centre")
+        << u""_s << TabanConf{1000, 500, 150, 70, 70, 1} << h << u"A4"_s << u"无效区宽度Wc"_s;
+    QTest::newRow("negative diameter")
+        << u""_s << TabanConf{-1000, 50, 150, 70, 70, 1} << h << u"A4"_s << u"塔板直径D"_s;
+}
+
+// Every failure names its reason, writes nothing and leaves an older file
+// at the output path as it was; the template is never written.
+void TestTrayJob::failures()
+{
+    QFETCH(QString, kind);
+    QFETCH(TabanConf, taban);
+    QFETCH(HolesConf, holes);
+    QFETCH(QString, sheet);
+    QFETCH(QString, reasonHolds);
+
+    const ScratchRunFolder folder(kind != u"no template");
+    const QString templatePath = trayTemplatePath();
+    if (kind == u"corrupt template")
+        QVERIFY(traytest::writeFile(templatePath, "0\nSECTION\n2\nENTITIES\n0\nCIRCLE\n"));
+    else if (kind == u"no style")
+        QVERIFY(traytest::rewriteFile(templatePath, "tb1-8\n", "tb1-9\n"));
+    else if (kind == u"no frame")
+        QVERIFY(traytest::rewriteFile(templatePath, "TBC4\n", "TBC9\n"));
+    else if (kind == u"no layer")
+        QVERIFY(traytest::rewriteFile(templatePath, "点划线\n", "点画线\n"));
+    const QByteArray templateBefore = traytest::fileHash(templatePath);
+
+    QString out = folder.path(u"塔板布置图.dxf"_s);
+    if (kind == u"unwritable")
+        out = folder.path(u"nowhere/塔板布置图.dxf"_s);
+    else if (kind == u"template output")
+        out = templatePath;
+    else if (kind == u"other template output")
+        out = folder.path(u"zelbo/c - COPY.dxf"_s);
+    else if (kind == u"no path")
+        out.clear();
+    const QByteArray older = "an older drawing";
+    const bool keepsOlder = !out.isEmpty() && kind != u"unwritable";
+    if (keepsOlder && !QFile::exists(out))
+        QVERIFY(traytest::writeFile(out, older));
+    const QByteArray outBefore = out.isEmpty() ? QByteArray() : traytest::fileHash(out);
+
+    const TrayDrawOutcome outcome = drawTrayLayout(taban, holes, sheet, {0, 0, 0}, templatePath,
+                                                   out);
+    QVERIFY(!outcome.saved);
+    QVERIFY2(outcome.reason.contains(reasonHolds), qPrintable(outcome.reason));
+    // Only the save comes after the holes; they stay counted.
+    QCOMPARE(outcome.holes_total > 0, kind == u"unwritable");
+    if (keepsOlder)
+        QCOMPARE(traytest::fileHash(out), outBefore);
+    else if (!out.isEmpty())
+        QVERIFY(!QFile::exists(out));
+    QCOMPARE(traytest::fileHash(templatePath), templateBefore);
+}
+
+// A failure goes to the main log under the tray module's channel.
+void TestTrayJob::failureLogged()
+{
+    const ScratchRunFolder folder;
+    kolmira::log::resetForTests();
+    QVERIFY(kolmira::log::setup_logging(folder.path(u"Log"_s)).fileOpen);
+    drawTrayLayout({1000, 100, 20, 70, 70, 1}, traytest::startHoles(), u"A4"_s, {0, 0, 0},
+                   trayTemplatePath(), folder.path(u"x.dxf"_s));
+    kolmira::log::resetForTests();
+    QFile log(folder.path(u"Log/dcmain.log"_s));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(log.readAll());
+    QVERIFY2(text.contains(u" - module_tb - ERROR - 绘制塔板时出错: "_s), qPrintable(text));
+}
+
+// The records the page hands over: lengths as their texts spell them, the
+// equilateral entries equal, empty hole fields 0, pieces 1 for "整块式".
+void TestTrayJob::formRead()
+{
+    TrayFormTexts form;
+    form.D = u"1000"_s;
+    form.Wc = u" 50 "_s;
+    form.Wd = u"1.5e2"_s;
+    form.Ws1 = u"７０"_s;
+    form.Ws2 = u"80"_s;
+    form.pieces = u"整块式"_s;
+    form.arrangement = u"正三角叉排"_s;
+    form.d0 = u"5"_s;
+    form.t = u"25"_s;
+    form.holeCat = u"B"_s;
+    const TabanConf taban = readTabanConf(form);
+    QCOMPARE(taban.D, 1000.0);
+    QCOMPARE(taban.Wc, 50.0);
+    QCOMPARE(taban.Wd, 150.0);
+    QCOMPARE(taban.Ws1, 70.0);
+    QCOMPARE(taban.Ws2, 80.0);
+    QCOMPARE(taban.taban_kuaishu, 1);
+    const HolesConf holes = readHolesConf(form);
+    QCOMPARE(holes.arrangement, u"正三角叉排"_s);
+    for (const EquilateralHoles &e : {holes.staggered, holes.inLine}) {
+        QCOMPARE(e.hole_space, 25.0);
+        QCOMPARE(e.hole_diameter, 5.0);
+        QCOMPARE(e.hole_cat, u"B"_s);
+    }
+    QCOMPARE(holes.isosceles.hole_diameter, 5.0);
+    QCOMPARE(holes.isosceles.row_space, 0.0);
+    QCOMPARE(holes.isosceles.col_space, 0.0);
+    QCOMPARE(holes.isosceles.hole_cat, u"B"_s);
+
+    form.pieces = u"5"_s;
+    QCOMPARE(readTabanConf(form).taban_kuaishu, 5);
+    for (const auto &[field, text] :
+         {std::pair{&TrayFormTexts::Wd, u"无实数解"_s}, std::pair{&TrayFormTexts::D, u""_s},
+          std::pair{&TrayFormTexts::Wc, u"nan"_s}, std::pair{&TrayFormTexts::pieces, u"3.0"_s}}) {
+        TrayFormTexts bad = form;
+        bad.*field = text;
+        QVERIFY_THROWS_EXCEPTION(FormReadError, readTabanConf(bad));
+    }
+    TrayFormTexts blanks = form;
+    blanks.tPrime = u" "_s; // not empty: read as a number
+    QVERIFY_THROWS_EXCEPTION(FormReadError, readHolesConf(blanks));
+}
+
+void TestTrayJob::threadSignals_data()
+{
+    QTest::addColumn<TabanConf>("taban");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("saved") << traytest::startTaban() << true;
+    QTest::newRow("refused") << TabanConf{1000, 100, 20, 70, 70, 1} << false;
+}
+
+// start_signal first, then one outcome; what the page reads is on the job.
+void TestTrayJob::threadSignals()
+{
+    QFETCH(TabanConf, taban);
+    QFETCH(bool, saved);
+    const ScratchRunFolder folder;
+    const QString out = folder.path(u"塔板布置图.dxf"_s);
+    tbCADThread job(taban, traytest::startHoles(), out, u"A4"_s);
+    QCOMPARE(job.holes_total(), 0);
+    QStringList order;
+    connect(&job, &tbCADThread::start_signal, this, [&] { order << u"start"_s; });
+    connect(&job, &tbCADThread::draw_successed_signal, this, [&] { order << u"successed"_s; });
+    connect(&job, &tbCADThread::draw_failed_signal, this, [&] { order << u"failed"_s; });
+    QSignalSpy finished(&job, &QThread::finished);
+    job.start();
+    QVERIFY(finished.wait(30000));
+    QTRY_COMPARE(order.size(), 2);
+    QCOMPARE(order, (QStringList{u"start"_s, saved ? u"successed"_s : u"failed"_s}));
+    QCOMPARE(job.savedPath(), saved ? out : QString());
+    QCOMPARE(job.failureReason().isEmpty(), saved);
+    if (saved)
+        QCOMPARE(census(out).circles, job.holes_total() + 1);
+    else
+        QVERIFY(!QFile::exists(out));
+
+    // Constructed without a sheet: A1, centred on the origin.
+    const tbCADThread plain(taban, traytest::startHoles(), out);
+    QCOMPARE(plain.sheetsize(), u"A1"_s);
+    QCOMPARE(plain.center(), (cad::Point3{0, 0, 0}));
+}
+
+// The opening job reads a saved drawing for the viewer; anything but a
+// regular file is no file.
+void TestTrayJob::viewerJob()
+{
+    const ScratchRunFolder folder;
+    const QString out = folder.path(u"塔板布置图.dxf"_s);
+    const TrayDrawOutcome drawn = drawTrayLayout(traytest::startTaban(), traytest::startHoles(),
+                                                 u"A4"_s, {0, 0, 0}, trayTemplatePath(), out);
+    QVERIFY(drawn.saved);
+    for (const QString &path : {out, folder.path(u"zelbo"_s), QString()}) {
+        tbOPENDRAWPIC job(path);
+        QSignalSpy start(&job, &tbOPENDRAWPIC::open_drawpic_start);
+        QSignalSpy done(&job, &tbOPENDRAWPIC::open_drawpic_sucessed);
+        QSignalSpy nofile(&job, &tbOPENDRAWPIC::open_drawpic_nofile);
+        job.start();
+        QVERIFY(job.wait(30000));
+        QCOMPARE(start.size(), 1);
+        QCOMPARE(done.size(), path == out ? 1 : 0);
+        QCOMPARE(nofile.size(), path == out ? 0 : 1);
+        if (path == out) {
+            const std::unique_ptr<cad::Document> doc = job.takeDocument();
+            QVERIFY(doc);
+            int circles = 0;
+            for (cad::Entity *e : doc->modelSpace().entities())
+                circles += e->as<cad::Circle>() ? 1 : 0;
+            QCOMPARE(circles, drawn.holes_total + 1);
+        }
+    }
+}
+
+QTEST_MAIN(TestTrayJob)
+#include "tst_tray_job.moc"
