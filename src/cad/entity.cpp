@@ -1198,10 +1198,10 @@ DimensionGeometry Dimension::geometry() const
         const double off = dot2(g.textMiddle - mid, across);
         const double row = above ? gap + g.textHeight / 2.0 : 0.0;
         if (std::abs(off) > row + g.textHeight / 2.0) {
-            const double side = off > 0 ? 1.0 : -1.0;
+            const double away = off > 0 ? 1.0 : -1.0;
             g.hasTextLeader = true;
             g.textLeader[0] = mid;
-            g.textLeader[1] = g.textMiddle - across * (side * (g.textHeight / 2.0 + gap / 2.0));
+            g.textLeader[1] = g.textMiddle - across * (away * (g.textHeight / 2.0 + gap / 2.0));
         }
     }
     g.text = measurementText();

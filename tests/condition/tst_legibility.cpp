@@ -169,46 +169,25 @@ void TestLegibility::sheet()
             chain += shown(d);
     QCOMPARE(chain, h.H_TOTAL);
 
-    // No outline runs through a manhole.
+    // No outline runs through a manhole, and a centre line through one is
+    // the manhole's own (through its centre).
     QStringList clashes;
     for (cad::Entity *e : ms.entities()) {
         const auto *circle = e->as<cad::Circle>();
         if (!circle || isFrame(*e))
             continue;
+        const cad::Point3 o = circle->center();
         for (cad::Entity *other : ms.entities()) {
             const auto *line = other->as<cad::Line>();
-            if (!line || other->layer() != u"设备轮廓线")
+            if (!line)
                 continue;
-            // Distance of the centre from the segment.
-            const cad::Point3 a = line->startPoint(), b = line->endPoint(), o = circle->center();
-            const double len2 = (b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y);
-            const double t = len2 > 0
-                                 ? std::clamp(((o.x - a.x) * (b.x - a.x) + (o.y - a.y) * (b.y - a.y))
-                                                  / len2,
-                                              0.0, 1.0)
-                                 : 0.0;
-            const double dist = std::hypot(a.x + t * (b.x - a.x) - o.x, a.y + t * (b.y - a.y) - o.y);
-            if (dist < circle->radius() - 1e-6)
-                clashes << u"(%1, %2)"_s.arg(o.x, 0, 'f', 1).arg(o.y, 0, 'f', 1);
-        }
-    }
-    // A centre line through a manhole is the manhole's own (through its centre).
-    for (cad::Entity *e : ms.entities()) {
-        const auto *circle = e->as<cad::Circle>();
-        if (!circle || isFrame(*e))
-            continue;
-        for (cad::Entity *other : ms.entities()) {
-            const auto *line = other->as<cad::Line>();
-            if (!line || other->layer() != u"中心线")
-                continue;
-            const cad::Point3 a = line->startPoint(), b = line->endPoint(), o = circle->center();
-            const double len = cad::distance2(a, b);
-            if (len <= 0)
-                continue;
-            const double t = std::clamp(cad::dot2(o - a, b - a) / (len * len), 0.0, 1.0);
-            const double dist = cad::distance2(a + (b - a) * t, o);
-            if (dist > 1e-6 && dist < circle->radius() - 1e-6)
-                clashes << u"centre line (%1, %2)"_s.arg(o.x, 0, 'f', 1).arg(o.y, 0, 'f', 1);
+            const double dist = cad::distanceToSegment(o, line->startPoint(), line->endPoint());
+            const bool outline = other->layer() == u"设备轮廓线";
+            const bool centre = other->layer() == u"中心线";
+            if (dist < circle->radius() - 1e-6 && (outline || (centre && dist > 1e-6)))
+                clashes << u"%1 (%2, %3)"_s.arg(other->layer())
+                               .arg(o.x, 0, 'f', 1)
+                               .arg(o.y, 0, 'f', 1);
         }
     }
     clashes.removeDuplicates();

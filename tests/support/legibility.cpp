@@ -16,59 +16,6 @@ using cad::Point3;
 
 namespace {
 
-// The box shrunk by d on every side (an empty box stays empty).
-Extents shrunk(const Extents &b, double d)
-{
-    if (b.isEmpty() || b.width() <= 2 * d || b.height() <= 2 * d)
-        return b;
-    return Extents({b.min().x + d, b.min().y + d, 0}, {b.max().x - d, b.max().y - d, 0});
-}
-
-bool overlap(const Extents &a, const Extents &b)
-{
-    return !a.isEmpty() && !b.isEmpty() && a.min().x < b.max().x && b.min().x < a.max().x
-           && a.min().y < b.max().y && b.min().y < a.max().y;
-}
-
-// Whether the segment a–b runs through the box (Liang–Barsky clipping).
-bool crosses(Point3 a, Point3 b, const Extents &box)
-{
-    if (box.isEmpty())
-        return false;
-    double t0 = 0.0, t1 = 1.0;
-    const double dx = b.x - a.x, dy = b.y - a.y;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {a.x - box.min().x, box.max().x - a.x, a.y - box.min().y, box.max().y - a.y};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0.0) {
-            if (q[i] <= 0.0)
-                return false;
-            continue;
-        }
-        const double t = q[i] / p[i];
-        if (p[i] < 0.0)
-            t0 = std::max(t0, t);
-        else
-            t1 = std::min(t1, t);
-        if (t0 >= t1)
-            return false;
-    }
-    return true;
-}
-
-// Whether a circle's line runs through the box: some corner lies outside
-// the circle and the box comes nearer the centre than the radius.
-bool crossesCircle(Point3 c, double r, const Extents &box)
-{
-    const double nx = std::clamp(c.x, box.min().x, box.max().x);
-    const double ny = std::clamp(c.y, box.min().y, box.max().y);
-    if (std::hypot(nx - c.x, ny - c.y) >= r)
-        return false;
-    const double fx = std::max(std::abs(box.min().x - c.x), std::abs(box.max().x - c.x));
-    const double fy = std::max(std::abs(box.min().y - c.y), std::abs(box.max().y - c.y));
-    return std::hypot(fx, fy) > r;
-}
-
 QString where(const SheetText &t)
 {
     return QStringLiteral("“%1” (%2, %3)")
@@ -142,7 +89,7 @@ QStringList legibilityFindings(const cad::Block &space, const LegibilityRules &r
 
     for (qsizetype i = 0; i < texts.size(); ++i)
         for (qsizetype j = i + 1; j < texts.size(); ++j)
-            if (overlap(shrunk(texts[i].box, tol), shrunk(texts[j].box, tol)))
+            if (cad::boxesOverlap(texts[i].box, texts[j].box, tol))
                 findings << QStringLiteral("文字重叠: ") + where(texts[i]) + QStringLiteral(" / ")
                                 + where(texts[j]);
 
@@ -155,17 +102,16 @@ QStringList legibilityFindings(const cad::Block &space, const LegibilityRules &r
         if (!c && !outline)
             continue;
         for (const SheetText &t : texts) {
-            const Extents box = shrunk(t.box, tol);
-            if (c && crossesCircle(c->center(), c->radius(), box))
+            if (c && cad::circleCrossesBox(c->center(), c->radius(), t.box, tol))
                 findings << QStringLiteral("文字压圆: ") + where(t);
-            if (outline && crosses(l->startPoint(), l->endPoint(), box))
+            if (outline && cad::segmentCrossesBox(l->startPoint(), l->endPoint(), t.box, tol))
                 findings << QStringLiteral("文字压轮廓线: ") + where(t);
         }
     }
 
     for (const Leader &leader : leaders(space, rules))
         for (const SheetText &t : texts)
-            if (t.entity != leader.owner && crosses(leader.a, leader.b, shrunk(t.box, tol)))
+            if (t.entity != leader.owner && cad::segmentCrossesBox(leader.a, leader.b, t.box, tol))
                 findings << QStringLiteral("引线穿过文字: ") + where(t);
 
     for (const SheetText &t : texts) {
@@ -183,7 +129,7 @@ QStringList legibilityFindings(const cad::Block &space, const LegibilityRules &r
     for (const cad::Entity *e : space.entities()) {
         if (rules.isFrame(*e))
             continue;
-        const Extents box = shrunk(e->extents(), 0.0);
+        const Extents box = e->extents();
         if (!rules.inner.isEmpty()
             && (box.min().x < rules.inner.min().x - tol || box.max().x > rules.inner.max().x + tol
                 || box.min().y < rules.inner.min().y - tol
@@ -193,7 +139,7 @@ QStringList legibilityFindings(const cad::Block &space, const LegibilityRules &r
                             .arg(box.center().x, 0, 'f', 1)
                             .arg(box.center().y, 0, 'f', 1);
         for (const Extents &table : rules.keepOff)
-            if (overlap(shrunk(box, tol), table))
+            if (cad::boxesOverlap(box, table, tol))
                 findings << QStringLiteral("压在表格上: %1 (%2, %3)")
                                 .arg(e->entityName())
                                 .arg(box.center().x, 0, 'f', 1)

@@ -5,6 +5,8 @@
 #include "condition/drawing/annotations.h"
 #include "condition/drawing/entities.h"
 
+#include <algorithm>
+
 namespace kolmira::condition {
 
 using cad::Point3;
@@ -18,8 +20,9 @@ void drawCallouts(DrawingContext &ctx)
     const double H1 = p.H1;
     const double Ha = p.Ha;
     const double rk = p.R_RENKONG;
-    // Two numbers of one nozzle stand delta_y_mlead sheet millimetres apart.
-    const double step = static_cast<double>(ctx.delta_y_mlead) * ctx.SCfactor;
+    // Two numbers of one nozzle stand delta_y_mlead sheet millimetres apart,
+    // At least a label's box and a gap apart, so that the two never touch.
+    const double step = std::max(static_cast<double>(ctx.delta_y_mlead), 6.0) * ctx.SCfactor;
     // 150 beyond the overall height's dimension line.
     const double right = ctx.overallLineX() + 150;
     const double left = -R - 150 - 500;

@@ -34,50 +34,17 @@ constexpr double labelGap = 0.8;
 
 bool overlap(const Extents &a, const Extents &b)
 {
-    return !a.isEmpty() && !b.isEmpty() && a.min().x < b.max().x - tolerance
-           && b.min().x < a.max().x - tolerance && a.min().y < b.max().y - tolerance
-           && b.min().y < a.max().y - tolerance;
+    return cad::boxesOverlap(a, b, tolerance);
 }
 
-// Whether the segment a–b runs through the box (Liang–Barsky clipping).
 bool crosses(Point3 a, Point3 b, const Extents &box)
 {
-    if (box.isEmpty())
-        return false;
-    const Extents inner({box.min().x + tolerance, box.min().y + tolerance, 0},
-                        {box.max().x - tolerance, box.max().y - tolerance, 0});
-    double t0 = 0.0, t1 = 1.0;
-    const double dx = b.x - a.x, dy = b.y - a.y;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {a.x - inner.min().x, inner.max().x - a.x, a.y - inner.min().y,
-                         inner.max().y - a.y};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0.0) {
-            if (q[i] <= 0.0)
-                return false;
-            continue;
-        }
-        const double t = q[i] / p[i];
-        if (p[i] < 0.0)
-            t0 = std::max(t0, t);
-        else
-            t1 = std::min(t1, t);
-        if (t0 >= t1)
-            return false;
-    }
-    return true;
+    return cad::segmentCrossesBox(a, b, box, tolerance);
 }
 
-// Whether a circle's line runs through the box.
 bool crossesCircle(Point3 c, double r, const Extents &box)
 {
-    const double nx = std::clamp(c.x, box.min().x, box.max().x);
-    const double ny = std::clamp(c.y, box.min().y, box.max().y);
-    if (std::hypot(nx - c.x, ny - c.y) >= r - tolerance)
-        return false;
-    const double fx = std::max(std::abs(box.min().x - c.x), std::abs(box.max().x - c.x));
-    const double fy = std::max(std::abs(box.min().y - c.y), std::abs(box.max().y - c.y));
-    return std::hypot(fx, fy) > r + tolerance;
+    return cad::circleCrossesBox(c, r, box, tolerance);
 }
 
 Extents moved(const Extents &box, Point3 by)
