@@ -21,7 +21,7 @@ void drawCallouts(DrawingContext &ctx)
     const double Ha = p.Ha;
     const double rk = p.R_RENKONG;
     // Two numbers of one nozzle stand delta_y_mlead sheet millimetres apart,
-    // At least a label's box and a gap apart, so that the two never touch.
+    // and at least a label's box and a gap, so that the two never touch.
     const double step = std::max(static_cast<double>(ctx.delta_y_mlead), 6.0) * ctx.SCfactor;
     // 150 beyond the overall height's dimension line.
     const double right = ctx.overallLineX() + 150;
