@@ -188,11 +188,11 @@ Point3 nearestFree(const std::vector<Point3> &offsets, Cost cost)
 
 // Offsets on a grid of step within reach, nearest first; moving inwards (the
 // sign of inward along x) costs double.
-std::vector<Point3> searchOffsets(double reach, double step, double inward, bool moveX = true)
+std::vector<Point3> searchOffsets(double reach, double step, double inward)
 {
     std::vector<Point3> offsets;
     const int n = static_cast<int>(reach / step);
-    for (int i = moveX ? -n : 0; i <= (moveX ? n : 0); ++i)
+    for (int i = -n; i <= n; ++i)
         for (int j = -n; j <= n; ++j)
             offsets.push_back({i * step, j * step, 0});
     const auto weight = [inward](const Point3 &o) {
@@ -304,6 +304,7 @@ std::vector<Point3> trayNumberPlaces(const DrawingContext &ctx, const cad::MText
     const auto &trays = ctx.heights.trays;
     if (!ok || N < 1 || N > static_cast<int>(trays.size()))
         return {};
+    // The drawing was reduced about the origin: sheet = model / factor.
     const double SC = ctx.SCfactor;
     const TrayPass &tray = trays[static_cast<std::size_t>(N - 1)];
     const double level = tray.level / SC;
