@@ -1303,6 +1303,7 @@ void MLeader::setVertices(std::vector<Point3> vertices)
         checkPoint(p, "引线点");
     m_vertices = std::move(vertices);
 }
+
 void MLeader::setTextHeight(double h)
 {
     checkWritable();
