@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 namespace kolmira::condition {
@@ -372,8 +373,99 @@ void placeLabels(DrawingContext &ctx, const QList<cad::Entity *> &frame)
         addObstacle(clear, *e, !diameter && !overall);
     }
 
-    // The diameters' texts first: inside their circle where they fit it,
-    // else the nearest free place, tied to the line by their leader.
+    // The call-outs: a number hung from another's landing moves with it.
+    QList<Callout> callouts;
+    for (cad::MLeader *m : std::as_const(leaders)) {
+        const bool hung = std::any_of(leaders.begin(), leaders.end(), [&](const cad::MLeader *o) {
+            return o != m && cad::distance2(o->landingPoint(), m->arrowPoint()) < 1e-6;
+        });
+        if (hung)
+            continue;
+        Callout c{m};
+        for (cad::MLeader *o : std::as_const(leaders))
+            if (o != m && cad::distance2(m->landingPoint(), o->arrowPoint()) < 1e-6)
+                c.follower = o;
+        callouts << c;
+    }
+    // From the column's middle outwards: a crowded number gives way towards
+    // the head or the foot, where the drawing leaves room.
+    const double middle = -(ctx.heights.H_TOTAL / 2 - ctx.p.H1) / SC;
+    const auto distance = [middle](const Callout &c) {
+        return std::abs(c.leader->landingPoint().y - middle);
+    };
+    std::stable_sort(callouts.begin(), callouts.end(),
+                     [&](const Callout &a, const Callout &b) { return distance(a) < distance(b); });
+    // The numbers of one side keep their order from top to bottom: what was
+    // meant above a placed one stays above it, what was meant below, below.
+    struct Placed
+    {
+        int side;
+        double meant;       // the landing's height as drawn first
+        double top, bottom; // of its numbers' box
+    };
+    std::vector<Placed> placedCallouts;
+    for (const Callout &c : std::as_const(callouts)) {
+        cad::MLeader &m = *c.leader;
+        const int sideIndex = m.landingPoint().x < -ctx.heights.R / SC  ? 0
+                              : m.landingPoint().x > ctx.heights.R / SC ? 2
+                                                                        : 1;
+        const double meant = m.landingPoint().y;
+        // Outwards: away from the column's axis, the side the number is on.
+        const double outward = m.landingPoint().x < 0 ? -1.0 : 1.0;
+        const bool central = std::abs(m.landingPoint().x) < ctx.heights.R / SC;
+        const std::vector<Point3> offsets = searchOffsets(30.0, 0.5, central ? 0.0 : -outward);
+        Extents window = calloutTextBox(m);
+        window.add(m.arrowPoint());
+        if (c.follower)
+            window.add(calloutTextBox(*c.follower));
+        window = Extents({window.min().x - 32, window.min().y - 32, 0},
+                         {window.max().x + 32, window.max().y + 32, 0});
+        const Clearance local = clear.near(window);
+        const std::vector<Point3> original(m.vertices().begin(), m.vertices().end());
+        const std::vector<Point3> originalFollower
+            = c.follower ? std::vector<Point3>(c.follower->vertices().begin(),
+                                               c.follower->vertices().end())
+                         : std::vector<Point3>();
+        const auto tryAt = [&](const Point3 &o) {
+            m.setVertices(movedLanding(original, o));
+            int n = local.hits(calloutTextBox(m));
+            const auto &vs = m.vertices();
+            for (std::size_t i = 1; i < vs.size(); ++i)
+                n += local.textsCrossed(vs[i - 1], vs[i]);
+            n += local.textsCrossed(m.landingPoint(), m.doglegEnd());
+            if (c.follower) {
+                std::vector<Point3> f = originalFollower;
+                for (Point3 &p : f)
+                    p = p + o;
+                c.follower->setVertices(f);
+                const Extents fb = calloutTextBox(*c.follower);
+                n += overlap(fb, calloutTextBox(m)) ? 1 : 0;
+                // The pair reads as one: nothing may stand between its numbers.
+                n += local.hits(pairBox(m, *c.follower));
+            }
+            // The side stays: the number never crosses to the column's other side,
+            // and keeps its place in the order of its side.
+            if (!central && (m.landingPoint().x * outward) < 0)
+                n += 1000;
+            const Extents own = c.follower ? pairBox(m, *c.follower) : calloutTextBox(m);
+            for (const Placed &other : placedCallouts)
+                if (other.side == sideIndex
+                    && (meant > other.meant ? own.min().y < other.top : own.max().y > other.bottom))
+                    n += 1000;
+            return n;
+        };
+        const Point3 found = nearestFree(offsets, tryAt);
+        tryAt(found);
+        const Extents own = c.follower ? pairBox(m, *c.follower) : calloutTextBox(m);
+        placedCallouts.push_back({sideIndex, meant, own.max().y, own.min().y});
+        clear.addBox(c.follower ? pairBox(m, *c.follower) : calloutTextBox(m));
+        addCalloutPath(clear, m);
+        if (c.follower)
+            addCalloutPath(clear, *c.follower);
+    }
+
+    // The diameters' texts: inside their circle where they fit it, else the
+    // nearest free place off the call-outs, tied to the line by their leader.
     const std::vector<Point3> textOffsets = searchOffsets(8.0, 0.5, 0.0);
     const std::vector<Point3> farOffsets = searchOffsets(25.0, 1.0, 0.0);
     for (cad::Dimension *d : std::as_const(diameters)) {
@@ -408,71 +500,6 @@ void placeLabels(DrawingContext &ctx, const QList<cad::Entity *> &frame)
         if (g.hasTextLeader)
             clear.addSegment(g.textLeader[0], g.textLeader[1]);
         clear.addBox(cad::dimensionTextBox(*d));
-    }
-
-    // The call-outs: a number hung from another's landing moves with it.
-    QList<Callout> callouts;
-    for (cad::MLeader *m : std::as_const(leaders)) {
-        const bool hung = std::any_of(leaders.begin(), leaders.end(), [&](const cad::MLeader *o) {
-            return o != m && cad::distance2(o->landingPoint(), m->arrowPoint()) < 1e-6;
-        });
-        if (hung)
-            continue;
-        Callout c{m};
-        for (cad::MLeader *o : std::as_const(leaders))
-            if (o != m && cad::distance2(m->landingPoint(), o->arrowPoint()) < 1e-6)
-                c.follower = o;
-        callouts << c;
-    }
-    const auto number = [](const Callout &c) { return c.leader->textString().toInt(); };
-    std::stable_sort(callouts.begin(), callouts.end(),
-                     [&](const Callout &a, const Callout &b) { return number(a) < number(b); });
-    for (const Callout &c : std::as_const(callouts)) {
-        cad::MLeader &m = *c.leader;
-        // Outwards: away from the column's axis, the side the number is on.
-        const double outward = m.landingPoint().x < 0 ? -1.0 : 1.0;
-        const bool central = std::abs(m.landingPoint().x) < ctx.heights.R / SC;
-        const std::vector<Point3> offsets = searchOffsets(30.0, 0.5, central ? 0.0 : -outward);
-        Extents window = calloutTextBox(m);
-        window.add(m.arrowPoint());
-        if (c.follower)
-            window.add(calloutTextBox(*c.follower));
-        window = Extents({window.min().x - 32, window.min().y - 32, 0},
-                         {window.max().x + 32, window.max().y + 32, 0});
-        const Clearance local = clear.near(window);
-        const std::vector<Point3> original(m.vertices().begin(), m.vertices().end());
-        const std::vector<Point3> originalFollower
-            = c.follower ? std::vector<Point3>(c.follower->vertices().begin(),
-                                               c.follower->vertices().end())
-                         : std::vector<Point3>();
-        const auto tryAt = [&](const Point3 &o) {
-            m.setVertices(movedLanding(original, o));
-            int n = local.hits(calloutTextBox(m));
-            const auto &vs = m.vertices();
-            for (std::size_t i = 1; i < vs.size(); ++i)
-                n += local.textsCrossed(vs[i - 1], vs[i]);
-            n += local.textsCrossed(m.landingPoint(), m.doglegEnd());
-            if (c.follower) {
-                std::vector<Point3> f = originalFollower;
-                for (Point3 &p : f)
-                    p = p + o;
-                c.follower->setVertices(f);
-                const Extents fb = calloutTextBox(*c.follower);
-                n += overlap(fb, calloutTextBox(m)) ? 1 : 0;
-                // The pair reads as one: nothing may stand between its numbers.
-                n += local.hits(pairBox(m, *c.follower));
-            }
-            // The side stays: the number never crosses to the column's other side.
-            if (!central && (m.landingPoint().x * outward) < 0)
-                n += 1000;
-            return n;
-        };
-        const Point3 found = nearestFree(offsets, tryAt);
-        tryAt(found);
-        clear.addBox(c.follower ? pairBox(m, *c.follower) : calloutTextBox(m));
-        addCalloutPath(clear, m);
-        if (c.follower)
-            addCalloutPath(clear, *c.follower);
     }
 
     // The other dimensions' texts slide along their lines, off the call-outs'
