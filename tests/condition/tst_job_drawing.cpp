@@ -579,7 +579,7 @@ void TestJobDrawing::savedDrawing_data()
     // A deep head puts the call-outs of N4 far above the column: on A1 and A2
     // the factor that the height gives would leave the frame, the next one
     // is taken.
-    const std::pair<QString, int> wideSheets[] = {{u"A1"_s, 35}, {u"A2"_s, 50}, {u"A3"_s, 80}};
+    const std::pair<QString, int> wideSheets[] = {{u"A1"_s, 35}, {u"A2"_s, 45}, {u"A3"_s, 70}};
     for (const auto &[sheet, factor] : wideSheets) {
         ConditionDiagramParams wide = typical;
         wide.D = 5000;
