@@ -216,8 +216,10 @@ void TestLegibility::sheet()
     QVERIFY2(clashes.isEmpty(), qPrintable(u"outline through a manhole at "_s + clashes.join(u' ')));
     // At 1:100 with 400 mm spacings the chain's texts close the way from the
     // head to the call-outs: a few leaders still run through one.
-    if (QTest::currentDataTag() == QByteArray("60层-A3"))
+    if (QTest::currentDataTag() == QByteArray("60层-A3")) {
+        qInfo().noquote() << findings.join(u'\n');
         QEXPECT_FAIL("", "leaders through texts of the chain at 1:100", Continue);
+    }
     QVERIFY2(findings.isEmpty(), qPrintable(u"\n"_s + findings.join(u'\n')));
 }
 
