@@ -2,6 +2,7 @@
 #include "toolpages.h"
 
 #include "condition/page/pagefactory.h"
+#include "stages/page/figpagefactory.h"
 #include "tray/page/pagefactory.h"
 
 namespace kolmira::app {
@@ -11,6 +12,7 @@ std::vector<ui::PageFactory> toolPages()
     return {
         condition::makeConditionPage,
         tray::makeTrayPage,
+        stages::makeGraphicalPage,
     };
 }
 
