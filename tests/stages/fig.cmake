@@ -1,2 +1,4 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# kolmira_add_test(NAME tst_... SOURCES ... LIBS kolmira_stages)
+kolmira_add_test(NAME tst_figcalsolution SOURCES tst_figcalsolution.cpp LIBS kolmira_stages)
+kolmira_add_test(NAME tst_figtabledata SOURCES tst_figtabledata.cpp LIBS kolmira_stages)
+kolmira_add_test(NAME tst_figcheck SOURCES tst_figcheck.cpp LIBS kolmira_stages)
