@@ -2,3 +2,5 @@
 kolmira_add_test(NAME tst_figcalsolution SOURCES tst_figcalsolution.cpp LIBS kolmira_stages)
 kolmira_add_test(NAME tst_figtabledata SOURCES tst_figtabledata.cpp LIBS kolmira_stages)
 kolmira_add_test(NAME tst_figcheck SOURCES tst_figcheck.cpp LIBS kolmira_stages)
+kolmira_add_test(NAME tst_figstagelist SOURCES tst_figstagelist.cpp LIBS kolmira_stages)
+kolmira_add_test(NAME tst_figcolormanager SOURCES tst_figcolormanager.cpp LIBS kolmira_stages)
