@@ -6,3 +6,5 @@ kolmira_add_test(NAME tst_figstagelist SOURCES tst_figstagelist.cpp LIBS kolmira
 kolmira_add_test(NAME tst_figcolormanager SOURCES tst_figcolormanager.cpp LIBS kolmira_stages)
 kolmira_add_test(NAME tst_figjob SOURCES tst_figjob.cpp figtestsupport.h
   LIBS kolmira_stages kolmira_test_support)
+kolmira_add_test(NAME tst_figtable SOURCES tst_figtable.cpp figpagesupport.h
+  LIBS kolmira_stages kolmira_test_support)

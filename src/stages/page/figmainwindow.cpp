@@ -253,7 +253,10 @@ void FigMainWindow::check_and_add_column(QTableWidgetItem *item)
     table->insertColumn(current_cols);
     table->setHorizontalHeaderItem(current_cols,
                                    new QTableWidgetItem(QString::number(current_cols + 1)));
-    table->horizontalHeader()->setSectionResizeMode(current_cols, QHeaderView::ResizeToContents);
+    if (m_sizeColumnsLater)
+        m_columnsToSize.append(current_cols);
+    else
+        table->horizontalHeader()->setSectionResizeMode(current_cols, QHeaderView::ResizeToContents);
 }
 
 void FigMainWindow::copy_selected_cells()
@@ -306,15 +309,49 @@ void FigMainWindow::paste_from_clipboard()
         append(board::statusLine(board::failure, plan.refusal));
         return;
     }
-    for (const FigPasteCell &cell : plan.cells) {
-        if (cell.row >= table->rowCount())
-            continue;
-        // The table's own growth appends a column after text in its last
-        // one; a cell further right gets its column here.
-        while (cell.column >= table->columnCount())
-            table->insertColumn(table->columnCount());
-        table->setItem(cell.row, cell.column, new QTableWidgetItem(cell.text));
+    if (plan.cells.isEmpty())
+        return;
+
+    // Columns sized to their contents are measured again at every change of
+    // a cell, and columns inserted one by one cost as much: a paste of 2000
+    // points would take tens of seconds. So the columns the paste reaches are
+    // made at once, and every column is measured once, after the paste.
+    QHeaderView *header = table->horizontalHeader();
+    const int before = table->columnCount();
+    QList<int> sized;
+    for (int c = 0; c < before; ++c)
+        if (header->sectionResizeMode(c) == QHeaderView::ResizeToContents)
+            sized.append(c);
+    int right = 0;
+    for (const FigPasteCell &cell : plan.cells)
+        right = std::max(right, cell.column);
+    struct Measured
+    {
+        FigMainWindow *page;
+        QHeaderView *header;
+        QList<int> &sized;
+        ~Measured()
+        {
+            page->m_sizeColumnsLater = false;
+            sized.append(page->m_columnsToSize);
+            page->m_columnsToSize.clear();
+            for (int c : std::as_const(sized))
+                if (c < header->count())
+                    header->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+        }
+    } measured{this, header, sized};
+    m_sizeColumnsLater = true;
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    if (right >= before) {
+        table->setColumnCount(right + 1);
+        for (int c = before; c <= right; ++c) {
+            table->setHorizontalHeaderItem(c, new QTableWidgetItem(QString::number(c + 1)));
+            sized.append(c);
+        }
     }
+    for (const FigPasteCell &cell : plan.cells)
+        if (cell.row < table->rowCount() && cell.column < table->columnCount())
+            table->setItem(cell.row, cell.column, new QTableWidgetItem(cell.text));
 }
 
 void FigMainWindow::clear_selected_cells()

@@ -20,6 +20,7 @@
 #include "UI/dialogs.h"
 #include "UI/page.h"
 
+#include <QList>
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
@@ -65,6 +66,7 @@ public:
     QString helpTitle() const override;
 
     Ui::fig_stage_ui &ui() { return *m_ui; }
+    const Ui::fig_stage_ui &ui() const { return *m_ui; }
     // The dialogs the page opens (the import window's too, once made);
     // tests answer them without a window.
     ui::DialogHooks &dialogs() { return m_dialogs; }
@@ -137,6 +139,10 @@ private:
     std::unique_ptr<Ui::fig_stage_ui> m_ui;
     ui::DialogHooks m_dialogs;
     JobHolder m_figCADthread;
+    // While a paste writes: the columns the table's growth appended, to be
+    // sized to their contents once the paste is done.
+    bool m_sizeColumnsLater = false;
+    QList<int> m_columnsToSize;
 };
 
 } // namespace kolmira::stages
