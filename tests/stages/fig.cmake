@@ -8,3 +8,5 @@ kolmira_add_test(NAME tst_figjob SOURCES tst_figjob.cpp figtestsupport.h
   LIBS kolmira_stages kolmira_test_support)
 kolmira_add_test(NAME tst_figtable SOURCES tst_figtable.cpp figpagesupport.h
   LIBS kolmira_stages kolmira_test_support)
+kolmira_add_test(NAME tst_figpage SOURCES tst_figpage.cpp figpagesupport.h figtestsupport.h
+  LIBS kolmira_stages kolmira_test_support)
