@@ -5,6 +5,7 @@
 
 #include <QLabel>
 #include <QTabBar>
+#include <QTableWidget>
 #include <QTabWidget>
 #include <QTest>
 #include <QVBoxLayout>
@@ -209,6 +210,26 @@ private slots:
         QCOMPARE(zones->count(), 5);
         // The tray page styles its zone tabs itself.
         QVERIFY(zones->tabBar()->styleSheet().contains(QStringLiteral("font-size: 13px")));
+    }
+
+    void graphicalPageHasItsTab()
+    {
+        MainWindow w;
+        int at = -1;
+        int before = 0; // the tabs of the kinds that come first
+        for (int i = 0; i < w.tabs->count(); ++i) {
+            if (w.kindOfTab(i) == PageKind::Graphical)
+                at = i;
+            else if (w.kindOfTab(i) < PageKind::Graphical)
+                ++before;
+        }
+        QCOMPARE(at, before);
+        QCOMPARE(w.tabs->tabText(at), QStringLiteral("图解求理论板"));
+        QWidget *page = w.tabs->widget(at);
+        QCOMPARE(page->objectName(), QStringLiteral("centralwidget"));
+        QVERIFY(page->findChild<QTableWidget *>(QStringLiteral("tableWidget")));
+        // The page's dialogs are parented to the main window.
+        QCOMPARE(page->window(), &w);
     }
 };
 
