@@ -2,7 +2,14 @@
 #include "mainwindow.h"
 
 #include "common/error.h"
+#include "common/log.h"
+#include "help/helploader.h"
+#include "help/helpnavigation.h"
+#include "help/helpprogram.h"
+#include "help/helpviewer.h"
 
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -17,10 +24,45 @@ constexpr int noLimit = QWIDGETSIZE_MAX;
 const QString formTabStyle = QStringLiteral(
     "QTabBar::tab { font-size: 11px; font-weight: bold;  min-height: 30px;}"
     "QTabBar::tab:selected { font-size: 13px; font-weight: bold; }");
+
+// The program's help viewer: the help log gets its file on the first
+// request, the window comes from the help module, web links go to the
+// process's opener.
+help::HelpViewer *programHelpViewer(QString *error)
+{
+    help::setupHelpLog();
+    return help::createHelpViewer(help::programHelpServices(), error);
+}
+
+std::optional<QString> kindHelpTitle(PageKind kind)
+{
+    switch (kind) {
+    case PageKind::PlateByPlate:
+        return QStringLiteral("5逐板计算理论板");
+    case PageKind::Graphical:
+        return QStringLiteral("6图解求理论板");
+    case PageKind::Shortcut:
+        return QStringLiteral("7简洁计算理论板");
+    case PageKind::Condition:
+    case PageKind::Tray:
+        break;
+    }
+    return std::nullopt;
+}
+
 } // namespace
+
+std::optional<QString> helpTitleOf(const ui::Page &page)
+{
+    const QString own = page.helpTitle();
+    if (!own.isEmpty())
+        return own;
+    return kindHelpTitle(page.kind());
+}
 
 MainWindow::MainWindow(const std::vector<ui::PageFactory> &pages, QWidget *parent)
     : QMainWindow(parent)
+    , m_helpFactory(programHelpViewer)
 {
     central_widget = new QWidget(this);
     setCentralWidget(central_widget);
@@ -28,6 +70,7 @@ MainWindow::MainWindow(const std::vector<ui::PageFactory> &pages, QWidget *paren
     main_layout->setContentsMargins(0, 0, 0, 0);
     main_layout->setSpacing(0);
     tabs = new QTabWidget(this);
+    create_help_button();
     main_layout->addWidget(tabs);
 
     // Every page is made before the first tab is added: a page that cannot be
@@ -57,6 +100,9 @@ MainWindow::MainWindow(const std::vector<ui::PageFactory> &pages, QWidget *paren
 
 MainWindow::~MainWindow()
 {
+    // The help window has no parent; its web page must go while the
+    // application still runs.
+    delete m_helpWindow.data();
     // The pages go before the widgets do: nothing that fires while the tabs
     // are taken down may reach this half-destroyed window.
     tabs->disconnect(this);
@@ -68,9 +114,12 @@ MainWindow::~MainWindow()
 
 ui::PageHost MainWindow::pageHost()
 {
-    // The help viewer is not built yet: the pages say that help is not
-    // available.
-    return ui::PageHost{};
+    ui::PageHost host;
+    // The pages live inside this window and go with it.
+    host.showHelp = [this](const QString &section, const QString &anchor) {
+        show_help_window(section, anchor);
+    };
+    return host;
 }
 
 void MainWindow::addPage(std::unique_ptr<ui::Page> page)
@@ -124,6 +173,128 @@ void MainWindow::update_tabwidget_font()
     for (const std::unique_ptr<ui::Page> &page : m_pages) {
         if (QTabWidget *formTabs = page->formTabs())
             formTabs->tabBar()->setStyleSheet(formTabStyle);
+    }
+}
+
+} // namespace kolmira::app
+
+namespace kolmira::app {
+
+void MainWindow::create_help_button()
+{
+    help_button = new QPushButton(QStringLiteral("❓ 帮助"), this);
+    help_button->setToolTip(QStringLiteral("打开帮助系统"));
+    help_button->setFixedSize(70, 25);
+    connect(help_button, &QPushButton::clicked, this, [this] { show_help_window(); });
+    help_button->setStyleSheet(QStringLiteral(
+        "QPushButton { background-color: #f0f0f0; border: 1px solid #c0c0c0; border-radius: 3px;"
+        " padding: 2px 5px; font-size: 12px; font-weight: bold; margin: 0px; }"
+        "QPushButton:hover { background-color: #e0e0e0; border: 1px solid #a0a0a0; }"
+        "QPushButton:pressed { background-color: #d0d0d0; }"));
+    tabs->tabBar()->setExpanding(false);
+    auto *corner = new QWidget;
+    auto *layout = new QHBoxLayout(corner);
+    layout->setContentsMargins(0, 0, 5, 0);
+    layout->addStretch();
+    layout->addWidget(help_button);
+    tabs->setCornerWidget(corner, Qt::TopRightCorner);
+}
+
+void MainWindow::setHelpViewerFactory(HelpViewerFactory factory)
+{
+    m_helpFactory = std::move(factory);
+}
+
+void MainWindow::setMessageBox(ui::MessageBox box)
+{
+    m_messageBox = std::move(box);
+}
+
+help::HelpViewer *MainWindow::helpViewer() const
+{
+    return m_helpWindow ? m_helpViewer : nullptr;
+}
+
+void MainWindow::show_help_window(const QString &target_section, const QString &anchor_id)
+{
+    const auto fail = [this](const QString &why) {
+        if (m_messageBox)
+            m_messageBox(this, ui::MessageIcon::Critical, QStringLiteral("错误"),
+                         QStringLiteral("无法打开帮助系统：") + why);
+    };
+    try {
+        if (!m_helpWindow || !m_helpWindow->isVisible()) {
+            // A window the user closed is only hidden: it gives way to a new one.
+            if (m_helpWindow)
+                m_helpWindow->deleteLater();
+            m_helpWindow = nullptr;
+            m_helpViewer = nullptr;
+            QString error;
+            help::HelpViewer *viewer = m_helpFactory ? m_helpFactory(&error) : nullptr;
+            if (!viewer) {
+                fail(error);
+                return;
+            }
+            m_helpViewer = viewer;
+            m_helpWindow = viewer->mainWindow();
+            m_helpWindow->setWindowModality(Qt::NonModal);
+            const QRect at = geometry();
+            m_helpWindow->move(at.x() + 10, at.y());
+        }
+        if (!target_section.isEmpty())
+            _navigate_to_specific_section(target_section, anchor_id);
+        else
+            _navigate_to_help_page(tabs->currentIndex());
+        m_helpWindow->show();
+        m_helpWindow->raise();
+        m_helpWindow->activateWindow();
+    } catch (...) {
+        fail(current_error_text());
+    }
+}
+
+void MainWindow::_navigate_to_help_page(int tab_index)
+{
+    try {
+        if (tab_index < 0 || static_cast<std::size_t>(tab_index) >= m_pages.size())
+            return;
+        const std::optional<QString> title = helpTitleOf(
+            *m_pages[static_cast<std::size_t>(tab_index)]);
+        if (!title)
+            return; // a new window shows its first document, a reused one stays
+        if (m_helpViewer->doc_paths().contains(*title))
+            m_helpViewer->load_html_file_and_select_tree(m_helpViewer->doc_paths().value(*title),
+                                                         *title);
+        else
+            _find_and_load_help_page(*title);
+    } catch (...) {
+        log::moduleLogger().error(QStringLiteral("跳转到帮助页面时出错: ") + current_error_text());
+    }
+}
+
+void MainWindow::_find_and_load_help_page(const QString &target_title)
+{
+    try {
+        if (const auto doc = help::findTabDocument(m_helpViewer->doc_paths(), target_title))
+            m_helpViewer->load_html_file_and_select_tree(doc->second, doc->first);
+    } catch (...) {
+        log::moduleLogger().error(QStringLiteral("模糊匹配帮助页面时出错: ") + current_error_text());
+    }
+}
+
+void MainWindow::_navigate_to_specific_section(const QString &section_name, const QString &anchor_id)
+{
+    try {
+        const auto doc = help::findSectionDocument(m_helpViewer->doc_paths(), section_name);
+        if (!doc) {
+            log::moduleLogger().warning(QStringLiteral("未找到章节: ") + section_name);
+            return;
+        }
+        // The page scrolls itself half a second after it has loaded.
+        m_helpViewer->load_html_file_and_select_tree(doc->second, doc->first,
+                                                     help::ScrollTarget{anchor_id});
+    } catch (...) {
+        log::moduleLogger().error(QStringLiteral("导航到特定章节时出错: ") + current_error_text());
     }
 }
 

@@ -1,19 +1,29 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The program's one visible window: the tool pages as tabs, sized per tab.
+// The program's one visible window: the tool pages as tabs, sized per tab,
+// and the help button that opens the help viewer.
 #pragma once
 
 #include "pagesizes.h"
 #include "toolpages.h"
 
+#include "UI/dialogs.h"
 #include "UI/page.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
+class QPushButton;
 class QTabWidget;
 class QVBoxLayout;
+
+namespace kolmira::help {
+class HelpViewer;
+}
 
 namespace kolmira::app {
 
@@ -38,15 +48,44 @@ public:
 
     PageKind kindOfTab(int idx) const;
 
+    // Opens the help viewer, reusing the one on show: at the first document
+    // whose title holds `target_section` ("3.2"), scrolled to `anchor_id` (to
+    // the page's end without one), or, without a section, at the chapter of
+    // the current tab. Every page's help link reaches it through
+    // PageHost::showHelp.
+    void show_help_window(const QString &target_section = {}, const QString &anchor_id = {});
+
+    // Builds a help viewer, or answers nothing with the reason. The program's
+    // loads the help module on first use; tests give stand-ins.
+    using HelpViewerFactory = std::function<help::HelpViewer *(QString *error)>;
+    void setHelpViewerFactory(HelpViewerFactory factory);
+    void setMessageBox(ui::MessageBox box);
+    // The viewer now held, visible or not; null before the first request.
+    help::HelpViewer *helpViewer() const;
+
     QWidget *central_widget = nullptr;
     QVBoxLayout *main_layout = nullptr;
     QTabWidget *tabs = nullptr;
+    QPushButton *help_button = nullptr;
 
 private:
     // What the window offers the pages it makes.
     ui::PageHost pageHost();
+    void create_help_button();
+    void _navigate_to_help_page(int tab_index);
+    void _find_and_load_help_page(const QString &target_title);
+    void _navigate_to_specific_section(const QString &section_name, const QString &anchor_id);
 
     std::vector<std::unique_ptr<ui::Page>> m_pages; // in tab order
+    HelpViewerFactory m_helpFactory;
+    ui::MessageBox m_messageBox = ui::standardMessageBox();
+    QPointer<QMainWindow> m_helpWindow; // the viewer's window; it owns the viewer
+    help::HelpViewer *m_helpViewer = nullptr;
 };
+
+// The help chapter the help button opens on a tab: the page's own help title,
+// else the chapter of its kind ("5逐板计算理论板" for the plate-by-plate page);
+// nothing for the condition and tray pages, whose help links name sections.
+std::optional<QString> helpTitleOf(const ui::Page &page);
 
 } // namespace kolmira::app

@@ -6,10 +6,14 @@
 #include "startup.h"
 
 #include "common/appexit.h"
+#include "common/error.h"
 #include "common/jobholder.h"
 #include "common/log.h"
+#include "help/helploader.h"
 
 #include "UI/fonts.h"
+
+#include "update/updateclient.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -19,7 +23,23 @@
 
 namespace kolmira::app {
 
-int runProgram(const std::function<void()> &beforeLoop)
+namespace {
+
+// A check that fails outside its own handling lets nothing start.
+bool check_for_updates(const StartCheck &startCheck)
+{
+    try {
+        return startCheck ? startCheck()
+                          : update::check_for_updates_simple(update::buildSettings());
+    } catch (...) {
+        log::moduleLogger().info(QStringLiteral("更新检查过程出错: ") + current_error_text());
+        return false;
+    }
+}
+
+} // namespace
+
+int runProgram(const std::function<void()> &beforeLoop, const StartCheck &startCheck)
 {
     const log::SetupResult logSetup = log::setup_logging();
     const log::Logger &logger = log::moduleLogger();
@@ -27,6 +47,10 @@ int runProgram(const std::function<void()> &beforeLoop)
         // Without a log file the program still runs; the records reach the console.
         logger.warning(logSetup.error + QStringLiteral("，日志只输出到控制台"));
     }
+
+    // The help module's web engine reads this when help is first opened; the
+    // environment is set while the process has no other thread yet.
+    help::prepareWebEngineEnvironment();
 
     // The program takes no arguments: Qt gets only the program name.
     static char programName[] = "kolmira";
@@ -36,6 +60,9 @@ int runProgram(const std::function<void()> &beforeLoop)
 
     ui::set_font(app);
     app.setWindowIcon(QIcon(logoPath));
+
+    if (!check_for_updates(startCheck))
+        return 0;
 
     MainWindow window;
     window.setWindowTitle(QStringLiteral("Kolmira"));

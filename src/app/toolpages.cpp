@@ -3,6 +3,8 @@
 
 #include "condition/page/pagefactory.h"
 #include "stages/page/figpagefactory.h"
+#include "stages/page/shortcutpagefactory.h"
+#include "stages/page/theopagefactory.h"
 #include "tray/page/pagefactory.h"
 
 namespace kolmira::app {
@@ -12,7 +14,9 @@ std::vector<ui::PageFactory> toolPages()
     return {
         condition::makeConditionPage,
         tray::makeTrayPage,
+        stages::makePlateByPlatePage,
         stages::makeGraphicalPage,
+        stages::makeShortcutPage,
     };
 }
 

@@ -13,5 +13,6 @@ list(APPEND tray_sources
   job/tbcadthread.cpp job/tbcadthread.h
   job/tbopendrawpic.h
   job/trayconf.cpp job/trayconf.h
+  job/trayjobs.cpp job/trayjobs.h
   job/traydrawing.cpp job/traydrawing.h
 )

@@ -3,6 +3,7 @@
 list(APPEND tray_sources
   check/derivedvalues.cpp check/derivedvalues.h
   check/traycheck.cpp check/traycheck.h
+  page/drawrequest.cpp page/drawrequest.h
   page/holepictures.cpp page/holepictures.h
   page/inputhandlers.cpp
   page/logandfonts.h

@@ -4,6 +4,7 @@
 #include "common/error.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTabWidget>
@@ -212,18 +213,29 @@ private slots:
         QVERIFY(zones->tabBar()->styleSheet().contains(QStringLiteral("font-size: 13px")));
     }
 
+    void plateByPlatePageHasItsTab()
+    {
+        MainWindow w;
+        int at = -1;
+        for (int i = 0; i < w.tabs->count(); ++i)
+            if (w.kindOfTab(i) == PageKind::PlateByPlate)
+                at = i;
+        QCOMPARE(at, 2); // after the condition diagram's and the tray's
+        QCOMPARE(w.tabs->tabText(at), QStringLiteral("逐板计算理论板"));
+        QWidget *page = w.tabs->widget(at);
+        QCOMPARE(page->objectName(), QStringLiteral("centralwidget"));
+        QVERIFY(page->findChild<QPushButton *>(QStringLiteral("pushButton_cal")));
+        QCOMPARE(page->window(), &w);
+    }
+
     void graphicalPageHasItsTab()
     {
         MainWindow w;
         int at = -1;
-        int before = 0; // the tabs of the kinds that come first
-        for (int i = 0; i < w.tabs->count(); ++i) {
+        for (int i = 0; i < w.tabs->count(); ++i)
             if (w.kindOfTab(i) == PageKind::Graphical)
                 at = i;
-            else if (w.kindOfTab(i) < PageKind::Graphical)
-                ++before;
-        }
-        QCOMPARE(at, before);
+        QCOMPARE(at, 3); // after the plate-by-plate tab
         QCOMPARE(w.tabs->tabText(at), QStringLiteral("图解求理论板"));
         QWidget *page = w.tabs->widget(at);
         QCOMPARE(page->objectName(), QStringLiteral("centralwidget"));

@@ -8,6 +8,11 @@
 
 #include "support/startfoldertest.h"
 
+#include "loopback.h"
+
+#include "update/updatecheckerwindow.h"
+#include "update/updateclient.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -37,6 +42,16 @@ QByteArray read(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
+}
+
+// No test asks the update service the build may name.
+const StartCheck mayStart = [] { return true; };
+
+bool writeAcceptedRecord()
+{
+    QDir().mkpath(QStringLiteral("LICENSE"));
+    QFile record(agreementRecordPath);
+    return record.open(QIODevice::WriteOnly) && record.write("accepted") == 8 && record.flush();
 }
 
 } // namespace
@@ -80,7 +95,7 @@ private slots:
                 });
             });
         };
-        QCOMPARE(runProgram(drive), 0);
+        QCOMPARE(runProgram(drive, mayStart), 0);
         QVERIFY(wizardFirst);
         QVERIFY(mainAfter);
         QCOMPARE(title, QStringLiteral("Kolmira"));
@@ -115,7 +130,7 @@ private slots:
                 main->close();
             });
         };
-        QCOMPARE(runProgram(drive), 0);
+        QCOMPARE(runProgram(drive, mayStart), 0);
         QVERIFY(mainFirst);
         QVERIFY(pictureShown);
     }
@@ -130,8 +145,95 @@ private slots:
                     QApplication::exit(10);
             });
         };
-        QCOMPARE(runProgram(drive), 0);
+        QCOMPARE(runProgram(drive, mayStart), 0);
         QVERIFY(!QFile::exists(agreementRecordPath));
+    }
+
+    void aCheckThatSaysNoEndsBeforeTheMainWindow()
+    {
+        QVERIFY(writeAcceptedRecord());
+        bool looped = false;
+        bool mainWindowBuilt = false;
+        const auto check = [&] {
+            // Asked after the application object exists, before the main window.
+            mainWindowBuilt = qApp && !QApplication::topLevelWidgets().isEmpty();
+            return false;
+        };
+        QCOMPARE(runProgram([&] { looped = true; }, check), 0);
+        QVERIFY(!looped);
+        QVERIFY(!mainWindowBuilt);
+    }
+
+    void theMainWindowFollowsTheCheckWindow()
+    {
+        QVERIFY(writeAcceptedRecord());
+        bool checkWindowShown = false;
+        qsizetype queries = 0;
+        const auto check = [&] {
+            // The server needs the application object that exists by now.
+            test::TestPki pki;
+            if (!pki.ok())
+                qFatal("%s", qPrintable(pki.error()));
+            test::TestHttpsServer server(pki.serverCertificate(), pki.serverKey());
+            test::ScriptedReply noUpdate;
+            noUpdate.body = R"({"success": true, "has_update": false})";
+            server.script(QStringLiteral("/api/check-update"), noUpdate);
+            const update::UpdateSettings settings
+                = test::loopbackSettings(pki, server, std::make_shared<test::DesktopRecord>());
+            if (!test::onlyLoopback(settings))
+                qFatal("the test's update settings leave the loopback");
+
+            QTimer spy;
+            QObject::connect(&spy, &QTimer::timeout, [&] {
+                for (QWidget *w : QApplication::topLevelWidgets())
+                    checkWindowShown |= qobject_cast<update::UpdateCheckerWindow *>(w)
+                                        && w->isVisible();
+            });
+            spy.start(5);
+            const bool answer = update::check_for_updates_simple(settings);
+            queries = server.requests().size();
+            return answer;
+        };
+        bool mainShown = false;
+        const auto drive = [&] {
+            QTimer::singleShot(50, [&] {
+                auto *main = visibleTopLevel<MainWindow>();
+                mainShown = main != nullptr;
+                if (main)
+                    main->close();
+                else
+                    QApplication::exit(11);
+            });
+        };
+        // Closing the check window, the only window then, does not end the program.
+        QCOMPARE(runProgram(drive, check), 0);
+        QVERIFY(checkWindowShown);
+        QVERIFY(mainShown);
+        QCOMPARE(queries, 1);
+    }
+
+    void theDefaultBuildStartsWithoutACheck()
+    {
+        if (update::validate(update::buildSettings()).state != update::SettingsState::Off)
+            QSKIP("this build names an update service; no test asks it");
+        QVERIFY(writeAcceptedRecord());
+        bool mainShown = false;
+        const auto drive = [&] {
+            QTimer::singleShot(50, [&] {
+                auto *main = visibleTopLevel<MainWindow>();
+                mainShown = main && !visibleTopLevel<update::UpdateCheckerWindow>();
+                if (main)
+                    main->close();
+                else
+                    QApplication::exit(12);
+            });
+        };
+        QCOMPARE(runProgram(drive), 0);
+        QVERIFY(mainShown);
+        QVERIFY(read(QStringLiteral("Log/dcmain.log"))
+                    .contains(
+                        QStringLiteral(" - module - INFO - 未配置更新服务，跳过更新检查").toUtf8()));
+        QVERIFY(!QFile::exists(QStringLiteral("Log/update.log")));
     }
 };
 

@@ -5,7 +5,10 @@
 #include "jobtestsupport.h"
 
 #include "support/artifacts.h"
+#include "support/boardtext.h"
 #include "support/conditionform.h"
+#include "support/heldfile.h"
+#include "support/pressandwait.h"
 
 #include "condition/job/cadthread.h"
 #include "condition/job/conditionjobs.h"
@@ -17,19 +20,18 @@
 
 #include "UI/main_draw_form.h"
 
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QtTest>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 using namespace kolmira::condition;
 using namespace kolmira::condition::test;
 using kolmira::test::actionControls;
+using kolmira::test::endsWithStamped;
+using kolmira::test::failureReasonAtEnd;
 using kolmira::test::fillValidForm;
+using kolmira::test::HeldFile;
+using kolmira::test::pressAndWait;
 using namespace Qt::StringLiterals;
 namespace cad = kolmira::cad;
 
@@ -55,74 +57,6 @@ QString board(Ui::MAIN_DRAW &ui)
 {
     return ui.plainTextEdit_messageboard->toPlainText();
 }
-
-// "Mon Dec  1 09:05:07 2026" followed by the text, as the board's last lines.
-bool endsWithStamped(const QString &boardText, const QString &line)
-{
-    static const QRegularExpression stamp(
-        u"(Mon|Tue|Wed|Thu|Fri|Sat|Sun) (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) [ 1-3]\\d \\d\\d:\\d\\d:\\d\\d \\d{4}$"_s);
-    if (!boardText.endsWith(line))
-        return false;
-    const QString before = boardText.left(boardText.size() - line.size());
-    const qsizetype lineStart = before.lastIndexOf(u'\n') + 1;
-    return stamp.match(before.mid(lineStart)).hasMatch();
-}
-
-// A template that the job can only read once the test writes it: the job
-// then waits inside its drawing, and the test sees the page while it runs.
-class HeldTemplate
-{
-public:
-    explicit HeldTemplate(const QString &path)
-        : m_path(path)
-    {
-        QFile::copy(path, path + u".data"_s);
-        QFile::remove(path);
-        m_made = ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
-    }
-    ~HeldTemplate() { release(); }
-    HeldTemplate(const HeldTemplate &) = delete;
-    HeldTemplate &operator=(const HeldTemplate &) = delete;
-
-    bool made() const { return m_made; }
-
-    // Hands the template to the job once it opens it; false when it does not
-    // within the time.
-    bool release(int msecs = 30000)
-    {
-        if (!m_made || m_released)
-            return m_released;
-        QFile data(m_path + u".data"_s);
-        if (!data.open(QIODevice::ReadOnly))
-            return false;
-        const QByteArray bytes = data.readAll();
-        QElapsedTimer clock;
-        clock.start();
-        int fd = -1;
-        while ((fd = ::open(QFile::encodeName(m_path).constData(), O_WRONLY | O_NONBLOCK)) < 0) {
-            if (clock.elapsed() > msecs)
-                return false;
-            QTest::qWait(5);
-        }
-        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-        qsizetype written = 0;
-        while (written < bytes.size()) {
-            const auto n = ::write(fd, bytes.constData() + written,
-                                   std::size_t(bytes.size() - written));
-            if (n <= 0)
-                break;
-            written += n;
-        }
-        ::close(fd);
-        m_released = true;
-        return written == bytes.size();
-    }
-
-private:
-    QString m_path;
-    bool m_made = false;
-    bool m_released = false;
-};
 
 } // namespace
 
@@ -203,20 +137,14 @@ void TestJobPage::cleanup()
 
 bool TestJobPage::draw(int msecs)
 {
-    QSignalSpy finished(m_jobs.data(), &ConditionJobs::drawingFinished);
-    m_page->ui().pushButton_draw->click();
-    if (!finished.wait(msecs))
-        return false;
-    return finished.first().first().toBool();
+    return pressAndWait(m_page->ui().pushButton_draw, m_jobs.data(),
+                        &ConditionJobs::drawingFinished, msecs);
 }
 
 bool TestJobPage::view(int msecs)
 {
-    QSignalSpy finished(m_jobs.data(), &ConditionJobs::openingFinished);
-    m_page->ui().pushButton_opendrawpic->click();
-    if (!finished.wait(msecs))
-        return false;
-    return finished.first().first().toBool();
+    return pressAndWait(m_page->ui().pushButton_opendrawpic, m_jobs.data(),
+                        &ConditionJobs::openingFinished, msecs);
 }
 
 void TestJobPage::drawEndToEnd()
@@ -275,7 +203,7 @@ void TestJobPage::drawEndToEnd()
 void TestJobPage::busyUntilTheJobEnds()
 {
     Ui::MAIN_DRAW &ui = m_page->ui();
-    HeldTemplate held(m_folder->templatePath());
+    HeldFile held(m_folder->templatePath());
     QVERIFY(held.made());
 
     QSignalSpy finished(m_jobs.data(), &ConditionJobs::drawingFinished);
@@ -351,12 +279,9 @@ void TestJobPage::failures()
 
     QVERIFY2(!draw(), qPrintable(board(ui)));
     const QString text = board(ui);
-    const QString prefix = u"\n......❌绘制失败："_s;
-    const qsizetype at = text.lastIndexOf(prefix);
-    QVERIFY2(at >= 0 && text.endsWith(u"......"_s), qPrintable(text));
-    const QString reason = text.mid(at + prefix.size(), text.size() - at - prefix.size() - 6);
+    const QString reason = failureReasonAtEnd(text);
+    QVERIFY2(!reason.isNull(), qPrintable(text));
     QVERIFY2(reason.contains(reasonHolds), qPrintable(reason));
-    QVERIFY2(endsWithStamped(text, prefix + reason + u"......"_s), qPrintable(text));
     QVERIFY(text.contains(drawingStartLine()));
     QVERIFY(allEnabled(ui));
     QVERIFY(!QFile::exists(m_folder->path(u"second.dxf"_s)));

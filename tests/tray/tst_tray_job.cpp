@@ -13,14 +13,9 @@
 
 #include "common/log.h"
 
-#include "support/artifacts.h"
-
-#include "cad/render.h"
-
 #include <QSignalSpy>
 #include <QtTest>
 
-#include <cmath>
 #include <limits>
 
 using namespace kolmira::tray;
@@ -30,32 +25,6 @@ namespace cad = kolmira::cad;
 
 Q_DECLARE_METATYPE(kolmira::tray::TabanConf)
 Q_DECLARE_METATYPE(kolmira::tray::HolesConf)
-
-namespace {
-
-// A picture of the sheet at 300 dpi with the lineweights a plot has.
-QImage sheetPicture(const cad::Document &doc)
-{
-    constexpr double ppm = 300 / 25.4;
-    const cad::Extents e = doc.extents();
-    cad::RenderOptions options;
-    options.pixelsPerMillimetre = ppm;
-    options.plotting = true;
-    return cad::renderImage(doc,
-                            QSize(int(std::ceil(e.width() * ppm)), int(std::ceil(e.height() * ppm))),
-                            options);
-}
-
-// The drawing and its picture for a person to look at after the run.
-void keepDrawing(const QString &file, const cad::Document &doc, const QString &name)
-{
-    QVERIFY(keepArtifact(file, name + u".dxf"_s));
-    const QString dir = qEnvironmentVariable("KOLMIRA_ARTIFACTS_DIR");
-    if (!dir.isEmpty())
-        QVERIFY(sheetPicture(doc).save(QDir(dir).filePath(name + u".png"_s)));
-}
-
-} // namespace
 
 class TestTrayJob : public QObject
 {
@@ -138,29 +107,12 @@ void TestTrayJob::savedDrawing()
     QVERIFY(outcome.reason.isEmpty());
     QCOMPARE(QString::fromLatin1(traytest::fileHash(trayTemplatePath()).toHex()), templateBefore);
 
-    if (ezdxfAvailable()) {
-        const QString problems = auditProblems(out);
-        QVERIFY2(problems.isEmpty(), qPrintable(problems));
-    }
-
     const DrawingCensus c = census(out);
-    QCOMPARE(c.count(u"AcDbAlignedDimension"_s), 6);
-    QCOMPARE(c.dimensionTexts, dimensions);
-    QCOMPARE(c.count(u"AcDbArc"_s), 2);
-    QCOMPARE(c.circles, outcome.holes_total + 1);
-    QCOMPARE(c.count(u"AcDbBlockReference"_s), 1); // the maker's mark, nested in the frame
-    QCOMPARE(c.byLayer.value(u"点划线"_s), 2);
-    // Chords, calming lines and joints are the outline's lines.
-    int outlineLines = 0;
-    for (cad::Entity *e : c.doc->modelSpace().entities())
-        if (e->as<cad::Line>() && e->layer() == traytest::current())
-            ++outlineLines;
-    QCOMPARE(outlineLines, 4 + joints);
-
-    QVERIFY(c.texts.contains(u"1:"_s + QString::number(SCfactor)));
-    QVERIFY(c.texts.contains(u"26"_s));
-    for (const QString &t : c.texts)
-        QVERIFY2(!t.contains(u"factor"_s) && !t.contains(u"XX"_s), qPrintable(t));
+    const QString problems = traytest::trayLayoutProblems(out, c,
+                                                          {dimensions, joints, SCfactor,
+                                                           outcome.holes_total, taban.D,
+                                                           holes.isosceles.hole_diameter});
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
 
     // The lattice's positions bound the holes; the tray sits on its sheet.
     const HolesConf &h = holes;
@@ -173,13 +125,9 @@ void TestTrayJob::savedDrawing()
     QVERIFY(lattice.ok());
     QVERIFY(outcome.holes_total > lattice.lattice.positions() / 2);
     QVERIFY(outcome.holes_total < lattice.lattice.positions());
-    const double radius = taban.D / 2 / SCfactor;
-    for (cad::Entity *e : c.doc->modelSpace().entities())
-        if (const auto *circle = e->as<cad::Circle>(); circle && circle->radius() < radius)
-            QCOMPARE(circle->radius(), h.isosceles.hole_diameter / 2 / SCfactor);
 
     if (!artifact.isEmpty())
-        keepDrawing(out, *c.doc, artifact);
+        QVERIFY(traytest::keepDrawing(out, *c.doc, artifact));
 }
 
 void TestTrayJob::drawingWithoutHoles_data()

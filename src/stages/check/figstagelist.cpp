@@ -1,25 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "figstagelist.h"
 
+#include "subscript.h"
+
 #include "common/numbertext.h"
 
 namespace kolmira::stages {
-
-namespace {
-
-// The stage number in the subscript digits U+2080 to U+2089.
-QString subscript(qsizetype number)
-{
-    QString text = QString::number(number);
-    for (QChar &c : text)
-        if (c.isDigit())
-            c = QChar(char16_t(0x2080 + (c.unicode() - u'0')));
-        else if (c == u'-')
-            c = QChar(char16_t(0x208b));
-    return text;
-}
-
-} // namespace
 
 QString figResultText(int distill_stages, int strip_stages)
 {
@@ -38,7 +24,7 @@ QString figListHeader()
 
 QString figStageLine(int c, qsizetype count, int distill_stages, const FigPoint &step)
 {
-    const QString s = subscript(c);
+    const QString s = subscriptDigits(c);
     const QString pair = QStringLiteral(",(x") + s + QStringLiteral(",y") + s + QStringLiteral(")=(")
                          + roundedText(step.x, 4) + QLatin1Char(',') + roundedText(step.y, 4)
                          + QStringLiteral(")\n");

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pagefactory.h"
 
+#include "drawrequest.h"
 #include "tbmainwindow.h"
 
 #include "common/error.h"
@@ -13,6 +14,7 @@ ui::PageResult makeTrayPage(const ui::PageHost &host)
         auto page = std::make_unique<tbMainWindow>();
         if (!page->isReady()) // tb_init_main_ui has logged why
             return {nullptr, QStringLiteral("塔板布置图页面无法设置初始状态")};
+        installTrayJobs(*page);
         page->hooks().showHelp = host.showHelp;
         return {std::move(page), QString()};
     } catch (...) {

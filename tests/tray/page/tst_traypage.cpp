@@ -15,6 +15,7 @@
 #include "UI/resourcesmanager.h"
 
 #include "support/formtest.h"
+#include "support/trayform.h"
 
 #include <QtTest>
 
@@ -25,6 +26,8 @@
 using namespace kolmira;
 using namespace kolmira::tray;
 using namespace Qt::StringLiterals;
+using kolmira::test::actionControls;
+using kolmira::test::fillCleanForm;
 
 namespace {
 
@@ -99,12 +102,6 @@ QString tabMarks(Ui::MAIN_DRAW_TB &ui)
     return marks;
 }
 
-QList<QWidget *> actionControls(Ui::MAIN_DRAW_TB &ui)
-{
-    return {ui.tb_pushButton_check, ui.tb_pushButton_opendrawpic, ui.tb_pushButton_draw,
-            ui.tb_pushButton_exit,  ui.tb_comboBox_sheetsize,     ui.tb_pushButton_clean_input};
-}
-
 // Types the text key by key, as a user would; each key carries its character,
 // full-width digits included.
 void type(QLineEdit *field, const QString &text)
@@ -121,17 +118,6 @@ void chooseBase(Ui::MAIN_DRAW_TB &ui, const QString &base)
 QLineEdit *baseField(Ui::MAIN_DRAW_TB &ui, const QString &base)
 {
     return base == u"lw" ? ui.tb_lineEdit_lw : ui.tb_lineEdit_Wd;
-}
-
-// Fills the form with a tray that passes the check.
-void fillCleanForm(Ui::MAIN_DRAW_TB &ui)
-{
-    ui.tb_comboBox_hole_layout->setCurrentText(u"正三角叉排"_s);
-    ui.tb_lineEdit_Wd->setText(u"120"_s);
-    ui.tb_lineEdit_hole_d0->setText(u"5"_s);
-    ui.tb_lineEdit_hole_dstnce->setText(u"15"_s);
-    ui.tb_lineEdit_yly_frt_Ws->setText(u"70"_s);
-    ui.tb_lineEdit_Wc->setText(u"50"_s);
 }
 
 } // namespace

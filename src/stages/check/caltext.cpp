@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "caltext.h"
+
+#include "subscript.h"
+
+#include "common/numbertext.h"
+
+using namespace Qt::StringLiterals;
+
+namespace kolmira::stages {
+
+CalTextWriter::CalTextWriter(double xd, double xw, double xe, double alpha, double distillK,
+                             double distillB, double stripK, double stripB)
+    : m_xd(shortestText(xd))
+    , m_xw(shortestText(xw))
+    , m_xe(shortestText(xe))
+    , m_alpha(shortestText(alpha))
+    , m_distillK(shortestText(distillK))
+    , m_distillB(shortestText(distillB))
+    , m_stripK(shortestText(stripK))
+    , m_stripB(shortestText(stripB))
+    // A negative intercept brings its own minus sign.
+    , m_stripSign(stripB < 0 ? QString() : QStringLiteral("+"))
+{}
+
+void CalTextWriter::equilibrium(QString &out, const QString &sub, const QString &y, double x) const
+{
+    out += u";代入相平衡方程求x"_s + sub + u':' + y + u'=' + m_alpha + u'x' + sub + u"/(1+("_s
+           + m_alpha + u"-1)x"_s + sub + u")⇒x"_s + sub + u'=' + shortestText(x);
+}
+
+void CalTextWriter::firstPlate(QString &out, int plate, double x) const
+{
+    const QString sub = subscriptDigits(plate);
+    out += u"\n第"_s + QString::number(plate) + u"块板，y"_s + sub + u"=xd="_s + m_xd;
+    equilibrium(out, sub, m_xd, x);
+    out += u"。\n"_s;
+}
+
+void CalTextWriter::operatingLine(QString &out, int plate, const QString &line, const QString &k,
+                                  const QString &sign, const QString &b, double xPrev, double y,
+                                  double x) const
+{
+    // The line is written with the plate's own numeral on y and x, and the
+    // number substituted for x is the x of the plate above.
+    const QString sub = subscriptDigits(plate);
+    const QString yText = shortestText(y);
+    out += u"\n第"_s + QString::number(plate) + u"块板，带入"_s + line + u"，y"_s + sub + u'=' + k
+           + u'x' + sub + sign + b + u'=' + k + u'×' + shortestText(xPrev) + sign + b + u'='
+           + yText;
+    equilibrium(out, sub, yText, x);
+}
+
+void CalTextWriter::rectifying(QString &out, int plate, double xPrev, double y, double x,
+                               bool feed) const
+{
+    // A negative intercept stands behind the plus sign with its own minus.
+    operatingLine(out, plate, u"精馏线"_s, m_distillK, u"+"_s, m_distillB, xPrev, y, x);
+    if (feed)
+        out += u'<' + m_xe + u"(操作线交点x坐标)，该板为进料板。\n"_s;
+    else
+        out += u"。\n"_s;
+}
+
+void CalTextWriter::stripping(QString &out, int plate, double xPrev, double y, double x,
+                              bool closing) const
+{
+    operatingLine(out, plate, u"提馏线"_s, m_stripK, m_stripSign, m_stripB, xPrev, y, x);
+    if (closing)
+        out += u"<="_s + m_xw + u"。\n\n故理论板数为"_s + QString::number(plate - 1)
+               + u"块（不包括再沸器）。\n"_s;
+    else
+        out += u"。\n"_s;
+}
+
+} // namespace kolmira::stages

@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The sentences of the plate-by-plate calculation text, one per plate, with
+// the numbers substituted as a hand calculation writes them: reals in their
+// shortest round-trip form (6.0, 0.3333), plate numbers as subscripts.
+#pragma once
+
+#include <QString>
+
+namespace kolmira::stages {
+
+class CalTextWriter
+{
+public:
+    CalTextWriter(double xd, double xw, double xe, double alpha, double distillK, double distillB,
+                  double stripK, double stripB);
+
+    // Plate 1, stepped from xd; its y is shown as xd itself.
+    void firstPlate(QString &out, int plate, double x) const;
+    // A later plate on the rectifying line; the feed plate names xe.
+    void rectifying(QString &out, int plate, double xPrev, double y, double x, bool feed) const;
+    // A plate on the stripping line; the closing one (the reboiler, below xw)
+    // ends the text with the plate count.
+    void stripping(QString &out, int plate, double xPrev, double y, double x, bool closing) const;
+
+private:
+    // "\n第n块板，带入<line>，y=kx+b=k×x_prev+b=y" and the equilibrium part.
+    void operatingLine(QString &out, int plate, const QString &line, const QString &k,
+                       const QString &sign, const QString &b, double xPrev, double y,
+                       double x) const;
+    void equilibrium(QString &out, const QString &sub, const QString &y, double x) const;
+
+    QString m_xd, m_xw, m_xe, m_alpha, m_distillK, m_distillB, m_stripK, m_stripB;
+    QString m_stripSign;
+};
+
+} // namespace kolmira::stages

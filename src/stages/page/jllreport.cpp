@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "jllreport.h"
+
+#include "ooxml/reportdocx.h"
+
+#include "UI/opener.h"
+
+namespace kolmira::stages {
+
+QString write_to_docx(const QString &calText, const QString &file_path)
+{
+    if (const auto why = ooxml::write_report_docx(file_path, calText))
+        return jllReportSaveError + *why;
+    if (!ui::openFile(file_path))
+        return jllReportNotOpened + QStringLiteral("系统没有可以打开该文件的程序");
+    return jllReportSaved;
+}
+
+} // namespace kolmira::stages

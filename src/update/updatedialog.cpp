@@ -1,0 +1,214 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "updatedialog.h"
+
+#include "updatelog.h"
+#include "updatequery.h"
+#include "windowlook.h"
+
+#include "common/error.h"
+#include "common/log.h"
+
+#include <QCloseEvent>
+#include <QFont>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kolmira::update {
+
+namespace {
+
+const QJsonObject &complete(const QJsonObject &answer)
+{
+    if (const QString missing = missingField(answer); !missing.isEmpty())
+        throw Error(QStringLiteral("更新服务的回答不完整: ") + missing);
+    return answer;
+}
+
+QLabel *makeLabel(QWidget *parent, const QString &text, const QFont &font)
+{
+    auto *label = new QLabel(parent);
+    // Texts from the service are shown as they are, never as rich text.
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    label->setFont(font);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+QFont fontOf(const QString &family, int points, int weight = -1)
+{
+    return QFont(family, points, weight);
+}
+
+QString buttonSheet(const QString &normal, const QString &hover)
+{
+    return QStringLiteral("QPushButton {\n"
+                          "    background-color: ")
+           + normal
+           + QStringLiteral(";\n"
+                            "    color: white;\n"
+                            "    border: none;\n"
+                            "    border-radius: 5px;\n"
+                            "    font-weight: bold;\n"
+                            "}\n"
+                            "QPushButton:hover {\n"
+                            "    background-color: ")
+           + hover + QStringLiteral(";\n}");
+}
+
+} // namespace
+
+UpdateDialog::UpdateDialog(const QJsonObject &updateInfo, const UpdateSettings &settings,
+                           QWidget *parent)
+    : QDialog(parent)
+    , update_info(complete(updateInfo))
+    , m_websiteUrl(settings.websiteUrl)
+    , m_openWebsite(settings.openWebsite)
+    , m_message(settings.message)
+{
+    setup_fonts();
+    init_ui();
+}
+
+void UpdateDialog::init_ui()
+{
+    setWindowTitle(QStringLiteral("Kolmira 更新提示"));
+    setFixedSize(500, 350);
+    setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint);
+    center_window();
+    create_widgets();
+    setup_layout();
+    apply_styles();
+    // The caller reads result_action after exec(); the dialog goes with its parent.
+    setAttribute(Qt::WA_DeleteOnClose, false);
+}
+
+void UpdateDialog::setup_fonts()
+{
+    const FontFamilies families = windowFontFamilies();
+    regular_font_family = families.regular;
+    bold_font_family = families.bold;
+}
+
+void UpdateDialog::create_widgets()
+{
+    const QJsonObject latest = update_info.value(QStringLiteral("latest_version")).toObject();
+    const bool forced = isForced(update_info);
+    const QString current = update_info.value(QStringLiteral("current_version")).toString();
+    const QString version = latest.value(QStringLiteral("version")).toString();
+    const QString changelog = latest.value(QStringLiteral("changelog")).toString();
+
+    title_label = makeLabel(this, QStringLiteral("检查到有可用更新"),
+                            fontOf(bold_font_family, 16, QFont::Bold));
+    current_version_label = makeLabel(this,
+                                      QStringLiteral("当前版本: ")
+                                          + capText(current, maxVersionChars),
+                                      fontOf(regular_font_family, 10));
+    latest_version_label = makeLabel(this,
+                                     QStringLiteral("最新版本: ")
+                                         + capText(version, maxVersionChars),
+                                     fontOf(regular_font_family, 10));
+    force_update_label = makeLabel(this,
+                                   QStringLiteral("是否强制更新: ")
+                                       + (forced ? QStringLiteral("是") : QStringLiteral("否")),
+                                   fontOf(bold_font_family, 11));
+    changelog_label = makeLabel(this,
+                                QStringLiteral("更新说明: ") + capText(changelog, maxChangelogChars),
+                                fontOf(regular_font_family, 10));
+    tip_label = makeLabel(this, QStringLiteral("请先卸载旧版本再前往官网下载最新版！"),
+                          fontOf(regular_font_family, 11));
+
+    confirm_btn = new QPushButton(QStringLiteral("确认"), this);
+    website_btn = new QPushButton(QStringLiteral("前往官网"), this);
+    for (QPushButton *button : {confirm_btn, website_btn})
+        button->setFont(fontOf(regular_font_family, 10));
+    confirm_btn->setFixedSize(80, 35);
+    website_btn->setFixedSize(100, 35);
+    connect(confirm_btn, &QPushButton::clicked, this, &UpdateDialog::on_confirm);
+    connect(website_btn, &QPushButton::clicked, this, &UpdateDialog::on_website);
+    if (forced)
+        confirm_btn->hide();
+}
+
+void UpdateDialog::setup_layout()
+{
+    auto *layout = new QVBoxLayout;
+    for (QLabel *label : {title_label, current_version_label, latest_version_label,
+                          force_update_label, changelog_label, tip_label})
+        layout->addWidget(label);
+    auto *buttonLayout = new QHBoxLayout;
+    buttonLayout->addStretch();
+    if (!isForced(update_info))
+        buttonLayout->addWidget(confirm_btn);
+    buttonLayout->addWidget(website_btn);
+    buttonLayout->addStretch();
+    layout->addLayout(buttonLayout);
+    setLayout(layout);
+}
+
+void UpdateDialog::apply_styles()
+{
+    const QString grey = QStringLiteral("color: #666; margin: 5px;");
+    title_label->setStyleSheet(QStringLiteral("color: #2E86AB; margin: 20px;"));
+    current_version_label->setStyleSheet(grey);
+    latest_version_label->setStyleSheet(grey);
+    force_update_label->setStyleSheet(
+        isForced(update_info)
+            ? QStringLiteral("color: #E74C3C; margin: 5px; font-weight: bold; "
+                             "background-color: #FFEBEE; padding: 8px; border-radius: 5px;")
+            : QStringLiteral("color: #27AE60; margin: 5px; font-weight: bold; "
+                             "background-color: #E8F5E8; padding: 8px; border-radius: 5px;"));
+    changelog_label->setStyleSheet(grey);
+    tip_label->setStyleSheet(QStringLiteral("color: #E74C3C; margin: 15px; font-weight: bold;"));
+    confirm_btn->setStyleSheet(buttonSheet(QStringLiteral("#27AE60"), QStringLiteral("#229954")));
+    website_btn->setStyleSheet(buttonSheet(QStringLiteral("#3498DB"), QStringLiteral("#2980B9")));
+    setStyleSheet(QStringLiteral("QDialog {\n    background-color: white;\n    font-family: ")
+                  + cssString(regular_font_family) + QStringLiteral(";\n}"));
+}
+
+void UpdateDialog::center_window()
+{
+    centreOnPrimaryScreen(this);
+}
+
+void UpdateDialog::on_confirm()
+{
+    result_action = QStringLiteral("confirm");
+    accept();
+}
+
+void UpdateDialog::on_website()
+{
+    QString failure;
+    try {
+        if (m_openWebsite && m_openWebsite(m_websiteUrl)) {
+            result_action = QStringLiteral("website");
+            accept();
+            return;
+        }
+        failure = QStringLiteral("无法打开默认浏览器");
+    } catch (...) {
+        failure = current_error_text();
+    }
+    // The dialog stays open: the user can try again, confirm or close it.
+    try {
+        logger().error(QStringLiteral("打开官网失败: ") + failure);
+        if (m_message)
+            m_message(this, ui::MessageIcon::Warning, QStringLiteral("错误"),
+                      QStringLiteral("无法打开官网: ") + failure);
+    } catch (...) {
+        logger().error(QStringLiteral("无法显示错误提示: ") + current_error_text());
+    }
+}
+
+void UpdateDialog::closeEvent(QCloseEvent *event)
+{
+    if (!result_action)
+        result_action = QStringLiteral("confirm");
+    accept();
+    event->accept();
+}
+
+} // namespace kolmira::update

@@ -1,0 +1,221 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "enginetestutil.h"
+#include "helptestutil.h"
+
+#include "condition/check/totalheight.h"
+#include "help/helpscan.h"
+#include "help/helpsettings.h"
+#include "help/helpwindow.h"
+#include "support/scratchfolder.h"
+
+#include <QDirIterator>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QTest>
+
+using namespace kolmira;
+using namespace kolmira::help;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QString readUtf8(const QString &path, bool *valid)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        *valid = false;
+        return {};
+    }
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder(f.readAll());
+    *valid = !decoder.hasError();
+    return text;
+}
+
+QStringList attributeValues(const QString &html, const QString &attribute)
+{
+    QStringList values;
+    const QRegularExpression re(u"\\b"_s + attribute + u"\\s*=\\s*\"([^\"]*)\""_s);
+    for (auto it = re.globalMatch(html); it.hasNext();)
+        values << it.next().captured(1);
+    return values;
+}
+
+} // namespace
+
+// The help pages as staged into the run folder, read as the viewer reads
+// them: their tree, their links, the sections the program's help links ask
+// for, and that each of those sections can reach the top of the help view.
+class TestHelpContent : public QObject
+{
+    Q_OBJECT
+
+    QString m_root;
+    DocStructure m_structure;
+    DocPaths m_paths;
+
+    QString pageOf(const QString &section) const
+    {
+        for (const auto &[title, path] : m_paths.entries()) {
+            if (title.contains(section))
+                return path;
+        }
+        return {};
+    }
+
+public:
+    static void initMain() { QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(QDir::setCurrent(test::runDir()));
+        m_structure = scan_help_directory(HELP_DIR, {});
+        m_root = m_structure.root;
+        QVERIFY(!m_root.isEmpty());
+        helptest::LogRecorder log;
+        m_paths = makeDocPaths(m_structure, log.sink());
+        QVERIFY2(log.records->isEmpty(), qPrintable(log.messages().join(u'\n'))); // titles unique
+    }
+
+    void treeAsTheProgramAsksForIt()
+    {
+        QCOMPARE(m_paths.entries().first().first, u"1.1 功能与界面"_s);
+        for (const QString &chapter :
+             {u"5逐板计算理论板"_s, u"6图解求理论板"_s, u"7简洁计算理论板"_s})
+            QVERIFY2(m_paths.contains(chapter), qPrintable(chapter));
+        for (const QString &section : {u"3.2"_s, u"3.3"_s, u"4.2"_s}) {
+            int holders = 0;
+            for (const auto &entry : m_paths.entries())
+                holders += entry.first.contains(section) ? 1 : 0;
+            QCOMPARE(holders, 1);
+        }
+    }
+
+    void sectionsTheHelpLinksOpen_data()
+    {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QStringList>("ids");
+        QTest::newRow("condition inputs")
+            << u"3.2"_s << QStringList{u"_1"_s, u"_1.1"_s, u"_1.2"_s, u"_1.3"_s, u"_1.4"_s,
+                                       u"_2"_s, u"_3"_s,   u"_4"_s,   u"_5"_s,   u"_6"_s};
+        QTest::newRow("total height") << u"3.3"_s << QStringList{u"_1"_s};
+        QTest::newRow("tray inputs")
+            << u"4.2"_s << QStringList{u"_1"_s, u"_2"_s, u"_3"_s, u"_4"_s, u"_5"_s};
+    }
+
+    void sectionsTheHelpLinksOpen()
+    {
+        QFETCH(QString, section);
+        QFETCH(QStringList, ids);
+        bool valid = false;
+        const QStringList present = attributeValues(readUtf8(pageOf(section), &valid), u"id"_s);
+        for (const QString &id : ids)
+            QVERIFY2(present.contains(id), qPrintable(section + u' ' + id));
+    }
+
+    void pagesAreSoundFiles()
+    {
+        // Every page: UTF-8, at most 200 KB, the shared style sheet, and
+        // relative links and pictures that stay inside the help folder and
+        // name sections that exist.
+        QDirIterator it(m_root, {u"*.html"_s}, QDir::Files, QDirIterator::Subdirectories);
+        int pages = 0;
+        while (it.hasNext()) {
+            const QString path = it.next();
+            ++pages;
+            QVERIFY2(QFileInfo(path).size() <= 200 * 1024, qPrintable(path));
+            bool valid = false;
+            const QString html = readUtf8(path, &valid);
+            QVERIFY2(valid, qPrintable(path));
+            const QStringList hrefs = attributeValues(html, u"href"_s);
+            QVERIFY2(hrefs.contains(u"../styles.css"_s), qPrintable(path));
+            for (const QString &ref : hrefs + attributeValues(html, u"src"_s)) {
+                if (ref.startsWith(u"https://"_s) || ref.startsWith(u"http://"_s))
+                    continue;
+                const QUrl url(ref);
+                QVERIFY2(url.scheme().isEmpty(), qPrintable(path + u": "_s + ref));
+                QString target = path;
+                if (!url.path().isEmpty())
+                    target = QFileInfo(QFileInfo(path).dir(), url.path()).canonicalFilePath();
+                QVERIFY2(!target.isEmpty() && target.startsWith(m_root + u'/'),
+                         qPrintable(path + u": "_s + ref));
+                if (url.hasFragment()) {
+                    const QString targetHtml = readUtf8(target, &valid);
+                    QVERIFY2(attributeValues(targetHtml, u"id"_s).contains(url.fragment()),
+                             qPrintable(path + u": "_s + ref));
+                }
+            }
+        }
+        QCOMPARE(pages, m_paths.size());
+    }
+
+    void workedHeightIsWhatTheFormShows()
+    {
+        // The example of the total-height section, computed by the page's own
+        // height function.
+        condition::HeightInputs in;
+        in.HT1 = u"450"_s;
+        in.HT2 = u"450"_s;
+        in.HD = u"1000"_s;
+        in.HB = u"1500"_s;
+        in.H2 = u"3000"_s;
+        const condition::HeadHeights head = condition::standardHead(1200);
+        in.H1 = QString::number(head.H1);
+        in.h1 = QString::number(head.h1);
+        in.manholeList = u"3,10,17"_s;
+        in.NP = 20;
+        in.NF = 10;
+        in.NR = 3;
+        in.HF = 650;
+        in.HR = 650;
+        const QString shown = condition::totalHeightText(in);
+        bool valid = false;
+        const QString page = readUtf8(pageOf(u"3.3"_s), &valid);
+        QVERIFY2(page.contains(u"显示 <b>"_s + shown + u"</b>"_s), qPrintable(shown));
+    }
+
+    void everySectionReachesTheTopOfTheView()
+    {
+        // In a help window of its first size, each element with an id can be
+        // scrolled to the top edge of the view.
+        HelpServices services;
+        services.helpDir = HELP_DIR;
+        HelpWindow w(services);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.size(), QSize(1000, 600));
+        for (const auto &[title, path] : m_paths.entries()) {
+            w.load_html_file(path);
+            // Each page's own title is its title in the tree.
+            QTRY_COMPARE_WITH_TIMEOUT(
+                helptest::runJs(w.content_browser,
+                                u"document.readyState === 'complete' ? document.title : ''"_s)
+                    .toString(),
+                title, 20000);
+            const QString late
+                = helptest::runJs(
+                      w.content_browser,
+                      u"(function () {"
+                      " var room = document.documentElement.scrollHeight - window.innerHeight;"
+                      " return Array.from(document.querySelectorAll('[id]'))"
+                      ".filter(function (e) { return e.getBoundingClientRect().top + window.scrollY > room + 1; })"
+                      ".map(function (e) { return e.id; }).join(' '); })()"_s)
+                      .toString();
+            QVERIFY2(late.isEmpty(), qPrintable(title + u": "_s + late));
+        }
+        // And the manhole section, opened as its help link opens it.
+        w.load_html_file_and_select_tree(pageOf(u"3.2"_s), {}, ScrollTarget{u"_1.4"_s});
+        QTRY_VERIFY_WITH_TIMEOUT(
+            qAbs(
+                helptest::runJs(w.content_browser,
+                                u"document.getElementById('_1.4') ? "
+                                "document.getElementById('_1.4').getBoundingClientRect().top : 999"_s)
+                    .toDouble())
+                <= 2.0,
+            20000);
+    }
+};
+
+QTEST_MAIN(TestHelpContent)
+#include "tst_helpcontent.moc"
