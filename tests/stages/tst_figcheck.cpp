@@ -2,8 +2,12 @@
 // The graphical page's data check: each rule's finding, their numbering
 // order, the curve tests that run only on otherwise right data, and the
 // curve the check hands to the calculation.
+#include "stages/check/figcalsolution.h"
 #include "stages/check/figcheck.h"
 
+#include "common/numbertext.h"
+
+#include <QRandomGenerator>
 #include <QtTest>
 
 using namespace kolmira::stages;
@@ -57,6 +61,7 @@ private slots:
     void findings();
     void curveHandedOn();
     void boardTexts();
+    void randomInputs();
 };
 
 void TestFigCheck::findings_data()
@@ -181,6 +186,86 @@ void TestFigCheck::boardTexts()
              u"\nℹ️数据检查完成，存在以下问题：\n    ❌1.塔底组成xw中含有非数字(或空)\n"
              "    ❌2.VLE数据为空白，请填入\n"_s);
     QCOMPARE(figCheckFailedLine(), u"\n......❌数据检查不通过，无法计算......"_s);
+}
+
+// Whatever is typed, the check answers with findings or a pass, and what it
+// passes the stepping either steps off consistently or refuses with a
+// reason: nothing throws, nothing runs on. Random texts and random designs
+// near their minimum reflux, from a fixed seed.
+void TestFigCheck::randomInputs()
+{
+    QRandomGenerator random(20261226);
+    const QStringList words{u""_s,     u" "_s,    u"nan"_s,  u"inf"_s,  u"-0"_s,   u"1e999"_s,
+                            u"0.5.5"_s, u"５"_s,   u"1_0"_s,  u"x"_s,    u"\u3000"_s, u"1,5"_s,
+                            u"-1"_s,   u"2"_s,    u"0"_s,    u"1"_s,    u"1e-300"_s};
+    auto anyText = [&] {
+        return random.bounded(3) == 0 ? words[random.bounded(words.size())]
+                                      : QString::number(random.generateDouble() * 2 - 0.5);
+    };
+    int passed = 0;
+    int stepped = 0;
+    for (int run = 0; run < 4000; ++run) {
+        FigInputTexts f;
+        FigTableRows rows{{}, {}};
+        if (run % 2 == 0) {
+            f = {anyText(), anyText(), anyText(), anyText(), anyText(), anyText()};
+            const int n = random.bounded(16);
+            for (int i = 0; i < n; ++i) {
+                rows[0] << anyText();
+                rows[1] << anyText();
+            }
+        } else {
+            // A curve of relative volatility alpha, lines through (xd, xd)
+            // and (xw, xw) meeting on the feed line x = xf, a little above
+            // or below their minimum reflux.
+            const double alpha = 1.05 + random.generateDouble() * 4;
+            const double xd = 0.7 + random.generateDouble() * 0.29;
+            const double xw = 0.01 + random.generateDouble() * 0.2;
+            const double xf = xw + (xd - xw) * (0.2 + random.generateDouble() * 0.6);
+            const double yq = alpha * xf / (1 + (alpha - 1) * xf);
+            const double R = (xd - yq) / (yq - xf) * (0.98 + random.generateDouble() * 0.3);
+            const double kd = R / (R + 1);
+            const double bd = xd / (R + 1);
+            const double ks = (kd * xf + bd - xw) / (xf - xw);
+            f = {QString::number(xd), QString::number(xw), QString::number(kd, 'g', 17),
+                 QString::number(bd, 'g', 17), QString::number(ks, 'g', 17),
+                 QString::number(xw - ks * xw, 'g', 17)};
+            const int n = 3 + random.bounded(40);
+            for (int i = 1; i < n; ++i) {
+                const double x = double(i) / n;
+                rows[0] << QString::number(x, 'g', 6);
+                rows[1] << QString::number(alpha * x / (1 + (alpha - 1) * x), 'g', 6);
+            }
+        }
+        const FigCheckResult result = checkFigData(f, rows);
+        if (!result.passed())
+            continue;
+        ++passed;
+        FigCalSolution s(FigPars{*kolmira::toNumber(f.xd), *kolmira::toNumber(f.xw),
+                                 *result.equalibru_data, *kolmira::toNumber(f.distill_k),
+                                 *kolmira::toNumber(f.distill_b),
+                                 *kolmira::toNumber(f.stripping_k),
+                                 *kolmira::toNumber(f.stripping_b)});
+        const std::optional<int> plates = s.fig_cal();
+        QVERIFY(s.theoretical_steps.size() <= FigCalSolution::maxPlates + 1);
+        if (!plates) {
+            QVERIFY(!s.failure().isEmpty());
+            continue;
+        }
+        ++stepped;
+        QVERIFY(s.distill_stages >= 0 && s.strip_stages >= 0);
+        QCOMPARE(*plates, s.distill_stages + s.strip_stages);
+        QCOMPARE(s.theoretical_steps.size(), *plates + 1);
+        double last = s.xd;
+        for (const FigPoint &p : s.theoretical_steps) {
+            QVERIFY(p.x < last && p.x >= 0 && p.x <= 1);
+            last = p.x;
+        }
+        QVERIFY(last < s.xw);
+    }
+    QVERIFY(passed > 100);
+    QVERIFY(stepped > 100);
+    qInfo("%d of 4000 inputs passed the check, %d of them stepped off", passed, stepped);
 }
 
 QTEST_APPLESS_MAIN(TestFigCheck)
