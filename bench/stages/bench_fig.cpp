@@ -70,8 +70,12 @@ Case nearPinch()
     const double bd = xd / (R + 1);
     const double ks = (kd * xf + bd - xw) / (xf - xw);
     const double bs = xw - ks * xw;
-    c.fields = {text(xd), text(xw), QString::number(kd, 'g', 17), QString::number(bd, 'g', 17),
-                QString::number(ks, 'g', 17), QString::number(bs, 'g', 17)};
+    c.fields = {text(xd),
+                text(xw),
+                QString::number(kd, 'g', 17),
+                QString::number(bd, 'g', 17),
+                QString::number(ks, 'g', 17),
+                QString::number(bs, 'g', 17)};
     for (int i = 0; i < 2000; ++i) {
         const double x = i / 1999.0;
         c.table[0] << text(x);
@@ -153,8 +157,7 @@ int main(int argc, char **argv)
             clock.restart();
             FigCalSolution s(FigPars{c.fields.xd.toDouble(), c.fields.xw.toDouble(),
                                      *checked.equalibru_data, c.fields.distill_k.toDouble(),
-                                     c.fields.distill_b.toDouble(),
-                                     c.fields.stripping_k.toDouble(),
+                                     c.fields.distill_b.toDouble(), c.fields.stripping_k.toDouble(),
                                      c.fields.stripping_b.toDouble()});
             if (!s.fig_cal()) {
                 std::fprintf(stderr, "%s: the stepping fails: %s\n", c.name,
@@ -164,9 +167,8 @@ int main(int argc, char **argv)
             stepping.micros.push_back(clock.nsecsElapsed() / 1000);
             solution = std::move(s);
         }
-        const FigDrawing drawing{solution->xd,      solution->xw,
-                                 solution->equil_data, solution->xe,
-                                 solution->ye,      solution->theoretical_steps};
+        const FigDrawing drawing{solution->xd, solution->xw, solution->equil_data,
+                                 solution->xe, solution->ye, solution->theoretical_steps};
         Times dxf;
         Times pdf;
         for (int r = 0; r < runs; ++r) {

@@ -88,38 +88,38 @@ void TestFigStageForm::nesting_data()
     QTest::addColumn<QString>("on");
     QTest::addColumn<QStringList>("holds");
 
-    QTest::newRow("verticalLayout_10") << u"verticalLayout_10"_s << u"centralwidget"_s
-                                       << QStringList{u"verticalLayout_9"_s};
+    QTest::newRow("verticalLayout_10")
+        << u"verticalLayout_10"_s << u"centralwidget"_s << QStringList{u"verticalLayout_9"_s};
     QTest::newRow("verticalLayout_9")
         << u"verticalLayout_9"_s << QString()
         << QStringList{u"groupBox_2"_s, u"horizontalLayout_5"_s, u"fig_plainTextEdit_display"_s};
-    QTest::newRow("verticalLayout_7") << u"verticalLayout_7"_s << u"groupBox_2"_s
-                                      << QStringList{u"verticalLayout_4"_s};
+    QTest::newRow("verticalLayout_7")
+        << u"verticalLayout_7"_s << u"groupBox_2"_s << QStringList{u"verticalLayout_4"_s};
     QTest::newRow("verticalLayout_4") << u"verticalLayout_4"_s << QString()
                                       << QStringList{u"tableWidget"_s, u"horizontalLayout"_s};
     QTest::newRow("horizontalLayout")
         << u"horizontalLayout"_s << QString()
         << QStringList{u"spacer"_s, u"fig_pushButton_upld_vle_by_xlsx"_s, u"label"_s,
                        u"fig_pushButton_choose_crt_vle"_s};
-    QTest::newRow("horizontalLayout_5") << u"horizontalLayout_5"_s << QString()
-                                        << QStringList{u"groupBox"_s, u"groupBox_4"_s,
-                                                       u"groupBox_5"_s};
-    QTest::newRow("verticalLayout_8") << u"verticalLayout_8"_s << u"groupBox"_s
-                                      << QStringList{u"verticalLayout"_s};
-    QTest::newRow("verticalLayout") << u"verticalLayout"_s << QString()
-                                    << QStringList{u"horizontalLayout_4"_s, u"horizontalLayout_2"_s,
-                                                   u"horizontalLayout_3"_s};
-    QTest::newRow("horizontalLayout_4") << u"horizontalLayout_4"_s << QString()
-                                        << QStringList{u"label_7"_s, u"label_5"_s};
+    QTest::newRow("horizontalLayout_5")
+        << u"horizontalLayout_5"_s << QString()
+        << QStringList{u"groupBox"_s, u"groupBox_4"_s, u"groupBox_5"_s};
+    QTest::newRow("verticalLayout_8")
+        << u"verticalLayout_8"_s << u"groupBox"_s << QStringList{u"verticalLayout"_s};
+    QTest::newRow("verticalLayout")
+        << u"verticalLayout"_s << QString()
+        << QStringList{u"horizontalLayout_4"_s, u"horizontalLayout_2"_s, u"horizontalLayout_3"_s};
+    QTest::newRow("horizontalLayout_4")
+        << u"horizontalLayout_4"_s << QString() << QStringList{u"label_7"_s, u"label_5"_s};
     QTest::newRow("horizontalLayout_2") << u"horizontalLayout_2"_s << QString()
                                         << QStringList{u"label_8"_s, u"fig_lineEdit_XD_LK"_s};
     QTest::newRow("horizontalLayout_3") << u"horizontalLayout_3"_s << QString()
                                         << QStringList{u"label_9"_s, u"fig_lineEdit_XW_LK"_s};
-    QTest::newRow("verticalLayout_5") << u"verticalLayout_5"_s << u"groupBox_4"_s
-                                      << QStringList{u"verticalLayout_2"_s};
-    QTest::newRow("verticalLayout_2") << u"verticalLayout_2"_s << QString()
-                                      << QStringList{u"horizontalLayout_8"_s, u"horizontalLayout_9"_s,
-                                                     u"horizontalLayout_10"_s};
+    QTest::newRow("verticalLayout_5")
+        << u"verticalLayout_5"_s << u"groupBox_4"_s << QStringList{u"verticalLayout_2"_s};
+    QTest::newRow("verticalLayout_2")
+        << u"verticalLayout_2"_s << QString()
+        << QStringList{u"horizontalLayout_8"_s, u"horizontalLayout_9"_s, u"horizontalLayout_10"_s};
     QTest::newRow("horizontalLayout_8") << u"horizontalLayout_8"_s << QString()
                                         << QStringList{u"label_10"_s, u"label_11"_s, u"label_12"_s};
     QTest::newRow("horizontalLayout_9")
@@ -128,10 +128,11 @@ void TestFigStageForm::nesting_data()
     QTest::newRow("horizontalLayout_10")
         << u"horizontalLayout_10"_s << QString()
         << QStringList{u"label_14"_s, u"fig_lineEdit_stripping_k"_s, u"fig_lineEdit_stripping_b"_s};
-    QTest::newRow("verticalLayout_6") << u"verticalLayout_6"_s << u"groupBox_5"_s
-                                      << QStringList{u"verticalLayout_3"_s};
-    QTest::newRow("verticalLayout_3") << u"verticalLayout_3"_s << QString()
-                                      << QStringList{u"horizontalLayout_11"_s, u"horizontalLayout_12"_s};
+    QTest::newRow("verticalLayout_6")
+        << u"verticalLayout_6"_s << u"groupBox_5"_s << QStringList{u"verticalLayout_3"_s};
+    QTest::newRow("verticalLayout_3")
+        << u"verticalLayout_3"_s << QString()
+        << QStringList{u"horizontalLayout_11"_s, u"horizontalLayout_12"_s};
     QTest::newRow("horizontalLayout_11")
         << u"horizontalLayout_11"_s << QString()
         << QStringList{u"fig_pushButton_fig_solve"_s, u"fig_checkBox_output_pdf"_s};
@@ -198,8 +199,8 @@ void TestFigStageForm::widgets_data()
     row(u"fig_checkBox_output_pdf"_s, u"QCheckBox"_s, u"groupBox_5"_s, none, free, 7);
     row(u"fig_pushButton_savefig_data"_s, u"QPushButton"_s, u"groupBox_5"_s, none, free, 9);
     row(u"fig_pushButton_exit"_s, u"QPushButton"_s, u"groupBox_5"_s, none, free, 9);
-    row(u"fig_plainTextEdit_display"_s, u"QPlainTextEdit"_s, u"centralwidget"_s, QSize(0, 140), free,
-        9);
+    row(u"fig_plainTextEdit_display"_s, u"QPlainTextEdit"_s, u"centralwidget"_s, QSize(0, 140),
+        free, 9);
 }
 
 void TestFigStageForm::widgets()

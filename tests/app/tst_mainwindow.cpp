@@ -6,8 +6,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabBar>
-#include <QTableWidget>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <QVBoxLayout>
 

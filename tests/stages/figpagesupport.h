@@ -84,8 +84,8 @@ struct AnsweredPage
     {
         const QStringList f = fields.split(u'|');
         Ui::fig_stage_ui &u = ui();
-        QLineEdit *edits[] = {u.fig_lineEdit_XD_LK,     u.fig_lineEdit_XW_LK,
-                              u.fig_lineEdit_distill_k, u.fig_lineEdit_distill_b,
+        QLineEdit *edits[] = {u.fig_lineEdit_XD_LK,       u.fig_lineEdit_XW_LK,
+                              u.fig_lineEdit_distill_k,   u.fig_lineEdit_distill_b,
                               u.fig_lineEdit_stripping_k, u.fig_lineEdit_stripping_b};
         for (int i = 0; i < 6; ++i)
             edits[i]->setText(f.value(i));

@@ -100,9 +100,9 @@ inline QImage pdfPage(const QString &pdf, const QString &scratchPng)
     QProcess p;
     QString base = scratchPng;
     base.chop(4);
-    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("50"),
-                                         QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf,
-                                         base});
+    p.start(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-png"),
+             QStringLiteral("-singlefile"), pdf, base});
     if (!p.waitForFinished(30000) || p.exitCode() != 0)
         return {};
     return QImage(scratchPng);

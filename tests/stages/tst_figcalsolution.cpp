@@ -88,21 +88,20 @@ void TestFigCalSolution::lookups_data()
     // A segment of no extent in the searched coordinate is passed over.
     const EquilData flat{{0, 0}, {0.01, 0}, {0.5, 0.7}, {1, 1}};
     QTest::newRow("flat first segment, y 0") << flat << true << 0.0 << std::optional(0.01);
-    QTest::newRow("flat first segment, y 0.0001") << flat << true << 0.0001
-                                                  << std::optional(0.01007);
+    QTest::newRow("flat first segment, y 0.0001")
+        << flat << true << 0.0001 << std::optional(0.01007);
     const EquilData vertical{{0, 0}, {0, 0.05}, {0.5, 0.7}, {1, 1}};
-    QTest::newRow("vertical first segment, y 0.03") << vertical << true << 0.03
-                                                    << std::optional(0.0);
-    QTest::newRow("vertical first segment, x 0") << vertical << false << 0.0
-                                                 << std::optional(0.05);
+    QTest::newRow("vertical first segment, y 0.03")
+        << vertical << true << 0.03 << std::optional(0.0);
+    QTest::newRow("vertical first segment, x 0") << vertical << false << 0.0 << std::optional(0.05);
     const EquilData onlyFlat{{0, 0.5}, {1, 0.5}};
     QTest::newRow("nothing but a flat segment") << onlyFlat << true << 0.5 << none;
     // The first enclosing segment answers, in table order.
     const EquilData turning{{0, 0}, {0.2, 0.5}, {0.3, 0.4}, {0.6, 0.8}, {1, 1}};
-    QTest::newRow("y falls between, 0.45") << turning << true << 0.45
-                                           << std::optional(0.18000000000000002);
-    QTest::newRow("y falls between, 0.6") << turning << true << 0.6
-                                          << std::optional(0.44999999999999996);
+    QTest::newRow("y falls between, 0.45")
+        << turning << true << 0.45 << std::optional(0.18000000000000002);
+    QTest::newRow("y falls between, 0.6")
+        << turning << true << 0.6 << std::optional(0.44999999999999996);
 }
 
 void TestFigCalSolution::lookups()
@@ -212,8 +211,8 @@ void TestFigCalSolution::sectionBoundaries_data()
     QTest::newRow("first stage below xe")
         << pars(0.9, 0.1, example, 0.6, 0.36, 0.77 / 0.75, 0.1 - 0.77 / 0.75 * 0.1) << 0 << 5;
     // The feed stage (x 0.4667) already lies below xw 0.48.
-    QTest::newRow("feed stage below xw") << pars(0.9, 0.48, kinked, 0.5, 0.45, 1.5, -0.05) << 4
-                                         << 0;
+    QTest::newRow("feed stage below xw")
+        << pars(0.9, 0.48, kinked, 0.5, 0.45, 1.5, -0.05) << 4 << 0;
 }
 
 void TestFigCalSolution::sectionBoundaries()
@@ -240,8 +239,7 @@ void TestFigCalSolution::liquidOnXw()
     QVERIFY(first.fig_cal());
     const double onStage = first.theoretical_steps[8].x;
     FigCalSolution on(pars(0.9, onStage, example, 0.6, 0.36, 1.5, -0.05));
-    FigCalSolution above(
-        pars(0.9, std::nextafter(onStage, 1.0), example, 0.6, 0.36, 1.5, -0.05));
+    FigCalSolution above(pars(0.9, std::nextafter(onStage, 1.0), example, 0.6, 0.36, 1.5, -0.05));
     QVERIFY(on.fig_cal());
     QVERIFY(above.fig_cal());
     QCOMPARE(above.theoretical_steps.size(), 9);
@@ -266,12 +264,12 @@ void TestFigCalSolution::failures_data()
     QTest::newRow("more than 1000 plates")
         << pars(0.9, 0.1, {{0, 0}, {0.01, 0.0101}, {0.99, 0.9901}, {1, 1}}, 1, 0, 3, -1.0)
         << u"理论板数超过1000块"_s;
-    QTest::newRow("crossing above xd") << pars(0.9, 0.1, example, 0.5, 0.5, 1.5, -0.5)
-                                       << u"操作线交点应在xw与xd之间"_s;
-    QTest::newRow("crossing below xw") << pars(0.9, 0.6, example, 0.6, 0.36, 1.5, -0.05)
-                                       << u"操作线交点应在xw与xd之间"_s;
-    QTest::newRow("parallel lines") << pars(0.9, 0.1, example, 0.6, 0.36, 0.6, -0.05)
-                                    << u"操作线交点应在xw与xd之间"_s;
+    QTest::newRow("crossing above xd")
+        << pars(0.9, 0.1, example, 0.5, 0.5, 1.5, -0.5) << u"操作线交点应在xw与xd之间"_s;
+    QTest::newRow("crossing below xw")
+        << pars(0.9, 0.6, example, 0.6, 0.36, 1.5, -0.05) << u"操作线交点应在xw与xd之间"_s;
+    QTest::newRow("parallel lines")
+        << pars(0.9, 0.1, example, 0.6, 0.36, 0.6, -0.05) << u"操作线交点应在xw与xd之间"_s;
 }
 
 void TestFigCalSolution::failures()

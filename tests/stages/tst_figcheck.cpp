@@ -89,8 +89,7 @@ void TestFigCheck::findings_data()
                            << QStringList{u"塔底组成xw不能等于0"_s} << false;
     QTest::newRow("compositions outside 0..1")
         << u"1.2|-0.1|0.6|0.36|1.5|-0.05"_s << curveX << curveY
-        << QStringList{u"塔顶组成xd不能小于0或大于1"_s, u"塔底组成xw不能小于0或大于1"_s}
-        << false;
+        << QStringList{u"塔顶组成xd不能小于0或大于1"_s, u"塔底组成xw不能小于0或大于1"_s} << false;
     QTest::newRow("xd below 0, xw above 1, order broken")
         << u"-0.5|1.5|0.6|0.36|1.5|-0.05"_s << curveX << curveY
         << QStringList{u"塔顶组成xd不能小于0或大于1"_s, u"塔底组成xw不能小于0或大于1"_s,
@@ -122,27 +121,27 @@ void TestFigCheck::findings_data()
         values << QString::number((i + 1) / 20.0);
         wordFindings << notNumberCell;
     }
-    QTest::newRow("14 words") << rightLines << words.join(u'|') << values.join(u'|')
-                              << wordFindings << false;
-    QTest::newRow("0.2 twice in y") << rightLines << u"0.1|0.3|0.5"_s << u"0.2|0.2|0.6"_s
-                                    << QStringList{u"VLE数据：x或y数据行中含有重复值，请检查数据"_s}
-                                    << false;
+    QTest::newRow("14 words") << rightLines << words.join(u'|') << values.join(u'|') << wordFindings
+                              << false;
+    QTest::newRow("0.2 twice in y")
+        << rightLines << u"0.1|0.3|0.5"_s << u"0.2|0.2|0.6"_s
+        << QStringList{u"VLE数据：x或y数据行中含有重复值，请检查数据"_s} << false;
     // Two texts of one value are no repeat (the row then neither rises nor
     // falls, so no end points are added).
     QTest::newRow("0.2 and 0.20 in x") << rightLines << u"0.2|0.20|0.4|0.6|0.8"_s
                                        << u"0.3|0.4|0.62|0.78|0.9"_s << QStringList{} << true;
-    QTest::newRow("crossing beyond 1") << u"0.9|0.1|0.5|0.45|0.4|0.6"_s << curveX << curveY
-                                       << QStringList{curveOrLines} << true;
+    QTest::newRow("crossing beyond 1")
+        << u"0.9|0.1|0.5|0.45|0.4|0.6"_s << curveX << curveY << QStringList{curveOrLines} << true;
     QTest::newRow("entered from high to low")
         << rightLines << u"0.8|0.6|0.4|0.2"_s << u"0.9|0.78|0.62|0.4"_s << QStringList{curveOrLines}
         << true;
     QTest::newRow("crossing above the curve between points")
         << u"0.9|0.05|0.46|0.486|1.7714|-0.0386"_s << u"0|0.2|0.6|1"_s << u"0|0.5|0.8|1"_s
         << QStringList{pinch} << true;
-    QTest::newRow("rectifying line reaches (1, 1)") << u"0.9|0.1|0.6|0.4|1.5|-0.1"_s << curveX
-                                                    << curveY << QStringList{pinch} << true;
-    QTest::newRow("stripping intercept 0") << u"0.9|0.1|0.6|0.36|1.2|0"_s << curveX << curveY
-                                           << QStringList{pinch} << true;
+    QTest::newRow("rectifying line reaches (1, 1)")
+        << u"0.9|0.1|0.6|0.4|1.5|-0.1"_s << curveX << curveY << QStringList{pinch} << true;
+    QTest::newRow("stripping intercept 0")
+        << u"0.9|0.1|0.6|0.36|1.2|0"_s << curveX << curveY << QStringList{pinch} << true;
     // At x = xe = 0.456 the stripping line (0.63736) is above the point's
     // 0.636, the rectifying line (0.6336) below: the point passes.
     QTest::newRow("a point at xe meets the rectifying line")
@@ -172,8 +171,8 @@ void TestFigCheck::findings()
 // The curve is the table completed with its end points, in column order.
 void TestFigCheck::curveHandedOn()
 {
-    const FigCheckResult result = checkFigData(fields(rightLines),
-                                               table(u"~|0.2|0.4|0.6|0.8"_s, u"~|0.4|0.62|0.78|0.9"_s));
+    const FigCheckResult result = checkFigData(fields(rightLines), table(u"~|0.2|0.4|0.6|0.8"_s,
+                                                                         u"~|0.4|0.62|0.78|0.9"_s));
     QVERIFY(result.passed());
     QVERIFY(result.equalibru_data);
     QCOMPARE(*result.equalibru_data,
@@ -195,9 +194,9 @@ void TestFigCheck::boardTexts()
 void TestFigCheck::randomInputs()
 {
     QRandomGenerator random(20261226);
-    const QStringList words{u""_s,     u" "_s,    u"nan"_s,  u"inf"_s,  u"-0"_s,   u"1e999"_s,
-                            u"0.5.5"_s, u"５"_s,   u"1_0"_s,  u"x"_s,    u"\u3000"_s, u"1,5"_s,
-                            u"-1"_s,   u"2"_s,    u"0"_s,    u"1"_s,    u"1e-300"_s};
+    const QStringList words{u""_s,      u" "_s,  u"nan"_s, u"inf"_s, u"-0"_s,     u"1e999"_s,
+                            u"0.5.5"_s, u"５"_s, u"1_0"_s, u"x"_s,   u"\u3000"_s, u"1,5"_s,
+                            u"-1"_s,    u"2"_s,  u"0"_s,   u"1"_s,   u"1e-300"_s};
     auto anyText = [&] {
         return random.bounded(3) == 0 ? words[random.bounded(words.size())]
                                       : QString::number(random.generateDouble() * 2 - 0.5);
@@ -227,9 +226,9 @@ void TestFigCheck::randomInputs()
             const double kd = R / (R + 1);
             const double bd = xd / (R + 1);
             const double ks = (kd * xf + bd - xw) / (xf - xw);
-            f = {QString::number(xd), QString::number(xw), QString::number(kd, 'g', 17),
-                 QString::number(bd, 'g', 17), QString::number(ks, 'g', 17),
-                 QString::number(xw - ks * xw, 'g', 17)};
+            f = {QString::number(xd),          QString::number(xw),
+                 QString::number(kd, 'g', 17), QString::number(bd, 'g', 17),
+                 QString::number(ks, 'g', 17), QString::number(xw - ks * xw, 'g', 17)};
             const int n = 3 + random.bounded(40);
             for (int i = 1; i < n; ++i) {
                 const double x = double(i) / n;
@@ -243,8 +242,7 @@ void TestFigCheck::randomInputs()
         ++passed;
         FigCalSolution s(FigPars{*kolmira::toNumber(f.xd), *kolmira::toNumber(f.xw),
                                  *result.equalibru_data, *kolmira::toNumber(f.distill_k),
-                                 *kolmira::toNumber(f.distill_b),
-                                 *kolmira::toNumber(f.stripping_k),
+                                 *kolmira::toNumber(f.distill_b), *kolmira::toNumber(f.stripping_k),
                                  *kolmira::toNumber(f.stripping_b)});
         const std::optional<int> plates = s.fig_cal();
         QVERIFY(s.theoretical_steps.size() <= FigCalSolution::maxPlates + 1);

@@ -62,17 +62,16 @@ void TestFigColorManager::colorInfo_data()
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<int>("colorIndex");
 
-    QTest::newRow("default: diagonal falls back") << u"default"_s << u"diagonal_line"_s
-                                                   << QList<int>{1, 2}
-                                                   << QStringList{u"红色"_s, u"黄色"_s} << 2;
-    QTest::newRow("default: stripping line") << u"default"_s << u"strip_line"_s
-                                             << QList<int>{4, 4}
+    QTest::newRow("default: diagonal falls back")
+        << u"default"_s << u"diagonal_line"_s << QList<int>{1, 2}
+        << QStringList{u"红色"_s, u"黄色"_s} << 2;
+    QTest::newRow("default: stripping line") << u"default"_s << u"strip_line"_s << QList<int>{4, 4}
                                              << QStringList{u"青色"_s, u"青色"_s} << 0;
     QTest::newRow("print: diagonal") << u"print"_s << u"diagonal_line"_s << QList<int>{7, 7}
                                      << QStringList{u"白色/黑色"_s, u"白色/黑色"_s} << 0;
-    QTest::newRow("presentation: stripping line") << u"presentation"_s << u"strip_line"_s
-                                                  << QList<int>{2, 2}
-                                                  << QStringList{u"黄色"_s, u"黄色"_s} << 0;
+    QTest::newRow("presentation: stripping line")
+        << u"presentation"_s << u"strip_line"_s << QList<int>{2, 2}
+        << QStringList{u"黄色"_s, u"黄色"_s} << 0;
     QTest::newRow("screen: staircase") << u"screen"_s << u"step_lines"_s << QList<int>{4, 4}
                                        << QStringList{u"青色"_s, u"青色"_s} << 0;
     QTest::newRow("warm_display: rectifying line")
@@ -120,7 +119,7 @@ void TestFigColorManager::colorfulScheme()
         QVERIFY(m.auto_select_scheme(u"colorful"_s));
         QCOMPARE(m.current_scheme(), u"auto_colorful"_s);
         QCOMPARE(m.get_available_schemes(), (QStringList{u"default"_s, u"warm"_s, u"cool"_s,
-                                                          u"contrast"_s, u"auto_colorful"_s}));
+                                                         u"contrast"_s, u"auto_colorful"_s}));
         const FigColorScheme scheme = m.scheme(u"auto_colorful"_s);
         QCOMPARE(scheme.size(), 5);
         QSet<int> colors;

@@ -124,14 +124,14 @@ void TestFigJob::staircase_data()
 
     QTest::newRow("one step") << EquilData{{0.6, 0.9}} << 0.9
                               << EquilData{{0.9, 0.9}, {0.6, 0.9}, {0.6, 0.6}};
-    QTest::newRow("three steps")
-        << EquilData{{0.80, 0.90}, {0.62, 0.82}, {0.35, 0.60}} << 0.9
-        << EquilData{{0.9, 0.9},   {0.80, 0.9},  {0.80, 0.82}, {0.62, 0.82},
-                     {0.62, 0.60}, {0.35, 0.60}, {0.35, 0.35}};
+    QTest::newRow("three steps") << EquilData{{0.80, 0.90}, {0.62, 0.82}, {0.35, 0.60}} << 0.9
+                                 << EquilData{{0.9, 0.9},   {0.80, 0.9},  {0.80, 0.82},
+                                              {0.62, 0.82}, {0.62, 0.60}, {0.35, 0.60},
+                                              {0.35, 0.35}};
     // The first horizontal runs at xd whatever the first step's y.
-    QTest::newRow("first y not xd") << EquilData{{0.7, 0.85}, {0.5, 0.75}} << 0.9
-                                    << EquilData{{0.9, 0.9}, {0.7, 0.9}, {0.7, 0.75}, {0.5, 0.75},
-                                                 {0.5, 0.5}};
+    QTest::newRow("first y not xd")
+        << EquilData{{0.7, 0.85}, {0.5, 0.75}} << 0.9
+        << EquilData{{0.9, 0.9}, {0.7, 0.9}, {0.7, 0.75}, {0.5, 0.75}, {0.5, 0.5}};
     QTest::newRow("no step") << EquilData{} << 0.9 << EquilData{{0.9, 0.9}};
 }
 
@@ -231,8 +231,7 @@ void TestFigJob::pdfBeside()
     const QString out = folder.path(u"图解理论板数.DXF"_s);
     const figtest::JobRun run = figtest::runJob(figtest::drawingOf(figtest::examplePars()), out,
                                                 true);
-    QCOMPARE(run.signalNames,
-             (QStringList{u"fig_start"_s, u"pdf_start"_s, u"fig_successed"_s}));
+    QCOMPARE(run.signalNames, (QStringList{u"fig_start"_s, u"pdf_start"_s, u"fig_successed"_s}));
     const QString pdf = folder.path(u"图解理论板数.pdf"_s);
     QCOMPARE(run.pdfFile, pdf);
     QVERIFY(run.pdfFailure.isEmpty());
@@ -320,8 +319,7 @@ void TestFigJob::pdfFailureKeepsDrawing()
     QVERIFY(QDir().mkdir(folder.path(u"图解理论板数.pdf"_s)));
     const figtest::JobRun run = figtest::runJob(figtest::drawingOf(figtest::examplePars()), out,
                                                 true);
-    QCOMPARE(run.signalNames,
-             (QStringList{u"fig_start"_s, u"pdf_start"_s, u"fig_successed"_s}));
+    QCOMPARE(run.signalNames, (QStringList{u"fig_start"_s, u"pdf_start"_s, u"fig_successed"_s}));
     QVERIFY(!run.pdfFailure.isEmpty());
     QVERIFY(run.pdfFile.isEmpty());
     QVERIFY(census(out).count(u"AcDbLine"_s) > 0);

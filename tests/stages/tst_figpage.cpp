@@ -309,7 +309,8 @@ void TestFigPage::pdfFails()
     m_page->answers << path(u"a.dxf"_s);
     QVERIFY(calculate());
     const QString board = unstamped(m_page->board());
-    const qsizetype pdfStart = board.indexOf(u"\n......ℹ️开始输出PDF，请勿进行其他操作......"_s);
+    const qsizetype pdfStart = board.indexOf(
+        u"\n......ℹ️开始输出PDF，请勿进行其他操作......"_s);
     const qsizetype pdfFailed = board.indexOf(u"\n......❌PDF输出失败："_s);
     const qsizetype done = board.indexOf(u"......✅图解完成！......"_s);
     QVERIFY(board.indexOf(started) < pdfStart);
@@ -347,7 +348,8 @@ void TestFigPage::reportWithoutResult()
     QCOMPARE(m_page->page.docx_path(), std::optional(path(u"r.docx"_s)));
     QVERIFY(!QFile::exists(path(u"r.docx"_s)));
     m_page->ui().fig_pushButton_savefig_data->click(); // cancelled
-    QVERIFY(m_page->board().endsWith(u"\n......ℹ️无计算结果可以保存......\n"_s + cancelled));
+    QVERIFY(m_page->board().endsWith(u"\n......ℹ️无计算结果可以保存......\n"_s
+                                     + cancelled));
     QCOMPARE(m_page->calls.last().caption, u"选择文件保存位置"_s);
     QCOMPARE(m_page->calls.last().fileName, u"塔板组成分布.docx"_s);
     QCOMPARE(m_page->calls.last().filter, u"WORD文档 (*.docx)"_s);
@@ -363,13 +365,14 @@ void TestFigPage::report_data()
 
     QTest::newRow("saved and opened") << u"塔板组成分布.docx"_s << true
                                       << u"\n......ℹ️塔板分布成功保存......"_s << true;
-    QTest::newRow("saved, not opened") << u"塔板组成分布.docx"_s << false
-                                       << u"\n......ℹ️塔板分布成功保存，但未能用默认程序打开......"_s
-                                       << true;
-    QTest::newRow("folder missing") << u"gone/r.docx"_s << true
-                                    << u"\n......ℹ️保存docx文件时出错: "_s << false;
-    QTest::newRow("a folder in the way") << u"folder.docx"_s << true
-                                         << u"\n......ℹ️保存docx文件时出错: "_s << false;
+    QTest::newRow("saved, not opened")
+        << u"塔板组成分布.docx"_s << false
+        << u"\n......ℹ️塔板分布成功保存，但未能用默认程序打开......"_s
+        << true;
+    QTest::newRow("folder missing")
+        << u"gone/r.docx"_s << true << u"\n......ℹ️保存docx文件时出错: "_s << false;
+    QTest::newRow("a folder in the way")
+        << u"folder.docx"_s << true << u"\n......ℹ️保存docx文件时出错: "_s << false;
 }
 
 void TestFigPage::report()
@@ -408,8 +411,8 @@ void TestFigPage::endToEnd()
     ui.fig_pushButton_choose_crt_vle->click();
     page.vle_system_select_window()->combobox_system->setCurrentText(u"苯甲苯"_s);
     page.vle_system_select_window()->pushbutton_confirm->click();
-    const QStringList typed{u"0.95"_s, u"0.05"_s, u"0.6667"_s, u"0.3167"_s, u"1.3333"_s,
-                            u"-0.0167"_s};
+    const QStringList typed{u"0.95"_s,   u"0.05"_s,   u"0.6667"_s,
+                            u"0.3167"_s, u"1.3333"_s, u"-0.0167"_s};
     QLineEdit *edits[] = {ui.fig_lineEdit_XD_LK,       ui.fig_lineEdit_XW_LK,
                           ui.fig_lineEdit_distill_k,   ui.fig_lineEdit_distill_b,
                           ui.fig_lineEdit_stripping_k, ui.fig_lineEdit_stripping_b};
@@ -427,9 +430,9 @@ void TestFigPage::endToEnd()
     const QString board = m_page->board();
     QVERIFY(board.contains(u"\n......ℹ️开始输出PDF，请勿进行其他操作......"_s));
     QVERIFY(!board.contains(u"❌"_s));
-    QVERIFY(board.contains(u"理论板数(不包括再沸器)：%1块,其中精馏段：%2块"_s
-                               .arg(s->distill_stages + s->strip_stages)
-                               .arg(s->distill_stages)));
+    QVERIFY(board.contains(
+        u"理论板数(不包括再沸器)：%1块,其中精馏段：%2块"_s.arg(s->distill_stages + s->strip_stages)
+            .arg(s->distill_stages)));
     QVERIFY(board.endsWith(u"\n塔板分布如下：\n\n"_s + s->distribution));
 
     // The drawing: audit-clean, the template's entities plus the construction.

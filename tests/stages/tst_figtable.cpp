@@ -113,8 +113,8 @@ void TestFigTable::growth_data()
     QTest::newRow("not the last column") << u"0,12=0.5"_s << 14 << QString();
     QTest::newRow("blanks only") << u"0,13= \t\u3000"_s << 14 << QString();
     QTest::newRow("zero-width space is text") << u"0,13=\u200b"_s << 15 << u"15"_s;
-    QTest::newRow("clearing removes nothing") << u"0,13=0.5;0,13=;0,14=0.6;0,14="_s << 16
-                                              << u"16"_s;
+    QTest::newRow("clearing removes nothing")
+        << u"0,13=0.5;0,13=;0,14=0.6;0,14="_s << 16 << u"16"_s;
 }
 
 void TestFigTable::growth()
@@ -139,12 +139,12 @@ void TestFigTable::copy_data()
     QTest::addColumn<QList<QTableWidgetSelectionRange>>("ranges");
     QTest::addColumn<QString>("clipboard");
 
-    QTest::newRow("two by two") << u"0,0=0;0,1=0.1;1,0=0;1,1=0.2"_s
-                                << QList{range(0, 0, 1, 1)} << u"0\t0.1\n0\t0.2"_s;
+    QTest::newRow("two by two") << u"0,0=0;0,1=0.1;1,0=0;1,1=0.2"_s << QList{range(0, 0, 1, 1)}
+                                << u"0\t0.1\n0\t0.2"_s;
     QTest::newRow("lower cell empty") << u"0,3=0.5"_s << QList{range(0, 3, 1, 3)} << u"0.5"_s;
     QTest::newRow("only empty cells") << QString() << QList{range(0, 3, 1, 3)} << QString();
-    QTest::newRow("empty cell inside a line") << u"0,0=a;0,2=c"_s << QList{range(0, 0, 0, 2)}
-                                              << u"a\t\tc"_s;
+    QTest::newRow("empty cell inside a line")
+        << u"0,0=a;0,2=c"_s << QList{range(0, 0, 0, 2)} << u"a\t\tc"_s;
     QTest::newRow("two ranges in the table's order")
         << u"0,0=a;0,1=b;0,4=e;1,4=f"_s << QList{range(0, 0, 0, 1), range(0, 4, 1, 4)}
         << u"a\tb\ne\nf"_s;
@@ -182,20 +182,19 @@ void TestFigTable::paste_data()
     QStringList wide;
     for (int c = 0; c < 20; ++c)
         wide << u"0,%1=%2"_s.arg(c).arg(c) << u"1,%1=%2"_s.arg(c).arg(c + 100);
-    QTest::newRow("two lines of 20") << numbers(20) + u'\n' + numbers(20, 100) << 0 << 0
-                                     << wide.join(u';') << 21;
+    QTest::newRow("two lines of 20")
+        << numbers(20) + u'\n' + numbers(20, 100) << 0 << 0 << wide.join(u';') << 21;
     QTest::newRow("one line into row 1") << u"0.7\t0.8"_s << 1 << 0 << u"1,0=0.7;1,1=0.8"_s << 14;
     QTest::newRow("trailing line feed") << u"0.1\t0.2\n"_s << 0 << 0 << u"0,0=0.1;0,1=0.2"_s << 14;
-    QTest::newRow("carriage returns kept")
-        << u"0.1\t0.2\r\n0.8\t0.9\r\n"_s << 0 << 0 << u"0,0=0.1;0,1=0.2\r;1,0=0.8;1,1=0.9\r"_s
-        << 14;
-    QTest::newRow("empty cell between tabs") << u"0.1\t\t0.3"_s << 0 << 0
-                                             << u"0,0=0.1;0,1=;0,2=0.3"_s << 14;
+    QTest::newRow("carriage returns kept") << u"0.1\t0.2\r\n0.8\t0.9\r\n"_s << 0 << 0
+                                           << u"0,0=0.1;0,1=0.2\r;1,0=0.8;1,1=0.9\r"_s << 14;
+    QTest::newRow("empty cell between tabs")
+        << u"0.1\t\t0.3"_s << 0 << 0 << u"0,0=0.1;0,1=;0,2=0.3"_s << 14;
     QTest::newRow("blank line keeps its row") << u"\t\t\n0.4"_s << 0 << 0 << u"1,0=0.4"_s << 14;
-    QTest::newRow("trailing tab at the edge") << u"0.1\t0.2\t"_s << 0 << 12
-                                              << u"0,12=0.1;0,13=0.2;0,14="_s << 15;
-    QTest::newRow("gap at the edge") << u"0.1\t\t0.3"_s << 0 << 12
-                                     << u"0,12=0.1;0,13=;0,14=0.3"_s << 16;
+    QTest::newRow("trailing tab at the edge")
+        << u"0.1\t0.2\t"_s << 0 << 12 << u"0,12=0.1;0,13=0.2;0,14="_s << 15;
+    QTest::newRow("gap at the edge")
+        << u"0.1\t\t0.3"_s << 0 << 12 << u"0,12=0.1;0,13=;0,14=0.3"_s << 16;
     // Two columns copied from a spreadsheet (x | y, one point a line): the
     // pairs go in as columns from the current one, the line ends dropped.
     QTest::newRow("spreadsheet columns")
@@ -204,9 +203,8 @@ void TestFigTable::paste_data()
     QTest::newRow("spreadsheet columns into the last")
         << u"0.1\t0.2\n0.3\t0.4\n0.5\t0.6"_s << 0 << 12
         << u"0,12=0.1;1,12=0.2;0,13=0.3;1,13=0.4;0,14=0.5;1,14=0.6"_s << 16;
-    QTest::newRow("pairs with a blank line between") << u"0.1\t0.2\n\n0.3\t0.4"_s << 0 << 0
-                                                     << u"0,0=0.1;1,0=0.2;0,1=0.3;1,1=0.4"_s
-                                                     << 14;
+    QTest::newRow("pairs with a blank line between")
+        << u"0.1\t0.2\n\n0.3\t0.4"_s << 0 << 0 << u"0,0=0.1;1,0=0.2;0,1=0.3;1,1=0.4"_s << 14;
 }
 
 void TestFigTable::paste()
@@ -245,12 +243,15 @@ void TestFigTable::pasteRefused_data()
 
     QTest::newRow("three lines") << u"0.1\t0.2\t0.3\n0.4\t0.5\t0.6\n0.7\t0.8\t0.9"_s << 0
                                  << u"\n......❌粘贴失败：剪贴板有3行数据，表格只有x、y两行......"_s;
-    QTest::newRow("two lines into row 1") << u"0.1\t0.2\n0.3\t0.4"_s << 1
-                                          << u"\n......❌粘贴失败：剪贴板有2行数据，表格只有x、y两行......"_s;
-    QTest::newRow("pairs into row 1") << u"0.1\t0.2\n0.3\t0.4\n0.5\t0.6"_s << 1
-                                      << u"\n......❌粘贴失败：剪贴板有3行数据，表格只有x、y两行......"_s;
-    QTest::newRow("a blank line pushes one below") << u"0.1\t0.2\t0.3\n\n0.4"_s << 0
-                                                   << u"\n......❌粘贴失败：剪贴板有2行数据，表格只有x、y两行......"_s;
+    QTest::newRow("two lines into row 1")
+        << u"0.1\t0.2\n0.3\t0.4"_s << 1
+        << u"\n......❌粘贴失败：剪贴板有2行数据，表格只有x、y两行......"_s;
+    QTest::newRow("pairs into row 1")
+        << u"0.1\t0.2\n0.3\t0.4\n0.5\t0.6"_s << 1
+        << u"\n......❌粘贴失败：剪贴板有3行数据，表格只有x、y两行......"_s;
+    QTest::newRow("a blank line pushes one below")
+        << u"0.1\t0.2\t0.3\n\n0.4"_s << 0
+        << u"\n......❌粘贴失败：剪贴板有2行数据，表格只有x、y两行......"_s;
     QTest::newRow("2001 cells") << numbers(2001) << 0
                                 << u"\n......❌粘贴失败：数据点过多：最多2000个......"_s;
     QTest::newRow("2001 pairs") << u"0.1\t0.2\n"_s.repeated(2001) << 0
@@ -400,8 +401,8 @@ void TestFigTable::keys_data()
     QTest::newRow("Shift+Delete") << int(Qt::Key_Delete) << int(Qt::ShiftModifier) << u",b|x"_s
                                   << 1;
     QTest::newRow("Backspace") << int(Qt::Key_Backspace) << none << u",b|x"_s << 1;
-    QTest::newRow("Ctrl+Backspace") << int(Qt::Key_Backspace) << int(Qt::ControlModifier)
-                                    << u",b|x"_s << 1;
+    QTest::newRow("Ctrl+Backspace")
+        << int(Qt::Key_Backspace) << int(Qt::ControlModifier) << u",b|x"_s << 1;
     QTest::newRow("Ctrl+Shift+V") << int(Qt::Key_V) << int(Qt::ControlModifier | Qt::ShiftModifier)
                                   << u"a,b|x"_s << 0;
 }

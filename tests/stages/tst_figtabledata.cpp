@@ -92,22 +92,24 @@ void TestFigTableData::edgeColumns_data()
     QTest::addColumn<FigTableRows>("processed");
 
     QTest::newRow("blank column between points")
-        << FigTableRows{row(u"0.1|~|0.5|0.9"_s) + empties(10), row(u"0.25|~|0.7|0.96"_s) + empties(10)}
+        << FigTableRows{row(u"0.1|~|0.5|0.9"_s) + empties(10),
+                        row(u"0.25|~|0.7|0.96"_s) + empties(10)}
         << rows(u"0.1|~|0.5|0.9"_s, u"0.25|~|0.7|0.96"_s);
     QTest::newRow("blank columns before and after")
         << FigTableRows{row(u"~|~|0|0.4|1"_s) + empties(9), row(u"~|·|0|0.6|1"_s) + empties(9)}
         << rows(u"0|0.4|1"_s, u"0|0.6|1"_s);
     QTest::newRow("one row shorter") << rows(u"0|0.3|0.6|1|~"_s, u"0|0.45|0.8|~|~"_s)
                                      << rows(u"0|0.3|0.6|1"_s, u"0|0.45|0.8|~"_s);
-    QTest::newRow("one row blank") << rows(u"0.2|0.5|~"_s, u"~|~|~"_s) << rows(u"0.2|0.5"_s, u"~|~"_s);
+    QTest::newRow("one row blank")
+        << rows(u"0.2|0.5|~"_s, u"~|~|~"_s) << rows(u"0.2|0.5"_s, u"~|~"_s);
     QTest::newRow("a single cell") << rows(u"~|7|~"_s, u"~|~|~"_s) << rows(u"7"_s, u"~"_s);
     QTest::newRow("all blank") << rows(u"·|\t|\u3000"_s, u"~|~|~"_s) << FigTableRows{};
     QTest::newRow("no rows") << FigTableRows{} << FigTableRows{};
     QTest::newRow("no columns") << FigTableRows{{}, {}} << FigTableRows{};
-    QTest::newRow("texts not trimmed") << rows(u"0|·0.5·|1"_s, u"0|\t|1"_s)
-                                       << rows(u"0|·0.5·|1"_s, u"0|\t|1"_s);
-    QTest::newRow("a zero-width space is content") << rows(u"0|1|~|\u200b"_s, u"0|1|~|~"_s)
-                                                   << rows(u"0|1|~|\u200b"_s, u"0|1|~|~"_s);
+    QTest::newRow("texts not trimmed")
+        << rows(u"0|·0.5·|1"_s, u"0|\t|1"_s) << rows(u"0|·0.5·|1"_s, u"0|\t|1"_s);
+    QTest::newRow("a zero-width space is content")
+        << rows(u"0|1|~|\u200b"_s, u"0|1|~|~"_s) << rows(u"0|1|~|\u200b"_s, u"0|1|~|~"_s);
 }
 
 void TestFigTableData::edgeColumns()
@@ -125,37 +127,35 @@ void TestFigTableData::endPoints_data()
     QTest::newRow("rising, no end points")
         << rows(u"0.1|0.3|0.6|0.9"_s, u"0.25|0.55|0.8|0.96"_s)
         << rows(u"0|0.1|0.3|0.6|0.9|1"_s, u"0|0.25|0.55|0.8|0.96|1"_s);
-    QTest::newRow("end points in other forms") << rows(u"0.0|0.4|1"_s, u"0|0.62|1.00"_s)
-                                               << rows(u"0.0|0.4|1"_s, u"0|0.62|1.00"_s);
-    QTest::newRow("upper end missing") << rows(u"0|0.4|0.8"_s, u"0|0.6|0.9"_s)
-                                       << rows(u"0|0.4|0.8|1"_s, u"0|0.6|0.9|1"_s);
+    QTest::newRow("end points in other forms")
+        << rows(u"0.0|0.4|1"_s, u"0|0.62|1.00"_s) << rows(u"0.0|0.4|1"_s, u"0|0.62|1.00"_s);
+    QTest::newRow("upper end missing")
+        << rows(u"0|0.4|0.8"_s, u"0|0.6|0.9"_s) << rows(u"0|0.4|0.8|1"_s, u"0|0.6|0.9|1"_s);
     QTest::newRow("one row at the end value") << rows(u"0|0.2|0.5"_s, u"0.05|0.4|0.7"_s)
                                               << rows(u"0|0|0.2|0.5|1"_s, u"0|0.05|0.4|0.7|1"_s);
     QTest::newRow("falling") << rows(u"0.9|0.6|0.3"_s, u"0.96|0.8|0.55"_s)
                              << rows(u"1|0.9|0.6|0.3|0"_s, u"1|0.96|0.8|0.55|0"_s);
-    QTest::newRow("falling with end points") << rows(u"1|0.5|0"_s, u"1|0.7|0"_s)
-                                             << rows(u"1|0.5|0"_s, u"1|0.7|0"_s);
-    QTest::newRow("opposite directions") << rows(u"0.1|0.3|0.6"_s, u"0.8|0.5|0.2"_s)
-                                         << rows(u"0.1|0.3|0.6"_s, u"0.8|0.5|0.2"_s);
+    QTest::newRow("falling with end points")
+        << rows(u"1|0.5|0"_s, u"1|0.7|0"_s) << rows(u"1|0.5|0"_s, u"1|0.7|0"_s);
+    QTest::newRow("opposite directions")
+        << rows(u"0.1|0.3|0.6"_s, u"0.8|0.5|0.2"_s) << rows(u"0.1|0.3|0.6"_s, u"0.8|0.5|0.2"_s);
     QTest::newRow("turn after the third cell")
         << rows(u"0.1|0.3|0.6|0.5"_s, u"0.25|0.55|0.8|0.7"_s)
         << rows(u"0|0.1|0.3|0.6|0.5|1"_s, u"0|0.25|0.55|0.8|0.7|1"_s);
-    QTest::newRow("repeated value") << rows(u"0.2|0.20|0.5"_s, u"0.3|0.4|0.6"_s)
-                                    << rows(u"0.2|0.20|0.5"_s, u"0.3|0.4|0.6"_s);
-    QTest::newRow("blank cell passed over") << rows(u"0.1|~|0.3"_s, u"0.2|~|0.5"_s)
-                                            << rows(u"0|0.1|~|0.3|1"_s, u"0|0.2|~|0.5|1"_s);
-    QTest::newRow("no row with two numbers") << rows(u"a|~|b"_s, u"~|c|~"_s)
-                                             << rows(u"0|a|~|b|1"_s, u"0|~|c|~|1"_s);
+    QTest::newRow("repeated value")
+        << rows(u"0.2|0.20|0.5"_s, u"0.3|0.4|0.6"_s) << rows(u"0.2|0.20|0.5"_s, u"0.3|0.4|0.6"_s);
+    QTest::newRow("blank cell passed over")
+        << rows(u"0.1|~|0.3"_s, u"0.2|~|0.5"_s) << rows(u"0|0.1|~|0.3|1"_s, u"0|0.2|~|0.5|1"_s);
+    QTest::newRow("no row with two numbers")
+        << rows(u"a|~|b"_s, u"~|c|~"_s) << rows(u"0|a|~|b|1"_s, u"0|~|c|~|1"_s);
     QTest::newRow("one row") << FigTableRows{row(u"0.1|0.2|0.3"_s)}
                              << FigTableRows{row(u"0.1|0.2|0.3"_s)};
-    QTest::newRow("third row falls") << FigTableRows{row(u"0.1|0.2|0.3"_s), row(u"0.2|0.3|0.4"_s),
-                                                     row(u"0.9|0.5|0.1"_s)}
-                                     << FigTableRows{row(u"0.1|0.2|0.3"_s), row(u"0.2|0.3|0.4"_s),
-                                                     row(u"0.9|0.5|0.1"_s)};
+    QTest::newRow("third row falls")
+        << FigTableRows{row(u"0.1|0.2|0.3"_s), row(u"0.2|0.3|0.4"_s), row(u"0.9|0.5|0.1"_s)}
+        << FigTableRows{row(u"0.1|0.2|0.3"_s), row(u"0.2|0.3|0.4"_s), row(u"0.9|0.5|0.1"_s)};
     QTest::newRow("third row completed never")
         << FigTableRows{row(u"0.1|0.2|0.3"_s), row(u"0.2|0.3|0.4"_s), row(u"0.3|0.4|0.5"_s)}
-        << FigTableRows{row(u"0|0.1|0.2|0.3|1"_s), row(u"0|0.2|0.3|0.4|1"_s),
-                        row(u"0.3|0.4|0.5"_s)};
+        << FigTableRows{row(u"0|0.1|0.2|0.3|1"_s), row(u"0|0.2|0.3|0.4|1"_s), row(u"0.3|0.4|0.5"_s)};
 }
 
 void TestFigTableData::endPoints()
@@ -200,14 +200,14 @@ void TestFigTableData::points_data()
         << FigTableRows{row(u"0|1"_s), row(u"0|1"_s), row(u"5|5"_s)} << EquilData{{0, 0}, {1, 1}};
     QTest::newRow("rows of 5 and 3") << rows(u"0|0.2|0.4|0.6|0.8"_s, u"0|0.3|0.5"_s)
                                      << EquilData{{0, 0}, {0.2, 0.3}, {0.4, 0.5}};
-    QTest::newRow("a cell not a number") << rows(u"0|0.2|x|0.6"_s, u"0|0.3|0.5|0.7"_s)
-                                         << EquilData{{0, 0}, {0.2, 0.3}, {0.6, 0.7}};
-    QTest::newRow("blanks around a number") << rows(u"·0.25\t"_s, u"\u30000.5"_s)
-                                            << EquilData{{0.25, 0.5}};
-    QTest::newRow("falling stays falling") << rows(u"1|0.5|0"_s, u"1|0.7|0"_s)
-                                           << EquilData{{1, 1}, {0.5, 0.7}, {0, 0}};
-    QTest::newRow("non-finite words are no numbers") << rows(u"nan|inf|0.5"_s, u"nan|inf|0.6"_s)
-                                                     << EquilData{{0.5, 0.6}};
+    QTest::newRow("a cell not a number")
+        << rows(u"0|0.2|x|0.6"_s, u"0|0.3|0.5|0.7"_s) << EquilData{{0, 0}, {0.2, 0.3}, {0.6, 0.7}};
+    QTest::newRow("blanks around a number")
+        << rows(u"·0.25\t"_s, u"\u30000.5"_s) << EquilData{{0.25, 0.5}};
+    QTest::newRow("falling stays falling")
+        << rows(u"1|0.5|0"_s, u"1|0.7|0"_s) << EquilData{{1, 1}, {0.5, 0.7}, {0, 0}};
+    QTest::newRow("non-finite words are no numbers")
+        << rows(u"nan|inf|0.5"_s, u"nan|inf|0.6"_s) << EquilData{{0.5, 0.6}};
 }
 
 void TestFigTableData::points()

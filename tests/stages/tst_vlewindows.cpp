@@ -2,8 +2,8 @@
 // The two VLE windows on the graphical page: the built-in system choice and
 // the Excel import, with the file dialog and the message boxes answered by
 // the test, and the page's log read back.
-#include "support/hostileworkbooks.h"
 #include "figpagesupport.h"
+#include "support/hostileworkbooks.h"
 
 #include "common/log.h"
 #include "stages/check/vledata.h"

@@ -99,16 +99,14 @@ double FigCalSolution::fig_cal_y_from_strip_eq(double current_x) const
     return round18(product + strip_b);
 }
 
-std::optional<double>
-FigCalSolution::fig_cal_x_from_phase_equilibrium_curve(const EquilData &equil_data,
-                                                       double current_y)
+std::optional<double> FigCalSolution::fig_cal_x_from_phase_equilibrium_curve(
+    const EquilData &equil_data, double current_y)
 {
     return interpolate(equil_data, current_y, pointY, pointX);
 }
 
-std::optional<double>
-FigCalSolution::fig_cal_y_from_phase_equilibrium_curve(const EquilData &equil_data,
-                                                       double current_x)
+std::optional<double> FigCalSolution::fig_cal_y_from_phase_equilibrium_curve(
+    const EquilData &equil_data, double current_x)
 {
     return interpolate(equil_data, current_x, pointX, pointY);
 }
@@ -138,8 +136,8 @@ std::optional<int> FigCalSolution::fig_cal()
             }
             const double y_current = rectifying ? fig_cal_y_from_distill_eq(x_current)
                                                 : fig_cal_y_from_strip_eq(x_current);
-            const std::optional<double> x_next
-                = fig_cal_x_from_phase_equilibrium_curve(equil_data, y_current);
+            const std::optional<double> x_next = fig_cal_x_from_phase_equilibrium_curve(equil_data,
+                                                                                        y_current);
             if (!x_next) {
                 m_failure = QStringLiteral("第%1块板的操作线y值超出相平衡数据范围").arg(steps + 1);
                 return false;

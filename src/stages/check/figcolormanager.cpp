@@ -55,17 +55,28 @@ const std::vector<std::pair<QString, FigColorScheme>> &FigColorManager::builtInS
 {
     static const std::vector<std::pair<QString, FigColorScheme>> schemes{
         {u"default"_s,
-         {{u"equilibrium_curve"_s, 1}, {u"distill_line"_s, 3}, {u"strip_line"_s, 4},
+         {{u"equilibrium_curve"_s, 1},
+          {u"distill_line"_s, 3},
+          {u"strip_line"_s, 4},
           {u"step_lines"_s, 2}}},
         {u"warm"_s,
-         {{u"equilibrium_curve"_s, 1}, {u"diagonal_line"_s, 2}, {u"distill_line"_s, 6},
-          {u"strip_line"_s, 1}, {u"step_lines"_s, 2}}},
+         {{u"equilibrium_curve"_s, 1},
+          {u"diagonal_line"_s, 2},
+          {u"distill_line"_s, 6},
+          {u"strip_line"_s, 1},
+          {u"step_lines"_s, 2}}},
         {u"cool"_s,
-         {{u"equilibrium_curve"_s, 5}, {u"diagonal_line"_s, 4}, {u"distill_line"_s, 5},
-          {u"strip_line"_s, 6}, {u"step_lines"_s, 4}}},
+         {{u"equilibrium_curve"_s, 5},
+          {u"diagonal_line"_s, 4},
+          {u"distill_line"_s, 5},
+          {u"strip_line"_s, 6},
+          {u"step_lines"_s, 4}}},
         {u"contrast"_s,
-         {{u"equilibrium_curve"_s, 1}, {u"diagonal_line"_s, 7}, {u"distill_line"_s, 5},
-          {u"strip_line"_s, 2}, {u"step_lines"_s, 6}}},
+         {{u"equilibrium_curve"_s, 1},
+          {u"diagonal_line"_s, 7},
+          {u"distill_line"_s, 5},
+          {u"strip_line"_s, 2},
+          {u"step_lines"_s, 6}}},
     };
     return schemes;
 }
@@ -164,10 +175,10 @@ bool FigColorManager::auto_select_scheme(const QString &condition)
     std::array<int, 6> colors = rotation;
     std::shuffle(colors.begin(), colors.end(), *QRandomGenerator::global());
     addSchemeLocked(u"auto_colorful"_s, {{u"equilibrium_curve"_s, colors[0]},
-                                          {u"diagonal_line"_s, colors[1]},
-                                          {u"distill_line"_s, colors[2]},
-                                          {u"strip_line"_s, colors[3]},
-                                          {u"step_lines"_s, colors[4]}});
+                                         {u"diagonal_line"_s, colors[1]},
+                                         {u"distill_line"_s, colors[2]},
+                                         {u"strip_line"_s, colors[3]},
+                                         {u"step_lines"_s, colors[4]}});
     return setSchemeLocked(u"auto_colorful"_s);
 }
 

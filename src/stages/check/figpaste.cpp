@@ -20,7 +20,8 @@ qsizetype utf8Size(const QString &text)
             bytes += 1;
         else if (u < 0x800)
             bytes += 2;
-        else if (QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(text.at(i + 1).unicode())) {
+        else if (QChar::isHighSurrogate(u) && i + 1 < n
+                 && QChar::isLowSurrogate(text.at(i + 1).unicode())) {
             bytes += 4;
             ++i;
         } else

@@ -11,8 +11,9 @@ QString figResultText(int distill_stages, int strip_stages)
 {
     const long long D = distill_stages;
     const long long S = strip_stages;
-    return QStringLiteral("\n......✅图解完成！......\n") + QStringLiteral("理论板数(不包括再沸器)：")
-           + QString::number(D + S) + QStringLiteral("块,其中精馏段：") + QString::number(D)
+    return QStringLiteral("\n......✅图解完成！......\n")
+           + QStringLiteral("理论板数(不包括再沸器)：") + QString::number(D + S)
+           + QStringLiteral("块,其中精馏段：") + QString::number(D)
            + QStringLiteral("块,提馏段(包括进料板、不包括再沸器)：") + QString::number(S)
            + QStringLiteral("块;进料板在第") + QString::number(D + 1) + QStringLiteral("块");
 }
@@ -25,9 +26,9 @@ QString figListHeader()
 QString figStageLine(int c, qsizetype count, int distill_stages, const FigPoint &step)
 {
     const QString s = subscriptDigits(c);
-    const QString pair = QStringLiteral(",(x") + s + QStringLiteral(",y") + s + QStringLiteral(")=(")
-                         + roundedText(step.x, 4) + QLatin1Char(',') + roundedText(step.y, 4)
-                         + QStringLiteral(")\n");
+    const QString pair = QStringLiteral(",(x") + s + QStringLiteral(",y") + s
+                         + QStringLiteral(")=(") + roundedText(step.x, 4) + QLatin1Char(',')
+                         + roundedText(step.y, 4) + QStringLiteral(")\n");
     if (c == count)
         return QStringLiteral("再沸器出口") + pair;
     if (qsizetype(c) == qsizetype(distill_stages) + 1)

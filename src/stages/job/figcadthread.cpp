@@ -101,8 +101,7 @@ void FigCADThread::fail(const QString &reason)
     m_failureReason = reason.isEmpty() ? QStringLiteral("未知错误") : reason;
 }
 
-bool FigCADThread::fig_draw(const FigDrawing &fig_solution, const QString &fig_path,
-                            bool if_print)
+bool FigCADThread::fig_draw(const FigDrawing &fig_solution, const QString &fig_path, bool if_print)
 {
     const log::Logger &logger = figLogger();
     // Every document of this application is closed, unsaved, when it goes.

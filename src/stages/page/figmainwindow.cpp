@@ -184,7 +184,8 @@ void FigMainWindow::setup_shortcuts()
     auto shortcut = [this, table](const char *keys, const char *name, void (FigMainWindow::*op)()) {
         auto *s = new QShortcut(QKeySequence(QString::fromLatin1(keys)), table);
         s->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(s, &QShortcut::activated, this, [this, name, op] { guarded(name, [&] { (this->*op)(); }); });
+        connect(s, &QShortcut::activated, this,
+                [this, name, op] { guarded(name, [&] { (this->*op)(); }); });
     };
     shortcut("Ctrl+V", "paste_from_clipboard", &FigMainWindow::paste_from_clipboard);
     shortcut("Ctrl+C", "copy_selected_cells", &FigMainWindow::copy_selected_cells);
@@ -428,9 +429,12 @@ bool FigMainWindow::is_number(const QString &s)
 bool FigMainWindow::check_data()
 {
     const Ui::fig_stage_ui &ui = *m_ui;
-    const FigInputTexts fields{ui.fig_lineEdit_XD_LK->text(),       ui.fig_lineEdit_XW_LK->text(),
-                               ui.fig_lineEdit_distill_k->text(),   ui.fig_lineEdit_distill_b->text(),
-                               ui.fig_lineEdit_stripping_k->text(), ui.fig_lineEdit_stripping_b->text()};
+    const FigInputTexts fields{ui.fig_lineEdit_XD_LK->text(),
+                               ui.fig_lineEdit_XW_LK->text(),
+                               ui.fig_lineEdit_distill_k->text(),
+                               ui.fig_lineEdit_distill_b->text(),
+                               ui.fig_lineEdit_stripping_k->text(),
+                               ui.fig_lineEdit_stripping_b->text()};
     FigCheckResult result = checkFigData(fields, get_table_raw_data());
     if (result.equalibru_data)
         m_equalibru_data = std::move(result.equalibru_data);
@@ -513,20 +517,20 @@ void FigMainWindow::on_cal_start()
 
 void FigMainWindow::choose_fig_save_path()
 {
-    m_fig_path = m_dialogs.saveFile ? m_dialogs.saveFile(m_ui->centralwidget->window(),
-                                                         figSaveCaption, figDrawingFileName,
-                                                         figDrawingFilter)
-                                    : QString();
+    m_fig_path = m_dialogs.saveFile
+                     ? m_dialogs.saveFile(m_ui->centralwidget->window(), figSaveCaption,
+                                          figDrawingFileName, figDrawingFilter)
+                     : QString();
     append(board::statusLine(board::note, m_fig_path->isEmpty() ? QStringLiteral("取消选择保存位置")
                                                                 : QStringLiteral("选择完成")));
 }
 
 void FigMainWindow::choose_docx_save_path()
 {
-    m_docx_path = m_dialogs.saveFile ? m_dialogs.saveFile(m_ui->centralwidget->window(),
-                                                          figSaveCaption, figReportFileName,
-                                                          figReportFilter)
-                                     : QString();
+    m_docx_path = m_dialogs.saveFile
+                      ? m_dialogs.saveFile(m_ui->centralwidget->window(), figSaveCaption,
+                                           figReportFileName, figReportFilter)
+                      : QString();
     append(board::statusLine(board::note, m_docx_path->isEmpty() ? QStringLiteral("取消选择保存位置")
                                                                  : QStringLiteral("选择完成")));
 }
@@ -558,8 +562,8 @@ void FigMainWindow::on_pdf_start()
 
 void FigMainWindow::on_pdf_timeout()
 {
-    append(board::statusLine(board::note,
-                             QStringLiteral("PDF输出超时，可能未成功生成，请稍后再试")));
+    append(
+        board::statusLine(board::note, QStringLiteral("PDF输出超时，可能未成功生成，请稍后再试")));
 }
 
 void FigMainWindow::on_figcad_success(const QString &pdfFailure)
@@ -587,8 +591,8 @@ void FigMainWindow::on_figcad_success(const QString &pdfFailure)
 
 void FigMainWindow::on_figcad_failed(const QString &reason)
 {
-    append(QStringLiteral("......❌图解失败：") + (reason.isEmpty() ? QStringLiteral("未知错误") : reason)
-           + QStringLiteral("......"));
+    append(QStringLiteral("......❌图解失败：")
+           + (reason.isEmpty() ? QStringLiteral("未知错误") : reason) + QStringLiteral("......"));
     set_btn_is_disable(0);
     emit figJobFinished(false);
 }
