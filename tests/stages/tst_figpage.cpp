@@ -16,6 +16,7 @@
 #include "common/log.h"
 
 #include "support/artifacts.h"
+#include "support/boardtext.h"
 #include "support/census.h"
 #include "support/ezdxf.h"
 #include "support/recordingopener.h"
@@ -28,12 +29,12 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QtTest>
 
 using namespace kolmira::stages;
 using namespace kolmira::stages::test;
+using kolmira::test::withTimesMarked;
 using namespace Qt::StringLiterals;
 namespace cad = kolmira::cad;
 
@@ -43,26 +44,16 @@ const QString exampleFields = u"0.9|0.1|0.6|0.36|1.5|-0.05"_s;
 const QStringList exampleX{u"0.2"_s, u"0.4"_s, u"0.6"_s, u"0.8"_s};
 const QStringList exampleY{u"0.4"_s, u"0.62"_s, u"0.78"_s, u"0.9"_s};
 
-// The board with every time stamp written as "<t>".
-QString unstamped(const QString &board)
-{
-    static const QRegularExpression stamp(
-        uR"([A-Z][a-z]{2} [A-Z][a-z]{2} [ \d]\d \d\d:\d\d:\d\d \d{4})"_s);
-    QString out = board;
-    out.replace(stamp, u"<t>"_s);
-    return out;
-}
-
 // The texts appended one by one, as the board shows them.
 QString lines(const QStringList &appended)
 {
     return appended.join(u'\n');
 }
 
-const QString checkPassed = u"<t>\n......✅数据检查通过......"_s;
+const QString checkPassed = u"<time>\n......✅数据检查通过......"_s;
 const QString chosen = u"\n......ℹ️选择完成......"_s;
 const QString cancelled = u"\n......ℹ️取消选择保存位置......"_s;
-const QString started = u"<t>\n......ℹ️开始图解，请勿进行其他操作......"_s;
+const QString started = u"<time>\n......ℹ️开始图解，请勿进行其他操作......"_s;
 
 } // namespace
 
@@ -218,9 +209,9 @@ void TestFigPage::failedCheck()
 {
     m_page->fill(u"0.95||0.6|0.36|1.5|-0.05"_s, {}, {});
     QVERIFY(calculate(false));
-    QCOMPARE(unstamped(m_page->board()),
-             u"<t>\nℹ️数据检查完成，存在以下问题：\n    ❌1.塔底组成xw中含有非数字(或空)\n"
-             "    ❌2.VLE数据为空白，请填入\n\n<t>\n......❌数据检查不通过，无法计算......"_s);
+    QCOMPARE(withTimesMarked(m_page->board()),
+             u"<time>\nℹ️数据检查完成，存在以下问题：\n    ❌1.塔底组成xw中含有非数字(或空)\n"
+             "    ❌2.VLE数据为空白，请填入\n\n<time>\n......❌数据检查不通过，无法计算......"_s);
     QVERIFY(m_page->calls.isEmpty());
     QVERIFY(!m_page->page.fig_path());
     QVERIFY(!m_page->page.calsloution());
@@ -233,7 +224,7 @@ void TestFigPage::cancelledDialog()
 {
     m_page->fill(exampleFields, exampleX, exampleY);
     QVERIFY(calculate(false));
-    QCOMPARE(unstamped(m_page->board()),
+    QCOMPARE(withTimesMarked(m_page->board()),
              lines({checkPassed, cancelled, u"\n......ℹ️取消绘制......"_s}));
     QCOMPARE(m_page->page.fig_path(), std::optional(QString()));
     QVERIFY(!m_page->page.calsloution());
@@ -260,9 +251,9 @@ void TestFigPage::calculation()
     QCOMPARE(s->distribution.count(u'\n'), 11);
     QVERIFY(s->distribution.contains(u"理论塔板6(进料板),(x₆,y₆)=(0.4266,0.6412)\n"_s));
     QVERIFY(s->distribution.endsWith(u"再沸器出口,(x₁₁,y₁₁)=(0.0683,0.1366)\n"_s));
-    QCOMPARE(unstamped(m_page->board()),
+    QCOMPARE(withTimesMarked(m_page->board()),
              lines({checkPassed, chosen, started,
-                    u"<t>\n......✅图解完成！......\n理论板数(不包括再沸器)：10块,其中精馏段：5块,"
+                    u"<time>\n......✅图解完成！......\n理论板数(不包括再沸器)：10块,其中精馏段：5块,"
                     "提馏段(包括进料板、不包括再沸器)：5块;进料板在第6块"_s,
                     u"\n塔板分布如下：\n"_s, s->distribution}));
     QCOMPARE(m_busyAtLines, (QList<int>{0, 0, 0, 0, 0, 0}));
@@ -278,7 +269,7 @@ void TestFigPage::steppingFails()
     m_page->fill(u"0.9|0.05|0.6|0.36|2|-0.25"_s, exampleX, exampleY);
     m_page->answers << path(u"a.dxf"_s);
     QVERIFY(calculate(false));
-    QCOMPARE(unstamped(m_page->board()),
+    QCOMPARE(withTimesMarked(m_page->board()),
              lines({checkPassed, chosen,
                     u"\n......❌图解失败：第11块板的操作线y值超出相平衡数据范围......"_s}));
     QCOMPARE(m_page->actionsEnabled(), 1);
@@ -293,7 +284,7 @@ void TestFigPage::jobFails()
     m_page->fill(exampleFields, exampleX, exampleY);
     m_page->answers << path(u"a.dxf"_s);
     QVERIFY(calculate());
-    QCOMPARE(unstamped(m_page->board()),
+    QCOMPARE(withTimesMarked(m_page->board()),
              lines({checkPassed, chosen, started,
                     u"......❌图解失败：模板文件不存在: "_s + figTemplatePath() + u"......"_s}));
     QCOMPARE(m_page->actionsEnabled(), 1);
@@ -308,7 +299,7 @@ void TestFigPage::pdfFails()
     m_page->ui().fig_checkBox_output_pdf->setChecked(true);
     m_page->answers << path(u"a.dxf"_s);
     QVERIFY(calculate());
-    const QString board = unstamped(m_page->board());
+    const QString board = withTimesMarked(m_page->board());
     const qsizetype pdfStart = board.indexOf(
         u"\n......ℹ️开始输出PDF，请勿进行其他操作......"_s);
     const qsizetype pdfFailed = board.indexOf(u"\n......❌PDF输出失败："_s);
