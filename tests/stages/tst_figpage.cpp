@@ -29,7 +29,9 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QTextBlock>
 #include <QtTest>
 
 using namespace kolmira::stages;
@@ -425,6 +427,11 @@ void TestFigPage::endToEnd()
         u"理论板数(不包括再沸器)：%1块,其中精馏段：%2块"_s.arg(s->distill_stages + s->strip_stages)
             .arg(s->distill_stages)));
     QVERIFY(board.endsWith(u"\n塔板分布如下：\n\n"_s + s->distribution));
+    // The counts in view at the top of the board, the list below them.
+    QPlainTextEdit *display = ui.fig_plainTextEdit_display;
+    const QTextBlock top = display->cursorForPosition(QPoint(2, 2)).block();
+    QCOMPARE(withTimesMarked(top.text()), u"<time>"_s);
+    QCOMPARE(top.next().text(), u"......✅图解完成！......"_s);
 
     // The drawing: audit-clean, the template's entities plus the construction.
     if (kolmira::test::ezdxfAvailable()) {
@@ -466,6 +473,8 @@ void TestFigPage::endToEnd()
     ui.fig_pushButton_savefig_data->click();
     QVERIFY(board.size() < m_page->board().size());
     QVERIFY(m_page->board().endsWith(u"\n......ℹ️塔板分布成功保存......"_s));
+    // A later line comes into view below the list.
+    QCOMPARE(display->verticalScrollBar()->value(), display->verticalScrollBar()->maximum());
     const QString docx = path(u"塔板组成分布.docx"_s);
     QString error;
     const QString read = kolmira::test::runPython(

@@ -28,7 +28,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QShortcut>
+#include <QTextBlock>
 
 namespace kolmira::stages {
 
@@ -125,7 +128,11 @@ void FigMainWindow::guarded(const char *name, Action action)
 
 void FigMainWindow::append(const QString &text)
 {
-    m_ui->fig_plainTextEdit_display->appendPlainText(text);
+    QPlainTextEdit *board = m_ui->fig_plainTextEdit_display;
+    board->appendPlainText(text);
+    // The newest line in view, also when the user has scrolled back (the
+    // stage list leaves the view at its summary).
+    board->verticalScrollBar()->setValue(board->verticalScrollBar()->maximum());
 }
 
 void FigMainWindow::ui_init()
@@ -583,10 +590,17 @@ void FigMainWindow::on_figcad_success(const QString &pdfFailure)
     if (!m_calsloution)
         return;
     FigCalSolution &s = *m_calsloution;
+    QPlainTextEdit *board = m_ui->fig_plainTextEdit_display;
+    // The first line of the result block: it opens a new paragraph.
+    const int summary = board->document()->isEmpty() ? 0 : board->blockCount();
     append(board::stamped(figResultText(s.distill_stages, s.strip_stages)));
     append(figListHeader());
     s.distribution += figStageList(s.theoretical_steps, s.distill_stages);
     append(s.distribution);
+    // The counts stay in view above a list longer than the board.
+    QTextCursor top(board->document()->findBlockByNumber(summary));
+    board->setTextCursor(top);
+    board->ensureCursorVisible();
 }
 
 void FigMainWindow::on_figcad_failed(const QString &reason)
