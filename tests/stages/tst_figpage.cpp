@@ -102,6 +102,7 @@ private slots:
     void busySwitch();
     void vleWindows();
 
+    void jobAnswers();
     void failedCheck();
     void cancelledDialog();
     void calculation();
@@ -204,6 +205,30 @@ void TestFigPage::vleWindows()
     m_page->ui().fig_pushButton_upld_vle_by_xlsx->click();
     QCOMPARE(page.vle_import_window(), import);
     import->close();
+}
+
+// The answers to the job's signals: the lines, and the end of the busy
+// state only with the last signal.
+void TestFigPage::jobAnswers()
+{
+    FigMainWindow &page = m_page->page;
+    page.set_btn_is_disable(2);
+    page.on_fig_start();
+    page.on_pdf_start();
+    page.on_pdf_timeout();
+    QCOMPARE(m_page->actionsEnabled(), 0);
+    page.on_figcad_failed(u"磁盘已满"_s);
+    QCOMPARE(m_page->actionsEnabled(), 1);
+    QCOMPARE(withTimesMarked(m_page->board()),
+             lines(
+                 {started, u"\n......ℹ️开始输出PDF，请勿进行其他操作......"_s,
+                  u"\n......ℹ️PDF输出超时，可能未成功生成，请稍后再试......"_s,
+                  u"......❌图解失败：磁盘已满......"_s}));
+    // Without a solution the success answer still ends the busy state.
+    page.set_btn_is_disable(2);
+    page.on_figcad_success(u"x"_s);
+    QCOMPARE(m_page->actionsEnabled(), 1);
+    QVERIFY(m_page->board().endsWith(u"\n\n......❌PDF输出失败：x......"_s));
 }
 
 // A failing check shows its findings, asks for no path and ends the request.
