@@ -2,6 +2,7 @@
 #include "toolpages.h"
 
 #include "condition/page/pagefactory.h"
+#include "stages/page/figpagefactory.h"
 #include "stages/page/shortcutpagefactory.h"
 #include "stages/page/theopagefactory.h"
 #include "tray/page/pagefactory.h"
@@ -14,6 +15,7 @@ std::vector<ui::PageFactory> toolPages()
         condition::makeConditionPage,
         tray::makeTrayPage,
         stages::makePlateByPlatePage,
+        stages::makeGraphicalPage,
         stages::makeShortcutPage,
     };
 }

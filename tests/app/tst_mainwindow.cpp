@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -224,6 +225,22 @@ private slots:
         QWidget *page = w.tabs->widget(at);
         QCOMPARE(page->objectName(), QStringLiteral("centralwidget"));
         QVERIFY(page->findChild<QPushButton *>(QStringLiteral("pushButton_cal")));
+        QCOMPARE(page->window(), &w);
+    }
+
+    void graphicalPageHasItsTab()
+    {
+        MainWindow w;
+        int at = -1;
+        for (int i = 0; i < w.tabs->count(); ++i)
+            if (w.kindOfTab(i) == PageKind::Graphical)
+                at = i;
+        QCOMPARE(at, 3); // after the plate-by-plate tab
+        QCOMPARE(w.tabs->tabText(at), QStringLiteral("图解求理论板"));
+        QWidget *page = w.tabs->widget(at);
+        QCOMPARE(page->objectName(), QStringLiteral("centralwidget"));
+        QVERIFY(page->findChild<QTableWidget *>(QStringLiteral("tableWidget")));
+        // The page's dialogs are parented to the main window.
         QCOMPARE(page->window(), &w);
     }
 };

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The two VLE windows on a stand-in of the graphical page: the built-in
-// system choice and the Excel import, with the file dialog and the message
-// boxes answered by the test, and the page's log read back.
+// The two VLE windows on the graphical page: the built-in system choice and
+// the Excel import, with the file dialog and the message boxes answered by
+// the test, and the page's log read back.
+#include "figpagesupport.h"
 #include "support/hostileworkbooks.h"
-#include "vlepagefixture.h"
 
 #include "common/log.h"
 #include "stages/check/vledata.h"
@@ -138,7 +138,7 @@ void TestVleWindows::initTestCase()
 
 void TestVleWindows::systemWindow()
 {
-    test::FigPageStandIn page;
+    test::FigPageForVle page;
     VLESystemSelectWindow w(&page, page.tableWidget);
     QVERIFY(!w.isVisible());
     QCOMPARE(w.parent(), &page);
@@ -190,7 +190,7 @@ void TestVleWindows::systemChoice_data()
 void TestVleWindows::systemChoice()
 {
     QFETCH(QString, name);
-    test::FigPageStandIn page;
+    test::FigPageForVle page;
     page.tableWidget->setItem(0, 3, new QTableWidgetItem(u"0.3"_s));
     VLESystemSelectWindow w(&page, page.tableWidget);
     w.show();
@@ -214,7 +214,7 @@ void TestVleWindows::systemChoice()
 
 void TestVleWindows::systemWriteAgain()
 {
-    test::FigPageStandIn page;
+    test::FigPageForVle page;
     // The user has grown the table to 30 columns of typed values.
     for (int c = 0; c < 29; ++c)
         page.tableWidget->setItem(0, c, new QTableWidgetItem(u"typed"_s));
@@ -235,7 +235,7 @@ void TestVleWindows::systemWriteAgain()
 
 void TestVleWindows::systemCancel()
 {
-    test::FigPageStandIn page;
+    test::FigPageForVle page;
     page.tableWidget->setItem(1, 2, new QTableWidgetItem(u"0.5"_s));
     const QStringList before = page.state();
     VLESystemSelectWindow w(&page, page.tableWidget);
@@ -255,7 +255,7 @@ void TestVleWindows::systemCancel()
 
 void TestVleWindows::systemNameNotInCatalogue()
 {
-    test::FigPageStandIn page;
+    test::FigPageForVle page;
     const QStringList before = page.state();
     VLESystemSelectWindow w(&page, page.tableWidget);
     w.show();
@@ -280,7 +280,7 @@ void TestVleWindows::systemWithoutTable()
 
 void TestVleWindows::importWindow()
 {
-    test::FigPageStandIn page;
+    test::FigPageForVle page;
     VLEImportWindow w(&page, page.tableWidget);
     QVERIFY(!w.isVisible());
     QCOMPARE(w.parent(), &page);
@@ -337,7 +337,7 @@ void TestVleWindows::imports()
     QFETCH(QString, y);
     QFETCH(QString, note);
 
-    test::FigPageStandIn page;
+    test::FigPageForVle page;
     page.tableWidget->setItem(0, 0, new QTableWidgetItem(u"old"_s));
     VLEImportWindow w(&page, page.tableWidget);
     Dialogs dialogs;
@@ -411,7 +411,7 @@ void TestVleWindows::refusals()
     QFETCH(QString, arrangement);
     QFETCH(QString, message);
 
-    test::FigPageStandIn page;
+    test::FigPageForVle page;
     page.tableWidget->setItem(0, 1, new QTableWidgetItem(u"0.25"_s));
     const QStringList before = page.state();
     VLEImportWindow w(&page, page.tableWidget);
@@ -440,7 +440,7 @@ void TestVleWindows::refusals()
 
 void TestVleWindows::cancelledDialog()
 {
-    test::FigPageStandIn page;
+    test::FigPageForVle page;
     const QStringList before = page.state();
     VLEImportWindow w(&page, page.tableWidget);
     Dialogs dialogs; // answers "": cancelled
@@ -458,7 +458,7 @@ void TestVleWindows::cancelledDialog()
 
 void TestVleWindows::verticalAfterClose()
 {
-    test::FigPageStandIn page;
+    test::FigPageForVle page;
     VLEImportWindow w(&page, page.tableWidget);
     w.show();
     w.ui.combobox_data_arrangement->setCurrentText(u"水平"_s);
