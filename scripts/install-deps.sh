@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-tools-dev qt6-tools-dev-tools
-  qt6-webengine-dev qt6-webchannel-dev
+  qt6-webengine-dev qt6-webchannel-dev qt6-translations-l10n
   libgl-dev libqcustomplot-dev libzip-dev zlib1g-dev pkg-config
   fonts-noto-cjk fonts-noto-color-emoji
   xvfb xauth x11-utils imagemagick

@@ -3,14 +3,30 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QRegularExpression>
 
 namespace kolmira::ui {
+
+QString defaultSuffix(const QString &filter)
+{
+    static const QRegularExpression pattern(QStringLiteral(R"(\*\.([A-Za-z0-9]+))"));
+    const QRegularExpressionMatch match = pattern.match(filter);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
 
 SaveFileDialog standardSaveFileDialog()
 {
     return [](QWidget *parent, const QString &caption, const QString &fileName,
               const QString &filter) {
-        return QFileDialog::getSaveFileName(parent, caption, fileName, filter);
+        QFileDialog dialog(parent, caption, QString(), filter);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.selectFile(fileName);
+        // A name typed without the suffix gets the filter's, before the
+        // dialog asks whether to replace an existing file of that name.
+        dialog.setDefaultSuffix(defaultSuffix(filter));
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return QString();
+        return dialog.selectedFiles().constFirst();
     };
 }
 

@@ -3,7 +3,7 @@
 //
 // A page keeps one DialogHooks and opens every file dialog and message box
 // through it; tests put answering functions in its place, so that no test
-// ever waits on a window. The standard hooks are Qt's static dialogs.
+// ever waits on a window. The standard hooks are Qt's dialogs.
 #pragma once
 
 #include <QString>
@@ -14,7 +14,9 @@ class QWidget;
 
 namespace kolmira::ui {
 
-// QFileDialog::getSaveFileName: the chosen path, or "" when cancelled.
+// A save dialog starting at fileName (a path: its folder and name): the
+// chosen path, or "" when cancelled. The standard one adds the filter's
+// suffix to a name typed without it.
 using SaveFileDialog = std::function<QString(QWidget *parent, const QString &caption,
                                              const QString &fileName, const QString &filter)>;
 
@@ -29,6 +31,9 @@ enum class MessageIcon { Information, Warning, Critical };
 // returns once the box is closed.
 using MessageBox = std::function<void(QWidget *parent, MessageIcon icon, const QString &title,
                                       const QString &text)>;
+
+// The suffix of a filter's first pattern ("dxf" of "图形文件 (*.dxf)"), or "".
+QString defaultSuffix(const QString &filter);
 
 SaveFileDialog standardSaveFileDialog();
 OpenFileDialog standardOpenFileDialog();

@@ -57,6 +57,8 @@ int runProgram(const std::function<void()> &beforeLoop, const StartCheck &startC
     static char *argv[] = {programName, nullptr};
     int argc = 1;
     QApplication app(argc, argv);
+    if (!installQtTranslation(app))
+        logger.info(QStringLiteral("未找到Qt的中文翻译（qtbase_zh_CN），系统对话框以英文显示"));
 
     ui::set_font(app);
     app.setWindowIcon(QIcon(logoPath));

@@ -3,9 +3,12 @@
 
 #include "common/log.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QStringDecoder>
+#include <QTranslator>
 
 namespace kolmira::app {
 
@@ -52,6 +55,18 @@ bool check_first_run()
     if (decoder.hasError())
         return true;
     return content != agreementAcceptedText;
+}
+
+bool installQtTranslation(QCoreApplication &app)
+{
+    auto *translator = new QTranslator(&app);
+    if (!translator->load(QStringLiteral("qtbase_zh_CN"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))
+        || !QCoreApplication::installTranslator(translator)) {
+        delete translator;
+        return false;
+    }
+    return true;
 }
 
 } // namespace kolmira::app

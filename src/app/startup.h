@@ -6,6 +6,8 @@
 
 #include <QString>
 
+class QCoreApplication;
+
 namespace kolmira::app {
 
 inline const QString logoPath = QStringLiteral("logo//main.png");
@@ -20,5 +22,11 @@ QString load_text_file(const QString &filePath);
 // True when the agreement wizard must be shown: no record, a record whose
 // content is not exactly "accepted", or a record that cannot be read.
 bool check_first_run();
+
+// Loads Qt's own Chinese catalogue ("qtbase_zh_CN" from Qt's translations
+// folder) into app, so that file dialogs, message-box buttons and system
+// error texts read in Chinese. Answers false, and changes nothing, when the
+// catalogue is not installed: the program then runs with Qt's English texts.
+bool installQtTranslation(QCoreApplication &app);
 
 } // namespace kolmira::app

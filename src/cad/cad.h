@@ -22,6 +22,8 @@
 //   MText *t = ms.addMText(p, 0, u"M1"_s); t->setHeight(130); t->setLayer(u"文本"_s);
 //   ms.addDimAligned(p1, p2, textPos);                   // active dim style
 //   ms.addDimRotated(p1, p2, linePos, angleRad)->setTextHeight(3.5);
+//   dim->setTextPosition(p);                             // kept in the DXF; a leader when off the line
+//   arrangeDimensionTexts(chain);                        // texts that do not fit step out (dimensiontext.h)
 //   MLeader *m = ms.addMLeader(arrow, landing); m->setTextString(u"1"_s); m->setTextHeight(130);
 //   BlockReference *br = ms.insertBlock(p, u"c2"_s, 50, 50, 1, 0); // CadError names a missing block
 //
@@ -88,6 +90,7 @@
 #include "application.h"
 #include "block.h"
 #include "caderror.h"
+#include "dimensiontext.h"
 #include "document.h"
 #include "entity.h"
 #include "geometry.h"

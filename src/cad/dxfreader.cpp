@@ -1373,6 +1373,8 @@ void Reader::entityDimension(Block &b)
         d->setTextOverride(unescapeMText(override));
     if (textHeight > 0.0)
         d->setTextHeight(textHeight);
+    if ((type & 128) && textMid.isFinite())
+        d->setTextPosition(textMid);
 }
 
 void Reader::entityLeader(Block &b)

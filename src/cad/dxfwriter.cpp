@@ -278,7 +278,8 @@ void Writer::allocate()
                            QByteArray("*D") + QByteArray::number(qulonglong(m_dims.size() + 1))};
                 m_dimIndex.insert(d, qsizetype(m_dims.size()));
                 m_dims.push_back(ref);
-                later += 2 + 3 + 1 + 2 + 1 + (g.hasExtension1 ? 1 : 0) + (g.hasExtension2 ? 1 : 0);
+                later += 2 + 3 + 1 + 2 + 1 + (g.hasExtension1 ? 1 : 0) + (g.hasExtension2 ? 1 : 0)
+                         + (g.hasTextLeader ? 1 : 0);
             } else if (const MLeader *m = e->as<MLeader>()) {
                 if (!m->textString().isEmpty())
                     later += 1;
@@ -841,7 +842,8 @@ void Writer::writeDimension(const Dimension &d, Handle owner)
     m_out.raw(2, ref.blockName);
     m_out.point(10, g.foot2);
     m_out.point(11, g.textMiddle);
-    m_out.integer(70, rotated ? 32 : 33);
+    // 128: the text stands where it was placed, not in its default place.
+    m_out.integer(70, (rotated ? 32 : 33) | (d.textPosition() ? 128 : 0));
     m_out.integer(71, 5);
     m_out.real(42, d.measurement());
     m_out.str(1, escapeMText(d.textOverride()));
@@ -890,6 +892,8 @@ void Writer::writeDimensionBlock(const DimRef &ref)
     if (g.hasExtension2)
         line(g.ext2Start, g.ext2End);
     line(g.foot1, g.foot2);
+    if (g.hasTextLeader)
+        line(g.textLeader[0], g.textLeader[1]);
     for (const Point3 *arrow : {g.arrow1, g.arrow2}) {
         entityHeadOn("SOLID", next(), ref.record, layer);
         m_out.raw(100, "AcDbTrace");

@@ -1091,12 +1091,43 @@ void Dimension::setTextOverride(const QString &text)
     m_textOverride = text;
 }
 
+void Dimension::setTextPosition(Point3 middle)
+{
+    checkWritable();
+    checkPoint(middle, "标注文字位置");
+    m_textPosition = middle;
+}
+
+void Dimension::resetTextPosition()
+{
+    checkWritable();
+    m_textPosition.reset();
+}
+
+double Dimension::textWidth() const
+{
+    const double s = m_style ? m_style->overallScale() : 1.0;
+    double width = 0.0;
+    for (const QString &line : measurementText().split(QLatin1Char('\n')))
+        width = std::max(width, textmetrics::lineWidth(line, textHeight() * s));
+    return width;
+}
+
+bool Dimension::textFits() const
+{
+    const DimensionGeometry g = geometry();
+    const double s = m_style ? m_style->overallScale() : 1.0;
+    const double gap = (m_style ? m_style->textGap() : 0.625) * s;
+    return textWidth() + 2.0 * gap <= distance2(g.foot1, g.foot2);
+}
+
 void Dimension::copyDimensionFrom(const Dimension &other)
 {
     copyPropertiesFrom(other);
     m_style = other.m_style;
     m_textHeight = other.m_textHeight;
     m_textOverride = other.m_textOverride;
+    m_textPosition = other.m_textPosition;
 }
 
 void Dimension::mapPoints(const Matrix2D &m)
@@ -1104,6 +1135,8 @@ void Dimension::mapPoints(const Matrix2D &m)
     m_p1 = m.map(m_p1);
     m_p2 = m.map(m_p2);
     m_line = m.map(m_line);
+    if (m_textPosition)
+        m_textPosition = m.map(*m_textPosition);
 }
 
 DimensionGeometry Dimension::geometry() const
@@ -1156,6 +1189,21 @@ DimensionGeometry Dimension::geometry() const
     const Point3 mid = (g.foot1 + g.foot2) * 0.5;
     const bool above = m_style ? m_style->textAbove() : true;
     g.textMiddle = above ? mid + up * (gap + g.textHeight / 2.0) : mid;
+    if (m_textPosition) {
+        g.textMiddle = *m_textPosition;
+        g.textMiddle.z = mid.z;
+        // A text moved off its row beside the line is tied to the line's
+        // middle by a leader that ends at the text's near edge.
+        const Point3 across = perp2(along);
+        const double off = dot2(g.textMiddle - mid, across);
+        const double row = above ? gap + g.textHeight / 2.0 : 0.0;
+        if (std::abs(off) > row + g.textHeight / 2.0) {
+            const double away = off > 0 ? 1.0 : -1.0;
+            g.hasTextLeader = true;
+            g.textLeader[0] = mid;
+            g.textLeader[1] = g.textMiddle - across * (away * (g.textHeight / 2.0 + gap / 2.0));
+        }
+    }
     g.text = measurementText();
     return g;
 }
@@ -1178,6 +1226,10 @@ Extents Dimension::extents() const
         ext.add(p);
     for (const Point3 &p : g.arrow2)
         ext.add(p);
+    if (g.hasTextLeader) {
+        ext.add(g.textLeader[0]);
+        ext.add(g.textLeader[1]);
+    }
     addTextLinesExtents(ext, layoutBlockText(g.text, g.textMiddle, g.textHeight, g.textAngle, 5),
                         g.textHeight, g.textAngle);
     return ext;
@@ -1241,6 +1293,17 @@ void MLeader::setTextString(const QString &text)
     checkWritable();
     m_text = text;
 }
+
+void MLeader::setVertices(std::vector<Point3> vertices)
+{
+    checkWritable();
+    if (vertices.size() < 2)
+        throw CadError(QStringLiteral("引线需要至少两个点，实际 %1 个").arg(vertices.size()));
+    for (const Point3 &p : vertices)
+        checkPoint(p, "引线点");
+    m_vertices = std::move(vertices);
+}
+
 void MLeader::setTextHeight(double h)
 {
     checkWritable();

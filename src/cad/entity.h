@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace kolmira::cad {
@@ -426,6 +427,10 @@ struct DimensionGeometry
     Point3 arrow1[3]; // tip, base corner, base corner (at foot1, pointing outwards)
     Point3 arrow2[3];
     Point3 textMiddle; // DXF code 11
+    // A text placed away from the dimension line is tied to the line's
+    // middle by a short leader.
+    bool hasTextLeader = false;
+    Point3 textLeader[2];
     double textHeight = 0.0;
     double textAngle = 0.0; // radians; reads left to right or bottom up
     QString text;
@@ -464,6 +469,18 @@ public:
     QString textOverride() const { return m_textOverride; }
     void setTextOverride(const QString &text);
 
+    // The middle of the text where it was placed by hand (DXF: code 11 with
+    // the user-location flag); none: centred above the dimension line. A text
+    // away from its line gets a leader to the line's middle.
+    std::optional<Point3> textPosition() const { return m_textPosition; }
+    void setTextPosition(Point3 middle);
+    void resetTextPosition();
+    // Whether the text, in its default place, fits between the extension
+    // lines with an arrow on each side.
+    bool textFits() const;
+    // The text's size on the drawing: along its base line and across it.
+    double textWidth() const;
+
     virtual Point3 measurementDirection() const = 0;
     DimensionGeometry geometry() const;
     Extents extents() const override;
@@ -482,6 +499,7 @@ protected:
     DimStyle *m_style = nullptr;
     double m_textHeight = 0.0;
     QString m_textOverride;
+    std::optional<Point3> m_textPosition;
 };
 
 // Measures |p2 − p1| along the line through both points.
@@ -538,6 +556,8 @@ public:
     const std::vector<Point3> &vertices() const { return m_vertices; }
     Point3 arrowPoint() const { return m_vertices.front(); }
     Point3 landingPoint() const { return m_vertices.back(); }
+    // At least two finite points, the arrow first; CadError otherwise.
+    void setVertices(std::vector<Point3> vertices);
     QString textString() const override { return m_text; }
     void setTextString(const QString &text) override;
     double textHeight() const { return m_textHeight; }

@@ -118,4 +118,62 @@ void Extents::addCircle(Point3 center, double r)
     add({center.x + r, center.y + r, center.z});
 }
 
+bool boxesOverlap(const Extents &a, const Extents &b, double tolerance)
+{
+    return !a.isEmpty() && !b.isEmpty() && a.min().x < b.max().x - tolerance
+           && b.min().x < a.max().x - tolerance && a.min().y < b.max().y - tolerance
+           && b.min().y < a.max().y - tolerance;
+}
+
+bool segmentCrossesBox(Point3 a, Point3 b, const Extents &box, double tolerance)
+{
+    if (box.isEmpty())
+        return false;
+    // Liang–Barsky clipping against the box shrunk by the tolerance.
+    const double lo[2] = {box.min().x + tolerance, box.min().y + tolerance};
+    const double hi[2] = {box.max().x - tolerance, box.max().y - tolerance};
+    if (lo[0] >= hi[0] || lo[1] >= hi[1])
+        return false;
+    double t0 = 0.0, t1 = 1.0;
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a.x - lo[0], hi[0] - a.x, a.y - lo[1], hi[1] - a.y};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0.0) {
+            if (q[i] <= 0.0)
+                return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0.0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 >= t1)
+            return false;
+    }
+    return true;
+}
+
+bool circleCrossesBox(Point3 centre, double r, const Extents &box, double tolerance)
+{
+    if (box.isEmpty())
+        return false;
+    const double nx = std::clamp(centre.x, box.min().x, box.max().x);
+    const double ny = std::clamp(centre.y, box.min().y, box.max().y);
+    if (std::hypot(nx - centre.x, ny - centre.y) >= r - tolerance)
+        return false;
+    const double fx = std::max(std::abs(box.min().x - centre.x), std::abs(box.max().x - centre.x));
+    const double fy = std::max(std::abs(box.min().y - centre.y), std::abs(box.max().y - centre.y));
+    return std::hypot(fx, fy) > r + tolerance;
+}
+
+double distanceToSegment(Point3 p, Point3 a, Point3 b)
+{
+    const Point3 d = b - a;
+    const double len2 = dot2(d, d);
+    const double t = len2 > 0.0 ? std::clamp(dot2(p - a, d) / len2, 0.0, 1.0) : 0.0;
+    return distance2(a + d * t, p);
+}
+
 } // namespace kolmira::cad

@@ -119,4 +119,16 @@ private:
     bool m_empty = true;
 };
 
+// Tests of the clearance of boxes (in the xy plane): each counts only what
+// reaches more than tolerance into the other.
+// Whether the boxes overlap.
+bool boxesOverlap(const Extents &a, const Extents &b, double tolerance = 0.0);
+// Whether the segment a–b runs through the box.
+bool segmentCrossesBox(Point3 a, Point3 b, const Extents &box, double tolerance = 0.0);
+// Whether the circle's line runs through the box (a box wholly inside the
+// circle or wholly outside it does not meet the line).
+bool circleCrossesBox(Point3 centre, double r, const Extents &box, double tolerance = 0.0);
+// The distance of p from the segment a–b.
+double distanceToSegment(Point3 p, Point3 a, Point3 b);
+
 } // namespace kolmira::cad

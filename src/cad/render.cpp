@@ -724,6 +724,16 @@ private:
         }
     }
 
+    // The dimension's text, and the leader of a text moved off the line.
+    void drawDimensionText(const DimensionGeometry &g, const Style &thin, const Context &c)
+    {
+        if (g.hasTextLeader)
+            strokeSegment(g.textLeader[0], g.textLeader[1], thin, c);
+        const auto lines = detail::layoutBlockText(g.text, g.textMiddle, g.textHeight, g.textAngle,
+                                                   5);
+        drawText(lines, g.textHeight, g.textAngle, 1.0, thin.color, c);
+    }
+
     void drawEntity(const Entity &e, const Context &c, const RenderIndex::Item *indexed)
     {
         if ((++m_drawn & 1023) == 0 && m_o.cancel && m_o.cancel->load(std::memory_order_relaxed))
@@ -821,9 +831,7 @@ private:
             strokeSegment(g.foot1, g.foot2, thin, c);
             fillTriangle(g.arrow1, s.color, c);
             fillTriangle(g.arrow2, s.color, c);
-            const auto lines = detail::layoutBlockText(g.text, g.textMiddle, g.textHeight,
-                                                       g.textAngle, 5);
-            drawText(lines, g.textHeight, g.textAngle, 1.0, s.color, c);
+            drawDimensionText(g, thin, c);
             break;
         }
         case EntityType::MLeader: {

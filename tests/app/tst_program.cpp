@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLibraryInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSvgRenderer>
@@ -115,8 +116,10 @@ private slots:
         record.close();
         bool mainFirst = false;
         bool pictureShown = false;
+        QString okButton;
         const auto drive = [&] {
             QTimer::singleShot(50, [&] {
+                okButton = QCoreApplication::translate("QPlatformTheme", "OK");
                 auto *main = visibleTopLevel<MainWindow>();
                 mainFirst = main && !visibleTopLevel<FirstRunWizard>();
                 if (!main) {
@@ -133,6 +136,12 @@ private slots:
         QCOMPARE(runProgram(drive, mayStart), 0);
         QVERIFY(mainFirst);
         QVERIFY(pictureShown);
+        // Qt's own dialogs speak Chinese wherever Debian's catalogue is installed.
+        if (QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath)
+                          + QStringLiteral("/qtbase_zh_CN.qm")))
+            QCOMPARE(okButton, QStringLiteral("确定"));
+        else
+            QCOMPARE(okButton, QStringLiteral("OK"));
     }
 
     void closingWizardEndsWithoutRecord()

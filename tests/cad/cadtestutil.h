@@ -106,6 +106,9 @@ inline QString describe(const Entity &e)
         s += QStringLiteral(" foot=") + pt(g.foot1) + pt(g.foot2);
         s += QStringLiteral(" style=%1 h=%2 ov=\"%3\" text=\"%4\"")
                  .arg(d.styleName(), num(d.textHeight()), d.textOverride(), d.measurementText());
+        if (d.textPosition())
+            s += QStringLiteral(" at=") + pt(*d.textPosition())
+                 + (g.hasTextLeader ? u" leader"_qs : u""_qs);
         if (auto *r = e.as<RotatedDimension>())
             s += QStringLiteral(" rot=") + num(normalizeAngle(r->rotation()));
         break;

@@ -6,6 +6,8 @@
 #include "cad/dxf.h"
 #include "cadtestutil.h"
 
+#include "cad/dimensiontext.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
@@ -152,6 +154,7 @@ private slots:
     void keptCrashers();
     void foreignInput();
     void conditionDiagramFlow();
+    void placedTextsReadByEzdxf();
     void unwritableOutputKeepsOldFile();
     void failingDeviceReported();
 
@@ -195,6 +198,15 @@ void TestCadDxf::roundTrip_data()
     });
     QTest::newRow("arc through 0") << Builder([](Document &d) {
         d.modelSpace().addArc({1, 2, 0}, 3, 5.5, 0.25);
+    });
+    QTest::newRow("dimension texts placed by hand") << Builder([](Document &d) {
+        // One beside its line, one stepped out with a leader, one along the line.
+        auto *a = d.modelSpace().addDimAligned({0, 0, 0}, {0, -4, 0}, {10, -2, 0});
+        a->setTextPosition({8, -2, 0});
+        auto *b = d.modelSpace().addDimAligned({0, -4, 0}, {0, -8, 0}, {10, -6, 0});
+        b->setTextPosition({3, -6, 0});
+        auto *c = d.modelSpace().addDimRotated({0, 0, 0}, {5, 0, 0}, {0, 10, 0}, 0.0);
+        c->setTextPosition({9, 11, 0});
     });
     QTest::newRow("circle") << Builder([](Document &d) {
         d.modelSpace().addCircle({-7, 8, 0}, 0.125);
@@ -936,6 +948,59 @@ void TestCadDxf::conditionDiagramFlow()
     // The frame ends at sheet size: 594 wide.
     QVERIFY(std::abs(back->extents().width() - 594) < 1);
     QVERIFY(std::abs(back->view().center.x - back->extents().center().x) < 1e-6);
+}
+
+// ezdxf reads a placed text where the engine put it: the user-location flag,
+// the text middle, and the geometry block's text and leader drawn there.
+void TestCadDxf::placedTextsReadByEzdxf()
+{
+    if (!ezdxfAvailable())
+        QSKIP("Debian's python3-ezdxf is not installed");
+    Document doc;
+    Block &ms = doc.modelSpace();
+    // A chain of three 4.5 mm spans whose "450" is wider than each.
+    DimStyle &style = doc.dimStyles().add(u"jl1-100"_s, &doc.activeTextStyle());
+    style.setLinearFactor(100);
+    style.setTextHeight(3.5);
+    style.setArrowSize(2.5);
+    style.setDecimals(0);
+    doc.setActiveDimStyle(style);
+    QList<Dimension *> chain;
+    for (int i = 0; i < 3; ++i)
+        chain << ms.addDimAligned({6, -4.5 * i, 0}, {6, -4.5 * (i + 1), 0},
+                                  {16, -4.5 * i - 2.25, 0});
+    arrangeDimensionTexts(chain);
+    QVERIFY(!chain[0]->textPosition());
+    QVERIFY(chain[1]->textPosition());
+    const QString path = writeTo(m_dir, doc, u"placed-texts.dxf"_s);
+    m_written << path;
+    QCOMPARE(auditProblems(path), QString());
+    const QString script = uR"PY(
+import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+for e in doc.modelspace().query("DIMENSION"):
+    block = e.get_geometry_block()
+    texts = [t.dxf.insert for t in block.query("MTEXT")]
+    lines = len(block.query("LINE"))
+    m = e.dxf.text_midpoint
+    print("%d %.3f %.3f %.3f %.3f %d" % (e.dxf.dimtype & 128, m.x, m.y, texts[0].x, texts[0].y, lines))
+)PY"_s;
+    QString error;
+    const QStringList rows = runPython(script, {path}, &error).split(u'\n', Qt::SkipEmptyParts);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(rows.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const QStringList f = rows[i].split(u' ');
+        const DimensionGeometry g = chain[i]->geometry();
+        QCOMPARE(f[0].toInt() != 0, chain[i]->textPosition().has_value());
+        QCOMPARE(f[1].toDouble(), std::round(g.textMiddle.x * 1000) / 1000);
+        QCOMPARE(f[2].toDouble(), std::round(g.textMiddle.y * 1000) / 1000);
+        // The block's text stands at the middle the entity names.
+        QVERIFY(std::abs(f[3].toDouble() - g.textMiddle.x) < 1e-3);
+        QVERIFY(std::abs(f[4].toDouble() - g.textMiddle.y) < 1e-3);
+        // Two extension lines and the dimension line; a stepped text its leader.
+        QCOMPARE(f[5].toInt(), g.hasTextLeader ? 4 : 3);
+    }
 }
 
 void TestCadDxf::unwritableOutputKeepsOldFile()

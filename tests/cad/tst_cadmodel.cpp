@@ -4,6 +4,10 @@
 #include "cad/cad.h"
 #include "cadtestutil.h"
 
+#include "cad/dimensiontext.h"
+
+#include <QSet>
+
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -65,6 +69,9 @@ private slots:
     void dimensionMeasurement_data();
     void dimensionMeasurement();
     void dimensionKeepsMeasuringAfterScaling();
+    void dimensionTextPlacement_data();
+    void dimensionTextPlacement();
+    void placedTextFollowsScaling();
     void scalingAllKinds();
     void explodeNestedBlocks();
     void explodeNonUniformAndRotated();
@@ -247,6 +254,82 @@ void TestCadModel::dimensionKeepsMeasuringAfterScaling()
     QCOMPARE(v->textHeight(), 3.5); // sheet sizes stay
     QCOMPARE(h->textHeight(), 5.0);
     QVERIFY(near(v->geometry().foot1.x, 32.0));
+}
+
+void TestCadModel::dimensionTextPlacement_data()
+{
+    QTest::addColumn<double>("span"); // sheet mm of each dimension of a vertical chain
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("fits");
+    QTest::addColumn<int>("rowsUsed"); // rows beside the line the texts take
+    // "450" at 3.5 mm is about 7.9 mm wide, with a gap of 0.625 on each side.
+    QTest::newRow("fits: left alone") << 9.5 << 5 << true << 1;
+    QTest::newRow("1:80, every other text steps out") << 5.625 << 9 << false << 2;
+    QTest::newRow("1:100") << 4.5 << 9 << false << 2;
+    QTest::newRow("1:150, three rows") << 3.0 << 9 << false << 3;
+    QTest::newRow("alone, too short") << 4.5 << 1 << false << 1;
+}
+
+// A chain whose texts do not fit: no two texts overlap afterwards, each
+// stepped text has a leader to its line, and texts that fit do not move.
+void TestCadModel::dimensionTextPlacement()
+{
+    QFETCH(double, span);
+    QFETCH(int, count);
+    QFETCH(bool, fits);
+    QFETCH(int, rowsUsed);
+    auto doc = templateLike();
+    DimStyle &style = doc->dimStyles().add(u"sheet"_s, &doc->activeTextStyle());
+    style.setLinearFactor(450 / span);
+    style.setTextHeight(3.5);
+    style.setArrowSize(2.5);
+    style.setDecimals(0);
+    doc->setActiveDimStyle(style);
+    QList<Dimension *> chain;
+    QList<Point3> before;
+    for (int i = 0; i < count; ++i) {
+        chain << doc->modelSpace().addDimAligned({0, -span * i, 0}, {0, -span * (i + 1), 0},
+                                                 {10, 0, 0});
+        before << chain.back()->geometry().textMiddle;
+        QCOMPARE(chain.back()->measurementText(), u"450"_s);
+        QCOMPARE(chain.back()->textFits(), fits);
+    }
+    arrangeDimensionTexts(chain);
+    QSet<long long> rows;
+    for (int i = 0; i < count; ++i) {
+        const DimensionGeometry g = chain[i]->geometry();
+        const double step = std::abs(g.textMiddle.x - before[i].x);
+        rows.insert(std::llround(step * 100));
+        QCOMPARE(g.hasTextLeader, step > 0);
+        if (g.hasTextLeader) {
+            // From the line's middle to the text's near edge.
+            QVERIFY(near(g.textLeader[0].x, 10.0));
+            QVERIFY(near(g.textLeader[0].y, -span * (i + 0.5)));
+            QVERIFY(g.textLeader[1].x < 10.0 && g.textLeader[1].x > g.textMiddle.x);
+        }
+        if (fits)
+            QCOMPARE(g.textMiddle, before[i]);
+        for (int j = 0; j < i; ++j) {
+            const Extents a = dimensionTextBox(*chain[i]);
+            const Extents b = dimensionTextBox(*chain[j]);
+            const bool apart = a.max().x <= b.min().x || b.max().x <= a.min().x
+                               || a.max().y <= b.min().y || b.max().y <= a.min().y;
+            QVERIFY2(apart, qPrintable(u"texts %1 and %2 overlap"_s.arg(j).arg(i)));
+        }
+    }
+    QCOMPARE(int(rows.size()), rowsUsed);
+}
+
+void TestCadModel::placedTextFollowsScaling()
+{
+    auto doc = templateLike();
+    Dimension *d = doc->modelSpace().addDimAligned({0, 0, 0}, {0, -450, 0}, {1000, 0, 0});
+    d->setTextPosition({500, -225, 0});
+    d->scaleEntity({0, 0, 0}, 1.0 / 100);
+    QCOMPARE(*d->textPosition(), (Point3{5, -2.25, 0}));
+    QVERIFY(d->geometry().hasTextLeader);
+    d->resetTextPosition();
+    QVERIFY(!d->geometry().hasTextLeader);
 }
 
 void TestCadModel::scalingAllKinds()

@@ -30,7 +30,18 @@ ConditionFormValues validForm()
     v.hw1 = v.hw2 = u"50"_s;
     v.h01 = v.h02 = u"40"_s;
     v.shellTh = v.topHeadTh = v.bottomHeadTh = v.skirtTh = u"10"_s;
+    v.H1 = u"325"_s;
+    v.h1 = u"25"_s;
+    v.sheetSize = u"A1"_s;
     return v;
+}
+
+// The standard head of a 3000 mm column.
+void d3000(ConditionFormValues &v)
+{
+    v.D = 3000;
+    v.H1 = u"790"_s;
+    v.h1 = u"40"_s;
 }
 
 const QString HT1_nan = u"【主要尺寸】精馏段塔板间距HT1中含有非数字(或空)"_s;
@@ -127,7 +138,8 @@ void TestCheckRules::findings_data()
     row("HB 100", [](ConditionFormValues &v) { v.HB = u"100"_s; },
         {u"【主要尺寸】塔底空间HB过小，注：软件中长度单位均为mm"_s});
     row("H2 100", [](ConditionFormValues &v) { v.H2 = u"100"_s; },
-        {u"【主要尺寸】裙座高度H2过小，注：软件中长度单位均为mm"_s});
+        {u"【主要尺寸】裙座高度H2过小，注：软件中长度单位均为mm"_s,
+         u"【主要尺寸】裙座高度H2过小，底部出料管N1会穿出裙座底部，H2至少需要1089"_s});
     row("HR equal to DR",
         [](ConditionFormValues &v) {
             v.HT1 = v.HT2 = u"400"_s;
@@ -199,7 +211,8 @@ void TestCheckRules::findings_data()
         {u"【壁厚设计】裙座壁厚不能大于等于塔的半径"_s});
     row("wall negative", [](ConditionFormValues &v) { v.topHeadTh = u"-1"_s; },
         {u"【壁厚设计】上封头壁厚不能小于等于0"_s});
-    row("nozzle wall half DO", [](ConditionFormValues &v) { v.nozzleTh[1] = u"57"_s; }, {});
+    row("nozzle wall half DO", [](ConditionFormValues &v) { v.nozzleTh[1] = u"57"_s; },
+        {u"【主要接管】接管N2的壁厚必须小于外半径"_s});
     row("nozzle wall beyond half DO", [](ConditionFormValues &v) { v.nozzleTh[4] = u"57.5"_s; },
         {u"【主要接管】接管N5的壁厚不能大于外半径"_s});
     row("NP equal to NF",
@@ -285,12 +298,28 @@ void TestCheckRules::findings_data()
             v.NR = 1;
         },
         {list_one});
+    // One reading of the list: " 1" and "01" are tray 1 as the drawing reads them.
     row("blank before tray 1",
         [](ConditionFormValues &v) {
             v.manholeList = u" 1,5"_s;
             v.NR = 2;
         },
-        {list_range});
+        {list_one});
+    row("tray 1 with a leading zero", [](ConditionFormValues &v) { v.manholeList = u"01,5,9"_s; },
+        {list_one});
+    // The feed tray 10 written "１０" or "010" is the feed tray.
+    row("feed tray in full-width digits",
+        [](ConditionFormValues &v) {
+            v.manholeList = u"３,１０,１７"_s;
+            v.HR = 700;
+        },
+        {list_feed});
+    row("feed tray with a leading zero",
+        [](ConditionFormValues &v) {
+            v.manholeList = u"3,010,17"_s;
+            v.HR = 700;
+        },
+        {list_feed});
     row("text duplicate",
         [](ConditionFormValues &v) {
             v.manholeList = u"3,3"_s;
@@ -335,6 +364,84 @@ void TestCheckRules::findings_data()
         },
         {HT1_nan, list_range,
          u"【主要接管】接管N1的公称直径DN2000没有对应的标准法兰，请尝试调小N1规格"_s, NF_one});
+
+    // Sizes the drawing cannot show: at the limit and past it a finding,
+    // inside it none.
+    row("hw1 0", [](ConditionFormValues &v) { v.hw1 = u"0"_s; },
+        {u"【塔板尺寸】精馏段堰高hw1必须大于0"_s});
+    row("h02 negative", [](ConditionFormValues &v) { v.h02 = u"-5"_s; },
+        {u"【塔板尺寸】提馏段降液管底隙高度h02必须大于0"_s});
+    row("Wd2 0, lw1 negative",
+        [](ConditionFormValues &v) {
+            v.Wd2 = u"0"_s;
+            v.lw1 = u"-1"_s;
+        },
+        {u"【塔板尺寸】提馏段降液管宽度Wd2必须大于0"_s, u"【塔板尺寸】精馏段堰长lw1必须大于0"_s});
+    row("tray sizes just above 0",
+        [](ConditionFormValues &v) { v.hw2 = v.h01 = v.Wd1 = v.lw2 = u"0.5"_s; }, {});
+    row("tray sizes not drawn",
+        [](ConditionFormValues &v) {
+            v.noTraySizes = true;
+            v.hw1 = v.Wd1 = u"0"_s;
+        },
+        {});
+    row("nozzle OD 0", [](ConditionFormValues &v) { v.nozzleDO[1] = u"0"_s; },
+        {u"【主要接管】接管N2的壁厚不能大于外半径"_s, u"【主要接管】接管N2的外径必须大于0"_s});
+    row("nozzle wall 0", [](ConditionFormValues &v) { v.nozzleTh[2] = u"0"_s; },
+        {u"【主要接管】接管N3的壁厚必须大于0"_s});
+    const QString DR_D = u"【主要尺寸】人孔直径DR必须小于塔径D减100，人孔两侧须留出塔壁"_s;
+    row("DR at D - 100",
+        [](ConditionFormValues &v) {
+            v.DR = 1100;
+            v.HR = v.HF = 1200;
+        },
+        {DR_D});
+    row("DR below D - 100",
+        [](ConditionFormValues &v) {
+            v.DR = 1099;
+            v.HR = v.HF = 1200;
+        },
+        {});
+    row("D 400 with DR 450",
+        [](ConditionFormValues &v) {
+            v.D = 400;
+            v.lw1 = v.lw2 = u"300"_s;
+        },
+        {DR_D});
+
+    // What the drawing would refuse. A1 holds 65680 at 1:100 (80 % of 821 mm):
+    // the form's column is 12975 high without its top space.
+    row("tallest column on A1", [](ConditionFormValues &v) { v.HD = u"52705"_s; }, {});
+    row("1 mm taller than A1 holds", [](ConditionFormValues &v) { v.HD = u"52706"_s; },
+        {u"【主要尺寸】塔总高65681mm按最小比例1:100仍超出A1图纸，可选的图纸都放不下"_s});
+    row("top space 1e308", [](ConditionFormValues &v) { v.HD = u"1e308"_s; },
+        {u"【主要尺寸】塔总高1e+308mm按最小比例1:100仍超出A1图纸，可选的图纸都放不下"_s});
+    row("too tall for A3",
+        [](ConditionFormValues &v) {
+            v.sheetSize = u"A3"_s;
+            v.HD = u"30000"_s;
+        },
+        {u"【绘图设置】塔总高42975mm按最小比例1:100仍超出A3图纸，请改用A2图纸"_s});
+    // D 3000: the outlet's axis 40 + 749.46 + 1500 + 10 below the tangent
+    // line, the DN100 flange 105 below it, the base ring 50.
+    row("skirt at the outlet's height",
+        [](ConditionFormValues &v) {
+            d3000(v);
+            v.H2 = u"2455"_s;
+        },
+        {});
+    row("skirt 1 mm short of the outlet",
+        [](ConditionFormValues &v) {
+            d3000(v);
+            v.H2 = u"2454"_s;
+        },
+        {u"【主要尺寸】裙座高度H2过小，底部出料管N1会穿出裙座底部，H2至少需要2455"_s});
+    row("skirt short, walls not drawn",
+        [](ConditionFormValues &v) {
+            d3000(v);
+            v.noWallThickness = true;
+        },
+        {u"【主要尺寸】裙座高度H2过小，底部出料管N1会穿出裙座底部，H2至少需要2445"_s});
 }
 
 void TestCheckRules::findings()
@@ -407,6 +514,7 @@ void TestCheckRules::davitPrompt()
     ConditionFormValues v = validForm();
     v.D = D;
     v.lw1 = v.lw2 = u"300"_s; // below every diameter offered
+    v.DR = 250;               // a manhole every one of them holds
     v.noDavit = noDavit;
     const CheckOutcome outcome = evaluateCheck(v);
     QVERIFY(outcome.dataRight);

@@ -15,7 +15,9 @@
 
 #include <QtTest>
 
+#include <QDir>
 #include <QMainWindow>
+#include <QStandardPaths>
 #include <QSvgRenderer>
 
 #include <memory>
@@ -116,6 +118,8 @@ private slots:
     void drawWithPathChosen();
     void startedJobKeepsPageBusy();
     void cancelForgetsEarlierPath();
+    void saveDialogSuffixAndFolder_data();
+    void saveDialogSuffixAndFolder();
     void drawSurvivesFailingStarter();
     void helpButtons();
     void cleanInput();
@@ -711,7 +715,10 @@ void TestConditionPage::drawCancelledInSaveDialog()
 
     QCOMPARE(recorder.calls, 1);
     QCOMPARE(recorder.caption, u"选择文件保存位置"_s);
-    QCOMPARE(recorder.fileName, u"工艺条件图.dxf"_s);
+    // The first dialog of a session starts in the user's documents folder.
+    QCOMPARE(recorder.fileName,
+             QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+                 .filePath(u"工艺条件图.dxf"_s));
     QCOMPARE(recorder.filter, u"图形文件 (*.dxf)"_s);
     QCOMPARE(recorder.parent, ui->centralwidget->window());
     // Busy while the dialog is open, idle again afterwards.
@@ -785,6 +792,34 @@ void TestConditionPage::cancelForgetsEarlierPath()
     ui->pushButton_draw->click();
     ui->pushButton_clean_input->click();
     QCOMPARE(m_page->state().conditiondiagram_path, u"/tmp/b.dxf"_s);
+}
+
+void TestConditionPage::saveDialogSuffixAndFolder_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("typed without suffix") << u"/tmp/out/塔A"_s << u"/tmp/out/塔A.dxf"_s;
+    QTest::newRow("suffix in capitals") << u"/tmp/out/塔A.DXF"_s << u"/tmp/out/塔A.DXF"_s;
+    QTest::newRow("other suffix") << u"/tmp/out/塔A.v2"_s << u"/tmp/out/塔A.v2.dxf"_s;
+}
+
+void TestConditionPage::saveDialogSuffixAndFolder()
+{
+    QFETCH(QString, answer);
+    QFETCH(QString, path);
+    fillValidForm(*ui);
+    DialogRecorder recorder;
+    recorder.answer = answer;
+    m_page->hooks().dialogs.saveFile = recorder.dialog(*ui);
+    m_page->hooks().start_cad_thread = [] { return false; };
+    ui->pushButton_draw->click();
+    QCOMPARE(m_page->state().conditiondiagram_path, path);
+    // The next dialog starts in that folder, also after a cancelled one.
+    recorder.answer.clear();
+    ui->pushButton_draw->click();
+    QCOMPARE(recorder.fileName, u"/tmp/out/工艺条件图.dxf"_s);
+    ui->pushButton_draw->click();
+    QCOMPARE(recorder.fileName, u"/tmp/out/工艺条件图.dxf"_s);
 }
 
 void TestConditionPage::drawSurvivesFailingStarter()

@@ -116,9 +116,17 @@ void TestDerivedValues::totalHeight_data()
     HeightInputs blankFirst = base;
     blankFirst.manholeList = u" 10,17"_s;
     blankFirst.NR = 2;
-    // " 10" counts as tray 10 below the feed, but the feed tray is not listed.
-    // HT1: 10-2-0 = 8; HT2: 20-10-2 = 8; HR 2; HF 1.
-    QTest::newRow("blank before the feed tray") << blankFirst << u"13475.0"_s;
+    // " 10" is tray 10, the feed tray, as the drawing reads it.
+    // HT1: 10-2-0 = 8; HT2: 20-10-2+1 = 9; HR 1; HF 1.
+    QTest::newRow("blank before the feed tray") << blankFirst << u"13325.0"_s;
+
+    // Every way of writing tray 10 lists the feed tray.
+    HeightInputs wideDigits = base;
+    wideDigits.manholeList = u"３,１０,１７"_s;
+    QTest::newRow("full-width digits") << wideDigits << u"13525.0"_s;
+    HeightInputs leadingZero = base;
+    leadingZero.manholeList = u"3,010,17"_s;
+    QTest::newRow("leading zero") << leadingZero << u"13525.0"_s;
 
     HeightInputs empty = base;
     empty.manholeList.clear();

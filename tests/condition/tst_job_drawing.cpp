@@ -4,7 +4,10 @@
 // drawing fails.
 #include "jobtestsupport.h"
 
+#include "condition/check/checkrules.h"
+#include "condition/check/manholelist.h"
 #include "condition/check/sheetscale.h"
+#include "condition/check/totalheight.h"
 #include "condition/drawing/drawingerror.h"
 #include "condition/job/cadthread.h"
 #include "condition/job/columnheights.h"
@@ -122,6 +125,8 @@ private slots:
     void trayWalk_data();
     void trayWalk();
     void trayWalkMatchesFormula();
+    void pageHeightMatchesDrawing_data();
+    void pageHeightMatchesDrawing();
     void manholeNumbers();
 
     void titleBlockFieldTexts_data();
@@ -293,6 +298,67 @@ void TestJobDrawing::trayWalkMatchesFormula()
     }
 }
 
+void TestJobDrawing::pageHeightMatchesDrawing_data()
+{
+    QTest::addColumn<QString>("list");
+    for (const QString &list :
+         {u"2"_s, u"3,10,17"_s, u"３,１０,１７"_s, u"3,010,17"_s, u"03,9,020"_s, u"3，11，17，"_s,
+          u" 10,17"_s, u"11,10,12"_s, u"5,6,7"_s})
+        QTest::newRow(qPrintable(list)) << list;
+}
+
+// The form's "塔总高H" and the drawing's overall height are one number for
+// every list the check lets through, however its numbers are written.
+void TestJobDrawing::pageHeightMatchesDrawing()
+{
+    QFETCH(QString, list);
+    const QStringList items = manholeTrimmedItems(list);
+    int checked = 0;
+    for (int NF = 2; NF <= 20; ++NF) {
+        ConditionFormValues v = initialFormValues();
+        v.HT1 = u"400"_s;
+        v.HT2 = u"450"_s;
+        v.HD = u"1000"_s;
+        v.HB = u"1500"_s;
+        v.H2 = u"2000"_s;
+        v.H1 = u"325"_s;
+        v.h1 = u"25"_s;
+        v.sheetSize = u"A1"_s;
+        v.manholeList = list;
+        v.NR = int(items.size());
+        v.NF = NF;
+        v.HF = v.HR = 700;
+        v.nozzleDO.fill(u"114"_s);
+        v.nozzleTh.fill(u"6"_s);
+        v.nozzleDN.fill(u"100"_s);
+        v.noTraySizes = v.noWallThickness = true;
+        const CheckOutcome outcome = evaluateCheck(v);
+        if (!outcome.dataRight)
+            continue;
+        ++checked;
+        ConditionDiagramParams p = tenTrays(NF, items);
+        p.NP = 20;
+        p.HF = p.HR = 700;
+        const HeightInputs in{.HT1 = v.HT1,
+                              .HT2 = v.HT2,
+                              .HD = v.HD,
+                              .HB = v.HB,
+                              .H2 = v.H2,
+                              .H1 = v.H1,
+                              .h1 = v.h1,
+                              .manholeList = list,
+                              .NP = 20,
+                              .NF = NF,
+                              .NR = v.NR,
+                              .HF = 700,
+                              .HR = 700};
+        const std::optional<double> page = totalHeight(in);
+        QVERIFY2(page, qPrintable(u"NF %1"_s.arg(NF)));
+        QCOMPARE(*page, columnHeights(p).H_TOTAL);
+    }
+    QVERIFY(checked > 0);
+}
+
 void TestJobDrawing::manholeNumbers()
 {
     QCOMPARE(manholeTrayNumbers({u" 8"_s, u"3"_s, u"5"_s}), (QList<int>{3, 5, 8}));
@@ -313,19 +379,28 @@ void TestJobDrawing::titleBlockFieldTexts_data()
     QTest::addColumn<int>("SCfactor");
     QTest::addColumn<QString>("placeholder");
     QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("davit");
 
     const QStringList three{u"3"_s, u"10"_s, u"17"_s};
-    QTest::newRow("manhole count") << three << 50 << u"第五个"_s << u"6"_s;
-    QTest::newRow("manhole range") << three << 50 << u"第三十五个"_s << u"M1-6"_s;
-    QTest::newRow("no manhole trays") << QStringList{} << 50 << u"第五个"_s << u"3"_s;
-    QTest::newRow("no manhole trays, range") << QStringList{} << 50 << u"第三十五个"_s << u"M1-3"_s;
-    QTest::newRow("N1 pipe") << three << 50 << u"第十九个"_s << u"∅57.0×3.5"_s;
-    QTest::newRow("N1 class") << three << 50 << u"第二十五个"_s << u"Class150 DN50"_s;
-    QTest::newRow("N1 flange") << three << 50 << u"第三十个"_s << u"法兰PL50-150FF"_s;
-    QTest::newRow("N5 pipe") << three << 50 << u"第二十三个"_s << u"∅168.3×7.11"_s;
-    QTest::newRow("N5 flange") << three << 50 << u"第三十四个"_s << u"法兰PL150-150FF"_s;
-    QTest::newRow("head") << three << 50 << u"第二十四个"_s << u"椭圆封头DN1200"_s;
-    QTest::newRow("scale") << three << 35 << u"第四个"_s << u"1:35"_s;
+    QTest::newRow("manhole count") << three << 50 << u"第五个"_s << u"6"_s << true;
+    QTest::newRow("manhole range") << three << 50 << u"第三十五个"_s << u"M1-6"_s << true;
+    QTest::newRow("no manhole trays") << QStringList{} << 50 << u"第五个"_s << u"3"_s << true;
+    QTest::newRow("no manhole trays, range")
+        << QStringList{} << 50 << u"第三十五个"_s << u"M1-3"_s << true;
+    QTest::newRow("N1 pipe") << three << 50 << u"第十九个"_s << u"∅57×3.5"_s << true;
+    QTest::newRow("N1 class") << three << 50 << u"第二十五个"_s << u"Class150 DN50"_s << true;
+    QTest::newRow("N1 flange") << three << 50 << u"第三十个"_s << u"法兰PL50-150FF"_s << true;
+    QTest::newRow("N5 pipe") << three << 50 << u"第二十三个"_s << u"∅168.3×7.11"_s << true;
+    QTest::newRow("N5 flange") << three << 50 << u"第三十四个"_s << u"法兰PL150-150FF"_s << true;
+    QTest::newRow("head") << three << 50 << u"第二十四个"_s << u"椭圆封头DN1200"_s << true;
+    QTest::newRow("pipe of whole sizes") << three << 50 << u"第二十个"_s << u"∅89×4"_s << true;
+    QTest::newRow("bolt size") << three << 50 << u"第三十六个"_s << u"M48×5"_s << true;
+    QTest::newRow("bolt count") << three << 50 << u"第三十七个"_s << u"8"_s << true;
+    QTest::newRow("davit") << three << 50 << u"第三十八个"_s << u"W=500 S=800"_s << true;
+    QTest::newRow("davit count") << three << 50 << u"第三十九个"_s << u"1"_s << true;
+    QTest::newRow("no davit") << three << 50 << u"第三十八个"_s << u"—"_s << false;
+    QTest::newRow("no davit, count") << three << 50 << u"第三十九个"_s << u"—"_s << false;
+    QTest::newRow("scale") << three << 35 << u"第四个"_s << u"1:35"_s << true;
 }
 
 void TestJobDrawing::titleBlockFieldTexts()
@@ -334,19 +409,23 @@ void TestJobDrawing::titleBlockFieldTexts()
     QFETCH(int, SCfactor);
     QFETCH(QString, placeholder);
     QFETCH(QString, text);
+    QFETCH(bool, davit);
 
     const QList<TitleBlockField> fields = titleBlockFields(
         {.SCfactor = SCfactor,
          .N_RENKONG = manholes,
          .nozzles
          = {{{57.0, 3.5, 50.0}, {89, 4, 80}, {76, 4, 65}, {219, 6, 200}, {168.3, 7.11, 150.0}}},
-         .D = 1200.0});
-    QCOMPARE(fields.size(), 19);
+         .D = 1200.0,
+         .anchor_bolt_spec = davit ? u"M48X5"_s : QString(),
+         .davit = davit ? std::optional(*findDavit(500, 800)) : std::nullopt});
+    QCOMPARE(fields.size(), 23);
     const QStringList order{u"第三十五个"_s, u"第二十五个"_s, u"第二十六个"_s, u"第二十七个"_s,
                             u"第二十八个"_s, u"第二十九个"_s, u"第十九个"_s,   u"第二十个"_s,
                             u"第二十一个"_s, u"第二十二个"_s, u"第二十三个"_s, u"第三十个"_s,
                             u"第三十一个"_s, u"第三十二个"_s, u"第三十三个"_s, u"第三十四个"_s,
-                            u"第二十四个"_s, u"第四个"_s,     u"第五个"_s};
+                            u"第二十四个"_s, u"第四个"_s,     u"第五个"_s,     u"第三十六个"_s,
+                            u"第三十七个"_s, u"第三十八个"_s, u"第三十九个"_s};
     QStringList seen;
     QString found;
     for (const TitleBlockField &field : fields) {
@@ -500,7 +579,7 @@ void TestJobDrawing::savedDrawing_data()
     // A deep head puts the call-outs of N4 far above the column: on A1 and A2
     // the factor that the height gives would leave the frame, the next one
     // is taken.
-    const std::pair<QString, int> wideSheets[] = {{u"A1"_s, 35}, {u"A2"_s, 45}, {u"A3"_s, 60}};
+    const std::pair<QString, int> wideSheets[] = {{u"A1"_s, 35}, {u"A2"_s, 45}, {u"A3"_s, 70}};
     for (const auto &[sheet, factor] : wideSheets) {
         ConditionDiagramParams wide = typical;
         wide.D = 5000;
@@ -569,20 +648,36 @@ void TestJobDrawing::savedDrawing()
     }
     QCOMPARE(c.calloutTexts, callouts);
 
-    // Dimensions: the spacings but the last, one per manhole, the seven
-    // overall ones; the davit adds three of its own.
-    QCOMPARE(c.count(u"AcDbAlignedDimension"_s), params.NP - 1 + manholes + 7);
+    // Dimensions: the spacings but the last, one per manhole, the eight
+    // overall ones (the skirt on both sides); the davit adds three of its own.
+    // Where the spacings' texts do not fit, a run of n equal ones is one
+    // dimension "n×HT=total" that stands for all of them.
+    static const QRegularExpression run(u"^(\\d+)×(\\d+)=(\\d+)$"_s);
+    int joined = 0;
+    QStringList steps;
+    for (const QString &text : c.dimensionTexts) {
+        const QRegularExpressionMatch m = run.match(text);
+        if (!m.hasMatch())
+            continue;
+        QCOMPARE(m.captured(1).toInt() * m.captured(2).toInt(), m.captured(3).toInt());
+        QVERIFY(m.captured(1).toInt() >= 3);
+        joined += m.captured(1).toInt() - 1;
+        steps << m.captured(2);
+    }
+    QCOMPARE(c.count(u"AcDbAlignedDimension"_s), params.NP - 1 - joined + manholes + 8);
     QCOMPARE(c.count(u"AcDbRotatedDimension"_s), params.checkBox_IF_noDZ_isChecked ? 0 : 3);
     const auto full = [](double mm) { return QString::number(mm, 'g', 12); };
     QVERIFY(c.dimensionTexts.contains(full(h.H_TOTAL)));
-    QVERIFY(c.dimensionTexts.contains(full(params.D)));
+    // Diameters carry the sign.
+    QVERIFY(c.dimensionTexts.contains(u"∅"_s + full(params.D)));
     QVERIFY(c.dimensionTexts.contains(full(params.HD)));
     QVERIFY(c.dimensionTexts.contains(full(params.HW)));
     QVERIFY(c.dimensionTexts.contains(full(params.Ha)));
-    QCOMPARE(c.dimensionTexts.count(full(params.R_RENKONG * 2)) >= manholes, true);
+    QCOMPARE(c.dimensionTexts.count(u"∅"_s + full(params.R_RENKONG * 2)), manholes);
     for (const TrayPass &tray : h.trays)
         if (tray.N < params.NP)
-            QVERIFY2(c.dimensionTexts.contains(full(tray.gap)), qPrintable(full(tray.gap)));
+            QVERIFY2(c.dimensionTexts.contains(full(tray.gap)) || steps.contains(full(tray.gap)),
+                     qPrintable(full(tray.gap)));
 
     for (const QString &text : c.texts + c.calloutTexts)
         QVERIFY2(!isPlaceholder(text), qPrintable(text));
@@ -600,17 +695,30 @@ void TestJobDrawing::savedDrawing()
                                                             : 420;
     QVERIFY2(std::abs(frame.height() - paperHeight) < 1.0,
              qPrintable(QString::number(frame.height())));
-    QVERIFY2(rest.min().x >= frame.min().x && rest.max().x <= frame.max().x
-                 && rest.min().y >= frame.min().y && rest.max().y <= frame.max().y,
-             qPrintable(
-                 u"drawing %1,%2 .. %3,%4 outside the frame %5,%6 .. %7,%8"_s.arg(rest.min().x)
-                     .arg(rest.min().y)
-                     .arg(rest.max().x)
-                     .arg(rest.max().y)
-                     .arg(frame.min().x)
-                     .arg(frame.min().y)
-                     .arg(frame.max().x)
-                     .arg(frame.max().y)));
+    // Everything lies inside the inner border and off the tables.
+    // The frame: its lines, and its single-line texts (the column's labels
+    // are multi-line texts).
+    const auto inFrame = [](cad::Entity *e) { return e->layer() == u"图框" || e->as<cad::Text>(); };
+    QList<cad::Entity *> frameParts;
+    for (cad::Entity *e : c.doc->modelSpace().entities())
+        if (inFrame(e))
+            frameParts << e;
+    const SheetAreas areas = sheetAreas(frameParts, params.sheet_size);
+    const SheetMargins margins = sheetMargins(params.sheet_size);
+    QCOMPARE(areas.inner.min().x - frame.min().x, margins.binding);
+    QCOMPARE(frame.max().y - areas.inner.max().y, margins.other);
+    QVERIFY(!areas.tables.isEmpty());
+    for (cad::Entity *e : c.doc->modelSpace().entities()) {
+        if (inFrame(e))
+            continue;
+        const cad::Extents box = e->extents();
+        QVERIFY2(insideDrawingArea(box, areas, 0.5),
+                 qPrintable(u"%1 %2,%3 .. %4,%5 outside the drawing area"_s.arg(e->entityName())
+                                .arg(box.min().x)
+                                .arg(box.min().y)
+                                .arg(box.max().x)
+                                .arg(box.max().y)));
+    }
     // The saved view shows the drawing's extents.
     QVERIFY(c.doc->view().height > paperHeight * 0.9);
 

@@ -73,6 +73,8 @@ private slots:
     void busyUntilTheJobEnds();
     void failures_data();
     void failures();
+    void refusedByTheCheck_data();
+    void refusedByTheCheck();
     void formThatCannotBeRead();
     void viewBeforeAnyDrawing();
     void viewShowsLastSavedDrawing();
@@ -171,8 +173,8 @@ void TestJobPage::drawEndToEnd()
     for (const QString &layer : {u"设备轮廓线"_s, u"中心线"_s, u"标注"_s, u"文本"_s, u"虚线"_s})
         QVERIFY2(c.byLayer.value(layer) > 0, qPrintable(layer));
     QCOMPARE(c.calloutTexts.size(), 16);
-    // 19 spacings, 6 manholes, 7 overall dimensions.
-    QCOMPARE(c.count(u"AcDbAlignedDimension"_s), 32);
+    // 19 spacings, 6 manholes, 8 overall dimensions (the skirt on both sides).
+    QCOMPARE(c.count(u"AcDbAlignedDimension"_s), 33);
     QCOMPARE(c.count(u"AcDbRotatedDimension"_s), 3);
     QStringList labels;
     for (cad::Entity *e : c.doc->modelSpace().entities())
@@ -186,11 +188,13 @@ void TestJobPage::drawEndToEnd()
     QVERIFY(!labels.contains(u"M7"_s));
     // 20 trays: H_TOTAL = 1000 + 16 × 450 + 3 × 650 + 1500 + 325 + 2000.
     QVERIFY(c.dimensionTexts.contains(u"13975"_s));
-    QVERIFY(c.dimensionTexts.contains(u"1200"_s));
+    QVERIFY(c.dimensionTexts.contains(u"∅1200"_s));
+    QVERIFY(c.dimensionTexts.contains(u"∅450"_s));
     QCOMPARE(c.dimensionTexts.count(u"650"_s), 3);
     QVERIFY(c.texts.contains(u"1:25"_s)); // the form starts on A1
     QVERIFY(c.texts.contains(u"M1-6"_s));
-    QVERIFY(c.texts.contains(u"∅60.0×4.0"_s));
+    QVERIFY(c.texts.contains(u"∅60×4"_s));
+    QVERIFY(c.texts.contains(u"M48×5"_s));
     static const QRegularExpression field(u"第[一二三四五六七八九十]+个"_s);
     for (const QString &t : c.texts)
         QVERIFY2(!field.match(t).hasMatch(), qPrintable(t));
@@ -238,7 +242,6 @@ void TestJobPage::failures_data()
     QTest::newRow("missing template") << u"missing template"_s << u"c - COPY.dxf"_s;
     QTest::newRow("missing dimension style") << u"missing style"_s << u"jl1-25"_s;
     QTest::newRow("unwritable path") << u"unwritable"_s << u"out.dxf"_s;
-    QTest::newRow("too tall on A3") << u"too tall"_s << u"A3图纸"_s;
     QTest::newRow("output is the template") << u"template output"_s << u"模板"_s;
 }
 
@@ -264,11 +267,6 @@ void TestJobPage::failures()
         QFile blocker(m_folder->path(u"afile"_s));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         m_dialogAnswer = m_folder->path(u"afile/out.dxf"_s);
-    } else if (kind == u"too tall") {
-        ui.comboBox_sheetsize->setCurrentText(u"A3"_s);
-        ui.spinBox_NP->setValue(200);
-        ui.spinBox_NF->setValue(100);
-        ui.lineEdit_RK_FBU->setText(u"30,100,170"_s);
     } else if (kind == u"template output") {
         m_dialogAnswer = m_folder->templatePath();
     }
@@ -294,6 +292,47 @@ void TestJobPage::failures()
 
     QVERIFY(view());
     QCOMPARE(m_shown, QStringList{before});
+}
+
+void TestJobPage::refusedByTheCheck_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("finding");
+    QTest::newRow("too tall on A3")
+        << u"too tall"_s
+        << u"【主要尺寸】塔总高94975mm按最小比例1:100仍超出A3图纸，可选的图纸都放不下"_s;
+    QTest::newRow("skirt too short for the outlet")
+        << u"short skirt"_s
+        << u"【主要尺寸】裙座高度H2过小，底部出料管N1会穿出裙座底部，H2至少需要"_s;
+}
+
+// Columns the drawing could not show are findings of the check: no save
+// dialog, no job, nothing written, the earlier drawing still the result.
+void TestJobPage::refusedByTheCheck()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, finding);
+    Ui::MAIN_DRAW &ui = m_page->ui();
+    QVERIFY(draw());
+    const QString before = m_jobs->lastSavedPath();
+    if (kind == u"too tall") {
+        ui.comboBox_sheetsize->setCurrentText(u"A3"_s);
+        ui.spinBox_NP->setValue(200);
+        ui.spinBox_NF->setValue(100);
+        ui.lineEdit_RK_FBU->setText(u"30,100,170"_s);
+    } else {
+        ui.comboBox_D->setCurrentText(u"3000"_s);
+        ui.lineEdit_H2->setText(u"2000"_s);
+    }
+    m_dialogAnswer = m_folder->path(u"second.dxf"_s);
+    QVERIFY(!draw(2000));
+    const QString text = board(ui);
+    QVERIFY2(text.contains(finding), qPrintable(text));
+    QVERIFY2(text.endsWith(u"......❌数据检查不通过，不可以绘制......"_s), qPrintable(text));
+    QVERIFY(!text.contains(drawingStartLine()));
+    QVERIFY(allEnabled(ui));
+    QVERIFY(!QFile::exists(m_folder->path(u"second.dxf"_s)));
+    QCOMPARE(m_jobs->lastSavedPath(), before);
 }
 
 // A request whose values cannot be read ends before a job exists, says why

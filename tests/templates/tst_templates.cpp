@@ -56,11 +56,11 @@ QList<Field> conditionFields(int scale)
         {QStringLiteral("第二十七个"), QStringLiteral("Class150 DN100")},
         {QStringLiteral("第二十八个"), QStringLiteral("Class150 DN200")},
         {QStringLiteral("第二十九个"), QStringLiteral("Class150 DN150")},
-        {QStringLiteral("第十九个"), QStringLiteral("∅57.0×3.5")},
-        {QStringLiteral("第二十个"), QStringLiteral("∅89.0×4.0")},
-        {QStringLiteral("第二十一个"), QStringLiteral("∅108.0×4.0")},
-        {QStringLiteral("第二十二个"), QStringLiteral("∅219.0×6.0")},
-        {QStringLiteral("第二十三个"), QStringLiteral("∅159.0×4.5")},
+        {QStringLiteral("第十九个"), QStringLiteral("∅57×3.5")},
+        {QStringLiteral("第二十个"), QStringLiteral("∅89×4")},
+        {QStringLiteral("第二十一个"), QStringLiteral("∅108×4")},
+        {QStringLiteral("第二十二个"), QStringLiteral("∅219×6")},
+        {QStringLiteral("第二十三个"), QStringLiteral("∅159×4.5")},
         {QStringLiteral("第三十个"), QStringLiteral("法兰PL50-150FF")},
         {QStringLiteral("第三十一个"), QStringLiteral("法兰PL80-150FF")},
         {QStringLiteral("第三十二个"), QStringLiteral("法兰PL100-150FF")},
@@ -69,6 +69,10 @@ QList<Field> conditionFields(int scale)
         {QStringLiteral("第二十四个"), QStringLiteral("椭圆封头DN1600")},
         {QStringLiteral("第四个"), QStringLiteral("1:%1").arg(scale)},
         {QStringLiteral("第五个"), QStringLiteral("6")},
+        {QStringLiteral("第三十六个"), QStringLiteral("M48×5")},
+        {QStringLiteral("第三十七个"), QStringLiteral("8")},
+        {QStringLiteral("第三十八个"), QStringLiteral("W=500 S=800")},
+        {QStringLiteral("第三十九个"), QStringLiteral("1")},
     };
 }
 
@@ -374,7 +378,7 @@ void TestTemplates::conditionFrames()
     // no other text holds one (the job would overwrite it).
     const QStringList texts = blockTexts(frame);
     const QStringList placeholders = conditionPlaceholders();
-    QCOMPARE(placeholders.size(), 19);
+    QCOMPARE(placeholders.size(), 23);
     for (const QString &p : placeholders)
         QVERIFY2(texts.count(p) == 1,
                  qPrintable(QStringLiteral("%1 appears %2 times").arg(p).arg(texts.count(p))));
@@ -511,6 +515,10 @@ void TestTemplates::longestFieldsFitTheirCells()
         {QStringLiteral("第二十四个"), QStringLiteral("椭圆封头DN4000")},
         {QStringLiteral("第四个"), QStringLiteral("1:100")},
         {QStringLiteral("第五个"), QStringLiteral("23")},
+        {QStringLiteral("第三十六个"), QStringLiteral("M90×6")},
+        {QStringLiteral("第三十七个"), QStringLiteral("28")},
+        {QStringLiteral("第三十八个"), QStringLiteral("W=1000 S=1500")},
+        {QStringLiteral("第三十九个"), QStringLiteral("—")},
         {QStringLiteral("factor"), QStringLiteral("1:70")},
         {QStringLiteral("XX"), QStringLiteral("26")},
     };

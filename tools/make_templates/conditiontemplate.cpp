@@ -76,7 +76,8 @@ cad::Extents drawConditionTables(Sketch &s, const SheetSize &sheet, double width
     parts.widths = scaled({12.0, 28.0, 48.0, 12.0, 35.0, 45.0});
     const QStringList items[] = {
         {QStringLiteral("1"), QStringLiteral("排液口"), QString(), QStringLiteral("1")},
-        {QStringLiteral("2"), QStringLiteral("地脚螺栓"), QString(), QString()},
+        {QStringLiteral("2"), QStringLiteral("地脚螺栓"), QStringLiteral("第三十六个"),
+         QStringLiteral("第三十七个")},
         {QStringLiteral("3"), QStringLiteral("人孔"), QStringLiteral("第三十五个"),
          QStringLiteral("第五个")},
         {QStringLiteral("4"), QStringLiteral("裙座"), QString(), QStringLiteral("1")},
@@ -86,7 +87,8 @@ cad::Extents drawConditionTables(Sketch &s, const SheetSize &sheet, double width
          QStringLiteral("1")},
         {QStringLiteral("7"), QStringLiteral("N5法兰"), QStringLiteral("第三十四个"),
          QStringLiteral("1")},
-        {QStringLiteral("8"), QStringLiteral("吊柱"), QString(), QStringLiteral("1")},
+        {QStringLiteral("8"), QStringLiteral("吊柱"), QStringLiteral("第三十八个"),
+         QStringLiteral("第三十九个")},
         {QStringLiteral("9"), QStringLiteral("N4接管"), QStringLiteral("第二十二个"),
          QStringLiteral("1")},
         {QStringLiteral("10"), QStringLiteral("N4法兰"), QStringLiteral("第三十三个"),

@@ -2,7 +2,10 @@
 #include "checkrules.h"
 
 #include "davitcatalogue.h"
+#include "flanges.h"
 #include "manholelist.h"
+#include "sheetscale.h"
+#include "totalheight.h"
 #include "tubesize.h"
 
 #include "common/numbertext.h"
@@ -171,10 +174,15 @@ void checkManholeList(const ConditionFormValues &v, bool numeric, Findings &f)
     const QStringList raw = manholeRawItems(v.manholeList);
     if (trimmed.size() != v.NR)
         f.add(QStringLiteral("【主要尺寸】人孔/手孔分布的塔板序号数与人孔/手孔数NR不一致"));
-    if (raw.contains(QString::number(v.NF)) && v.HF < v.HR)
+    const auto trays = manholeTrays(v.manholeList);
+    const bool feedListed = trays && std::find(trays->begin(), trays->end(), v.NF) != trays->end();
+    if (feedListed && v.HF < v.HR)
         f.add(QStringLiteral(
             "【主要尺寸】进料板上设置了人孔(即人孔分布中含NF)，则进料处的板间距HF不能小于设置人孔处的板间距HR"));
-    if (raw.contains(QStringLiteral("1")))
+    const bool firstListed = raw.contains(QStringLiteral("1"))
+                             || (trays
+                                 && std::find(trays->begin(), trays->end(), 1) != trays->end());
+    if (firstListed)
         f.add(QStringLiteral(
             "【主要尺寸】第1块板通常不设人孔，孔的塔板分布序号不能包含：1，建议修改到：2"));
     if (has_duplicates(trimmed))
@@ -219,8 +227,8 @@ void checkManholeTrays(const ConditionFormValues &v, bool numeric, Findings &f)
             continue;
         }
         trays << *tray;
-        // The item "1" has its own finding above.
-        if ((*tray < 2 || *tray > v.NP) && item != QLatin1String("1"))
+        // Tray 1 has its own finding above.
+        if ((*tray < 2 || *tray > v.NP) && *tray != 1)
             outOfRange = true;
     }
     if (!allWhole) {
@@ -248,6 +256,82 @@ void checkNozzleFlanges(const ConditionFormValues &v, Findings &f)
     }
 }
 
+// Sizes the drawing cannot show as they are typed: a weir, a clearance, a
+// downcomer or a nozzle of no size, a manhole as wide as the shell.
+void checkDrawableSizes(const ConditionFormValues &v, Findings &f)
+{
+    if (!v.noTraySizes) {
+        const std::pair<const QString *, const char16_t *> sizes[] = {
+            {&v.hw1, u"精馏段堰高hw1"},           {&v.hw2, u"提馏段堰高hw2"},
+            {&v.h01, u"精馏段降液管底隙高度h01"}, {&v.h02, u"提馏段降液管底隙高度h02"},
+            {&v.Wd1, u"精馏段降液管宽度Wd1"},     {&v.Wd2, u"提馏段降液管宽度Wd2"},
+            {&v.lw1, u"精馏段堰长lw1"},           {&v.lw2, u"提馏段堰长lw2"},
+        };
+        for (const auto &[text, name] : sizes) {
+            if (const auto value = toNumber(*text); value && *value <= 0)
+                f.add(QStringLiteral("【塔板尺寸】") + QString::fromUtf16(name)
+                      + QStringLiteral("必须大于0"));
+        }
+    }
+    for (int i = 0; i < 5; ++i) {
+        const QString what = QStringLiteral("【主要接管】接管") + nozzle(i);
+        const auto DO = toNumber(v.nozzleDO[i]);
+        const auto Th = toNumber(v.nozzleTh[i]);
+        if (DO && *DO <= 0)
+            f.add(what + QStringLiteral("的外径必须大于0"));
+        if (Th && *Th <= 0)
+            f.add(what + QStringLiteral("的壁厚必须大于0"));
+        // A wall thicker than the radius has its finding above.
+        if (DO && Th && *DO > 0 && *Th > 0 && *Th == *DO / 2)
+            f.add(what + QStringLiteral("的壁厚必须小于外半径"));
+    }
+    // 50 mm of shell wall on each side of the opening.
+    if (v.DR >= v.D - 100)
+        f.add(QStringLiteral("【主要尺寸】人孔直径DR必须小于塔径D减100，人孔两侧须留出塔壁"));
+}
+
+HeightInputs heightInputs(const ConditionFormValues &v)
+{
+    return {.HT1 = v.HT1,
+            .HT2 = v.HT2,
+            .HD = v.HD,
+            .HB = v.HB,
+            .H2 = v.H2,
+            .H1 = v.H1,
+            .h1 = v.h1,
+            .manholeList = v.manholeList,
+            .NP = v.NP,
+            .NF = v.NF,
+            .NR = v.NR,
+            .HF = v.HF,
+            .HR = v.HR};
+}
+
+// What the drawing job would refuse later: a column that no scale puts on the
+// sheet, and a skirt too short for the bent bottom outlet.
+void checkColumnFitsDrawing(const ConditionFormValues &v, Findings &f)
+{
+    if (const auto H = totalHeight(heightInputs(v)); H && sheetReferenceLength(v.sheetSize)) {
+        const ScaleChoice choice = choose_scfactor(v.sheetSize, *H);
+        // A larger sheet is corrected on the drawing tab, a column that no
+        // sheet holds on its sizes.
+        if (!choice.ok())
+            f.add((choice.problem.contains(QStringLiteral("请改用")) ? sectionTag(5) : sectionTag(0))
+                  + choice.problem);
+    }
+    const auto H2 = toNumber(v.H2);
+    const auto h1 = toNumber(v.h1);
+    const auto DO = toNumber(v.nozzleDO[0]);
+    const auto DN = toNumber(v.nozzleDN[0]);
+    const auto headWall = v.noWallThickness ? std::optional<double>(0) : toNumber(v.bottomHeadTh);
+    if (!H2 || !h1 || !DO || !DN || !headWall)
+        return;
+    const std::optional<double> needed = skirtHeightForOutlet(v.D, *h1, *DO, *DN, *headWall);
+    if (needed && *H2 < *needed)
+        f.add(QStringLiteral("【主要尺寸】裙座高度H2过小，底部出料管N1会穿出裙座底部，H2至少需要")
+              + QString::number(*needed, 'f', 0));
+}
+
 int wholeDiameter(double D)
 {
     if (!std::isfinite(D) || D < 0 || D > 1e9)
@@ -256,6 +340,22 @@ int wholeDiameter(double D)
 }
 
 } // namespace
+
+std::optional<double> skirtHeightForOutlet(double D, double h1, double N1_DO, double N1_DN,
+                                           double head_th2)
+{
+    const double R = D / 2;
+    const double r = N1_DO / 2;
+    const std::optional<FlangeSize> flange = falanSize(N1_DN);
+    if (!flange || !std::isfinite(R) || !std::isfinite(r) || R <= 0 || r < 0 || r > R)
+        return std::nullopt;
+    // The outlet leaves the head half-way down its inner contour, bends by
+    // R/2 and runs out level, R below the bend's start; its flange hangs
+    // below the pipe's axis. The base ring lies on the skirt foot.
+    const double axis = h1 + 0.5 * std::sqrt(R * R - r * r) + R + head_th2;
+    const double needed = std::ceil(axis + flange->do_f / 2 + baseRingThickness);
+    return std::isfinite(needed) ? std::optional<double>(needed) : std::nullopt;
+}
 
 QString sectionTag(int tabIndex)
 {
@@ -294,6 +394,8 @@ CheckOutcome evaluateCheck(const ConditionFormValues &v)
     checkNozzleFlanges(v, f);
     if (v.NF < 1)
         f.add(QStringLiteral("【主要尺寸】进料板的位置NF不能小于1"));
+    checkDrawableSizes(v, f);
+    checkColumnFitsDrawing(v, f);
 
     CheckOutcome outcome;
     outcome.findings = f.messages();

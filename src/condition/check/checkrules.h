@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <array>
+#include <optional>
 
 namespace kolmira::condition {
 
@@ -39,6 +40,8 @@ struct ConditionFormValues
     bool noWallThickness = false; // "不体现壁厚"
     QString shellTh, topHeadTh, bottomHeadTh, skirtTh;
     bool noDavit = false; // "无吊柱"
+    QString H1, h1;       // head depth and straight flange, as the page shows them
+    QString sheetSize;    // "A1", "A2", "A3"
 };
 
 // The form as it stands after the page has started: the values a user still
@@ -61,6 +64,16 @@ struct CheckOutcome
 };
 
 CheckOutcome evaluateCheck(const ConditionFormValues &values);
+
+// The base ring plate under the skirt, mm.
+inline constexpr double baseRingThickness = 50;
+
+// The least skirt height (whole mm, rounded up) that keeps the bent bottom
+// outlet N1, its flange included, above the base ring; nothing when the
+// outlet cannot be drawn at all (no flange for the DN, a pipe wider than the
+// column).
+std::optional<double> skirtHeightForOutlet(double D, double h1, double N1_DO, double N1_DN,
+                                           double head_th2);
 
 // The whole board text of a check: the time stamp, the header, the report
 // lines and the prompt lines (the last line has no line break of its own).

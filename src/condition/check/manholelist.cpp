@@ -51,6 +51,18 @@ QStringList manholeRawItems(const QString &list)
     return text.split(QLatin1Char(','));
 }
 
+std::optional<std::vector<long long>> manholeTrays(const QString &list)
+{
+    std::vector<long long> trays;
+    for (const QString &item : manholeTrimmedItems(list)) {
+        const auto tray = toWholeNumber(item);
+        if (!tray)
+            return std::nullopt;
+        trays.push_back(*tray);
+    }
+    return trays;
+}
+
 std::vector<int> autoManholeTrays(int NP, int NF)
 {
     std::vector<int> trays;

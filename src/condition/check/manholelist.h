@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 namespace kolmira::condition {
@@ -23,6 +24,12 @@ QStringList manholeTrimmedItems(const QString &list);
 
 // The items with nothing dropped.
 QStringList manholeRawItems(const QString &list);
+
+// The tray numbers of the list, in the order typed: the one reading of the
+// list that the check, the total height and the drawing share, so that
+// "３,１０" or "3,010" names trays 3 and 10 everywhere. Nothing when an item
+// (after the separators at both ends are dropped) is not a whole number.
+std::optional<std::vector<long long>> manholeTrays(const QString &list);
 
 // The automatic distribution: the feed tray NF and every seventh tray up and
 // down from it (up to NP), ascending, with tray 1 moved to tray 2.

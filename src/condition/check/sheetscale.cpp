@@ -42,6 +42,11 @@ std::optional<double> sheetReferenceLength(const QString &sheet_size)
     return std::nullopt;
 }
 
+SheetMargins sheetMargins(const QString &sheet_size)
+{
+    return {.binding = 25, .other = sheet_size == QLatin1String("A3") ? 5.0 : 10.0};
+}
+
 QString dimensionStyleName(int SCfactor)
 {
     return QStringLiteral("jl1-") + QString::number(SCfactor);

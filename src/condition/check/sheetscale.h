@@ -24,6 +24,20 @@ inline const QList<int> &conditionScaleFactors()
 // "A3" 410; nothing for any other name.
 std::optional<double> sheetReferenceLength(const QString &sheet_size);
 
+// The margins of the sheet's inner border (GB/T 14689, bound drawings), in
+// sheet millimetres: 25 on the binding edge (left), 10 on the others for A1
+// and A2, 5 for A3.
+struct SheetMargins
+{
+    double binding = 25;
+    double other = 10;
+};
+SheetMargins sheetMargins(const QString &sheet_size);
+
+// The paper height of every label of the diagram (tags, tray and call-out
+// numbers), that of the dimension texts, sheet millimetres.
+inline constexpr double labelPaperHeight = 3.5;
+
 // The template's dimension style of a factor: "jl1-" + factor.
 QString dimensionStyleName(int SCfactor);
 

@@ -19,34 +19,25 @@ HeadHeights standardHead(int D)
     return head;
 }
 
-QString totalHeightText(const HeightInputs &in)
+std::optional<double> totalHeight(const HeightInputs &in)
 {
     // h1 is tested although it does not enter the sum: a head without a
     // straight flange is an incomplete head.
     const QString *fields[] = {&in.HT1, &in.HT2, &in.HD, &in.HB, &in.H2, &in.H1, &in.h1};
     for (const QString *field : fields) {
         if (!is_number(*field))
-            return incompleteHeightText;
+            return std::nullopt;
     }
     if (!manholeListIsNumeric(in.manholeList))
-        return incompleteHeightText;
-    const QStringList trimmed = manholeTrimmedItems(in.manholeList);
-    if (trimmed.size() != in.NR)
-        return incompleteHeightText;
-    const QStringList raw = manholeRawItems(in.manholeList);
-    if (raw.contains(QStringLiteral("1")))
-        return incompleteHeightText;
-
-    std::vector<long long> trays;
-    trays.reserve(static_cast<std::size_t>(trimmed.size()));
-    for (const QString &item : trimmed) {
-        // "3.5" or the empty item of "3,,10" names no tray: no height can be
-        // summed from such a list, and a stale height would mislead.
-        const auto tray = toWholeNumber(item);
-        if (!tray)
-            return incompleteHeightText;
-        trays.push_back(*tray);
-    }
+        return std::nullopt;
+    // "3.5" or the empty item of "3,,10" names no tray: no height can be
+    // summed from such a list, and a stale height would mislead.
+    auto listed = manholeTrays(in.manholeList);
+    if (!listed || std::ssize(*listed) != in.NR)
+        return std::nullopt;
+    std::vector<long long> &trays = *listed;
+    if (std::find(trays.begin(), trays.end(), 1) != trays.end())
+        return std::nullopt;
     std::sort(trays.begin(), trays.end());
 
     int above = 0; // listed trays above the feed tray
@@ -56,7 +47,8 @@ QString totalHeightText(const HeightInputs &in)
         ++above;
     }
     const int below = in.NR - above;
-    const bool feedListed = raw.contains(QString::number(in.NF));
+    // The drawing reads the feed tray out of the list by its number too.
+    const bool feedListed = std::find(trays.begin(), trays.end(), in.NF) != trays.end();
 
     const int ht1Count = in.NF - 2 - above;
     const int ht2Count = in.NP - in.NF - below + (feedListed ? 1 : 0);
@@ -71,8 +63,13 @@ QString totalHeightText(const HeightInputs &in)
     // The spacings above tray k (k = 2 .. NP): HF at the feed tray (a manhole
     // there lies inside it), HR at a listed tray, else HT1 above the feed tray
     // and HT2 below it.
-    const double H = ht1Count * HT1 + ht2Count * HT2 + in.HF + H1 + hrCount * in.HR + HD + HB + H2;
-    return shortestText(H);
+    return ht1Count * HT1 + ht2Count * HT2 + in.HF + H1 + hrCount * in.HR + HD + HB + H2;
+}
+
+QString totalHeightText(const HeightInputs &in)
+{
+    const std::optional<double> H = totalHeight(in);
+    return H ? shortestText(*H) : incompleteHeightText;
 }
 
 } // namespace kolmira::condition

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace kolmira::condition {
 
 // What "塔总高H" shows while an input is missing or unusable.
@@ -32,10 +34,13 @@ struct HeightInputs
     double HR = 0; // spacing at a tray with a manhole
 };
 
-// Head depth + top space + the NP - 1 spacings + bottom space + skirt, as the
-// shortest text of its value ("13525.0"), or incompleteHeightText when a
-// field is not a number, the manhole list is not numeric, does not hold NR
-// items, holds tray "1" or holds an item that is not a whole number.
+// Head depth + top space + the NP - 1 spacings + bottom space + skirt; nothing
+// when a field is not a number, the manhole list is not numeric, does not
+// hold NR items, names tray 1 or holds an item that is not a whole number.
+std::optional<double> totalHeight(const HeightInputs &in);
+
+// The total height as the shortest text of its value ("13525.0"), or
+// incompleteHeightText.
 QString totalHeightText(const HeightInputs &in);
 
 } // namespace kolmira::condition

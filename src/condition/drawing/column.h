@@ -50,11 +50,11 @@ void draw_tube_fl(cad::Block &model_space, double do_t, double thickness_t, doub
 void draw_bottom_circ_pipe(double N1_DO, cad::Block &model_space, double R, double H_Cylinder,
                            double h1, double skirt_th, double head_th2);
 
-// One manhole at (0, y) of the elevation: circle, centre line, diameter and
+// One manhole at (x, y) of the elevation: circle, centre line, diameter and
 // the tag "M" + k. The top manhole runs its centre line right to left, the
 // others left to right.
 void manholeMark(cad::Block &model_space, double y, double R_RENKONG, int k,
-                 bool centreLineLeftToRight);
+                 bool centreLineLeftToRight, double x = 0.0);
 
 // The manhole of the top space, tagged "M" + RK_bianhao; returns the next number.
 int draw_top_manhole(cad::Block &model_space, double HD, double R_RENKONG, int RK_bianhao);

@@ -8,17 +8,20 @@ namespace kolmira::condition {
 using cad::Point3;
 
 void manholeMark(cad::Block &model_space, double y, double R_RENKONG, int k,
-                 bool centreLineLeftToRight)
+                 bool centreLineLeftToRight, double x)
 {
-    cad::Circle *circle = model_space.addCircle(Point3{0.0, y, 0.0}, R_RENKONG);
+    cad::Circle *circle = model_space.addCircle(Point3{x, y, 0.0}, R_RENKONG);
     circle->setLayer(draw::outlineLayer());
     if (centreLineLeftToRight)
-        draw_centerline(model_space, Point3{-300.0, y, 0.0}, Point3{300.0, y, 0.0});
+        draw_centerline(model_space, Point3{x - 300.0, y, 0.0}, Point3{x + 300.0, y, 0.0});
     else
-        draw_centerline(model_space, Point3{300.0, y, 0.0}, Point3{-300.0, y, 0.0});
-    draw_annotation(model_space, Point3{-R_RENKONG, y, 0.0}, Point3{R_RENKONG, y, 0.0},
-                    Point3{0.0, y, 0.0});
-    draw::text(model_space, Point3{50.0, y, 0.0}, QStringLiteral("M") + QString::number(k));
+        draw_centerline(model_space, Point3{x + 300.0, y, 0.0}, Point3{x - 300.0, y, 0.0});
+    cad::AlignedDimension *diameter = model_space.addDimAligned(Point3{x - R_RENKONG, y, 0.0},
+                                                                Point3{x + R_RENKONG, y, 0.0},
+                                                                Point3{x, y, 0.0});
+    diameter->setLayer(draw::dimensionLayer());
+    diameter->setTextOverride(QStringLiteral("∅<>"));
+    draw::text(model_space, Point3{x + 50.0, y, 0.0}, QStringLiteral("M") + QString::number(k));
 }
 
 int draw_top_manhole(cad::Block &model_space, double HD, double R_RENKONG, int RK_bianhao)

@@ -7,9 +7,51 @@
 #include "condition/drawing/column.h"
 #include "condition/drawing/entities.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace kolmira::condition {
 
 using cad::Point3;
+
+namespace {
+
+// Below the bent outlet when the skirt has room for the manhole there,
+// else beside the outlet's vertical leg, on the other side of the axis.
+Point3 skirtManholeCentre(const DrawingContext &ctx)
+{
+    const ConditionDiagramParams &p = ctx.p;
+    const double R = ctx.heights.R;
+    const double Hc = ctx.heights.H_Cylinder;
+    const double rm = p.R_RENKONG;
+    const double r = p.N(1).DO / 2;
+    const double th2 = p.bhsj.head_th2();
+    constexpr double clearance = 50;
+    const double foot = -Hc - p.Ha;
+    const double ringTop = foot + baseRingThickness;
+    const double outletAxis = -Hc - p.h1 - 0.5 * draw::root(R * R - r * r, "接管N1") - R - th2;
+    const double outletBottom = outletAxis - r;
+    const Point3 middle{0.0, -Hc - p.Ha / 2, 0.0};
+    if (outletBottom - ringTop >= 2 * (rm + clearance))
+        return {0.0, std::min(middle.y, (outletBottom + ringTop) / 2), 0.0};
+    // Left of the leg: as far from the axis as the skirt allows.
+    const double x = -std::max(r + clearance + rm, (R + r) / 2);
+    if (-x + rm > R - clearance)
+        return middle;
+    // The lower head's outer contour above the circle's inner edge.
+    const double inner = std::max(0.0, -x - rm);
+    const double b = R / 2 + th2;
+    const double a = R + th2;
+    const double headBottom = -Hc - p.h1
+                              - b * std::sqrt(std::max(0.0, 1 - (inner / a) * (inner / a)));
+    const double top = headBottom - clearance;
+    const double bottom = ringTop + clearance;
+    if (top - bottom < 2 * rm)
+        return middle;
+    return {x, (top + bottom) / 2, 0.0};
+}
+
+} // namespace
 
 void drawBottomSection(DrawingContext &ctx)
 {
@@ -24,8 +66,11 @@ void drawBottomSection(DrawingContext &ctx)
     const double head_th2 = p.bhsj.head_th2();
     const double skirt_th = p.bhsj.skirt_th();
 
-    ctx.RK_bianhao = draw_bottom_skirt_manhole(model_space, H_Cylinder, p.HW, p.R_RENKONG, p.Ha,
-                                               ctx.RK_bianhao);
+    // The bottom space's manhole, then the skirt's, clear of the bent outlet.
+    manholeMark(model_space, -H_Cylinder + p.HW / 2, p.R_RENKONG, ctx.RK_bianhao++, true);
+    ctx.skirtManhole = skirtManholeCentre(ctx);
+    manholeMark(model_space, ctx.skirtManhole.y, p.R_RENKONG, ctx.RK_bianhao++, true,
+                ctx.skirtManhole.x);
     draw_head(model_space, R, p.h1, H_Cylinder, p.bhsj);
     draw_skirt(model_space, R, H_Cylinder, p.Ha, p.h1, p.bhsj);
 
@@ -36,12 +81,15 @@ void drawBottomSection(DrawingContext &ctx)
                        - head_th2;
     const double yN4 = p.h1 + 0.5 * draw::root(R * R - (p.N(4).DO / 2) * (p.N(4).DO / 2), "接管N4");
 
+    // 150 into the vessel, 300 out of it, on the nozzle's side; on a narrow
+    // column no further in than 50 short of a manhole's circle.
+    const double inward = std::clamp(R - p.R_RENKONG - 50, 0.0, 150.0);
     const auto sideNozzle = [&](double DO, double Th, double DN, double x, double y,
                                 const QString &direction, const QString &tag) {
         draw_tube_fl(model_space, DO, Th, DN, Point3{x, y, 0.0}, direction, tag, cylinder_th);
-        // 150 into the vessel, 300 out of it, on the nozzle's side.
         const double out = x < 0 ? -1.0 : 1.0;
-        draw_centerline(model_space, Point3{x - out * 150, y, 0.0}, Point3{x + out * 300, y, 0.0});
+        draw_centerline(model_space, Point3{x - out * inward, y, 0.0},
+                        Point3{x + out * 300, y, 0.0});
     };
     const QString right = QStringLiteral("right");
     sideNozzle(p.N(3).DO, p.N(3).Th, p.N(3).DN, R, -p.HD / 2, right, QStringLiteral("N3"));

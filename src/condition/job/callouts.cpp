@@ -5,6 +5,8 @@
 #include "condition/drawing/annotations.h"
 #include "condition/drawing/entities.h"
 
+#include <algorithm>
+
 namespace kolmira::condition {
 
 using cad::Point3;
@@ -18,9 +20,11 @@ void drawCallouts(DrawingContext &ctx)
     const double H1 = p.H1;
     const double Ha = p.Ha;
     const double rk = p.R_RENKONG;
-    // Two numbers of one nozzle stand delta_y_mlead sheet millimetres apart.
-    const double step = static_cast<double>(ctx.delta_y_mlead) * ctx.SCfactor;
-    const double right = R + 1500;
+    // Two numbers of one nozzle stand delta_y_mlead sheet millimetres apart,
+    // and at least a label's box and a gap, so that the two never touch.
+    const double step = std::max(static_cast<double>(ctx.delta_y_mlead), 6.0) * ctx.SCfactor;
+    // 150 beyond the overall height's dimension line.
+    const double right = ctx.overallLineX() + 150;
     const double left = -R - 150 - 500;
 
     const auto callout = [&](Point3 arrow, Point3 text, int number) {
@@ -28,10 +32,12 @@ void drawCallouts(DrawingContext &ctx)
     };
 
     callout({25, -Hc - Ha + 50, 0}, {R / 2, -Hc - Ha + 50 + Ha / 6, 0}, 1);
-    callout({R + ctx.bolt_size.B, -Hc - Ha + ctx.bolt_size.A - ctx.tb + ctx.bolt_size.tz, 0},
+    callout({R + ctx.bolt_size.B, -Hc - Ha + ctx.bolt_size.A + ctx.bolt_size.tz, 0},
             {right, -Hc - Ha + 300 + 2 * H1, 0}, 2);
-    const double y3 = draw::root(rk * rk - (rk / 2) * (rk / 2), "人孔") - Hc - Ha / 2;
-    callout({-rk / 2, y3, 0}, {left, y3 + 300 + 2 * H1, 0}, 3);
+    // On the skirt manhole's circle, wherever it stands.
+    const cad::Point3 m = ctx.skirtManhole;
+    const double y3 = draw::root(rk * rk - (rk / 2) * (rk / 2), "人孔") + m.y;
+    callout({m.x - rk / 2, y3, 0}, {left, y3 + 300 + 2 * H1, 0}, 3);
     callout({R, -Hc - 5.0 / 6.0 * Ha, 0}, {right, -Hc - 5.0 / 6.0 * Ha + 2 * H1, 0}, 4);
     callout({R, p.h1, 0}, {right, 2.8 * H1, 0}, 5);
 

@@ -59,22 +59,60 @@ bool isTemplatePath(const QString &path)
     return false;
 }
 
+namespace {} // namespace
+
+SheetAreas sheetAreas(const QList<cad::Entity *> &frameParts, const QString &sheet_size)
+{
+    SheetAreas areas;
+    cad::Extents sheet;
+    for (const cad::Entity *entity : frameParts) {
+        const cad::Extents box = entity->extents();
+        sheet.add(box);
+        // The tables' rules and outlines, and every text of the frame: the
+        // border and the centring marks are drawn with the border's pen.
+        if (entity->as<cad::TextEntity>() || entity->lineweight() == tableRuleWeight
+            || entity->lineweight() == tableOutlineWeight)
+            areas.tables.add(box);
+    }
+    if (sheet.isEmpty())
+        return areas;
+    const SheetMargins m = sheetMargins(sheet_size);
+    areas.inner = cad::Extents({sheet.min().x + m.binding, sheet.min().y + m.other, 0},
+                               {sheet.max().x - m.other, sheet.max().y - m.other, 0});
+    return areas;
+}
+
+bool insideDrawingArea(const cad::Extents &box, const SheetAreas &areas, double slack)
+{
+    if (box.isEmpty() || areas.inner.isEmpty())
+        return true;
+    const bool inside = box.min().x >= areas.inner.min().x - slack
+                        && box.max().x <= areas.inner.max().x + slack
+                        && box.min().y >= areas.inner.min().y - slack
+                        && box.max().y <= areas.inner.max().y + slack;
+    const bool onTables = !areas.tables.isEmpty() && box.max().x > areas.tables.min().x + slack
+                          && box.min().x < areas.tables.max().x - slack
+                          && box.max().y > areas.tables.min().y + slack
+                          && box.min().y < areas.tables.max().y - slack;
+    return inside && !onTables;
+}
+
 namespace {
 
-// The extents of the frame and of everything else, after the reduction.
-bool drawingInsideFrame(cad::Block &model_space, const QList<cad::Entity *> &frameParts)
+// Every entity of the drawing inside the frame's inner border and off its
+// tables, after the reduction.
+bool drawingInsideFrame(cad::Block &model_space, const QList<cad::Entity *> &frameParts,
+                        const QString &sheet_size)
 {
     const QSet<const cad::Entity *> frameSet(frameParts.begin(), frameParts.end());
-    cad::Extents frame;
-    cad::Extents drawing;
-    for (cad::Entity *entity : model_space.entities())
-        (frameSet.contains(entity) ? frame : drawing).add(entity->extents());
-    if (frame.isEmpty() || drawing.isEmpty())
-        return true;
+    const SheetAreas areas = sheetAreas(frameParts, sheet_size);
     // Half a millimetre on the sheet for the rounding of text metrics.
     constexpr double slack = 0.5;
-    return drawing.min().x >= frame.min().x - slack && drawing.max().x <= frame.max().x + slack
-           && drawing.min().y >= frame.min().y - slack && drawing.max().y <= frame.max().y + slack;
+    for (cad::Entity *entity : model_space.entities()) {
+        if (!frameSet.contains(entity) && !insideDrawingArea(entity->extents(), areas, slack))
+            return false;
+    }
+    return true;
 }
 
 // One attempt at one scale: true when saved, false when the drawing does not
@@ -98,8 +136,11 @@ bool drawAtScale(cad::Application &acad, const ConditionDiagramParams &p,
     drawOverallAndFoundation(ctx);
     drawDavitStep(ctx);
     drawCallouts(ctx);
+    setLabelHeights(ctx, frame);
     cad_scaling(ctx.model_space, ctx.SCfactor, p.center);
-    if (!drawingInsideFrame(ctx.model_space, frame)) {
+    arrangeDimensionTexts(ctx);
+    placeLabels(ctx, frame);
+    if (!drawingInsideFrame(ctx.model_space, frame, p.sheet_size)) {
         doc.close(false);
         return false;
     }

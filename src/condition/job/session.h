@@ -6,6 +6,9 @@
 
 #include "conditionparams.h"
 
+#include "cad/entity.h"
+#include "cad/geometry.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -21,6 +24,25 @@ QStringList templatePaths();
 
 // Whether path names one of the templates (also through a link).
 bool isTemplatePath(const QString &path);
+
+// Where a reduced drawing may lie on its sheet: inside the inner border and
+// off the tables (parts list, nozzle table, title block), sheet millimetres.
+struct SheetAreas
+{
+    cad::Extents inner;
+    cad::Extents tables;
+};
+
+// The frame's table rules and outlines are drawn with these pens (1/100 mm);
+// its border and trim lines with others.
+inline constexpr int tableRuleWeight = 25;
+inline constexpr int tableOutlineWeight = 50;
+
+// The areas of an exploded, reduced frame of sheet_size.
+SheetAreas sheetAreas(const QList<cad::Entity *> &frameParts, const QString &sheet_size);
+
+// Whether a box lies inside the inner border (within slack) and off the tables.
+bool insideDrawingArea(const cad::Extents &box, const SheetAreas &areas, double slack);
 
 struct DrawOutcome
 {

@@ -5,6 +5,8 @@
 #include "condition/drawing/annotations.h"
 #include "condition/drawing/column.h"
 
+#include <algorithm>
+
 namespace kolmira::condition {
 
 using cad::Point3;
@@ -42,12 +44,14 @@ void drawColumnStack(DrawingContext &ctx)
         if (tray.section == TraySection::FeedGap) {
             draw_tube_fl(model_space, p.N(2).DO, p.N(2).Th, p.N(2).DN, Point3{R, yc, 0.0},
                          QStringLiteral("right"), QStringLiteral("N2"), p.bhsj.cylinder_th());
-            draw_centerline(model_space, Point3{R - 150, yc, 0.0}, Point3{R + 300, yc, 0.0});
+            // As the other side nozzles: clear of a manhole's circle.
+            const double inward = std::clamp(R - p.R_RENKONG - 50, 0.0, 150.0);
+            draw_centerline(model_space, Point3{R - inward, yc, 0.0}, Point3{R + 300, yc, 0.0});
         }
 
         if (tray.N != lastTray)
-            draw_annotation(model_space, Point3{R, tray.level, 0.0},
-                            Point3{R, tray.level - tray.gap, 0.0}, Point3{R + 1000.0, yc, 0.0});
+            drawChainDimension(ctx, Point3{R, tray.level, 0.0},
+                               Point3{R, tray.level - tray.gap, 0.0}, Point3{R + 1000.0, yc, 0.0});
     }
 }
 

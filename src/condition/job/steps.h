@@ -11,13 +11,19 @@
 #include "conditionparams.h"
 
 #include "condition/check/anchorbolts.h"
+#include "condition/check/checkrules.h"
+#include "condition/check/sheetscale.h"
 
 #include "cad/application.h"
 #include "cad/block.h"
 #include "cad/document.h"
+#include "cad/entity.h"
 
 #include <QString>
 #include <QStringList>
+
+#include <algorithm>
+#include <optional>
 
 namespace kolmira::condition {
 
@@ -29,14 +35,24 @@ struct DrawingContext
     cad::Block &model_space;
     const ConditionDiagramParams &p;
 
-    ColumnHeights heights{};      // R, N1, SR1, H_Cylinder, H_TOTAL, the tray passes
-    int SCfactor = 0;             // the drawing is at 1:SCfactor
-    int smallestFactor = 0;       // no factor below it is taken (0: any)
-    int delta_y_mlead = 7;        // step of stacked call-out numbers, sheet mm
-    int RK_bianhao = 1;           // the next manhole label
-    AnchorBoltRecord bolt_size{}; // the anchor-bolt chairs' sizes
-    double ts = 0;                // skirt wall
-    double tb = 50;               // base ring plate
+    ColumnHeights heights{};       // R, N1, SR1, H_Cylinder, H_TOTAL, the tray passes
+    int SCfactor = 0;              // the drawing is at 1:SCfactor
+    int smallestFactor = 0;        // no factor below it is taken (0: any)
+    int delta_y_mlead = 7;         // step of stacked call-out numbers, sheet mm
+    int RK_bianhao = 1;            // the next manhole label
+    AnchorBoltRecord bolt_size{};  // the anchor-bolt chairs' sizes
+    double ts = 0;                 // skirt wall
+    double tb = baseRingThickness; // base ring plate
+    // The chain of heights beside the shell: its texts are arranged on the
+    // sheet.
+    QList<cad::Dimension *> heightChain{};
+    cad::Point3 skirtManhole{};            // centre of the skirt's manhole
+    cad::Dimension *skirtHeight = nullptr; // its text stands on the shell's side
+    // The labels' height in model space: labelPaperHeight on the sheet.
+    double labelHeight() const { return labelPaperHeight * SCfactor; }
+    // Where the overall height's dimension line runs: 350 beyond the chain,
+    // or a text's width on the sheet where the scale is small.
+    double overallLineX() const { return heights.R + 1000.0 + std::max(350.0, 7.0 * SCfactor); }
 };
 
 // Heights, scale and the dimension style of the scale. Throws DrawingError
@@ -61,19 +77,25 @@ struct TitleBlockParams
     QStringList N_RENKONG{}; // the manhole trays (their number counts)
     std::array<Nozzle, 5> nozzles{};
     double D = 0;
+    QString anchor_bolt_spec{};         // "M48X5"
+    std::optional<DavitRecord> davit{}; // none: the column has no davit
 };
 
-// The sheet frame of sheet_size at SCfactor times its size, exploded, its 19
+// The sheet frame of sheet_size at SCfactor times its size, exploded, its 23
 // fields filled, the maker's mark exploded.
 void set_tukuang_rep(cad::Block &model_space, cad::Document &doc, const TitleBlockParams &t);
 
-// The 19 fields of the frames and their texts, in the order they are filled.
+// The 23 fields of the frames and their texts, in the order they are filled.
 struct TitleBlockField
 {
     QString placeholder;
     QString text;
 };
 QList<TitleBlockField> titleBlockFields(const TitleBlockParams &t);
+
+// The anchor bolts of a column of diameter D: a multiple of four, at most
+// 600 mm apart on the bolt circle.
+int anchorBoltCount(double D);
 
 // Gives every text and multi-line text of model space that contains
 // find_text the whole text replace_text. An error throws, so that no field
@@ -84,7 +106,8 @@ void replace_text_in_cad(cad::Document &doc, const QString &find_text, const QSt
 // between trays, the feed nozzle and the spacing dimensions.
 void drawColumnStack(DrawingContext &ctx);
 
-// Manholes of the bottom space and the skirt, heads, skirt, the nozzles
+// Manholes of the bottom space and the skirt (clear of the bottom outlet),
+// heads, skirt, the nozzles
 // N3, N5, N4, T2, T1, L1 and N1 and the column's centre line.
 void drawBottomSection(DrawingContext &ctx);
 
@@ -97,6 +120,24 @@ void drawDavitStep(DrawingContext &ctx);
 // The numbered call-outs "1" to "16" ("8" only with a davit, "13" and "14"
 // only where the feed nozzle is drawn).
 void drawCallouts(DrawingContext &ctx);
+
+// Gives every label that the primitives wrote (tags, tray numbers) and every
+// call-out the labels' paper height; the frame's texts keep theirs.
+void setLabelHeights(DrawingContext &ctx, const QList<cad::Entity *> &frame);
+
+// On the sheet, after the reduction: the texts of the height chain that do
+// not fit their spans step out beside it, the manhole diameters' texts above
+// their centre lines.
+void arrangeDimensionTexts(DrawingContext &ctx);
+
+// On the sheet, after the dimension texts: every tag, tray number and
+// call-out number to the free place nearest its own, clear of the other
+// texts, the outlines and the circles; no call-out's leader through a text.
+void placeLabels(DrawingContext &ctx, const QList<cad::Entity *> &frame);
+
+// Draws one dimension of the height chain and remembers it.
+void drawChainDimension(DrawingContext &ctx, const cad::Point3 &start, const cad::Point3 &end,
+                        const cad::Point3 &text_pos);
 
 // Reduces every entity of model space by 1/SCfactor about base_point.
 void cad_scaling(cad::Block &model_space, int SCfactor, const cad::Point3 &base_point);

@@ -6,8 +6,10 @@
 
 #include "common/numbertext.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 namespace kolmira::condition {
 
@@ -44,7 +46,29 @@ void explodeAndDelete(cad::Block &model_space, const QString &name)
         reference->erase();
 }
 
+// A size as a drawing states it: "60", "57.5", "168.3".
+QString sizeText(double value)
+{
+    if (std::isfinite(value) && value == std::trunc(value) && std::abs(value) < 1e15)
+        return QString::number(static_cast<qint64>(value));
+    return shortestText(value);
+}
+
+// What a table cell shows for an item the column does not have.
+const QString absent = QStringLiteral("—");
+
 } // namespace
+
+int anchorBoltCount(double D)
+{
+    // A multiple of four, at most 600 mm apart on a circle about the skirt.
+    constexpr double spacing = 600;
+    if (!std::isfinite(D) || D <= 0)
+        return 4;
+    const double perimeter = std::numbers::pi * (D + 200);
+    const double quarters = std::ceil(perimeter / (4 * spacing));
+    return 4 * static_cast<int>(std::clamp(quarters, 1.0, 1000.0));
+}
 
 QList<TitleBlockField> titleBlockFields(const TitleBlockParams &t)
 {
@@ -65,8 +89,8 @@ QList<TitleBlockField> titleBlockFields(const TitleBlockParams &t)
                        QStringLiteral("Class150 DN") + integerPart(t.nozzles[i].DN)});
     for (std::size_t i = 0; i < t.nozzles.size(); ++i)
         fields.append({QString::fromUtf16(pipeFields[i]),
-                       QStringLiteral("∅") + shortestText(t.nozzles[i].DO) + QStringLiteral("×")
-                           + shortestText(t.nozzles[i].Th)});
+                       QStringLiteral("∅") + sizeText(t.nozzles[i].DO) + QStringLiteral("×")
+                           + sizeText(t.nozzles[i].Th)});
     for (std::size_t i = 0; i < t.nozzles.size(); ++i)
         fields.append(
             {QString::fromUtf16(flangeFields[i]),
@@ -74,6 +98,15 @@ QList<TitleBlockField> titleBlockFields(const TitleBlockParams &t)
     fields.append({QStringLiteral("第二十四个"), QStringLiteral("椭圆封头DN") + integerPart(t.D)});
     fields.append({QStringLiteral("第四个"), QStringLiteral("1:") + integerPart(t.SCfactor)});
     fields.append({QStringLiteral("第五个"), manholes});
+    QString bolt = t.anchor_bolt_spec;
+    bolt.replace(QLatin1Char('X'), QStringLiteral("×"));
+    fields.append({QStringLiteral("第三十六个"), bolt.isEmpty() ? absent : bolt});
+    fields.append({QStringLiteral("第三十七个"), QString::number(anchorBoltCount(t.D))});
+    fields.append(
+        {QStringLiteral("第三十八个"), t.davit ? QStringLiteral("W=") + sizeText(t.davit->W)
+                                                     + QStringLiteral(" S=") + sizeText(t.davit->S)
+                                               : absent});
+    fields.append({QStringLiteral("第三十九个"), t.davit ? QStringLiteral("1") : absent});
     return fields;
 }
 

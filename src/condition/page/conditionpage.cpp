@@ -16,8 +16,11 @@
 #include "UI/main_draw_form.h"
 #include "UI/resourcesmanager.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QIcon>
 #include <QMainWindow>
+#include <QStandardPaths>
 
 namespace kolmira::condition {
 
@@ -61,21 +64,40 @@ void check_data(Ui::MAIN_DRAW &ui, PageState &state)
     ui.plainTextEdit_messageboard->setPlainText(checkReportText(outcome, asctimeNow()));
 }
 
+QString saveDialogStartPath(const PageState &state)
+{
+    QString folder = state.lastDrawingFolder;
+    if (folder.isEmpty())
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return folder.isEmpty() ? saveDialogFileName : QDir(folder).filePath(saveDialogFileName);
+}
+
+QString withDrawingSuffix(const QString &path)
+{
+    if (path.isEmpty() || QFileInfo(path).suffix().compare(u"dxf", Qt::CaseInsensitive) == 0)
+        return path;
+    return path + QStringLiteral(".dxf");
+}
+
 void choose_savepath(Ui::MAIN_DRAW &ui, PageState &state, const ui::SaveFileDialog &dialog)
 {
     ui.plainTextEdit_messageboard->setPlainText(
         board::stamped(board::statusLine(board::note, QStringLiteral("选择保存位置"))));
     QWidget *parent = ui.centralwidget->window();
     // A cancelled dialog forgets the earlier path too: "查看结果" then finds no file.
-    state.conditiondiagram_path = dialog ? dialog(parent, saveDialogCaption, saveDialogFileName,
-                                                  saveDialogFilter)
-                                         : QString();
-    if (!state.conditiondiagram_path.isEmpty())
+    // The standard dialog adds the suffix itself, so that its overwrite
+    // question names the real file; a name that still lacks it gets it here.
+    state.conditiondiagram_path = withDrawingSuffix(
+        dialog ? dialog(parent, saveDialogCaption, saveDialogStartPath(state), saveDialogFilter)
+               : QString());
+    if (!state.conditiondiagram_path.isEmpty()) {
+        state.lastDrawingFolder = QFileInfo(state.conditiondiagram_path).absolutePath();
         ui.plainTextEdit_messageboard->appendPlainText(
             board::statusLine(board::done, QStringLiteral("选择完成")));
-    else
+    } else {
         ui.plainTextEdit_messageboard->appendPlainText(
             board::statusLine(board::note, QStringLiteral("取消选择保存位置")));
+    }
 }
 
 bool check_before_draw(Ui::MAIN_DRAW &ui, PageState &state, const ui::SaveFileDialog &dialog)

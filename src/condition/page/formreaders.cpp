@@ -133,6 +133,9 @@ ConditionFormValues readFormValues(const Ui::MAIN_DRAW &ui)
     v.skirtTh = ui.lineEdit_skirt_th->text();
 
     v.noDavit = ui.checkBox_IF_noDZ->isChecked();
+    v.H1 = ui.lineEdit_H1->text();
+    v.h1 = ui.lineEdit_h1->text();
+    v.sheetSize = ui.comboBox_sheetsize->currentText();
     return v;
 }
 

@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "dimensiontext.h"
+
+#include "entityhelpers.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kolmira::cad {
+
+namespace {
+
+bool overlap(const Extents &a, const Extents &b)
+{
+    return !a.isEmpty() && !b.isEmpty() && a.min().x < b.max().x && b.min().x < a.max().x
+           && a.min().y < b.max().y && b.min().y < a.max().y;
+}
+
+} // namespace
+
+Extents dimensionTextBox(const Dimension &dimension)
+{
+    const DimensionGeometry g = dimension.geometry();
+    Extents box;
+    detail::addTextLinesExtents(box,
+                                detail::layoutBlockText(g.text, g.textMiddle, g.textHeight,
+                                                        g.textAngle, 5),
+                                g.textHeight, g.textAngle);
+    return box;
+}
+
+void arrangeDimensionTexts(const QList<Dimension *> &dims, int maxRows, int firstRow)
+{
+    QList<Extents> placed;
+    QList<Dimension *> crowded;
+    for (Dimension *d : dims) {
+        if (!d)
+            continue;
+        if (d->textFits())
+            placed << dimensionTextBox(*d);
+        else
+            crowded << d;
+    }
+    for (Dimension *d : crowded) {
+        d->resetTextPosition();
+        const DimensionGeometry g = d->geometry();
+        const Point3 up{-std::sin(g.textAngle), std::cos(g.textAngle), 0.0};
+        // One row: the text's box across its base line (ascent and descent
+        // included) and a quarter of its height between rows.
+        const Extents own = dimensionTextBox(*d);
+        const double across = std::abs(up.x) * own.width() + std::abs(up.y) * own.height();
+        const double rowStep = across + g.textHeight / 4.0;
+        Extents box;
+        const int first = std::max(0, firstRow);
+        for (int row = first; row < first + std::max(1, maxRows); ++row) {
+            if (row == 0)
+                d->resetTextPosition();
+            else
+                d->setTextPosition(g.textMiddle + up * (row * rowStep));
+            box = dimensionTextBox(*d);
+            bool clear = true;
+            for (const Extents &other : std::as_const(placed))
+                clear = clear && !overlap(box, other);
+            if (clear)
+                break;
+        }
+        placed << box;
+    }
+}
+
+} // namespace kolmira::cad

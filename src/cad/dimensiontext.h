@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Where dimension texts go when they do not fit between their extension
+// lines. A short span in a chain (tray spacings at a small scale, a shallow
+// head) gets a text wider than itself; left centred, neighbouring texts run
+// into each other ("450450450"). CAD programs then move such a text off its
+// place; here it steps out beside the dimension line, row by row on the text
+// side, with a short leader to the line, until it is clear of every other
+// text of the group. Texts that fit keep their default place.
+#pragma once
+
+#include "entity.h"
+#include "geometry.h"
+
+#include <QList>
+
+namespace kolmira::cad {
+
+// The box of a dimension's text as drawn (its default place or the one set).
+Extents dimensionTextBox(const Dimension &dimension);
+
+// Places the texts of dims that do not fit so that no two texts of the group
+// overlap: rows firstRow, firstRow + 1, … beside the line (row 0 is the
+// default place), at most maxRows of them; a text that finds no free row
+// takes the last. Dimensions whose text fits are left as they are.
+void arrangeDimensionTexts(const QList<Dimension *> &dims, int maxRows = 4, int firstRow = 0);
+
+} // namespace kolmira::cad

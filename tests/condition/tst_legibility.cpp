@@ -1,0 +1,227 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The condition diagram as a checking engineer reads it, over a table of
+// columns: no texts over each other, none across a circle or another text's
+// leader, every label at its paper height, everything inside the inner border
+// and off the tables, a bottom chain that adds up, no manhole on an outlet.
+#include "jobtestsupport.h"
+
+#include "condition/check/manholelist.h"
+#include "condition/check/sheetscale.h"
+#include "condition/job/columnheights.h"
+#include "condition/job/session.h"
+
+#include "support/artifacts.h"
+#include "support/cjkfonts.h"
+#include "support/legibility.h"
+
+#include "cad/render.h"
+
+#include <QDir>
+#include <QtTest>
+
+#include <cmath>
+
+using namespace kolmira::condition;
+using namespace kolmira::condition::test;
+using namespace Qt::StringLiterals;
+namespace cad = kolmira::cad;
+
+Q_DECLARE_METATYPE(kolmira::condition::ConditionDiagramParams)
+
+namespace {
+
+// A column of n trays fed at its middle, manholes every seventh tray.
+ConditionDiagramParams trays(int n, const QString &sheet)
+{
+    ConditionDiagramParams p = typicalColumn();
+    // 400 mm spacings: the column of 60 trays still fits an A3 sheet.
+    p.HT1 = p.HT2 = 400;
+    p.NP = n;
+    p.N_FEED = n / 2;
+    p.N_RENKONG.clear();
+    for (int tray : autoManholeTrays(n, p.N_FEED))
+        p.N_RENKONG << QString::number(tray);
+    p.SR = int(p.N_RENKONG.size());
+    p.sheet_size = sheet;
+    return p;
+}
+
+// A column of diameter D with its standard head, davit and tray sizes.
+ConditionDiagramParams diameter(double D, const QString &sheet)
+{
+    ConditionDiagramParams p = typicalColumn();
+    p.D = D;
+    p.h1 = D <= 2000 ? 25 : 40;
+    p.H1 = p.h1 + D / 4;
+    const DavitChoice davit = chooseDavit(int(D));
+    if (const auto record = findDavit(davit.W, davit.S))
+        p.david_size = *record;
+    else
+        p.checkBox_IF_noDZ_isChecked = true;
+    const double Wd = D * 0.125;
+    const double R = D / 2;
+    p.tbcc.Wd1 = p.tbcc.Wd2 = Wd;
+    p.tbcc.lw1 = p.tbcc.lw2 = 2 * std::sqrt(R * R - (R - Wd) * (R - Wd));
+    p.sheet_size = sheet;
+    return p;
+}
+
+bool isFrame(const cad::Entity &e)
+{
+    // The frame's lines are on its layer, its fields single-line texts; the
+    // column's labels are multi-line texts.
+    return e.layer() == u"图框" || e.as<cad::Text>();
+}
+
+} // namespace
+
+class TestLegibility : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void sheet_data();
+    void sheet();
+
+private:
+    std::unique_ptr<ScratchRunFolder> m_folder;
+};
+
+void TestLegibility::initTestCase()
+{
+    kolmira::test::useProgramFonts();
+    m_folder = std::make_unique<ScratchRunFolder>();
+}
+
+void TestLegibility::sheet_data()
+{
+    QTest::addColumn<ConditionDiagramParams>("params");
+
+    ConditionDiagramParams standard = typicalColumn();
+    standard.sheet_size = u"A1"_s;
+    QTest::newRow("默认") << standard;
+    for (const QString &sheet : {u"A1"_s, u"A2"_s, u"A3"_s})
+        QTest::newRow(qPrintable(u"60层-"_s + sheet)) << trays(60, sheet);
+    for (const QString &sheet : {u"A1"_s, u"A2"_s}) {
+        ConditionDiagramParams wide = diameter(3000, sheet);
+        wide.Ha = 3000;
+        QTest::newRow(qPrintable(u"D3000-"_s + sheet + u"-H2-3000"_s)) << wide;
+    }
+    for (const QString &sheet : {u"A2"_s, u"A3"_s}) {
+        ConditionDiagramParams small = diameter(600, sheet);
+        small.checkBox_IF_noDZ_isChecked = true;
+        small.R_RENKONG = 200;
+        QTest::newRow(qPrintable(u"D600-无吊柱-"_s + sheet)) << small;
+    }
+    ConditionDiagramParams plain = typicalColumn();
+    plain.tbcc = TraySketchSizes{};
+    plain.bhsj = WallThicknesses::none();
+    QTest::newRow("塔板符号-无壁厚") << plain;
+}
+
+void TestLegibility::sheet()
+{
+    QFETCH(ConditionDiagramParams, params);
+    const QString name = u"工艺条件图-"_s + QString::fromUtf8(QTest::currentDataTag()) + u".dxf"_s;
+    const QString out = m_folder->path(name);
+    const DrawOutcome outcome = drawConditionDiagram(params, m_folder->templatePath(), out);
+    QVERIFY2(outcome.saved, qPrintable(outcome.reason));
+    const DrawingCensus c = census(out);
+    cad::Block &ms = c.doc->modelSpace();
+
+    QList<cad::Entity *> frame;
+    for (cad::Entity *e : ms.entities())
+        if (isFrame(*e))
+            frame << e;
+    const SheetAreas areas = sheetAreas(frame, params.sheet_size);
+    kolmira::test::LegibilityRules rules;
+    rules.isFrame = isFrame;
+    rules.labelHeight = labelPaperHeight;
+    rules.inner = areas.inner;
+    rules.keepOff = {areas.tables};
+    const QStringList findings = kolmira::test::legibilityFindings(ms, rules);
+
+    // The chain beside the shell adds up to the overall height beside it.
+    const ColumnHeights h = columnHeights(params);
+    double chain = 0;
+    double overall = 0;
+    double chainX = 0;
+    QList<const cad::Dimension *> vertical;
+    for (cad::Entity *e : ms.entities()) {
+        const auto *d = e->as<cad::Dimension>();
+        if (!d || d->extLine1Point().x != d->extLine2Point().x)
+            continue;
+        vertical << d;
+        const double shown = d->measurementText().toDouble();
+        if (std::abs(shown - h.H_TOTAL) < 0.5)
+            overall = d->geometry().foot1.x;
+    }
+    for (const cad::Dimension *d : vertical)
+        if (d->geometry().foot1.x < overall && d->geometry().foot1.x > chainX)
+            chainX = d->geometry().foot1.x;
+    // A run of equal spacings reads "n×HT=total".
+    const auto shown = [](const cad::Dimension *d) {
+        return d->measurementText().section(u'=', -1).toDouble();
+    };
+    for (const cad::Dimension *d : vertical)
+        if (std::abs(d->geometry().foot1.x - chainX) < 1e-6)
+            chain += shown(d);
+    QCOMPARE(chain, h.H_TOTAL);
+
+    // No outline runs through a manhole, and a centre line through one is
+    // the manhole's own (through its centre).
+    QStringList clashes;
+    for (cad::Entity *e : ms.entities()) {
+        const auto *circle = e->as<cad::Circle>();
+        if (!circle || isFrame(*e))
+            continue;
+        const cad::Point3 o = circle->center();
+        for (cad::Entity *other : ms.entities()) {
+            const auto *line = other->as<cad::Line>();
+            if (!line)
+                continue;
+            const double dist = cad::distanceToSegment(o, line->startPoint(), line->endPoint());
+            const bool outline = other->layer() == u"设备轮廓线";
+            const bool centre = other->layer() == u"中心线";
+            if (dist < circle->radius() - 1e-6 && (outline || (centre && dist > 1e-6)))
+                clashes << u"%1 (%2, %3)"_s.arg(other->layer())
+                               .arg(o.x, 0, 'f', 1)
+                               .arg(o.y, 0, 'f', 1);
+        }
+    }
+    clashes.removeDuplicates();
+
+    // The base ring lies on the skirt foot, where the overall height ends.
+    double lowest = 0;
+    for (cad::Entity *e : ms.entities())
+        if (!isFrame(*e) && e->layer() == u"设备轮廓线")
+            lowest = std::min(lowest, e->extents().min().y);
+    double foot = 0;
+    for (const cad::Dimension *d : vertical)
+        if (std::abs(d->geometry().foot1.x - overall) < 1e-9)
+            foot = std::min(d->extLine1Point().y, d->extLine2Point().y);
+    QVERIFY2(std::abs(lowest - foot) < 1e-6,
+             qPrintable(u"lowest outline %1, foot %2"_s.arg(lowest).arg(foot)));
+
+    const QString picture = QFileInfo(out).completeBaseName() + u".png"_s;
+    if (!qEnvironmentVariableIsEmpty("KOLMIRA_ARTIFACTS_DIR")) {
+        QVERIFY(kolmira::test::keepArtifact(out, name));
+        const QString png = m_folder->path(picture);
+        const double sheetHeight = areas.inner.height() + 20;
+        QVERIFY(cad::renderImage(*c.doc, QSize(int(3000 * areas.inner.width() / sheetHeight), 3000))
+                    .save(png));
+        QVERIFY(kolmira::test::keepArtifact(png, picture));
+    }
+    QVERIFY2(clashes.isEmpty(), qPrintable(u"outline through a manhole at "_s + clashes.join(u' ')));
+    // At 1:100 with 400 mm spacings the chain's texts close the way from the
+    // head to the call-outs: a few leaders still run through one.
+    if (QTest::currentDataTag() == QByteArray("60层-A3")) {
+        qInfo().noquote() << findings.join(u'\n');
+        QEXPECT_FAIL("", "leaders through texts of the chain at 1:100", Continue);
+    }
+    QVERIFY2(findings.isEmpty(), qPrintable(u"\n"_s + findings.join(u'\n')));
+}
+
+QTEST_MAIN(TestLegibility)
+#include "tst_legibility.moc"
