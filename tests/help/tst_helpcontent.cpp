@@ -2,7 +2,10 @@
 #include "enginetestutil.h"
 #include "helptestutil.h"
 
+#include "condition/check/checkrules.h"
+#include "condition/check/sheetscale.h"
 #include "condition/check/totalheight.h"
+#include "condition/job/steps.h"
 #include "help/helpscan.h"
 #include "help/helpsettings.h"
 #include "help/helpwindow.h"
@@ -12,6 +15,8 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTest>
+
+#include <functional>
 
 using namespace kolmira;
 using namespace kolmira::help;
@@ -41,7 +46,57 @@ QStringList attributeValues(const QString &html, const QString &attribute)
     return values;
 }
 
+// The worked example of the total-height section, as the form holds it.
+condition::HeightInputs workedExample()
+{
+    condition::HeightInputs in;
+    in.HT1 = u"450"_s;
+    in.HT2 = u"450"_s;
+    in.HD = u"1000"_s;
+    in.HB = u"1500"_s;
+    in.H2 = u"3000"_s;
+    const condition::HeadHeights head = condition::standardHead(1200);
+    in.H1 = QString::number(head.H1);
+    in.h1 = QString::number(head.h1);
+    in.manholeList = u"3,10,17"_s;
+    in.NP = 20;
+    in.NF = 10;
+    in.NR = 3;
+    in.HF = 650;
+    in.HR = 650;
+    return in;
+}
+
+// The worked example as a whole form that passes the check: standard DN 10
+// nozzles, tray sketches and walls given, on A1.
+condition::ConditionFormValues passingForm()
+{
+    condition::ConditionFormValues v = condition::initialFormValues();
+    const condition::HeightInputs in = workedExample();
+    v.HT1 = in.HT1;
+    v.HT2 = in.HT2;
+    v.HD = in.HD;
+    v.HB = in.HB;
+    v.H2 = in.H2;
+    v.H1 = in.H1;
+    v.h1 = in.h1;
+    v.manholeList = in.manholeList;
+    v.nozzleDO.fill(u"17"_s);
+    v.nozzleTh.fill(u"2.5"_s);
+    v.Wd1 = v.Wd2 = u"150"_s;
+    v.lw1 = v.lw2 = u"793.725"_s;
+    v.hw1 = v.hw2 = u"50"_s;
+    v.h01 = v.h02 = u"40"_s;
+    v.shellTh = v.topHeadTh = v.bottomHeadTh = v.skirtTh = u"10"_s;
+    v.sheetSize = u"A1"_s;
+    return v;
+}
+
+using FormChange = std::function<void(condition::ConditionFormValues &)>;
+
 } // namespace
+
+Q_DECLARE_METATYPE(FormChange)
 
 // The help pages as staged into the run folder, read as the viewer reads
 // them: their tree, their links, the sections the program's help links ask
@@ -154,25 +209,91 @@ private slots:
     {
         // The example of the total-height section, computed by the page's own
         // height function.
-        condition::HeightInputs in;
-        in.HT1 = u"450"_s;
-        in.HT2 = u"450"_s;
-        in.HD = u"1000"_s;
-        in.HB = u"1500"_s;
-        in.H2 = u"3000"_s;
-        const condition::HeadHeights head = condition::standardHead(1200);
-        in.H1 = QString::number(head.H1);
-        in.h1 = QString::number(head.h1);
-        in.manholeList = u"3,10,17"_s;
-        in.NP = 20;
-        in.NF = 10;
-        in.NR = 3;
-        in.HF = 650;
-        in.HR = 650;
-        const QString shown = condition::totalHeightText(in);
+        const QString shown = condition::totalHeightText(workedExample());
         bool valid = false;
         const QString page = readUtf8(pageOf(u"3.3"_s), &valid);
         QVERIFY2(page.contains(u"显示 <b>"_s + shown + u"</b>"_s), qPrintable(shown));
+    }
+
+    void workedFiguresAreWhatTheProgramGives_data()
+    {
+        // Figures the pages state, each as the program's own function gives it.
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("text");
+        const double H = condition::totalHeight(workedExample()).value_or(0);
+        for (const QString &sheet : {u"A1"_s, u"A2"_s, u"A3"_s}) {
+            const int factor = condition::choose_scfactor(sheet, H).factor;
+            const double share = H / factor / condition::sheetReferenceLength(sheet).value_or(1);
+            QTest::newRow(qPrintable(u"scale of the example on "_s + sheet))
+                << u"3.3"_s
+                << u"1:"_s + QString::number(factor) + u"（占 "_s
+                       + QString::number(qRound(share * 100)) + u"%）"_s;
+        }
+        const auto bolts = [](int D) {
+            return u"D = "_s + QString::number(D) + u" 时 "_s
+                   + QString::number(condition::anchorBoltCount(D)) + u" 个"_s;
+        };
+        QTest::newRow("bolt count D 1200, inputs") << u"3.2"_s << bolts(1200);
+        QTest::newRow("bolt count D 3000, inputs") << u"3.2"_s << bolts(3000);
+        QTest::newRow("bolt count D 1200, parts list") << u"3.3"_s << bolts(1200);
+        const double skirt = condition::skirtHeightForOutlet(3000, 40, 60, 50, 12).value_or(0);
+        QTest::newRow("skirt for the outlet")
+            << u"3.2"_s << u"至少 "_s + QString::number(skirt) + u"）"_s;
+    }
+
+    void workedFiguresAreWhatTheProgramGives()
+    {
+        QFETCH(QString, section);
+        QFETCH(QString, text);
+        bool valid = false;
+        QVERIFY2(readUtf8(pageOf(section), &valid).contains(text), qPrintable(text));
+    }
+
+    void checkMessagesAreQuoted_data()
+    {
+        // Forms that break one rule each; every finding the check gives for
+        // them stands word for word in the data-check section.
+        QTest::addColumn<FormChange>("change");
+        QTest::newRow("manhole as wide as a narrow shell") << FormChange([](auto &v) {
+            v.D = 600;
+            v.DR = 500;
+            v.noTraySizes = true;
+        });
+        QTest::newRow("too tall for A3") << FormChange([](auto &v) {
+            v.HD = u"26025"_s;
+            v.sheetSize = u"A3"_s;
+        });
+        QTest::newRow("too tall for every sheet") << FormChange([](auto &v) { v.HD = u"56025"_s; });
+        QTest::newRow("skirt too short for the outlet") << FormChange([](auto &v) {
+            v.D = 3000;
+            v.h1 = u"40"_s;
+            v.H1 = u"790"_s;
+            v.nozzleDN[0] = u"50"_s;
+            v.nozzleDO[0] = u"60"_s;
+            v.nozzleTh[0] = u"4"_s;
+            v.bottomHeadTh = u"12"_s;
+            v.H2 = u"2000"_s;
+        });
+        QTest::newRow("nozzle of no size") << FormChange([](auto &v) { v.nozzleDO[0] = u"0"_s; });
+        QTest::newRow("nozzle wall 0") << FormChange([](auto &v) { v.nozzleTh[0] = u"0"_s; });
+        QTest::newRow("nozzle wall half its diameter")
+            << FormChange([](auto &v) { v.nozzleTh[0] = u"8.5"_s; });
+        QTest::newRow("weir of no height") << FormChange([](auto &v) { v.hw1 = u"0"_s; });
+        QTest::newRow("spacing in metres") << FormChange([](auto &v) { v.HT1 = u"0.45"_s; });
+    }
+
+    void checkMessagesAreQuoted()
+    {
+        QFETCH(FormChange, change);
+        QVERIFY(condition::evaluateCheck(passingForm()).findings.isEmpty());
+        condition::ConditionFormValues v = passingForm();
+        change(v);
+        const QStringList findings = condition::evaluateCheck(v).findings;
+        QVERIFY(!findings.isEmpty());
+        bool valid = false;
+        const QString page = readUtf8(pageOf(u"3.4"_s), &valid);
+        for (const QString &finding : findings)
+            QVERIFY2(page.contains(finding), qPrintable(finding));
     }
 
     void everySectionReachesTheTopOfTheView()
