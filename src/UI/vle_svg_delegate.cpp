@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "vle_svg_delegate.h"
 
-#include <QApplication>
+#include "itempanel.h"
+
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -37,18 +38,7 @@ QRect SvgDelegate::textRect(const QRect &entry, const QString &text) const
 void SvgDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                         const QModelIndex &index) const
 {
-    // The entry's panel (background, selection or hover, focus) as the style
-    // draws it for an item without text, icon or check box; a selected entry
-    // is highlighted whole, under its picture too.
-    QStyleOptionViewItem panel(option);
-    panel.showDecorationSelected = true;
-    panel.text.clear();
-    panel.icon = QIcon();
-    panel.features &= ~(QStyleOptionViewItem::HasDisplay | QStyleOptionViewItem::HasDecoration
-                        | QStyleOptionViewItem::HasCheckIndicator);
-    const QWidget *widget = option.widget;
-    QStyle *style = widget ? widget->style() : QApplication::style();
-    style->drawControl(QStyle::CE_ItemViewItem, &panel, painter, widget);
+    paintItemPanel(painter, option);
 
     const QString picture = index.data(Qt::UserRole).toString();
     const QString text = index.data(Qt::DisplayRole).toString();

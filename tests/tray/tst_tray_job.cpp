@@ -41,6 +41,7 @@ private slots:
     void failures_data();
     void failures();
     void failureLogged();
+    void newDrawingWithoutTemplate();
 
     void formRead();
     void threadSignals_data();
@@ -273,6 +274,19 @@ void TestTrayJob::failureLogged()
     QVERIFY(log.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(log.readAll());
     QVERIFY2(text.contains(u" - module_tb - ERROR - 绘制塔板时出错: "_s), qPrintable(text));
+}
+
+// A new drawing while the template is missing: the reason names the
+// template, not a save over it (two missing files are not one file).
+void TestTrayJob::newDrawingWithoutTemplate()
+{
+    const ScratchRunFolder folder(false);
+    const QString out = folder.path(u"新图.dxf"_s);
+    const TrayDrawOutcome outcome = drawTrayLayout(traytest::startTaban(), traytest::startHoles(),
+                                                   u"A4"_s, {0, 0, 0}, trayTemplatePath(), out);
+    QVERIFY(!outcome.saved);
+    QVERIFY2(outcome.reason.contains(u"c-tb.dxf"_s), qPrintable(outcome.reason));
+    QVERIFY(!QFile::exists(out));
 }
 
 // The records the page hands over: lengths as their texts spell them, the

@@ -7,59 +7,22 @@
 #include "condition/drawing/annotations.h"
 #include "condition/drawing/drawingerror.h"
 
+#include "common/drawingpaths.h"
 #include "common/log.h"
 
 #include "cad/application.h"
+#include "cad/drawingrun.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QSet>
 
 #include <algorithm>
 
 namespace kolmira::condition {
 
-namespace {
-
-QString absoluteClean(const QString &path)
-{
-    return QDir::cleanPath(QDir::current().absoluteFilePath(path));
-}
-
-bool sameFile(const QString &a, const QString &b)
-{
-    const QFileInfo fa(a);
-    const QFileInfo fb(b);
-    if (fa.absoluteFilePath() == fb.absoluteFilePath())
-        return true;
-    const QString ca = fa.canonicalFilePath();
-    return !ca.isEmpty() && ca == fb.canonicalFilePath();
-}
-
-} // namespace
-
 QString conditionTemplatePath()
 {
     return absoluteClean(QStringLiteral("zelbo//c - COPY.dxf"));
 }
-
-QStringList templatePaths()
-{
-    return {conditionTemplatePath(), absoluteClean(QStringLiteral("zelbo//c-tb.dxf")),
-            absoluteClean(QStringLiteral("zelbo//fig.dxf"))};
-}
-
-bool isTemplatePath(const QString &path)
-{
-    const QString absolute = absoluteClean(path);
-    for (const QString &templatePath : templatePaths()) {
-        if (sameFile(absolute, templatePath))
-            return true;
-    }
-    return false;
-}
-
-namespace {} // namespace
 
 SheetAreas sheetAreas(const QList<cad::Entity *> &frameParts, const QString &sheet_size)
 {
@@ -156,15 +119,8 @@ DrawOutcome drawConditionDiagram(const ConditionDiagramParams &p, const QString 
 {
     DrawOutcome outcome;
     outcome.outputPath = outputPath.isEmpty() ? QString() : absoluteClean(outputPath);
-    // Every document of this application is closed when it goes out of scope.
-    cad::Application acad;
-    try {
-        if (outcome.outputPath.isEmpty())
-            throw DrawingError(QStringLiteral("没有选择保存位置"));
-        if (isTemplatePath(outcome.outputPath)
-            || sameFile(outcome.outputPath, absoluteClean(templatePath)))
-            throw DrawingError(QStringLiteral("保存位置不能是绘图模板文件（") + outcome.outputPath
-                               + QStringLiteral("），请另选保存位置"));
+    const auto draw = [&](cad::Application &acad) {
+        checkOutputPath(outcome.outputPath, templatePath);
         acad.setVisible(true);
 
         // The scale follows from the column's height; the call-outs above a
@@ -185,25 +141,11 @@ DrawOutcome drawConditionDiagram(const ConditionDiagramParams &p, const QString 
             smallest = *next;
         }
         outcome.saved = true;
-    } catch (...) {
-        outcome.reason = current_error_text();
-        log::moduleLogger().error(QStringLiteral("工艺条件图：绘制过程出错: ") + outcome.reason);
-        try {
-            acad.quit();
-        } catch (...) {
-            // Closing without saving is all the clean-up there is.
-        }
-        return outcome;
-    }
-    // The file is written: what follows cannot make the drawing a failure.
-    try {
-        for (cad::Document *document : acad.documents().list())
-            document->close(false);
-        acad.quit();
-    } catch (...) {
-        log::moduleLogger().error(QStringLiteral("工艺条件图：关闭cad时出错: ")
-                                  + current_error_text());
-    }
+    };
+    outcome.reason = cad::runDrawing(draw,
+                                     {.logger = log::moduleLogger(),
+                                      .failed = QStringLiteral("工艺条件图：绘制过程出错: "),
+                                      .closing = QStringLiteral("工艺条件图：关闭cad时出错: ")});
     return outcome;
 }
 

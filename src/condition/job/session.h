@@ -10,20 +10,12 @@
 #include "cad/geometry.h"
 
 #include <QString>
-#include <QStringList>
 
 namespace kolmira::condition {
 
 // The condition diagram's template, "zelbo//c - COPY.dxf" relative to the
 // working directory, made absolute and normalised.
 QString conditionTemplatePath();
-
-// The three drawing templates of the folder "zelbo" (absolute): no drawing
-// may be saved over one of them.
-QStringList templatePaths();
-
-// Whether path names one of the templates (also through a link).
-bool isTemplatePath(const QString &path);
 
 // Where a reduced drawing may lie on its sheet: inside the inner border and
 // off the tables (parts list, nozzle table, title block), sheet millimetres.

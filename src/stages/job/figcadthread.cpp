@@ -6,14 +6,12 @@
 #include "stages/check/figcolormanager.h"
 #include "stages/drawing/figprimitives.h"
 
-#include "condition/job/session.h"
-
+#include "common/drawingpaths.h"
 #include "common/error.h"
 
 #include "cad/application.h"
 #include "cad/document.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <QPointer>
@@ -21,11 +19,6 @@
 namespace kolmira::stages {
 
 namespace {
-
-QString absoluteClean(const QString &path)
-{
-    return QDir::cleanPath(QDir::current().absoluteFilePath(path));
-}
 
 // A failure the job met and has logged already: its text is the reason.
 class FigJobError : public Error
@@ -108,11 +101,7 @@ bool FigCADThread::fig_draw(const FigDrawing &fig_solution, const QString &fig_p
     cad::Application acad;
     try {
         const QString output = fig_path.isEmpty() ? QString() : absoluteClean(fig_path);
-        if (output.isEmpty())
-            throw Error(QStringLiteral("没有选择保存位置"));
-        if (condition::isTemplatePath(output))
-            throw Error(QStringLiteral("保存位置不能是绘图模板文件（") + output
-                        + QStringLiteral("），请另选保存位置"));
+        checkOutputPath(output, figTemplatePath());
         acad.setVisible(true);
 
         const QString templatePath = figTemplatePath();

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The tray layout's drawing job: one object per draw request, run once in
-// its own thread. It reports through three signals without arguments; the
+// its own thread. It reports through the three signals of DrawingThread; the
 // number of holes drawn, a failure's reason and the saved path stay on the
 // job for the page to read from the job that emitted, once the outcome
 // signal has arrived.
@@ -8,15 +8,17 @@
 
 #include "trayconf.h"
 
+#include "common/drawingthread.h"
+
 #include "cad/geometry.h"
 
-#include <QMutex>
 #include <QString>
-#include <QThread>
+
+#include <atomic>
 
 namespace kolmira::tray {
 
-class tbCADThread : public QThread
+class tbCADThread : public DrawingThread
 {
     Q_OBJECT
 
@@ -35,23 +37,14 @@ public:
     const cad::Point3 &center() const { return m_center; }
 
     // Valid once an outcome signal has been emitted.
-    int holes_total() const; // 0 until then; kept after a failure too
-    QString failureReason() const;
-    QString savedPath() const; // absolute; empty unless the drawing was saved
-    // Milliseconds from the start of the drawing to the saved file.
-    qint64 elapsedMsecs() const;
+    int holes_total() const { return m_holesTotal; } // 0 until then; kept after a failure too
 
     // The drawing routine: emits start_signal, draws and saves the tray
     // layout from the template in the working folder; true when saved.
     bool draw_taban();
 
-signals:
-    void start_signal();
-    void draw_successed_signal();
-    void draw_failed_signal();
-
 protected:
-    void run() override;
+    bool drawJob() override { return draw_taban(); }
 
 private:
     const TabanConf m_taban;
@@ -59,11 +52,7 @@ private:
     const QString m_outputPath;
     const QString m_sheetsize;
     const cad::Point3 m_center;
-    mutable QMutex m_mutex;
-    int m_holesTotal = 0;
-    QString m_failureReason;
-    QString m_savedPath;
-    qint64 m_elapsed = 0;
+    std::atomic<int> m_holesTotal = 0;
 };
 
 } // namespace kolmira::tray

@@ -9,15 +9,12 @@
 #include "tray/holegrid.h"
 #include "tray/trayscale.h"
 
-#include "condition/job/session.h"
-
+#include "common/drawingpaths.h"
 #include "common/log.h"
 #include "common/numbertext.h"
 
 #include "cad/application.h"
-
-#include <QDir>
-#include <QFileInfo>
+#include "cad/drawingrun.h"
 
 #include <cmath>
 
@@ -28,11 +25,6 @@ namespace {
 const log::Logger &trayLog()
 {
     return log::logger(QStringLiteral("module_tb"));
-}
-
-QString absoluteClean(const QString &path)
-{
-    return QDir::cleanPath(QDir::current().absoluteFilePath(path));
 }
 
 QString mm(double value)
@@ -165,15 +157,8 @@ TrayDrawOutcome drawTrayLayout(const TabanConf &taban, const HolesConf &holes,
 {
     TrayDrawOutcome outcome;
     outcome.outputPath = outputPath.isEmpty() ? QString() : absoluteClean(outputPath);
-    // Every document of this application is closed when it goes out of scope.
-    cad::Application acad;
-    try {
-        if (outcome.outputPath.isEmpty())
-            throw DrawingError(QStringLiteral("没有选择保存位置"));
-        if (condition::isTemplatePath(outcome.outputPath)
-            || QFileInfo(outcome.outputPath) == QFileInfo(absoluteClean(templatePath)))
-            throw DrawingError(QStringLiteral("保存位置不能是绘图模板文件（") + outcome.outputPath
-                               + QStringLiteral("），请另选保存位置"));
+    const auto draw = [&](cad::Application &acad) {
+        checkOutputPath(outcome.outputPath, templatePath);
         checkGeometry(taban);
         const HoleData hole = holeData(holes);
         acad.setVisible(true);
@@ -195,24 +180,11 @@ TrayDrawOutcome drawTrayLayout(const TabanConf &taban, const HolesConf &holes,
 
         doc.saveAs(outcome.outputPath);
         outcome.saved = true;
-    } catch (...) {
-        outcome.reason = current_error_text();
-        trayLog().error(QStringLiteral("绘制塔板时出错: ") + outcome.reason);
-        try {
-            acad.quit();
-        } catch (...) {
-            // Closing without saving is all the clean-up there is.
-        }
-        return outcome;
-    }
-    // The file is written: what follows cannot make the drawing a failure.
-    try {
-        for (cad::Document *document : acad.documents().list())
-            document->close(false);
-        acad.quit();
-    } catch (...) {
-        trayLog().error(QStringLiteral("塔板布置图：关闭cad时出错: ") + current_error_text());
-    }
+    };
+    outcome.reason = cad::runDrawing(draw,
+                                     {.logger = trayLog(),
+                                      .failed = QStringLiteral("绘制塔板时出错: "),
+                                      .closing = QStringLiteral("塔板布置图：关闭cad时出错: ")});
     return outcome;
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "svgdelegate.h"
 
+#include "UI/itempanel.h"
+
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -19,9 +21,7 @@ SvgDelegate::SvgDelegate(int size, QObject *parent)
 void SvgDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                         const QModelIndex &index) const
 {
-    // An empty index carries no text, icon or check mark: the base paints the
-    // row's background and its selection or hover highlight only.
-    QStyledItemDelegate::paint(painter, option, QModelIndex());
+    ui::paintItemPanel(painter, option);
 
     const QString svg = index.data(Qt::UserRole).toString();
     if (!svg.isEmpty()) {

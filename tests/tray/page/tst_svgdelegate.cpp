@@ -41,7 +41,10 @@ int firstDifference(const QImage &a, const QImage &b)
 }
 
 // One row of a drop-down list, painted as the list's view paints it.
-QImage paintRow(int size, const QVariant &svg, const QString &text, bool selected = false)
+// wholeRow: whether the view asks for a selected row to be highlighted
+// across (a combo box's list does) or under its text only.
+QImage paintRow(int size, const QVariant &svg, const QString &text, bool selected = false,
+                bool wholeRow = true)
 {
     static QListView view;
     QStandardItemModel model;
@@ -58,8 +61,7 @@ QImage paintRow(int size, const QVariant &svg, const QString &text, bool selecte
     option.rect = QRect(0, 0, 180, 70);
     option.palette = view.palette();
     option.widget = &view;
-    // As a combo box's list asks: a selected row is highlighted across.
-    option.showDecorationSelected = true;
+    option.showDecorationSelected = wholeRow;
     option.state = QStyle::State_Enabled | (selected ? QStyle::State_Selected : QStyle::State_None);
     SvgDelegate delegate(size);
     delegate.paint(&painter, option, model.index(0, 0));
@@ -76,6 +78,7 @@ class TestSvgDelegate : public QObject
 private slots:
     void rows_data();
     void rows();
+    void selectedRow_data();
     void selectedRow();
     void sizeHint();
 };
@@ -134,10 +137,19 @@ void TestSvgDelegate::rows()
     QCOMPARE(row.copy(QRect(66, 46, 114, 24)), bare.copy(QRect(66, 46, 114, 24)));
 }
 
+void TestSvgDelegate::selectedRow_data()
+{
+    QTest::addColumn<bool>("wholeRow");
+    QTest::newRow("combo box's list") << true;
+    // Under Fusion a row without a text of its own would show no highlight.
+    QTest::newRow("view that highlights the text only") << false;
+}
+
 void TestSvgDelegate::selectedRow()
 {
-    // The base paints the highlight behind picture and caption.
-    const QImage image = paintRow(70, tb_svg_data().value(u"B"_s), u"B"_s, true);
+    QFETCH(bool, wholeRow);
+    // The highlight lies behind picture and caption.
+    const QImage image = paintRow(70, tb_svg_data().value(u"B"_s), u"B"_s, true, wholeRow);
     const QColor highlight = QApplication::palette().color(QPalette::Active, QPalette::Highlight);
     QCOMPARE(QColor(image.pixel(175, 2)), highlight);
     QCOMPARE(QColor(image.pixel(2, 67)), highlight);
