@@ -17,8 +17,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <numbers>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 namespace kolmira::condition {
@@ -191,19 +193,43 @@ Point3 nearestFree(const std::vector<Point3> &offsets, Cost cost)
 // sign of inward along x) costs double.
 std::vector<Point3> searchOffsets(double reach, double step, double inward)
 {
-    std::vector<Point3> offsets;
     const int n = static_cast<int>(reach / step);
-    for (int i = -n; i <= n; ++i)
-        for (int j = -n; j <= n; ++j)
-            offsets.push_back({i * step, j * step, 0});
     const auto weight = [inward](const Point3 &o) {
         const double x = (inward != 0.0 && o.x * inward > 0) ? 2 * std::abs(o.x) : std::abs(o.x);
         return std::hypot(x, o.y);
     };
-    std::stable_sort(offsets.begin(), offsets.end(),
-                     [&](const Point3 &a, const Point3 &b) { return weight(a) < weight(b); });
+    // Each weight once, not once per comparison: the grid of a call-out has
+    // some fifteen thousand places.
+    std::vector<std::pair<double, Point3>> weighed;
+    for (int i = -n; i <= n; ++i)
+        for (int j = -n; j <= n; ++j) {
+            const Point3 o{i * step, j * step, 0};
+            weighed.emplace_back(weight(o), o);
+        }
+    std::stable_sort(weighed.begin(), weighed.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::vector<Point3> offsets;
+    offsets.reserve(weighed.size());
+    for (const auto &[w, o] : weighed)
+        offsets.push_back(o);
     return offsets;
 }
+
+// The search grids of one placement, each made once.
+class SearchGrids
+{
+public:
+    const std::vector<Point3> &get(double reach, double step, double inward)
+    {
+        auto &grid = m_grids[{reach, step, inward}];
+        if (grid.empty())
+            grid = searchOffsets(reach, step, inward);
+        return grid;
+    }
+
+private:
+    std::map<std::tuple<double, double, double>, std::vector<Point3>> m_grids;
+};
 
 // A multi-line text moved by an offset.
 void moveText(cad::MText &text, Point3 by)
@@ -404,6 +430,7 @@ void placeLabels(DrawingContext &ctx, const QList<cad::Entity *> &frame)
         double top, bottom; // of its numbers' box
     };
     std::vector<Placed> placedCallouts;
+    SearchGrids grids;
     for (const Callout &c : std::as_const(callouts)) {
         cad::MLeader &m = *c.leader;
         const int sideIndex = m.landingPoint().x < -ctx.heights.R / SC  ? 0
@@ -413,7 +440,7 @@ void placeLabels(DrawingContext &ctx, const QList<cad::Entity *> &frame)
         // Outwards: away from the column's axis, the side the number is on.
         const double outward = m.landingPoint().x < 0 ? -1.0 : 1.0;
         const bool central = std::abs(m.landingPoint().x) < ctx.heights.R / SC;
-        const std::vector<Point3> offsets = searchOffsets(30.0, 0.5, central ? 0.0 : -outward);
+        const std::vector<Point3> &offsets = grids.get(30.0, 0.5, central ? 0.0 : -outward);
         Extents window = calloutTextBox(m);
         window.add(m.arrowPoint());
         if (c.follower)
@@ -466,8 +493,8 @@ void placeLabels(DrawingContext &ctx, const QList<cad::Entity *> &frame)
 
     // The diameters' texts: inside their circle where they fit it, else the
     // nearest free place off the call-outs, tied to the line by their leader.
-    const std::vector<Point3> textOffsets = searchOffsets(8.0, 0.5, 0.0);
-    const std::vector<Point3> farOffsets = searchOffsets(25.0, 1.0, 0.0);
+    const std::vector<Point3> &textOffsets = grids.get(8.0, 0.5, 0.0);
+    const std::vector<Point3> &farOffsets = grids.get(25.0, 1.0, 0.0);
     for (cad::Dimension *d : std::as_const(diameters)) {
         const std::optional<Point3> placed = d->textPosition();
         d->resetTextPosition();
@@ -557,9 +584,9 @@ void placeLabels(DrawingContext &ctx, const QList<cad::Entity *> &frame)
     std::stable_sort(labels.begin(), labels.end(),
                      [&](const cad::MText *a, const cad::MText *b) { return rank(a) < rank(b); });
     // Fine steps near the place first, coarser ones further out.
-    const std::vector<Point3> nearOffsets = searchOffsets(8.0, 0.5, 0.0);
-    const std::vector<Point3> tagOffsets = searchOffsets(25.0, 1.0, 0.0);
-    const std::vector<Point3> numberOffsets = searchOffsets(30.0, 1.0, 0.0);
+    const std::vector<Point3> &nearOffsets = grids.get(8.0, 0.5, 0.0);
+    const std::vector<Point3> &tagOffsets = grids.get(25.0, 1.0, 0.0);
+    const std::vector<Point3> &numberOffsets = grids.get(30.0, 1.0, 0.0);
     for (cad::MText *text : std::as_const(labels)) {
         const Extents box = text->extents();
         const Point3 preferred = preferredOffset(*text, box, manholes, SC);
