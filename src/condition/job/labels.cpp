@@ -9,6 +9,7 @@
 
 #include "condition/drawing/entities.h"
 
+#include "cad/boxgrid.h"
 #include "cad/dimensiontext.h"
 #include "cad/entityhelpers.h"
 
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <numbers>
 #include <optional>
@@ -55,11 +57,16 @@ Extents moved(const Extents &box, Point3 by)
     return box.isEmpty() ? box : Extents(box.min() + by, box.max() + by);
 }
 
+// No bound on a count.
+constexpr int unbounded = std::numeric_limits<int>::max();
+
 struct Segment
 {
     Point3 a, b;
     Extents box() const { return Extents(a, b); }
 };
+
+class Neighbourhood;
 
 // Everything a label must keep clear of.
 class Clearance
@@ -73,50 +80,117 @@ public:
     void addSegment(Point3 a, Point3 b) { m_segments.push_back({a, b}); }
     void addCircle(Point3 c, double r) { m_circles.emplace_back(c, r); }
 
-    // What the box runs into: texts, lines, circles.
-    int hits(const Extents &box) const
-    {
-        int n = 0;
-        for (const Extents &other : m_boxes)
-            n += overlap(box, other) ? 1 : 0;
-        for (const Segment &s : m_segments)
-            n += crosses(s.a, s.b, box) ? 1 : 0;
-        for (const auto &[c, r] : m_circles)
-            n += crossesCircle(c, r, box) ? 1 : 0;
-        return n;
-    }
-
-    // The texts a leader runs through.
-    int textsCrossed(Point3 a, Point3 b) const
-    {
-        int n = 0;
-        for (const Extents &other : m_boxes)
-            n += crosses(a, b, other) ? 1 : 0;
-        return n;
-    }
-
     // Only what lies near the window: the search then compares few things.
-    Clearance near(const Extents &window) const
-    {
-        Clearance c;
-        for (const Extents &box : m_boxes)
-            if (overlap(box, window))
-                c.m_boxes.push_back(box);
-        for (const Segment &s : m_segments)
-            if (overlap(s.box(), window) || crosses(s.a, s.b, window))
-                c.m_segments.push_back(s);
-        for (const auto &[centre, r] : m_circles)
-            if (overlap(Extents({centre.x - r, centre.y - r, 0}, {centre.x + r, centre.y + r, 0}),
-                        window))
-                c.m_circles.emplace_back(centre, r);
-        return c;
-    }
+    Neighbourhood near(const Extents &window) const;
 
 private:
+    friend class Neighbourhood;
     std::vector<Extents> m_boxes;
     std::vector<Segment> m_segments;
     std::vector<std::pair<Point3, double>> m_circles;
 };
+
+// What lies near one label's window, indexed by place: a place tried is
+// compared only with what stands within a cell or two of it. Every test is the
+// one the whole list would make; the index only leaves out what lies too far
+// off to meet the box at all.
+class Neighbourhood
+{
+public:
+    Neighbourhood(Clearance near, const Extents &window)
+        : m_near(std::move(near))
+    {
+        std::vector<Extents> lines;
+        for (const Segment &s : m_near.m_segments)
+            lines.push_back(s.a.isFinite() && s.b.isFinite() ? s.box() : Extents());
+        for (const auto &[c, r] : m_near.m_circles) {
+            Extents box;
+            if (c.isFinite() && std::isfinite(r))
+                box.addCircle(c, r);
+            lines.push_back(box);
+        }
+        m_texts = cad::BoxGrid(m_near.m_boxes, cellSize, window);
+        m_lines = cad::BoxGrid(std::move(lines), cellSize, window);
+    }
+
+    // What the box runs into: texts, lines, circles. The count stops at
+    // enough: a place that meets that many things has lost already.
+    int hits(const Extents &box, int enough = unbounded) const
+    {
+        const Extents reach = widened(box);
+        int n = 0;
+        m_texts.query(reach, [&](int i) {
+            n += overlap(box, m_near.m_boxes[index(i)]) ? 1 : 0;
+            return n < enough;
+        });
+        if (n >= enough)
+            return n;
+        const int segments = static_cast<int>(m_near.m_segments.size());
+        m_lines.query(reach, [&](int i) {
+            if (i < segments) {
+                const Segment &s = m_near.m_segments[index(i)];
+                n += crosses(s.a, s.b, box) ? 1 : 0;
+            } else {
+                const auto &[c, r] = m_near.m_circles[index(i - segments)];
+                n += crossesCircle(c, r, box) ? 1 : 0;
+            }
+            return n < enough;
+        });
+        return n;
+    }
+
+    // The texts a leader runs through, counted up to enough.
+    int textsCrossed(Point3 a, Point3 b, int enough = unbounded) const
+    {
+        int n = 0;
+        const Extents reach = a.isFinite() && b.isFinite() ? widened(Extents(a, b)) : Extents();
+        if (reach.isEmpty()) {
+            for (const Extents &other : m_near.m_boxes)
+                n += crosses(a, b, other) ? 1 : 0;
+            return n;
+        }
+        m_texts.query(reach, [&](int i) {
+            n += crosses(a, b, m_near.m_boxes[index(i)]) ? 1 : 0;
+            return n < enough;
+        });
+        return n;
+    }
+
+private:
+    // About a label's height on the sheet.
+    static constexpr double cellSize = 4.0;
+    // Far more than rounding could move an edge.
+    static constexpr double slack = 0.5;
+
+    static std::size_t index(int i) { return static_cast<std::size_t>(i); }
+    static Extents widened(const Extents &box)
+    {
+        if (box.isEmpty())
+            return box;
+        return Extents({box.min().x - slack, box.min().y - slack, 0},
+                       {box.max().x + slack, box.max().y + slack, 0});
+    }
+
+    Clearance m_near;
+    cad::BoxGrid m_texts; // the boxes of texts
+    cad::BoxGrid m_lines; // the segments, then the circles
+};
+
+Neighbourhood Clearance::near(const Extents &window) const
+{
+    Clearance c;
+    for (const Extents &box : m_boxes)
+        if (overlap(box, window))
+            c.m_boxes.push_back(box);
+    for (const Segment &s : m_segments)
+        if (overlap(s.box(), window) || crosses(s.a, s.b, window))
+            c.m_segments.push_back(s);
+    for (const auto &[centre, r] : m_circles)
+        if (overlap(Extents({centre.x - r, centre.y - r, 0}, {centre.x + r, centre.y + r, 0}),
+                    window))
+            c.m_circles.emplace_back(centre, r);
+    return Neighbourhood(std::move(c), window);
+}
 
 void addCurve(Clearance &c, const std::vector<Point3> &points)
 {
@@ -171,14 +245,15 @@ void addObstacle(Clearance &c, const cad::Entity &e, bool withText = true)
 }
 
 // The first offset, nearest first, at which the box is clear; when none is,
-// the one with the fewest hits.
+// the first with the fewest hits. cost(offset, enough) may stop counting at
+// enough, the fewest so far: a place with as many hits cannot win.
 template<typename Cost>
 Point3 nearestFree(const std::vector<Point3> &offsets, Cost cost)
 {
     Point3 best{};
     int fewest = -1;
     for (const Point3 &offset : offsets) {
-        const int n = cost(offset);
+        const int n = cost(offset, fewest < 0 ? unbounded : fewest);
         if (n == 0)
             return offset;
         if (fewest < 0 || n < fewest) {
@@ -447,42 +522,51 @@ void placeLabels(DrawingContext &ctx, const QList<cad::Entity *> &frame)
             window.add(calloutTextBox(*c.follower));
         window = Extents({window.min().x - 32, window.min().y - 32, 0},
                          {window.max().x + 32, window.max().y + 32, 0});
-        const Clearance local = clear.near(window);
+        const Neighbourhood local = clear.near(window);
         const std::vector<Point3> original(m.vertices().begin(), m.vertices().end());
         const std::vector<Point3> originalFollower
             = c.follower ? std::vector<Point3>(c.follower->vertices().begin(),
                                                c.follower->vertices().end())
                          : std::vector<Point3>();
-        const auto tryAt = [&](const Point3 &o) {
+        const auto tryAt = [&](const Point3 &o, int enough) {
             m.setVertices(movedLanding(original, o));
-            int n = local.hits(calloutTextBox(m));
-            const auto &vs = m.vertices();
-            for (std::size_t i = 1; i < vs.size(); ++i)
-                n += local.textsCrossed(vs[i - 1], vs[i]);
-            n += local.textsCrossed(m.landingPoint(), m.doglegEnd());
             if (c.follower) {
                 std::vector<Point3> f = originalFollower;
                 for (Point3 &p : f)
                     p = p + o;
                 c.follower->setVertices(f);
-                const Extents fb = calloutTextBox(*c.follower);
-                n += overlap(fb, calloutTextBox(m)) ? 1 : 0;
-                // The pair reads as one: nothing may stand between its numbers.
-                n += local.hits(pairBox(m, *c.follower));
             }
+            const Extents box = calloutTextBox(m);
+            const Extents own = c.follower ? pairBox(m, *c.follower) : box;
             // The side stays: the number never crosses to the column's other side,
-            // and keeps its place in the order of its side.
+            // and keeps its place in the order of its side. Counted first: they
+            // cost nothing to find and rule out most of the grid.
+            int n = 0;
             if (!central && (m.landingPoint().x * outward) < 0)
                 n += 1000;
-            const Extents own = c.follower ? pairBox(m, *c.follower) : calloutTextBox(m);
             for (const Placed &other : placedCallouts)
                 if (other.side == sideIndex
                     && (meant > other.meant ? own.min().y < other.top : own.max().y > other.bottom))
                     n += 1000;
+            if (n >= enough)
+                return n;
+            n += local.hits(box, enough - n);
+            const auto &vs = m.vertices();
+            for (std::size_t i = 1; i < vs.size() && n < enough; ++i)
+                n += local.textsCrossed(vs[i - 1], vs[i], enough - n);
+            if (n < enough)
+                n += local.textsCrossed(m.landingPoint(), m.doglegEnd(), enough - n);
+            if (c.follower && n < enough) {
+                const Extents fb = calloutTextBox(*c.follower);
+                n += overlap(fb, box) ? 1 : 0;
+                // The pair reads as one: nothing may stand between its numbers.
+                if (n < enough)
+                    n += local.hits(own, enough - n);
+            }
             return n;
         };
         const Point3 found = nearestFree(offsets, tryAt);
-        tryAt(found);
+        tryAt(found, unbounded);
         const Extents own = c.follower ? pairBox(m, *c.follower) : calloutTextBox(m);
         placedCallouts.push_back({sideIndex, meant, own.max().y, own.min().y});
         clear.addBox(c.follower ? pairBox(m, *c.follower) : calloutTextBox(m));
@@ -506,17 +590,19 @@ void placeLabels(DrawingContext &ctx, const QList<cad::Entity *> &frame)
             w.add(d->extLine2Point());
             return Extents({w.min().x - 28, w.min().y - 28, 0}, {w.max().x + 28, w.max().y + 28, 0});
         }();
-        const Clearance local = clear.near(window);
-        const auto cost = [&](const Point3 &o) {
+        const Neighbourhood local = clear.near(window);
+        const auto cost = [&](const Point3 &o, int enough = unbounded) {
             const Point3 at = start + o;
             if (cad::distance2(at, home) < 1e-9)
                 d->resetTextPosition();
             else
                 d->setTextPosition(at);
-            int n = local.hits(cad::dimensionTextBox(*d));
+            int n = local.hits(cad::dimensionTextBox(*d), enough);
+            if (n >= enough)
+                return n;
             const cad::DimensionGeometry g = d->geometry();
             if (g.hasTextLeader)
-                n += local.textsCrossed(g.textLeader[0], g.textLeader[1]);
+                n += local.textsCrossed(g.textLeader[0], g.textLeader[1], enough - n);
             return n;
         };
         Point3 found = nearestFree(textOffsets, cost);
@@ -549,7 +635,7 @@ void placeLabels(DrawingContext &ctx, const QList<cad::Entity *> &frame)
         window.add(mirrored);
         window = Extents({window.min().x - 8, window.min().y - 8, 0},
                          {window.max().x + 8, window.max().y + 8, 0});
-        const Clearance local = clear.near(window);
+        const Neighbourhood local = clear.near(window);
         // Along the line on its own side, then on the other side of it; only
         // between its extension lines.
         std::vector<Point3> places;
@@ -559,7 +645,7 @@ void placeLabels(DrawingContext &ctx, const QList<cad::Entity *> &frame)
         for (const Point3 &o : along)
             if (std::abs(o.y) <= room)
                 places.push_back({1, o.y, 0});
-        const auto cost = [&](const Point3 &o) {
+        const auto cost = [&](const Point3 &o, int enough = unbounded) {
             const bool other = o.x != 0.0;
             if (!other && o.y == 0.0) {
                 if (placed)
@@ -569,7 +655,7 @@ void placeLabels(DrawingContext &ctx, const QList<cad::Entity *> &frame)
             } else {
                 d->setTextPosition((other ? mirrored : home) + dir * o.y);
             }
-            return local.hits(cad::dimensionTextBox(*d));
+            return local.hits(cad::dimensionTextBox(*d), enough);
         };
         cost(nearestFree(places, cost));
         clear.addBox(cad::dimensionTextBox(*d));
@@ -595,8 +681,10 @@ void placeLabels(DrawingContext &ctx, const QList<cad::Entity *> &frame)
         const double reach = trayNumber ? 32 : 27;
         const Extents window({start.min().x - reach, start.min().y - reach, 0},
                              {start.max().x + reach, start.max().y + reach, 0});
-        const Clearance local = clear.near(window);
-        const auto cost = [&](const Point3 &o) { return local.hits(moved(start, o)); };
+        const Neighbourhood local = clear.near(window);
+        const auto cost = [&](const Point3 &o, int enough = unbounded) {
+            return local.hits(moved(start, o), enough);
+        };
         Point3 found{};
         bool placed = false;
         if (trayNumber) {

@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A uniform grid over a fixed set of axis-aligned boxes, for asking many
+// times which of them meet a given box: the search for a free place of a
+// label asks it for every place it tries, against every text, line and circle
+// near the label. A query reports each box that meets it once, whatever the
+// number of cells both share, so that counts over the answer are the counts
+// over the whole set.
+#pragma once
+
+#include "geometry.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace kolmira::cad {
+
+class BoxGrid
+{
+public:
+    BoxGrid() = default;
+    // A grid over region (the boxes' own extents when region is empty), in
+    // square cells of about cellSize, at most maxCellsPerSide to a side.
+    // Boxes reaching out of the region fall into its border cells. An empty
+    // box stands for an item of unknown place: every query reports it.
+    BoxGrid(std::vector<Extents> boxes, double cellSize, Extents region = {});
+
+    static constexpr int maxCellsPerSide = 256;
+
+    int size() const { return static_cast<int>(m_boxes.size()); }
+
+    // Calls visit(index) once for every box that meets query (touching
+    // counts; z is ignored) and for every empty box, in no particular order,
+    // until visit returns false. An empty query meets no box.
+    template<typename Visit>
+    void query(const Extents &query, Visit &&visit) const
+    {
+        for (int i : m_unplaced)
+            if (!visit(i))
+                return;
+        if (query.isEmpty() || m_boxes.empty())
+            return;
+        const Point3 lo = query.min();
+        const Point3 hi = query.max();
+        const int x0 = column(lo.x), x1 = column(hi.x);
+        const int y0 = row(lo.y), y1 = row(hi.y);
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) {
+                const int cell = y * m_columns + x;
+                for (int k = m_cellStart[cell]; k < m_cellStart[cell + 1]; ++k) {
+                    const Item &item = m_items[k];
+                    // Reported in one cell only: the one that holds the lower
+                    // left corner of where the box and the query's cells meet.
+                    if (x != std::max(item.column, x0) || y != std::max(item.row, y0))
+                        continue;
+                    const Extents &b = m_boxes[item.index];
+                    if (b.min().x <= hi.x && lo.x <= b.max().x && b.min().y <= hi.y
+                        && lo.y <= b.max().y && !visit(item.index))
+                        return;
+                }
+            }
+    }
+
+private:
+    struct Item
+    {
+        int index;
+        int column, row; // of the box's lower left cell
+    };
+
+    int column(double x) const { return cellOf(x, m_origin.x, m_columns); }
+    int row(double y) const { return cellOf(y, m_origin.y, m_rows); }
+    int cellOf(double v, double origin, int count) const;
+
+    std::vector<Extents> m_boxes;
+    std::vector<int> m_unplaced;
+    std::vector<int> m_cellStart; // cell c holds m_items[m_cellStart[c] .. m_cellStart[c + 1])
+    std::vector<Item> m_items;
+    Point3 m_origin;
+    double m_cell = 1.0;
+    int m_columns = 1, m_rows = 1;
+};
+
+} // namespace kolmira::cad
