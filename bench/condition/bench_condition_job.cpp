@@ -5,7 +5,9 @@
 //
 // The default form is the condition page as it starts, with the fields a
 // user must type filled in (20 trays, 3 manholes, davit, walls, tray
-// sketches, sheet A1); the tall column has 200 trays at 300 mm on A1. Each
+// sketches, sheet A1); the tall column has 200 trays at 300 mm on A1, the
+// very tall one 600 trays at 91 mm on A1, where the tray numbers find no free
+// place and the label placement tries every place it has. Each
 // case runs the job thread as the page starts it and reports the first run
 // and the median and fastest of the runs, from the thread's start to its end
 // (the drawing is saved before the thread ends).
@@ -148,10 +150,21 @@ int main(int argc, char **argv)
     tall.N_RENKONG << u"190"_s;
     tall.SR = int(tall.N_RENKONG.size());
 
+    ConditionDiagramParams veryTall = tall;
+    veryTall.NP = 600;
+    veryTall.N_FEED = 300;
+    veryTall.HT1 = veryTall.HT2 = 91;
+    veryTall.N_RENKONG.clear();
+    for (int tray = 50; tray <= 550; tray += 50)
+        veryTall.N_RENKONG << QString::number(tray);
+    veryTall.SR = int(veryTall.N_RENKONG.size());
+
     std::printf("condition-diagram job, start to saved file (target: default form under 200 ms)\n");
     const bool ok = report("default form (20 trays, A1)", defaults, work.filePath(u"default.dxf"_s),
                            runs)
                     && report("200 trays at 300 mm (A1)", tall, work.filePath(u"tall.dxf"_s),
+                              std::max(1, runs / 4))
+                    && report("600 trays at 91 mm (A1)", veryTall, work.filePath(u"verytall.dxf"_s),
                               std::max(1, runs / 4));
     return ok ? 0 : 1;
 }

@@ -21,6 +21,7 @@ BoxGrid::BoxGrid(std::vector<Extents> boxes, double cellSize, Extents region)
     m_cell = std::isfinite(cellSize) && cellSize > smallest ? cellSize : smallest;
     if (!(m_cell > 0.0) || !std::isfinite(m_cell))
         m_cell = 1.0;
+    m_perCell = 1.0 / m_cell;
     const auto cells = [this](double length) {
         const double n = std::ceil(length / m_cell);
         return n >= 1.0 ? std::min(static_cast<int>(n), maxCellsPerSide) : 1;
@@ -55,16 +56,6 @@ BoxGrid::BoxGrid(std::vector<Extents> boxes, double cellSize, Extents region)
         const Item item{i, column(b.min().x), row(b.min().y)};
         eachCell(b, [&](int cell) { m_items[static_cast<std::size_t>(fill[cell]++)] = item; });
     }
-}
-
-int BoxGrid::cellOf(double v, double origin, int count) const
-{
-    const double t = std::floor((v - origin) / m_cell);
-    if (!(t > 0.0))
-        return 0;
-    if (t >= count - 1)
-        return count - 1;
-    return static_cast<int>(t);
 }
 
 } // namespace kolmira::cad

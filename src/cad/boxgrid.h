@@ -69,7 +69,17 @@ private:
 
     int column(double x) const { return cellOf(x, m_origin.x, m_columns); }
     int row(double y) const { return cellOf(y, m_origin.y, m_rows); }
-    int cellOf(double v, double origin, int count) const;
+    // Any rounding will do, as long as it never decreases and building and
+    // querying use the same.
+    int cellOf(double v, double origin, int count) const
+    {
+        const double t = (v - origin) * m_perCell;
+        if (!(t >= 1.0))
+            return 0;
+        if (t >= count - 1)
+            return count - 1;
+        return static_cast<int>(t);
+    }
 
     std::vector<Extents> m_boxes;
     std::vector<int> m_unplaced;
@@ -77,6 +87,7 @@ private:
     std::vector<Item> m_items;
     Point3 m_origin;
     double m_cell = 1.0;
+    double m_perCell = 1.0;
     int m_columns = 1, m_rows = 1;
 };
 

@@ -21,10 +21,15 @@ bool overlap(const Extents &a, const Extents &b)
 Extents dimensionTextBox(const Dimension &dimension)
 {
     const DimensionGeometry g = dimension.geometry();
+    return dimensionTextBox(g, detail::measureBlockText(g.text, g.textHeight));
+}
+
+Extents dimensionTextBox(const DimensionGeometry &g, const detail::MeasuredText &lines)
+{
     Extents box;
     detail::addTextLinesExtents(box,
-                                detail::layoutBlockText(g.text, g.textMiddle, g.textHeight,
-                                                        g.textAngle, 5),
+                                detail::placeBlockText(lines, g.textMiddle, g.textHeight,
+                                                       g.textAngle, 5),
                                 g.textHeight, g.textAngle);
     return box;
 }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "entity.h"
+#include "entityhelpers.h"
 #include "geometry.h"
 
 #include <QList>
@@ -17,6 +18,10 @@ namespace kolmira::cad {
 
 // The box of a dimension's text as drawn (its default place or the one set).
 Extents dimensionTextBox(const Dimension &dimension);
+// The same from the dimension's geometry, its text's lines measured as
+// detail::measureBlockText(g.text, g.textHeight) does: for a search that tries
+// the text at many places.
+Extents dimensionTextBox(const DimensionGeometry &g, const detail::MeasuredText &lines);
 
 // Places the texts of dims that do not fit so that no two texts of the group
 // overlap: rows firstRow, firstRow + 1, … beside the line (row 0 is the

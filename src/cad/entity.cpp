@@ -117,18 +117,32 @@ std::vector<TextLine> layoutBlockText(const QString &text, Point3 insertion, dou
                                       double angle, int attachment, double width,
                                       double widthFactor)
 {
+    return placeBlockText(measureBlockText(text, height, width, widthFactor), insertion, height,
+                          angle, attachment);
+}
+
+MeasuredText measureBlockText(const QString &text, double height, double width, double widthFactor)
+{
     const QStringList lines = wrapText(text, height, width, widthFactor);
-    std::vector<TextLine> out;
-    out.reserve(size_t(lines.size()));
+    MeasuredText out;
+    out.lines.reserve(size_t(lines.size()));
     double maxW = 0.0;
     for (const QString &l : lines) {
         TextLine tl;
         tl.text = l;
         tl.width = textmetrics::lineWidth(l, height, widthFactor);
         maxW = std::max(maxW, tl.width);
-        out.push_back(tl);
+        out.lines.push_back(tl);
     }
-    const double boxW = width > 0.0 ? std::max(width, 0.0) : maxW;
+    out.boxWidth = width > 0.0 ? std::max(width, 0.0) : maxW;
+    return out;
+}
+
+std::vector<TextLine> placeBlockText(MeasuredText text, Point3 insertion, double height,
+                                     double angle, int attachment)
+{
+    std::vector<TextLine> out = std::move(text.lines);
+    const double boxW = text.boxWidth;
     const int att = std::clamp(attachment, 1, 9);
     const int col = (att - 1) % 3;
     const int row = (att - 1) / 3;

@@ -66,5 +66,17 @@ std::vector<TextLine> layoutBlockText(const QString &text, Point3 insertion, dou
                                       double widthFactor = 1.0);
 void addTextLinesExtents(Extents &ext, const std::vector<TextLine> &lines, double height,
                          double angle);
+// The same in two halves, for a text tried at many places: its lines wrapped
+// and measured once, then set at an insertion point (layoutBlockText is the
+// one followed by the other).
+struct MeasuredText
+{
+    std::vector<TextLine> lines; // baselines not yet set
+    double boxWidth = 0.0;
+};
+MeasuredText measureBlockText(const QString &text, double height, double width = 0.0,
+                              double widthFactor = 1.0);
+std::vector<TextLine> placeBlockText(MeasuredText text, Point3 insertion, double height,
+                                     double angle, int attachment);
 
 } // namespace kolmira::cad::detail

@@ -353,29 +353,54 @@ struct Callout
     cad::MLeader *follower = nullptr; // the second number hung from its landing
 };
 
+// The box of a call-out's number where the call-out stands now; its lines
+// are measured once, for a search that moves the call-out many times.
+class CalloutText
+{
+public:
+    explicit CalloutText(const cad::MLeader &m)
+        : m_leader(m)
+        , m_lines(cad::detail::measureBlockText(m.textString(), m.textHeight()))
+    {}
+    Extents box() const
+    {
+        const cad::MLeader &m = m_leader;
+        Extents box;
+        if (m.textString().isEmpty())
+            return box;
+        cad::detail::addTextLinesExtents(box,
+                                         cad::detail::placeBlockText(m_lines, m.textAttachPoint(),
+                                                                     m.textHeight(), 0.0,
+                                                                     m.textOnRight() ? 4 : 6),
+                                         m.textHeight(), 0.0);
+        return box;
+    }
+
+private:
+    const cad::MLeader &m_leader;
+    cad::detail::MeasuredText m_lines;
+};
+
 Extents calloutTextBox(const cad::MLeader &m)
 {
-    Extents box;
-    if (m.textString().isEmpty())
-        return box;
-    cad::detail::addTextLinesExtents(box,
-                                     cad::detail::layoutBlockText(m.textString(),
-                                                                  m.textAttachPoint(),
-                                                                  m.textHeight(), 0.0,
-                                                                  m.textOnRight() ? 4 : 6),
-                                     m.textHeight(), 0.0);
-    return box;
+    return CalloutText(m).box();
 }
 
-// The two numbers of a pair and the leader between them, as one box.
-Extents pairBox(const cad::MLeader &first, const cad::MLeader &second)
+// The two numbers of a pair and the leader between them, as one box, from
+// the boxes of the numbers.
+Extents pairBox(const Extents &firstText, const Extents &secondText, const cad::MLeader &second)
 {
-    Extents box = calloutTextBox(first);
-    box.add(calloutTextBox(second));
+    Extents box = firstText;
+    box.add(secondText);
     for (const Point3 &p : second.vertices())
         box.add(p);
     box.add(second.doglegEnd());
     return box;
+}
+
+Extents pairBox(const cad::MLeader &first, const cad::MLeader &second)
+{
+    return pairBox(calloutTextBox(first), calloutTextBox(second), second);
 }
 
 void addCalloutPath(Clearance &c, const cad::MLeader &m)
@@ -528,6 +553,9 @@ void placeLabels(DrawingContext &ctx, const QList<cad::Entity *> &frame)
             = c.follower ? std::vector<Point3>(c.follower->vertices().begin(),
                                                c.follower->vertices().end())
                          : std::vector<Point3>();
+        const CalloutText text(m);
+        const std::optional<CalloutText> followerText
+            = c.follower ? std::optional<CalloutText>(std::in_place, *c.follower) : std::nullopt;
         const auto tryAt = [&](const Point3 &o, int enough) {
             m.setVertices(movedLanding(original, o));
             if (c.follower) {
@@ -536,8 +564,9 @@ void placeLabels(DrawingContext &ctx, const QList<cad::Entity *> &frame)
                     p = p + o;
                 c.follower->setVertices(f);
             }
-            const Extents box = calloutTextBox(m);
-            const Extents own = c.follower ? pairBox(m, *c.follower) : box;
+            const Extents box = text.box();
+            const Extents fb = c.follower ? followerText->box() : Extents();
+            const Extents own = c.follower ? pairBox(box, fb, *c.follower) : box;
             // The side stays: the number never crosses to the column's other side,
             // and keeps its place in the order of its side. Counted first: they
             // cost nothing to find and rule out most of the grid.
@@ -557,7 +586,6 @@ void placeLabels(DrawingContext &ctx, const QList<cad::Entity *> &frame)
             if (n < enough)
                 n += local.textsCrossed(m.landingPoint(), m.doglegEnd(), enough - n);
             if (c.follower && n < enough) {
-                const Extents fb = calloutTextBox(*c.follower);
                 n += overlap(fb, box) ? 1 : 0;
                 // The pair reads as one: nothing may stand between its numbers.
                 if (n < enough)
@@ -591,16 +619,20 @@ void placeLabels(DrawingContext &ctx, const QList<cad::Entity *> &frame)
             return Extents({w.min().x - 28, w.min().y - 28, 0}, {w.max().x + 28, w.max().y + 28, 0});
         }();
         const Neighbourhood local = clear.near(window);
+        const cad::detail::MeasuredText lines = [&] {
+            const cad::DimensionGeometry g = d->geometry();
+            return cad::detail::measureBlockText(g.text, g.textHeight);
+        }();
         const auto cost = [&](const Point3 &o, int enough = unbounded) {
             const Point3 at = start + o;
             if (cad::distance2(at, home) < 1e-9)
                 d->resetTextPosition();
             else
                 d->setTextPosition(at);
-            int n = local.hits(cad::dimensionTextBox(*d), enough);
+            const cad::DimensionGeometry g = d->geometry();
+            int n = local.hits(cad::dimensionTextBox(g, lines), enough);
             if (n >= enough)
                 return n;
-            const cad::DimensionGeometry g = d->geometry();
             if (g.hasTextLeader)
                 n += local.textsCrossed(g.textLeader[0], g.textLeader[1], enough - n);
             return n;
