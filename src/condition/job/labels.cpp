@@ -100,38 +100,40 @@ public:
     Neighbourhood(Clearance near, const Extents &window)
         : m_near(std::move(near))
     {
-        std::vector<Extents> lines;
+        // Each thing's box a little wider than it is, as a box worked out by
+        // rounding could be too small by a hair; what is not finite is
+        // compared with every box.
+        std::vector<Extents> texts;
+        for (const Extents &box : m_near.m_boxes)
+            texts.push_back(widened(box));
+        std::vector<Extents> all = texts;
         for (const Segment &s : m_near.m_segments)
-            lines.push_back(s.a.isFinite() && s.b.isFinite() ? s.box() : Extents());
+            all.push_back(s.a.isFinite() && s.b.isFinite() ? widened(s.box()) : Extents());
         for (const auto &[c, r] : m_near.m_circles) {
             Extents box;
             if (c.isFinite() && std::isfinite(r))
                 box.addCircle(c, r);
-            lines.push_back(box);
+            all.push_back(widened(box));
         }
-        m_texts = cad::BoxGrid(m_near.m_boxes, cellSize, window);
-        m_lines = cad::BoxGrid(std::move(lines), cellSize, window);
+        m_texts = cad::BoxGrid(std::move(texts), cellSize, window);
+        m_all = cad::BoxGrid(std::move(all), cellSize, window);
     }
 
     // What the box runs into: texts, lines, circles. The count stops at
     // enough: a place that meets that many things has lost already.
     int hits(const Extents &box, int enough = unbounded) const
     {
-        const Extents reach = widened(box);
         int n = 0;
-        m_texts.query(reach, [&](int i) {
-            n += overlap(box, m_near.m_boxes[index(i)]) ? 1 : 0;
-            return n < enough;
-        });
-        if (n >= enough)
-            return n;
+        const int texts = static_cast<int>(m_near.m_boxes.size());
         const int segments = static_cast<int>(m_near.m_segments.size());
-        m_lines.query(reach, [&](int i) {
-            if (i < segments) {
-                const Segment &s = m_near.m_segments[index(i)];
+        m_all.query(box, [&](int i) {
+            if (i < texts) {
+                n += overlap(box, m_near.m_boxes[index(i)]) ? 1 : 0;
+            } else if (i < texts + segments) {
+                const Segment &s = m_near.m_segments[index(i - texts)];
                 n += crosses(s.a, s.b, box) ? 1 : 0;
             } else {
-                const auto &[c, r] = m_near.m_circles[index(i - segments)];
+                const auto &[c, r] = m_near.m_circles[index(i - texts - segments)];
                 n += crossesCircle(c, r, box) ? 1 : 0;
             }
             return n < enough;
@@ -143,13 +145,12 @@ public:
     int textsCrossed(Point3 a, Point3 b, int enough = unbounded) const
     {
         int n = 0;
-        const Extents reach = a.isFinite() && b.isFinite() ? widened(Extents(a, b)) : Extents();
-        if (reach.isEmpty()) {
+        if (!a.isFinite() || !b.isFinite()) {
             for (const Extents &other : m_near.m_boxes)
                 n += crosses(a, b, other) ? 1 : 0;
             return n;
         }
-        m_texts.query(reach, [&](int i) {
+        m_texts.query(Extents(a, b), [&](int i) {
             n += crosses(a, b, m_near.m_boxes[index(i)]) ? 1 : 0;
             return n < enough;
         });
@@ -159,21 +160,24 @@ public:
 private:
     // About a label's height on the sheet.
     static constexpr double cellSize = 4.0;
-    // Far more than rounding could move an edge.
-    static constexpr double slack = 0.5;
 
     static std::size_t index(int i) { return static_cast<std::size_t>(i); }
+    // Wider by far more than rounding could move an edge.
     static Extents widened(const Extents &box)
     {
         if (box.isEmpty())
             return box;
-        return Extents({box.min().x - slack, box.min().y - slack, 0},
-                       {box.max().x + slack, box.max().y + slack, 0});
+        const Point3 lo = box.min(), hi = box.max();
+        const double slack = 1e-6
+                             + 1e-9
+                                   * std::max({std::abs(lo.x), std::abs(lo.y), std::abs(hi.x),
+                                               std::abs(hi.y)});
+        return Extents({lo.x - slack, lo.y - slack, 0}, {hi.x + slack, hi.y + slack, 0});
     }
 
     Clearance m_near;
     cad::BoxGrid m_texts; // the boxes of texts
-    cad::BoxGrid m_lines; // the segments, then the circles
+    cad::BoxGrid m_all;   // the texts, then the segments, then the circles
 };
 
 Neighbourhood Clearance::near(const Extents &window) const
