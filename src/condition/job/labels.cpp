@@ -60,6 +60,21 @@ Extents moved(const Extents &box, Point3 by)
 // No bound on a count.
 constexpr int unbounded = std::numeric_limits<int>::max();
 
+// The box wider by far more than rounding could move an edge: a box worked
+// out by rounding may be too small by a hair, and an index must never leave
+// out what a test would count.
+Extents widened(const Extents &box)
+{
+    if (box.isEmpty())
+        return box;
+    const Point3 lo = box.min(), hi = box.max();
+    const double slack = 1e-6
+                         + 1e-9
+                               * std::max({std::abs(lo.x), std::abs(lo.y), std::abs(hi.x),
+                                           std::abs(hi.y)});
+    return Extents({lo.x - slack, lo.y - slack, 0}, {hi.x + slack, hi.y + slack, 0});
+}
+
 struct Segment
 {
     Point3 a, b;
@@ -80,6 +95,11 @@ public:
     void addSegment(Point3 a, Point3 b) { m_segments.push_back({a, b}); }
     void addCircle(Point3 c, double r) { m_circles.emplace_back(c, r); }
 
+    // Indexes what is there now, the drawing's own lines and texts: near()
+    // then looks up these and goes through only what was added since, the
+    // labels placed one by one.
+    void index();
+
     // Only what lies near the window: the search then compares few things.
     Neighbourhood near(const Extents &window) const;
 
@@ -88,7 +108,15 @@ private:
     std::vector<Extents> m_boxes;
     std::vector<Segment> m_segments;
     std::vector<std::pair<Point3, double>> m_circles;
+    // The boxes, segments and circles indexed, in this order, in m_indexed.
+    std::size_t m_indexedBoxes = 0, m_indexedSegments = 0, m_indexedCircles = 0;
+    cad::BoxGrid m_indexed;
 };
+
+Extents circleBox(Point3 centre, double r)
+{
+    return Extents({centre.x - r, centre.y - r, 0}, {centre.x + r, centre.y + r, 0});
+}
 
 // What lies near one label's window, indexed by place: a place tried is
 // compared only with what stands within a cell or two of it. Every test is the
@@ -162,37 +190,71 @@ private:
     static constexpr double cellSize = 4.0;
 
     static std::size_t index(int i) { return static_cast<std::size_t>(i); }
-    // Wider by far more than rounding could move an edge.
-    static Extents widened(const Extents &box)
-    {
-        if (box.isEmpty())
-            return box;
-        const Point3 lo = box.min(), hi = box.max();
-        const double slack = 1e-6
-                             + 1e-9
-                                   * std::max({std::abs(lo.x), std::abs(lo.y), std::abs(hi.x),
-                                               std::abs(hi.y)});
-        return Extents({lo.x - slack, lo.y - slack, 0}, {hi.x + slack, hi.y + slack, 0});
-    }
-
     Clearance m_near;
     cad::BoxGrid m_texts; // the boxes of texts
     cad::BoxGrid m_all;   // the texts, then the segments, then the circles
 };
 
+void Clearance::index()
+{
+    std::vector<Extents> all;
+    for (const Extents &box : m_boxes)
+        all.push_back(widened(box));
+    for (const Segment &s : m_segments)
+        all.push_back(s.a.isFinite() && s.b.isFinite() ? widened(s.box()) : Extents());
+    for (const auto &[c, r] : m_circles) {
+        const Extents box = circleBox(c, r);
+        all.push_back(c.isFinite() && std::isfinite(r) ? widened(box) : Extents());
+    }
+    m_indexedBoxes = m_boxes.size();
+    m_indexedSegments = m_segments.size();
+    m_indexedCircles = m_circles.size();
+    // About a label's window a side in nine cells.
+    m_indexed = cad::BoxGrid(std::move(all), 8.0);
+}
+
 Neighbourhood Clearance::near(const Extents &window) const
 {
+    // What the index holds near the window, then what came after it, each
+    // kind in the order it was added.
+    std::vector<int> found;
+    m_indexed.query(window, [&](int i) {
+        found.push_back(i);
+        return true;
+    });
+    std::sort(found.begin(), found.end());
+    const int boxes = static_cast<int>(m_indexedBoxes);
+    const int segments = static_cast<int>(m_indexedSegments);
     Clearance c;
-    for (const Extents &box : m_boxes)
+    const auto keepBox = [&](const Extents &box) {
         if (overlap(box, window))
             c.m_boxes.push_back(box);
-    for (const Segment &s : m_segments)
+    };
+    const auto keepSegment = [&](const Segment &s) {
         if (overlap(s.box(), window) || crosses(s.a, s.b, window))
             c.m_segments.push_back(s);
-    for (const auto &[centre, r] : m_circles)
-        if (overlap(Extents({centre.x - r, centre.y - r, 0}, {centre.x + r, centre.y + r, 0}),
-                    window))
+    };
+    const auto keepCircle = [&](Point3 centre, double r) {
+        if (overlap(circleBox(centre, r), window))
             c.m_circles.emplace_back(centre, r);
+    };
+    for (int i : found)
+        if (i < boxes)
+            keepBox(m_boxes[static_cast<std::size_t>(i)]);
+    for (std::size_t i = m_indexedBoxes; i < m_boxes.size(); ++i)
+        keepBox(m_boxes[i]);
+    for (int i : found)
+        if (i >= boxes && i < boxes + segments)
+            keepSegment(m_segments[static_cast<std::size_t>(i - boxes)]);
+    for (std::size_t i = m_indexedSegments; i < m_segments.size(); ++i)
+        keepSegment(m_segments[i]);
+    for (int i : found)
+        if (i >= boxes + segments) {
+            const auto &[centre, r] = m_circles[static_cast<std::size_t>(i - boxes - segments)];
+            keepCircle(centre, r);
+        }
+    for (std::size_t i = m_indexedCircles; i < m_circles.size(); ++i)
+        keepCircle(m_circles[i].first, m_circles[i].second);
     return Neighbourhood(std::move(c), window);
 }
 
@@ -502,6 +564,8 @@ void placeLabels(DrawingContext &ctx, const QList<cad::Entity *> &frame)
             overalls << d;
         addObstacle(clear, *e, !diameter && !overall);
     }
+
+    clear.index();
 
     // The call-outs: a number hung from another's landing moves with it.
     QList<Callout> callouts;
