@@ -128,8 +128,7 @@ public:
     Neighbourhood(Clearance near, const Extents &window)
         : m_near(std::move(near))
     {
-        // Each thing's box a little wider than it is, as a box worked out by
-        // rounding could be too small by a hair; what is not finite is
+        // Each thing by its widened box; what is not finite has none and is
         // compared with every box.
         std::vector<Extents> texts;
         for (const Extents &box : m_near.m_boxes)
@@ -137,12 +136,8 @@ public:
         std::vector<Extents> all = texts;
         for (const Segment &s : m_near.m_segments)
             all.push_back(s.a.isFinite() && s.b.isFinite() ? widened(s.box()) : Extents());
-        for (const auto &[c, r] : m_near.m_circles) {
-            Extents box;
-            if (c.isFinite() && std::isfinite(r))
-                box.addCircle(c, r);
-            all.push_back(widened(box));
-        }
+        for (const auto &[c, r] : m_near.m_circles)
+            all.push_back(c.isFinite() && std::isfinite(r) ? widened(circleBox(c, r)) : Extents());
         m_texts = cad::BoxGrid(std::move(texts), cellSize, window);
         m_all = cad::BoxGrid(std::move(all), cellSize, window);
     }
@@ -202,10 +197,8 @@ void Clearance::index()
         all.push_back(widened(box));
     for (const Segment &s : m_segments)
         all.push_back(s.a.isFinite() && s.b.isFinite() ? widened(s.box()) : Extents());
-    for (const auto &[c, r] : m_circles) {
-        const Extents box = circleBox(c, r);
-        all.push_back(c.isFinite() && std::isfinite(r) ? widened(box) : Extents());
-    }
+    for (const auto &[c, r] : m_circles)
+        all.push_back(c.isFinite() && std::isfinite(r) ? widened(circleBox(c, r)) : Extents());
     m_indexedBoxes = m_boxes.size();
     m_indexedSegments = m_segments.size();
     m_indexedCircles = m_circles.size();
