@@ -18,6 +18,8 @@
 
 #include "cad/render.h"
 
+#include "support/filebytes.h"
+
 #include <QCryptographicHash>
 #include <QRegularExpression>
 #include <QtTest>
@@ -26,26 +28,14 @@
 
 using namespace kolmira::condition;
 using namespace kolmira::condition::test;
+using kolmira::test::fileHash;
+using kolmira::test::writeFile;
 using namespace Qt::StringLiterals;
 namespace cad = kolmira::cad;
 
 Q_DECLARE_METATYPE(kolmira::condition::ConditionDiagramParams)
 
 namespace {
-
-QByteArray fileHash(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
-}
-
-bool writeFile(const QString &path, const QByteArray &data)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size();
-}
 
 // The frame of a 12 325 mm column (shell 10 000, skirt 2000, head 325).
 TitleBlockParams columnFrame(const QString &sheet, int SCfactor, const QStringList &manholes = {})

@@ -9,6 +9,7 @@
 #include "support/conditionform.h"
 #include "support/heldfile.h"
 #include "support/pressandwait.h"
+#include "support/widgetstates.h"
 
 #include "condition/job/cadthread.h"
 #include "condition/job/conditionjobs.h"
@@ -27,31 +28,17 @@
 using namespace kolmira::condition;
 using namespace kolmira::condition::test;
 using kolmira::test::actionControls;
+using kolmira::test::allEnabled;
 using kolmira::test::endsWithStamped;
 using kolmira::test::failureReasonAtEnd;
 using kolmira::test::fillValidForm;
 using kolmira::test::HeldFile;
+using kolmira::test::noneEnabled;
 using kolmira::test::pressAndWait;
 using namespace Qt::StringLiterals;
 namespace cad = kolmira::cad;
 
 namespace {
-
-bool allEnabled(Ui::MAIN_DRAW &ui)
-{
-    for (QWidget *w : actionControls(ui))
-        if (!w->isEnabled())
-            return false;
-    return true;
-}
-
-bool noneEnabled(Ui::MAIN_DRAW &ui)
-{
-    for (QWidget *w : actionControls(ui))
-        if (w->isEnabled())
-            return false;
-    return true;
-}
 
 QString board(Ui::MAIN_DRAW &ui)
 {
@@ -161,7 +148,7 @@ void TestJobPage::drawEndToEnd()
     QVERIFY2(passed >= 0 && started > passed, qPrintable(text));
     QVERIFY(!text.contains(u"AutoCAD"_s));
     QVERIFY2(endsWithStamped(text, u"\n......✅绘制完成......"_s), qPrintable(text));
-    QVERIFY(allEnabled(ui));
+    QVERIFY(allEnabled(actionControls(ui)));
 
     const QString out = m_folder->path(u"工艺条件图.dxf"_s);
     QCOMPARE(m_jobs->lastSavedPath(), out);
@@ -215,21 +202,21 @@ void TestJobPage::busyUntilTheJobEnds()
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     QVERIFY(m_jobs->cad_thread.isRunning());
-    QVERIFY(noneEnabled(ui));
+    QVERIFY(noneEnabled(actionControls(ui)));
     QTRY_VERIFY(board(ui).endsWith(drawingStartLine()));
-    QVERIFY(noneEnabled(ui));
+    QVERIFY(noneEnabled(actionControls(ui)));
 
     QPointer<QThread> running = m_jobs->cad_thread.job();
     QVERIFY(!m_page->hooks().start_cad_thread());
     QCOMPARE(m_jobs->cad_thread.job(), running.data());
     QVERIFY(board(ui).contains(u"......❌绘制失败：上一次绘制尚未结束，请稍后再试......"_s));
-    QVERIFY(noneEnabled(ui));
+    QVERIFY(noneEnabled(actionControls(ui)));
 
     QVERIFY(held.release());
     QVERIFY(finished.wait(60000));
     QCOMPARE(finished.size(), 1);
     QCOMPARE(finished.first().first().toBool(), true);
-    QVERIFY(allEnabled(ui));
+    QVERIFY(allEnabled(actionControls(ui)));
     // The finished job is released.
     QTRY_VERIFY(running.isNull());
 }
@@ -281,7 +268,7 @@ void TestJobPage::failures()
     QVERIFY2(!reason.isNull(), qPrintable(text));
     QVERIFY2(reason.contains(reasonHolds), qPrintable(reason));
     QVERIFY(text.contains(drawingStartLine()));
-    QVERIFY(allEnabled(ui));
+    QVERIFY(allEnabled(actionControls(ui)));
     QVERIFY(!QFile::exists(m_folder->path(u"second.dxf"_s)));
     QCOMPARE(m_jobs->lastSavedPath(), before);
     if (kind == u"template output") {
@@ -330,7 +317,7 @@ void TestJobPage::refusedByTheCheck()
     QVERIFY2(text.contains(finding), qPrintable(text));
     QVERIFY2(text.endsWith(u"......❌数据检查不通过，不可以绘制......"_s), qPrintable(text));
     QVERIFY(!text.contains(drawingStartLine()));
-    QVERIFY(allEnabled(ui));
+    QVERIFY(allEnabled(actionControls(ui)));
     QVERIFY(!QFile::exists(m_folder->path(u"second.dxf"_s)));
     QCOMPARE(m_jobs->lastSavedPath(), before);
 }
@@ -353,7 +340,7 @@ void TestJobPage::formThatCannotBeRead()
     QVERIFY(!m_jobs->cad_thread.job());
     QVERIFY2(board(ui).contains(u"......❌绘制失败：板间距HT1“abc”不是数字......"_s),
              qPrintable(board(ui)));
-    QVERIFY(allEnabled(ui));
+    QVERIFY(allEnabled(actionControls(ui)));
     QCOMPARE(finished.size(), 0);
 }
 
@@ -368,7 +355,7 @@ void TestJobPage::viewBeforeAnyDrawing()
     // The board was replaced by the start line: nothing before it remains.
     QCOMPARE(text.count(u'\n'), 3);
     QVERIFY(m_shown.isEmpty());
-    QVERIFY(allEnabled(ui));
+    QVERIFY(allEnabled(actionControls(ui)));
 }
 
 void TestJobPage::viewShowsLastSavedDrawing()
@@ -381,12 +368,12 @@ void TestJobPage::viewShowsLastSavedDrawing()
     m_dialogAnswer.clear();
     QVERIFY(!draw(2000));
     QVERIFY(ui.plainTextEdit_messageboard->toPlainText().contains(u"取消绘制"_s));
-    QVERIFY(allEnabled(ui));
+    QVERIFY(allEnabled(actionControls(ui)));
 
     QVERIFY(view());
     QCOMPARE(m_shown, QStringList{saved});
     QVERIFY(endsWithStamped(board(ui), u"\n......✅打开成功......"_s));
-    QVERIFY(allEnabled(ui));
+    QVERIFY(allEnabled(actionControls(ui)));
     QVERIFY(m_jobs->viewerWindow());
 
     // The saved drawing removed: no file.
@@ -409,7 +396,7 @@ void TestJobPage::viewUnreadableDrawing()
         board(ui),
         u"\n......❌打开失败:可能有其他操作或文件不存在，请稍后或重启应用后再次绘制......"_s));
     QVERIFY(m_shown.isEmpty());
-    QVERIFY(allEnabled(ui));
+    QVERIFY(allEnabled(actionControls(ui)));
 }
 
 // The program's own viewer: a top-level window with the file's name.

@@ -13,11 +13,11 @@
 
 #include "support/census.h"
 #include "support/ezdxf.h"
+#include "support/filebytes.h"
 #include "support/scratchfolder.h"
 
 #include "cad/cad.h"
 
-#include <QCryptographicHash>
 #include <QtTest>
 
 using namespace kolmira::stages;
@@ -28,20 +28,6 @@ namespace cad = kolmira::cad;
 Q_DECLARE_METATYPE(kolmira::stages::EquilData)
 
 namespace {
-
-QByteArray fileHash(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
 
 bool sameLine(const cad::Line *line, FigPoint a, FigPoint b)
 {

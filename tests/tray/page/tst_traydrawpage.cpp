@@ -9,6 +9,7 @@
 #include "support/heldfile.h"
 #include "support/pressandwait.h"
 #include "support/trayform.h"
+#include "support/widgetstates.h"
 
 #include "tray/job/tbcadthread.h"
 #include "tray/job/traydrawing.h"
@@ -38,22 +39,6 @@ namespace cad = kolmira::cad;
 Q_DECLARE_METATYPE(kolmira::test::TrayFormEntries)
 
 namespace {
-
-bool allEnabled(Ui::MAIN_DRAW_TB &ui)
-{
-    for (QWidget *w : actionControls(ui))
-        if (!w->isEnabled())
-            return false;
-    return true;
-}
-
-bool noneEnabled(Ui::MAIN_DRAW_TB &ui)
-{
-    for (QWidget *w : actionControls(ui))
-        if (w->isEnabled())
-            return false;
-    return true;
-}
 
 QString board(Ui::MAIN_DRAW_TB &ui)
 {
@@ -228,7 +213,7 @@ void TestTrayDrawPage::drawEndToEnd()
     QVERIFY2(draw(), qPrintable(board(ui)));
     QCOMPARE(m_dialogs, QStringList{u"选择文件保存位置|塔板布置图.dxf|图形文件 (*.dxf)"_s});
     QCOMPARE(m_dialogParent, ui.centralwidget->window());
-    QVERIFY(allEnabled(ui));
+    QVERIFY(allEnabled(actionControls(ui)));
 
     const QString holes = ui.tb_lineEdit_real_holes->text();
     bool isCount = false;
@@ -278,7 +263,7 @@ void TestTrayDrawPage::noHolePlaced()
              qPrintable(board(ui)));
     QCOMPARE(m_jobs->lastSavedPath(), m_dialogAnswer);
     QCOMPARE(census(m_dialogAnswer).circles, 1);
-    QVERIFY(allEnabled(ui));
+    QVERIFY(allEnabled(actionControls(ui)));
 }
 
 // From the click to the job's end the action controls stay disabled; a
@@ -295,13 +280,13 @@ void TestTrayDrawPage::busyFromTheClick()
 
     QSignalSpy finished(m_jobs.data(), &TrayJobs::drawingFinished);
     bool busyInDialog = false;
-    m_duringDialog = [&] { busyInDialog = noneEnabled(ui); };
+    m_duringDialog = [&] { busyInDialog = noneEnabled(actionControls(ui)); };
     ui.tb_pushButton_draw->click();
     QVERIFY(busyInDialog);
     QVERIFY(m_page->state().tb_cad_thread.isRunning());
-    QVERIFY(noneEnabled(ui));
+    QVERIFY(noneEnabled(actionControls(ui)));
     QTRY_VERIFY(board(ui).endsWith(kolmira::condition::drawingStartLine()));
-    QVERIFY(noneEnabled(ui));
+    QVERIFY(noneEnabled(actionControls(ui)));
 
     // The user edits while the job runs.
     ui.tb_lineEdit_hole_d0->setText(u"8"_s);
@@ -313,13 +298,13 @@ void TestTrayDrawPage::busyFromTheClick()
     QCOMPARE(m_page->state().taban_path, m_folder->path(u"塔板布置图.dxf"_s));
     QCOMPARE(m_page->state().tb_cad_thread.job(), running.data());
     QVERIFY(endsWithStamped(board(ui), stillDrawingLine()));
-    QVERIFY(noneEnabled(ui));
+    QVERIFY(noneEnabled(actionControls(ui)));
 
     QVERIFY(held.release());
     QVERIFY(finished.wait(60000));
     QCOMPARE(finished.size(), 1);
     QCOMPARE(finished.first().first().toBool(), true);
-    QVERIFY(allEnabled(ui));
+    QVERIFY(allEnabled(actionControls(ui)));
     QCOMPARE(ui.tb_lineEdit_real_holes->text(), QString::number(expected.holes_total));
     QCOMPARE(census(m_folder->path(u"塔板布置图.dxf"_s)).circles, expected.holes_total + 1);
     // The finished job is released.
@@ -362,7 +347,7 @@ void TestTrayDrawPage::requestWithoutJob()
     QCOMPARE(m_page->state().taban_path, dataRight ? QString() : m_folder->path(u"earlier.dxf"_s));
     QCOMPARE(m_page->state().tb_is_data_right, dataRight);
     QVERIFY(!m_page->state().tb_cad_thread.job());
-    QVERIFY(allEnabled(ui));
+    QVERIFY(allEnabled(actionControls(ui)));
 }
 
 void TestTrayDrawPage::requestErrors_data()
@@ -401,7 +386,7 @@ void TestTrayDrawPage::requestErrors()
     QVERIFY(!m_page->state().tb_cad_thread.job());
     QCOMPARE(finished.size(), 0);
     QVERIFY2(failureReasonAtEnd(board(ui)).contains(reason), qPrintable(board(ui)));
-    QVERIFY(allEnabled(ui));
+    QVERIFY(allEnabled(actionControls(ui)));
     QFile log(m_folder->path(u"Log/dcmain.log"_s));
     QVERIFY(log.open(QIODevice::ReadOnly));
     const QString records = QString::fromUtf8(log.readAll());
@@ -460,7 +445,7 @@ void TestTrayDrawPage::failures()
     const QString text = board(ui);
     QVERIFY2(failureReasonAtEnd(text).contains(reasonHolds), qPrintable(text));
     QVERIFY(text.contains(kolmira::condition::drawingStartLine()));
-    QVERIFY(allEnabled(ui));
+    QVERIFY(allEnabled(actionControls(ui)));
     QCOMPARE(ui.tb_lineEdit_real_holes->text(), count);
     QCOMPARE(traytest::fileHash(m_dialogAnswer), older);
     QCOMPARE(traytest::fileHash(templatePath), templateBefore);
@@ -477,14 +462,14 @@ void TestTrayDrawPage::viewBeforeAnyDrawing()
     QSignalSpy finished(m_jobs.data(), &TrayJobs::openingFinished);
     ui.tb_pushButton_opendrawpic->click();
     // Busy from the click.
-    QVERIFY(noneEnabled(ui));
+    QVERIFY(noneEnabled(actionControls(ui)));
     QVERIFY(finished.wait(30000));
     QCOMPARE(finished.first().first().toBool(), false);
     QCOMPARE(withTimesMarked(board(ui)),
              u"<time>\n......⏳正在打开绘图结果(请勿进行其他操作)......\n"
              "<time>\n......❌打开失败:未找到该文件......"_s);
     QVERIFY(m_shown.isEmpty());
-    QVERIFY(allEnabled(ui));
+    QVERIFY(allEnabled(actionControls(ui)));
 }
 
 // A cancelled dialog forgets the chosen path, not the saved drawing.
@@ -502,7 +487,7 @@ void TestTrayDrawPage::viewAfterCancelledDialog()
     QCOMPARE(m_shown, QStringList{saved});
     QVERIFY(endsWithStamped(board(ui), u"\n......✅打开成功......"_s));
     QVERIFY(m_jobs->viewerWindow());
-    QVERIFY(allEnabled(ui));
+    QVERIFY(allEnabled(actionControls(ui)));
 }
 
 // Only a regular file is a drawing to show.
@@ -516,7 +501,7 @@ void TestTrayDrawPage::viewDirectory()
     QVERIFY(!view());
     QVERIFY(endsWithStamped(board(ui), u"\n......❌打开失败:未找到该文件......"_s));
     QVERIFY(m_shown.isEmpty());
-    QVERIFY(allEnabled(ui));
+    QVERIFY(allEnabled(actionControls(ui)));
 }
 
 void TestTrayDrawPage::doubleClick_data()
@@ -558,7 +543,7 @@ void TestTrayDrawPage::doubleClick()
     QCOMPARE(finished.first().first().toBool(), true);
     QCOMPARE(m_dialogs.size(), drawing ? 1 : 0);
     QCOMPARE(m_shown.size(), drawing ? 0 : 1);
-    QVERIFY(allEnabled(ui));
+    QVERIFY(allEnabled(actionControls(ui)));
 
     shell.removeTab(0);
     m_page->setCentralWidget(ui.centralwidget);
