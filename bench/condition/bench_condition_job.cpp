@@ -6,13 +6,16 @@
 // The default form is the condition page as it starts, with the fields a
 // user must type filled in (20 trays, 3 manholes, davit, walls, tray
 // sketches, sheet A1); the tall column has 200 trays at 300 mm on A1, the
-// very tall one 600 trays at 91 mm on A1, where the tray numbers find no free
-// place and the label placement tries every place it has. Each
+// very tall ones 200 and 600 trays at 91 mm on A1, where the tray numbers
+// find no free place and the label placement tries every place it has: the
+// two rows at 91 mm show how its cost grows with the tray count. Each
 // case runs the job thread as the page starts it and reports the first run
 // and the median and fastest of the runs, from the thread's start to its end
-// (the drawing is saved before the thread ends).
+// (the drawing is saved before the thread ends); then the label placement's
+// phases of one drawing of each case, each timed alone.
 #include "condition/job/cadthread.h"
 #include "condition/job/conditionparams.h"
+#include "condition/job/session.h"
 #include "condition/page/conditionpage.h"
 #include "condition/page/formreaders.h"
 
@@ -112,6 +115,23 @@ bool report(const char *name, const ConditionDiagramParams &params, const QStrin
     return true;
 }
 
+// The label placement of one drawing, phase by phase.
+bool reportLabelPhases(const char *name, const ConditionDiagramParams &params, const QString &out)
+{
+    const DrawOutcome outcome = drawConditionDiagram(params, conditionTemplatePath(), out);
+    if (!outcome.saved) {
+        std::fprintf(stderr, "drawing failed: %s\n", qPrintable(outcome.reason));
+        return false;
+    }
+    const LabelTimings &t = outcome.labels;
+    const auto ms = [](qint64 us) { return double(us) / 1000.0; };
+    std::printf("%-34s scene %7.1f  call-outs %7.1f  diameters %7.1f  dimensions %7.1f  "
+                "tags and tray numbers %7.1f ms\n",
+                name, ms(t.sceneUs), ms(t.calloutsUs), ms(t.diametersUs), ms(t.dimensionsUs),
+                ms(t.tagsAndNumbersUs));
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -150,6 +170,13 @@ int main(int argc, char **argv)
     tall.N_RENKONG << u"190"_s;
     tall.SR = int(tall.N_RENKONG.size());
 
+    ConditionDiagramParams dense = tall;
+    dense.HT1 = dense.HT2 = 91;
+    dense.N_RENKONG.clear();
+    for (int tray = 50; tray <= 150; tray += 50)
+        dense.N_RENKONG << QString::number(tray);
+    dense.SR = int(dense.N_RENKONG.size());
+
     ConditionDiagramParams veryTall = tall;
     veryTall.NP = 600;
     veryTall.N_FEED = 300;
@@ -164,7 +191,18 @@ int main(int argc, char **argv)
                            runs)
                     && report("200 trays at 300 mm (A1)", tall, work.filePath(u"tall.dxf"_s),
                               std::max(1, runs / 4))
+                    && report("200 trays at 91 mm (A1)", dense, work.filePath(u"dense.dxf"_s),
+                              std::max(1, runs / 4))
                     && report("600 trays at 91 mm (A1)", veryTall, work.filePath(u"verytall.dxf"_s),
                               std::max(1, runs / 4));
-    return ok ? 0 : 1;
+    if (!ok)
+        return 1;
+    std::printf("\nlabel placement, phase by phase (one drawing each)\n");
+    const bool phases = reportLabelPhases("default form (20 trays, A1)", defaults,
+                                          work.filePath(u"default.dxf"_s))
+                        && reportLabelPhases("200 trays at 91 mm (A1)", dense,
+                                             work.filePath(u"dense.dxf"_s))
+                        && reportLabelPhases("600 trays at 91 mm (A1)", veryTall,
+                                             work.filePath(u"verytall.dxf"_s));
+    return phases ? 0 : 1;
 }

@@ -5,365 +5,29 @@
 // that it lies clear of every other text, of the outlines and circles, and no
 // call-out's leader runs through a text. The call-outs keep their side and
 // their arrows; only where their numbers stand moves.
-#include "steps.h"
+#include "labelphases.h"
 
 #include "condition/drawing/entities.h"
 
-#include "cad/boxgrid.h"
 #include "cad/dimensiontext.h"
 #include "cad/entityhelpers.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
-#include <map>
-#include <numbers>
 #include <optional>
-#include <tuple>
 #include <vector>
 
 namespace kolmira::condition {
 
 using cad::Extents;
 using cad::Point3;
+using namespace labels;
 
 namespace {
-
-// Overlaps smaller than this, sheet millimetres, do not count.
-constexpr double tolerance = 0.05;
-// The clear space kept between a label and what it is placed beside.
-constexpr double labelGap = 0.8;
-
-bool overlap(const Extents &a, const Extents &b)
-{
-    return cad::boxesOverlap(a, b, tolerance);
-}
-
-bool crosses(Point3 a, Point3 b, const Extents &box)
-{
-    return cad::segmentCrossesBox(a, b, box, tolerance);
-}
-
-bool crossesCircle(Point3 c, double r, const Extents &box)
-{
-    return cad::circleCrossesBox(c, r, box, tolerance);
-}
-
-Extents moved(const Extents &box, Point3 by)
-{
-    return box.isEmpty() ? box : Extents(box.min() + by, box.max() + by);
-}
-
-// No bound on a count.
-constexpr int unbounded = std::numeric_limits<int>::max();
-
-// The box wider by far more than rounding could move an edge: a box worked
-// out by rounding may be too small by a hair, and an index must never leave
-// out what a test would count.
-Extents widened(const Extents &box)
-{
-    if (box.isEmpty())
-        return box;
-    const Point3 lo = box.min(), hi = box.max();
-    const double slack = 1e-6
-                         + 1e-9
-                               * std::max({std::abs(lo.x), std::abs(lo.y), std::abs(hi.x),
-                                           std::abs(hi.y)});
-    return Extents({lo.x - slack, lo.y - slack, 0}, {hi.x + slack, hi.y + slack, 0});
-}
-
-struct Segment
-{
-    Point3 a, b;
-    Extents box() const { return Extents(a, b); }
-};
-
-class Neighbourhood;
-
-// Everything a label must keep clear of.
-class Clearance
-{
-public:
-    void addBox(const Extents &box)
-    {
-        if (!box.isEmpty())
-            m_boxes.push_back(box);
-    }
-    void addSegment(Point3 a, Point3 b) { m_segments.push_back({a, b}); }
-    void addCircle(Point3 c, double r) { m_circles.emplace_back(c, r); }
-
-    // Indexes what is there now, the drawing's own lines and texts: near()
-    // then looks up these and goes through only what was added since, the
-    // labels placed one by one.
-    void index();
-
-    // Only what lies near the window: the search then compares few things.
-    Neighbourhood near(const Extents &window) const;
-
-private:
-    friend class Neighbourhood;
-    std::vector<Extents> m_boxes;
-    std::vector<Segment> m_segments;
-    std::vector<std::pair<Point3, double>> m_circles;
-    // The boxes, segments and circles indexed, in this order, in m_indexed.
-    std::size_t m_indexedBoxes = 0, m_indexedSegments = 0, m_indexedCircles = 0;
-    cad::BoxGrid m_indexed;
-};
-
-Extents circleBox(Point3 centre, double r)
-{
-    return Extents({centre.x - r, centre.y - r, 0}, {centre.x + r, centre.y + r, 0});
-}
-
-// What lies near one label's window, indexed by place: a place tried is
-// compared only with what stands within a cell or two of it. Every test is the
-// one the whole list would make; the index only leaves out what lies too far
-// off to meet the box at all.
-class Neighbourhood
-{
-public:
-    Neighbourhood(Clearance near, const Extents &window)
-        : m_near(std::move(near))
-    {
-        // Each thing by its widened box; what is not finite has none and is
-        // compared with every box.
-        std::vector<Extents> texts;
-        for (const Extents &box : m_near.m_boxes)
-            texts.push_back(widened(box));
-        std::vector<Extents> all = texts;
-        for (const Segment &s : m_near.m_segments)
-            all.push_back(s.a.isFinite() && s.b.isFinite() ? widened(s.box()) : Extents());
-        for (const auto &[c, r] : m_near.m_circles)
-            all.push_back(c.isFinite() && std::isfinite(r) ? widened(circleBox(c, r)) : Extents());
-        m_texts = cad::BoxGrid(std::move(texts), cellSize, window);
-        m_all = cad::BoxGrid(std::move(all), cellSize, window);
-    }
-
-    // What the box runs into: texts, lines, circles. The count stops at
-    // enough: a place that meets that many things has lost already.
-    int hits(const Extents &box, int enough = unbounded) const
-    {
-        int n = 0;
-        const int texts = static_cast<int>(m_near.m_boxes.size());
-        const int segments = static_cast<int>(m_near.m_segments.size());
-        m_all.query(box, [&](int i) {
-            if (i < texts) {
-                n += overlap(box, m_near.m_boxes[index(i)]) ? 1 : 0;
-            } else if (i < texts + segments) {
-                const Segment &s = m_near.m_segments[index(i - texts)];
-                n += crosses(s.a, s.b, box) ? 1 : 0;
-            } else {
-                const auto &[c, r] = m_near.m_circles[index(i - texts - segments)];
-                n += crossesCircle(c, r, box) ? 1 : 0;
-            }
-            return n < enough;
-        });
-        return n;
-    }
-
-    // The texts a leader runs through, counted up to enough.
-    int textsCrossed(Point3 a, Point3 b, int enough = unbounded) const
-    {
-        int n = 0;
-        if (!a.isFinite() || !b.isFinite()) {
-            for (const Extents &other : m_near.m_boxes)
-                n += crosses(a, b, other) ? 1 : 0;
-            return n;
-        }
-        m_texts.query(Extents(a, b), [&](int i) {
-            n += crosses(a, b, m_near.m_boxes[index(i)]) ? 1 : 0;
-            return n < enough;
-        });
-        return n;
-    }
-
-private:
-    // About a label's height on the sheet.
-    static constexpr double cellSize = 4.0;
-
-    static std::size_t index(int i) { return static_cast<std::size_t>(i); }
-    Clearance m_near;
-    cad::BoxGrid m_texts; // the boxes of texts
-    cad::BoxGrid m_all;   // the texts, then the segments, then the circles
-};
-
-void Clearance::index()
-{
-    std::vector<Extents> all;
-    for (const Extents &box : m_boxes)
-        all.push_back(widened(box));
-    for (const Segment &s : m_segments)
-        all.push_back(s.a.isFinite() && s.b.isFinite() ? widened(s.box()) : Extents());
-    for (const auto &[c, r] : m_circles)
-        all.push_back(c.isFinite() && std::isfinite(r) ? widened(circleBox(c, r)) : Extents());
-    m_indexedBoxes = m_boxes.size();
-    m_indexedSegments = m_segments.size();
-    m_indexedCircles = m_circles.size();
-    // About a label's window a side in nine cells.
-    m_indexed = cad::BoxGrid(std::move(all), 8.0);
-}
-
-Neighbourhood Clearance::near(const Extents &window) const
-{
-    // What the index holds near the window, then what came after it, each
-    // kind in the order it was added.
-    std::vector<int> found;
-    m_indexed.query(window, [&](int i) {
-        found.push_back(i);
-        return true;
-    });
-    std::sort(found.begin(), found.end());
-    const int boxes = static_cast<int>(m_indexedBoxes);
-    const int segments = static_cast<int>(m_indexedSegments);
-    Clearance c;
-    const auto keepBox = [&](const Extents &box) {
-        if (overlap(box, window))
-            c.m_boxes.push_back(box);
-    };
-    const auto keepSegment = [&](const Segment &s) {
-        if (overlap(s.box(), window) || crosses(s.a, s.b, window))
-            c.m_segments.push_back(s);
-    };
-    const auto keepCircle = [&](Point3 centre, double r) {
-        if (overlap(circleBox(centre, r), window))
-            c.m_circles.emplace_back(centre, r);
-    };
-    for (int i : found)
-        if (i < boxes)
-            keepBox(m_boxes[static_cast<std::size_t>(i)]);
-    for (std::size_t i = m_indexedBoxes; i < m_boxes.size(); ++i)
-        keepBox(m_boxes[i]);
-    for (int i : found)
-        if (i >= boxes && i < boxes + segments)
-            keepSegment(m_segments[static_cast<std::size_t>(i - boxes)]);
-    for (std::size_t i = m_indexedSegments; i < m_segments.size(); ++i)
-        keepSegment(m_segments[i]);
-    for (int i : found)
-        if (i >= boxes + segments) {
-            const auto &[centre, r] = m_circles[static_cast<std::size_t>(i - boxes - segments)];
-            keepCircle(centre, r);
-        }
-    for (std::size_t i = m_indexedCircles; i < m_circles.size(); ++i)
-        keepCircle(m_circles[i].first, m_circles[i].second);
-    return Neighbourhood(std::move(c), window);
-}
-
-void addCurve(Clearance &c, const std::vector<Point3> &points)
-{
-    for (std::size_t i = 1; i < points.size(); ++i)
-        c.addSegment(points[i - 1], points[i]);
-}
-
-// What an entity that stays where it is puts in the labels' way; a
-// dimension whose text is placed later puts only its lines there.
-void addObstacle(Clearance &c, const cad::Entity &e, bool withText = true)
-{
-    constexpr int steps = 24;
-    if (const auto *l = e.as<cad::Line>()) {
-        c.addSegment(l->startPoint(), l->endPoint());
-    } else if (const auto *p = e.as<cad::Polyline>()) {
-        std::vector<Point3> points;
-        for (const auto &v : p->vertices())
-            points.push_back({v.x, v.y, 0});
-        if (p->isClosed() && !points.empty())
-            points.push_back(points.front());
-        addCurve(c, points);
-    } else if (const auto *ci = e.as<cad::Circle>()) {
-        c.addCircle(ci->center(), ci->radius());
-    } else if (const auto *a = e.as<cad::Arc>()) {
-        std::vector<Point3> points;
-        for (int i = 0; i <= steps; ++i) {
-            const double t = a->startAngle() + a->totalAngle() * i / steps;
-            points.push_back(a->center() + Point3{std::cos(t), std::sin(t), 0} * a->radius());
-        }
-        addCurve(c, points);
-    } else if (const auto *el = e.as<cad::Ellipse>()) {
-        std::vector<Point3> points;
-        const double span = el->endParameter() - el->startParameter();
-        for (int i = 0; i <= steps; ++i)
-            points.push_back(el->pointAt(el->startParameter() + span * i / steps));
-        addCurve(c, points);
-    } else if (const auto *d = e.as<cad::Dimension>()) {
-        const cad::DimensionGeometry g = d->geometry();
-        c.addSegment(g.foot1, g.foot2);
-        if (g.hasExtension1)
-            c.addSegment(g.ext1Start, g.ext1End);
-        if (g.hasExtension2)
-            c.addSegment(g.ext2Start, g.ext2End);
-        if (!withText)
-            return;
-        if (g.hasTextLeader)
-            c.addSegment(g.textLeader[0], g.textLeader[1]);
-        c.addBox(cad::dimensionTextBox(*d));
-    } else if (e.as<cad::TextEntity>()) {
-        c.addBox(e.extents());
-    }
-}
-
-// The first offset, nearest first, at which the box is clear; when none is,
-// the first with the fewest hits. cost(offset, enough) may stop counting at
-// enough, the fewest so far: a place with as many hits cannot win.
-template<typename Cost>
-Point3 nearestFree(const std::vector<Point3> &offsets, Cost cost)
-{
-    Point3 best{};
-    int fewest = -1;
-    for (const Point3 &offset : offsets) {
-        const int n = cost(offset, fewest < 0 ? unbounded : fewest);
-        if (n == 0)
-            return offset;
-        if (fewest < 0 || n < fewest) {
-            fewest = n;
-            best = offset;
-        }
-    }
-    return best;
-}
-
-// Offsets on a grid of step within reach, nearest first; moving inwards (the
-// sign of inward along x) costs double.
-std::vector<Point3> searchOffsets(double reach, double step, double inward)
-{
-    const int n = static_cast<int>(reach / step);
-    const auto weight = [inward](const Point3 &o) {
-        const double x = (inward != 0.0 && o.x * inward > 0) ? 2 * std::abs(o.x) : std::abs(o.x);
-        return std::hypot(x, o.y);
-    };
-    // Each weight once, not once per comparison: the grid of a call-out has
-    // some fifteen thousand places.
-    std::vector<std::pair<double, Point3>> weighed;
-    for (int i = -n; i <= n; ++i)
-        for (int j = -n; j <= n; ++j) {
-            const Point3 o{i * step, j * step, 0};
-            weighed.emplace_back(weight(o), o);
-        }
-    std::stable_sort(weighed.begin(), weighed.end(),
-                     [](const auto &a, const auto &b) { return a.first < b.first; });
-    std::vector<Point3> offsets;
-    offsets.reserve(weighed.size());
-    for (const auto &[w, o] : weighed)
-        offsets.push_back(o);
-    return offsets;
-}
-
-// The search grids of one placement, each made once.
-class SearchGrids
-{
-public:
-    const std::vector<Point3> &get(double reach, double step, double inward)
-    {
-        auto &grid = m_grids[{reach, step, inward}];
-        if (grid.empty())
-            grid = searchOffsets(reach, step, inward);
-        return grid;
-    }
-
-private:
-    std::map<std::tuple<double, double, double>, std::vector<Point3>> m_grids;
-};
 
 // A multi-line text moved by an offset.
 void moveText(cad::MText &text, Point3 by)
@@ -516,36 +180,29 @@ std::vector<Point3> trayNumberPlaces(const DrawingContext &ctx, const cad::MText
 
 } // namespace
 
-void placeLabels(DrawingContext &ctx, const QList<cad::Entity *> &frame)
+LabelScene collectLabelScene(const DrawingContext &ctx, const QList<cad::Entity *> &frame)
 {
     const QSet<const cad::Entity *> frameSet(frame.begin(), frame.end());
-    const double SC = ctx.SCfactor;
     static const QRegularExpression label(QStringLiteral("^(M\\d+|[NTL]\\d|\\d+)$"));
-
-    QList<cad::MText *> labels;
-    QList<cad::MLeader *> leaders;
-    QList<cad::Dimension *> diameters;
-    QList<cad::Dimension *> overalls; // their texts slide along their lines
-    Clearance clear;
-    std::vector<std::pair<Point3, double>> manholes;
+    LabelScene scene;
     for (cad::Entity *e : ctx.model_space.entities()) {
         if (frameSet.contains(e))
             continue;
         if (auto *t = e->as<cad::MText>();
             t && t->layer() == draw::textLayer() && label.match(t->textString()).hasMatch()) {
-            labels << t;
+            scene.labels << t;
             continue;
         }
         if (auto *m = e->as<cad::MLeader>()) {
-            leaders << m;
+            scene.leaders << m;
             continue;
         }
         auto *d = e->as<cad::Dimension>();
         const bool diameter = d && d->textOverride().startsWith(QStringLiteral("∅"));
         if (diameter)
-            diameters << d;
+            scene.diameters << d;
         if (const auto *c = e->as<cad::Circle>(); c && c->layer() == draw::outlineLayer())
-            manholes.emplace_back(c->center(), c->radius());
+            scene.manholes.emplace_back(c->center(), c->radius());
         // The column's axis runs through the tray numbers and the manholes'
         // diameters, as on every drawing.
         if (const auto *l = e->as<cad::Line>(); l && l->layer() == draw::centreLayer()
@@ -554,22 +211,28 @@ void placeLabels(DrawingContext &ctx, const QList<cad::Entity *> &frame)
             continue;
         const bool overall = d && !diameter && !ctx.heightChain.contains(d);
         if (overall)
-            overalls << d;
-        addObstacle(clear, *e, !diameter && !overall);
+            scene.overalls << d;
+        addObstacle(scene.clear, *e, !diameter && !overall);
     }
 
-    clear.index();
+    scene.clear.index();
+    return scene;
+}
 
+void placeCallouts(const DrawingContext &ctx, LabelScene &scene)
+{
+    const double SC = ctx.SCfactor;
     // The call-outs: a number hung from another's landing moves with it.
     QList<Callout> callouts;
-    for (cad::MLeader *m : std::as_const(leaders)) {
-        const bool hung = std::any_of(leaders.begin(), leaders.end(), [&](const cad::MLeader *o) {
-            return o != m && cad::distance2(o->landingPoint(), m->arrowPoint()) < 1e-6;
-        });
+    for (cad::MLeader *m : std::as_const(scene.leaders)) {
+        const bool hung
+            = std::any_of(scene.leaders.begin(), scene.leaders.end(), [&](const cad::MLeader *o) {
+                  return o != m && cad::distance2(o->landingPoint(), m->arrowPoint()) < 1e-6;
+              });
         if (hung)
             continue;
         Callout c{m};
-        for (cad::MLeader *o : std::as_const(leaders))
+        for (cad::MLeader *o : std::as_const(scene.leaders))
             if (o != m && cad::distance2(m->landingPoint(), o->arrowPoint()) < 1e-6)
                 c.follower = o;
         callouts << c;
@@ -591,7 +254,6 @@ void placeLabels(DrawingContext &ctx, const QList<cad::Entity *> &frame)
         double top, bottom; // of its numbers' box
     };
     std::vector<Placed> placedCallouts;
-    SearchGrids grids;
     for (const Callout &c : std::as_const(callouts)) {
         cad::MLeader &m = *c.leader;
         const int sideIndex = m.landingPoint().x < -ctx.heights.R / SC  ? 0
@@ -601,14 +263,14 @@ void placeLabels(DrawingContext &ctx, const QList<cad::Entity *> &frame)
         // Outwards: away from the column's axis, the side the number is on.
         const double outward = m.landingPoint().x < 0 ? -1.0 : 1.0;
         const bool central = std::abs(m.landingPoint().x) < ctx.heights.R / SC;
-        const std::vector<Point3> &offsets = grids.get(30.0, 0.5, central ? 0.0 : -outward);
+        const std::vector<Point3> &offsets = scene.grids.get(30.0, 0.5, central ? 0.0 : -outward);
         Extents window = calloutTextBox(m);
         window.add(m.arrowPoint());
         if (c.follower)
             window.add(calloutTextBox(*c.follower));
         window = Extents({window.min().x - 32, window.min().y - 32, 0},
                          {window.max().x + 32, window.max().y + 32, 0});
-        const Neighbourhood local = clear.near(window);
+        const Neighbourhood local = scene.clear.near(window);
         const std::vector<Point3> original(m.vertices().begin(), m.vertices().end());
         const std::vector<Point3> originalFollower
             = c.follower ? std::vector<Point3>(c.follower->vertices().begin(),
@@ -658,17 +320,20 @@ void placeLabels(DrawingContext &ctx, const QList<cad::Entity *> &frame)
         tryAt(found, unbounded);
         const Extents own = c.follower ? pairBox(m, *c.follower) : calloutTextBox(m);
         placedCallouts.push_back({sideIndex, meant, own.max().y, own.min().y});
-        clear.addBox(c.follower ? pairBox(m, *c.follower) : calloutTextBox(m));
-        addCalloutPath(clear, m);
+        scene.clear.addBox(c.follower ? pairBox(m, *c.follower) : calloutTextBox(m));
+        addCalloutPath(scene.clear, m);
         if (c.follower)
-            addCalloutPath(clear, *c.follower);
+            addCalloutPath(scene.clear, *c.follower);
     }
+}
 
+void placeDiameterTexts(LabelScene &scene)
+{
     // The diameters' texts: inside their circle where they fit it, else the
     // nearest free place off the call-outs, tied to the line by their leader.
-    const std::vector<Point3> &textOffsets = grids.get(8.0, 0.5, 0.0);
-    const std::vector<Point3> &farOffsets = grids.get(25.0, 1.0, 0.0);
-    for (cad::Dimension *d : std::as_const(diameters)) {
+    const std::vector<Point3> &textOffsets = scene.grids.get(8.0, 0.5, 0.0);
+    const std::vector<Point3> &farOffsets = scene.grids.get(25.0, 1.0, 0.0);
+    for (cad::Dimension *d : std::as_const(scene.diameters)) {
         const std::optional<Point3> placed = d->textPosition();
         d->resetTextPosition();
         const Point3 home = d->geometry().textMiddle;
@@ -679,7 +344,7 @@ void placeLabels(DrawingContext &ctx, const QList<cad::Entity *> &frame)
             w.add(d->extLine2Point());
             return Extents({w.min().x - 28, w.min().y - 28, 0}, {w.max().x + 28, w.max().y + 28, 0});
         }();
-        const Neighbourhood local = clear.near(window);
+        const Neighbourhood local = scene.clear.near(window);
         const cad::detail::MeasuredText lines = [&] {
             const cad::DimensionGeometry g = d->geometry();
             return cad::detail::measureBlockText(g.text, g.textHeight);
@@ -704,16 +369,19 @@ void placeLabels(DrawingContext &ctx, const QList<cad::Entity *> &frame)
         cost(found);
         const cad::DimensionGeometry g = d->geometry();
         if (g.hasTextLeader)
-            clear.addSegment(g.textLeader[0], g.textLeader[1]);
-        clear.addBox(cad::dimensionTextBox(*d));
+            scene.clear.addSegment(g.textLeader[0], g.textLeader[1]);
+        scene.clear.addBox(cad::dimensionTextBox(*d));
     }
+}
 
+void placeDimensionTexts(LabelScene &scene)
+{
     // The other dimensions' texts slide along their lines, off the call-outs'
     // leaders.
     std::vector<Point3> along;
     for (int i = 0; i <= 120; ++i)
         along.push_back({0, (i % 2 ? 1.0 : -1.0) * ((i + 1) / 2) * 0.5, 0});
-    for (cad::Dimension *d : std::as_const(overalls)) {
+    for (cad::Dimension *d : std::as_const(scene.overalls)) {
         const std::optional<Point3> placed = d->textPosition();
         const cad::DimensionGeometry g = d->geometry();
         const Point3 home = g.textMiddle;
@@ -728,7 +396,7 @@ void placeLabels(DrawingContext &ctx, const QList<cad::Entity *> &frame)
         window.add(mirrored);
         window = Extents({window.min().x - 8, window.min().y - 8, 0},
                          {window.max().x + 8, window.max().y + 8, 0});
-        const Neighbourhood local = clear.near(window);
+        const Neighbourhood local = scene.clear.near(window);
         // Along the line on its own side, then on the other side of it; only
         // between its extension lines.
         std::vector<Point3> places;
@@ -751,30 +419,34 @@ void placeLabels(DrawingContext &ctx, const QList<cad::Entity *> &frame)
             return local.hits(cad::dimensionTextBox(*d), enough);
         };
         cost(nearestFree(places, cost));
-        clear.addBox(cad::dimensionTextBox(*d));
+        scene.clear.addBox(cad::dimensionTextBox(*d));
     }
+}
 
+void placeTagsAndTrayNumbers(const DrawingContext &ctx, LabelScene &scene)
+{
+    const double SC = ctx.SCfactor;
     // The tags (they name a part), then the tray numbers, clear of the
     // call-outs' numbers and leaders too.
     const auto rank = [](const cad::MText *t) {
         const QChar first = t->textString().front();
         return first.isDigit() ? 1 : 0;
     };
-    std::stable_sort(labels.begin(), labels.end(),
+    std::stable_sort(scene.labels.begin(), scene.labels.end(),
                      [&](const cad::MText *a, const cad::MText *b) { return rank(a) < rank(b); });
     // Fine steps near the place first, coarser ones further out.
-    const std::vector<Point3> &nearOffsets = grids.get(8.0, 0.5, 0.0);
-    const std::vector<Point3> &tagOffsets = grids.get(25.0, 1.0, 0.0);
-    const std::vector<Point3> &numberOffsets = grids.get(30.0, 1.0, 0.0);
-    for (cad::MText *text : std::as_const(labels)) {
+    const std::vector<Point3> &nearOffsets = scene.grids.get(8.0, 0.5, 0.0);
+    const std::vector<Point3> &tagOffsets = scene.grids.get(25.0, 1.0, 0.0);
+    const std::vector<Point3> &numberOffsets = scene.grids.get(30.0, 1.0, 0.0);
+    for (cad::MText *text : std::as_const(scene.labels)) {
         const Extents box = text->extents();
-        const Point3 preferred = preferredOffset(*text, box, manholes, SC);
+        const Point3 preferred = preferredOffset(*text, box, scene.manholes, SC);
         const Extents start = moved(box, preferred);
         const bool trayNumber = rank(text) == 1;
         const double reach = trayNumber ? 32 : 27;
         const Extents window({start.min().x - reach, start.min().y - reach, 0},
                              {start.max().x + reach, start.max().y + reach, 0});
-        const Neighbourhood local = clear.near(window);
+        const Neighbourhood local = scene.clear.near(window);
         const auto cost = [&](const Point3 &o, int enough = unbounded) {
             return local.hits(moved(start, o), enough);
         };
@@ -791,8 +463,33 @@ void placeLabels(DrawingContext &ctx, const QList<cad::Entity *> &frame)
                 found = nearestFree(trayNumber ? numberOffsets : tagOffsets, cost);
         }
         moveText(*text, preferred + found);
-        clear.addBox(text->extents());
+        scene.clear.addBox(text->extents());
     }
+}
+
+LabelTimings placeLabels(DrawingContext &ctx, const QList<cad::Entity *> &frame)
+{
+    LabelTimings t;
+    QElapsedTimer clock;
+    clock.start();
+    const auto lap = [&clock] { return clock.nsecsElapsed() / 1000; };
+    qint64 last = 0;
+    const auto phase = [&](qint64 &into) {
+        const qint64 now = lap();
+        into = now - last;
+        last = now;
+    };
+    LabelScene scene = collectLabelScene(ctx, frame);
+    phase(t.sceneUs);
+    placeCallouts(ctx, scene);
+    phase(t.calloutsUs);
+    placeDiameterTexts(scene);
+    phase(t.diametersUs);
+    placeDimensionTexts(scene);
+    phase(t.dimensionsUs);
+    placeTagsAndTrayNumbers(ctx, scene);
+    phase(t.tagsAndNumbersUs);
+    return t;
 }
 
 } // namespace kolmira::condition

@@ -82,7 +82,7 @@ bool drawingInsideFrame(cad::Block &model_space, const QList<cad::Entity *> &fra
 // fit the frame at that scale (nothing saved then). Errors throw.
 bool drawAtScale(cad::Application &acad, const ConditionDiagramParams &p,
                  const QString &templatePath, const QString &outputPath, int smallestFactor,
-                 int &SCfactor)
+                 int &SCfactor, LabelTimings &timings)
 {
     cad::Document &doc = acad.documents().open(templatePath);
     DrawingContext ctx{.acad = acad,
@@ -102,7 +102,7 @@ bool drawAtScale(cad::Application &acad, const ConditionDiagramParams &p,
     setLabelHeights(ctx, frame);
     cad_scaling(ctx.model_space, ctx.SCfactor, p.center);
     arrangeDimensionTexts(ctx);
-    placeLabels(ctx, frame);
+    timings = placeLabels(ctx, frame);
     if (!drawingInsideFrame(ctx.model_space, frame, p.sheet_size)) {
         doc.close(false);
         return false;
@@ -130,7 +130,7 @@ DrawOutcome drawConditionDiagram(const ConditionDiagramParams &p, const QString 
         int smallest = 0;
         int SCfactor = 0;
         while (!drawAtScale(acad, p, absoluteClean(templatePath), outcome.outputPath, smallest,
-                            SCfactor)) {
+                            SCfactor, outcome.labels)) {
             const auto next = std::upper_bound(factors.begin(), factors.end(), SCfactor);
             if (next == factors.end())
                 throw DrawingError(

@@ -36,11 +36,22 @@ SheetAreas sheetAreas(const QList<cad::Entity *> &frameParts, const QString &she
 // Whether a box lies inside the inner border (within slack) and off the tables.
 bool insideDrawingArea(const cad::Extents &box, const SheetAreas &areas, double slack);
 
+// What the placement of the labels took, phase by phase, microseconds.
+struct LabelTimings
+{
+    qint64 sceneUs = 0;          // collecting and indexing the drawing
+    qint64 calloutsUs = 0;       // the call-outs' numbers
+    qint64 diametersUs = 0;      // the manhole diameters' texts
+    qint64 dimensionsUs = 0;     // the texts of the dimensions off the chain
+    qint64 tagsAndNumbersUs = 0; // tags and tray numbers
+};
+
 struct DrawOutcome
 {
-    bool saved = false; // the drawing was written to the output path
-    QString reason;     // why not, as the user reads it
-    QString outputPath; // absolute
+    bool saved = false;    // the drawing was written to the output path
+    QString reason;        // why not, as the user reads it
+    QString outputPath;    // absolute
+    LabelTimings labels{}; // of the drawing saved
 };
 
 // Opens templatePath, draws the column of p and saves it as outputPath

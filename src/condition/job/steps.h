@@ -9,6 +9,7 @@
 
 #include "columnheights.h"
 #include "conditionparams.h"
+#include "session.h"
 
 #include "condition/check/anchorbolts.h"
 #include "condition/check/checkrules.h"
@@ -133,7 +134,8 @@ void arrangeDimensionTexts(DrawingContext &ctx);
 // On the sheet, after the dimension texts: every tag, tray number and
 // call-out number to the free place nearest its own, clear of the other
 // texts, the outlines and the circles; no call-out's leader through a text.
-void placeLabels(DrawingContext &ctx, const QList<cad::Entity *> &frame);
+// Answers the time each phase took (labelphases.h).
+LabelTimings placeLabels(DrawingContext &ctx, const QList<cad::Entity *> &frame);
 
 // Draws one dimension of the height chain and remembers it.
 void drawChainDimension(DrawingContext &ctx, const cad::Point3 &start, const cad::Point3 &end,

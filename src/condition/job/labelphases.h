@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The placement of the condition diagram's labels in its phases, in the order
+// placeLabels runs them: the scene collected from the reduced drawing, then
+// the call-outs' numbers, the manhole diameters' texts, the other dimensions'
+// texts, and last the tags and tray numbers. Each phase places its labels
+// clear of what the scene holds and adds them to it, so that a later phase
+// keeps clear of them; each may be run and timed alone on a scene.
+#pragma once
+
+#include "labelclearance.h"
+#include "steps.h"
+
+#include <QList>
+
+#include <utility>
+#include <vector>
+
+namespace kolmira::condition {
+
+// What the phases place and what they keep clear of.
+struct LabelScene
+{
+    QList<cad::MText *> labels;        // tags and tray numbers
+    QList<cad::MLeader *> leaders;     // the call-outs, a pair's second number too
+    QList<cad::Dimension *> diameters; // the manholes' "∅" dimensions
+    QList<cad::Dimension *> overalls;  // dimensions off the chain: their texts slide along
+    labels::Clearance clear;
+    std::vector<std::pair<cad::Point3, double>> manholes; // centre, radius
+    labels::SearchGrids grids;
+};
+
+// The scene of the reduced drawing, the frame left out: the drawing's own
+// lines, circles and texts indexed.
+LabelScene collectLabelScene(const DrawingContext &ctx, const QList<cad::Entity *> &frame);
+
+// Every call-out's number (and the number hung from its landing) to the free
+// place nearest its own, on its side and in its side's order.
+void placeCallouts(const DrawingContext &ctx, LabelScene &scene);
+
+// The manhole diameters' texts, tied to their line by a leader when moved.
+void placeDiameterTexts(LabelScene &scene);
+
+// The texts of the dimensions off the chain, along their lines.
+void placeDimensionTexts(LabelScene &scene);
+
+// The tags, then the tray numbers.
+void placeTagsAndTrayNumbers(const DrawingContext &ctx, LabelScene &scene);
+
+} // namespace kolmira::condition
