@@ -18,6 +18,33 @@ bool overlap(const Extents &a, const Extents &b)
 
 } // namespace
 
+Extents readerTextBox(const Extents &box, const QString &text, double height, double angle,
+                      int attachment)
+{
+    if (box.isEmpty() || !std::isfinite(height) || height <= 0)
+        return box;
+    qsizetype longest = 0;
+    for (const QStringView line : QStringView(text).split(u'\n'))
+        longest = std::max(longest, line.size());
+    const Point3 along{std::cos(angle), std::sin(angle), 0.0};
+    // The box's length along the text and what it lacks.
+    const double length = std::abs(along.x) * box.width() + std::abs(along.y) * box.height();
+    const double missing = double(longest) * height - length;
+    if (!(missing > 0))
+        return box;
+    const int column = (std::clamp(attachment, 1, 9) - 1) % 3; // 0 left, 1 centre, 2 right
+    const double before = column == 0 ? 0.0 : column == 1 ? missing / 2 : missing;
+    const double after = missing - before;
+    // The box moved back by before and on by after along the text: the
+    // union of the two is the box stretched at both ends.
+    Extents grown = box;
+    grown.add(box.min() - along * before);
+    grown.add(box.max() - along * before);
+    grown.add(box.min() + along * after);
+    grown.add(box.max() + along * after);
+    return grown;
+}
+
 Extents dimensionTextBox(const Dimension &dimension)
 {
     const DimensionGeometry g = dimension.geometry();
@@ -32,6 +59,17 @@ Extents dimensionTextBox(const DimensionGeometry &g, const detail::MeasuredText 
                                                        g.textAngle, 5),
                                 g.textHeight, g.textAngle);
     return box;
+}
+
+Extents readerDimensionTextBox(const DimensionGeometry &g, const detail::MeasuredText &lines)
+{
+    return readerTextBox(dimensionTextBox(g, lines), g.text, g.textHeight, g.textAngle, 5);
+}
+
+Extents readerDimensionTextBox(const Dimension &dimension)
+{
+    const DimensionGeometry g = dimension.geometry();
+    return readerDimensionTextBox(g, detail::measureBlockText(g.text, g.textHeight));
 }
 
 void arrangeDimensionTexts(const QList<Dimension *> &dims, int maxRows, int firstRow)

@@ -16,12 +16,25 @@
 
 namespace kolmira::cad {
 
+// A text's box as the widest fonts that other CAD programs substitute for the
+// drawing font lay it out: one text height per character along the text's
+// direction (the engine's own measure gives digits about three quarters of
+// that). The box grows from its attachment's side: attachment 1, 4, 7 keep
+// the left edge, 3, 6, 9 the right, the others the middle. Labels and
+// dimension texts are laid out by this box, so that the drawing stays
+// legible in every reader.
+Extents readerTextBox(const Extents &box, const QString &text, double height, double angle,
+                      int attachment);
+
 // The box of a dimension's text as drawn (its default place or the one set).
 Extents dimensionTextBox(const Dimension &dimension);
 // The same from the dimension's geometry, its text's lines measured as
 // detail::measureBlockText(g.text, g.textHeight) does: for a search that tries
 // the text at many places.
 Extents dimensionTextBox(const DimensionGeometry &g, const detail::MeasuredText &lines);
+// Both as readerTextBox measures them: what the layout keeps apart.
+Extents readerDimensionTextBox(const Dimension &dimension);
+Extents readerDimensionTextBox(const DimensionGeometry &g, const detail::MeasuredText &lines);
 
 // Places the texts of dims that do not fit so that no two texts of the group
 // overlap: rows firstRow, firstRow + 1, … beside the line (row 0 is the

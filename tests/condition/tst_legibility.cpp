@@ -12,6 +12,7 @@
 
 #include "support/artifacts.h"
 #include "support/cjkfonts.h"
+#include "support/ezdxf.h"
 #include "support/legibility.h"
 
 #include "cad/render.h"
@@ -97,36 +98,55 @@ void TestLegibility::initTestCase()
 void TestLegibility::sheet_data()
 {
     QTest::addColumn<ConditionDiagramParams>("params");
+    // Where the drawing would not be legible: the sheet refused, naming the
+    // one that holds it.
+    QTest::addColumn<QString>("refusal");
 
     ConditionDiagramParams standard = typicalColumn();
     standard.sheet_size = u"A1"_s;
-    QTest::newRow("默认") << standard;
-    for (const QString &sheet : {u"A1"_s, u"A2"_s, u"A3"_s})
-        QTest::newRow(qPrintable(u"60层-"_s + sheet)) << trays(60, sheet);
+    QTest::newRow("默认") << standard << QString();
+    for (const QString &sheet : {u"A1"_s, u"A2"_s})
+        QTest::newRow(qPrintable(u"60层-"_s + sheet)) << trays(60, sheet) << QString();
+    // At 1:100 the tray numbers of 400 mm spacings find no free place.
+    QTest::newRow("60层-A3") << trays(60, u"A3"_s) << u"请改用A2图纸"_s;
+    // Left open, the sheet is the smallest that holds the column legibly.
+    ConditionDiagramParams open = trays(60, QString());
+    QTest::newRow("60层-图纸未选") << open << QString();
     for (const QString &sheet : {u"A1"_s, u"A2"_s}) {
         ConditionDiagramParams wide = diameter(3000, sheet);
         wide.Ha = 3000;
-        QTest::newRow(qPrintable(u"D3000-"_s + sheet + u"-H2-3000"_s)) << wide;
+        QTest::newRow(qPrintable(u"D3000-"_s + sheet + u"-H2-3000"_s)) << wide << QString();
     }
     for (const QString &sheet : {u"A2"_s, u"A3"_s}) {
         ConditionDiagramParams small = diameter(600, sheet);
         small.checkBox_IF_noDZ_isChecked = true;
         small.R_RENKONG = 200;
-        QTest::newRow(qPrintable(u"D600-无吊柱-"_s + sheet)) << small;
+        QTest::newRow(qPrintable(u"D600-无吊柱-"_s + sheet)) << small << QString();
     }
     ConditionDiagramParams plain = typicalColumn();
     plain.tbcc = TraySketchSizes{};
     plain.bhsj = WallThicknesses::none();
-    QTest::newRow("塔板符号-无壁厚") << plain;
+    QTest::newRow("塔板符号-无壁厚") << plain << QString();
 }
 
 void TestLegibility::sheet()
 {
     QFETCH(ConditionDiagramParams, params);
+    QFETCH(QString, refusal);
     const QString name = u"工艺条件图-"_s + QString::fromUtf8(QTest::currentDataTag()) + u".dxf"_s;
     const QString out = m_folder->path(name);
     const DrawOutcome outcome = drawConditionDiagram(params, m_folder->templatePath(), out);
+    if (!refusal.isEmpty()) {
+        QVERIFY(!outcome.saved);
+        QVERIFY(!QFileInfo::exists(out));
+        QVERIFY2(outcome.reason.startsWith(u"【绘图设置】"_s) && outcome.reason.contains(refusal),
+                 qPrintable(outcome.reason));
+        return;
+    }
     QVERIFY2(outcome.saved, qPrintable(outcome.reason));
+    // A sheet left open is the smallest that holds the column legibly.
+    if (params.sheet_size.isEmpty())
+        params.sheet_size = u"A2"_s;
     const DrawingCensus c = census(out);
     cad::Block &ms = c.doc->modelSpace();
 
@@ -135,6 +155,8 @@ void TestLegibility::sheet()
         if (isFrame(*e))
             frame << e;
     const SheetAreas areas = sheetAreas(frame, params.sheet_size);
+    if (QTest::currentDataTag() == QByteArray("60层-图纸未选"))
+        QCOMPARE(std::round(areas.inner.height() + 20), 594.0); // A2 upright
     kolmira::test::LegibilityRules rules;
     rules.isFrame = isFrame;
     rules.labelHeight = labelPaperHeight;
@@ -214,13 +236,18 @@ void TestLegibility::sheet()
         QVERIFY(kolmira::test::keepArtifact(png, picture));
     }
     QVERIFY2(clashes.isEmpty(), qPrintable(u"outline through a manhole at "_s + clashes.join(u' ')));
-    // At 1:100 with 400 mm spacings the chain's texts close the way from the
-    // head to the call-outs: a few leaders still run through one.
-    if (QTest::currentDataTag() == QByteArray("60层-A3")) {
-        qInfo().noquote() << findings.join(u'\n');
-        QEXPECT_FAIL("", "leaders through texts of the chain at 1:100", Continue);
-    }
     QVERIFY2(findings.isEmpty(), qPrintable(u"\n"_s + findings.join(u'\n')));
+    // A second reader measures the texts with its own fonts.
+    if (kolmira::test::ezdxfAvailable()) {
+        const QString second = kolmira::test::ezdxfLegibilityProblems(out);
+        // The chain's texts that fit their spans by the engine's measure stay
+        // there; in the wider fonts two neighbours of the 60-tray chain on A1
+        // and A2 still touch.
+        const QByteArray tag = QTest::currentDataTag();
+        if (tag == "60层-A1" || tag == "60层-A2" || tag == "60层-图纸未选")
+            QEXPECT_FAIL("", "neighbouring chain texts in the wider fonts", Continue);
+        QVERIFY2(second.isEmpty(), qPrintable(u"\n"_s + second));
+    }
 }
 
 QTEST_MAIN(TestLegibility)

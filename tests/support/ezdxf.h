@@ -24,4 +24,12 @@ inline QString auditProblems(const QString &file)
     return auditProblems(QStringList{file});
 }
 
+// The condition diagram's texts as ezdxf measures them (ezdxf.bbox.extents,
+// with ezdxf's own font metrics): "" when no two text boxes outside the frame
+// (texts, multi-line texts, call-out and dimension texts) share more than
+// maxShare of the smaller box's area and no tag, tray number or call-out box
+// crosses the line of a circle of the outline layer; else one line per
+// finding.
+QString ezdxfLegibilityProblems(const QString &file, double maxShare = 0.1);
+
 } // namespace kolmira::test

@@ -31,8 +31,15 @@ Extents circleBox(Point3 centre, double r)
 
 } // namespace
 
-Neighbourhood::Neighbourhood(Clearance near, const Extents &window)
+Extents readerBox(const cad::MText &text)
+{
+    return cad::readerTextBox(text.extents(), text.textString(), text.height(), text.rotation(),
+                              text.attachmentPoint());
+}
+
+Neighbourhood::Neighbourhood(Clearance near, const Extents &window, bool solidCircles)
     : m_near(std::move(near))
+    , m_solidCircles(solidCircles)
 {
     // Each thing by its widened box; what is not finite has none and is
     // compared with every box.
@@ -64,7 +71,7 @@ void Clearance::index()
     m_indexed = cad::BoxGrid(std::move(all), 8.0);
 }
 
-Neighbourhood Clearance::near(const Extents &window) const
+Neighbourhood Clearance::near(const Extents &window, bool solidCircles) const
 {
     // What the index holds near the window, then what came after it, each
     // kind in the order it was added.
@@ -106,7 +113,7 @@ Neighbourhood Clearance::near(const Extents &window) const
         }
     for (std::size_t i = m_indexedCircles; i < m_circles.size(); ++i)
         keepCircle(m_circles[i].first, m_circles[i].second);
-    return Neighbourhood(std::move(c), window);
+    return Neighbourhood(std::move(c), window, solidCircles);
 }
 
 void addCurve(Clearance &c, const std::vector<Point3> &points)
@@ -154,6 +161,8 @@ void addObstacle(Clearance &c, const cad::Entity &e, bool withText)
         if (g.hasTextLeader)
             c.addSegment(g.textLeader[0], g.textLeader[1]);
         c.addBox(cad::dimensionTextBox(*d));
+    } else if (const auto *m = e.as<cad::MText>()) {
+        c.addBox(readerBox(*m));
     } else if (e.as<cad::TextEntity>()) {
         c.addBox(e.extents());
     }

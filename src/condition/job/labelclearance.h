@@ -10,6 +10,7 @@
 #include "cad/entityhelpers.h"
 #include "cad/geometry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -44,6 +45,17 @@ inline bool crossesCircle(Point3 c, double r, const Extents &box)
     return cad::circleCrossesBox(c, r, box, tolerance);
 }
 
+// Whether the box reaches into the disc of the circle (crossing its line or
+// lying inside it): a label inside a circle reads as part of what it shows.
+inline bool meetsDisc(Point3 c, double r, const Extents &box)
+{
+    if (box.isEmpty())
+        return false;
+    const double x = std::clamp(c.x, box.min().x, box.max().x);
+    const double y = std::clamp(c.y, box.min().y, box.max().y);
+    return std::hypot(x - c.x, y - c.y) < r - tolerance;
+}
+
 inline Extents moved(const Extents &box, Point3 by)
 {
     return box.isEmpty() ? box : Extents(box.min() + by, box.max() + by);
@@ -75,7 +87,8 @@ public:
     void index();
 
     // Only what lies near the window: the search then compares few things.
-    Neighbourhood near(const Extents &window) const;
+    // With solidCircles a box inside a circle hits it as one across its line.
+    Neighbourhood near(const Extents &window, bool solidCircles = false) const;
 
 private:
     friend class Neighbourhood;
@@ -94,7 +107,7 @@ private:
 class Neighbourhood
 {
 public:
-    Neighbourhood(Clearance near, const Extents &window);
+    Neighbourhood(Clearance near, const Extents &window, bool solidCircles = false);
 
     // What the box runs into: texts, lines, circles. The count stops at
     // enough: a place that meets that many things has lost already.
@@ -111,7 +124,7 @@ public:
                 n += crosses(s.a, s.b, box) ? 1 : 0;
             } else {
                 const auto &[c, r] = m_near.m_circles[index(i - texts - segments)];
-                n += crossesCircle(c, r, box) ? 1 : 0;
+                n += (m_solidCircles ? meetsDisc(c, r, box) : crossesCircle(c, r, box)) ? 1 : 0;
             }
             return n < enough;
         });
@@ -140,9 +153,13 @@ private:
 
     static std::size_t index(int i) { return static_cast<std::size_t>(i); }
     Clearance m_near;
+    bool m_solidCircles = false;
     cad::BoxGrid m_texts; // the boxes of texts
     cad::BoxGrid m_all;   // the texts, then the segments, then the circles
 };
+
+// A multi-line text's box as the widest substitute fonts lay it out.
+Extents readerBox(const cad::MText &text);
 
 // What an entity that stays where it is puts in the labels' way; a
 // dimension whose text is placed later puts only its lines there.

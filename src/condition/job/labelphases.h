@@ -11,6 +11,7 @@
 #include "steps.h"
 
 #include <QList>
+#include <QStringList>
 
 #include <utility>
 #include <vector>
@@ -27,6 +28,7 @@ struct LabelScene
     labels::Clearance clear;
     std::vector<std::pair<cad::Point3, double>> manholes; // centre, radius
     labels::SearchGrids grids;
+    QStringList crowded; // tray numbers that found no free place
 };
 
 // The scene of the reduced drawing, the frame left out: the drawing's own
@@ -43,7 +45,8 @@ void placeDiameterTexts(LabelScene &scene);
 // The texts of the dimensions off the chain, along their lines.
 void placeDimensionTexts(LabelScene &scene);
 
-// The tags, then the tray numbers.
+// The tags, then the tray numbers; a tray number away from its tray gets a
+// leader to it. What finds no free place is named in scene.crowded.
 void placeTagsAndTrayNumbers(const DrawingContext &ctx, LabelScene &scene);
 
 } // namespace kolmira::condition

@@ -96,7 +96,7 @@ public:
                                                                      m.textHeight(), 0.0,
                                                                      m.textOnRight() ? 4 : 6),
                                          m.textHeight(), 0.0);
-        return box;
+        return cad::readerTextBox(box, m.textString(), m.textHeight(), 0.0, m.textOnRight() ? 4 : 6);
     }
 
 private:
@@ -176,6 +176,35 @@ std::vector<Point3> trayNumberPlaces(const DrawingContext &ctx, const cad::MText
         for (double rise : {-h / 2, labelGap, -h - labelGap})
             at(-wall - labelGap - (column + 1) * (w + labelGap), level + rise);
     return places;
+}
+
+// The leader of a tray number whose box stands away from its tray: from the
+// box's side nearest the tray to the tray, at the shell's wall when the box is
+// outside the shell, else straight down to the tray. None when the box
+// stands in the space above its tray or touches the tray's line.
+std::optional<Segment> trayLeader(const DrawingContext &ctx, const cad::MText &text,
+                                  const Extents &box)
+{
+    bool ok = false;
+    const int N = text.textString().toInt(&ok);
+    const auto &trays = ctx.heights.trays;
+    if (!ok || N < 1 || N > static_cast<int>(trays.size()) || box.isEmpty() || ctx.SCfactor <= 0)
+        return std::nullopt;
+    const double SC = ctx.SCfactor;
+    const double level = trays[static_cast<std::size_t>(N - 1)].level / SC;
+    const double above = N > 1 ? trays[static_cast<std::size_t>(N - 2)].gap / SC : ctx.p.HD / SC;
+    const double inner = ctx.heights.R / SC;
+    const double wall = (ctx.heights.R + ctx.p.bhsj.cylinder_th()) / SC;
+    const Point3 mid = box.center();
+    if (box.max().x < -inner)
+        return Segment{{box.max().x + labelGap / 2, mid.y, 0}, {-wall, level, 0}};
+    if (box.min().x > inner)
+        return Segment{{box.min().x - labelGap / 2, mid.y, 0}, {wall, level, 0}};
+    if (box.min().y > level + above)
+        return Segment{{mid.x, box.min().y - labelGap / 2, 0}, {mid.x, level, 0}};
+    if (box.max().y < level)
+        return Segment{{mid.x, box.max().y + labelGap / 2, 0}, {mid.x, level, 0}};
+    return std::nullopt;
 }
 
 } // namespace
@@ -339,7 +368,7 @@ void placeDiameterTexts(LabelScene &scene)
         const Point3 home = d->geometry().textMiddle;
         const Point3 start = placed.value_or(home);
         const Extents window = [&] {
-            Extents w = cad::dimensionTextBox(*d);
+            Extents w = cad::readerDimensionTextBox(*d);
             w.add(d->extLine1Point());
             w.add(d->extLine2Point());
             return Extents({w.min().x - 28, w.min().y - 28, 0}, {w.max().x + 28, w.max().y + 28, 0});
@@ -356,7 +385,7 @@ void placeDiameterTexts(LabelScene &scene)
             else
                 d->setTextPosition(at);
             const cad::DimensionGeometry g = d->geometry();
-            int n = local.hits(cad::dimensionTextBox(g, lines), enough);
+            int n = local.hits(cad::readerDimensionTextBox(g, lines), enough);
             if (n >= enough)
                 return n;
             if (g.hasTextLeader)
@@ -370,7 +399,7 @@ void placeDiameterTexts(LabelScene &scene)
         const cad::DimensionGeometry g = d->geometry();
         if (g.hasTextLeader)
             scene.clear.addSegment(g.textLeader[0], g.textLeader[1]);
-        scene.clear.addBox(cad::dimensionTextBox(*d));
+        scene.clear.addBox(cad::readerDimensionTextBox(*d));
     }
 }
 
@@ -390,7 +419,7 @@ void placeDimensionTexts(LabelScene &scene)
         const Point3 dir = cad::unit2(g.foot2 - g.foot1);
         const double half = cad::distance2(g.foot1, g.foot2) / 2;
         const double room = std::max(0.0, half - d->textWidth() / 2 - 1.0);
-        Extents window = cad::dimensionTextBox(*d);
+        Extents window = cad::readerDimensionTextBox(*d);
         window.add(g.foot1);
         window.add(g.foot2);
         window.add(mirrored);
@@ -416,10 +445,10 @@ void placeDimensionTexts(LabelScene &scene)
             } else {
                 d->setTextPosition((other ? mirrored : home) + dir * o.y);
             }
-            return local.hits(cad::dimensionTextBox(*d), enough);
+            return local.hits(cad::readerDimensionTextBox(*d), enough);
         };
         cost(nearestFree(places, cost));
-        scene.clear.addBox(cad::dimensionTextBox(*d));
+        scene.clear.addBox(cad::readerDimensionTextBox(*d));
     }
 }
 
@@ -439,16 +468,25 @@ void placeTagsAndTrayNumbers(const DrawingContext &ctx, LabelScene &scene)
     const std::vector<Point3> &tagOffsets = scene.grids.get(25.0, 1.0, 0.0);
     const std::vector<Point3> &numberOffsets = scene.grids.get(30.0, 1.0, 0.0);
     for (cad::MText *text : std::as_const(scene.labels)) {
-        const Extents box = text->extents();
+        const Extents box = readerBox(*text);
         const Point3 preferred = preferredOffset(*text, box, scene.manholes, SC);
         const Extents start = moved(box, preferred);
         const bool trayNumber = rank(text) == 1;
         const double reach = trayNumber ? 32 : 27;
         const Extents window({start.min().x - reach, start.min().y - reach, 0},
                              {start.max().x + reach, start.max().y + reach, 0});
-        const Neighbourhood local = scene.clear.near(window);
+        const Neighbourhood local = scene.clear.near(window, true);
+        // A tray number away from its tray is tied to it by a short leader,
+        // which no text may cross.
+        const auto leader = [&](const Point3 &o) {
+            return trayNumber ? trayLeader(ctx, *text, moved(start, o)) : std::nullopt;
+        };
         const auto cost = [&](const Point3 &o, int enough = unbounded) {
-            return local.hits(moved(start, o), enough);
+            int n = local.hits(moved(start, o), enough);
+            if (n < enough)
+                if (const auto l = leader(o))
+                    n += local.textsCrossed(l->a, l->b, enough - n);
+            return n;
         };
         Point3 found{};
         bool placed = false;
@@ -462,8 +500,15 @@ void placeTagsAndTrayNumbers(const DrawingContext &ctx, LabelScene &scene)
             if (cost(found) != 0)
                 found = nearestFree(trayNumber ? numberOffsets : tagOffsets, cost);
         }
+        if (trayNumber && cost(found) != 0)
+            scene.crowded << text->textString();
+        if (const auto l = leader(found)) {
+            cad::Line *line = ctx.model_space.addLine(l->a, l->b);
+            line->setLayer(draw::textLayer());
+            scene.clear.addSegment(l->a, l->b);
+        }
         moveText(*text, preferred + found);
-        scene.clear.addBox(text->extents());
+        scene.clear.addBox(readerBox(*text));
     }
 }
 
@@ -489,6 +534,7 @@ LabelTimings placeLabels(DrawingContext &ctx, const QList<cad::Entity *> &frame)
     phase(t.dimensionsUs);
     placeTagsAndTrayNumbers(ctx, scene);
     phase(t.tagsAndNumbersUs);
+    ctx.crowdedTrayNumbers = scene.crowded;
     return t;
 }
 

@@ -78,11 +78,18 @@ bool drawingInsideFrame(cad::Block &model_space, const QList<cad::Entity *> &fra
     return true;
 }
 
-// One attempt at one scale: true when saved, false when the drawing does not
-// fit the frame at that scale (nothing saved then). Errors throw.
-bool drawAtScale(cad::Application &acad, const ConditionDiagramParams &p,
-                 const QString &templatePath, const QString &outputPath, int smallestFactor,
-                 int &SCfactor, LabelTimings &timings)
+// How one attempt at one scale ended.
+enum class Attempt {
+    saved,     // the drawing is saved
+    overflows, // it does not fit the frame at that scale (nothing saved)
+    crowded,   // tray numbers found no free place (nothing saved)
+};
+
+// One attempt at one scale; with save false a legible drawing is not saved
+// (a larger sheet asked only whether it would hold the column). Errors throw.
+Attempt drawAtScale(cad::Application &acad, const ConditionDiagramParams &p,
+                    const QString &templatePath, const QString &outputPath, int smallestFactor,
+                    bool save, int &SCfactor, LabelTimings &timings, QStringList &crowded)
 {
     cad::Document &doc = acad.documents().open(templatePath);
     DrawingContext ctx{.acad = acad,
@@ -103,13 +110,45 @@ bool drawAtScale(cad::Application &acad, const ConditionDiagramParams &p,
     cad_scaling(ctx.model_space, ctx.SCfactor, p.center);
     arrangeDimensionTexts(ctx);
     timings = placeLabels(ctx, frame);
+    crowded = ctx.crowdedTrayNumbers;
+    if (!crowded.isEmpty()) {
+        doc.close(false);
+        return Attempt::crowded;
+    }
     if (!drawingInsideFrame(ctx.model_space, frame, p.sheet_size)) {
         doc.close(false);
-        return false;
+        return Attempt::overflows;
+    }
+    if (!save) {
+        doc.close(false);
+        return Attempt::saved;
     }
     zoom_extents(acad, doc);
     doc.saveAs(outputPath);
-    return true;
+    return Attempt::saved;
+}
+
+// The sheets tried in turn: the one chosen, then the larger ones (which only
+// answer whether they would hold the column, unless the choice was left
+// open); with no choice, every sheet the column's height fits, smallest first.
+QStringList sheetsToTry(const ConditionDiagramParams &p)
+{
+    static const QStringList all = {QStringLiteral("A3"), QStringLiteral("A2"),
+                                    QStringLiteral("A1")};
+    if (!p.sheet_size.isEmpty())
+        return all.mid(std::max<qsizetype>(0, all.indexOf(p.sheet_size)));
+    QStringList fitting;
+    for (const QString &sheet : all)
+        if (choose_scfactor(sheet, columnHeights(p).H_TOTAL).ok())
+            fitting << sheet;
+    return fitting.isEmpty() ? all.mid(2) : fitting;
+}
+
+// "第3、10、17块板" for up to five tray numbers, then "等".
+QString trayNumbersText(const QStringList &numbers)
+{
+    return QStringLiteral("第") + numbers.mid(0, 5).join(QStringLiteral("、"))
+           + QStringLiteral("块板") + (numbers.size() > 5 ? QStringLiteral("等") : QString());
 }
 
 } // namespace
@@ -125,22 +164,57 @@ DrawOutcome drawConditionDiagram(const ConditionDiagramParams &p, const QString 
 
         // The scale follows from the column's height; the call-outs above a
         // deep head or the outlet below a wide column can still reach past
-        // the frame, and then the next smaller scale is taken.
+        // the frame, and then the next smaller scale is taken. Tray numbers
+        // that find no free place make the sheet unreadable: a larger sheet
+        // is taken when the choice was left open, else the sheet is refused
+        // with the one that would hold the column.
         const QList<int> &factors = conditionScaleFactors();
-        int smallest = 0;
-        int SCfactor = 0;
-        while (!drawAtScale(acad, p, absoluteClean(templatePath), outcome.outputPath, smallest,
-                            SCfactor, outcome.labels)) {
-            const auto next = std::upper_bound(factors.begin(), factors.end(), SCfactor);
-            if (next == factors.end())
-                throw DrawingError(
-                    QStringLiteral("按最小比例1:") + QString::number(SCfactor)
-                    + QStringLiteral("图面仍超出") + p.sheet_size + QStringLiteral("图纸的图框")
-                    + (p.sheet_size == u"A1" ? QStringLiteral("，可选的图纸都放不下")
-                                             : QStringLiteral("，请改用更大的图纸")));
-            smallest = *next;
+        const bool open = p.sheet_size.isEmpty();
+        const QStringList sheets = sheetsToTry(p);
+        QString crowdedOn;
+        QStringList crowded;
+        int crowdedFactor = 0;
+        for (const QString &sheet : sheets) {
+            ConditionDiagramParams onSheet = p;
+            onSheet.sheet_size = sheet;
+            const bool chosen = open || sheet == p.sheet_size;
+            int smallest = 0;
+            int SCfactor = 0;
+            Attempt attempt;
+            QStringList crowdedHere;
+            while ((attempt = drawAtScale(acad, onSheet, absoluteClean(templatePath),
+                                          outcome.outputPath, smallest, chosen, SCfactor,
+                                          outcome.labels, crowdedHere))
+                   == Attempt::overflows) {
+                const auto next = std::upper_bound(factors.begin(), factors.end(), SCfactor);
+                if (next == factors.end())
+                    throw DrawingError(QStringLiteral("按最小比例1:") + QString::number(SCfactor)
+                                       + QStringLiteral("图面仍超出") + sheet
+                                       + QStringLiteral("图纸的图框")
+                                       + (sheet == u"A1" ? QStringLiteral("，可选的图纸都放不下")
+                                                         : QStringLiteral("，请改用更大的图纸")));
+                smallest = *next;
+            }
+            if (attempt == Attempt::saved && chosen) {
+                outcome.saved = true;
+                return;
+            }
+            if (attempt == Attempt::saved)
+                throw DrawingError(QStringLiteral("【绘图设置】") + p.sheet_size
+                                   + QStringLiteral("图纸上按1:") + QString::number(crowdedFactor)
+                                   + QStringLiteral("板号排不开（") + trayNumbersText(crowded)
+                                   + QStringLiteral("的板号无处可放，图面无法看清），请改用")
+                                   + sheet + QStringLiteral("图纸"));
+            if (crowdedOn.isEmpty()) {
+                crowdedOn = sheet;
+                crowded = crowdedHere;
+                crowdedFactor = SCfactor;
+            }
         }
-        outcome.saved = true;
+        throw DrawingError(QStringLiteral("【绘图设置】") + crowdedOn + QStringLiteral("图纸上按1:")
+                           + QString::number(crowdedFactor) + QStringLiteral("板号排不开（")
+                           + trayNumbersText(crowded)
+                           + QStringLiteral("的板号无处可放，图面无法看清），可选的图纸都放不下"));
     };
     outcome.reason = cad::runDrawing(draw,
                                      {.logger = log::moduleLogger(),
