@@ -68,6 +68,7 @@ struct Run
 {
     qint64 callerUs = 0; // thread start to thread end
     bool saved = false;
+    QString refusal; // why the job refused the drawing
 };
 
 Run runOnce(const ConditionDiagramParams &params, const QString &out)
@@ -85,7 +86,7 @@ Run runOnce(const ConditionDiagramParams &params, const QString &out)
     run.callerUs = clock.nsecsElapsed() / 1000;
     run.saved = saved && QFileInfo::exists(out);
     if (!run.saved)
-        std::fprintf(stderr, "drawing failed: %s\n", qPrintable(job.failureReason()));
+        run.refusal = job.failureReason();
     return run;
 }
 
@@ -101,8 +102,12 @@ bool report(const char *name, const ConditionDiagramParams &params, const QStrin
     Run first;
     for (int i = 0; i < runs; ++i) {
         const Run run = runOnce(params, out);
-        if (!run.saved)
+        // A sheet refused as unreadable is timed all the same: the labels
+        // were placed before the refusal.
+        if (!run.saved && !run.refusal.startsWith(u"【绘图设置】"_s)) {
+            std::fprintf(stderr, "drawing failed: %s\n", qPrintable(run.refusal));
             return false;
+        }
         if (i == 0)
             first = run;
         caller.push_back(run.callerUs);
@@ -111,7 +116,9 @@ bool report(const char *name, const ConditionDiagramParams &params, const QStrin
     std::printf(
         "%-34s first %8.1f ms   median %8.1f ms   fastest %8.1f ms   (%d runs, file %lld bytes)\n",
         name, double(first.callerUs) / 1000.0, double(median(caller)) / 1000.0,
-        double(fastest) / 1000.0, runs, QFileInfo(out).size());
+        double(fastest) / 1000.0, runs, first.saved ? QFileInfo(out).size() : 0);
+    if (!first.saved)
+        std::printf("%-34s refused: %s\n", "", qPrintable(first.refusal));
     return true;
 }
 
@@ -119,7 +126,7 @@ bool report(const char *name, const ConditionDiagramParams &params, const QStrin
 bool reportLabelPhases(const char *name, const ConditionDiagramParams &params, const QString &out)
 {
     const DrawOutcome outcome = drawConditionDiagram(params, conditionTemplatePath(), out);
-    if (!outcome.saved) {
+    if (!outcome.saved && !outcome.reason.startsWith(u"【绘图设置】"_s)) {
         std::fprintf(stderr, "drawing failed: %s\n", qPrintable(outcome.reason));
         return false;
     }

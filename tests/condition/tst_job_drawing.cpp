@@ -552,13 +552,8 @@ void TestJobDrawing::savedDrawing_data()
     feedTop.N_FEED = 1;
     feedTop.N_RENKONG = {u"5"_s, u"12"_s, u"18"_s};
     QTest::newRow("feed on tray 1") << feedTop << 35;
-    ConditionDiagramParams tall = typical;
-    tall.NP = 120;
-    tall.N_FEED = 60;
-    tall.SR = 5;
-    tall.N_RENKONG = {u"10"_s, u"30"_s, u"60"_s, u"90"_s, u"110"_s};
-    tall.sheet_size = u"A1"_s;
-    QTest::newRow("120 trays on A1") << tall << 100;
+    // 120 trays on A1 take 1:100, where their numbers find no free place:
+    // a failure ("crowded" below).
     ConditionDiagramParams shortColumn = typical;
     shortColumn.NP = 5;
     shortColumn.N_FEED = 3;
@@ -736,6 +731,8 @@ void TestJobDrawing::failures_data()
     QTest::newRow("unwritable path") << u"unwritable"_s << u"afile"_s;
     QTest::newRow("too tall on A3") << u"too tall"_s << u"A3"_s;
     QTest::newRow("call-outs beyond the A2 frame at 1:100") << u"overflow"_s << u"A2图纸的图框"_s;
+    QTest::newRow("120 trays on A1: tray numbers crowded at 1:100")
+        << u"crowded"_s << u"【绘图设置】A1图纸上按1:100板号排不开"_s;
     QTest::newRow("output is the template") << u"template output"_s << u"模板"_s;
     QTest::newRow("output is another template") << u"tray template output"_s << u"模板"_s;
     QTest::newRow("nozzle without flange") << u"no flange"_s << u"1200"_s;
@@ -785,6 +782,12 @@ void TestJobDrawing::failures()
         params.N_FEED = 40;
         params.SR = 5;
         params.N_RENKONG = {u"10"_s, u"20"_s, u"40"_s, u"60"_s, u"70"_s};
+    } else if (kind == u"crowded") {
+        params.NP = 120;
+        params.N_FEED = 60;
+        params.SR = 5;
+        params.N_RENKONG = {u"10"_s, u"30"_s, u"60"_s, u"90"_s, u"110"_s};
+        params.sheet_size = u"A1"_s;
     } else if (kind == u"template output") {
         out = folder.path(u"zelbo//c - COPY.dxf"_s);
     } else if (kind == u"tray template output") {

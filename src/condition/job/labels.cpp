@@ -145,7 +145,7 @@ std::vector<Point3> movedLanding(std::vector<Point3> vs, Point3 by)
 // Where a tray's number may stand, as offsets from its box, in order: in the
 // space above its tray, right of the axis and then left of it, climbing
 // towards the tray above; then outside the shell on the left, level with its
-// tray, in up to three columns.
+// tray, in up to five columns (a leader ties each to its tray).
 std::vector<Point3> trayNumberPlaces(const DrawingContext &ctx, const cad::MText &text,
                                      const Extents &box)
 {
@@ -172,9 +172,17 @@ std::vector<Point3> trayNumberPlaces(const DrawingContext &ctx, const cad::MText
         at(-axisGap - w, level + rise);
     }
     const double wall = (ctx.heights.R + ctx.p.bhsj.cylinder_th()) / SC;
-    for (int column = 0; column < 3; ++column)
-        for (double rise : {-h / 2, labelGap, -h - labelGap})
-            at(-wall - labelGap - (column + 1) * (w + labelGap), level + rise);
+    // Columns as wide as the widest tray number, each number at the right of
+    // its column; level with the tray first, then a little above or below.
+    const double column = double(QString::number(trays.size()).size()) * text.height() + labelGap;
+    std::vector<double> rises{-h / 2};
+    for (double step = 0.5; step <= h / 2 + labelGap; step += 0.5) {
+        rises.push_back(-h / 2 + step);
+        rises.push_back(-h / 2 - step);
+    }
+    for (int k = 0; k < 5; ++k)
+        for (double rise : rises)
+            at(-wall - labelGap - k * column - w, level + rise);
     return places;
 }
 
@@ -473,8 +481,14 @@ void placeTagsAndTrayNumbers(const DrawingContext &ctx, LabelScene &scene)
         const Extents start = moved(box, preferred);
         const bool trayNumber = rank(text) == 1;
         const double reach = trayNumber ? 32 : 27;
-        const Extents window({start.min().x - reach, start.min().y - reach, 0},
-                             {start.max().x + reach, start.max().y + reach, 0});
+        const std::vector<Point3> places = trayNumber ? trayNumberPlaces(ctx, *text, start)
+                                                      : std::vector<Point3>();
+        // What lies near every place tried, the columns outside the shell too.
+        Extents window = start;
+        for (const Point3 &o : places)
+            window.add(moved(start, o));
+        window = Extents({window.min().x - reach, window.min().y - reach, 0},
+                         {window.max().x + reach, window.max().y + reach, 0});
         const Neighbourhood local = scene.clear.near(window, true);
         // A tray number away from its tray is tied to it by a short leader,
         // which no text may cross.
@@ -491,7 +505,6 @@ void placeTagsAndTrayNumbers(const DrawingContext &ctx, LabelScene &scene)
         Point3 found{};
         bool placed = false;
         if (trayNumber) {
-            const std::vector<Point3> places = trayNumberPlaces(ctx, *text, start);
             found = nearestFree(places, cost);
             placed = !places.empty() && cost(found) == 0;
         }

@@ -111,13 +111,13 @@ Attempt drawAtScale(cad::Application &acad, const ConditionDiagramParams &p,
     arrangeDimensionTexts(ctx);
     timings = placeLabels(ctx, frame);
     crowded = ctx.crowdedTrayNumbers;
-    if (!crowded.isEmpty()) {
-        doc.close(false);
-        return Attempt::crowded;
-    }
     if (!drawingInsideFrame(ctx.model_space, frame, p.sheet_size)) {
         doc.close(false);
         return Attempt::overflows;
+    }
+    if (!crowded.isEmpty()) {
+        doc.close(false);
+        return Attempt::crowded;
     }
     if (!save) {
         doc.close(false);
