@@ -2,13 +2,13 @@
 #include "enginetestutil.h"
 #include "helptestutil.h"
 
+#include "common/numbertext.h"
 #include "condition/check/checkrules.h"
 #include "condition/check/sheetscale.h"
 #include "condition/check/totalheight.h"
 #include "condition/job/steps.h"
 #include "help/helpscan.h"
 #include "help/helpsettings.h"
-#include "common/numbertext.h"
 #include "help/helpwindow.h"
 #include "stages/check/calsolution.h"
 #include "stages/check/jllsolution.h"
@@ -271,7 +271,8 @@ private slots:
                    .arg(s.feedPlate());
         const QStringList sentences = s.cal_text().split(u'\n', Qt::SkipEmptyParts);
         // The board shows the first two sentences and the last two.
-        for (const qsizetype i : {qsizetype(0), qsizetype(1), sentences.size() - 2, sentences.size() - 1})
+        for (const qsizetype i :
+             {qsizetype(0), qsizetype(1), sentences.size() - 2, sentences.size() - 1})
             QTest::addRow("plate-by-plate, sentence %lld", static_cast<long long>(i + 1))
                 << chapter << sentences.value(i).toHtmlEscaped();
     }
@@ -291,16 +292,17 @@ private slots:
         QTest::newRow("shortcut, text on the board") << chapter << s.cal_text.section(u'\n', 0, 3);
         QTest::newRow("shortcut, stage count")
             << chapter
-            << u"N<sub>T</sub> = ("_s + t(s.Nmin) + u" + "_s + t(s.jll_Y) + u")/(1 − "_s + t(s.jll_Y)
-                   + u") = "_s + t(s.NT_source) + u"，圆整为 "_s + whole(s.NT_round) + u" 块"_s;
+            << u"N<sub>T</sub> = ("_s + t(s.Nmin) + u" + "_s + t(s.jll_Y) + u")/(1 − "_s
+                   + t(s.jll_Y) + u") = "_s + t(s.NT_source) + u"，圆整为 "_s + whole(s.NT_round)
+                   + u" 块"_s;
         QTest::newRow("shortcut, feed plate")
             << chapter
             << u"N<sub>min,1</sub> = ln 19/ln 2.5 = "_s + t(s.Nmin_1) + u"，N<sub>F</sub> = ("_s
                    + whole(s.NT_round) + u" + 1) × "_s + t(s.Nmin_1) + u"/("_s + t(s.Nmin)
                    + u" + 1) = "_s + t(s.NF_source) + u"，第 "_s + whole(s.NF_round)
                    + u" 块（精馏段 "_s + whole(s.NF_round - 1) + u" 块）"_s;
-        const test::ShortcutBesideStepping stepped
-            = test::shortcutBesideStepping({0.5, 0.95, 0.05, 1, 2, 2.5});
+        const test::ShortcutBesideStepping stepped = test::shortcutBesideStepping(
+            {0.5, 0.95, 0.05, 1, 2, 2.5});
         QTest::newRow("shortcut, stepped at the same reflux")
             << chapter
             << u"在同一回流比 R = "_s + t(s.R) + u" 下逐板计算，也是 "_s
@@ -316,9 +318,7 @@ private slots:
                    + whole(typed.NF_round) + u" 块"_s;
         const test::AgreementWithStepping a = test::agreementWithStepping();
         QTest::newRow("shortcut, stage counts against stepping")
-            << chapter
-            << u"共 "_s + QString::number(a.columns)
-                   + u" 个二元算例"_s;
+            << chapter << u"共 "_s + QString::number(a.columns) + u" 个二元算例"_s;
         QTest::newRow("shortcut, ordinate forms against stepping")
             << chapter
             << u"本页的 N<sub>T</sub> 与逐板结果相差不超过一块的有 "_s + QString::number(a.stages)

@@ -295,12 +295,12 @@ void TestFigCalSolution::everyStageIsTheScansLookup_data()
 
     // y of 0.9, 0.84 and 0.78 fall on the table's own points.
     QTest::newRow("stages on table points") << pars(0.9, 0.1, example, 0.6, 0.36, 1.5, -0.05) << 10;
-    const EquilData flat{{0, 0}, {0.2, 0.4}, {0.3, 0.4}, {0.4, 0.62}, {0.4, 0.62},
-                         {0.6, 0.78}, {0.8, 0.9}, {1, 1}};
+    const EquilData flat{{0, 0},      {0.2, 0.4},  {0.3, 0.4}, {0.4, 0.62},
+                         {0.4, 0.62}, {0.6, 0.78}, {0.8, 0.9}, {1, 1}};
     QTest::newRow("flat stretch and a repeated point")
         << pars(0.9, 0.1, flat, 0.6, 0.36, 1.5, -0.05) << 10;
-    const EquilData bump{{0, 0}, {0.2, 0.45}, {0.3, 0.42}, {0.4, 0.62},
-                         {0.6, 0.78}, {0.8, 0.9}, {1, 1}};
+    const EquilData bump{{0, 0},      {0.2, 0.45}, {0.3, 0.42}, {0.4, 0.62},
+                         {0.6, 0.78}, {0.8, 0.9},  {1, 1}};
     QTest::newRow("y falling once") << pars(0.9, 0.1, bump, 0.6, 0.36, 1.5, -0.05) << 10;
     // Relative volatility 1.017 in 2000 points, R 8 % above its minimum.
     const double alpha = 1.017, xd = 0.95, xw = 0.05, xf = 0.5;
@@ -313,8 +313,8 @@ void TestFigCalSolution::everyStageIsTheScansLookup_data()
         const double x = i / 1999.0;
         dense.append({x, alpha * x / (1 + (alpha - 1) * x)});
     }
-    QTest::newRow("dense table near the pinch") << pars(xd, xw, dense, kd, bd, ks, xw - ks * xw)
-                                                << 800;
+    QTest::newRow("dense table near the pinch")
+        << pars(xd, xw, dense, kd, bd, ks, xw - ks * xw) << 800;
 }
 
 void TestFigCalSolution::everyStageIsTheScansLookup()

@@ -133,9 +133,9 @@ private slots:
         in.rvsrmin = 2;
         QVERIFY(run(s, in).ok);
         s.create_cal_text();
-        QVERIFY(s.cal_text.endsWith(
-            QStringLiteral("= (9 + 1)×3.213/(5.427 + 1) = 4.999 ≈ 5，即自塔顶数起精馏段理论板数为4块，"
-                           "进料板为第5块")));
+        QVERIFY(s.cal_text.endsWith(QStringLiteral(
+            "= (9 + 1)×3.213/(5.427 + 1) = 4.999 ≈ 5，即自塔顶数起精馏段理论板数为4块，"
+            "进料板为第5块")));
         QCOMPARE(s.cal_text.count(QStringLiteral("1.计算Nmin")), 1);
     }
 
@@ -167,8 +167,7 @@ private slots:
         QTest::newRow("q below 0")
             << in << QStringLiteral("= -1.0/(-1.0-1)·x - 0.5/(-1.0-1) = 0.5x + 0.25\n");
         in.q = 0.0004; // the slope rounds to -0
-        QTest::newRow("slope rounding to zero")
-            << in << QStringLiteral("= 0.0x + 0.5\n");
+        QTest::newRow("slope rounding to zero") << in << QStringLiteral("= 0.0x + 0.5\n");
         in = Inputs();
         in.alpha = 2.47;
         QTest::newRow("alpha - 1 unrounded")

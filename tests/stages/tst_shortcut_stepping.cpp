@@ -31,9 +31,8 @@ private slots:
         const ShortcutBesideStepping got = shortcutBesideStepping({0.5, 0.95, 0.05, q, 1.5, 2.5});
         QCOMPARE(got.shortcutFeed, feed);
         QVERIFY2(std::llabs(2 * got.shortcutFeed - got.shortcutStages) <= 2,
-                 qPrintable(QStringLiteral("NF %1 of NT %2")
-                                .arg(got.shortcutFeed)
-                                .arg(got.shortcutStages)));
+                 qPrintable(
+                     QStringLiteral("NF %1 of NT %2").arg(got.shortcutFeed).arg(got.shortcutStages)));
         QVERIFY(std::llabs(got.shortcutFeed - got.steppedFeed) <= 1);
     }
 

@@ -25,9 +25,9 @@ public:
 private:
     // "\n<head>，代入<line>，yₙ=kxₙ₋₁+b=k×x_prev+b=y" and the equilibrium part;
     // the head is "第n块板", or names the reboiler.
-    void operatingLine(QString &out, int plate, bool reboiler, const QString &line, const QString &k,
-                       const QString &sign, const QString &b, double xPrev, double y,
-                       double x) const;
+    void operatingLine(QString &out, int plate, bool reboiler, const QString &line,
+                       const QString &k, const QString &sign, const QString &b, double xPrev,
+                       double y, double x) const;
     void equilibrium(QString &out, const QString &sub, const QString &y, double x) const;
 
     QString m_xd, m_xw, m_xe, m_alpha, m_distillK, m_distillB, m_stripK, m_stripB;

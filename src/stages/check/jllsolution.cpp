@@ -292,12 +292,38 @@ void JllSololution::create_cal_text()
 
     add({u"4.确定进料板位置NF\n  精馏段最小理论板数Nmin,1 = "
          u"ln((xd/(1-xd))·((1-xf)/xf))/ln(α) = ln((",
-         txd, u"/(1-", txd, u"))·((1-", txf, u")/", txf, u"))/ln(", ta, u") = ", tN1,
-         u" (精馏段没有再沸器，不减1)，则提馏段最小理论板数Nmin,2 = Nmin - Nmin,1 = ", tNmin,
-         u" - ", tN1, u" = ", num(Nmin_2), u" (不包含再沸器)。\n"
+         txd,
+         u"/(1-",
+         txd,
+         u"))·((1-",
+         txf,
+         u")/",
+         txf,
+         u"))/ln(",
+         ta,
+         u") = ",
+         tN1,
+         u" (精馏段没有再沸器，不减1)，则提馏段最小理论板数Nmin,2 = Nmin - Nmin,1 = ",
+         tNmin,
+         u" - ",
+         tN1,
+         u" = ",
+         num(Nmin_2),
+         u" (不包含再沸器)。\n"
          u"  进料板位置按全塔（含再沸器）的最小理论板数比例分配：NF = (NT + 1)·Nmin,1/(Nmin + 1) = (",
-         tNT, u" + 1)×", tN1, u"/(", tNmin, u" + 1) = ", num(NF_source), u" ≈ ", num(NF_round),
-         u"，即自塔顶数起精馏段理论板数为", num(NF_round - 1), u"块，进料板为第", num(NF_round),
+         tNT,
+         u" + 1)×",
+         tN1,
+         u"/(",
+         tNmin,
+         u" + 1) = ",
+         num(NF_source),
+         u" ≈ ",
+         num(NF_round),
+         u"，即自塔顶数起精馏段理论板数为",
+         num(NF_round - 1),
+         u"块，进料板为第",
+         num(NF_round),
          u"块"});
     cal_text = text;
 }

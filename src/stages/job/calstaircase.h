@@ -28,8 +28,15 @@ struct StaircaseOutcome
 // it back and opens it.
 StaircaseOutcome plot_curve(const CalSolution &solution, const QString &file_path);
 
+// The zlib level of a saved PNG. The staircase is mostly white with thin
+// lines: the fastest level makes a file a little larger in a fraction of
+// the default's time, and PNG keeps every pixel at any level.
+inline constexpr int pngCompressionLevel = 1;
+
 // Writes the picture at path (absolute) in the format of its suffix, through
-// a temporary file; nothing when written, else why not (path unchanged).
-std::optional<QString> savePicture(const QImage &picture, const QString &path);
+// a temporary file; nothing when written, else why not (path unchanged). A
+// PNG is written at pngCompressionLevel unless another level is given.
+std::optional<QString> savePicture(const QImage &picture, const QString &path,
+                                   int pngLevel = pngCompressionLevel);
 
 } // namespace kolmira::stages
