@@ -7,7 +7,7 @@
 // needs more than 1000 plates (refused): the data check, the stepping with
 // its calculation text, and a click of "计算" on the page (check, stepping and
 // the board's text). For a 99-plate column: the stepping, the staircase
-// picture rendered and trimmed, written as PNG at Qt's default level and at
+// picture rendered and trimmed (and its conversion to grey both ways), written as PNG at Qt's default level and at
 // the level the program uses, read back, and the whole of "画阶梯图" short of
 // the viewer. Each figure is the median and the fastest of the runs, in
 // milliseconds.
@@ -122,13 +122,17 @@ int main(int argc, char **argv)
     report("  render and trim (3000 x 2400, grey)", runs,
            [&] { picture = drawStaircase(column, families); });
     std::printf("  picture: %d x %d\n", picture.width(), picture.height());
+    const QImage colour = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    report("  grey by Qt's conversion of every pixel", runs,
+           [&] { (void) colour.convertToFormat(QImage::Format_Grayscale8); });
+    report("  grey by Qt's conversion of each colour", runs, [&] { (void) greyPicture(colour); });
     QTemporaryDir dir;
     const QString path = dir.filePath(u"阶梯图.png"_s);
     report("  write PNG at Qt's default level", runs,
            [&] { (void) savePicture(picture, path, -1); });
     std::printf("  file at Qt's default level: %lld bytes\n", QFileInfo(path).size());
     report("  write PNG at the level used", runs, [&] { (void) savePicture(picture, path); });
-    std::printf("  file at level %d: %lld bytes, %s pixel for pixel\n", pngCompressionLevel,
+    std::printf("  file at compression %d: %lld bytes, %s pixel for pixel\n", pngCompression,
                 QFileInfo(path).size(),
                 QImage(path).convertToFormat(QImage::Format_Grayscale8) == picture
                     ? "the same"

@@ -25,7 +25,7 @@ StaircaseOutcome notWritten(const QString &path, const QString &why)
 
 } // namespace
 
-std::optional<QString> savePicture(const QImage &picture, const QString &path, int pngLevel)
+std::optional<QString> savePicture(const QImage &picture, const QString &path, int compression)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
     const QByteArray format = suffix.toLatin1();
@@ -38,7 +38,7 @@ std::optional<QString> savePicture(const QImage &picture, const QString &path, i
             .arg(QDir::toNativeSeparators(path), file.errorString());
     QImageWriter writer(&file, format);
     if (format == "png")
-        writer.setCompression(pngLevel);
+        writer.setCompression(compression);
     if (!writer.write(picture)) {
         file.cancelWriting();
         return QStringLiteral("无法写入 %1：%2")
