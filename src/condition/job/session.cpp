@@ -4,8 +4,8 @@
 #include "steps.h"
 
 #include "condition/check/sheetscale.h"
-#include "condition/drawing/annotations.h"
 #include "condition/drawing/drawingerror.h"
+#include "drafting/annotations.h"
 
 #include "common/drawingpaths.h"
 #include "common/log.h"
@@ -123,7 +123,7 @@ Attempt drawAtScale(cad::Application &acad, const ConditionDiagramParams &p,
         doc.close(false);
         return Attempt::saved;
     }
-    zoom_extents(acad, doc);
+    drafting::zoom_extents(acad, doc);
     doc.saveAs(outputPath);
     return Attempt::saved;
 }
