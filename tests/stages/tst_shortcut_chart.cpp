@@ -7,6 +7,9 @@
 
 #include "support/artifacts.h"
 
+#include "UI/savefolders.h"
+
+#include <QFileInfo>
 #include <QAction>
 #include <QLabel>
 #include <QSignalSpy>
@@ -291,8 +294,17 @@ private slots:
             warnings << text;
         };
 
+        using kolmira::ui::SaveDialogKind;
+        const auto start = [] {
+            return kolmira::ui::saveDialogStartPath(SaveDialogKind::ChartPicture,
+                                                    QStringLiteral("吉利兰图.png"));
+        };
+        const QString first = start();
+        QVERIFY(QFileInfo(first).isAbsolute());
         w.toolbar->saveAction->trigger(); // cancelled
-        QCOMPARE(asked, QStringList{QStringLiteral("保存图片|吉利兰图.png|图片文件 (*.png)")});
+        QCOMPARE(asked, QStringList{QStringLiteral("保存图片|") + first
+                                    + QStringLiteral("|图片文件 (*.png)")});
+        QCOMPARE(start(), first);
         QVERIFY(warnings.isEmpty());
 
         answer = dir.filePath(QStringLiteral("吉利兰图.png"));
@@ -302,12 +314,15 @@ private slots:
         QCOMPARE(saved.size(), w.canvas->size() * w.canvas->devicePixelRatioF());
         QVERIFY(warnings.isEmpty());
         QVERIFY(kolmira::test::keepArtifact(answer, QStringLiteral("吉利兰图.png")));
+        QCOMPARE(start(), answer); // the next dialog opens beside the picture
 
         answer = dir.filePath(QStringLiteral("no such folder/吉利兰图.png"));
         w.saveFigure();
         QCOMPARE(warnings.size(), 1);
         QVERIFY(warnings.first().contains(answer));
         QVERIFY(!QFile::exists(answer));
+        // The failed save leaves the next dialog beside the last picture.
+        QCOMPARE(start(), dir.filePath(QStringLiteral("吉利兰图.png")));
     }
 };
 

@@ -23,7 +23,9 @@
 #include "common/log.h"
 
 #include "UI/main_draw_tb_form.h"
+#include "UI/savefolders.h"
 
+#include <QFileInfo>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -209,9 +211,12 @@ void TestTrayDrawPage::drawEndToEnd()
     Ui::MAIN_DRAW_TB &ui = m_page->ui();
     fillTrayForm(ui, entries);
     const QByteArray templateBefore = traytest::fileHash(trayTemplatePath());
+    const QString start = kolmira::ui::saveDialogStartPath(kolmira::ui::SaveDialogKind::TrayDrawing,
+                                                           u"塔板布置图.dxf"_s);
+    QVERIFY(QFileInfo(start).isAbsolute());
 
     QVERIFY2(draw(), qPrintable(board(ui)));
-    QCOMPARE(m_dialogs, QStringList{u"选择文件保存位置|塔板布置图.dxf|图形文件 (*.dxf)"_s});
+    QCOMPARE(m_dialogs, QStringList{u"选择文件保存位置|"_s + start + u"|图形文件 (*.dxf)"_s});
     QCOMPARE(m_dialogParent, ui.centralwidget->window());
     QVERIFY(allEnabled(actionControls(ui)));
 
@@ -229,6 +234,11 @@ void TestTrayDrawPage::drawEndToEnd()
     const QString out = m_folder->path(u"塔板布置图.dxf"_s);
     QCOMPARE(m_page->state().taban_path, out);
     QCOMPARE(m_jobs->lastSavedPath(), out);
+    // The drawing went into the program's working folder, which the next
+    // dialog does not offer: it opens where this one did.
+    QCOMPARE(kolmira::ui::saveDialogStartPath(kolmira::ui::SaveDialogKind::TrayDrawing,
+                                              u"塔板布置图.dxf"_s),
+             start);
     QCOMPARE(traytest::fileHash(trayTemplatePath()), templateBefore);
     const DrawingCensus c = census(out);
     const QString problems = traytest::trayLayoutProblems(out, c,
