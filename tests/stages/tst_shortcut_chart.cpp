@@ -256,6 +256,56 @@ private slots:
         QCOMPARE(w.canvas->itemCount(), 0);
     }
 
+    void coordinateBoxWhole_data()
+    {
+        QTest::addColumn<double>("x");
+        QTest::addColumn<double>("y");
+        QTest::addColumn<QRectF>("view"); // x from, x to, y from, y to; empty: the full view
+        QTest::newRow("middle") << 0.1 << 0.3 << QRectF();
+        QTest::newRow("x above 0.4") << 0.454 << 0.352 << QRectF();
+        QTest::newRow("right edge") << 1.0 << 0.2 << QRectF();
+        QTest::newRow("top edge") << 0.3 << 0.98 << QRectF();
+        QTest::newRow("top right corner") << 0.98 << 0.98 << QRectF();
+        QTest::newRow("bottom left corner") << 0.011 << 0.011 << QRectF();
+        QTest::newRow("zoomed, point at the right") << 0.344 << 0.352 << QRectF(0.1, 0.25, 0.35, 0.2);
+        QTest::newRow("zoomed, point at the top") << 0.344 << 0.352 << QRectF(0.3, 0.3, 0.1, 0.06);
+        QTest::newRow("zoomed deep") << 0.344 << 0.352 << QRectF(0.343, 0.351, 0.0012, 0.0012);
+    }
+
+    // The box is read whole inside the plot area wherever its point is shown.
+    void coordinateBoxWhole()
+    {
+        QFETCH(double, x);
+        QFETCH(double, y);
+        QFETCH(QRectF, view);
+        JililanPlotWidget w;
+        w.resize(700, 460);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(w.mark_point(x, y));
+        if (!view.isNull()) {
+            w.canvas->xAxis->setRange(view.left(), view.left() + view.width());
+            w.canvas->yAxis->setRange(view.top(), view.top() + view.height());
+        }
+        w.canvas->replot();
+        QVERIFY(w.coord_text->anchorInView());
+        const QRectF box = w.coord_text->boxRect();
+        const QRectF area(w.canvas->axisRect()->rect());
+        QVERIFY2(area.contains(box), qPrintable(QStringLiteral("box %1,%2 %3x%4 in %5,%6 %7x%8")
+                                                    .arg(box.x())
+                                                    .arg(box.y())
+                                                    .arg(box.width())
+                                                    .arg(box.height())
+                                                    .arg(area.x())
+                                                    .arg(area.y())
+                                                    .arg(area.width())
+                                                    .arg(area.height())));
+        // Beside its point, not over it.
+        const QPointF point(w.canvas->xAxis->coordToPixel(x), w.canvas->yAxis->coordToPixel(y));
+        QVERIFY(!box.contains(point));
+        QVERIFY(box.width() > w.coord_text->text().size()); // the text measured, not empty
+    }
+
     void pointerReadout()
     {
         JililanPlotWidget w;
