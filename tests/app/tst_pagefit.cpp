@@ -111,7 +111,8 @@ QList<ResultField> resultFields(PageKind kind)
     case PageKind::Tray:
         return {{"tb_lineEdit_real_holes", {QStringLiteral("5236"), QStringLiteral("870893")}},
                 {"tb_lineEdit_lw_BI_D", {QStringLiteral("0.7"), QStringLiteral("0.72727")}},
-                {"tb_lineEdit_lw", {QStringLiteral("1540"), QStringLiteral("8400.5")}},
+                {"tb_lineEdit_lw",
+                 {QStringLiteral("1540"), QStringLiteral("8400.5"), QStringLiteral("无实数解")}},
                 {"tb_lineEdit_Wd", {QStringLiteral("286"), QStringLiteral("1950.5")}}};
     case PageKind::Shortcut:
         return {{"idc_lineEdit_jllx", {QStringLiteral("0.454"), QStringLiteral("0.208")}},

@@ -11,6 +11,7 @@
 
 #include <QFileInfo>
 #include <QAction>
+#include <QDebug>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -291,15 +292,9 @@ private slots:
         QVERIFY(w.coord_text->anchorInView());
         const QRectF box = w.coord_text->boxRect();
         const QRectF area(w.canvas->axisRect()->rect());
-        QVERIFY2(area.contains(box), qPrintable(QStringLiteral("box %1,%2 %3x%4 in %5,%6 %7x%8")
-                                                    .arg(box.x())
-                                                    .arg(box.y())
-                                                    .arg(box.width())
-                                                    .arg(box.height())
-                                                    .arg(area.x())
-                                                    .arg(area.y())
-                                                    .arg(area.width())
-                                                    .arg(area.height())));
+        QString where;
+        QDebug(&where) << box << "in" << area;
+        QVERIFY2(area.contains(box), qPrintable(where));
         // Beside its point, not over it.
         const QPointF point(w.canvas->xAxis->coordToPixel(x), w.canvas->yAxis->coordToPixel(y));
         QVERIFY(!box.contains(point));
