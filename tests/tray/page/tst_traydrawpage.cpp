@@ -29,6 +29,7 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <stdexcept>
@@ -98,6 +99,7 @@ private slots:
     void failures_data();
     void failures();
 
+    void nextDialogBesideTheDrawing();
     void viewBeforeAnyDrawing();
     void viewAfterCancelledDialog();
     void viewDirectory();
@@ -167,6 +169,30 @@ void TestTrayDrawPage::cleanup()
     m_page->state().opendrawpic.wait(60000);
     m_page.reset();
     m_folder.reset();
+}
+
+// A drawing written into the user's own folder: the next dialog opens there;
+// one that could not be written leaves it there.
+void TestTrayDrawPage::nextDialogBesideTheDrawing()
+{
+    using kolmira::ui::SaveDialogKind;
+    QTemporaryDir own;
+    QVERIFY(own.isValid());
+    m_dialogAnswer = QDir(own.path()).filePath(u"塔A.dxf"_s);
+    QVERIFY2(draw(), qPrintable(board(m_page->ui())));
+    QVERIFY(QFile::exists(m_dialogAnswer));
+    const QString beside = QDir(own.path()).filePath(u"塔板布置图.dxf"_s);
+    QCOMPARE(kolmira::ui::saveDialogStartPath(SaveDialogKind::TrayDrawing, u"塔板布置图.dxf"_s),
+             beside);
+
+    m_dialogAnswer = QDir(own.path()).filePath(u"no such folder/塔B.dxf"_s);
+    m_page->ui().tb_pushButton_draw->click();
+    QTRY_VERIFY_WITH_TIMEOUT(board(m_page->ui()).contains(u"失败"_s), 60000);
+    QVERIFY(m_page->state().tb_cad_thread.wait(60000));
+    QTRY_VERIFY(allEnabled(actionControls(m_page->ui())));
+    m_dialogAnswer.clear();
+    m_page->ui().tb_pushButton_draw->click();
+    QCOMPARE(m_dialogs.last(), u"选择文件保存位置|"_s + beside + u"|图形文件 (*.dxf)"_s);
 }
 
 bool TestTrayDrawPage::draw(int msecs)
