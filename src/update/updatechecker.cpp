@@ -94,6 +94,8 @@ void UpdateChecker::run()
             QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
             QTimer overall;
             overall.setSingleShot(true);
+            // A coarse timer may fire 5 % early; the deadline is a promise.
+            overall.setTimerType(Qt::PreciseTimer);
             QObject::connect(&overall, &QTimer::timeout, &loop, [&] {
                 pastDeadline = true;
                 reply->abort();
