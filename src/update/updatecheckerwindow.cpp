@@ -201,9 +201,10 @@ void UpdateCheckerWindow::showFinished(const QString &status, const QString &res
     // A failure's reason is the one thing the user can act on: it is shown
     // whole, over as many lines as it takes, with the window grown to hold
     // them. The tooltip repeats a text that needs more than one line (the
-    // update log has it too).
+    // update log has it too). A few pixels of the sheet's white margin may
+    // take the glyphs' edges of a line that just fits.
     const bool oneLine = QFontMetrics(status_label->font()).horizontalAdvance(status)
-                         <= status_label->contentsRect().width();
+                         <= status_label->contentsRect().width() + 4;
     status_label->setWordWrap(!oneLine);
     status_label->setText(status);
     status_label->setToolTip(oneLine ? QString() : status);

@@ -164,8 +164,8 @@ void UpdateDialog::apply_styles()
 {
     const QString grey = QStringLiteral("color: #666; margin: 5px;");
     // The fixed dialog has no height to spare: the heading and the tip give
-    // up some of their space above and below, so that the notes keep room
-    // for three lines.
+    // up some of their space above and below, so that a two-line note shows
+    // without scrolling.
     title_label->setStyleSheet(QStringLiteral("color: #2E86AB; margin: 10px 20px;"));
     current_version_label->setStyleSheet(grey);
     latest_version_label->setStyleSheet(grey);
