@@ -6,6 +6,8 @@
 #include "stages/drawing/jllmarkerbox.h"
 #include "stages/drawing/jllticker.h"
 
+#include "common/filefailure.h"
+
 #include <QAction>
 #include <QEvent>
 #include <QImageWriter>
@@ -280,13 +282,13 @@ void JililanPlotWidget::saveFigure()
     QSaveFile file(path);
     QString failure;
     if (!file.open(QIODevice::WriteOnly)) {
-        failure = file.errorString();
+        failure = fileFailureReason(file);
     } else {
         QImageWriter writer(&file, "png");
         if (!writer.write(picture))
-            failure = writer.errorString();
+            failure = fileFailureReason(path, writer.errorString(), errno);
         else if (!file.commit())
-            failure = file.errorString();
+            failure = fileFailureReason(file);
     }
     if (!failure.isEmpty())
         dialogs.message(this, ui::MessageIcon::Warning, saveCaption,
