@@ -150,8 +150,10 @@ bool FirstRunWizard::save_agreement_status()
         QSaveFile file(agreementRecordPath);
         if (!file.open(QIODevice::WriteOnly))
             error = fileFailureReason(file);
-        else if (file.write(agreementAcceptedText.toUtf8()) < 0 || !file.commit())
+        else if (file.write(agreementAcceptedText.toUtf8()) < 0)
             error = fileFailureReason(file);
+        else if (const auto why = commitFile(file))
+            error = *why;
     }
     if (!error.isEmpty()) {
         log::moduleLogger().error(QStringLiteral("无法保存同意状态: ") + error);

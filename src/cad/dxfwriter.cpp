@@ -1139,8 +1139,8 @@ void save(const Document &document, const QString &path)
         file.cancelWriting();
         throw CadError(QStringLiteral("保存图形文件失败 %1: %2").arg(absolute, e.message()));
     }
-    if (!file.commit())
-        throw CadError(QStringLiteral("保存图形文件失败 %1: %2").arg(absolute, fileFailureReason(file)));
+    if (const auto why = commitFile(file))
+        throw CadError(QStringLiteral("保存图形文件失败 %1: %2").arg(absolute, *why));
 }
 
 } // namespace kolmira::cad::dxf

@@ -1067,8 +1067,8 @@ void writePdf(const Document &document, const QString &path, bool lineweights)
             throw CadError(QStringLiteral("写 PDF 出错: %1: %2").arg(path, why));
         }
     }
-    if (!file.commit())
-        throw CadError(QStringLiteral("保存 PDF 文件失败 %1: %2").arg(path, fileFailureReason(file)));
+    if (const auto why = commitFile(file))
+        throw CadError(QStringLiteral("保存 PDF 文件失败 %1: %2").arg(path, *why));
 }
 
 } // namespace kolmira::cad

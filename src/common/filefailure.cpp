@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileDevice>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QStorageInfo>
 
 #include <cstring>
@@ -55,6 +56,19 @@ QString fileFailureReason(const QString &path, const QString &systemText, int sy
 QString fileFailureReason(const QFileDevice &file, int systemError)
 {
     return fileFailureReason(file.fileName(), file.errorString(), systemError);
+}
+
+std::optional<QString> commitFile(QSaveFile &file)
+{
+    if (!file.flush()) {
+        const QString why = fileFailureReason(file);
+        file.cancelWriting();
+        file.commit(); // closes the device; the temporary file is gone
+        return why;
+    }
+    if (!file.commit())
+        return fileFailureReason(file);
+    return std::nullopt;
 }
 
 } // namespace kolmira

@@ -19,8 +19,10 @@
 #include <QString>
 
 #include <cerrno>
+#include <optional>
 
 class QFileDevice;
+class QSaveFile;
 
 namespace kolmira {
 
@@ -32,5 +34,11 @@ QString fileFailureReason(const QString &path, const QString &systemText, int sy
 // The same for a file device that failed: its file name (for a QSaveFile the
 // file being replaced) and its error text.
 QString fileFailureReason(const QFileDevice &file, int systemError = errno);
+
+// Commits what was written to the file; nothing on success, else the reason,
+// and the old file stays as it was. Qt's commit replaces the old file even
+// when the last buffered bytes could not be written (a full disk leaves an
+// empty or cut file), so the buffer is written out first.
+std::optional<QString> commitFile(QSaveFile &file);
 
 } // namespace kolmira

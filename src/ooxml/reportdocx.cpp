@@ -233,8 +233,8 @@ std::optional<QString> write_report_docx(const QString &path, const QString &tex
         file.cancelWriting();
         return QStringLiteral("无法写入 %1：%2").arg(shown, why);
     }
-    if (!file.commit())
-        return QStringLiteral("无法保存 %1：%2").arg(shown, fileFailureReason(file));
+    if (const auto why = commitFile(file))
+        return QStringLiteral("无法保存 %1：%2").arg(shown, *why);
     return std::nullopt;
 }
 

@@ -24,7 +24,8 @@ void ValueCounter::feed(QByteArrayView piece)
     QByteArray joined;
     QByteArrayView data = piece;
     if (!m_carry.isEmpty()) {
-        joined = m_carry + piece;
+        joined = m_carry;
+        joined.append(piece);
         m_carry.clear();
         data = joined;
     }

@@ -4,8 +4,8 @@
 // Parsing two million cells costs seconds; finding the start tags of their
 // values costs a scan for '<'. So a sheet with too many cells is refused
 // before any of it is parsed. Counted are the start tags <v> (a cell's value)
-// and <is> (its inline text), with any namespace prefix, self-closing ones
-// left out: at most one a cell, so the count never falls short of the cells
+// and <is> (its inline text), with any namespace prefix, an empty <v/> left
+// out: at most one a cell, so the count never falls short of the cells
 // the reader keeps (error values and formulas count too: they are cells the
 // sheet holds).
 #pragma once

@@ -1,18 +1,31 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The reasons a user reads when a file cannot be written: each cause of a
-// failed save, met through QSaveFile as every save of the program meets it,
-// and through the log's file.
+// failed save, met through QSaveFile as every save of the program meets it
+// (the old file left as it was), and through the log's file.
 #include "common/filefailure.h"
 #include "common/log.h"
 
 #include "support/failingsave.h"
 
+#include <QFile>
 #include <QSaveFile>
 #include <QTest>
 
 using namespace kolmira;
 using kolmira::test::FailingSave;
 using kolmira::test::SaveFailureCause;
+
+namespace {
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+const QByteArray oldFile = "the drawing saved before";
+
+} // namespace
 
 class TestFileFailure : public QObject
 {
@@ -27,9 +40,10 @@ private slots:
     {
         QFETCH(int, cause);
         QFETCH(QString, reason);
-        FailingSave place(cause, QStringLiteral("图.dxf"));
+        FailingSave place(cause, QStringLiteral("图.dxf"), oldFile);
         if (!place.ready())
             QSKIP(qPrintable(place.skipReason()));
+        const bool hasOld = QFileInfo(place.path()).isFile();
         QSaveFile file(place.path());
         QString why;
         const QByteArray bytes(200 * 1024, 'x');
@@ -38,24 +52,27 @@ private slots:
         } else if (file.write(bytes) != bytes.size()) {
             why = fileFailureReason(file);
             file.cancelWriting();
-        } else if (!file.commit()) {
-            why = fileFailureReason(file);
+        } else if (const auto failed = commitFile(file)) {
+            why = *failed;
         }
         QCOMPARE(why, reason);
+        if (hasOld)
+            QCOMPARE(contents(place.path()), oldFile);
     }
 
-    // Small writes stay in Qt's buffer until the commit, which loses the
-    // error number of the full disk.
+    // Small writes stay in Qt's buffer until the commit, whose own flush
+    // failing on a full disk would still replace the old file with an empty
+    // one.
     void fullDiskAtCommit()
     {
-        FailingSave place(int(SaveFailureCause::FullDisk), QStringLiteral("报告.docx"));
+        FailingSave place(int(SaveFailureCause::FullDisk), QStringLiteral("报告.docx"), oldFile);
         if (!place.ready())
             QSKIP(qPrintable(place.skipReason()));
         QSaveFile file(place.path());
         QVERIFY(file.open(QIODevice::WriteOnly));
         QCOMPARE(file.write("small"), 5);
-        QVERIFY(!file.commit());
-        QCOMPARE(fileFailureReason(file), QStringLiteral("磁盘空间不足"));
+        QCOMPARE(commitFile(file), std::optional<QString>(QStringLiteral("磁盘空间不足")));
+        QCOMPARE(contents(place.path()), oldFile);
     }
 
     void logFile_data() { test::addFailingSaveRows(); }

@@ -33,7 +33,7 @@ void addFailingSaveRows()
         << int(SaveFailureCause::NoPermission) << QStringLiteral("没有写入权限");
 }
 
-FailingSave::FailingSave(int cause, const QString &fileName)
+FailingSave::FailingSave(int cause, const QString &fileName, const QByteArray &old)
 {
     if (!m_dir.isValid()) {
         m_skip = QStringLiteral("no scratch folder");
@@ -42,7 +42,7 @@ FailingSave::FailingSave(int cause, const QString &fileName)
     // An ordinary user must reach into the folder.
     QFile::setPermissions(m_dir.path(), QFile::permissions(m_dir.path()) | QFile::ExeOther
                                             | QFile::ReadOther | QFile::ExeGroup);
-    setUp(SaveFailureCause(cause), fileName);
+    setUp(SaveFailureCause(cause), fileName, old);
 }
 
 FailingSave::~FailingSave()
@@ -60,7 +60,19 @@ FailingSave::~FailingSave()
         QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
-bool FailingSave::mountDisk(const QString &folder, bool readOnly)
+bool FailingSave::writeOld(const QByteArray &old)
+{
+    if (old.isNull())
+        return true;
+    QFile file(m_path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(old) != old.size()) {
+        m_skip = QStringLiteral("the old file could not be made");
+        return false;
+    }
+    return true;
+}
+
+bool FailingSave::mountDisk(const QString &folder)
 {
     if (geteuid() != 0) {
         m_skip = QStringLiteral("mounting a disk needs root");
@@ -68,7 +80,7 @@ bool FailingSave::mountDisk(const QString &folder, bool readOnly)
     }
     QDir().mkpath(folder);
     const QByteArray target = QFile::encodeName(folder);
-    if (mount("tmpfs", target.constData(), "tmpfs", readOnly ? MS_RDONLY : 0, "size=64k") != 0) {
+    if (mount("tmpfs", target.constData(), "tmpfs", 0, "size=64k") != 0) {
         m_skip = QStringLiteral("tmpfs could not be mounted");
         return false;
     }
@@ -76,12 +88,15 @@ bool FailingSave::mountDisk(const QString &folder, bool readOnly)
     return true;
 }
 
-void FailingSave::setUp(SaveFailureCause cause, const QString &fileName)
+void FailingSave::setUp(SaveFailureCause cause, const QString &fileName, const QByteArray &old)
 {
     const QString disk = m_dir.filePath(QStringLiteral("disk"));
     switch (cause) {
     case SaveFailureCause::FullDisk: {
-        if (!mountDisk(disk, false))
+        if (!mountDisk(disk))
+            return;
+        m_path = disk + u'/' + fileName;
+        if (!writeOld(old))
             return;
         QFile filler(disk + QStringLiteral("/filler"));
         if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
@@ -93,12 +108,18 @@ void FailingSave::setUp(SaveFailureCause cause, const QString &fileName)
         }
         while (filler.write(block.left(1)) == 1) {
         }
-        m_path = disk + u'/' + fileName;
         return;
     }
     case SaveFailureCause::ReadOnlyDisk:
-        if (mountDisk(disk, true))
-            m_path = disk + u'/' + fileName;
+        if (!mountDisk(disk))
+            return;
+        m_path = disk + u'/' + fileName;
+        if (!writeOld(old))
+            return;
+        if (mount("tmpfs", QFile::encodeName(disk).constData(), "tmpfs", MS_REMOUNT | MS_RDONLY,
+                  "size=64k")
+            != 0)
+            m_skip = QStringLiteral("the disk could not be made read-only");
         return;
     case SaveFailureCause::IsFolder:
         m_path = m_dir.filePath(fileName);
@@ -113,18 +134,20 @@ void FailingSave::setUp(SaveFailureCause cause, const QString &fileName)
         QDir().mkpath(locked);
         m_path = locked + u'/' + fileName;
         if (cause == SaveFailureCause::ReadOnlyFile) {
-            QFile old(m_path);
-            if (!old.open(QIODevice::WriteOnly) || old.write("old") != 3) {
-                m_skip = QStringLiteral("the old file could not be made");
+            if (!writeOld(old.isNull() ? QByteArray("old") : old))
                 return;
-            }
-            old.close();
             QFile::setPermissions(m_path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
             // The folder stays open to everyone: only the file refuses.
             QFile::setPermissions(locked, QFile::permissions(locked) | QFile::WriteOther
                                               | QFile::ExeOther | QFile::WriteGroup
                                               | QFile::ExeGroup);
         } else {
+            if (!writeOld(old))
+                return;
+            // Only the folder refuses.
+            if (!old.isNull())
+                QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner
+                                                  | QFile::ReadOther | QFile::WriteOther);
             QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther
                                               | QFile::ExeOther);
         }

@@ -40,7 +40,9 @@ void addFailingSaveRows();
 class FailingSave
 {
 public:
-    FailingSave(int cause, const QString &fileName);
+    // With old, the file is there already and holds it, where the cause
+    // allows a file (not for a folder of that name or a missing folder).
+    FailingSave(int cause, const QString &fileName, const QByteArray &old = QByteArray());
     ~FailingSave();
     FailingSave(const FailingSave &) = delete;
     FailingSave &operator=(const FailingSave &) = delete;
@@ -51,8 +53,9 @@ public:
     QString path() const { return m_path; }
 
 private:
-    void setUp(SaveFailureCause cause, const QString &fileName);
-    bool mountDisk(const QString &folder, bool readOnly);
+    void setUp(SaveFailureCause cause, const QString &fileName, const QByteArray &old);
+    bool mountDisk(const QString &folder);
+    bool writeOld(const QByteArray &old);
 
     QTemporaryDir m_dir;
     QString m_path;

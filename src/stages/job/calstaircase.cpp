@@ -43,9 +43,8 @@ std::optional<QString> savePicture(const QImage &picture, const QString &path)
         file.cancelWriting();
         return QStringLiteral("无法写入 %1：%2").arg(QDir::toNativeSeparators(path), why);
     }
-    if (!file.commit())
-        return QStringLiteral("无法保存 %1：%2")
-            .arg(QDir::toNativeSeparators(path), fileFailureReason(file));
+    if (const auto why = commitFile(file))
+        return QStringLiteral("无法保存 %1：%2").arg(QDir::toNativeSeparators(path), *why);
     return std::nullopt;
 }
 

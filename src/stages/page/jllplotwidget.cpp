@@ -287,8 +287,8 @@ void JililanPlotWidget::saveFigure()
         QImageWriter writer(&file, "png");
         if (!writer.write(picture))
             failure = fileFailureReason(path, writer.errorString(), errno);
-        else if (!file.commit())
-            failure = fileFailureReason(file);
+        else if (const auto why = commitFile(file))
+            failure = *why;
     }
     if (!failure.isEmpty())
         dialogs.message(this, ui::MessageIcon::Warning, saveCaption,
