@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "valuecount.h"
 
-#include <cstring>
-
 namespace kolmira::ooxml {
 
 namespace {
@@ -29,31 +27,37 @@ void ValueCounter::feed(QByteArrayView piece)
         m_carry.clear();
         data = joined;
     }
-    const char *p = data.data();
-    const char *const end = p + data.size();
-    while (p < end) {
-        p = static_cast<const char *>(std::memchr(p, '<', std::size_t(end - p)));
-        if (!p)
-            return;
+    // Tags lie a few bytes apart in a dense sheet: a plain loop over the
+    // bytes beats a call per tag.
+    const char *const end = data.data() + data.size();
+    for (const char *p = data.data(); p < end; ++p) {
+        if (*p != '<')
+            continue;
         const char *const name = p + 1;
+        if (name < end && (*name == '/' || *name == '?' || *name == '!'))
+            continue; // an end tag, a declaration or a comment
         const char *const limit = end - name > longestName ? name + longestName : end;
+        const char *local = name;
         const char *q = name;
-        while (q < limit && !endsName(*q))
+        while (q < limit && !endsName(*q)) {
+            if (*q == ':')
+                local = q + 1;
             ++q;
+        }
         if (q == limit) {
             if (limit == end) { // the name goes on in the next piece
                 m_carry = QByteArray(p, end - p);
                 return;
             }
-            p = q; // too long a name
+            p = q - 1; // too long a name
             continue;
         }
-        QByteArrayView local(name, q - name);
-        if (const qsizetype colon = local.lastIndexOf(':'); colon >= 0)
-            local = local.sliced(colon + 1);
-        if ((local == "v" || local == "is") && *q != '/')
+        const qsizetype length = q - local;
+        if (*q != '/'
+            && ((length == 1 && local[0] == 'v')
+                || (length == 2 && local[0] == 'i' && local[1] == 's')))
             ++m_count;
-        p = q;
+        p = q - 1;
     }
 }
 
