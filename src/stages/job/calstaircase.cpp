@@ -26,7 +26,7 @@ StaircaseOutcome notWritten(const QString &path, const QString &why)
 
 } // namespace
 
-std::optional<QString> savePicture(const QImage &picture, const QString &path)
+std::optional<QString> savePicture(const QImage &picture, const QString &path, int compression)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
     const QByteArray format = suffix.toLatin1();
@@ -38,6 +38,8 @@ std::optional<QString> savePicture(const QImage &picture, const QString &path)
         return QStringLiteral("无法写入 %1：%2")
             .arg(QDir::toNativeSeparators(path), fileFailureReason(file));
     QImageWriter writer(&file, format);
+    if (format == "png")
+        writer.setCompression(compression);
     if (!writer.write(picture)) {
         const QString why = fileFailureReason(path, writer.errorString(), errno);
         file.cancelWriting();
