@@ -60,7 +60,9 @@ QString fileFailureReason(const QFileDevice &file, int systemError)
 
 std::optional<QString> commitFile(QSaveFile &file)
 {
-    if (!file.flush()) {
+    // A write that failed before is told now, while its temporary file still
+    // holds the disk it filled.
+    if (file.error() != QFileDevice::NoError || !file.flush()) {
         const QString why = fileFailureReason(file);
         file.cancelWriting();
         file.commit(); // closes the device; the temporary file is gone
