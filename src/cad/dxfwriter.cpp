@@ -10,6 +10,8 @@
 #include "dxfcommon.h"
 #include "entityhelpers.h"
 
+#include "common/filefailure.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -140,8 +142,13 @@ private:
     void writeDirect(const char *data, size_t n)
     {
         const qint64 written = m_device.write(data, qint64(n));
-        if (written != qint64(n))
-            throw CadError(QStringLiteral("写入 DXF 失败: %1").arg(m_device.errorString()));
+        if (written != qint64(n)) {
+            const int error = errno;
+            const auto *file = qobject_cast<const QFileDevice *>(&m_device);
+            throw CadError(QStringLiteral("写入 DXF 失败: %1")
+                               .arg(file ? fileFailureReason(*file, error)
+                                         : m_device.errorString()));
+        }
     }
 
     QIODevice &m_device;
@@ -1125,15 +1132,15 @@ void save(const Document &document, const QString &path)
     const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     QSaveFile file(absolute);
     if (!file.open(QIODevice::WriteOnly))
-        throw CadError(QStringLiteral("无法写入图形文件 %1: %2").arg(absolute, file.errorString()));
+        throw CadError(QStringLiteral("无法写入图形文件 %1: %2").arg(absolute, fileFailureReason(file)));
     try {
         write(document, file);
     } catch (const CadError &e) {
         file.cancelWriting();
         throw CadError(QStringLiteral("保存图形文件失败 %1: %2").arg(absolute, e.message()));
     }
-    if (!file.commit())
-        throw CadError(QStringLiteral("保存图形文件失败 %1: %2").arg(absolute, file.errorString()));
+    if (const auto why = commitFile(file))
+        throw CadError(QStringLiteral("保存图形文件失败 %1: %2").arg(absolute, *why));
 }
 
 } // namespace kolmira::cad::dxf

@@ -7,6 +7,7 @@
 #include "cadtestutil.h"
 
 #include "cad/dimensiontext.h"
+#include "support/failingsave.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -156,6 +157,8 @@ private slots:
     void conditionDiagramFlow();
     void placedTextsReadByEzdxf();
     void unwritableOutputKeepsOldFile();
+    void saveFailureReasons_data() { kolmira::test::addFailingSaveRows(); }
+    void saveFailureReasons();
     void failingDeviceReported();
 
 private:
@@ -1043,6 +1046,30 @@ void TestCadDxf::unwritableOutputKeepsOldFile()
     QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden),
              QStringList{u"工艺条件图.dxf"_s});
     QCOMPARE(doc.fullName(), QString()); // a failed save does not rename the drawing
+}
+
+// Each reason a save fails for reaches the message in Chinese (a full disk
+// is no "Unknown error"), and the drawing saved before stays.
+void TestCadDxf::saveFailureReasons()
+{
+    QFETCH(int, cause);
+    QFETCH(QString, reason);
+    Document doc;
+    for (int i = 0; i < 5000; ++i) // larger than the whole full disk
+        doc.modelSpace().addCircle({double(i), 0, 0}, 1);
+    kolmira::test::FailingSave place(cause, u"工艺条件图.dxf"_s, "old drawing");
+    if (!place.ready())
+        QSKIP(qPrintable(place.skipReason()));
+    const bool hasOld = QFileInfo(place.path()).isFile();
+    QString message;
+    try {
+        doc.saveAs(place.path());
+    } catch (const CadError &e) {
+        message = e.message();
+    }
+    QVERIFY2(message.endsWith(u": "_s + reason), qPrintable(message));
+    if (hasOld)
+        QCOMPARE(readAll(place.path()), QByteArray("old drawing"));
 }
 
 namespace {
