@@ -101,46 +101,53 @@ inline QByteArray manyLayers(int count)
     return out;
 }
 
-// count blocks of one line each, all inserted once in model space.
-inline QByteArray manyBlocks(int count)
+// count blocks, block i holding what blockBody(out, i) writes; then model
+// space, holding what modelSpace(out) writes.
+template<class BlockBody, class ModelSpace>
+QByteArray blocksFile(int count, BlockBody blockBody, ModelSpace modelSpace)
 {
     QByteArray out;
     beginSection(out, "BLOCKS");
     for (int i = 0; i < count; ++i) {
         beginBlock(out, blockName(i));
-        appendLine(out, 0, 0, 1 + i % 7, 1);
+        blockBody(out, i);
         endBlock(out);
     }
     endSection(out);
     beginSection(out, "ENTITIES");
-    for (int i = 0; i < count; ++i)
-        appendInsert(out, blockName(i), i % 200 * 10.0, i / 200 * 10.0);
+    modelSpace(out);
     endSection(out);
     appendTag(out, 0, "EOF");
     return out;
+}
+
+// count blocks of one line each, all inserted once in model space.
+inline QByteArray manyBlocks(int count)
+{
+    return blocksFile(
+        count, [](QByteArray &out, int i) { appendLine(out, 0, 0, 1 + i % 7, 1); },
+        [count](QByteArray &out) {
+            for (int i = 0; i < count; ++i)
+                appendInsert(out, blockName(i), i % 200 * 10.0, i / 200 * 10.0);
+        });
 }
 
 // A chain of depth blocks, each inserting the one before it; the first holds
 // a line and model space inserts the last. depth references nest depth deep.
 inline QByteArray referenceChain(int depth)
 {
-    QByteArray out;
-    beginSection(out, "BLOCKS");
-    for (int i = 0; i < depth; ++i) {
-        beginBlock(out, blockName(i));
-        if (i == 0)
-            appendLine(out, 0, 0, 1, 1);
-        else
-            appendInsert(out, blockName(i - 1), 0, 0);
-        endBlock(out);
-    }
-    endSection(out);
-    beginSection(out, "ENTITIES");
-    if (depth > 0)
-        appendInsert(out, blockName(depth - 1), 0, 0);
-    endSection(out);
-    appendTag(out, 0, "EOF");
-    return out;
+    return blocksFile(
+        depth,
+        [](QByteArray &out, int i) {
+            if (i == 0)
+                appendLine(out, 0, 0, 1, 1);
+            else
+                appendInsert(out, blockName(i - 1), 0, 0);
+        },
+        [depth](QByteArray &out) {
+            if (depth > 0)
+                appendInsert(out, blockName(depth - 1), 0, 0);
+        });
 }
 
 // Plain lines in model space, at least bytes long.
