@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing-engine benchmark: builds a large drawing, saves it as DXF, renders
 // a PDF and reads the DXF back, printing each step's time and rate; then
-// times the viewer on 100 000 and 400 000 circles. With Debian's
+// times hostile files (many layers, many blocks, deep nesting) against plain
+// lines of the same size, and the viewer on 100 000 and 400 000 circles. With Debian's
 // python3-ezdxf installed, ezdxf's times for the same file are printed
 // beside the engine's.
 #include "cad/cad.h"
 #include "cad/drawingview.h"
 #include "cad/dxf.h"
 #include "cad/render.h"
+#include "support/hostiledxf.h"
 
 #include <QApplication>
 #include <QDir>
@@ -95,6 +97,45 @@ double secondsToSettle(DrawingView &view, const std::function<void()> &start)
 // The viewer as a user meets it, in a 1200 × 800 window: opening, the exact
 // picture at fit and zoomed in, and the picture shown while the view moves
 // (medians of seven).
+// Reads data once; answers the seconds, and says whether it was refused.
+double readSeconds(const QByteArray &data, bool &refused)
+{
+    QElapsedTimer timer;
+    timer.start();
+    refused = false;
+    try {
+        auto doc = dxf::read(data, QStringLiteral("bench.dxf"));
+        (void) doc->extents();
+    } catch (const CadError &) {
+        refused = true;
+    }
+    return double(timer.nsecsElapsed()) / 1e9;
+}
+
+// Files whose records or nesting once made reading quadratic, each beside a
+// file of plain lines of the same size.
+void benchHostileFiles()
+{
+    namespace h = kolmira::test::hostiledxf;
+    std::printf("\n== hostile files beside plain lines of the same size (read and measure)\n");
+    const struct
+    {
+        const char *title;
+        QByteArray data;
+    } files[] = {{"20 000 layers", h::manyLayers(20000)},
+                 {"20 000 blocks", h::manyBlocks(20000)},
+                 {"20 000-deep chain of references", h::referenceChain(20000)}};
+    for (const auto &f : files) {
+        bool refused = false;
+        const double plain = readSeconds(h::plainLines(f.data.size()), refused);
+        const double hostile = readSeconds(f.data, refused);
+        std::printf("%-34s %8.3f s  %5.1f MB%s\n", f.title, hostile, double(f.data.size()) / 1e6,
+                    refused ? "  (refused)" : "");
+        std::printf("%-34s %8.3f s  ratio %.2f\n", "  plain lines, same size", plain,
+                    plain > 0 ? hostile / plain : 0.0);
+    }
+}
+
 void benchViewer(int circles, const char *title)
 {
     std::printf("\n== viewer: %s circles\n", title);
@@ -198,6 +239,8 @@ int main(int argc, char **argv)
     timer.start();
     auto mixedBack = dxf::load(mixedPath);
     report("read DXF", timer.nsecsElapsed(), mixedCount);
+
+    benchHostileFiles();
 
     benchViewer(100000, "100 000");
     benchViewer(400000, "400 000");

@@ -19,6 +19,7 @@
 #include <QXmlStreamReader>
 
 #include <malloc.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 
@@ -144,6 +145,9 @@ int main()
     }
 
     std::printf("\n== hostile workbooks (each must be refused)\n");
+    double slowest = 0;
+    QByteArray slowestName;
+    bool allRefused = true;
     for (const t::HostileWorkbook &h : t::hostileWorkbooks()) {
         resetPeak();
         before = statusKilobytes("VmRSS:");
@@ -152,8 +156,28 @@ int main()
         const double s = double(timer.nsecsElapsed()) / 1e9;
         const long kb = statusKilobytes("VmHWM:") - before;
         const bool refused = r.error.contains(h.reason);
-        std::printf("%-44s %8.3f s  %7ld kB  %9lld B in  %s\n", h.name.constData(), s, kb,
+        std::printf("%-52s %8.3f s  %7ld kB  %9lld B in  %s\n", h.name.constData(), s, kb,
                     h.workbook.size(), refused ? "refused" : "NOT REFUSED");
+        allRefused = allRefused && refused;
+        if (s > slowest) {
+            slowest = s;
+            slowestName = h.name;
+        }
     }
+
+    // A pipe never written to: opening it to read would wait for a writer.
+    const QString fifo = dir.filePath(QStringLiteral("x.xlsx"));
+    if (mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0) {
+        timer.start();
+        const SheetRead r = readFirstSheet(fifo);
+        const double s = double(timer.nsecsElapsed()) / 1e9;
+        std::printf("%-52s %8.3f s  %s\n", "a pipe named x.xlsx", s,
+                    r.error.isEmpty() ? "NOT REFUSED" : "refused");
+        allRefused = allRefused && !r.error.isEmpty();
+    }
+
+    std::printf("\nslowest refusal %.3f s (%s) against %.3f s for the %d x 2 sheet: %s\n",
+                slowest, slowestName.constData(), ours, rows,
+                allRefused && slowest <= ours ? "every refusal faster" : "NOT MET");
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QHash>
 
 #include <mutex>
@@ -17,6 +18,8 @@ struct Registry
 {
     std::mutex mutex;
     QHash<QString, QStringList> families; // file (canonical path) -> its families
+    // Whether "Source Han Sans SC" stands for a bundled family yet.
+    bool formFamilyBundled = false;
 };
 
 Registry &registry()
@@ -66,9 +69,31 @@ std::optional<QString> load_fonts(const QString &mode)
         family = preferredFamily(regular);
     else if (mode == QLatin1String("b") || mode == QLatin1String("B"))
         family = preferredFamily(bold);
-    if (family)
-        QFont::insertSubstitution(formFontFamily, *family);
+    if (mode.compare(QLatin1String("r"), Qt::CaseInsensitive) == 0
+        || mode.compare(QLatin1String("b"), Qt::CaseInsensitive) == 0)
+        standForFormFamily(family);
     return family;
+}
+
+QString defaultFamily()
+{
+    return QFontInfo(QGuiApplication::font()).family();
+}
+
+void standForFormFamily(const std::optional<QString> &bundled)
+{
+    Registry &r = registry();
+    std::lock_guard lock(r.mutex);
+    if (bundled) {
+        // The default family stood in while the files were missing.
+        if (!r.formFamilyBundled)
+            QFont::removeSubstitutions(formFontFamily);
+        r.formFamilyBundled = true;
+        QFont::insertSubstitution(formFontFamily, *bundled);
+    } else if (!r.formFamilyBundled) {
+        QFont::removeSubstitutions(formFontFamily);
+        QFont::insertSubstitution(formFontFamily, defaultFamily());
+    }
 }
 
 bool set_font(QApplication &app)

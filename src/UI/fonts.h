@@ -47,8 +47,20 @@ std::optional<QString> preferredFamily(const QStringList &families);
 // Registers both font files and answers the family of the regular ("r"/"R")
 // or bold ("b"/"B") file; nothing for a file that gave no family or for any
 // other mode. A family found also becomes the one "Source Han Sans SC" stands
-// for.
+// for; while no file gave one, the application's default family stands for
+// it (see standForFormFamily).
 std::optional<QString> load_fonts(const QString &mode);
+
+// The family the application font resolves to: the toolkit's default until
+// set_font makes the bold family the application font.
+QString defaultFamily();
+
+// Makes "Source Han Sans SC", the family the forms and style sheets name,
+// stand for the bundled family given; without one (the files are missing),
+// for the application's default family, so that no window takes whatever
+// font the system's font configuration matches to that name. Once a bundled
+// family stands for it, it is kept.
+void standForFormFamily(const std::optional<QString> &bundled);
 
 // Makes the bold family at 9 points the application font; false when the
 // bold file gave no family (the font then stays the toolkit's default).

@@ -20,7 +20,9 @@ namespace {
 // family, still bold at 9 points.
 QFont formFont()
 {
-    QFont font(kolmira::ui::load_fonts(QStringLiteral("b")).value_or(QString()));
+    QFont font; // the application's font, when the file gave no family
+    if (const auto family = kolmira::ui::load_fonts(QStringLiteral("b")))
+        font.setFamily(*family);
     font.setPointSize(9);
     font.setBold(true);
     return font;

@@ -3,6 +3,7 @@
 
 #include "startup.h"
 
+#include "common/filefailure.h"
 #include "common/log.h"
 
 #include <QButtonGroup>
@@ -148,9 +149,11 @@ bool FirstRunWizard::save_agreement_status()
     } else {
         QSaveFile file(agreementRecordPath);
         if (!file.open(QIODevice::WriteOnly))
-            error = file.errorString();
-        else if (file.write(agreementAcceptedText.toUtf8()) < 0 || !file.commit())
-            error = file.errorString();
+            error = fileFailureReason(file);
+        else if (file.write(agreementAcceptedText.toUtf8()) < 0)
+            error = fileFailureReason(file);
+        else if (const auto why = commitFile(file))
+            error = *why;
     }
     if (!error.isEmpty()) {
         log::moduleLogger().error(QStringLiteral("无法保存同意状态: ") + error);

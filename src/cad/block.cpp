@@ -276,7 +276,7 @@ bool referencesBlock(const Block *from, const Block *target)
 } // namespace
 
 BlockReference *Block::insertBlock(const Point3 &insertion, const QString &name, double xScale,
-                                   double yScale, double zScale, double rotation)
+                                   double yScale, double zScale, double rotation, CycleCheck check)
 {
     checkPoint(insertion, "块插入点");
     Block &block = m_document->blocks().item(name);
@@ -284,7 +284,7 @@ BlockReference *Block::insertBlock(const Point3 &insertion, const QString &name,
         if (!std::isfinite(s) || s == 0.0)
             throw CadError(QStringLiteral("块 %1 的插入比例无效: %2").arg(name).arg(s));
     checkFinite(rotation, "块旋转角");
-    if (!m_modelSpace && referencesBlock(&block, this))
+    if (check == CycleCheck::Now && !m_modelSpace && referencesBlock(&block, this))
         throw CadError(QStringLiteral("块 %1 不能插入自身（循环引用）: %2").arg(m_name, name));
     auto ref = std::make_unique<BlockReference>(&block, insertion, xScale, yScale, zScale,
                                                 normalizeAngle(rotation));

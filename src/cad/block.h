@@ -17,6 +17,11 @@ namespace kolmira::cad {
 
 class Document;
 
+// How deep references may nest (a reference inside a block inside a block …):
+// deeper than any drawing, so a file that nests further is damaged. The
+// reader refuses such a file; measuring stops there.
+constexpr int MaxBlockNesting = 256;
+
 // A copy of a block's entity list taken at one moment. Iterating it visits
 // those entities in order and skips any that were erased since, so a loop may
 // explode, add and erase freely; entities added meanwhile are not visited.
@@ -122,8 +127,13 @@ public:
     // the landing point last.
     MLeader *addMLeader(const QList<double> &xyz);
     // CadError naming the block when it is not defined. Rotation in radians.
+    // A reference that would make a block contain itself is refused, unless
+    // the caller checks the whole block graph once afterwards (the DXF
+    // reader, which may meet a reference before the block it names).
+    enum class CycleCheck { Now, Deferred };
     BlockReference *insertBlock(const Point3 &insertion, const QString &name, double xScale,
-                                double yScale, double zScale, double rotation);
+                                double yScale, double zScale, double rotation,
+                                CycleCheck check = CycleCheck::Now);
 
     Extents extents() const;
 

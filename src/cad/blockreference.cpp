@@ -87,7 +87,7 @@ BlockExtentsScope::~BlockExtentsScope()
 Extents BlockReference::extents() const
 {
     Extents ext;
-    if (!m_block || referenceDepth > 256) // deeper than any drawing: a damaged file
+    if (!m_block || referenceDepth >= MaxBlockNesting) // a damaged file
         return ext;
     std::unordered_map<const Block *, Extents> local;
     const bool outermost = blockBoxes == nullptr;

@@ -24,6 +24,7 @@
 #include <functional>
 #include <numbers>
 #include <optional>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace kolmira::cad::dxf {
@@ -183,6 +184,7 @@ private:
     // (pushed back) or ENDSEC.
     void readEntityGroup(Block &target, const QString &type);
     void finish();
+    void breakBlockCycles();
     void warn(const QString &what) { m_doc->addReadWarning(what); }
     void skipped(const QString &type) { ++m_skipped[type]; }
 
@@ -211,7 +213,7 @@ private:
     QList<std::pair<Layer *, QString>> m_layerLinetypes;
     QHash<quint64, MText *> m_mtexts;
     QList<PendingLeader> m_leaders;
-    QSet<QString> m_definedBlocks;
+    QSet<const Block *> m_definedBlocks; // those a BLOCK of the file made
     QMap<QString, int> m_skipped;
     QSet<QString> m_madeLayers;
 };
@@ -632,9 +634,9 @@ void Reader::readBlocks()
         Block *target = nullptr;
         if (!name.trimmed().isEmpty() && !layoutBlock && !dimensionBlock) {
             target = &m_doc->blocks().addRaw(name, m_doc.get());
-            if (m_definedBlocks.contains(name.toUpper()))
+            if (m_definedBlocks.contains(target))
                 warn(QStringLiteral("块 %1 重复定义，内容合并").arg(name));
-            m_definedBlocks.insert(name.toUpper());
+            m_definedBlocks.insert(target);
             target->setOrigin(base);
         }
         // The block's entities up to ENDBLK.
@@ -1265,7 +1267,8 @@ void Reader::entityInsert(Block &b)
     if (!m_doc->blocks().find(name))
         m_doc->blocks()
             .addRaw(name, m_doc.get()); // defined later in the file, or never (reported at the end)
-    BlockReference *ref = b.insertBlock(p, name, xs, ys, zs, rot);
+    // Cycles are looked for once the whole file is read (breakBlockCycles).
+    BlockReference *ref = b.insertBlock(p, name, xs, ys, zs, rot, Block::CycleCheck::Deferred);
     applyCommon(*ref);
 }
 
@@ -1459,6 +1462,81 @@ void Reader::entityLeader(Block &b)
         m_leaders.append({m, annotation});
 }
 
+void Reader::breakBlockCycles()
+{
+    // A block that contains itself (through any chain) would never end
+    // drawing. One depth-first walk over the blocks, in the order they were
+    // made and each block's references in order, drops every reference back
+    // to a block still open on the walk: what is left has no cycle. The same
+    // walk finds how deep references nest, so that a file nesting deeper
+    // than measuring follows is refused rather than shown empty.
+    struct Open
+    {
+        Block *block;
+        std::vector<BlockReference *> refs;
+        std::size_t next = 0;
+        int nesting = 0; // the longest chain of references below this block
+    };
+    enum class Seen { Open, Done };
+    std::unordered_map<const Block *, Seen> seen;
+    std::unordered_map<const Block *, int> nesting;
+    const auto open = [](Block *b) {
+        Open o{b, {}};
+        for (Entity *e : b->entities())
+            if (auto *ref = e->as<BlockReference>(); ref && ref->block())
+                o.refs.push_back(ref);
+        return o;
+    };
+    const Block *deepest = nullptr;
+    int deepestNesting = 0;
+    std::vector<Open> path;
+    const auto walkFrom = [&](Block *root) {
+        if (seen.contains(root))
+            return;
+        seen.emplace(root, Seen::Open);
+        path.push_back(open(root));
+        while (!path.empty()) {
+            Open &top = path.back();
+            if (top.next < top.refs.size()) {
+                BlockReference *ref = top.refs[top.next++];
+                Block *inner = ref->block();
+                const auto it = seen.find(inner);
+                if (it == seen.end()) {
+                    seen.emplace(inner, Seen::Open);
+                    path.push_back(open(inner)); // top is not used past this
+                } else if (it->second == Seen::Open) {
+                    warn(QStringLiteral("块 %1 循环引用，已删除其中对 %2 的参照")
+                             .arg(top.block->name(), ref->name()));
+                    ref->erase();
+                } else {
+                    top.nesting = std::max(top.nesting, 1 + nesting[inner]);
+                }
+                continue;
+            }
+            const Open done = std::move(top);
+            path.pop_back();
+            seen[done.block] = Seen::Done;
+            nesting[done.block] = done.nesting;
+            if (done.nesting > deepestNesting) {
+                deepestNesting = done.nesting;
+                deepest = done.block;
+            }
+            if (!path.empty())
+                path.back().nesting = std::max(path.back().nesting, 1 + done.nesting);
+        }
+    };
+    for (Block &blk : m_doc->blocks())
+        walkFrom(&blk);
+    walkFrom(&m_doc->modelSpace());
+    if (deepestNesting > MaxBlockNesting)
+        throw CadError(
+            QStringLiteral("DXF 文件 %1 的块参照嵌套 %2 层（%3），超过上限 %4 层，无法读入")
+                .arg(m_source)
+                .arg(deepestNesting)
+                .arg(deepest->name())
+                .arg(MaxBlockNesting));
+}
+
 void Reader::finish()
 {
     // Leaders take their annotation text; the MTEXT is then part of them.
@@ -1477,41 +1555,10 @@ void Reader::finish()
         }
     }
     for (const Block &blk : m_doc->blocks())
-        if (!m_definedBlocks.contains(blk.name().toUpper()))
+        if (!m_definedBlocks.contains(&blk))
             warn(QStringLiteral("块 %1 被引用但未定义，按空块处理").arg(blk.name()));
 
-    // A block that contains itself (through any chain) would never end
-    // drawing. Inserting refuses such references, but a block referenced
-    // before its definition was read is checked again here.
-    for (Block &blk : m_doc->blocks()) {
-        std::vector<const Block *> stack;
-        std::unordered_set<const Block *> seen;
-        for (Entity *e : blk.entities())
-            if (auto *ref = e->as<BlockReference>();
-                ref && ref->block() && seen.insert(ref->block()).second)
-                stack.push_back(ref->block());
-        bool cyclic = false;
-        while (!stack.empty() && !cyclic) {
-            const Block *b = stack.back();
-            stack.pop_back();
-            if (b == &blk) {
-                cyclic = true;
-                break;
-            }
-            for (Entity *e : b->entities())
-                if (auto *ref = e->as<BlockReference>();
-                    ref && ref->block() && seen.insert(ref->block()).second)
-                    stack.push_back(ref->block());
-        }
-        if (!cyclic)
-            continue;
-        for (Entity *e : blk.entities())
-            if (auto *ref = e->as<BlockReference>()) {
-                warn(QStringLiteral("块 %1 循环引用，已删除其中对 %2 的参照")
-                         .arg(blk.name(), ref->name()));
-                ref->erase();
-            }
-    }
+    breakBlockCycles();
 
     if (!m_clayer.isEmpty() && m_doc->layers().find(m_clayer))
         m_doc->setActiveLayer(m_clayer);

@@ -10,6 +10,8 @@
 #include "dxfcommon.h"
 #include "entityhelpers.h"
 
+#include "common/filefailure.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -140,8 +142,13 @@ private:
     void writeDirect(const char *data, size_t n)
     {
         const qint64 written = m_device.write(data, qint64(n));
-        if (written != qint64(n))
-            throw CadError(QStringLiteral("写入 DXF 失败: %1").arg(m_device.errorString()));
+        if (written != qint64(n)) {
+            const int error = errno;
+            const auto *file = qobject_cast<const QFileDevice *>(&m_device);
+            throw CadError(QStringLiteral("写入 DXF 失败: %1")
+                               .arg(file ? fileFailureReason(*file, error)
+                                         : m_device.errorString()));
+        }
     }
 
     QIODevice &m_device;
@@ -188,11 +195,21 @@ private:
     void header();
     void classes();
     void tables();
+    void viewportTable();
+    void linetypeTable();
+    void layerTable();
+    void textStyleTable();
+    void appidTable();
+    void dimStyleTable();
+    void blockRecordTable();
     void blocks();
     void entities();
     void objects();
 
     void tableHead(const char *name, Handle h, int count);
+    // A table record's common head; DIMSTYLE records carry their handle under 105.
+    void recordHead(const char *type, Handle h, Handle table, const char *subclass,
+                    int handleCode = 5);
     void entityHead(const char *type, Handle h, Handle owner, const Entity &e);
     void entityHeadOn(const char *type, Handle h, Handle owner, const QByteArray &layer);
     void writeEntity(const Entity &e, Handle owner);
@@ -439,19 +456,40 @@ void Writer::tableHead(const char *name, Handle h, int count)
     m_out.integer(70, count);
 }
 
+void Writer::recordHead(const char *type, Handle h, Handle table, const char *subclass,
+                        int handleCode)
+{
+    m_out.raw(0, type);
+    m_out.handle(handleCode, h);
+    m_out.handle(330, table);
+    m_out.raw(100, "AcDbSymbolTableRecord");
+    m_out.raw(100, subclass);
+}
+
 void Writer::tables()
 {
     m_out.raw(0, "SECTION");
     m_out.raw(2, "TABLES");
+    viewportTable();
+    linetypeTable();
+    layerTable();
+    textStyleTable();
+    tableHead("VIEW", f.viewTable, 0);
+    m_out.raw(0, "ENDTAB");
+    tableHead("UCS", f.ucsTable, 0);
+    m_out.raw(0, "ENDTAB");
+    appidTable();
+    dimStyleTable();
+    blockRecordTable();
+    m_out.raw(0, "ENDSEC");
+}
 
-    // VPORT *Active: the saved view.
+// VPORT *Active: the saved view.
+void Writer::viewportTable()
+{
     const View &view = m_doc.view();
     tableHead("VPORT", f.vportTable, 1);
-    m_out.raw(0, "VPORT");
-    m_out.handle(5, f.vportActive);
-    m_out.handle(330, f.vportTable);
-    m_out.raw(100, "AcDbSymbolTableRecord");
-    m_out.raw(100, "AcDbViewportTableRecord");
+    recordHead("VPORT", f.vportActive, f.vportTable, "AcDbViewportTableRecord");
     m_out.raw(2, "*Active");
     m_out.integer(70, 0);
     m_out.point2(10, {0, 0, 0});
@@ -478,14 +516,13 @@ void Writer::tables()
     m_out.integer(77, 0);
     m_out.integer(78, 0);
     m_out.raw(0, "ENDTAB");
+}
 
+void Writer::linetypeTable()
+{
     tableHead("LTYPE", f.ltypeTable, m_doc.linetypes().count());
     for (const Linetype &lt : m_doc.linetypes()) {
-        m_out.raw(0, "LTYPE");
-        m_out.handle(5, m_ltypes.value(&lt));
-        m_out.handle(330, f.ltypeTable);
-        m_out.raw(100, "AcDbSymbolTableRecord");
-        m_out.raw(100, "AcDbLinetypeTableRecord");
+        recordHead("LTYPE", m_ltypes.value(&lt), f.ltypeTable, "AcDbLinetypeTableRecord");
         m_out.str(2, lt.name());
         m_out.integer(70, 0);
         m_out.str(3, lt.description());
@@ -498,14 +535,13 @@ void Writer::tables()
         }
     }
     m_out.raw(0, "ENDTAB");
+}
 
+void Writer::layerTable()
+{
     tableHead("LAYER", f.layerTable, m_doc.layers().count());
     for (const Layer &l : m_doc.layers()) {
-        m_out.raw(0, "LAYER");
-        m_out.handle(5, m_layers.value(&l));
-        m_out.handle(330, f.layerTable);
-        m_out.raw(100, "AcDbSymbolTableRecord");
-        m_out.raw(100, "AcDbLayerTableRecord");
+        recordHead("LAYER", m_layers.value(&l), f.layerTable, "AcDbLayerTableRecord");
         m_out.raw(2, layerName(&l));
         m_out.integer(70, (l.isFrozen() ? 1 : 0) | (l.isLocked() ? 4 : 0));
         m_out.integer(62, l.isOn() ? l.color() : -l.color());
@@ -516,14 +552,13 @@ void Writer::tables()
         m_out.handle(390, f.placeholder);
     }
     m_out.raw(0, "ENDTAB");
+}
 
+void Writer::textStyleTable()
+{
     tableHead("STYLE", f.styleTable, m_doc.textStyles().count());
     for (const TextStyle &s : m_doc.textStyles()) {
-        m_out.raw(0, "STYLE");
-        m_out.handle(5, m_styles.value(&s));
-        m_out.handle(330, f.styleTable);
-        m_out.raw(100, "AcDbSymbolTableRecord");
-        m_out.raw(100, "AcDbTextStyleTableRecord");
+        recordHead("STYLE", m_styles.value(&s), f.styleTable, "AcDbTextStyleTableRecord");
         m_out.raw(2, styleName(&s));
         m_out.integer(70, 0);
         m_out.real(40, s.fixedHeight());
@@ -540,32 +575,26 @@ void Writer::tables()
         }
     }
     m_out.raw(0, "ENDTAB");
+}
 
-    tableHead("VIEW", f.viewTable, 0);
-    m_out.raw(0, "ENDTAB");
-    tableHead("UCS", f.ucsTable, 0);
-    m_out.raw(0, "ENDTAB");
-
+void Writer::appidTable()
+{
     tableHead("APPID", f.appidTable, 2);
     for (auto [h, name] : {std::pair{f.appidAcad, "ACAD"}, std::pair{f.appidOwn, appName}}) {
-        m_out.raw(0, "APPID");
-        m_out.handle(5, h);
-        m_out.handle(330, f.appidTable);
-        m_out.raw(100, "AcDbSymbolTableRecord");
-        m_out.raw(100, "AcDbRegAppTableRecord");
+        recordHead("APPID", h, f.appidTable, "AcDbRegAppTableRecord");
         m_out.raw(2, name);
         m_out.integer(70, 0);
     }
     m_out.raw(0, "ENDTAB");
+}
 
+void Writer::dimStyleTable()
+{
     tableHead("DIMSTYLE", f.dimstyleTable, m_doc.dimStyles().count());
     m_out.raw(100, "AcDbDimStyleTable");
     for (const DimStyle &s : m_doc.dimStyles()) {
-        m_out.raw(0, "DIMSTYLE");
-        m_out.handle(105, m_dimstyles.value(&s));
-        m_out.handle(330, f.dimstyleTable);
-        m_out.raw(100, "AcDbSymbolTableRecord");
-        m_out.raw(100, "AcDbDimStyleTableRecord");
+        recordHead("DIMSTYLE", m_dimstyles.value(&s), f.dimstyleTable, "AcDbDimStyleTableRecord",
+                   105);
         m_out.str(2, s.name());
         m_out.integer(70, 0);
         m_out.raw(3, "");
@@ -600,14 +629,14 @@ void Writer::tables()
         m_out.integer(372, -2);
     }
     m_out.raw(0, "ENDTAB");
+}
 
+// Model and paper space, every block, then the geometry block of every dimension.
+void Writer::blockRecordTable()
+{
     tableHead("BLOCK_RECORD", f.blockRecordTable, 2 + m_doc.blocks().count() + int(m_dims.size()));
     auto record = [&](Handle h, const QByteArray &name, Handle layout) {
-        m_out.raw(0, "BLOCK_RECORD");
-        m_out.handle(5, h);
-        m_out.handle(330, f.blockRecordTable);
-        m_out.raw(100, "AcDbSymbolTableRecord");
-        m_out.raw(100, "AcDbBlockTableRecord");
+        recordHead("BLOCK_RECORD", h, f.blockRecordTable, "AcDbBlockTableRecord");
         m_out.raw(2, name);
         m_out.handle(340, layout);
         m_out.integer(70, 4);
@@ -621,7 +650,6 @@ void Writer::tables()
     for (const DimRef &d : m_dims)
         record(d.record, d.blockName, 0);
     m_out.raw(0, "ENDTAB");
-    m_out.raw(0, "ENDSEC");
 }
 
 void Writer::blocks()
@@ -1125,15 +1153,15 @@ void save(const Document &document, const QString &path)
     const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     QSaveFile file(absolute);
     if (!file.open(QIODevice::WriteOnly))
-        throw CadError(QStringLiteral("无法写入图形文件 %1: %2").arg(absolute, file.errorString()));
+        throw CadError(QStringLiteral("无法写入图形文件 %1: %2").arg(absolute, fileFailureReason(file)));
     try {
         write(document, file);
     } catch (const CadError &e) {
         file.cancelWriting();
         throw CadError(QStringLiteral("保存图形文件失败 %1: %2").arg(absolute, e.message()));
     }
-    if (!file.commit())
-        throw CadError(QStringLiteral("保存图形文件失败 %1: %2").arg(absolute, file.errorString()));
+    if (const auto why = commitFile(file))
+        throw CadError(QStringLiteral("保存图形文件失败 %1: %2").arg(absolute, *why));
 }
 
 } // namespace kolmira::cad::dxf

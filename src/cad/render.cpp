@@ -12,6 +12,8 @@
 #include "entityhelpers.h"
 #include "textmetrics.h"
 
+#include "common/filefailure.h"
+
 #include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
@@ -1031,7 +1033,7 @@ void writePdf(const Document &document, const QString &path, bool lineweights)
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        throw CadError(QStringLiteral("无法写入 PDF 文件 %1: %2").arg(path, file.errorString()));
+        throw CadError(QStringLiteral("无法写入 PDF 文件 %1: %2").arg(path, fileFailureReason(file)));
     {
         // Geometry goes on whole units of 1/1200 inch (0.021 mm), so that the
         // PDF engine writes short integers: the file is less than half as big
@@ -1060,12 +1062,13 @@ void writePdf(const Document &document, const QString &path, bool lineweights)
         o.wholeDeviceUnits = true;
         renderDocument(p, document, sheet.modelToSheet * QTransform::fromScale(pxPerMm, pxPerMm), o);
         if (!p.end()) {
+            const QString why = fileFailureReason(file);
             file.cancelWriting();
-            throw CadError(QStringLiteral("写 PDF 出错: %1").arg(path));
+            throw CadError(QStringLiteral("写 PDF 出错: %1: %2").arg(path, why));
         }
     }
-    if (!file.commit())
-        throw CadError(QStringLiteral("保存 PDF 文件失败 %1: %2").arg(path, file.errorString()));
+    if (const auto why = commitFile(file))
+        throw CadError(QStringLiteral("保存 PDF 文件失败 %1: %2").arg(path, *why));
 }
 
 } // namespace kolmira::cad

@@ -64,6 +64,39 @@ void checkTableName(const char *kindUtf8, const QString &name)
         throw CadError(QStringLiteral("%1名称无效: \"%2\"").arg(QString::fromUtf8(kindUtf8), name));
 }
 
+QString foldedName(const QString &name)
+{
+    // Code point by code point, as QString::compare(Qt::CaseInsensitive)
+    // folds; a lone surrogate stays itself.
+    const qsizetype n = name.size();
+    const QChar *d = name.constData();
+    qsizetype plain = 0; // the leading run that folds to itself without the tables
+    while (plain < n && d[plain].unicode() < 0x80
+           && !(d[plain] >= QLatin1Char('A') && d[plain] <= QLatin1Char('Z')))
+        ++plain;
+    if (plain == n)
+        return name;
+    QString out;
+    out.reserve(n);
+    out.append(d, plain);
+    for (qsizetype i = plain; i < n; ++i) {
+        const QChar c = name.at(i);
+        if (c.unicode() < 0x80) {
+            out.append(c >= QLatin1Char('A') && c <= QLatin1Char('Z') ? QChar(c.unicode() + 32) : c);
+            continue;
+        }
+        if (c.isHighSurrogate() && i + 1 < n && name.at(i + 1).isLowSurrogate()) {
+            const char32_t folded = QChar::toCaseFolded(QChar::surrogateToUcs4(c, name.at(i + 1)));
+            out.append(QChar::highSurrogate(folded));
+            out.append(QChar::lowSurrogate(folded));
+            ++i;
+        } else {
+            out.append(c.toCaseFolded());
+        }
+    }
+    return out;
+}
+
 } // namespace detail
 
 void Linetype::setPattern(const QList<double> &pattern)

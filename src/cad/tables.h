@@ -5,6 +5,7 @@
 // (as in DXF) but keep their original spelling.
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -214,6 +215,10 @@ namespace detail {
 // Throws CadError: "<kind> 不存在: <name>".
 [[noreturn]] void throwMissing(const char *kindUtf8, const QString &name);
 void checkTableName(const char *kindUtf8, const QString &name);
+// The key under which a name is looked up: each character case-folded on its
+// own, so that two names share a key exactly when they compare equal
+// case-insensitively.
+QString foldedName(const QString &name);
 } // namespace detail
 
 // A named collection in insertion order. item() throws CadError naming the
@@ -243,10 +248,7 @@ public:
     }
     T *find(const QString &name) const
     {
-        for (const auto &p : m_items)
-            if (p->name().compare(name, Qt::CaseInsensitive) == 0)
-                return p.get();
-        return nullptr;
+        return m_index.value(detail::foldedName(name), nullptr);
     }
     bool contains(const QString &name) const { return find(name) != nullptr; }
 
@@ -254,11 +256,11 @@ public:
     template<class... Args>
     T &add(const QString &name, Args &&...args)
     {
-        if (T *found = find(name))
+        QString key = detail::foldedName(name);
+        if (T *found = m_index.value(key, nullptr))
             return *found;
         detail::checkTableName(m_kind, name);
-        m_items.push_back(std::make_unique<T>(name, std::forward<Args>(args)...));
-        return *m_items.back();
+        return append(std::move(key), std::make_unique<T>(name, std::forward<Args>(args)...));
     }
 
     // As add(), without the name check: for names read from files, which
@@ -266,12 +268,12 @@ public:
     template<class... Args>
     T &addRaw(const QString &name, Args &&...args)
     {
-        if (T *found = find(name))
+        QString key = detail::foldedName(name);
+        if (T *found = m_index.value(key, nullptr))
             return *found;
         if (name.isEmpty())
             detail::checkTableName(m_kind, name);
-        m_items.push_back(std::make_unique<T>(name, std::forward<Args>(args)...));
-        return *m_items.back();
+        return append(std::move(key), std::make_unique<T>(name, std::forward<Args>(args)...));
     }
 
     class const_iterator
@@ -298,8 +300,18 @@ public:
     const_iterator end() const { return const_iterator(m_items.end()); }
 
 private:
+    T &append(QString key, std::unique_ptr<T> item)
+    {
+        T &added = *item;
+        m_items.push_back(std::move(item));
+        m_index.insert(std::move(key), &added);
+        return added;
+    }
+
     const char *m_kind;
     std::vector<std::unique_ptr<T>> m_items;
+    // Records by folded name: reading a file of many records stays linear.
+    QHash<QString, T *> m_index;
 };
 
 using Linetypes = SymbolTable<Linetype>;

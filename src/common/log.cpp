@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "log.h"
 
+#include "filefailure.h"
+
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -51,7 +53,7 @@ SetupResult openAppend(const QString &dir, const QString &fileName, std::unique_
     auto file = std::make_unique<QFile>(QDir(dir).filePath(fileName));
     if (!file->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
         result.error = QStringLiteral("无法打开日志文件: ") + file->fileName()
-                       + QStringLiteral(": ") + file->errorString();
+                       + QStringLiteral(": ") + fileFailureReason(*file);
         return result;
     }
     out = std::move(file);

@@ -3,6 +3,8 @@
 
 #include "zipwriter.h"
 
+#include "common/filefailure.h"
+
 #include <QDir>
 #include <QSaveFile>
 #include <QXmlStreamWriter>
@@ -225,14 +227,14 @@ std::optional<QString> write_report_docx(const QString &path, const QString &tex
     const QString shown = QDir::toNativeSeparators(path);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return QStringLiteral("无法写入 %1：%2").arg(shown, file.errorString());
+        return QStringLiteral("无法写入 %1：%2").arg(shown, fileFailureReason(file));
     if (file.write(*package) != package->size()) {
-        const QString why = file.errorString();
+        const QString why = fileFailureReason(file);
         file.cancelWriting();
         return QStringLiteral("无法写入 %1：%2").arg(shown, why);
     }
-    if (!file.commit())
-        return QStringLiteral("无法保存 %1：%2").arg(shown, file.errorString());
+    if (const auto why = commitFile(file))
+        return QStringLiteral("无法保存 %1：%2").arg(shown, *why);
     return std::nullopt;
 }
 

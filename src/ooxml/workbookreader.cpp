@@ -3,12 +3,18 @@
 
 #include "packagerels.h"
 #include "sheetbuilder.h"
+#include "valuecount.h"
 #include "xmlpart.h"
 
 #include <QFile>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace kolmira::ooxml {
 
@@ -20,6 +26,11 @@ constexpr int maxColumn = 16384;
 QString corrupt(const QString &what)
 {
     return QStringLiteral("工作簿已损坏：") + what;
+}
+
+QString tooManyCells()
+{
+    return QStringLiteral("工作表的非空单元格过多（超过%1个）").arg(SheetBuilder::maxCells);
 }
 
 enum class RefParse { Ok, Malformed, Beyond };
@@ -365,8 +376,7 @@ private:
                 QStringLiteral("单元格%1的类型“%2”无效").arg(name(), type.left(40).toString())));
         }
         if (!added)
-            m_part.fail(
-                QStringLiteral("工作表的非空单元格过多（超过%1个）").arg(SheetBuilder::maxCells));
+            m_part.fail(tooManyCells());
     }
 
     XmlPart &m_part;
@@ -421,7 +431,15 @@ SheetRead readFirstSheetData(const QByteArray &workbook)
 
     SheetBuilder builder;
     {
-        XmlPart part(package, parts->sheet);
+        // The cells are counted in the raw bytes first, so that a sheet with
+        // too many is refused before a single one is parsed.
+        ValueCounter values;
+        XmlPart part(package, parts->sheet, [&](QByteArrayView piece) -> std::optional<QString> {
+            values.feed(piece);
+            if (values.count() > quint64(SheetBuilder::maxCells))
+                return tooManyCells();
+            return std::nullopt;
+        });
         SheetParser(part, builder).run();
         if (part.failed()) {
             result.error = part.failure();
@@ -439,10 +457,29 @@ SheetRead readFirstSheetData(const QByteArray &workbook)
 SheetRead readFirstSheet(const QString &path)
 {
     SheetRead result;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.error = file.exists() ? QStringLiteral("无法打开文件：") + file.errorString()
-                                     : QStringLiteral("文件不存在");
+    // Only a regular file is read. Opening without blocking and asking the
+    // open file what it is leaves no gap between the question and the read:
+    // a pipe named like a workbook would otherwise wait for a writer for ever.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        char text[256];
+        result.error = error == ENOENT ? QStringLiteral("文件不存在")
+                                       : QStringLiteral("无法打开文件：")
+                                             + QString::fromLocal8Bit(
+                                                 strerror_r(error, text, sizeof text));
+        return result;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        result.error = QStringLiteral("无法读取：这不是普通文件（可能是文件夹、管道或设备）");
+        return result;
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        result.error = QStringLiteral("无法打开文件：") + file.errorString();
         return result;
     }
     if (file.size() > ZipLimits::archiveBytes) {

@@ -19,7 +19,10 @@
 // inflated, or the sheet 2,000,000 non-empty cells; when a part declares a
 // document type (DTD); and when a reference, a number, a shared-string index
 // or the XML is broken ("工作簿已损坏：..."). Every cap is applied before the
-// work it bounds, so a hostile file costs little time and memory.
+// work it bounds, so a hostile file costs little time and memory: each part
+// is inflated to its end (never past its cap) before it is parsed, and the
+// sheet's cells are counted in its raw bytes then. A path that is no regular
+// file (a folder, a pipe, a device) is refused without waiting on it.
 #pragma once
 
 #include "sheetgrid.h"

@@ -3,9 +3,14 @@
 
 namespace kolmira::ooxml {
 
-XmlPart::XmlPart(const ZipPackage &package, const QString &partName)
+XmlPart::XmlPart(const ZipPackage &package, const QString &partName,
+                 const ZipPackage::PartScan &scan)
     : m_name(partName)
 {
+    if (auto why = package.verifyPart(partName, scan)) {
+        m_failure = *why;
+        return;
+    }
     QString error;
     m_device = package.openPart(partName, &error);
     if (!m_device) {

@@ -17,8 +17,11 @@ namespace kolmira::ooxml {
 class XmlPart
 {
 public:
-    // Opens the part; failure() tells why when it cannot be read at all.
-    XmlPart(const ZipPackage &package, const QString &partName);
+    // Opens the part once it has inflated whole (see ZipPackage::verifyPart,
+    // which hands scan the raw bytes); failure() tells why when it cannot be
+    // read at all.
+    XmlPart(const ZipPackage &package, const QString &partName,
+            const ZipPackage::PartScan &scan = {});
 
     // Moves to the next token; false at the end of the part or on a failure.
     bool next();

@@ -240,4 +240,28 @@ std::unique_ptr<ZipPartDevice> ZipPackage::openPart(const QString &partName, QSt
     return std::make_unique<ZipPartDevice>(file, partName, qint64(st.size));
 }
 
+std::optional<QString> ZipPackage::verifyPart(const QString &partName, const PartScan &scan) const
+{
+    QString error;
+    const std::unique_ptr<ZipPartDevice> device = openPart(partName, &error);
+    if (!device)
+        return error;
+    // The device stops at the first byte beyond the declared size, which is
+    // never beyond the cap: nothing is inflated past it.
+    QByteArray buffer(256 * 1024, Qt::Uninitialized);
+    for (;;) {
+        const qint64 got = device->read(buffer.data(), buffer.size());
+        if (got < 0)
+            return device->failure().isEmpty()
+                       ? QStringLiteral("工作簿已损坏：部件“%1”无法读取").arg(partName)
+                       : device->failure();
+        if (got == 0)
+            return std::nullopt;
+        if (scan) {
+            if (auto why = scan(QByteArrayView(buffer.constData(), got)))
+                return why;
+        }
+    }
+}
+
 } // namespace kolmira::ooxml

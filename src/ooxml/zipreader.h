@@ -14,6 +14,7 @@
 #include <QIODevice>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -75,6 +76,14 @@ public:
     // reason in *error (missing, encrypted, unsupported compression, larger
     // than the cap).
     std::unique_ptr<ZipPartDevice> openPart(const QString &partName, QString *error) const;
+
+    // Sees each piece of a part as it inflates; a reason stops the inflating.
+    using PartScan = std::function<std::optional<QString>(QByteArrayView piece)>;
+    // Inflates the part to its end, keeping nothing, so that a size that
+    // lies, a bad checksum or a broken stream ends the read before any of the
+    // part is parsed: inflating is cheap, parsing is not. Nothing when the
+    // part is whole (and scan had no objection), else why not.
+    std::optional<QString> verifyPart(const QString &partName, const PartScan &scan = {}) const;
 
 private:
     qint64 locate(const QString &partName) const;

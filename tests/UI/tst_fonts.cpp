@@ -41,6 +41,26 @@ private slots:
     void initTestCase() { m_home = QDir::currentPath(); }
     void cleanup() { QDir::setCurrent(m_home); }
 
+    // First, before any font file is registered. The test's font
+    // configuration matches the forms' family to a system font; without the
+    // program's files the application's default family stands for it, bold
+    // and sized as asked, whatever the system would have matched.
+    void formFamilyWithoutFiles()
+    {
+        QTemporaryDir empty;
+        QVERIFY(QDir::setCurrent(empty.path()));
+        QVERIFY(!load_fonts(u"b"_s));
+        const QString defaultFamily = QFontInfo(QFont()).family();
+        QCOMPARE(kolmira::ui::defaultFamily(), defaultFamily);
+        QFont bold(formFontFamily, 12);
+        bold.setBold(true);
+        const QFontInfo shown(bold);
+        QCOMPARE(shown.family(), defaultFamily);
+        QVERIFY(shown.bold());
+        QCOMPARE(shown.pointSize(), 12);
+        QCOMPARE(QFontInfo(QFont(formFontFamily)).family(), defaultFamily);
+    }
+
     void familiesOfTheRunFolder_data()
     {
         QTest::addColumn<QString>("mode");

@@ -7,6 +7,8 @@
 #include "cadtestutil.h"
 
 #include "cad/dimensiontext.h"
+#include "support/failingsave.h"
+#include "support/hostiledxf.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -20,6 +22,7 @@
 
 #include <csignal>
 #include <functional>
+#include <limits>
 #include <numbers>
 #include <sys/resource.h>
 
@@ -152,10 +155,16 @@ private slots:
     void truncatedAnywhere();
     void mutatedFiles();
     void keptCrashers();
+    void hostileFilesReadLinearly_data();
+    void hostileFilesReadLinearly();
+    void nestingCap_data();
+    void nestingCap();
     void foreignInput();
     void conditionDiagramFlow();
     void placedTextsReadByEzdxf();
     void unwritableOutputKeepsOldFile();
+    void saveFailureReasons_data() { kolmira::test::addFailingSaveRows(); }
+    void saveFailureReasons();
     void failingDeviceReported();
 
 private:
@@ -813,6 +822,83 @@ void TestCadDxf::keptCrashers()
     }
 }
 
+void TestCadDxf::hostileFilesReadLinearly_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<bool>("refused");
+    namespace h = kolmira::test::hostiledxf;
+    QTest::newRow("20 000 layers") << h::manyLayers(20000) << false;
+    QTest::newRow("20 000 blocks") << h::manyBlocks(20000) << false;
+    QTest::newRow("20 000 nested references") << h::referenceChain(20000) << true;
+}
+
+void TestCadDxf::hostileFilesReadLinearly()
+{
+    // What a file holds must not make reading it slower than reading plain
+    // lines of the same size: both are timed here, under the same load, the
+    // best of three runs each.
+    QFETCH(QByteArray, data);
+    QFETCH(bool, refused);
+    QVERIFY(data.size() > 1'000'000);
+    const QByteArray plain = kolmira::test::hostiledxf::plainLines(data.size());
+    const auto bestOfThree = [](const QByteArray &bytes, QString *refusal) {
+        qint64 best = std::numeric_limits<qint64>::max();
+        for (int run = 0; run < 3; ++run) {
+            QElapsedTimer timer;
+            timer.start();
+            try {
+                auto doc = dxf::read(bytes, u"hostile.dxf"_s);
+                (void) doc->extents();
+            } catch (const CadError &e) {
+                if (refusal)
+                    *refusal = e.message();
+            }
+            best = std::min(best, timer.nsecsElapsed());
+        }
+        return best;
+    };
+    QString refusal;
+    const qint64 plainNs = bestOfThree(plain, nullptr);
+    const qint64 hostileNs = bestOfThree(data, &refusal);
+    QCOMPARE(!refusal.isEmpty(), refused);
+    if (refused)
+        QVERIFY2(refusal.contains(QString::number(MaxBlockNesting)), qPrintable(refusal));
+    QVERIFY2(hostileNs <= 3 * plainNs,
+             qPrintable(
+                 u"%1 ms against %2 ms for plain lines"_s.arg(hostileNs / 1e6).arg(plainNs / 1e6)));
+}
+
+void TestCadDxf::nestingCap_data()
+{
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<bool>("read");
+    QTest::newRow("at the cap") << MaxBlockNesting << true;
+    QTest::newRow("one beyond") << MaxBlockNesting + 1 << false;
+}
+
+void TestCadDxf::nestingCap()
+{
+    // References nested as deep as the cap are measured to the innermost
+    // line; one level more and the file is refused with the cap named,
+    // instead of being shown as an empty drawing.
+    QFETCH(int, depth);
+    QFETCH(bool, read);
+    const QByteArray data = kolmira::test::hostiledxf::referenceChain(depth);
+    try {
+        auto doc = dxf::read(data, u"deep.dxf"_s);
+        QVERIFY(read);
+        const Extents ext = doc->extents();
+        QVERIFY(!ext.isEmpty());
+        QCOMPARE(ext.max().x, 1.0);
+        QVERIFY(doc->readWarnings().isEmpty());
+    } catch (const CadError &e) {
+        QVERIFY2(!read, qPrintable(e.message()));
+        QVERIFY2(e.message().contains(u"deep.dxf"_s)
+                     && e.message().contains(QString::number(MaxBlockNesting)),
+                 qPrintable(e.message()));
+    }
+}
+
 void TestCadDxf::foreignInput()
 {
     // Constructs other programs write: old POLYLINE, undefined layer,
@@ -1043,6 +1129,30 @@ void TestCadDxf::unwritableOutputKeepsOldFile()
     QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden),
              QStringList{u"工艺条件图.dxf"_s});
     QCOMPARE(doc.fullName(), QString()); // a failed save does not rename the drawing
+}
+
+// Each reason a save fails for reaches the message in Chinese (a full disk
+// is no "Unknown error"), and the drawing saved before stays.
+void TestCadDxf::saveFailureReasons()
+{
+    QFETCH(int, cause);
+    QFETCH(QString, reason);
+    Document doc;
+    for (int i = 0; i < 5000; ++i) // larger than the whole full disk
+        doc.modelSpace().addCircle({double(i), 0, 0}, 1);
+    kolmira::test::FailingSave place(cause, u"工艺条件图.dxf"_s, "old drawing");
+    if (!place.ready())
+        QSKIP(qPrintable(place.skipReason()));
+    const bool hasOld = QFileInfo(place.path()).isFile();
+    QString message;
+    try {
+        doc.saveAs(place.path());
+    } catch (const CadError &e) {
+        message = e.message();
+    }
+    QVERIFY2(message.endsWith(u": "_s + reason), qPrintable(message));
+    if (hasOld)
+        QCOMPARE(readAll(place.path()), QByteArray("old drawing"));
 }
 
 namespace {

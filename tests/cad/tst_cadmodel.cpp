@@ -89,6 +89,8 @@ private slots:
     void applicationDocuments();
     void closeNeverWritesTheTemplate();
     void tablesBuildATemplate();
+    void namesFoundAsTheyCompare_data();
+    void namesFoundAsTheyCompare();
     void effectiveProperties();
     void entityIsSmall();
 };
@@ -788,6 +790,39 @@ void TestCadModel::closeNeverWritesTheTemplate()
     QCOMPARE(again->modelSpace().count(), 2);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), original);
+}
+
+void TestCadModel::namesFoundAsTheyCompare_data()
+{
+    // A record is found under another spelling exactly when the two names
+    // compare equal without regard to case.
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("looked");
+    QTest::newRow("ASCII") << u"Center"_s << u"CENTER"_s;
+    QTest::newRow("Chinese unchanged") << u"中心线"_s << u"中心线"_s;
+    QTest::newRow("final sigma") << u"ΣΟΣ"_s << u"σοσ"_s;
+    QTest::newRow("sigma forms") << u"σος"_s << u"ΣΟΣ"_s;
+    QTest::newRow("titlecase digraph") << u"ǅ-1"_s << u"ǆ-1"_s;
+    QTest::newRow("beyond the BMP") << u"𐐀𐐁"_s << u"𐐨𐐩"_s;
+    QTest::newRow("sharp s is not ss") << u"Straße"_s << u"STRASSE"_s;
+    QTest::newRow("Kelvin sign") << u"\u212A"_s << u"k"_s;
+    QTest::newRow("lone surrogate") << QString(QChar(0xD801)) << QString(QChar(0xDC01));
+    QTest::newRow("dotted I") << u"İ"_s << u"i"_s;
+}
+
+void TestCadModel::namesFoundAsTheyCompare()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, looked);
+    Document doc;
+    Layer &layer = doc.layers().addRaw(stored, nullptr);
+    const bool same = stored.compare(looked, Qt::CaseInsensitive) == 0;
+    QCOMPARE(doc.layers().find(looked), same ? &layer : nullptr);
+    QCOMPARE(doc.layers().contains(looked), same);
+    const int before = doc.layers().count();
+    doc.layers().addRaw(looked, nullptr);
+    QCOMPARE(doc.layers().count(), before + (same ? 0 : 1));
+    QCOMPARE(doc.layers().find(stored), &layer);
 }
 
 void TestCadModel::tablesBuildATemplate()

@@ -7,6 +7,7 @@
 #include "cad/drawingwindow.h"
 #include "cad/dxf.h"
 #include "cad/render.h"
+#include "support/failingsave.h"
 
 #include <QAction>
 #include <QApplication>
@@ -212,6 +213,8 @@ class TestCadRender : public QObject
 
 private slots:
     void pngShowsTheDrawing();
+    void pdfFailureReasons_data() { kolmira::test::addFailingSaveRows(); }
+    void pdfFailureReasons();
     void textInkMatchesItsExtents_data();
     void textInkMatchesItsExtents();
     void dashedLinesHaveGaps();
@@ -591,6 +594,31 @@ void TestCadRender::pdfFailuresReported()
     // Nothing is written over: the drawing's file still reads.
     QCOMPARE(Document::open(dxfPath)->modelSpace().count(), 1);
     QVERIFY(target.isEmpty() || target == u"a.dxf"_s || !QFile::exists(path));
+}
+
+// A plot that cannot be saved says why in Chinese; the earlier plot stays.
+void TestCadRender::pdfFailureReasons()
+{
+    QFETCH(int, cause);
+    QFETCH(QString, reason);
+    Document doc;
+    holes(doc, 5000); // larger than the whole full disk
+    kolmira::test::FailingSave place(cause, u"工艺条件图.pdf"_s, "old plot");
+    if (!place.ready())
+        QSKIP(qPrintable(place.skipReason()));
+    const bool hasOld = QFileInfo(place.path()).isFile();
+    QString message;
+    try {
+        writePdf(doc, place.path(), true);
+    } catch (const CadError &e) {
+        message = e.message();
+    }
+    QVERIFY2(message.endsWith(u": "_s + reason), qPrintable(message));
+    if (hasOld) {
+        QFile old(place.path());
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("old plot"));
+    }
 }
 
 // The benchmark's mixed drawing: a lean file that another reader renders.

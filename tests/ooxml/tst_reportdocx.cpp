@@ -4,6 +4,7 @@
 // leave an existing file alone.
 #include "pythoncheck.h"
 #include "support/artifacts.h"
+#include "support/failingsave.h"
 
 #include "ooxml/reportdocx.h"
 
@@ -86,6 +87,8 @@ private slots:
     void overwrite();
     void failures_data();
     void failures();
+    void failureReasons_data() { kolmira::test::addFailingSaveRows(); }
+    void failureReasons();
     void sample();
 
 private:
@@ -217,6 +220,28 @@ void TestReportDocx::failures()
     // Nothing else was left in the folder (no temporary file).
     const QStringList left = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     QVERIFY2(left.size() <= 1, qPrintable(left.join(u", "_s)));
+}
+
+// Each reason in Chinese, after the path; the earlier report stays.
+void TestReportDocx::failureReasons()
+{
+    QFETCH(int, cause);
+    QFETCH(QString, reason);
+    const QByteArray old("an earlier report");
+    kolmira::test::FailingSave place(cause, u"逐板计算过程.docx"_s, old);
+    if (!place.ready())
+        QSKIP(qPrintable(place.skipReason()));
+    const bool hasOld = QFileInfo(place.path()).isFile();
+    // Far more than the full disk holds, even deflated.
+    QString text;
+    for (quint64 i = 0; i < 40000; ++i)
+        text += QString::number(i * 2654435761u % 100000000u) + u'\n';
+    const auto why = write_report_docx(place.path(), text);
+    QVERIFY(why.has_value());
+    QVERIFY2(why->endsWith(QDir::toNativeSeparators(place.path()) + u"："_s + reason),
+             qPrintable(*why));
+    if (hasOld)
+        QCOMPARE(contents(place.path()), old);
 }
 
 // A report as the stage pages write it; copied out as an artifact.

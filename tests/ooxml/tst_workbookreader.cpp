@@ -5,6 +5,7 @@
 #include "pythoncheck.h"
 #include "support/hostileworkbooks.h"
 
+#include "ooxml/valuecount.h"
 #include "ooxml/workbookreader.h"
 
 #include <QDir>
@@ -14,6 +15,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 using namespace kolmira::ooxml;
@@ -58,6 +61,8 @@ private slots:
     void sparse();
     void hostile_data();
     void hostile();
+    void valueCount_data();
+    void valueCount();
     void files_data();
     void files();
 };
@@ -238,6 +243,8 @@ void TestWorkbookReader::files_data()
     QTest::addColumn<QString>("reason");
     QTest::newRow("missing file") << u"missing"_s << u"文件不存在"_s;
     QTest::newRow("a folder") << u"folder"_s << u"无法"_s;
+    QTest::newRow("a pipe named like a workbook") << u"fifo"_s << u"不是普通文件"_s;
+    QTest::newRow("a link to a workbook") << u"link"_s << QString();
     QTest::newRow("over 100 MiB") << u"huge"_s << u"文件过大（超过100 MiB）"_s;
     QTest::newRow("a workbook") << u"good"_s << QString();
 }
@@ -251,6 +258,12 @@ void TestWorkbookReader::files()
     QString path = dir.filePath(u"数据.xlsx"_s);
     if (kind == u"folder"_s) {
         QVERIFY(QDir(dir.path()).mkdir(u"数据.xlsx"_s));
+    } else if (kind == u"fifo"_s) {
+        // Nobody ever writes into it: opening it to read would wait for ever.
+        QVERIFY(mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+    } else if (kind == u"link"_s) {
+        QVERIFY(QFile::link(QStringLiteral(KOLMIRA_SOURCE_DIR "/tests/ooxml/data/vertical.xlsx"),
+                            path));
     } else if (kind == u"huge"_s) {
         // Sparse: no disk is used for it.
         QFile f(path);
@@ -266,6 +279,39 @@ void TestWorkbookReader::files()
         QCOMPARE(read.grid.cellCount(), 11);
     } else {
         QVERIFY2(read.error.contains(reason), qPrintable(read.error));
+    }
+}
+
+// The cells counted in the raw bytes, a piece at a time: every way of cutting
+// the bytes into two pieces counts alike.
+void TestWorkbookReader::valueCount_data()
+{
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<int>("count");
+    QTest::newRow("values and inline texts")
+        << QByteArray("<row><c><v>1</v></c><c t=\"inlineStr\"><is><t>a</t></is></c></row>") << 2;
+    QTest::newRow("prefixed names") << QByteArray("<x:c><x:v>1</x:v></x:c><x:c><x:is/></x:c>")
+                                    << 1;
+    QTest::newRow("attributes and line breaks")
+        << QByteArray("<c r=\"A1\"><v\n>1</v><v\txml:space=\"preserve\">2</v></c>") << 2;
+    QTest::newRow("empty values") << QByteArray("<c><v/></c><c><x:v/></c><x:is/>") << 0;
+    QTest::newRow("other names") << QByteArray("<vm>1</vm><isx/><cv>2</cv><iss>3</iss><sheetView/>")
+                                 << 0;
+    QTest::newRow("end tags, declarations, comments")
+        << QByteArray("<?xml version=\"1.0\"?><!-- x --></v></is><c></c>") << 0;
+    QTest::newRow("a name too long for a value")
+        << QByteArray("<") + QByteArray(80, 'p') + ":v>1</v><v>2</v>" << 1;
+}
+
+void TestWorkbookReader::valueCount()
+{
+    QFETCH(QByteArray, xml);
+    QFETCH(int, count);
+    for (qsizetype cut = 0; cut <= xml.size(); ++cut) {
+        ValueCounter counter;
+        counter.feed(QByteArrayView(xml).first(cut));
+        counter.feed(QByteArrayView(xml).sliced(cut));
+        QVERIFY2(counter.count() == quint64(count), qPrintable(u"cut at %1"_s.arg(cut)));
     }
 }
 

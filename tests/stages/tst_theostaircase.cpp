@@ -5,9 +5,11 @@
 #include "stages/check/calsolution.h"
 #include "stages/drawing/theostaircase.h"
 #include "stages/job/calstaircase.h"
+#include "support/failingsave.h"
 
 #include <QColorSpace>
 #include <QPainter>
+#include <QRandomGenerator>
 #include <QtTest>
 
 using namespace kolmira::stages;
@@ -43,6 +45,34 @@ class TestTheoStaircase : public QObject
     Q_OBJECT
 
 private slots:
+    void pictureFailureReasons_data() { kolmira::test::addFailingSaveRows(); }
+
+    // A picture that cannot be saved says why in Chinese; the earlier one
+    // stays.
+    void pictureFailureReasons()
+    {
+        QFETCH(int, cause);
+        QFETCH(QString, reason);
+        // Noise: no compression brings it under the full disk's size.
+        QImage noise(300, 300, QImage::Format_RGB32);
+        QRandomGenerator random(7);
+        for (int y = 0; y < noise.height(); ++y)
+            for (int x = 0; x < noise.width(); ++x)
+                noise.setPixel(x, y, random.generate());
+        kolmira::test::FailingSave place(cause, QStringLiteral("阶梯图.png"), "old picture");
+        if (!place.ready())
+            QSKIP(qPrintable(place.skipReason()));
+        const bool hasOld = QFileInfo(place.path()).isFile();
+        const auto why = savePicture(noise, place.path());
+        QVERIFY(why.has_value());
+        QVERIFY2(why->endsWith(QStringLiteral("：") + reason), qPrintable(*why));
+        if (hasOld) {
+            QFile old(place.path());
+            QVERIFY(old.open(QIODevice::ReadOnly));
+            QCOMPARE(old.readAll(), QByteArray("old picture"));
+        }
+    }
+
     void points()
     {
         const CalSolution s = worked();

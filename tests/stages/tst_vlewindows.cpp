@@ -18,6 +18,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
+
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 using namespace kolmira;
@@ -126,6 +129,7 @@ private slots:
     void cancelledDialog();
     void verticalAfterClose();
     void importWithoutTable();
+    void readingKeepsWindowsPainted();
 };
 
 void TestVleWindows::initTestCase()
@@ -483,6 +487,62 @@ void TestVleWindows::importWithoutTable()
     QCOMPARE(records(),
              (QStringList{u"ERROR 未找到主窗口的tableWidget"_s,
                           u"ERROR 设置数据到tableWidget时出错: 未找到主窗口的tableWidget"_s}));
+}
+
+// A long read runs while the windows go on: the event loop turns (a timer
+// fires) under a busy cursor, which is gone before any box shows. A pipe
+// named like a workbook is refused at once, not waited on.
+void TestVleWindows::readingKeepsWindowsPainted()
+{
+    QByteArray rows;
+    for (int r = 1; r <= 100000; ++r) {
+        const QByteArray n = QByteArray::number(r);
+        rows += "<row r=\"" + n + "\"><c r=\"A" + n + "\"><v>0.5</v></c><c r=\"B" + n
+                + "\"><v>0.25</v></c></row>";
+    }
+    const QString fifo = m_dir.filePath(u"管道.xlsx"_s);
+    QVERIFY(mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+
+    for (const QString &path : {workbookFile(t::sheetWorkbook(rows)), fifo}) {
+        test::FigPageForVle page;
+        VLEImportWindow w(&page, page.tableWidget);
+        Dialogs dialogs;
+        dialogs.path = path;
+        ui::DialogHooks hooks = dialogs.hooks();
+        std::optional<Qt::CursorShape> cursorAtBox;
+        hooks.message = [&](QWidget *, ui::MessageIcon, const QString &, const QString &text) {
+            cursorAtBox = QGuiApplication::overrideCursor()
+                              ? QGuiApplication::overrideCursor()->shape()
+                              : Qt::ArrowCursor;
+            dialogs.boxes.push_back({&w, ui::MessageIcon::Warning, QString(), text});
+        };
+        w.setDialogHooks(hooks);
+        w.show();
+        int ticks = 0;
+        bool busyAtTick = true;
+        QTimer timer;
+        connect(&timer, &QTimer::timeout, this, [&] {
+            ++ticks;
+            busyAtTick = busyAtTick && QGuiApplication::overrideCursor()
+                         && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
+        });
+        timer.start(0);
+        w.ui.pushbutton_upld_xlsx->click();
+        timer.stop();
+
+        QCOMPARE(dialogs.boxes.size(), std::size_t(1));
+        if (path == fifo) {
+            QVERIFY2(dialogs.boxes[0].text.contains(u"不是普通文件"_s),
+                     qPrintable(dialogs.boxes[0].text));
+        } else {
+            QCOMPARE(dialogs.boxes[0].text, u"数据点过多：最多2000个"_s);
+            QVERIFY(ticks > 0);
+        }
+        QVERIFY(busyAtTick);
+        QCOMPARE(cursorAtBox, Qt::ArrowCursor);
+        QVERIFY(!QGuiApplication::overrideCursor());
+        records();
+    }
 }
 
 QTEST_MAIN(TestVleWindows)

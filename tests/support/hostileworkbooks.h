@@ -224,6 +224,16 @@ inline std::vector<HostileWorkbook> hostileWorkbooks()
         row += "</row>";
         return sheetWorkbook(row.repeated(123));
     }() << QStringLiteral("非空单元格过多（超过2000000个）");
+    add("more than 2000000 cells, prefixed, in shared strings") << [] {
+        QByteArray row = "<x:row>";
+        for (int i = 0; i < 16384; ++i)
+            row += "<x:c t=\"s\"><x:v>0</x:v></x:c>";
+        row += "</x:row>";
+        const QByteArray sheet = "<x:worksheet xmlns:x=\"http://schemas.openxmlformats.org/"
+                                 "spreadsheetml/2006/main\"><x:sheetData>"
+                                 + row.repeated(123) + "</x:sheetData></x:worksheet>";
+        return rawZip(workbookParts(sheet, "<sst><si><t>x</t></si></sst>"));
+    }() << QStringLiteral("非空单元格过多（超过2000000个）");
     return list;
 }
 

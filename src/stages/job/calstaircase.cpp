@@ -7,6 +7,7 @@
 
 #include "UI/opener.h"
 #include "common/error.h"
+#include "common/filefailure.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -35,18 +36,17 @@ std::optional<QString> savePicture(const QImage &picture, const QString &path, i
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return QStringLiteral("无法写入 %1：%2")
-            .arg(QDir::toNativeSeparators(path), file.errorString());
+            .arg(QDir::toNativeSeparators(path), fileFailureReason(file));
     QImageWriter writer(&file, format);
     if (format == "png")
         writer.setCompression(compression);
     if (!writer.write(picture)) {
+        const QString why = fileFailureReason(path, writer.errorString(), errno);
         file.cancelWriting();
-        return QStringLiteral("无法写入 %1：%2")
-            .arg(QDir::toNativeSeparators(path), writer.errorString());
+        return QStringLiteral("无法写入 %1：%2").arg(QDir::toNativeSeparators(path), why);
     }
-    if (!file.commit())
-        return QStringLiteral("无法保存 %1：%2")
-            .arg(QDir::toNativeSeparators(path), file.errorString());
+    if (const auto why = commitFile(file))
+        return QStringLiteral("无法保存 %1：%2").arg(QDir::toNativeSeparators(path), *why);
     return std::nullopt;
 }
 

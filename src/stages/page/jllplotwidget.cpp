@@ -7,6 +7,7 @@
 #include "stages/drawing/jllticker.h"
 
 #include "UI/savefolders.h"
+#include "common/filefailure.h"
 
 #include <QAction>
 #include <QEvent>
@@ -284,13 +285,13 @@ void JililanPlotWidget::saveFigure()
     QSaveFile file(path);
     QString failure;
     if (!file.open(QIODevice::WriteOnly)) {
-        failure = file.errorString();
+        failure = fileFailureReason(file);
     } else {
         QImageWriter writer(&file, "png");
         if (!writer.write(picture))
-            failure = writer.errorString();
-        else if (!file.commit())
-            failure = file.errorString();
+            failure = fileFailureReason(path, writer.errorString(), errno);
+        else if (const auto why = commitFile(file))
+            failure = *why;
     }
     if (failure.isEmpty())
         ui::noteSavedFile(ui::SaveDialogKind::ChartPicture, path);

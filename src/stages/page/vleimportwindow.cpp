@@ -4,6 +4,7 @@
 #include "vlelog.h"
 #include "vletablewriter.h"
 
+#include "UI/busywork.h"
 #include "common/error.h"
 #include "ooxml/workbookreader.h"
 #include "stages/check/vleimport.h"
@@ -52,7 +53,10 @@ QString VLEImportWindow::get_data_arrangement() const
 
 VleMatrix VLEImportWindow::read_excel_to_matrix(const QString &file_path, QString *note)
 {
-    const ooxml::SheetRead sheet = ooxml::readFirstSheet(file_path);
+    // A large or hostile workbook may take a moment: the window stays painted
+    // under a busy cursor meanwhile.
+    ooxml::SheetRead sheet;
+    ui::runBusy([&] { sheet = ooxml::readFirstSheet(file_path); });
     if (!sheet.error.isEmpty())
         refuse(QStringLiteral("读取Excel文件失败: ") + sheet.error);
     const QString arrangement = ui.combobox_data_arrangement->currentText();
