@@ -62,8 +62,7 @@ ColumnHeights columnHeights(const ConditionDiagramParams &p)
     // The tray loop: tray N has a manhole in the space below it when tray
     // N + 1 is listed; the space above the feed tray stays HF all the same.
     // The spaces are read as the page's total height reads them.
-    const TraySpacings spacings{.HT1 = p.HT1, .HT2 = p.HT2, .HF = p.HF, .HR = p.HR,
-                                .NF = p.N_FEED};
+    const TraySpacings spacings{.HT1 = p.HT1, .HT2 = p.HT2, .HF = p.HF, .HR = p.HR, .NF = p.N_FEED};
     const int trayCount = std::max(0, p.NP);
     h.trays.reserve(static_cast<std::size_t>(trayCount));
     double level = -p.HD;

@@ -28,7 +28,7 @@ struct LabelScene
     labels::Clearance clear;
     std::vector<std::pair<cad::Point3, double>> manholes; // centre, radius
     labels::SearchGrids grids;
-    QStringList crowded; // tray numbers that found no free place
+    QStringList crowded; // tray numbers that found no free place (the first few)
 };
 
 // The scene of the reduced drawing, the frame left out: the drawing's own
@@ -45,8 +45,13 @@ void placeDiameterTexts(LabelScene &scene);
 // The texts of the dimensions off the chain, along their lines.
 void placeDimensionTexts(LabelScene &scene);
 
+// How many crowded tray numbers a refusal names; one more says there are more.
+inline constexpr qsizetype crowdedNamed = 5;
+
 // The tags, then the tray numbers; a tray number away from its tray gets a
-// leader to it. What finds no free place is named in scene.crowded.
+// leader to it. What finds no free place is named in scene.crowded, up to
+// crowdedNamed + 1 of them: then the sheet is known to be unreadable and the
+// remaining tray numbers stay where they are.
 void placeTagsAndTrayNumbers(const DrawingContext &ctx, LabelScene &scene);
 
 } // namespace kolmira::condition

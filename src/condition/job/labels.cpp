@@ -476,10 +476,16 @@ void placeTagsAndTrayNumbers(const DrawingContext &ctx, LabelScene &scene)
     const std::vector<Point3> &tagOffsets = scene.grids.get(25.0, 1.0, 0.0);
     const std::vector<Point3> &numberOffsets = scene.grids.get(30.0, 1.0, 0.0);
     for (cad::MText *text : std::as_const(scene.labels)) {
+        const bool trayNumber = rank(text) == 1;
+        // A sheet with a tray number that finds no place is refused; its
+        // refusal names a few of them. Once there are more, the rest are not
+        // searched for: on a sheet far too small for its trays that search is
+        // what would cost, for a drawing no one gets.
+        if (trayNumber && scene.crowded.size() > crowdedNamed)
+            continue;
         const Extents box = readerBox(*text);
         const Point3 preferred = preferredOffset(*text, box, scene.manholes, SC);
         const Extents start = moved(box, preferred);
-        const bool trayNumber = rank(text) == 1;
         const double reach = trayNumber ? 32 : 27;
         const std::vector<Point3> places = trayNumber ? trayNumberPlaces(ctx, *text, start)
                                                       : std::vector<Point3>();

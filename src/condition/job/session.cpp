@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "session.h"
 
+#include "labelphases.h"
 #include "steps.h"
 
 #include "condition/check/sheetscale.h"
@@ -144,11 +145,12 @@ QStringList sheetsToTry(const ConditionDiagramParams &p)
     return fitting.isEmpty() ? all.mid(2) : fitting;
 }
 
-// "第3、10、17块板" for up to five tray numbers, then "等".
+// "第3、10、17块板" for up to crowdedNamed tray numbers, then "等".
 QString trayNumbersText(const QStringList &numbers)
 {
-    return QStringLiteral("第") + numbers.mid(0, 5).join(QStringLiteral("、"))
-           + QStringLiteral("块板") + (numbers.size() > 5 ? QStringLiteral("等") : QString());
+    return QStringLiteral("第") + numbers.mid(0, crowdedNamed).join(QStringLiteral("、"))
+           + QStringLiteral("块板")
+           + (numbers.size() > crowdedNamed ? QStringLiteral("等") : QString());
 }
 
 } // namespace
