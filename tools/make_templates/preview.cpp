@@ -238,7 +238,7 @@ void writePreviews(const QString &templateDir, const QString &outputDir)
     for (int a = 1; a <= 4; ++a) {
         auto doc = openTemplate(templateDir, trayTemplateFileName());
         const QString name = tray::trayFrameBlock(a);
-        placeFrame(*doc, name, {tray::scaleField(), tray::drawingNumberField()},
+        placeFrame(*doc, name, {tray::scaleField, tray::drawingNumberField},
                    {QStringLiteral("1:8"), QStringLiteral("26")});
         const cad::Extents all = doc->extents();
         save(renderRegion(*doc, all, 3.0), out.filePath(name + QStringLiteral(".png")));

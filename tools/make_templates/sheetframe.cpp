@@ -230,7 +230,7 @@ cad::Extents drawTitleBlock(Sketch &sketch, const SheetSize &sheet, const QStrin
 
 QString markBlockName()
 {
-    return condition::titlefield::makerMarkBlock();
+    return condition::titlefield::makerMarkBlock;
 }
 
 void defineMarkBlock(cad::Document &document, const QString &lineLayer, const QString &textLayer)

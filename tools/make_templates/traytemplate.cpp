@@ -45,7 +45,7 @@ void defineTrayFrame(cad::Document &doc, const TrayFrame &frame)
     cad::Block &block = doc.blocks().add(tray::trayFrameBlock(frame.a), &doc);
     Sketch s(block, Point3{-frame.base.x, -frame.base.y, 0.0}, frameLayer, textLayer);
     const cad::Extents title = drawTitleBlock(s, sheet, QStringLiteral("塔板布置图"),
-                                              tray::scaleField(), tray::drawingNumberField(),
+                                              tray::scaleField, tray::drawingNumberField,
                                               titleBlockWidth, frame.compactTitleBlock);
     drawBorder(s, sheet, {title});
 }

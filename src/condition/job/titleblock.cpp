@@ -79,30 +79,30 @@ QList<TitleBlockField> titleBlockFields(const TitleBlockParams &t)
     static_assert(std::tuple_size_v<decltype(t.nozzles)> == titlefield::nozzleCount);
 
     QList<TitleBlockField> fields;
-    fields.append({titlefield::manholeNumbers(), QStringLiteral("M1-") + manholes});
+    fields.append({titlefield::manholeNumbers, QStringLiteral("M1-") + manholes});
     for (std::size_t i = 0; i < t.nozzles.size(); ++i)
-        fields.append({titlefield::nozzleSize(i),
+        fields.append({titlefield::nozzleSizes[i],
                        QStringLiteral("Class150 DN") + integerPart(t.nozzles[i].DN)});
     for (std::size_t i = 0; i < t.nozzles.size(); ++i)
-        fields.append({titlefield::nozzlePipe(i), QStringLiteral("∅") + sizeText(t.nozzles[i].DO)
-                                                      + QStringLiteral("×")
-                                                      + sizeText(t.nozzles[i].Th)});
+        fields.append({titlefield::nozzlePipes[i], QStringLiteral("∅") + sizeText(t.nozzles[i].DO)
+                                                       + QStringLiteral("×")
+                                                       + sizeText(t.nozzles[i].Th)});
     for (std::size_t i = 0; i < t.nozzles.size(); ++i)
         fields.append(
-            {titlefield::nozzleFlange(i),
+            {titlefield::nozzleFlanges[i],
              QStringLiteral("法兰PL") + integerPart(t.nozzles[i].DN) + QStringLiteral("-150FF")});
-    fields.append({titlefield::head(), QStringLiteral("椭圆封头DN") + integerPart(t.D)});
-    fields.append({titlefield::scale(), QStringLiteral("1:") + integerPart(t.SCfactor)});
-    fields.append({titlefield::manholeCount(), manholes});
+    fields.append({titlefield::head, QStringLiteral("椭圆封头DN") + integerPart(t.D)});
+    fields.append({titlefield::scale, QStringLiteral("1:") + integerPart(t.SCfactor)});
+    fields.append({titlefield::manholeCount, manholes});
     QString bolt = t.anchor_bolt_spec;
     bolt.replace(QLatin1Char('X'), QStringLiteral("×"));
-    fields.append({titlefield::anchorBoltSize(), bolt.isEmpty() ? absent : bolt});
-    fields.append({titlefield::anchorBoltCount(), QString::number(anchorBoltCount(t.D))});
-    fields.append({titlefield::davitSize(), t.davit
-                                                ? QStringLiteral("W=") + sizeText(t.davit->W)
-                                                      + QStringLiteral(" S=") + sizeText(t.davit->S)
-                                                : absent});
-    fields.append({titlefield::davitCount(), t.davit ? QStringLiteral("1") : absent});
+    fields.append({titlefield::anchorBoltSize, bolt.isEmpty() ? absent : bolt});
+    fields.append({titlefield::anchorBoltCount, QString::number(anchorBoltCount(t.D))});
+    fields.append({titlefield::davitSize, t.davit
+                                              ? QStringLiteral("W=") + sizeText(t.davit->W)
+                                                    + QStringLiteral(" S=") + sizeText(t.davit->S)
+                                              : absent});
+    fields.append({titlefield::davitCount, t.davit ? QStringLiteral("1") : absent});
     return fields;
 }
 
@@ -142,7 +142,7 @@ void set_tukuang_rep(cad::Block &model_space, cad::Document &doc, const TitleBlo
     for (const TitleBlockField &field : fields)
         replace_text_in_cad(doc, field.placeholder, field.text);
     doc.regen(0);
-    explodeAndDelete(doc.modelSpace(), titlefield::makerMarkBlock());
+    explodeAndDelete(doc.modelSpace(), titlefield::makerMarkBlock);
 }
 
 } // namespace kolmira::condition

@@ -16,16 +16,9 @@ inline QString trayFrameBlock(int a)
     return QStringLiteral("TBC") + QString::number(a);
 }
 
-// The title block's scale field, filled with "1:" + the scale factor.
-inline QString scaleField()
-{
-    return QStringLiteral("factor");
-}
-
-// The title block's drawing-number field.
-inline QString drawingNumberField()
-{
-    return QStringLiteral("XX");
-}
+// The title block's scale field, filled with "1:" + the scale factor, and
+// its drawing-number field.
+inline const QString scaleField = QStringLiteral("factor");
+inline const QString drawingNumberField = QStringLiteral("XX");
 
 } // namespace kolmira::tray

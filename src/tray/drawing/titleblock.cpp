@@ -82,8 +82,8 @@ void tb_set_tukuang_rep(cad::Document &doc, cad::Block &model_space, const QStri
     {
         QString placeholder;
         QString text;
-    } result_dict[] = {{scaleField(), QStringLiteral("1:") + QString::number(SCfactor)},
-                       {drawingNumberField(), QStringLiteral("26")}};
+    } result_dict[] = {{scaleField, QStringLiteral("1:") + QString::number(SCfactor)},
+                       {drawingNumberField, QStringLiteral("26")}};
     for (const auto &field : result_dict) {
         if (tb_replace_text_in_cad(doc, field.placeholder, field.text) == 0)
             throw DrawingError(QStringLiteral("图框") + *tukuang + QStringLiteral("中没有“")
