@@ -22,6 +22,7 @@
 #include "common/messageboard.h"
 
 #include "UI/main_draw_form.h"
+#include "UI/savefolders.h"
 
 #include <QPointer>
 #include <QRegularExpression>
@@ -69,6 +70,7 @@ private slots:
     void viewShowsLastSavedDrawing();
     void viewUnreadableDrawing();
     void standardViewer();
+    void nextDialogBesideTheDrawing();
     void pageHeightIsTheDrawingsHeight_data();
     void pageHeightIsTheDrawingsHeight();
 
@@ -130,6 +132,19 @@ void TestJobPage::cleanup()
     m_jobs->opendrawpic.wait(60000);
     m_page.reset();
     m_folder.reset();
+}
+
+// A drawing written into the user's own folder: the next dialog opens there.
+void TestJobPage::nextDialogBesideTheDrawing()
+{
+    QTemporaryDir own;
+    QVERIFY(own.isValid());
+    m_dialogAnswer = QDir(own.path()).filePath(u"塔A.dxf"_s);
+    QVERIFY(draw());
+    QVERIFY(QFile::exists(m_dialogAnswer));
+    QCOMPARE(kolmira::ui::saveDialogStartPath(kolmira::ui::SaveDialogKind::ConditionDrawing,
+                                              u"工艺条件图.dxf"_s),
+             QDir(own.path()).filePath(u"工艺条件图.dxf"_s));
 }
 
 bool TestJobPage::draw(int msecs)
