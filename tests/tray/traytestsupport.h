@@ -9,6 +9,7 @@
 #include "support/census.h"
 #include "support/drawingrows.h"
 #include "support/ezdxf.h"
+#include "support/filebytes.h"
 #include "support/scratchfolder.h"
 
 #include "tray/job/trayconf.h"
@@ -16,7 +17,6 @@
 #include "cad/cad.h"
 #include "cad/render.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -173,32 +173,9 @@ inline bool keepDrawing(const QString &file, const cad::Document &doc, const QSt
            || sheetPicture(doc).save(QDir(dir).filePath(name + QStringLiteral(".png")));
 }
 
-inline QByteArray fileHash(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
-}
-
-inline bool writeFile(const QString &path, const QByteArray &data)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size();
-}
-
-// Rewrites a file with every occurrence of one text replaced.
-inline bool rewriteFile(const QString &path, const QByteArray &from, const QByteArray &to)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    QByteArray data = file.readAll();
-    file.close();
-    if (!data.contains(from))
-        return false;
-    data.replace(from, to);
-    return writeFile(path, data);
-}
+// The shared file helpers, under the names the tray tests use.
+using test::fileHash;
+using test::rewriteFile;
+using test::writeFile;
 
 } // namespace traytest
