@@ -1,0 +1,279 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Linear dimensions: their geometry, text and extents.
+#include "entity.h"
+
+#include "caderror.h"
+#include "document.h"
+#include "entityhelpers.h"
+#include "tables.h"
+#include "textmetrics.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kolmira::cad {
+
+using namespace detail;
+
+// ---------------------------------------------------------------- dimensions
+
+void Dimension::setExtLine1Point(Point3 p)
+{
+    checkWritable();
+    checkPoint(p, "尺寸界线起点");
+    m_p1 = p;
+}
+void Dimension::setExtLine2Point(Point3 p)
+{
+    checkWritable();
+    checkPoint(p, "尺寸界线起点");
+    m_p2 = p;
+}
+void Dimension::setDimLinePoint(Point3 p)
+{
+    checkWritable();
+    checkPoint(p, "尺寸线位置");
+    m_line = p;
+}
+
+QString Dimension::styleName() const
+{
+    return m_style ? m_style->name() : QStringLiteral("Standard");
+}
+
+void Dimension::setStyleName(const QString &name)
+{
+    checkWritable();
+    Document *doc = document();
+    if (!doc)
+        throw CadError(QStringLiteral("对象不属于任何图形: %1").arg(entityName()));
+    m_style = &doc->dimStyles().item(name);
+}
+
+QString Dimension::measurementText() const
+{
+    const QString value = m_style ? m_style->formatMeasurement(measurement())
+                                  : QString::number(measurement(), 'f', 2);
+    if (m_textOverride.isEmpty())
+        return value;
+    QString text = m_textOverride;
+    text.replace(QLatin1String("<>"), value);
+    return text;
+}
+
+double Dimension::textHeight() const
+{
+    if (m_textHeight > 0.0)
+        return m_textHeight;
+    return m_style ? m_style->textHeight() : 2.5;
+}
+
+void Dimension::setTextHeight(double h)
+{
+    checkWritable();
+    checkPositive(h, "标注文字高度");
+    m_textHeight = h;
+}
+
+void Dimension::setTextOverride(const QString &text)
+{
+    checkWritable();
+    m_textOverride = text;
+}
+
+void Dimension::setTextPosition(Point3 middle)
+{
+    checkWritable();
+    checkPoint(middle, "标注文字位置");
+    m_textPosition = middle;
+}
+
+void Dimension::resetTextPosition()
+{
+    checkWritable();
+    m_textPosition.reset();
+}
+
+double Dimension::textWidth() const
+{
+    const double s = m_style ? m_style->overallScale() : 1.0;
+    double width = 0.0;
+    for (const QString &line : measurementText().split(QLatin1Char('\n')))
+        width = std::max(width, textmetrics::lineWidth(line, textHeight() * s));
+    return width;
+}
+
+bool Dimension::textFits() const
+{
+    const DimensionGeometry g = geometry();
+    const double s = m_style ? m_style->overallScale() : 1.0;
+    const double gap = (m_style ? m_style->textGap() : 0.625) * s;
+    return textWidth() + 2.0 * gap <= distance2(g.foot1, g.foot2);
+}
+
+void Dimension::copyDimensionFrom(const Dimension &other)
+{
+    copyPropertiesFrom(other);
+    m_style = other.m_style;
+    m_textHeight = other.m_textHeight;
+    m_textOverride = other.m_textOverride;
+    m_textPosition = other.m_textPosition;
+}
+
+void Dimension::mapPoints(const Matrix2D &m)
+{
+    m_p1 = m.map(m_p1);
+    m_p2 = m.map(m_p2);
+    m_line = m.map(m_line);
+    if (m_textPosition)
+        m_textPosition = m.map(*m_textPosition);
+}
+
+DimensionGeometry Dimension::geometry() const
+{
+    DimensionGeometry g;
+    const Point3 u = measurementDirection();
+    const Point3 n = perp2(u);
+    g.direction = u;
+    g.normal = n;
+    g.foot1 = m_p1 + n * dot2(m_line - m_p1, n);
+    g.foot2 = m_p2 + n * dot2(m_line - m_p2, n);
+    g.foot1.z = m_p1.z;
+    g.foot2.z = m_p2.z;
+
+    const double s = m_style ? m_style->overallScale() : 1.0;
+    const double exo = (m_style ? m_style->extensionOffset() : 0.625) * s;
+    const double exe = (m_style ? m_style->extensionBeyond() : 1.25) * s;
+    const double asz = (m_style ? m_style->arrowSize() : 2.5) * s;
+    const double gap = (m_style ? m_style->textGap() : 0.625) * s;
+    g.textHeight = textHeight() * s;
+
+    auto extension = [&](Point3 origin, Point3 foot, bool &has, Point3 &a, Point3 &b) {
+        const Point3 d = foot - origin;
+        const double len = length2(d);
+        has = len > 1e-9 * std::max(1.0, length2(origin));
+        const Point3 dir = has ? unit2(d) : n;
+        a = origin + dir * exo;
+        b = foot + dir * exe;
+        if (has && len < exo) // the origin lies within the offset: start at the line
+            a = foot;
+    };
+    extension(m_p1, g.foot1, g.hasExtension1, g.ext1Start, g.ext1End);
+    extension(m_p2, g.foot2, g.hasExtension2, g.ext2Start, g.ext2End);
+
+    const Point3 along = distance2(g.foot1, g.foot2) > 0.0 ? unit2(g.foot2 - g.foot1) : u;
+    const Point3 side = perp2(along) * (asz / 6.0);
+    g.arrow1[0] = g.foot1;
+    g.arrow1[1] = g.foot1 + along * asz + side;
+    g.arrow1[2] = g.foot1 + along * asz - side;
+    g.arrow2[0] = g.foot2;
+    g.arrow2[1] = g.foot2 - along * asz + side;
+    g.arrow2[2] = g.foot2 - along * asz - side;
+
+    // Text reads left to right, or bottom up.
+    double angle = normalizeAngle(std::atan2(u.y, u.x));
+    if (angle > std::numbers::pi / 2.0 + 1e-9 && angle <= 3.0 * std::numbers::pi / 2.0 + 1e-9)
+        angle = normalizeAngle(angle - std::numbers::pi);
+    g.textAngle = angle;
+    const Point3 up{-std::sin(angle), std::cos(angle), 0.0};
+    const Point3 mid = (g.foot1 + g.foot2) * 0.5;
+    const bool above = m_style ? m_style->textAbove() : true;
+    g.textMiddle = above ? mid + up * (gap + g.textHeight / 2.0) : mid;
+    if (m_textPosition) {
+        g.textMiddle = *m_textPosition;
+        g.textMiddle.z = mid.z;
+        // A text moved off its row beside the line is tied to the line's
+        // middle by a leader that ends at the text's near edge.
+        const Point3 across = perp2(along);
+        const double off = dot2(g.textMiddle - mid, across);
+        const double row = above ? gap + g.textHeight / 2.0 : 0.0;
+        if (std::abs(off) > row + g.textHeight / 2.0) {
+            const double away = off > 0 ? 1.0 : -1.0;
+            g.hasTextLeader = true;
+            g.textLeader[0] = mid;
+            g.textLeader[1] = g.textMiddle - across * (away * (g.textHeight / 2.0 + gap / 2.0));
+        }
+    }
+    g.text = measurementText();
+    return g;
+}
+
+Extents Dimension::extents() const
+{
+    const DimensionGeometry g = geometry();
+    Extents ext;
+    ext.add(g.foot1);
+    ext.add(g.foot2);
+    if (g.hasExtension1) {
+        ext.add(g.ext1Start);
+        ext.add(g.ext1End);
+    }
+    if (g.hasExtension2) {
+        ext.add(g.ext2Start);
+        ext.add(g.ext2End);
+    }
+    for (const Point3 &p : g.arrow1)
+        ext.add(p);
+    for (const Point3 &p : g.arrow2)
+        ext.add(p);
+    if (g.hasTextLeader) {
+        ext.add(g.textLeader[0]);
+        ext.add(g.textLeader[1]);
+    }
+    addTextLinesExtents(ext, layoutBlockText(g.text, g.textMiddle, g.textHeight, g.textAngle, 5),
+                        g.textHeight, g.textAngle);
+    return ext;
+}
+
+Point3 AlignedDimension::measurementDirection() const
+{
+    return unit2(m_p2 - m_p1);
+}
+
+std::unique_ptr<Entity> AlignedDimension::transformedCopy(const Matrix2D &m) const
+{
+    auto copy = std::make_unique<AlignedDimension>(m_p1, m_p2, m_line);
+    copy->copyDimensionFrom(*this);
+    copy->mapPoints(m);
+    return copy;
+}
+
+void AlignedDimension::applySimilarity(const Matrix2D &m)
+{
+    mapPoints(m);
+}
+
+void RotatedDimension::setRotation(double radians)
+{
+    checkWritable();
+    checkFinite(radians, "标注旋转角");
+    m_rotation = radians;
+}
+
+double RotatedDimension::measurement() const
+{
+    return std::abs(dot2(m_p2 - m_p1, measurementDirection()));
+}
+
+Point3 RotatedDimension::measurementDirection() const
+{
+    return {std::cos(m_rotation), std::sin(m_rotation), 0.0};
+}
+
+std::unique_ptr<Entity> RotatedDimension::transformedCopy(const Matrix2D &m) const
+{
+    auto copy = std::make_unique<RotatedDimension>(m_p1, m_p2, m_line, m_rotation);
+    copy->copyDimensionFrom(*this);
+    copy->applySimilarity(m);
+    return copy;
+}
+
+void RotatedDimension::applySimilarity(const Matrix2D &m)
+{
+    const Point3 d = m.mapVector(measurementDirection());
+    mapPoints(m);
+    if (length2(d) > 0.0)
+        m_rotation = std::atan2(d.y, d.x);
+}
+
+} // namespace kolmira::cad

@@ -1,0 +1,180 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Where the lines of a text fall: wrapping, measuring and alignment.
+#include "entity.h"
+
+#include "entityhelpers.h"
+#include "tables.h"
+#include "textmetrics.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kolmira::cad {
+
+namespace detail {
+
+QStringList wrapText(const QString &text, double height, double width, double widthFactor)
+{
+    QStringList out;
+    const QStringList paragraphs = text.split(QLatin1Char('\n'));
+    for (const QString &para : paragraphs) {
+        if (!(width > 0.0) || textmetrics::lineWidth(para, height, widthFactor) <= width) {
+            out.append(para);
+            continue;
+        }
+        // Greedy wrap: break at the last space, or between any two characters
+        // (CJK text has no spaces).
+        QString line;
+        double lineW = 0.0;
+        const double em = textmetrics::emSize(height) * widthFactor;
+        for (QChar c : para) {
+            const double w = textmetrics::advance(c.unicode()) * em;
+            if (!line.isEmpty() && lineW + w > width) {
+                const qsizetype space = line.lastIndexOf(QLatin1Char(' '));
+                if (space > 0 && c != QLatin1Char(' ')) {
+                    out.append(line.left(space));
+                    line = line.mid(space + 1);
+                } else {
+                    out.append(line);
+                    line.clear();
+                }
+                lineW = textmetrics::lineWidth(line, height, widthFactor);
+                if (c == QLatin1Char(' ') && line.isEmpty())
+                    continue;
+            }
+            line.append(c);
+            lineW += w;
+        }
+        out.append(line);
+    }
+    return out;
+}
+
+std::vector<TextLine> layoutBlockText(const QString &text, Point3 insertion, double height,
+                                      double angle, int attachment, double width,
+                                      double widthFactor)
+{
+    return placeBlockText(measureBlockText(text, height, width, widthFactor), insertion, height,
+                          angle, attachment);
+}
+
+MeasuredText measureBlockText(const QString &text, double height, double width, double widthFactor)
+{
+    const QStringList lines = wrapText(text, height, width, widthFactor);
+    MeasuredText out;
+    out.lines.reserve(size_t(lines.size()));
+    double maxW = 0.0;
+    for (const QString &l : lines) {
+        TextLine tl;
+        tl.text = l;
+        tl.width = textmetrics::lineWidth(l, height, widthFactor);
+        maxW = std::max(maxW, tl.width);
+        out.lines.push_back(tl);
+    }
+    out.boxWidth = width > 0.0 ? std::max(width, 0.0) : maxW;
+    return out;
+}
+
+std::vector<TextLine> placeBlockText(MeasuredText text, Point3 insertion, double height,
+                                     double angle, int attachment)
+{
+    std::vector<TextLine> out = std::move(text.lines);
+    const double boxW = text.boxWidth;
+    const int att = std::clamp(attachment, 1, 9);
+    const int col = (att - 1) % 3;
+    const int row = (att - 1) / 3;
+    const double pitch = textmetrics::lineSpacing * height;
+    const double totalH = height + pitch * double(out.size() - 1);
+    double top = 0.0;
+    if (row == 1)
+        top = totalH / 2.0;
+    else if (row == 2)
+        top = totalH;
+    const double x0 = col == 0 ? 0.0 : (col == 1 ? -boxW / 2.0 : -boxW);
+    const double ca = std::cos(angle), sa = std::sin(angle);
+    for (size_t i = 0; i < out.size(); ++i) {
+        double lx = x0;
+        if (col == 1)
+            lx = x0 + (boxW - out[i].width) / 2.0;
+        else if (col == 2)
+            lx = x0 + boxW - out[i].width;
+        const double ly = top - height - pitch * double(i);
+        out[i].baselineStart = {insertion.x + lx * ca - ly * sa, insertion.y + lx * sa + ly * ca,
+                                insertion.z};
+    }
+    return out;
+}
+
+void addTextLinesExtents(Extents &ext, const std::vector<TextLine> &lines, double height,
+                         double angle)
+{
+    const double em = textmetrics::emSize(height);
+    const double up = textmetrics::ascentRatio * em;
+    const double down = textmetrics::descentRatio * em;
+    const Point3 u{std::cos(angle), std::sin(angle), 0.0};
+    const Point3 n = perp2(u);
+    for (const TextLine &l : lines) {
+        const Point3 p = l.baselineStart;
+        ext.add(p - n * down);
+        ext.add(p + n * up);
+        ext.add(p + u * l.width - n * down);
+        ext.add(p + u * l.width + n * up);
+    }
+}
+
+std::vector<TextLine> layoutText(const TextEntity &text)
+{
+    if (const MText *mt = text.as<MText>())
+        return layoutBlockText(mt->textString(), mt->insertionPoint(), mt->height(), mt->rotation(),
+                               mt->attachmentPoint(), mt->width(),
+                               mt->styleRecord() ? mt->styleRecord()->widthFactor() : 1.0);
+    const Text *t = text.as<Text>();
+    TextLine line;
+    line.text = t->textString();
+    line.width = textmetrics::lineWidth(line.text, t->height(), t->widthFactor());
+    Point3 origin = t->insertionPoint();
+    if (t->horizontalAlignment() != Text::HAlign::Left
+        || t->verticalAlignment() != Text::VAlign::Baseline) {
+        const Point3 a = t->alignmentPoint();
+        double dx = 0.0, dy = 0.0;
+        switch (t->horizontalAlignment()) {
+        case Text::HAlign::Center:
+        case Text::HAlign::Middle:
+            dx = -line.width / 2.0;
+            break;
+        case Text::HAlign::Right:
+            dx = -line.width;
+            break;
+        default:
+            break;
+        }
+        if (t->horizontalAlignment() == Text::HAlign::Middle) {
+            dy = -t->height() / 2.0;
+        } else {
+            switch (t->verticalAlignment()) {
+            case Text::VAlign::Bottom:
+                dy = textmetrics::descentRatio * textmetrics::emSize(t->height());
+                break;
+            case Text::VAlign::Middle:
+                dy = -t->height() / 2.0;
+                break;
+            case Text::VAlign::Top:
+                dy = -t->height();
+                break;
+            default:
+                break;
+            }
+        }
+        if (t->horizontalAlignment() == Text::HAlign::Aligned
+            || t->horizontalAlignment() == Text::HAlign::Fit)
+            dx = 0.0;
+        const double ca = std::cos(t->rotation()), sa = std::sin(t->rotation());
+        origin = {a.x + dx * ca - dy * sa, a.y + dx * sa + dy * ca, a.z};
+    }
+    line.baselineStart = origin;
+    return {line};
+}
+
+} // namespace detail
+
+} // namespace kolmira::cad
