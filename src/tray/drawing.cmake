@@ -3,6 +3,7 @@
 list(APPEND tray_sources
   holegrid.cpp holegrid.h
   trayscale.h
+  drawing/dimensiontexts.cpp drawing/dimensiontexts.h
   drawing/drawingerror.h
   drawing/exclusion.cpp drawing/exclusion.h
   drawing/holes.cpp drawing/holes.h
