@@ -6,9 +6,11 @@
 // For the worked example (3 plates), a 986-plate column and a column that
 // needs more than 1000 plates (refused): the data check, the stepping with
 // its calculation text, and a click of "计算" on the page (check, stepping and
-// the board's text). For a 99-plate column: the staircase picture rendered and
-// trimmed, and written as PNG. Each figure is the median and the fastest of
-// the runs, in milliseconds.
+// the board's text). For a 99-plate column: the stepping, the staircase
+// picture rendered and trimmed (and its conversion to grey both ways), written as PNG at Qt's default level and at
+// the level the program uses, read back, and the whole of "画阶梯图" short of
+// the viewer. Each figure is the median and the fastest of the runs, in
+// milliseconds.
 #include "stages/check/calsolution.h"
 #include "stages/check/theocheck.h"
 #include "stages/drawing/chinesefont.h"
@@ -20,6 +22,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QImageReader>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -104,19 +108,40 @@ int main(int argc, char **argv)
     }
 
     std::printf("staircase picture, 99 plates\n");
-    CalSolution column = solution({u"0.5"_s, u"0.95"_s, u"0.05"_s, u"1.2"_s, u"0.9022"_s,
-                                   u"0.0929"_s, u"1.0978"_s, u"-0.0049"_s});
+    const QStringList columnFields{u"0.5"_s,    u"0.95"_s,   u"0.05"_s,   u"1.2"_s,
+                                   u"0.9022"_s, u"0.0929"_s, u"1.0978"_s, u"-0.0049"_s};
+    CalSolution column = solution(columnFields);
     std::printf("  result: %d plates\n", column.cal().value_or(-1));
+    report("  stepping with its text", runs, [&] {
+        CalSolution s = solution(columnFields);
+        (void) s.cal();
+    });
     setup_chinese_font();
     const QStringList families = chartFontFamilies();
     QImage picture;
     report("  render and trim (3000 x 2400, grey)", runs,
            [&] { picture = drawStaircase(column, families); });
     std::printf("  picture: %d x %d\n", picture.width(), picture.height());
+    const QImage colour = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    report("  grey by Qt's conversion of every pixel", runs,
+           [&] { (void) colour.convertToFormat(QImage::Format_Grayscale8); });
+    report("  grey by Qt's conversion of each colour", runs, [&] { (void) greyPicture(colour); });
     QTemporaryDir dir;
     const QString path = dir.filePath(u"阶梯图.png"_s);
-    report("  write PNG", runs, [&] { (void) savePicture(picture, path); });
-    report("  render, trim and write", runs,
-           [&] { (void) savePicture(drawStaircase(column, families), path); });
+    report("  write PNG at Qt's default level", runs,
+           [&] { (void) savePicture(picture, path, -1); });
+    std::printf("  file at Qt's default level: %lld bytes\n", QFileInfo(path).size());
+    report("  write PNG at the level used", runs, [&] { (void) savePicture(picture, path); });
+    std::printf("  file at compression %d: %lld bytes, %s pixel for pixel\n", pngCompression,
+                QFileInfo(path).size(),
+                QImage(path).convertToFormat(QImage::Format_Grayscale8) == picture
+                    ? "the same"
+                    : "NOT the same");
+    report("  read back", runs, [&] { (void) QImageReader(path).read(); });
+    // What the button does before it hands the file to the viewer.
+    report("  画阶梯图: render, trim, write, read back", runs, [&] {
+        (void) savePicture(drawStaircase(column, families), path);
+        (void) QImageReader(path).read();
+    });
     return 0;
 }

@@ -11,7 +11,7 @@
 // d0 1, t 3.75, in line, A1). Each case runs in a process of its own, so
 // that its peak memory is its own; each run starts the job thread as the
 // page does and times the drawing from the job's start to its saved file.
-#include "tray/holegrid.h"
+#include "tray/check/holegrid.h"
 #include "tray/job/tbcadthread.h"
 
 #include "common/log.h"

@@ -15,7 +15,7 @@ QString pageTitle(PageKind kind)
     case PageKind::Graphical:
         return QStringLiteral("图解求理论板");
     case PageKind::Shortcut:
-        return QStringLiteral("简洁计算理论板");
+        return QStringLiteral("简捷计算理论板");
     }
     return QString();
 }

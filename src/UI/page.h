@@ -42,7 +42,7 @@ namespace kolmira::ui {
 enum class PageKind { Condition, Tray, PlateByPlate, Graphical, Shortcut };
 
 // The tab text of each kind: "板式塔工艺条件图", "板式塔塔板布置图", "逐板计算理论板",
-// "图解求理论板", "简洁计算理论板".
+// "图解求理论板", "简捷计算理论板".
 QString pageTitle(PageKind kind);
 
 // What the shell offers every page when it is made.

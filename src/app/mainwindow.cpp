@@ -42,7 +42,7 @@ std::optional<QString> kindHelpTitle(PageKind kind)
     case PageKind::Graphical:
         return QStringLiteral("6图解求理论板");
     case PageKind::Shortcut:
-        return QStringLiteral("7简洁计算理论板");
+        return QStringLiteral("7简捷计算理论板");
     case PageKind::Condition:
     case PageKind::Tray:
         break;

@@ -21,6 +21,10 @@ QString statusLine(const QString &mark, const QString &text);
 // and check results carry the time this way.
 QString stamped(const QString &text);
 
+// The drawing jobs' lines, as every drawing page writes them.
+QString drawingStartLine();                        // "\n......⏳正在绘制......\n"
+QString drawingFailureLine(const QString &reason); // "\n......❌绘制失败：" + reason + "......"
+
 // One finding of a data check: "    ❌" + number + "." + message.
 QString finding(int number, const QString &message);
 

@@ -3,8 +3,8 @@
 // and texts, checked against tables of the page's design written out here by
 // hand (not read from the .ui file), plus renderings of the six input tabs.
 
-#include "UI/main_draw_choices.h"
 #include "UI/main_draw_form.h"
+#include "common/main_draw_choices.h"
 
 #include "support/formtest.h"
 

@@ -5,9 +5,9 @@
 // user reads them, the stacking of the picture groups, the focus order, and
 // the page laid out at its window size with nothing cut off or overlapping.
 
-#include "UI/main_draw_tb_choices.h"
 #include "UI/main_draw_tb_form.h"
 #include "UI/resourcesmanager.h"
+#include "common/main_draw_tb_choices.h"
 
 #include "support/formtest.h"
 

@@ -76,7 +76,7 @@ private slots:
         const QStringList expected{QStringLiteral("板式塔工艺条件图"),
                                    QStringLiteral("板式塔塔板布置图"),
                                    QStringLiteral("逐板计算理论板"), QStringLiteral("图解求理论板"),
-                                   QStringLiteral("简洁计算理论板")};
+                                   QStringLiteral("简捷计算理论板")};
         QCOMPARE(w.tabs->count(), 5);
         for (int i = 0; i < 5; ++i)
             QCOMPARE(w.tabs->tabText(i), expected[i]);

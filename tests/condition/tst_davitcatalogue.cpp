@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "condition/check/davitcatalogue.h"
 
-#include "UI/main_draw_choices.h"
+#include "common/main_draw_choices.h"
 
 #include <QtTest>
 

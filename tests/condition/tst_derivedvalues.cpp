@@ -4,14 +4,15 @@
 // weir-length / downcomer-width conversion.
 #include "condition/check/manholelist.h"
 #include "condition/check/totalheight.h"
-#include "condition/check/traysketch.h"
 #include "condition/check/tubesize.h"
+#include "drafting/traysketch.h"
 
-#include "UI/main_draw_choices.h"
+#include "common/main_draw_choices.h"
 
 #include <QtTest>
 
 using namespace kolmira::condition;
+using namespace kolmira::drafting;
 using namespace Qt::StringLiterals;
 
 namespace {

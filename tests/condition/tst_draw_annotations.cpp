@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Centre lines, dimensions, call-outs and the zoom of the condition diagram.
 
-#include "condition/drawing/annotations.h"
+#include "drafting/annotations.h"
 
 #include "draw_testdoc.h"
 
@@ -11,7 +11,7 @@
 #include <numbers>
 
 using namespace kolmira;
-using namespace kolmira::condition;
+using namespace kolmira::drafting;
 using namespace Qt::StringLiterals;
 using drawtest::drawn;
 

@@ -7,7 +7,7 @@
 #include "condition/drawing/column.h"
 #include "condition/drawing/drawingerror.h"
 
-#include "UI/main_draw_choices.h"
+#include "common/main_draw_choices.h"
 
 #include "draw_testdoc.h"
 

@@ -18,6 +18,7 @@
 #include "condition/page/pagefactory.h"
 
 #include "common/log.h"
+#include "common/messageboard.h"
 
 #include "UI/main_draw_form.h"
 
@@ -144,7 +145,7 @@ void TestJobPage::drawEndToEnd()
 
     // The request's lines in order: passed check, start, outcome.
     const qsizetype passed = text.indexOf(u"......✅数据检查通过"_s);
-    const qsizetype started = text.indexOf(drawingStartLine());
+    const qsizetype started = text.indexOf(kolmira::board::drawingStartLine());
     QVERIFY2(passed >= 0 && started > passed, qPrintable(text));
     QVERIFY(!text.contains(u"AutoCAD"_s));
     QVERIFY2(endsWithStamped(text, u"\n......✅绘制完成......"_s), qPrintable(text));
@@ -203,7 +204,7 @@ void TestJobPage::busyUntilTheJobEnds()
     QCoreApplication::processEvents();
     QVERIFY(m_jobs->cad_thread.isRunning());
     QVERIFY(noneEnabled(actionControls(ui)));
-    QTRY_VERIFY(board(ui).endsWith(drawingStartLine()));
+    QTRY_VERIFY(board(ui).endsWith(kolmira::board::drawingStartLine()));
     QVERIFY(noneEnabled(actionControls(ui)));
 
     QPointer<QThread> running = m_jobs->cad_thread.job();
@@ -267,7 +268,7 @@ void TestJobPage::failures()
     const QString reason = failureReasonAtEnd(text);
     QVERIFY2(!reason.isNull(), qPrintable(text));
     QVERIFY2(reason.contains(reasonHolds), qPrintable(reason));
-    QVERIFY(text.contains(drawingStartLine()));
+    QVERIFY(text.contains(kolmira::board::drawingStartLine()));
     QVERIFY(allEnabled(actionControls(ui)));
     QVERIFY(!QFile::exists(m_folder->path(u"second.dxf"_s)));
     QCOMPARE(m_jobs->lastSavedPath(), before);
@@ -316,7 +317,7 @@ void TestJobPage::refusedByTheCheck()
     const QString text = board(ui);
     QVERIFY2(text.contains(finding), qPrintable(text));
     QVERIFY2(text.endsWith(u"......❌数据检查不通过，不可以绘制......"_s), qPrintable(text));
-    QVERIFY(!text.contains(drawingStartLine()));
+    QVERIFY(!text.contains(kolmira::board::drawingStartLine()));
     QVERIFY(allEnabled(actionControls(ui)));
     QVERIFY(!QFile::exists(m_folder->path(u"second.dxf"_s)));
     QCOMPARE(m_jobs->lastSavedPath(), before);
@@ -403,7 +404,7 @@ void TestJobPage::viewUnreadableDrawing()
 void TestJobPage::standardViewer()
 {
     QVERIFY(draw());
-    m_jobs->setDrawingViewer(standardDrawingViewer());
+    m_jobs->setDrawingViewer(kolmira::ui::standardDrawingViewer());
     QVERIFY(view());
     QPointer<QWidget> window = m_jobs->viewerWindow();
     QVERIFY(window);

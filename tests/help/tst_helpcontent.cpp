@@ -2,6 +2,7 @@
 #include "enginetestutil.h"
 #include "helptestutil.h"
 
+#include "common/numbertext.h"
 #include "condition/check/checkrules.h"
 #include "condition/check/sheetscale.h"
 #include "condition/check/totalheight.h"
@@ -9,7 +10,10 @@
 #include "help/helpscan.h"
 #include "help/helpsettings.h"
 #include "help/helpwindow.h"
+#include "stages/check/calsolution.h"
+#include "stages/check/jllsolution.h"
 #include "support/scratchfolder.h"
+#include "support/shortcutstepping.h"
 
 #include <QDirIterator>
 #include <QRegularExpression>
@@ -92,6 +96,85 @@ condition::ConditionFormValues passingForm()
     return v;
 }
 
+// The worked example of the plate-by-plate chapter: its table, its
+// results and the sentences the board shows, as the calculation writes them.
+void plateByPlateExample()
+{
+    const QString chapter = u"5逐板计算理论板"_s;
+    stages::CalSolution s(0.5, 0.9, 0.1, 6, 0.5, 0.45, 1.4, -0.04);
+    QVERIFY(s.cal());
+    int plate = 0;
+    for (const stages::TheoStep &step : s.theoretical_steps()) {
+        ++plate;
+        QTest::addRow("plate-by-plate, plate %d", plate)
+            << chapter
+            << u"<td class=\"num\">"_s + shortestText(step.y) + u"</td><td class=\"num\">"_s
+                   + shortestText(step.x) + u"</td>"_s;
+    }
+    QTest::newRow("plate-by-plate, results")
+        << chapter
+        << u"理论板数 %1 块（不包括再沸器），精馏段 %2 块，提馏段（含进料板）%3 块，进料板在第 %4 块"_s
+               .arg(s.distill_stages() + s.strip_stages())
+               .arg(s.distill_stages())
+               .arg(s.strip_stages())
+               .arg(s.feedPlate());
+    const QStringList sentences = s.cal_text().split(u'\n', Qt::SkipEmptyParts);
+    // The board shows the first two sentences and the last two.
+    for (const qsizetype i :
+         {qsizetype(0), qsizetype(1), sentences.size() - 2, sentences.size() - 1})
+        QTest::addRow("plate-by-plate, sentence %lld", i + 1)
+            << chapter << sentences.value(i).toHtmlEscaped();
+}
+
+// The worked example of the shortcut chapter and its comparison with
+// stepping, as the calculation gives them.
+void shortcutExample()
+{
+    const QString chapter = u"7简捷计算理论板"_s;
+    const auto t = [](double value) { return shortestText(value); };
+    const auto whole = [](long long value) { return QString::number(value); };
+    stages::JllSololution s;
+    s.sec_init(0.5, 0.95, 0.05, 1, 2, 2.5, -1, false);
+    QVERIFY(s.cal_jll().ok);
+    s.create_cal_text();
+    QTest::newRow("shortcut, results line") << chapter << stages::jllResultLine(s);
+    QTest::newRow("shortcut, text on the board") << chapter << s.cal_text.section(u'\n', 0, 3);
+    QTest::newRow("shortcut, stage count")
+        << chapter
+        << u"N<sub>T</sub> = ("_s + t(s.Nmin) + u" + "_s + t(s.jll_Y) + u")/(1 − "_s + t(s.jll_Y)
+               + u") = "_s + t(s.NT_source) + u"，圆整为 "_s + whole(s.NT_round) + u" 块"_s;
+    QTest::newRow("shortcut, feed plate")
+        << chapter
+        << u"N<sub>min,1</sub> = ln 19/ln 2.5 = "_s + t(s.Nmin_1) + u"，N<sub>F</sub> = ("_s
+               + whole(s.NT_round) + u" + 1) × "_s + t(s.Nmin_1) + u"/("_s + t(s.Nmin)
+               + u" + 1) = "_s + t(s.NF_source) + u"，第 "_s + whole(s.NF_round) + u" 块（精馏段 "_s
+               + whole(s.NF_round - 1) + u" 块）"_s;
+    const test::ShortcutBesideStepping stepped = test::shortcutBesideStepping(
+        {0.5, 0.95, 0.05, 1, 2, 2.5});
+    QTest::newRow("shortcut, stepped at the same reflux")
+        << chapter
+        << u"在同一回流比 R = "_s + t(s.R) + u" 下逐板计算，也是 "_s + whole(stepped.steppedStages)
+               + u" 块理论板、进料板在第 "_s + whole(stepped.steppedFeed) + u" 块"_s;
+    stages::JllSololution typed;
+    typed.sec_init(0.5, 0.95, 0.05, 1, 2, 2.5, 0.4, true);
+    QVERIFY(typed.cal_jll().ok);
+    QTest::newRow("shortcut, typed ordinate")
+        << chapter
+        << u"N<sub>T</sub> = "_s + t(typed.NT_source) + u"，圆整为 "_s + whole(typed.NT_round)
+               + u" 块，N<sub>F</sub> = "_s + t(typed.NF_source) + u"，进料板在第 "_s
+               + whole(typed.NF_round) + u" 块"_s;
+    const test::AgreementWithStepping a = test::agreementWithStepping();
+    QTest::newRow("shortcut, stage counts against stepping")
+        << chapter << u"共 "_s + QString::number(a.columns) + u" 个二元算例"_s;
+    QTest::newRow("shortcut, ordinate forms against stepping")
+        << chapter
+        << u"本页的 N<sub>T</sub> 与逐板结果相差不超过一块的有 "_s + QString::number(a.stages)
+               + u" 例，改用 (N + 2) 的形式只有 "_s + QString::number(a.textbookStages) + u" 例"_s;
+    QTest::newRow("shortcut, feed plates against stepping")
+        << chapter
+        << u"它与逐板计算的进料板相差不超过一块的有 "_s + QString::number(a.feed) + u" 例"_s;
+}
+
 using FormChange = std::function<void(condition::ConditionFormValues &)>;
 
 } // namespace
@@ -137,7 +220,7 @@ private slots:
     {
         QCOMPARE(m_paths.entries().first().first, u"1.1 功能与界面"_s);
         for (const QString &chapter :
-             {u"5逐板计算理论板"_s, u"6图解求理论板"_s, u"7简洁计算理论板"_s})
+             {u"5逐板计算理论板"_s, u"6图解求理论板"_s, u"7简捷计算理论板"_s})
             QVERIFY2(m_paths.contains(chapter), qPrintable(chapter));
         for (const QString &section : {u"3.2"_s, u"3.3"_s, u"4.2"_s}) {
             int holders = 0;
@@ -239,6 +322,8 @@ private slots:
         const double skirt = condition::skirtHeightForOutlet(3000, 40, 60, 50, 12).value_or(0);
         QTest::newRow("skirt for the outlet")
             << u"3.2"_s << u"至少 "_s + QString::number(skirt) + u"）"_s;
+        plateByPlateExample();
+        shortcutExample();
     }
 
     void workedFiguresAreWhatTheProgramGives()

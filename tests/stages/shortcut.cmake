@@ -19,3 +19,5 @@ kolmira_add_test(NAME tst_shortcut_chart SOURCES tst_shortcut_chart.cpp
   LIBS kolmira_stages kolmira_test_support)
 kolmira_add_test(NAME tst_shortcut_page SOURCES tst_shortcut_page.cpp
   LIBS kolmira_stages kolmira_test_support)
+kolmira_add_test(NAME tst_shortcut_stepping SOURCES tst_shortcut_stepping.cpp
+  LIBS kolmira_stages kolmira_test_support)

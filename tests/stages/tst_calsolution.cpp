@@ -36,7 +36,7 @@ QStringList sentenceKinds(const QString &text)
             kinds << u"feed"_s;
         else if (s.contains(u"故理论板数"_s))
             kinds << u"closing"_s;
-        else if (s.contains(u"带入提馏线"_s))
+        else if (s.contains(u"代入提馏线"_s))
             kinds << u"stripping"_s;
         else
             kinds << u"rectifying"_s;
@@ -74,14 +74,14 @@ private slots:
         const QString text = u"\n"
                              "第1块板，y₁=xd=0.9;代入相平衡方程求x₁:0.9=6.0x₁/(1+(6.0-1)x₁)⇒x₁=0.6。\n"
                              "\n"
-                             "第2块板，带入精馏线，y₂=0.5x₂+0.45=0.5×0.6+0.45=0.75;"
+                             "第2块板，代入精馏线，y₂=0.5x₁+0.45=0.5×0.6+0.45=0.75;"
                              "代入相平衡方程求x₂:0.75=6.0x₂/(1+(6.0-1)x₂)⇒x₂=0.3333<0.5444"
                              "(操作线交点x坐标)，该板为进料板。\n"
                              "\n"
-                             "第3块板，带入提馏线，y₃=1.4x₃-0.04=1.4×0.3333-0.04=0.4266;"
+                             "第3块板，代入提馏线，y₃=1.4x₂-0.04=1.4×0.3333-0.04=0.4266;"
                              "代入相平衡方程求x₃:0.4266=6.0x₃/(1+(6.0-1)x₃)⇒x₃=0.1103。\n"
                              "\n"
-                             "第4块板，带入提馏线，y₄=1.4x₄-0.04=1.4×0.1103-0.04=0.1144;"
+                             "第4块为再沸器，代入提馏线，y₄=1.4x₃-0.04=1.4×0.1103-0.04=0.1144;"
                              "代入相平衡方程求x₄:0.1144=6.0x₄/(1+(6.0-1)x₄)⇒x₄=0.0211<=0.1。\n"
                              "\n"
                              "故理论板数为3块（不包括再沸器）。\n"_s;
@@ -163,7 +163,7 @@ private slots:
         // A stripping intercept of zero is written with its plus sign.
         CalSolution zero(0.5, 0.9, 0.1, 6, 0.5, 0.45, 1.4, 0.0);
         QVERIFY(zero.cal());
-        QVERIFY(zero.cal_text().contains(u"y₃=1.4x₃+0.0=1.4×0.3333+0.0="_s));
+        QVERIFY(zero.cal_text().contains(u"y₃=1.4x₂+0.0=1.4×0.3333+0.0="_s));
 
         // Inputs show as converted: 2.5e-2 as 0.025.
         CalSolution shown(0.5, 0.9, 2.5e-2, 6, 0.5, 0.45, 1.4, -0.04);
@@ -179,8 +179,9 @@ private slots:
         QCOMPARE(s.distill_stages(), 34);
         QCOMPARE(s.strip_stages(), 33);
         const QString &text = s.cal_text();
-        QVERIFY(text.contains(u"\n第10块板，带入精馏线，y₁₀=0.7783x₁₀+0.2106="_s));
-        QVERIFY(text.contains(u"\n第62块板，带入提馏线，y₆₂=1.2217x₆₂-0.0111="_s));
+        QVERIFY(text.contains(u"\n第10块板，代入精馏线，y₁₀=0.7783x₉+0.2106="_s));
+        QVERIFY(text.contains(u"\n第62块板，代入提馏线，y₆₂=1.2217x₆₁-0.0111="_s));
+        QVERIFY(text.contains(u"\n第68块为再沸器，代入提馏线，y₆₈=1.2217x₆₇-0.0111="_s));
         QVERIFY(text.contains(u"⇒x₆₈="_s));
         QVERIFY(text.endsWith(u"\n\n故理论板数为67块（不包括再沸器）。\n"_s));
         QCOMPARE(sentenceKinds(text).count(u"feed"_s), 1);

@@ -53,6 +53,8 @@ private slots:
     void liquidOnXw();
     void failures_data();
     void failures();
+    void everyStageIsTheScansLookup_data();
+    void everyStageIsTheScansLookup();
 };
 
 void TestFigCalSolution::lookups_data()
@@ -280,6 +282,54 @@ void TestFigCalSolution::failures()
     QCOMPARE(solution.fig_cal(), std::optional<int>());
     QCOMPARE(solution.failure(), failure);
     QVERIFY(solution.theoretical_steps.size() <= FigCalSolution::maxPlates + 1);
+}
+
+// The stepping finds the curve's x by bisection where the table allows it;
+// every stage's x is still what the scan of the whole table gives for its y,
+// to the last bit, on stage values that fall on table points, in flat
+// stretches, on repeated points, on a dense table and on one whose y falls.
+void TestFigCalSolution::everyStageIsTheScansLookup_data()
+{
+    QTest::addColumn<FigPars>("input");
+    QTest::addColumn<int>("stages");
+
+    // y of 0.9, 0.84 and 0.78 fall on the table's own points.
+    QTest::newRow("stages on table points") << pars(0.9, 0.1, example, 0.6, 0.36, 1.5, -0.05) << 10;
+    const EquilData flat{{0, 0},      {0.2, 0.4},  {0.3, 0.4}, {0.4, 0.62},
+                         {0.4, 0.62}, {0.6, 0.78}, {0.8, 0.9}, {1, 1}};
+    QTest::newRow("flat stretch and a repeated point")
+        << pars(0.9, 0.1, flat, 0.6, 0.36, 1.5, -0.05) << 10;
+    const EquilData bump{{0, 0},      {0.2, 0.45}, {0.3, 0.42}, {0.4, 0.62},
+                         {0.6, 0.78}, {0.8, 0.9},  {1, 1}};
+    QTest::newRow("y falling once") << pars(0.9, 0.1, bump, 0.6, 0.36, 1.5, -0.05) << 10;
+    // Relative volatility 1.017 in 2000 points, R 8 % above its minimum.
+    const double alpha = 1.017, xd = 0.95, xw = 0.05, xf = 0.5;
+    const double yq = alpha * xf / (1 + (alpha - 1) * xf);
+    const double R = 1.08 * (xd - yq) / (yq - xf);
+    const double kd = R / (R + 1), bd = xd / (R + 1);
+    const double ks = (kd * xf + bd - xw) / (xf - xw);
+    EquilData dense;
+    for (int i = 0; i < 2000; ++i) {
+        const double x = i / 1999.0;
+        dense.append({x, alpha * x / (1 + (alpha - 1) * x)});
+    }
+    QTest::newRow("dense table near the pinch")
+        << pars(xd, xw, dense, kd, bd, ks, xw - ks * xw) << 800;
+}
+
+void TestFigCalSolution::everyStageIsTheScansLookup()
+{
+    QFETCH(FigPars, input);
+    QFETCH(int, stages);
+    FigCalSolution solution(input);
+    QVERIFY2(solution.fig_cal(), qPrintable(solution.failure()));
+    QVERIFY(solution.theoretical_steps.size() >= stages);
+    for (const FigPoint &step : solution.theoretical_steps) {
+        const std::optional<double> scanned
+            = FigCalSolution::fig_cal_x_from_phase_equilibrium_curve(input.equil_data, step.y);
+        QVERIFY(scanned);
+        QVERIFY2(*scanned == step.x, qPrintable(text(scanned) + u" "_s + text(step.x)));
+    }
 }
 
 QTEST_APPLESS_MAIN(TestFigCalSolution)

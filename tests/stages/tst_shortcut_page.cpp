@@ -93,7 +93,7 @@ bool stampedAs(const QString &line, const QString &text)
 }
 
 const QString workedResultLine = QStringLiteral(
-    "理论板数NT(不包括再沸器)：9块，进料板位置NF：第4块，最小回流比Rmin：1.103;回流比R：2.206，"
+    "理论板数NT(不包括再沸器)：9块，进料板位置NF：第5块，最小回流比Rmin：1.103;回流比R：2.206，"
     "最小理论板数Nmin：5.427，吉利兰图X值：0.344，吉利兰图Y值：0.352。");
 
 } // namespace
@@ -110,7 +110,7 @@ private slots:
         QVERIFY2(made.page, qPrintable(made.error));
         auto &page = dynamic_cast<IntegratedMainWindow &>(*made.page);
         QCOMPARE(made.page->kind(), kolmira::ui::PageKind::Shortcut);
-        QCOMPARE(made.page->title(), QStringLiteral("简洁计算理论板"));
+        QCOMPARE(made.page->title(), QStringLiteral("简捷计算理论板"));
         QCOMPARE(made.page->widget(), page.central_widget);
         QVERIFY(!page.parent());
 
@@ -394,12 +394,12 @@ private slots:
             asked << caption + QLatin1Char('|') + name + QLatin1Char('|') + filter;
             return answer;
         };
-        const QString path = dir.filePath(QStringLiteral("简洁法计算过程.docx"));
+        const QString path = dir.filePath(QStringLiteral("简捷法计算过程.docx"));
 
         // Cancelled: one line, nothing written.
         QTest::mouseClick(page.ui->idc_pushButton_savedocx, Qt::LeftButton);
         QCOMPARE(asked, QStringList{QStringLiteral(
-                            "选择文件保存位置|简洁法计算过程.docx|WORD文档 (*.docx)")});
+                            "选择文件保存位置|简捷法计算过程.docx|WORD文档 (*.docx)")});
         QCOMPARE(parents, QList<QWidget *>{&page});
         QCOMPARE(board(page), QStringLiteral("\n......ℹ️取消选择保存位置......"));
 
@@ -446,7 +446,7 @@ private slots:
             QVERIFY2(!read.isNull(), qPrintable(error));
             QCOMPARE(read, calculated);
         }
-        QVERIFY(kolmira::test::keepArtifact(path, QStringLiteral("简洁法计算过程.docx")));
+        QVERIFY(kolmira::test::keepArtifact(path, QStringLiteral("简捷法计算过程.docx")));
 
         // The desktop refuses to open it: saved, but not opened.
         QTest::mouseClick(page.ui->idc_pushButton_savedocx, Qt::LeftButton);

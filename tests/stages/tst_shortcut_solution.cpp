@@ -42,40 +42,40 @@ private slots:
         Inputs fit;
         QTest::newRow("Y from the fit")
             << fit << QList<double>{5.427, 0.5,   0.714, 1.103, 2.206, 0.344,
-                                    0.352, 8.918, 2.213, 3.214, 3.67}
-            << 9LL << 4LL;
+                                    0.352, 8.918, 3.213, 2.214, 4.999}
+            << 9LL << 5LL;
         Inputs typed = fit;
         typed.Y = 0.4;
         typed.manual = true;
         QTest::newRow("Y typed as 0.4")
             << typed << QList<double>{5.427, 0.5,   0.714, 1.103, 2.206, 0.344,
-                                      0.4,   9.712, 2.213, 3.214, 4.078}
-            << 10LL << 4LL;
+                                      0.4,   9.712, 3.213, 2.214, 5.499}
+            << 10LL << 5LL;
         Inputs lowReflux = fit;
         lowReflux.rvsrmin = 1.5;
         // 1.5 × 1.103 lies just above 1.6545 as a double: R is 1.655.
         QTest::newRow("R/Rmin 1.5")
             << lowReflux << QList<double>{5.427, 0.5,    0.714, 1.103, 1.655, 0.208,
-                                          0.451, 10.707, 2.213, 3.214, 4.486}
-            << 11LL << 4LL;
+                                          0.451, 10.707, 3.213, 2.214, 5.999}
+            << 11LL << 6LL;
         Inputs ignored = fit;
         ignored.Y = 0.4; // not ticked: the typed value is not used
         QTest::newRow("Y passed but not ticked")
             << ignored << QList<double>{5.427, 0.5,   0.714, 1.103, 2.206, 0.344,
-                                        0.352, 8.918, 2.213, 3.214, 3.67}
-            << 9LL << 4LL;
+                                        0.352, 8.918, 3.213, 2.214, 4.999}
+            << 9LL << 5LL;
         Inputs minusOne = fit;
         minusOne.manual = true; // ticked, but -1: read from the fit
         QTest::newRow("ticked with -1")
             << minusOne << QList<double>{5.427, 0.5,   0.714, 1.103, 2.206, 0.344,
-                                         0.352, 8.918, 2.213, 3.214, 3.67}
-            << 9LL << 4LL;
+                                         0.352, 8.918, 3.213, 2.214, 4.999}
+            << 9LL << 5LL;
         Inputs unrounded = typed;
         unrounded.Y = 0.4567; // a typed Y is used as typed
         QTest::newRow("typed Y keeps its four places")
             << unrounded << QList<double>{5.427,  0.5,   0.714, 1.103, 2.206, 0.344,
-                                          0.4567, 10.83, 2.213, 3.214, 4.486}
-            << 11LL << 4LL;
+                                          0.4567, 10.83, 3.213, 2.214, 5.999}
+            << 11LL << 6LL;
     }
 
     void workedExamples()
@@ -111,7 +111,7 @@ private slots:
             QStringLiteral("  平衡线方程y = αx/(1+(α-1)x) = 2.5x/(1+(2.5-1)x) = 2.5x/(1+1.5x)，"
                            "联立两个方程解得xq=0.5"),
             QStringLiteral(
-                "  带入平衡线得yq = 2.5×0.5/(1+(2.5-1)×0.5) = 0.714 则Rmin = (xd - yq)/(yq - "
+                "  代入平衡线得yq = 2.5×0.5/(1+(2.5-1)×0.5) = 0.714 则Rmin = (xd - yq)/(yq - "
                 "xq) = (0.95 - 0.714)/(0.714 - 0.5) = 1.103"),
             QStringLiteral("3.计算理论板数NT"),
             QStringLiteral(
@@ -119,11 +119,13 @@ private slots:
                 "+ 1) = (1.655 - 1.103)/(1.655 + 1) = 0.208，查吉利兰图得纵坐标Y = (NT - "
                 "Nmin)/(NT + 1) = 0.451，解得NT = 10.707，圆整为NT = 11。"),
             QStringLiteral("4.确定进料板位置NF"),
-            QStringLiteral("  精馏段最小理论板数Nmin,1 = ln((xd/(1-xd))·((1-xf)/xf))/ln(α) - 1 = "
-                           "ln((0.95/(1-0.95))·((1-0.5)/0.5))/ln(2.5) - 1 = 2.213，则提馏段最小理论"
-                           "板数Nmin,2 = Nmin- Nmin,1 = 5.427 - 2.213 = 3.214。"),
-            QStringLiteral(
-                "  进料板位置按比例分配：NF = NT·(Nmin,1/Nmin) = 11×(2.213/5.427) = 4.486 ≈ 4"),
+            QStringLiteral("  精馏段最小理论板数Nmin,1 = ln((xd/(1-xd))·((1-xf)/xf))/ln(α) = "
+                           "ln((0.95/(1-0.95))·((1-0.5)/0.5))/ln(2.5) = 3.213 (精馏段没有再沸器，"
+                           "不减1)，则提馏段最小理论板数Nmin,2 = Nmin - Nmin,1 = 5.427 - 3.213 = "
+                           "2.214 (不包含再沸器)。"),
+            QStringLiteral("  进料板位置按全塔（含再沸器）的最小理论板数比例分配：NF = (NT + "
+                           "1)·Nmin,1/(Nmin + 1) = (11 + 1)×3.213/(5.427 + 1) = 5.999 ≈ 6，即自塔顶"
+                           "数起精馏段理论板数为5块，进料板为第6块"),
         };
         QCOMPARE(s.cal_text.split(QLatin1Char('\n')), expected);
 
@@ -131,7 +133,9 @@ private slots:
         in.rvsrmin = 2;
         QVERIFY(run(s, in).ok);
         s.create_cal_text();
-        QVERIFY(s.cal_text.endsWith(QStringLiteral("= 9×(2.213/5.427) = 3.67 ≈ 4")));
+        QVERIFY(s.cal_text.endsWith(QStringLiteral(
+            "= (9 + 1)×3.213/(5.427 + 1) = 4.999 ≈ 5，即自塔顶数起精馏段理论板数为4块，"
+            "进料板为第5块")));
         QCOMPARE(s.cal_text.count(QStringLiteral("1.计算Nmin")), 1);
     }
 
@@ -158,10 +162,12 @@ private slots:
                               "0.5/(1.5-1) = 3.0x - 1.0\n");
         in.q = 0.5;
         QTest::newRow("q between 0 and 1")
-            << in << QStringLiteral("= 0.5/(0.5-1)·x - 0.5/(0.5-1) = -1.0x - -1.0\n");
+            << in << QStringLiteral("= 0.5/(0.5-1)·x - 0.5/(0.5-1) = -1.0x + 1.0\n");
         in.q = -1;
         QTest::newRow("q below 0")
-            << in << QStringLiteral("= -1.0/(-1.0-1)·x - 0.5/(-1.0-1) = 0.5x - -0.25\n");
+            << in << QStringLiteral("= -1.0/(-1.0-1)·x - 0.5/(-1.0-1) = 0.5x + 0.25\n");
+        in.q = 0.0004; // the slope rounds to -0
+        QTest::newRow("slope rounding to zero") << in << QStringLiteral("= 0.0x + 0.5\n");
         in = Inputs();
         in.alpha = 2.47;
         QTest::newRow("alpha - 1 unrounded")
@@ -192,7 +198,8 @@ private slots:
         s.create_cal_text();
         QVERIFY2(s.cal_text.contains(piece), qPrintable(s.cal_text));
         QCOMPARE(s.cal_text.split(QLatin1Char('\n')).size(), 11);
-        QVERIFY(s.cal_text.endsWith(QString::number(s.NF_round)));
+        // The text closes on the feed plate, numbered as the results line numbers it.
+        QVERIFY(s.cal_text.endsWith(QStringLiteral("进料板为第%1块").arg(s.NF_round)));
     }
 
     // Where the feed line meets the equilibrium curve, for xd 0.95, xw 0.05.
@@ -283,23 +290,22 @@ private slots:
         Inputs in;
         in.manual = true;
         in.Y = 0.285913; // quotient 8.0003
-        QTest::newRow("quotient 8.0003") << in << 8.0 << 8LL << 3.262 << 3LL;
+        QTest::newRow("quotient 8.0003") << in << 8.0 << 8LL << 4.499 << 4LL;
         in.Y = 0.285935; // quotient 8.00058
-        QTest::newRow("quotient 8.0006") << in << 8.001 << 9LL << 3.67 << 4LL;
+        QTest::newRow("quotient 8.0006") << in << 8.001 << 9LL << 4.999 << 5LL;
         in.Y = 0.3573; // quotient exactly 9
-        QTest::newRow("whole quotient") << in << 9.0 << 9LL << 3.67 << 4LL;
+        QTest::newRow("whole quotient") << in << 9.0 << 9LL << 4.999 << 5LL;
         in = Inputs();
-        in.xf = 0.476;
-        in.alpha = 1.212; // feed quotient exactly 20.5
-        QTest::newRow("tie to even, down") << in << 0.0 << 0LL << 20.5 << 20LL;
-        in.xf = 0.479;
-        in.alpha = 1.183; // exactly 23.5
-        QTest::newRow("tie to even, up") << in << 0.0 << 0LL << 23.5 << 24LL;
-        in.xf = 0.625;
-        in.alpha = 1.1; // 33.49985
-        QTest::newRow("just below a half") << in << 0.0 << 0LL << 33.5 << 33LL;
-        in.xf = 0.717; // 27.50008
-        QTest::newRow("just above a half") << in << 0.0 << 0LL << 27.5 << 28LL;
+        in.alpha = 1.066; // feed quotient exactly 62.5
+        QTest::newRow("tie to even, down") << in << 0.0 << 0LL << 62.5 << 62LL;
+        in.alpha = 1.05; // exactly 81.5
+        QTest::newRow("tie to even, up") << in << 0.0 << 0LL << 81.5 << 82LL;
+        in.xf = 0.336;
+        in.alpha = 1.061; // 82.49999
+        QTest::newRow("just below a half") << in << 0.0 << 0LL << 82.5 << 82LL;
+        in.xf = 0.305;
+        in.alpha = 1.057; // 91.50002
+        QTest::newRow("just above a half") << in << 0.0 << 0LL << 91.5 << 92LL;
     }
 
     void rounding()

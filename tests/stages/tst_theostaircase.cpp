@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The staircase figure: the stepped path's vertices, the trimming, and the
-// rendered picture (size, resolution, grey, where the ink lies).
+// The staircase figure: the stepped path's vertices, the trimming, the
+// conversion to grey, the rendered picture (size, resolution, grey, where the
+// ink lies) and the PNG it is saved as.
 #include "stages/check/calsolution.h"
 #include "stages/drawing/theostaircase.h"
+#include "stages/job/calstaircase.h"
 
+#include <QColorSpace>
+#include <QPainter>
 #include <QtTest>
 
 using namespace kolmira::stages;
@@ -125,6 +129,63 @@ private slots:
         CalSolution other(0.5, 0.9, 0.1, 3, 0.5, 0.45, 1.4, -0.04);
         QVERIFY(other.cal());
         QVERIFY(drawStaircase(other, {QStringLiteral("DejaVu Sans")}) != image);
+    }
+
+    // Grey exactly as Qt's own conversion gives it: for an antialiased
+    // drawing of a few colours, for one of more than 256 and for each
+    // 32-bit format.
+    void grey_data()
+    {
+        QTest::addColumn<QImage>("image");
+        const auto drawing = [](QImage::Format format, bool manyColours) {
+            QImage image(640, 480, format);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            for (int i = 0; i < 40; ++i) {
+                painter.setPen(QPen(i % 3 ? QColor(Qt::black) : QColor(176, 176, 176), 1.5 + i % 4));
+                painter.drawLine(QPointF(3.3 * i, 7.1), QPointF(639 - 5.7 * i, 470 - 2.9 * i));
+            }
+            painter.setPen(QPen(QColor(30, 120, 200), 3));
+            painter.drawEllipse(QPointF(320, 240), 100.5, 80.25);
+            if (manyColours) {
+                for (int x = 0; x < 640; ++x)
+                    painter.fillRect(x, 400, 1, 40, QColor(x % 256, (x * 7) % 256, 255 - x % 256));
+            }
+            return image;
+        };
+        QTest::newRow("few colours, premultiplied")
+            << drawing(QImage::Format_ARGB32_Premultiplied, false);
+        QTest::newRow("few colours, RGB32") << drawing(QImage::Format_RGB32, false);
+        QTest::newRow("few colours, ARGB32") << drawing(QImage::Format_ARGB32, false);
+        QTest::newRow("many colours") << drawing(QImage::Format_ARGB32_Premultiplied, true);
+        QTest::newRow("another format") << drawing(QImage::Format_RGB888, false);
+    }
+
+    void grey()
+    {
+        QFETCH(QImage, image);
+        const QImage expected = image.convertToFormat(QImage::Format_Grayscale8);
+        const QImage got = greyPicture(image);
+        QCOMPARE(got.format(), QImage::Format_Grayscale8);
+        QCOMPARE(got, expected);
+        QCOMPARE(got.colorSpace(), expected.colorSpace());
+    }
+
+    // The saved PNG is the picture, pixel for pixel and at its resolution,
+    // and compressed.
+    void savedPng()
+    {
+        const QImage image = drawStaircase(worked(), {QStringLiteral("DejaVu Sans")});
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("阶梯图.png"));
+        QCOMPARE(savePicture(image, path), std::nullopt);
+        const QImage back(path);
+        QCOMPARE(back.format(), QImage::Format_Grayscale8);
+        QCOMPARE(back, image);
+        QCOMPARE(back.dotsPerMeterX(), dotsPerMetre300Dpi);
+        QVERIFY2(QFileInfo(path).size() < image.sizeInBytes() / 20,
+                 qPrintable(QString::number(QFileInfo(path).size())));
     }
 };
 

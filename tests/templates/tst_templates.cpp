@@ -4,7 +4,7 @@
 // (inserted, exploded, filled, reduced to the sheet) without covering the
 // column or the tray.
 
-#include "tray/trayscale.h"
+#include "tray/check/trayscale.h"
 
 #include "cad/cad.h"
 #include "cad/dxf.h"

@@ -1,7 +1,5 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Tests of the tray drawing: the hole lattice, the routines and the job.
-kolmira_add_test(NAME tst_holegrid SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_holegrid.cpp
-  LIBS kolmira_tray kolmira_test_support)
+# Tests of the tray drawing: the routines and the job.
 kolmira_add_test(NAME tst_tray_drawing SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_tray_drawing.cpp
   LIBS kolmira_tray kolmira_test_support)
 kolmira_add_test(NAME tst_tray_holes SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_tray_holes.cpp

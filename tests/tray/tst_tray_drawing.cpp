@@ -4,12 +4,12 @@
 // title block, each drawn into a model space made in code.
 #include "traytestsupport.h"
 
+#include "tray/check/trayscale.h"
 #include "tray/drawing/drawingerror.h"
 #include "tray/drawing/outline.h"
 #include "tray/drawing/primitives.h"
 #include "tray/drawing/scaling.h"
 #include "tray/drawing/titleblock.h"
-#include "tray/trayscale.h"
 
 #include <QtTest>
 

@@ -5,10 +5,10 @@
 // pattern, pieces and sheet.
 #include "traytestsupport.h"
 
+#include "tray/check/holegrid.h"
 #include "tray/drawing/drawingerror.h"
 #include "tray/drawing/exclusion.h"
 #include "tray/drawing/holes.h"
-#include "tray/holegrid.h"
 #include "tray/job/traydrawing.h"
 
 #include "common/log.h"

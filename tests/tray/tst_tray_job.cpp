@@ -5,8 +5,8 @@
 // thread's signals and what it keeps; the viewer's opening job.
 #include "traytestsupport.h"
 
+#include "tray/check/holegrid.h"
 #include "tray/drawing/drawingerror.h"
-#include "tray/holegrid.h"
 #include "tray/job/tbcadthread.h"
 #include "tray/job/tbopendrawpic.h"
 #include "tray/job/traydrawing.h"

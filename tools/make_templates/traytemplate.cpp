@@ -20,7 +20,7 @@
 #include "sheetframe.h"
 #include "templates.h"
 
-#include "tray/trayscale.h"
+#include "tray/check/trayscale.h"
 
 namespace kolmira::templates {
 

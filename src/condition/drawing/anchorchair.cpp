@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "annotations.h"
 #include "column.h"
 #include "entities.h"
+
+#include "drafting/annotations.h"
 
 namespace kolmira::condition {
 
@@ -45,8 +46,8 @@ void draw_anchor_bolt(cad::Block &model_space, const Point3 &base_pt, const QStr
                Point3{X(B - d2 / 2), by + A - tb + tz, 0});
     draw::line(model_space, Point3{X(B + d2 / 2), by + A - tb, 0},
                Point3{X(B + d2 / 2), by + A - tb + tz, 0});
-    draw_centerline(model_space, Point3{X(B), by + A - tb + tz + 50, 0},
-                    Point3{X(B), by - tb - 50, 0});
+    drafting::draw_centerline(model_space, Point3{X(B), by + A - tb + tz + 50, 0},
+                              Point3{X(B), by - tb - 50, 0});
 }
 
 } // namespace kolmira::condition

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "davit.h"
 
-#include "annotations.h"
 #include "entities.h"
+
+#include "drafting/annotations.h"
 
 #include <numbers>
 
@@ -38,8 +39,10 @@ void draw_david(cad::Document & /*doc*/, cad::Block &model_space, double R,
         line(x0 - d.A1, y0, x0 - d.A1, y0 - d.A2);
         line(xa + d.A5 / 2, y_collar_bottom, x0 - d.A1, y0 - d.A2 + d.A12);
         line(x0 - d.A1, y0 - d.A3, xg, y0 - d.A3);
-        draw_dimrotatedannotation(ms, Point3{xg, y0 - d.A3, 0}, Point3{xg, y0 - d.A3 - d.H, 0},
-                                  Point3{xg - 0.8 * d.OD, y0 - d.A3 - d.H / 2, 0}, pi / 2);
+        drafting::draw_dimrotatedannotation(ms, Point3{xg, y0 - d.A3, 0},
+                                            Point3{xg, y0 - d.A3 - d.H, 0},
+                                            Point3{xg - 0.8 * d.OD, y0 - d.A3 - d.H / 2, 0},
+                                            pi / 2);
         line(x0 - d.A1, y0 - d.A3 - d.A4, xg, y0 - d.A3 - d.A4);
         line(xg, y0 - d.A3, xg, y0 - d.A3 - d.A4);
     }
@@ -108,7 +111,7 @@ void draw_david(cad::Document & /*doc*/, cad::Block &model_space, double R,
         const double y_plate = y_arm - d.OD / 2 - d.A21;
         line(xa + d.OD / 2, y_collar, xa + d.OD / 2, y_bend);
         line(xa - d.OD / 2, y_collar, xa - d.OD / 2, y_bend);
-        draw_centerline(ms, Point3{xa, y_bend, 0}, Point3{xa, y0 - d.H - 60, 0});
+        drafting::draw_centerline(ms, Point3{xa, y_bend, 0}, Point3{xa, y0 - d.H - 60, 0});
         const Point3 center_variant{xa + d.R, y_bend, 0};
         draw::arc(ms, center_variant, d.R - d.OD / 2, pi / 2, pi);
         draw::arc(ms, center_variant, d.R + d.OD / 2, pi / 2, pi);
@@ -147,9 +150,10 @@ void draw_david(cad::Document & /*doc*/, cad::Block &model_space, double R,
         line(C.x + d.A23 + d.A25 / 2, C.y + d.A26 + d.OD, C.x + d.A23 + d.A25 / 2, C.y + d.A24);
         line(C.x + d.A23 - d.A25 / 2, C.y + d.A26 + d.OD, C.x + d.A23 - d.A25 / 2, C.y + d.A24);
         line(C.x + d.A23 + d.A25 / 2, C.y + d.A24, C.x + d.A23 - d.A25 / 2, C.y + d.A24);
-        draw_centerline(ms, Point3{C.x, C.y - 80, 0}, Point3{C.x, C.y + d.A24, 0});
-        draw_dimrotatedannotation(ms, Point3{C.x, C.y + d.A26 + d.OD / 2, 0}, Point3{xa, y_bend, 0},
-                                  Point3{C.x, C.y + d.A26 + 5 * d.OD / 2, 0}, 0);
+        drafting::draw_centerline(ms, Point3{C.x, C.y - 80, 0}, Point3{C.x, C.y + d.A24, 0});
+        drafting::draw_dimrotatedannotation(ms, Point3{C.x, C.y + d.A26 + d.OD / 2, 0},
+                                            Point3{xa, y_bend, 0},
+                                            Point3{C.x, C.y + d.A26 + 5 * d.OD / 2, 0}, 0);
     }
 
     // Dimension of L, from the support level to the arm's axis; its line
@@ -157,9 +161,10 @@ void draw_david(cad::Document & /*doc*/, cad::Block &model_space, double R,
     // Then the side loop on the pipe's column side.
     {
         const double y_support = y0 - d.A3 - d.H;
-        draw_dimrotatedannotation(ms, Point3{xa - d.OD / 2, y_support, 0},
-                                  Point3{C.x, C.y + d.A26 + d.OD / 2, 0},
-                                  Point3{-R - d.e - 3 * d.OD, C.y + d.A26 + d.OD / 2, 0}, pi / 2);
+        drafting::draw_dimrotatedannotation(ms, Point3{xa - d.OD / 2, y_support, 0},
+                                            Point3{C.x, C.y + d.A26 + d.OD / 2, 0},
+                                            Point3{-R - d.e - 3 * d.OD, C.y + d.A26 + d.OD / 2, 0},
+                                            pi / 2);
         C = Point3{xa + d.OD / 2 + d.A28, y0 - d.A3 - d.H + d.L - d.R - d.A29, 0};
         const Point3 center_variant = C;
         draw::arc(ms, center_variant, d.A27 + d.A30 / 2, 1.5 * pi, 0.5 * pi);

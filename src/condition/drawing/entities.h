@@ -6,6 +6,8 @@
 
 #include "drawingerror.h"
 
+#include "drafting/annotations.h"
+
 #include "cad/block.h"
 
 #include <QString>
@@ -18,14 +20,8 @@ inline QString outlineLayer()
 {
     return QStringLiteral("设备轮廓线");
 }
-inline QString centreLayer()
-{
-    return QStringLiteral("中心线");
-}
-inline QString dimensionLayer()
-{
-    return QStringLiteral("标注");
-}
+using drafting::centreLayer;
+using drafting::dimensionLayer;
 inline QString textLayer()
 {
     return QStringLiteral("文本");
@@ -36,7 +32,7 @@ inline QString dashedLayer()
 }
 
 // Height of tags, numbers and call-out texts, full-size millimetres.
-constexpr double textHeight = 130.0;
+using drafting::textHeight;
 
 inline cad::Line *line(cad::Block &modelSpace, const cad::Point3 &start, const cad::Point3 &end,
                        const QString &layer = outlineLayer())

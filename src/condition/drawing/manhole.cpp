@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "annotations.h"
 #include "column.h"
 #include "entities.h"
+
+#include "drafting/annotations.h"
 
 namespace kolmira::condition {
 
@@ -13,9 +14,9 @@ void manholeMark(cad::Block &model_space, double y, double R_RENKONG, int k,
     cad::Circle *circle = model_space.addCircle(Point3{x, y, 0.0}, R_RENKONG);
     circle->setLayer(draw::outlineLayer());
     if (centreLineLeftToRight)
-        draw_centerline(model_space, Point3{x - 300.0, y, 0.0}, Point3{x + 300.0, y, 0.0});
+        drafting::draw_centerline(model_space, Point3{x - 300.0, y, 0.0}, Point3{x + 300.0, y, 0.0});
     else
-        draw_centerline(model_space, Point3{x + 300.0, y, 0.0}, Point3{x - 300.0, y, 0.0});
+        drafting::draw_centerline(model_space, Point3{x + 300.0, y, 0.0}, Point3{x - 300.0, y, 0.0});
     cad::AlignedDimension *diameter = model_space.addDimAligned(Point3{x - R_RENKONG, y, 0.0},
                                                                 Point3{x + R_RENKONG, y, 0.0},
                                                                 Point3{x, y, 0.0});

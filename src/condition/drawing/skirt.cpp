@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "annotations.h"
 #include "column.h"
 #include "entities.h"
+
+#include "drafting/annotations.h"
 
 #include "condition/check/exhaustholes.h"
 
@@ -64,14 +65,14 @@ void draw_skirt(cad::Block &model_space, double R, double H_Cylinder, double Ha,
                Point3{-R - skirt_th, y_top_sk - H + d / 2, 0});
     draw::line(model_space, Point3{-R, y_top_sk - H - d / 2, 0},
                Point3{-R - skirt_th, y_top_sk - H - d / 2, 0});
-    draw_centerline(model_space, Point3{-R + 50, y_top_sk - H, 0},
-                    Point3{-R - skirt_th - 50, y_top_sk - H, 0});
+    drafting::draw_centerline(model_space, Point3{-R + 50, y_top_sk - H, 0},
+                              Point3{-R - skirt_th - 50, y_top_sk - H, 0});
     draw::line(model_space, Point3{R, y_top_sk - H + d / 2, 0},
                Point3{R + skirt_th, y_top_sk - H + d / 2, 0});
     draw::line(model_space, Point3{R, y_top_sk - H - d / 2, 0},
                Point3{R + skirt_th, y_top_sk - H - d / 2, 0});
-    draw_centerline(model_space, Point3{R - 50, y_top_sk - H, 0},
-                    Point3{R + skirt_th + 50, y_top_sk - H, 0});
+    drafting::draw_centerline(model_space, Point3{R - 50, y_top_sk - H, 0},
+                              Point3{R + skirt_th + 50, y_top_sk - H, 0});
 }
 
 } // namespace kolmira::condition

@@ -3,9 +3,9 @@
 // the column's centre line.
 #include "steps.h"
 
-#include "condition/drawing/annotations.h"
 #include "condition/drawing/column.h"
 #include "condition/drawing/entities.h"
+#include "drafting/annotations.h"
 
 #include <algorithm>
 #include <cmath>
@@ -88,8 +88,8 @@ void drawBottomSection(DrawingContext &ctx)
                                 const QString &direction, const QString &tag) {
         draw_tube_fl(model_space, DO, Th, DN, Point3{x, y, 0.0}, direction, tag, cylinder_th);
         const double out = x < 0 ? -1.0 : 1.0;
-        draw_centerline(model_space, Point3{x - out * inward, y, 0.0},
-                        Point3{x + out * 300, y, 0.0});
+        drafting::draw_centerline(model_space, Point3{x - out * inward, y, 0.0},
+                                  Point3{x + out * 300, y, 0.0});
     };
     const QString right = QStringLiteral("right");
     sideNozzle(p.N(3).DO, p.N(3).Th, p.N(3).DN, R, -p.HD / 2, right, QStringLiteral("N3"));
@@ -107,9 +107,10 @@ void drawBottomSection(DrawingContext &ctx)
     // N1 continues the bent pipe through the skirt wall.
     draw_tube_fl(model_space, p.N(1).DO, p.N(1).Th, p.N(1).DN, Point3{R, yN1, 0.0}, right,
                  QStringLiteral("N1"), skirt_th);
-    draw_centerline(model_space, Point3{R - 150, yN1, 0.0}, Point3{R + 300, yN1, 0.0});
+    drafting::draw_centerline(model_space, Point3{R - 150, yN1, 0.0}, Point3{R + 300, yN1, 0.0});
 
-    draw_centerline(model_space, Point3{0.0, 1.4 * (p.H1 + 150), 0.0}, Point3{0.0, -h.H_TOTAL, 0.0});
+    drafting::draw_centerline(model_space, Point3{0.0, 1.4 * (p.H1 + 150), 0.0},
+                              Point3{0.0, -h.H_TOTAL, 0.0});
 }
 
 } // namespace kolmira::condition

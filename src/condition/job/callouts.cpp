@@ -2,8 +2,8 @@
 // The numbered call-outs beside the column.
 #include "steps.h"
 
-#include "condition/drawing/annotations.h"
 #include "condition/drawing/entities.h"
+#include "drafting/annotations.h"
 
 #include <algorithm>
 
@@ -28,7 +28,7 @@ void drawCallouts(DrawingContext &ctx)
     const double left = -R - 150 - 500;
 
     const auto callout = [&](Point3 arrow, Point3 text, int number) {
-        create_mleader(ctx.doc, ctx.model_space, arrow, text, QString::number(number));
+        drafting::create_mleader(ctx.doc, ctx.model_space, arrow, text, QString::number(number));
     };
 
     callout({25, -Hc - Ha + 50, 0}, {R / 2, -Hc - Ha + 50 + Ha / 6, 0}, 1);

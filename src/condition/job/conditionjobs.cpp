@@ -19,23 +19,14 @@ constexpr int finishingJobWaitMsecs = 2000;
 
 } // namespace
 
-QString drawingStartLine()
-{
-    return board::statusLine(board::waiting, QStringLiteral("正在绘制")) + QLatin1Char('\n');
-}
-
-QString drawingFailureLine(const QString &reason)
-{
-    return board::statusLine(board::failure, QStringLiteral("绘制失败：") + reason);
-}
-
-ConditionJobs::ConditionJobs(JobReport report, QObject *parent)
+ConditionJobs::ConditionJobs(ui::JobReport report, QObject *parent)
     : QObject(parent)
     , m_report(report)
-    , m_viewing(new DrawingViewRequest(std::move(report), opendrawpic, log::moduleLogger(),
-                                       QStringLiteral("工艺条件图："), this))
+    , m_viewing(new ui::DrawingViewRequest(std::move(report), opendrawpic, log::moduleLogger(),
+                                           QStringLiteral("工艺条件图："), this))
 {
-    connect(m_viewing, &DrawingViewRequest::openingFinished, this, &ConditionJobs::openingFinished);
+    connect(m_viewing, &ui::DrawingViewRequest::openingFinished, this,
+            &ConditionJobs::openingFinished);
 }
 
 // The jobs' connections end with this object; a job still running finishes
@@ -63,7 +54,7 @@ bool ConditionJobs::startDrawing(ConditionDiagramParams params, const QString &o
                                   || !previous->failureReason().isEmpty());
         if (!reported || !cad_thread.wait(finishingJobWaitMsecs)) {
             append(board::stamped(
-                drawingFailureLine(QStringLiteral("上一次绘制尚未结束，请稍后再试"))));
+                board::drawingFailureLine(QStringLiteral("上一次绘制尚未结束，请稍后再试"))));
             return false;
         }
     }
@@ -83,7 +74,8 @@ bool ConditionJobs::startDrawing(ConditionDiagramParams params, const QString &o
     // The page stays busy from the request until the job's end signal.
     setBusy(true);
     if (!cad_thread.start(job)) {
-        append(board::stamped(drawingFailureLine(QStringLiteral("上一次绘制尚未结束，请稍后再试"))));
+        append(board::stamped(
+            board::drawingFailureLine(QStringLiteral("上一次绘制尚未结束，请稍后再试"))));
         return false;
     }
     return true;
@@ -92,7 +84,7 @@ bool ConditionJobs::startDrawing(ConditionDiagramParams params, const QString &o
 void ConditionJobs::on_cad_thread_start()
 {
     setBusy(true);
-    append(drawingStartLine());
+    append(board::drawingStartLine());
 }
 
 void ConditionJobs::on_cad_thread_draw_successed_signal(CADThread *job)
@@ -109,7 +101,7 @@ void ConditionJobs::on_cad_thread_draw_failed_signal(CADThread *job)
     QString reason = job ? job->failureReason() : QString();
     if (reason.isEmpty())
         reason = QStringLiteral("未知错误");
-    append(board::stamped(drawingFailureLine(reason)));
+    append(board::stamped(board::drawingFailureLine(reason)));
     setBusy(false);
     emit drawingFinished(false);
 }

@@ -5,8 +5,8 @@
 // busy state, both handed in as a JobReport, so that the jobs know no form.
 #pragma once
 
+#include "UI/viewrequest.h"
 #include "conditionparams.h"
-#include "viewrequest.h"
 
 #include "common/jobholder.h"
 
@@ -18,16 +18,12 @@ namespace kolmira::condition {
 
 class CADThread;
 
-// Board texts of the drawing job.
-QString drawingStartLine();                        // "\n......⏳正在绘制......\n"
-QString drawingFailureLine(const QString &reason); // "\n......❌绘制失败：" + reason + "......"
-
 class ConditionJobs : public QObject
 {
     Q_OBJECT
 
 public:
-    ConditionJobs(JobReport report, QObject *parent = nullptr);
+    ConditionJobs(ui::JobReport report, QObject *parent = nullptr);
     ~ConditionJobs() override;
 
     // Starts the drawing of params into outputPath; answers whether a job
@@ -39,7 +35,10 @@ public:
     // The last drawing saved since the program started; "查看结果" opens it.
     const QString &lastSavedPath() const { return m_lastSaved; }
 
-    void setDrawingViewer(DrawingViewer viewer) { m_viewing->setDrawingViewer(std::move(viewer)); }
+    void setDrawingViewer(ui::DrawingViewer viewer)
+    {
+        m_viewing->setDrawingViewer(std::move(viewer));
+    }
     // The window of the last drawing shown, while it is open.
     QWidget *viewerWindow() const { return m_viewing->viewerWindow(); }
 
@@ -59,9 +58,9 @@ private:
     void append(const QString &text);
     void setBusy(bool busy);
 
-    JobReport m_report;
+    ui::JobReport m_report;
     QString m_lastSaved;
-    DrawingViewRequest *m_viewing; // a child of this object
+    ui::DrawingViewRequest *m_viewing; // a child of this object
 };
 
 } // namespace kolmira::condition

@@ -2,10 +2,10 @@
 // Overall dimensions, anchor-bolt chairs, base ring, drain port and davit.
 #include "steps.h"
 
-#include "condition/drawing/annotations.h"
 #include "condition/drawing/column.h"
 #include "condition/drawing/davit.h"
 #include "condition/drawing/entities.h"
+#include "drafting/annotations.h"
 
 #include <cmath>
 
@@ -69,8 +69,8 @@ void drawOverallAndFoundation(DrawingContext &ctx)
     ctx.skirtHeight = ms.addDimAligned(Point3{-R, -Hc, 0.0}, Point3{-R, foot, 0.0},
                                        Point3{-R - 400.0, -Hc - p.Ha / 2, 0.0});
     ctx.skirtHeight->setLayer(draw::dimensionLayer());
-    draw_annotation(ms, Point3{0.0, p.H1, 0.0}, Point3{0.0, foot, 0.0},
-                    Point3{ctx.overallLineX(), p.H1 / 2, 0.0});
+    drafting::draw_annotation(ms, Point3{0.0, p.H1, 0.0}, Point3{0.0, foot, 0.0},
+                              Point3{ctx.overallLineX(), p.H1 / 2, 0.0});
     // The column's diameter across the shell, in the tray space nearest the
     // middle that holds no manhole and no feed nozzle.
     drawShellDiameter(ctx);

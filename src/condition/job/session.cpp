@@ -4,8 +4,8 @@
 #include "steps.h"
 
 #include "condition/check/sheetscale.h"
-#include "condition/drawing/annotations.h"
 #include "condition/drawing/drawingerror.h"
+#include "drafting/annotations.h"
 
 #include "common/drawingpaths.h"
 #include "common/log.h"
@@ -107,7 +107,7 @@ bool drawAtScale(cad::Application &acad, const ConditionDiagramParams &p,
         doc.close(false);
         return false;
     }
-    zoom_extents(acad, doc);
+    drafting::zoom_extents(acad, doc);
     doc.saveAs(outputPath);
     return true;
 }

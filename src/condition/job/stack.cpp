@@ -2,8 +2,8 @@
 // The shell, the top manhole and the trays from the top down.
 #include "steps.h"
 
-#include "condition/drawing/annotations.h"
 #include "condition/drawing/column.h"
+#include "drafting/annotations.h"
 
 #include <algorithm>
 
@@ -46,7 +46,8 @@ void drawColumnStack(DrawingContext &ctx)
                          QStringLiteral("right"), QStringLiteral("N2"), p.bhsj.cylinder_th());
             // As the other side nozzles: clear of a manhole's circle.
             const double inward = std::clamp(R - p.R_RENKONG - 50, 0.0, 150.0);
-            draw_centerline(model_space, Point3{R - inward, yc, 0.0}, Point3{R + 300, yc, 0.0});
+            drafting::draw_centerline(model_space, Point3{R - inward, yc, 0.0},
+                                      Point3{R + 300, yc, 0.0});
         }
 
         if (tray.N != lastTray)

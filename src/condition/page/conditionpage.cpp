@@ -128,7 +128,8 @@ bool start_cad_thread(Ui::MAIN_DRAW &ui, const PageState &state, ConditionJobs &
     } catch (...) {
         const QString reason = current_error_text();
         log::moduleLogger().error(QStringLiteral("工艺条件图：读取绘图参数出错: ") + reason);
-        ui.plainTextEdit_messageboard->appendPlainText(board::stamped(drawingFailureLine(reason)));
+        ui.plainTextEdit_messageboard->appendPlainText(
+            board::stamped(board::drawingFailureLine(reason)));
         return false;
     }
     return jobs.startDrawing(std::move(params), state.conditiondiagram_path);

@@ -14,8 +14,6 @@
 #include <utility>
 #include <vector>
 
-class QSvgWidget;
-
 namespace Ui {
 class MAIN_DRAW;
 }
@@ -78,9 +76,6 @@ void checkBox_IF_no_tbcc_toggled(Ui::MAIN_DRAW &ui);
 // Recomputes the partner fields from the fields of the chosen base (both
 // sections), so that they follow a new diameter or a new base at once.
 void updateTrayPartners(Ui::MAIN_DRAW &ui);
-// Loads a picture into a picture widget and remembers its path in the
-// widget's "picture" property.
-void showPicture(QSvgWidget *widget, const QString &path);
 
 // Wall thicknesses.
 void checkBox_IF_no_th_toggled(Ui::MAIN_DRAW &ui);

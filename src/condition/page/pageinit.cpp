@@ -7,6 +7,7 @@
 
 #include "UI/main_draw_form.h"
 #include "UI/resourcesmanager.h"
+#include "UI/svgpicture.h"
 
 namespace kolmira::condition {
 
@@ -46,8 +47,8 @@ bool init_main_ui(Ui::MAIN_DRAW &ui)
     update_total_h(ui);
     update_david(ui);
 
-    showPicture(ui.label_tbsvg, ResourcesManager::taban_lw_wd);
-    showPicture(ui.label_jygsvg, ResourcesManager::taban_jyg1);
+    ui::showPicture(ui.label_tbsvg, ResourcesManager::taban_lw_wd);
+    ui::showPicture(ui.label_jygsvg, ResourcesManager::taban_jyg1);
     return true;
 }
 

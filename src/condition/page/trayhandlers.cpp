@@ -5,11 +5,13 @@
 #include "formreaders.h"
 #include "pagehandlers.h"
 
-#include "condition/check/traysketch.h"
+#include "drafting/traysketch.h"
 
-#include "UI/main_draw_choices.h"
 #include "UI/main_draw_form.h"
 #include "UI/resourcesmanager.h"
+#include "UI/svgpicture.h"
+
+#include "common/main_draw_choices.h"
 
 namespace kolmira::condition {
 
@@ -29,8 +31,9 @@ void convert(Ui::MAIN_DRAW &ui, QLineEdit *own, QRadioButton *base, QCheckBox *s
     if (!base->isChecked())
         return;
     const double D = comboNumber(ui.comboBox_D->currentText());
-    partner->setText(computes == Computes::WeirLength ? weirLengthText(own->text(), D)
-                                                      : downcomerWidthText(own->text(), D));
+    partner->setText(computes == Computes::WeirLength
+                         ? drafting::weirLengthText(own->text(), D)
+                         : drafting::downcomerWidthText(own->text(), D));
 }
 
 bool panIsFlat(const Ui::MAIN_DRAW &ui)
@@ -39,12 +42,6 @@ bool panIsFlat(const Ui::MAIN_DRAW &ui)
 }
 
 } // namespace
-
-void showPicture(QSvgWidget *widget, const QString &path)
-{
-    widget->load(path);
-    widget->setProperty("picture", path);
-}
 
 void radioButton_base_lw_on_toggled(Ui::MAIN_DRAW &ui)
 {
@@ -135,11 +132,11 @@ void comboBox_syplx_on_textchanged(Ui::MAIN_DRAW &ui)
         // A recessed pan takes no inlet weir.
         ui.checkBox_IF_jky->setChecked(false);
         ui.checkBox_IF_jky->setEnabled(false);
-        showPicture(ui.label_jygsvg, ResourcesManager::taban_jyg3);
+        ui::showPicture(ui.label_jygsvg, ResourcesManager::taban_jyg3);
     } else {
         ui.checkBox_IF_jky->setEnabled(true);
         ui.checkBox_IF_jky->setChecked(true);
-        showPicture(ui.label_jygsvg, ResourcesManager::taban_jyg2);
+        ui::showPicture(ui.label_jygsvg, ResourcesManager::taban_jyg2);
     }
 }
 
@@ -147,8 +144,9 @@ void checkBox_IF_jky_toggled(Ui::MAIN_DRAW &ui)
 {
     if (!panIsFlat(ui))
         return;
-    showPicture(ui.label_jygsvg, ui.checkBox_IF_jky->isChecked() ? ResourcesManager::taban_jyg2
-                                                                 : ResourcesManager::taban_jyg1);
+    ui::showPicture(ui.label_jygsvg, ui.checkBox_IF_jky->isChecked()
+                                         ? ResourcesManager::taban_jyg2
+                                         : ResourcesManager::taban_jyg1);
 }
 
 void checkBox_IF_no_tbcc_toggled(Ui::MAIN_DRAW &ui)

@@ -37,17 +37,18 @@ void CalTextWriter::firstPlate(QString &out, int plate, double x) const
     out += u"。\n"_s;
 }
 
-void CalTextWriter::operatingLine(QString &out, int plate, const QString &line, const QString &k,
-                                  const QString &sign, const QString &b, double xPrev, double y,
-                                  double x) const
+void CalTextWriter::operatingLine(QString &out, int plate, bool reboiler, const QString &line,
+                                  const QString &k, const QString &sign, const QString &b,
+                                  double xPrev, double y, double x) const
 {
-    // The line is written with the plate's own numeral on y and x, and the
-    // number substituted for x is the x of the plate above.
+    // The vapour leaving plate n meets the liquid falling from plate n-1: the
+    // line is written with the index of the x that is substituted.
     const QString sub = subscriptDigits(plate);
+    const QString subAbove = subscriptDigits(plate - 1);
     const QString yText = shortestText(y);
-    out += u"\n第"_s + QString::number(plate) + u"块板，带入"_s + line + u"，y"_s + sub + u'=' + k
-           + u'x' + sub + sign + b + u'=' + k + u'×' + shortestText(xPrev) + sign + b + u'='
-           + yText;
+    out += u"\n第"_s + QString::number(plate) + (reboiler ? u"块为再沸器"_s : u"块板"_s)
+           + u"，代入"_s + line + u"，y"_s + sub + u'=' + k + u'x' + subAbove + sign + b + u'=' + k
+           + u'×' + shortestText(xPrev) + sign + b + u'=' + yText;
     equilibrium(out, sub, yText, x);
 }
 
@@ -55,7 +56,7 @@ void CalTextWriter::rectifying(QString &out, int plate, double xPrev, double y, 
                                bool feed) const
 {
     // A negative intercept stands behind the plus sign with its own minus.
-    operatingLine(out, plate, u"精馏线"_s, m_distillK, u"+"_s, m_distillB, xPrev, y, x);
+    operatingLine(out, plate, false, u"精馏线"_s, m_distillK, u"+"_s, m_distillB, xPrev, y, x);
     if (feed)
         out += u'<' + m_xe + u"(操作线交点x坐标)，该板为进料板。\n"_s;
     else
@@ -65,7 +66,7 @@ void CalTextWriter::rectifying(QString &out, int plate, double xPrev, double y, 
 void CalTextWriter::stripping(QString &out, int plate, double xPrev, double y, double x,
                               bool closing) const
 {
-    operatingLine(out, plate, u"提馏线"_s, m_stripK, m_stripSign, m_stripB, xPrev, y, x);
+    operatingLine(out, plate, closing, u"提馏线"_s, m_stripK, m_stripSign, m_stripB, xPrev, y, x);
     if (closing)
         out += u"<="_s + m_xw + u"。\n\n故理论板数为"_s + QString::number(plate - 1)
                + u"块（不包括再沸器）。\n"_s;

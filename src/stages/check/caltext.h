@@ -19,14 +19,15 @@ public:
     // A later plate on the rectifying line; the feed plate names xe.
     void rectifying(QString &out, int plate, double xPrev, double y, double x, bool feed) const;
     // A plate on the stripping line; the closing one (the reboiler, below xw)
-    // ends the text with the plate count.
+    // is named as the reboiler and ends the text with the plate count.
     void stripping(QString &out, int plate, double xPrev, double y, double x, bool closing) const;
 
 private:
-    // "\n第n块板，带入<line>，y=kx+b=k×x_prev+b=y" and the equilibrium part.
-    void operatingLine(QString &out, int plate, const QString &line, const QString &k,
-                       const QString &sign, const QString &b, double xPrev, double y,
-                       double x) const;
+    // "\n<head>，代入<line>，yₙ=kxₙ₋₁+b=k×x_prev+b=y" and the equilibrium part;
+    // the head is "第n块板", or names the reboiler.
+    void operatingLine(QString &out, int plate, bool reboiler, const QString &line,
+                       const QString &k, const QString &sign, const QString &b, double xPrev,
+                       double y, double x) const;
     void equilibrium(QString &out, const QString &sub, const QString &y, double x) const;
 
     QString m_xd, m_xw, m_xe, m_alpha, m_distillK, m_distillB, m_stripK, m_stripB;

@@ -3,6 +3,7 @@
 
 #include "common/numbertext.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -15,11 +16,13 @@ double round18(double value)
     return roundHalfEven(value, 18);
 }
 
-// The shared scan of both lookups: "along" is the searched coordinate.
+// The shared scan of both lookups, from segment "from" on: "along" is the
+// searched coordinate. The first segment that holds the value answers.
 template<typename Along, typename Across>
-std::optional<double> interpolate(const EquilData &table, double value, Along along, Across across)
+std::optional<double> interpolate(const EquilData &table, double value, Along along, Across across,
+                                  qsizetype from = 0)
 {
-    for (qsizetype i = 0; i + 1 < table.size(); ++i) {
+    for (qsizetype i = from; i + 1 < table.size(); ++i) {
         const FigPoint &p0 = table.at(i);
         const FigPoint &p1 = table.at(i + 1);
         const double v0 = along(p0);
@@ -37,6 +40,32 @@ std::optional<double> interpolate(const EquilData &table, double value, Along al
         return round18(s);
     }
     return std::nullopt;
+}
+
+// Whether the coordinate never falls from point to point (and is never NaN).
+template<typename Along>
+bool nonDecreasing(const EquilData &table, Along along)
+{
+    for (qsizetype i = 0; i + 1 < table.size(); ++i) {
+        if (!(along(table.at(i)) <= along(table.at(i + 1))))
+            return false;
+    }
+    return true;
+}
+
+// The scan's answer found by bisection on a non-decreasing coordinate: every
+// segment that ends below the value cannot hold it, so the scan may start at
+// the first segment that ends at or above it. On any other table the scan
+// runs from the start.
+template<typename Along, typename Across>
+std::optional<double> interpolateSorted(const EquilData &table, bool sorted, double value,
+                                        Along along, Across across)
+{
+    if (!sorted || table.size() < 2)
+        return interpolate(table, value, along, across);
+    const auto end = std::lower_bound(table.begin() + 1, table.end(), value,
+                                      [&](const FigPoint &p, double v) { return along(p) < v; });
+    return interpolate(table, value, along, across, (end - table.begin()) - 1);
 }
 
 double pointX(const FigPoint &p)
@@ -125,6 +154,9 @@ std::optional<int> FigCalSolution::fig_cal()
         return std::nullopt;
     }
 
+    // The curve is looked up at every stage: by bisection when its y rises
+    // through the table, as the data check's tables do.
+    const bool ySorted = nonDecreasing(equil_data, pointY);
     double x_current = xd;
     int steps = 0;
     // One section: steps on while x is at or above the section's end.
@@ -136,8 +168,8 @@ std::optional<int> FigCalSolution::fig_cal()
             }
             const double y_current = rectifying ? fig_cal_y_from_distill_eq(x_current)
                                                 : fig_cal_y_from_strip_eq(x_current);
-            const std::optional<double> x_next = fig_cal_x_from_phase_equilibrium_curve(equil_data,
-                                                                                        y_current);
+            const std::optional<double> x_next = interpolateSorted(equil_data, ySorted, y_current,
+                                                                   pointY, pointX);
             if (!x_next) {
                 m_failure = QStringLiteral("第%1块板的操作线y值超出相平衡数据范围").arg(steps + 1);
                 return false;

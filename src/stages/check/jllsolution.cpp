@@ -173,8 +173,12 @@ QString JllSololution::cal_NT()
     return {};
 }
 
-// The feed stage shares the stages out as the rectifying section's minimum
-// stages share the column's; the whole number is taken from the unrounded
+// The feed stage shares the column out as the minimum stages do. At total
+// reflux the column takes Nmin + 1 stages from xd to xw (the reboiler one of
+// them) and Nmin,1 of them from xd down to xf; the rectifying section holds no
+// reboiler, so Nmin,1 is Fenske's count as it stands. The same share of the
+// column's NT + 1 stages, counted from the top plate as NT counts, is the
+// number of the feed plate; the whole number is taken from the unrounded
 // quotient, ties to even.
 QString JllSololution::cal_NF()
 {
@@ -183,9 +187,9 @@ QString JllSololution::cal_NF()
     const double S1 = (xd / (1 - xd)) * ((1 - xf) / xf);
     if (!(S1 > 0))
         return jllRefusal::outOfRange;
-    Nmin_1 = r3(std::log(S1) / std::log(alpha) - 1);
+    Nmin_1 = r3(std::log(S1) / std::log(alpha));
     Nmin_2 = r3(Nmin - Nmin_1);
-    const double Q = (static_cast<double>(NT_round) * Nmin_1) / Nmin;
+    const double Q = ((static_cast<double>(NT_round) + 1) * Nmin_1) / (Nmin + 1);
     if (!std::isfinite(Nmin_1) || !std::isfinite(Nmin_2) || !std::isfinite(Q))
         return jllRefusal::outOfRange;
     NF_source = r3(Q);
@@ -221,8 +225,13 @@ void JllSololution::create_cal_text()
     } else if (q == 0) {
         add({u",则q线方程为y = xf = ", txf});
     } else {
+        // The line is written kx + b with b's sign once: -xf/(q-1) is positive
+        // for q below 1. Adding zero turns a slope rounded to -0 into 0.
+        const double slope = r3(q / (q - 1)) + 0.0;
+        const double intercept = r3(-xf / (q - 1)) + 0.0;
         add({u",则q线方程为y = q/(q-1)·x - xf/(q-1) = ", tq, u"/(", tq, u"-1)·x - ", txf, u"/(", tq,
-             u"-1) = ", num(r3(q / (q - 1))), u"x - ", num(r3(xf / (q - 1)))});
+             u"-1) = ", num(slope), u"x", intercept < 0 ? u" - " : u" + ",
+             num(std::fabs(intercept))});
     }
     add({u"\n  平衡线方程y = αx/(1+(α-1)x) = ",
          ta,
@@ -234,7 +243,7 @@ void JllSololution::create_cal_text()
          num(alpha - 1),
          u"x)，联立两个方程解得xq=",
          txq,
-         u"\n  带入平衡线得yq = ",
+         u"\n  代入平衡线得yq = ",
          ta,
          u"×",
          txq,
@@ -282,7 +291,7 @@ void JllSololution::create_cal_text()
          u"。\n"});
 
     add({u"4.确定进料板位置NF\n  精馏段最小理论板数Nmin,1 = "
-         u"ln((xd/(1-xd))·((1-xf)/xf))/ln(α) - 1 = ln((",
+         u"ln((xd/(1-xd))·((1-xf)/xf))/ln(α) = ln((",
          txd,
          u"/(1-",
          txd,
@@ -292,25 +301,41 @@ void JllSololution::create_cal_text()
          txf,
          u"))/ln(",
          ta,
-         u") - 1 = ",
+         u") = ",
          tN1,
-         u"，则提馏段最小理论板数Nmin,2 = Nmin- Nmin,1 = ",
+         u" (精馏段没有再沸器，不减1)，则提馏段最小理论板数Nmin,2 = Nmin - Nmin,1 = ",
          tNmin,
          u" - ",
          tN1,
          u" = ",
          num(Nmin_2),
-         u"。\n  进料板位置按比例分配：NF = NT·(Nmin,1/Nmin) = ",
+         u" (不包含再沸器)。\n"
+         u"  进料板位置按全塔（含再沸器）的最小理论板数比例分配：NF = (NT + 1)·Nmin,1/(Nmin + 1) = (",
          tNT,
-         u"×(",
+         u" + 1)×",
          tN1,
-         u"/",
+         u"/(",
          tNmin,
-         u") = ",
+         u" + 1) = ",
          num(NF_source),
          u" ≈ ",
-         num(NF_round)});
+         num(NF_round),
+         u"，即自塔顶数起精馏段理论板数为",
+         num(NF_round - 1),
+         u"块，进料板为第",
+         num(NF_round),
+         u"块"});
     cal_text = text;
+}
+
+QString jllResultLine(const JllSololution &s)
+{
+    return QStringLiteral("理论板数NT(不包括再沸器)：") + QString::number(s.NT_round)
+           + QStringLiteral("块，进料板位置NF：第") + QString::number(s.NF_round)
+           + QStringLiteral("块，最小回流比Rmin：") + num(s.rmin) + QStringLiteral(";回流比R：")
+           + num(s.R) + QStringLiteral("，最小理论板数Nmin：") + num(s.Nmin)
+           + QStringLiteral("，吉利兰图X值：") + num(s.jll_X) + QStringLiteral("，吉利兰图Y值：")
+           + num(s.jll_Y) + QStringLiteral("。");
 }
 
 } // namespace kolmira::stages

@@ -77,7 +77,10 @@ public:
     double rmin = 0, R = 0, jll_X = 0;
     double NT_source = 0;
     long long NT_round = 0;
+    // The rectifying section's minimum stages (Fenske from xd to xf; the
+    // section has no reboiler) and the stripping section's without the reboiler.
     double Nmin_1 = 0, Nmin_2 = 0;
+    // The feed plate, numbered from the top plate: (NT_round + 1)·Nmin_1/(Nmin + 1).
     double NF_source = 0;
     long long NF_round = 0;
 
@@ -92,5 +95,9 @@ private:
     QString cal_NT();
     QString cal_NF();
 };
+
+// The results line of a successful calculation, as the board shows it under
+// its time stamp.
+QString jllResultLine(const JllSololution &s);
 
 } // namespace kolmira::stages

@@ -8,7 +8,7 @@ namespace {
 const QString handbook = QStringLiteral(
     "Chemical Engineering Handbook: vapour-liquid equilibrium data of binary systems");
 
-VleCatalogue make_catalogue()
+VleCatalogue makeCatalogue()
 {
     VleCatalogue c;
     c.push_back({QStringLiteral("乙醇水"),
@@ -97,7 +97,7 @@ VleCatalogue make_catalogue()
 
 const VleCatalogue &vle_data()
 {
-    static const VleCatalogue catalogue = make_catalogue();
+    static const VleCatalogue catalogue = makeCatalogue();
     return catalogue;
 }
 

@@ -3,9 +3,13 @@
 
 #include "stages/check/calsolution.h"
 
+#include <QColorSpace>
+
 #include <qcustomplot.h>
 
 #include <algorithm>
+#include <array>
+#include <vector>
 
 namespace kolmira::stages {
 
@@ -146,12 +150,77 @@ QImage drawStaircase(const CalSolution &s, const QStringList &fontFamilies)
     const QPixmap pixmap = plot.toPixmap(staircaseWidth, staircaseHeight, staircaseScale);
     if (pixmap.isNull())
         return {};
-    QImage grey = pixmap.toImage().convertToFormat(QImage::Format_Grayscale8);
+    QImage grey = greyPicture(pixmap.toImage());
     if (grey.isNull())
         return {};
     grey = trimToContent(grey, staircaseMargin);
     grey.setDotsPerMeterX(dotsPerMetre300Dpi);
     grey.setDotsPerMeterY(dotsPerMetre300Dpi);
+    return grey;
+}
+
+QImage greyPicture(const QImage &image)
+{
+    const QImage::Format format = image.format();
+    if (format != QImage::Format_ARGB32_Premultiplied && format != QImage::Format_ARGB32
+        && format != QImage::Format_RGB32)
+        return image.convertToFormat(QImage::Format_Grayscale8);
+    const int width = image.width();
+    const int height = image.height();
+    QImage grey(width, height, QImage::Format_Grayscale8);
+    if (image.isNull() || grey.isNull())
+        return image.convertToFormat(QImage::Format_Grayscale8);
+
+    // Each pixel first takes the index of its colour; a run of one colour
+    // (most of the picture is white) needs no look-up.
+    constexpr std::size_t tableSize = 1024; // open addressing, at most a quarter full
+    std::array<QRgb, tableSize> keys{};
+    std::array<int, tableSize> indices;
+    indices.fill(-1);
+    std::vector<QRgb> colours;
+    colours.reserve(256);
+    QRgb last = 0;
+    int lastIndex = -1;
+    for (int y = 0; y < height; ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        uchar *out = grey.scanLine(y);
+        for (int x = 0; x < width; ++x) {
+            const QRgb colour = row[x];
+            if (colour != last || lastIndex < 0) {
+                std::size_t slot = (colour * 2654435761u) % tableSize;
+                while (indices[slot] >= 0 && keys[slot] != colour)
+                    slot = (slot + 1) % tableSize;
+                if (indices[slot] < 0) {
+                    if (colours.size() == 256)
+                        return image.convertToFormat(QImage::Format_Grayscale8);
+                    keys[slot] = colour;
+                    indices[slot] = static_cast<int>(colours.size());
+                    colours.push_back(colour);
+                }
+                last = colour;
+                lastIndex = indices[slot];
+            }
+            out[x] = static_cast<uchar>(lastIndex);
+        }
+    }
+
+    // Qt's conversion of the distinct colours, then each index replaced by its grey.
+    QImage palette(static_cast<int>(colours.size()), 1, format);
+    if (palette.isNull())
+        return image.convertToFormat(QImage::Format_Grayscale8);
+    palette.setColorSpace(image.colorSpace());
+    std::copy(colours.begin(), colours.end(), reinterpret_cast<QRgb *>(palette.scanLine(0)));
+    const QImage converted = palette.convertToFormat(QImage::Format_Grayscale8);
+    std::array<uchar, 256> greys{};
+    std::copy_n(converted.constScanLine(0), colours.size(), greys.begin());
+    for (int y = 0; y < height; ++y) {
+        uchar *out = grey.scanLine(y);
+        for (int x = 0; x < width; ++x)
+            out[x] = greys[out[x]];
+    }
+    grey.setColorSpace(converted.colorSpace());
+    grey.setDotsPerMeterX(image.dotsPerMeterX());
+    grey.setDotsPerMeterY(image.dotsPerMeterY());
     return grey;
 }
 

@@ -39,6 +39,13 @@ std::vector<QPointF> staircasePath(const std::vector<QPointF> &points);
 // the families. A null image when it could not be drawn.
 QImage drawStaircase(const CalSolution &solution, const QStringList &fontFamilies);
 
+// The image in 8-bit grey, each pixel exactly as QImage's own conversion
+// makes it. A drawing in black and grey holds few colours: Qt converts each
+// distinct colour once instead of every pixel through its colour transform.
+// An image of more than 256 colours, or of another format than 32-bit RGB,
+// goes through Qt's conversion whole.
+QImage greyPicture(const QImage &image);
+
 // The image in 8-bit grey, cut to the bounding box of its non-white pixels
 // widened by the margin on each side (within the image). An all-white image
 // stays whole.

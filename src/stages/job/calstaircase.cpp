@@ -25,7 +25,7 @@ StaircaseOutcome notWritten(const QString &path, const QString &why)
 
 } // namespace
 
-std::optional<QString> savePicture(const QImage &picture, const QString &path)
+std::optional<QString> savePicture(const QImage &picture, const QString &path, int compression)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
     const QByteArray format = suffix.toLatin1();
@@ -37,6 +37,8 @@ std::optional<QString> savePicture(const QImage &picture, const QString &path)
         return QStringLiteral("无法写入 %1：%2")
             .arg(QDir::toNativeSeparators(path), file.errorString());
     QImageWriter writer(&file, format);
+    if (format == "png")
+        writer.setCompression(compression);
     if (!writer.write(picture)) {
         file.cancelWriting();
         return QStringLiteral("无法写入 %1：%2")

@@ -45,29 +45,26 @@ QString figPdfPath(const QString &drawingPath)
 }
 
 FigCADThread::FigCADThread(FigDrawing drawing, QString pdf_path, bool if_print, QObject *parent)
-    : QThread(parent)
+    : DrawingThread(parent)
     , m_drawing(std::move(drawing))
     , m_pdf_path(std::move(pdf_path))
     , m_if_print(if_print)
-{}
+{
+    // The base's signals under the page's names, emitted in the job's thread
+    // as the base emits them.
+    connect(this, &DrawingThread::start_signal, this, &FigCADThread::fig_start,
+            Qt::DirectConnection);
+    connect(this, &DrawingThread::draw_successed_signal, this, &FigCADThread::fig_successed,
+            Qt::DirectConnection);
+    connect(this, &DrawingThread::draw_failed_signal, this, &FigCADThread::fig_failed,
+            Qt::DirectConnection);
+}
 
 FigCADThread::~FigCADThread()
 {
-    // The holder releases a job only once its thread has finished; this
-    // guards a misuse from destroying a running thread.
+    // The thread reads this object's members, which go before the base's
+    // destructor runs: a misuse that destroys a running job waits here.
     wait();
-}
-
-QString FigCADThread::failureReason() const
-{
-    QMutexLocker lock(&m_mutex);
-    return m_failureReason;
-}
-
-QString FigCADThread::savedPath() const
-{
-    QMutexLocker lock(&m_mutex);
-    return m_savedPath;
 }
 
 QString FigCADThread::pdfFile() const
@@ -82,21 +79,16 @@ QString FigCADThread::pdfFailure() const
     return m_pdfFailure;
 }
 
-void FigCADThread::run()
-{
-    emit fig_start();
-    fig_draw(m_drawing, m_pdf_path, m_if_print);
-}
-
-void FigCADThread::fail(const QString &reason)
-{
-    QMutexLocker lock(&m_mutex);
-    m_failureReason = reason.isEmpty() ? QStringLiteral("未知错误") : reason;
-}
-
 bool FigCADThread::fig_draw(const FigDrawing &fig_solution, const QString &fig_path, bool if_print)
 {
+    return drawTimed([&] { return drawConstruction(fig_solution, fig_path, if_print); });
+}
+
+FigCADThread::Result FigCADThread::drawConstruction(const FigDrawing &fig_solution,
+                                                    const QString &fig_path, bool if_print)
+{
     const log::Logger &logger = figLogger();
+    QString savedPath;
     // Every document of this application is closed, unsaved, when it goes.
     cad::Application acad;
     try {
@@ -121,25 +113,19 @@ bool FigCADThread::fig_draw(const FigDrawing &fig_solution, const QString &fig_p
         drawFigConstruction(*doc, fig_solution, figColorManager());
         zoom_extents(acad, *doc);
         doc->saveAs(output);
-        {
-            QMutexLocker lock(&m_mutex);
-            m_savedPath = doc->fullName();
-        }
+        savedPath = doc->fullName();
         if (if_print)
             exportPdf(*doc, fig_path);
         doc->close();
     } catch (const FigJobError &) {
-        fail(current_error_text());
+        const QString reason = current_error_text();
         acad.quit();
-        emit fig_failed();
-        return false;
+        return Result{false, reason, {}};
     } catch (...) {
         const QString reason = current_error_text();
         logger.error(QStringLiteral("图解：绘制过程出错: ") + reason);
-        fail(reason);
         acad.quit();
-        emit fig_failed();
-        return false;
+        return Result{false, reason, {}};
     }
     // The drawing is saved: closing what is left cannot make it a failure.
     try {
@@ -149,8 +135,7 @@ bool FigCADThread::fig_draw(const FigDrawing &fig_solution, const QString &fig_p
     } catch (...) {
         logger.error(QStringLiteral("图解：关闭图形时出错: ") + current_error_text());
     }
-    emit fig_successed();
-    return true;
+    return Result{true, {}, savedPath};
 }
 
 void FigCADThread::exportPdf(cad::Document &doc, const QString &fig_path)

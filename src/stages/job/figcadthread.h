@@ -7,20 +7,22 @@
 // returns, so there is nothing to wait for.
 //
 // It reports through five signals without arguments, fig_start first and
-// exactly one of fig_successed and fig_failed last; a failure's reason and a
-// PDF's failure stay on the job for the page to read when the signal comes.
-// pdf_timeout is never emitted: a plot either has written its file or has
-// failed by the time it returns. The job never touches the page.
+// exactly one of fig_successed and fig_failed last: DrawingThread's three,
+// under the names the page knows, and pdf_start. A failure's reason, the
+// saved path, the time taken and a PDF's failure stay on the job for the
+// page to read when the signal comes. pdf_timeout is never emitted: a plot
+// either has written its file or has failed by the time it returns. The job
+// never touches the page.
 #pragma once
 
 #include "stages/drawing/figconstruction.h"
 
+#include "common/drawingthread.h"
 #include "common/jobholder.h"
 
 #include <QMutex>
 #include <QObject>
 #include <QString>
-#include <QThread>
 
 #include <functional>
 
@@ -38,7 +40,7 @@ QString figTemplatePath();
 // has none.
 QString figPdfPath(const QString &drawingPath);
 
-class FigCADThread : public QThread
+class FigCADThread : public DrawingThread
 {
     Q_OBJECT
 
@@ -53,14 +55,14 @@ public:
     const QString &pdf_path() const { return m_pdf_path; }
     bool if_print() const { return m_if_print; }
 
-    // Valid once the last signal has been emitted.
-    QString failureReason() const; // why fig_failed
-    QString savedPath() const;     // the drawing's absolute path once saved
-    QString pdfFile() const;       // the PDF's absolute path once written
-    QString pdfFailure() const;    // why a PDF asked for was not written
+    // Valid once the last signal has been emitted; failureReason() (why
+    // fig_failed), savedPath() and elapsedMsecs() come from DrawingThread.
+    QString pdfFile() const;    // the PDF's absolute path once written
+    QString pdfFailure() const; // why a PDF asked for was not written
 
-    // The drawing routine: draws, saves and plots, emitting pdf_start before
-    // the plot and fig_successed or fig_failed at the end; true when saved.
+    // The drawing routine: emits fig_start, draws, saves and plots, emitting
+    // pdf_start before the plot; true when saved. run() then emits
+    // fig_successed or fig_failed.
     bool fig_draw(const FigDrawing &fig_solution, const QString &fig_path, bool if_print);
 
 signals:
@@ -71,18 +73,17 @@ signals:
     void fig_failed();
 
 protected:
-    void run() override;
+    bool drawJob() override { return fig_draw(m_drawing, m_pdf_path, m_if_print); }
 
 private:
+    // What fig_draw times: the drawing, its file and the PDF.
+    Result drawConstruction(const FigDrawing &fig_solution, const QString &fig_path, bool if_print);
     void exportPdf(cad::Document &doc, const QString &fig_path);
-    void fail(const QString &reason);
 
     const FigDrawing m_drawing;
     const QString m_pdf_path;
     const bool m_if_print;
     mutable QMutex m_mutex;
-    QString m_failureReason;
-    QString m_savedPath;
     QString m_pdfFile;
     QString m_pdfFailure;
 };

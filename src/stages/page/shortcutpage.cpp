@@ -64,7 +64,7 @@ IntegratedMainWindow::~IntegratedMainWindow() = default;
 
 QString IntegratedMainWindow::helpTitle() const
 {
-    return QStringLiteral("7简洁计算理论板");
+    return QStringLiteral("7简捷计算理论板");
 }
 
 void IntegratedMainWindow::init_window()
@@ -200,13 +200,7 @@ void IntegratedMainWindow::on_idc_pushButton_cal_clicked()
     jllsol.create_cal_text();
     const JllSololution &s = jllsol;
     ui->idc_plainTextEdit_display->setPlainText(
-        asctimeNow() + QStringLiteral("\n......✅计算完成！......\n")
-        + QStringLiteral("理论板数NT(不包括再沸器)：") + QString::number(s.NT_round)
-        + QStringLiteral("块，进料板位置NF：第") + QString::number(s.NF_round)
-        + QStringLiteral("块，最小回流比Rmin：") + shortestText(s.rmin)
-        + QStringLiteral(";回流比R：") + shortestText(s.R) + QStringLiteral("，最小理论板数Nmin：")
-        + shortestText(s.Nmin) + QStringLiteral("，吉利兰图X值：") + shortestText(s.jll_X)
-        + QStringLiteral("，吉利兰图Y值：") + shortestText(s.jll_Y) + QStringLiteral("。"));
+        asctimeNow() + QStringLiteral("\n......✅计算完成！......\n") + jllResultLine(s));
     ui->idc_plainTextEdit_display->appendPlainText(QStringLiteral("\n计算过程如下：\n"));
     ui->idc_plainTextEdit_display->appendPlainText(s.cal_text);
     // The board is short: show its head, the results line, rather than the

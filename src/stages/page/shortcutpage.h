@@ -3,7 +3,7 @@
 // chart on the right, and the handlers behind them.
 //
 // The page window is never shown: the main window takes its page widget
-// central_widget into the tab "简洁计算理论板" and holds the window itself as
+// central_widget into the tab "简捷计算理论板" and holds the window itself as
 // the page object (no Qt parent, so it has one owner).
 //
 // Two roads lead through the calculation, both on the page's one solution
@@ -47,7 +47,7 @@ class JililanPlotWidget;
 
 // The save dialog of the Word report.
 inline const QString docxDialogCaption = QStringLiteral("选择文件保存位置");
-inline const QString docxDialogFileName = QStringLiteral("简洁法计算过程.docx");
+inline const QString docxDialogFileName = QStringLiteral("简捷法计算过程.docx");
 inline const QString docxDialogFilter = QStringLiteral("WORD文档 (*.docx)");
 
 // The pause after the last edit before the design point follows.

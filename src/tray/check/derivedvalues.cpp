@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "derivedvalues.h"
 
+#include "common/main_draw_tb_choices.h"
 #include "common/numbertext.h"
-
-#include "UI/main_draw_tb_choices.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The values of the tray page that follow from others: the tray division for
 // a diameter and the ratio of weir length to diameter. The weir length and the
-// downcomer width follow each other as on the condition-diagram page (its
-// weirLengthText and downcomerWidthText).
+// downcomer width follow each other as on the condition-diagram page
+// (drafting/traysketch.h).
 #pragma once
 
 #include <QString>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "traycheck.h"
 
-#include "tray/holegrid.h"
+#include "tray/check/holegrid.h"
 
 #include "common/messageboard.h"
 #include "common/numbertext.h"

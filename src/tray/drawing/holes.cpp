@@ -4,7 +4,7 @@
 #include "drawingerror.h"
 #include "exclusion.h"
 
-#include "tray/holegrid.h"
+#include "tray/check/holegrid.h"
 
 namespace kolmira::tray {
 

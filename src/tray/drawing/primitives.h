@@ -4,7 +4,7 @@
 // the weirs, z = 0.
 #pragma once
 
-#include "condition/drawing/annotations.h"
+#include "drafting/annotations.h"
 
 #include "cad/block.h"
 #include "cad/entity.h"
@@ -20,26 +20,26 @@ cad::Line *add_line(cad::Block &model_space, const cad::Point3 &start, const cad
 cad::AlignedDimension *add_dim_aliged(cad::Block &model_space, const cad::Point3 &point1,
                                       const cad::Point3 &point2, const cad::Point3 &dim_point);
 
-// The column drawing's primitives under the tray module's names: a centre
+// The shared drafting primitives under the tray module's names: a centre
 // line on "中心线", an aligned and a rotated dimension on "标注". deg is the
 // rotated dimension line's angle in radians, passed on unchanged.
 inline void tb_draw_centerline(cad::Block &model_space, const cad::Point3 &start,
                                const cad::Point3 &end)
 {
-    condition::draw_centerline(model_space, start, end);
+    drafting::draw_centerline(model_space, start, end);
 }
 
 inline void tb_draw_annotation(cad::Block &model_space, const cad::Point3 &start,
                                const cad::Point3 &end, const cad::Point3 &text_pos)
 {
-    condition::draw_annotation(model_space, start, end, text_pos);
+    drafting::draw_annotation(model_space, start, end, text_pos);
 }
 
 inline void tb_draw_dimrotatedannotation(cad::Block &model_space, const cad::Point3 &start,
                                          const cad::Point3 &end, const cad::Point3 &text_pos,
                                          double deg)
 {
-    condition::draw_dimrotatedannotation(model_space, start, end, text_pos, deg);
+    drafting::draw_dimrotatedannotation(model_space, start, end, text_pos, deg);
 }
 
 } // namespace kolmira::tray

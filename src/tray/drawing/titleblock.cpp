@@ -3,7 +3,7 @@
 
 #include "drawingerror.h"
 
-#include "tray/trayscale.h"
+#include "tray/check/trayscale.h"
 
 #include <QList>
 

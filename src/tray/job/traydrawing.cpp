@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "traydrawing.h"
 
+#include "tray/check/holegrid.h"
+#include "tray/check/trayscale.h"
 #include "tray/drawing/dimensiontexts.h"
 #include "tray/drawing/drawingerror.h"
 #include "tray/drawing/holes.h"
 #include "tray/drawing/outline.h"
 #include "tray/drawing/scaling.h"
 #include "tray/drawing/titleblock.h"
-#include "tray/holegrid.h"
-#include "tray/trayscale.h"
 
 #include "common/drawingpaths.h"
 #include "common/log.h"

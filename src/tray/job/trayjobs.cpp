@@ -3,8 +3,6 @@
 
 #include "tbcadthread.h"
 
-#include "condition/job/conditionjobs.h"
-
 #include "common/messageboard.h"
 
 namespace kolmira::tray {
@@ -35,7 +33,7 @@ QString noHolesLine()
 
 QString stillDrawingLine()
 {
-    return condition::drawingFailureLine(QStringLiteral("上一次绘制尚未结束，请稍后再试"));
+    return board::drawingFailureLine(QStringLiteral("上一次绘制尚未结束，请稍后再试"));
 }
 
 TrayJobs::TrayJobs(TrayJobReport report, JobHolder &tb_cad_thread, JobHolder &opendrawpic,
@@ -43,12 +41,11 @@ TrayJobs::TrayJobs(TrayJobReport report, JobHolder &tb_cad_thread, JobHolder &op
     : QObject(parent)
     , m_report(report)
     , m_drawing(tb_cad_thread)
-    , m_viewing(new condition::DrawingViewRequest(std::move(report.page), opendrawpic,
-                                                  log::logger(QStringLiteral("module_tb")),
-                                                  QStringLiteral("塔板布置图："), this))
+    , m_viewing(new ui::DrawingViewRequest(std::move(report.page), opendrawpic,
+                                           log::logger(QStringLiteral("module_tb")),
+                                           QStringLiteral("塔板布置图："), this))
 {
-    connect(m_viewing, &condition::DrawingViewRequest::openingFinished, this,
-            &TrayJobs::openingFinished);
+    connect(m_viewing, &ui::DrawingViewRequest::openingFinished, this, &TrayJobs::openingFinished);
 }
 
 // The jobs' connections end with this object; a job still running finishes
@@ -56,7 +53,7 @@ TrayJobs::TrayJobs(TrayJobReport report, JobHolder &tb_cad_thread, JobHolder &op
 // already be gone.
 TrayJobs::~TrayJobs() = default;
 
-void TrayJobs::setDrawingViewer(condition::DrawingViewer viewer)
+void TrayJobs::setDrawingViewer(ui::DrawingViewer viewer)
 {
     m_viewing->setDrawingViewer(std::move(viewer));
 }
@@ -130,7 +127,7 @@ bool TrayJobs::startDrawing(TabanConf taban, HolesConf holes, const QString &out
 void TrayJobs::tb_on_cad_thread_start()
 {
     setBusy(true);
-    append(condition::drawingStartLine());
+    append(board::drawingStartLine());
 }
 
 void TrayJobs::tb_on_cad_thread_draw_successed_signal(int holes, const QString &savedPath)
@@ -149,7 +146,7 @@ void TrayJobs::tb_on_cad_thread_draw_successed_signal(int holes, const QString &
 void TrayJobs::tb_on_cad_thread_draw_failed_signal(const QString &reason)
 {
     append(board::stamped(
-        condition::drawingFailureLine(reason.isEmpty() ? QStringLiteral("未知错误") : reason)));
+        board::drawingFailureLine(reason.isEmpty() ? QStringLiteral("未知错误") : reason)));
     setBusy(false);
     emit drawingFinished(false);
 }

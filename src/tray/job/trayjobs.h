@@ -20,8 +20,8 @@ namespace kolmira::tray {
 
 class tbCADThread;
 
-// Board texts of the tray drawing; the start and failure lines are the
-// condition page's.
+// Board texts of the tray drawing; the start and failure lines are every
+// drawing page's (common/messageboard.h).
 // "\n......✅数据检查通过，正在绘制塔板布置图（请勿进行其他操作）......"
 QString drawingPassLine();
 // "\n......✅绘制完成，实际孔数为N个......"
@@ -34,7 +34,7 @@ QString stillDrawingLine();
 
 struct TrayJobReport
 {
-    condition::JobReport page;      // the message board and the busy switch
+    ui::JobReport page;             // the message board and the busy switch
     QPointer<QLineEdit> holesField; // "实际绘得孔数"
 };
 
@@ -64,7 +64,7 @@ public:
     // opens it. A cancelled dialog or a failed drawing leaves it.
     const QString &lastSavedPath() const { return m_lastSaved; }
 
-    void setDrawingViewer(condition::DrawingViewer viewer);
+    void setDrawingViewer(ui::DrawingViewer viewer);
     // The window of the last drawing shown, while it is open.
     QWidget *viewerWindow() const;
 
@@ -83,7 +83,7 @@ private:
     TrayJobReport m_report;
     JobHolder &m_drawing;
     QString m_lastSaved;
-    condition::DrawingViewRequest *m_viewing; // a child of this object
+    ui::DrawingViewRequest *m_viewing; // a child of this object
 };
 
 } // namespace kolmira::tray

@@ -7,8 +7,6 @@
 
 #include "tray/job/trayjobs.h"
 
-#include "condition/job/conditionjobs.h"
-
 #include "common/error.h"
 #include "common/messageboard.h"
 
@@ -83,7 +81,7 @@ bool tb_start_cad_thread(Ui::MAIN_DRAW_TB &ui, const TrayPageState &state, TrayJ
         const QString reason = current_error_text();
         state.logger.error(QStringLiteral("塔板布置图：读取绘图参数出错: ") + reason);
         ui.tb_plainTextEdit_messageboard->appendPlainText(
-            board::stamped(condition::drawingFailureLine(reason)));
+            board::stamped(board::drawingFailureLine(reason)));
         return false;
     }
     return jobs.startDrawing(std::move(taban), std::move(holes), state.taban_path,
@@ -111,7 +109,7 @@ void tb_pushbutton_draw_on_clicked(Ui::MAIN_DRAW_TB &ui, TrayPageState &state,
         const QString reason = current_error_text();
         state.logger.error(QStringLiteral("塔板布置图：绘制请求出错: ") + reason);
         ui.tb_plainTextEdit_messageboard->appendPlainText(
-            board::stamped(condition::drawingFailureLine(reason)));
+            board::stamped(board::drawingFailureLine(reason)));
     }
     if (!started)
         tb_set_control_ifdisabled(ui, 0);

@@ -5,9 +5,9 @@
 #include "pagehandlers.h"
 
 #include "tray/check/derivedvalues.h"
-#include "tray/holegrid.h"
+#include "tray/check/holegrid.h"
 
-#include "condition/check/traysketch.h"
+#include "drafting/traysketch.h"
 
 #include "common/numbertext.h"
 
@@ -120,7 +120,7 @@ void on_base_wd_clicked(Ui::MAIN_DRAW_TB &ui)
     ui.tb_lineEdit_lw->clear();
     update_lw(ui);
     // A downcomer width that had no solution is no base to start from.
-    if (ui.tb_lineEdit_Wd->text() == condition::noRealSolutionText)
+    if (ui.tb_lineEdit_Wd->text() == drafting::noRealSolutionText)
         ui.tb_lineEdit_Wd->clear();
 }
 
@@ -129,14 +129,14 @@ void update_wd(Ui::MAIN_DRAW_TB &ui)
     if (!ui.tb_radioButton_base_lw->isChecked())
         return;
     ui.tb_lineEdit_Wd->setText(
-        condition::downcomerWidthText(ui.tb_lineEdit_lw->text(), diameter(ui)));
+        drafting::downcomerWidthText(ui.tb_lineEdit_lw->text(), diameter(ui)));
 }
 
 void update_lw(Ui::MAIN_DRAW_TB &ui)
 {
     if (!ui.tb_radioButton_base_wd->isChecked())
         return;
-    ui.tb_lineEdit_lw->setText(condition::weirLengthText(ui.tb_lineEdit_Wd->text(), diameter(ui)));
+    ui.tb_lineEdit_lw->setText(drafting::weirLengthText(ui.tb_lineEdit_Wd->text(), diameter(ui)));
 }
 
 } // namespace kolmira::tray

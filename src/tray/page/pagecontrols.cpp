@@ -4,14 +4,13 @@
 #include "pagehandlers.h"
 #include "pagestate.h"
 
-#include "condition/page/pagehandlers.h"
-
+#include "common/main_draw_tb_choices.h"
 #include "common/numbertext.h"
 #include "common/timestamp.h"
 
-#include "UI/main_draw_tb_choices.h"
 #include "UI/main_draw_tb_form.h"
 #include "UI/resourcesmanager.h"
+#include "UI/svgpicture.h"
 
 #include <QTabBar>
 
@@ -62,10 +61,10 @@ void update_tb_svg(Ui::MAIN_DRAW_TB &ui)
     for (const ZonePictures &row : zone_pictures) {
         if (pieces != QStringView(row.pieces))
             continue;
-        condition::showPicture(ui.tb_label_kkq, row.kkq);
-        condition::showPicture(ui.tb_label_ylq, row.ylq);
-        condition::showPicture(ui.tb_label_adq, row.adq);
-        condition::showPicture(ui.tb_label_wxq, row.wxq);
+        ui::showPicture(ui.tb_label_kkq, row.kkq);
+        ui::showPicture(ui.tb_label_ylq, row.ylq);
+        ui::showPicture(ui.tb_label_adq, row.adq);
+        ui::showPicture(ui.tb_label_wxq, row.wxq);
         return;
     }
 }

@@ -8,7 +8,8 @@
 #include "pagestate.h"
 #include "svgdelegate.h"
 
-#include "UI/main_draw_tb_choices.h"
+#include "common/main_draw_tb_choices.h"
+
 #include "UI/main_draw_tb_form.h"
 
 #include <QAbstractItemView>

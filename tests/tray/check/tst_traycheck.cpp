@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The tray data check over form values: which rules fire, in which order,
 // how the findings are numbered, which tabs they mark and the board text.
+#include "tray/check/holegrid.h"
 #include "tray/check/traycheck.h"
-#include "tray/holegrid.h"
 
 #include "common/numbertext.h"
 

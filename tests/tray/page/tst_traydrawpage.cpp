@@ -21,6 +21,7 @@
 #include "condition/job/conditionjobs.h"
 
 #include "common/log.h"
+#include "common/messageboard.h"
 
 #include "UI/main_draw_tb_form.h"
 
@@ -285,7 +286,7 @@ void TestTrayDrawPage::busyFromTheClick()
     QVERIFY(busyInDialog);
     QVERIFY(m_page->state().tb_cad_thread.isRunning());
     QVERIFY(noneEnabled(actionControls(ui)));
-    QTRY_VERIFY(board(ui).endsWith(kolmira::condition::drawingStartLine()));
+    QTRY_VERIFY(board(ui).endsWith(kolmira::board::drawingStartLine()));
     QVERIFY(noneEnabled(actionControls(ui)));
 
     // The user edits while the job runs.
@@ -444,7 +445,7 @@ void TestTrayDrawPage::failures()
     QVERIFY2(!draw(), qPrintable(board(ui)));
     const QString text = board(ui);
     QVERIFY2(failureReasonAtEnd(text).contains(reasonHolds), qPrintable(text));
-    QVERIFY(text.contains(kolmira::condition::drawingStartLine()));
+    QVERIFY(text.contains(kolmira::board::drawingStartLine()));
     QVERIFY(allEnabled(actionControls(ui)));
     QCOMPARE(ui.tb_lineEdit_real_holes->text(), count);
     QCOMPARE(traytest::fileHash(m_dialogAnswer), older);
@@ -553,7 +554,7 @@ void TestTrayDrawPage::doubleClick()
 void TestTrayDrawPage::standardViewer()
 {
     QVERIFY(draw());
-    m_jobs->setDrawingViewer(kolmira::condition::standardDrawingViewer());
+    m_jobs->setDrawingViewer(kolmira::ui::standardDrawingViewer());
     QVERIFY(view());
     QPointer<QWidget> window = m_jobs->viewerWindow();
     QVERIFY(window);

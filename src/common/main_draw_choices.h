@@ -7,6 +7,8 @@
 // combo boxes' texts back and use them as numbers or table keys, so each list
 // is kept here once and tst_main_draw_form checks that the form agrees with
 // it; the tables keyed by these values can check their keys against it too.
+// Plain data, kept below the page modules so that the data checks read it
+// without the form; the namespace names the form it belongs to.
 #pragma once
 
 #include <array>

@@ -7,9 +7,11 @@
 // by the hole arrangement, and the drawing reads the piece count, the
 // arrangement, the centre pattern and the sheet from the current texts. Each
 // list is kept here once; tst_main_draw_tb_form checks that the form agrees.
+// Plain data on Qt Core, kept below the page modules so that the data check
+// reads it without the form; the namespace names the form it belongs to.
 #pragma once
 
-#include "UI/main_draw_choices.h"
+#include "main_draw_choices.h"
 
 #include <QString>
 #include <QStringView>

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-namespace kolmira::condition {
+namespace kolmira::drafting {
 
 QString weirLengthText(const QString &downcomerWidth, double D)
 {
@@ -33,4 +33,4 @@ QString downcomerWidthText(const QString &weirLength, double D)
     return roundedText(R - std::sqrt(radicand), 3);
 }
 
-} // namespace kolmira::condition
+} // namespace kolmira::drafting

@@ -6,7 +6,7 @@
 
 #include <QString>
 
-namespace kolmira::condition {
+namespace kolmira::drafting {
 
 // Shown in the partner field when the circle has no chord of the typed size.
 inline const QString noRealSolutionText = QStringLiteral("无实数解");
@@ -19,4 +19,4 @@ QString weirLengthText(const QString &downcomerWidth, double D);
 // Wd = R - sqrt(R² - (lw/2)²), texts as for weirLengthText.
 QString downcomerWidthText(const QString &weirLength, double D);
 
-} // namespace kolmira::condition
+} // namespace kolmira::drafting

@@ -8,7 +8,7 @@
 #include <QFileInfo>
 #include <QMutexLocker>
 
-namespace kolmira::condition {
+namespace kolmira::ui {
 
 OPENDRAWPIC::OPENDRAWPIC(QString path, QObject *parent)
     : QThread(parent)
@@ -57,4 +57,4 @@ void OPENDRAWPIC::run()
     }
 }
 
-} // namespace kolmira::condition
+} // namespace kolmira::ui

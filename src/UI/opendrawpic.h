@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Opening a saved condition diagram for viewing. The worker checks the file
+// Opening a saved drawing for viewing, for every drawing page. The worker checks the file
 // and reads it off the GUI thread; the page shows the drawing it read in the
 // engine's viewer window from the GUI thread.
 #pragma once
@@ -12,7 +12,7 @@
 
 #include <memory>
 
-namespace kolmira::condition {
+namespace kolmira::ui {
 
 class OPENDRAWPIC : public QThread
 {
@@ -45,4 +45,4 @@ private:
     QString m_failureReason;
 };
 
-} // namespace kolmira::condition
+} // namespace kolmira::ui

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Centre lines, dimensions, leader call-outs and the final zoom of the
-// condition diagram. Points are full-size millimetres in the column's frame:
-// x = 0 on the column axis, y = 0 on the upper tangent line of the shell.
+// Centre lines, dimensions, leader call-outs and the final zoom, as the
+// drawing pages put them on their templates (the condition diagram and the
+// tray layout share the layers below). Points are full-size millimetres in
+// the caller's frame.
 #pragma once
 
 #include "cad/application.h"
@@ -10,7 +11,20 @@
 
 #include <QString>
 
-namespace kolmira::condition {
+namespace kolmira::drafting {
+
+// The layers of centre lines and dimensions in every drawing template.
+inline QString centreLayer()
+{
+    return QStringLiteral("中心线");
+}
+inline QString dimensionLayer()
+{
+    return QStringLiteral("标注");
+}
+
+// Height of tags, numbers and call-out texts, full-size millimetres.
+constexpr double textHeight = 130.0;
 
 // One line on "中心线".
 void draw_centerline(cad::Block &model_space, const cad::Point3 &start, const cad::Point3 &end);
@@ -36,4 +50,4 @@ void create_mleader(cad::Document &doc, cad::Block &model_space, const cad::Poin
 // An error of the command reaches the caller.
 void zoom_extents(cad::Application &acad, cad::Document &doc);
 
-} // namespace kolmira::condition
+} // namespace kolmira::drafting

@@ -1,30 +1,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "annotations.h"
 
-#include "entities.h"
-
 #include "cad/caderror.h"
 
-namespace kolmira::condition {
+namespace kolmira::drafting {
 
 void draw_centerline(cad::Block &model_space, const cad::Point3 &start, const cad::Point3 &end)
 {
     cad::Line *l = model_space.addLine(start, end);
-    l->setLayer(draw::centreLayer());
+    l->setLayer(centreLayer());
 }
 
 void draw_annotation(cad::Block &model_space, const cad::Point3 &start, const cad::Point3 &end,
                      const cad::Point3 &text_pos)
 {
     cad::AlignedDimension *dim = model_space.addDimAligned(start, end, text_pos);
-    dim->setLayer(draw::dimensionLayer());
+    dim->setLayer(dimensionLayer());
 }
 
 void draw_dimrotatedannotation(cad::Block &model_space, const cad::Point3 &start,
                                const cad::Point3 &end, const cad::Point3 &text_pos, double deg)
 {
     cad::RotatedDimension *dim = model_space.addDimRotated(start, end, text_pos, deg);
-    dim->setLayer(draw::dimensionLayer());
+    dim->setLayer(dimensionLayer());
 }
 
 void create_mleader(cad::Document &doc, cad::Block &model_space, const cad::Point3 &arrow_pos,
@@ -35,7 +33,7 @@ void create_mleader(cad::Document &doc, cad::Block &model_space, const cad::Poin
                                      base_endpt_pos.x, base_endpt_pos.y, base_endpt_pos.z};
     cad::MLeader *mleader = model_space.addMLeader(points_array);
     mleader->setTextString(text);
-    mleader->setTextHeight(draw::textHeight);
+    mleader->setTextHeight(textHeight);
     doc.regen(0);
 }
 
@@ -48,4 +46,4 @@ void zoom_extents(cad::Application &acad, cad::Document &doc)
     }
 }
 
-} // namespace kolmira::condition
+} // namespace kolmira::drafting

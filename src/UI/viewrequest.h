@@ -22,7 +22,7 @@ namespace kolmira::cad {
 class Document;
 }
 
-namespace kolmira::condition {
+namespace kolmira::ui {
 
 class OPENDRAWPIC;
 
@@ -81,4 +81,4 @@ private:
     QPointer<QWidget> m_viewerWindow;
 };
 
-} // namespace kolmira::condition
+} // namespace kolmira::ui

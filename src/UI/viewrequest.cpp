@@ -9,7 +9,7 @@
 #include "cad/document.h"
 #include "cad/drawingwindow.h"
 
-namespace kolmira::condition {
+namespace kolmira::ui {
 
 DrawingViewer standardDrawingViewer()
 {
@@ -129,4 +129,4 @@ void DrawingViewRequest::on_open_drawpic_failed(OPENDRAWPIC *job)
     emit openingFinished(false);
 }
 
-} // namespace kolmira::condition
+} // namespace kolmira::ui

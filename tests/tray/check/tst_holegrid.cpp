@@ -2,7 +2,7 @@
 // The sizing of the sieve-hole lattice: the two counts with their spare
 // positions, the floor division of the line count, the trays' worked
 // lattices and every way a lattice is refused, the position cap included.
-#include "tray/holegrid.h"
+#include "tray/check/holegrid.h"
 
 #include <QtTest>
 
