@@ -49,6 +49,23 @@ void addArcChords(std::vector<Segment> &out, const cad::Arc &arc)
         out.push_back({at(i), at(i + 1)});
 }
 
+// How far from its default place a text is tried, in text heights.
+constexpr double reachInHeights = 10;
+
+// The region the places tried for a dimension's text can cover.
+Extents reachOf(const cad::Dimension &d)
+{
+    Extents box = d.extents();
+    box.add(cad::dimensionTextBox(d));
+    const cad::DimensionGeometry g = d.geometry();
+    const double grow = (reachInHeights + 2) * g.textHeight + d.measurementText().size() * g.textHeight
+                        + d.textWidth();
+    if (box.isEmpty() || !std::isfinite(grow))
+        return Extents();
+    return Extents({box.min().x - grow, box.min().y - grow, 0},
+                   {box.max().x + grow, box.max().y + grow, 0});
+}
+
 // What stays where it is while the texts move: the sheet's lines, arcs,
 // circles, polylines and texts, and the lines of every dimension. Indexed by
 // place, for the texts are tried at many places among thousands of holes.
@@ -57,7 +74,20 @@ class Fixed
 public:
     Fixed(const cad::Block &space, const std::vector<cad::Dimension *> &dims)
     {
+        // Only what lies within reach of a place tried: a sheet of a large
+        // tray holds a million holes, nearly all of them far from any text.
+        std::vector<Extents> windows;
+        for (const cad::Dimension *d : dims)
+            windows.push_back(reachOf(*d));
+        const auto near = [&](const cad::Entity &e) {
+            const Extents box = e.extents();
+            return box.isEmpty()
+                   || std::any_of(windows.begin(), windows.end(),
+                                  [&](const Extents &w) { return cad::boxesOverlap(box, w); });
+        };
         for (const cad::Entity *e : space.entities()) {
+            if (e->as<cad::Dimension>() || !near(*e))
+                continue;
             if (const auto *line = e->as<cad::Line>()) {
                 m_segments.push_back({line->startPoint(), line->endPoint()});
             } else if (const auto *arc = e->as<cad::Arc>()) {
@@ -180,7 +210,7 @@ std::vector<Point3> placesToTry(const cad::Dimension &d)
             places.push_back(home + along * (side * (beyond + i * step)));
     // Away from the line, tied to it by the leader; nearest first.
     std::vector<std::pair<double, Point3>> away;
-    const double reach = 10 * h;
+    const double reach = reachInHeights * h;
     const double firstRow = 2 * h;
     for (double s = -reach; s <= reach; s += step)
         for (double t = firstRow; t <= reach; t += step)
