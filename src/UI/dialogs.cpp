@@ -2,6 +2,7 @@
 #include "dialogs.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QRegularExpression>
 
@@ -18,9 +19,13 @@ SaveFileDialog standardSaveFileDialog()
 {
     return [](QWidget *parent, const QString &caption, const QString &fileName,
               const QString &filter) {
-        QFileDialog dialog(parent, caption, QString(), filter);
+        // An absolute start opens in its own folder; Qt's default would be
+        // the working directory, the program's run folder.
+        const QFileInfo start(fileName);
+        QFileDialog dialog(parent, caption, start.isAbsolute() ? start.absolutePath() : QString(),
+                           filter);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.selectFile(fileName);
+        dialog.selectFile(start.isAbsolute() ? start.fileName() : fileName);
         // A name typed without the suffix gets the filter's, before the
         // dialog asks whether to replace an existing file of that name.
         dialog.setDefaultSuffix(defaultSuffix(filter));

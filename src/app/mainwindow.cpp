@@ -10,9 +10,11 @@
 
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
 #include <QTabBar>
-#include <QTabWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -69,7 +71,7 @@ MainWindow::MainWindow(const std::vector<ui::PageFactory> &pages, QWidget *paren
     main_layout = new QVBoxLayout(central_widget);
     main_layout->setContentsMargins(0, 0, 0, 0);
     main_layout->setSpacing(0);
-    tabs = new QTabWidget(this);
+    tabs = new PageTabs(this);
     create_help_button();
     main_layout->addWidget(tabs);
 
@@ -89,9 +91,7 @@ MainWindow::MainWindow(const std::vector<ui::PageFactory> &pages, QWidget *paren
 
     if (tabs->count() > 0)
         tabs->setCurrentIndex(0);
-    const PageSize first = pageSize(kindOfTab(0));
-    resize(first.size);
-    setMinimumSize(first.minimum);
+    applyPageSize(true);
 
     connect(tabs, &QTabWidget::currentChanged, this, &MainWindow::on_tab_changed);
     update_tab_font();
@@ -150,15 +150,60 @@ void MainWindow::on_tab_changed(int idx)
 {
     if (idx < 0 || static_cast<std::size_t>(idx) >= m_pages.size())
         return;
-    const PageSize page = pageSize(kindOfTab(idx));
+    update_tab_font();
+    applyPageSize(true);
+}
+
+QSize MainWindow::screenRoom() const
+{
+    const QScreen *at = screen();
+    if (!at)
+        return {};
+    QSize room = at->availableGeometry().size();
+    // The window system's frame, known once the window has been shown.
+    if (isVisible())
+        room -= frameGeometry().size() - geometry().size();
+    return room;
+}
+
+void MainWindow::applyPageSize(bool resizeToPage)
+{
+    const int idx = tabs->currentIndex();
+    const PageSize page = fittedPageSize(pageSize(kindOfTab(idx)),
+                                         tabs->sizeNeededFor(tabs->currentWidget()), screenRoom());
     setMinimumSize(page.minimum);
     if (page.fixed) {
         setFixedSize(page.size);
     } else {
         setMaximumSize(noLimit, noLimit);
-        resize(page.size);
+        const QSize room = screenRoom();
+        QSize kept = size().expandedTo(page.minimum);
+        if (room.isValid() && !room.isEmpty())
+            kept = kept.boundedTo(room.expandedTo(page.minimum));
+        resize(resizeToPage ? page.size : kept);
     }
-    update_tab_font();
+    if (!isVisible() || !screen())
+        return;
+    // The whole window, frame included, inside the screen's free area.
+    const QRect area = screen()->availableGeometry();
+    const QSize frame = frameGeometry().size() - geometry().size() + size();
+    const QPoint at = frameGeometry().topLeft();
+    const int x = std::max(area.left(), std::min(at.x(), area.right() + 1 - frame.width()));
+    const int y = std::max(area.top(), std::min(at.y(), area.bottom() + 1 - frame.height()));
+    if (QPoint(x, y) != at)
+        move(x, y);
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (m_shownOnce)
+        return;
+    m_shownOnce = true;
+    // Now the frame is known, and the window follows its screen from here on.
+    applyPageSize(true);
+    if (QWindow *handle = windowHandle())
+        connect(handle, &QWindow::screenChanged, this, [this] { applyPageSize(false); });
 }
 
 void MainWindow::update_tab_font()

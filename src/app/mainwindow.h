@@ -4,6 +4,7 @@
 #pragma once
 
 #include "pagesizes.h"
+#include "pagetabs.h"
 #include "toolpages.h"
 
 #include "UI/dialogs.h"
@@ -18,7 +19,6 @@
 #include <vector>
 
 class QPushButton;
-class QTabWidget;
 class QVBoxLayout;
 
 namespace kolmira::help {
@@ -65,10 +65,23 @@ public:
 
     QWidget *central_widget = nullptr;
     QVBoxLayout *main_layout = nullptr;
-    QTabWidget *tabs = nullptr;
+    PageTabs *tabs = nullptr;
     QPushButton *help_button = nullptr;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    // Applies the current tab's sizes, fitted to the tab bar, the page and
+    // the screen (see fittedPageSize); resizes to the page's size when asked,
+    // else only as far as the fitted limits require. Keeps the window on its
+    // screen.
+    void applyPageSize(bool resizeToPage);
+    // The screen's free area less the window frame; empty without a screen.
+    QSize screenRoom() const;
+    // What was shown before the first show had no frame: fitted again then.
+    bool m_shownOnce = false;
+
     // What the window offers the pages it makes.
     ui::PageHost pageHost();
     void create_help_button();

@@ -20,4 +20,18 @@ PageSize pageSize(PageKind kind)
     return {QSize(850, 850), QSize(850, 800)};
 }
 
+PageSize fittedPageSize(PageSize page, QSize needed, QSize room)
+{
+    PageSize fitted = page;
+    fitted.minimum = page.minimum.expandedTo(needed);
+    fitted.size = page.size.expandedTo(fitted.minimum);
+    if (room.isValid() && !room.isEmpty()) {
+        fitted.minimum = fitted.minimum.boundedTo(room);
+        fitted.size = fitted.size.boundedTo(room);
+    }
+    if (fitted.fixed)
+        fitted.minimum = fitted.size;
+    return fitted;
+}
+
 } // namespace kolmira::app

@@ -19,4 +19,11 @@ struct PageSize
 
 PageSize pageSize(PageKind kind);
 
+// A page's sizes as the window takes them: widened to `needed` (what the tab
+// bar with all five titles and the page's own widgets need), then cut to
+// `room` (the screen's free area less the window frame; an empty room cuts
+// nothing), so that the whole window is on the screen, also on a small one.
+// A fixed page stays fixed, at its fitted size.
+PageSize fittedPageSize(PageSize page, QSize needed, QSize room);
+
 } // namespace kolmira::app

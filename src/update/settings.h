@@ -45,6 +45,9 @@ struct UpdateSettings
     int attemptPauseMs = 1000;
     // Update query: connection set-up and each wait for data.
     int queryTimeoutMs = 30000;
+    // The whole query, from the request to the answer's last byte: a service
+    // that trickles its answer restarts each wait above, never this one.
+    int queryDeadlineMs = 60000;
     // How long stopping a worker may block the GUI thread.
     int threadTimeoutMs = 3000;
     // The check window's pacing.

@@ -7,11 +7,13 @@
 #include "common/error.h"
 #include "common/log.h"
 
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QMetaEnum>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 
 #include <algorithm>
 #include <memory>
@@ -43,6 +45,12 @@ QString detailOf(const Failure &failure)
            + (failure.httpStatus > 0 ? QString::number(failure.httpStatus) : QStringLiteral("无"));
 }
 
+QString timeoutText(int ms)
+{
+    return QStringLiteral("连接更新服务超时 (") + QString::number(ms / 1000.0)
+           + QStringLiteral(" 秒内没有回答)");
+}
+
 } // namespace
 
 UpdateChecker::UpdateChecker(const QString &appId, const QString &currentVersion,
@@ -59,6 +67,7 @@ void UpdateChecker::run()
     Failure failure;
     bool failed = false;
     try {
+        const QDeadlineTimer deadline(std::max(1, m_settings.queryDeadlineMs));
         QNetworkAccessManager manager;
         manager.setProxy(m_settings.proxy);
         QNetworkRequest request(queryUrl(m_settings.updateUrl, app_id, current_version));
@@ -79,9 +88,19 @@ void UpdateChecker::run()
             }
         };
         QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(), take);
+        bool pastDeadline = false;
         if (!reply->isFinished()) {
             QEventLoop loop;
             QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+            QTimer overall;
+            overall.setSingleShot(true);
+            // A coarse timer may fire 5 % early; the deadline is a promise.
+            overall.setTimerType(Qt::PreciseTimer);
+            QObject::connect(&overall, &QTimer::timeout, &loop, [&] {
+                pastDeadline = true;
+                reply->abort();
+            });
+            overall.start(std::chrono::milliseconds(std::max<qint64>(0, deadline.remainingTime())));
             execCancellable(loop, &cancelFlag(), [&reply] { reply->abort(); });
         }
         if (cancelFlag().isCancelled()) {
@@ -96,7 +115,11 @@ void UpdateChecker::run()
         failure.httpStatus = statusAttribute.isValid() ? statusAttribute.toInt() : 0;
         if (reply->error() != QNetworkReply::NoError)
             failure.qtError = errorName(reply->error());
-        if (tooLarge) {
+        if (pastDeadline) {
+            failed = true;
+            failure.step = QStringLiteral("等待回答");
+            failure.error = timeoutText(m_settings.queryDeadlineMs);
+        } else if (tooLarge) {
             failed = true;
             failure.step = QStringLiteral("读取回答");
             failure.error = QStringLiteral("更新服务的回答过大 (超过 256 KiB)");
@@ -111,9 +134,7 @@ void UpdateChecker::run()
             // its "Operation canceled" would read as if the user had done it.
             failed = true;
             failure.step = QStringLiteral("等待回答");
-            failure.error = QStringLiteral("连接更新服务超时 (")
-                            + QString::number(m_settings.queryTimeoutMs / 1000.0)
-                            + QStringLiteral(" 秒内没有回答)");
+            failure.error = timeoutText(m_settings.queryTimeoutMs);
         } else if (reply->error() != QNetworkReply::NoError) {
             failed = true;
             failure.step = QStringLiteral("发送请求");
@@ -142,7 +163,7 @@ void UpdateChecker::run()
         logger().warning(QStringLiteral("更新服务的回答中 ") + name
                          + QStringLiteral(" 不是布尔值，按 false 处理"));
     if (reading.kind == AnswerReading::Kind::Update)
-        emit update_found(reading.answer);
+        emit update_found(reading.update);
     else
         emit no_update();
 }

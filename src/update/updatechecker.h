@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The update query's worker thread: one GET to the update service, one of
-// three signals.
+// three signals, within the query's deadline.
 #pragma once
 
 #include "settings.h"
+#include "updatequery.h"
 #include "worker.h"
-
-#include <QJsonObject>
 
 namespace kolmira::update {
 
@@ -24,7 +23,7 @@ public:
 
 signals:
     // Exactly one of these is emitted, as the last act of the thread.
-    void update_found(const QJsonObject &update_info); // a complete answer
+    void update_found(const kolmira::update::UpdateInfo &update_info);
     void no_update();
     void error_occurred(const QString &error_msg);
 

@@ -15,6 +15,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -156,7 +157,7 @@ void UpdateCheckerWindow::stop_update_checker()
         update_checker->stop();
 }
 
-void UpdateCheckerWindow::show_update_dialog(const QJsonObject &update_info)
+void UpdateCheckerWindow::show_update_dialog(const UpdateInfo &update_info)
 {
     stop_update_checker();
     // Built before the window hides, so that an answer the dialog cannot
@@ -172,7 +173,7 @@ void UpdateCheckerWindow::show_update_dialog(const QJsonObject &update_info)
     dialog->setWindowModality(Qt::ApplicationModal);
     const int code = dialog->exec();
     if (code == QDialog::Accepted)
-        update_result = isForced(update_info) ? QStringLiteral("exit") : QStringLiteral("continue");
+        update_result = update_info.forced ? QStringLiteral("exit") : QStringLiteral("continue");
     else
         update_result = QStringLiteral("exit");
     dialog.reset();
@@ -197,21 +198,39 @@ void UpdateCheckerWindow::show_error(const QString &error_msg)
 void UpdateCheckerWindow::showFinished(const QString &status, const QString &result,
                                        int closeAfterMs)
 {
-    // The line does not wrap and the window keeps its size; a centred text
-    // wider than the line would lose its beginning ("检查更新失败: ") on
-    // both sides, so a long one is cut at its end instead, and shown whole
-    // as the tooltip (the update log has it too).
-    // A few pixels of the sheet's white margin may take the glyphs' edges.
-    const int room = status_label->contentsRect().width() + 4;
-    const QString shown = room > 4 ? QFontMetrics(status_label->font())
-                                         .elidedText(status, Qt::ElideRight, room)
-                                   : status;
-    status_label->setText(shown);
-    status_label->setToolTip(shown == status ? QString() : status);
+    // A failure's reason is the one thing the user can act on: it is shown
+    // whole, over as many lines as it takes, with the window grown to hold
+    // them. The tooltip repeats a text that needs more than one line (the
+    // update log has it too). A few pixels of the sheet's white margin may
+    // take the glyphs' edges of a line that just fits.
+    const bool oneLine = QFontMetrics(status_label->font()).horizontalAdvance(status)
+                         <= status_label->contentsRect().width() + 4;
+    status_label->setWordWrap(!oneLine);
+    status_label->setText(status);
+    status_label->setToolTip(oneLine ? QString() : status);
+    fitToStatus();
     progress_bar->setRange(0, 1);
     progress_bar->setValue(1);
     update_result = result;
     QTimer::singleShot(std::max(0, closeAfterMs), this, &QWidget::close);
+}
+
+void UpdateCheckerWindow::fitToStatus()
+{
+    QLayout *box = layout();
+    if (!box)
+        return;
+    // The width stays; the height is what the wrapped lines need, never less
+    // than the window's own and never more than the screen holds.
+    int needed = box->hasHeightForWidth() ? box->totalHeightForWidth(width())
+                                          : box->totalSizeHint().height();
+    if (const QScreen *screen = this->screen())
+        needed = std::min(needed, screen->availableGeometry().height());
+    if (needed <= height())
+        return;
+    setFixedSize(width(), needed);
+    box->activate();
+    center_window();
 }
 
 } // namespace kolmira::update

@@ -6,12 +6,13 @@
 // the window closes and leaves its result word in update_result:
 // "network_error", "no_update", "error", "continue" or "exit". A window
 // closed before an outcome leaves none. Every step runs in the GUI thread;
-// the workers report through queued signals.
+// the workers report through queued signals. A status longer than its line
+// wraps, and the window grows to show it whole.
 #pragma once
 
 #include "settings.h"
+#include "updatequery.h"
 
-#include <QJsonObject>
 #include <QPointer>
 #include <QWidget>
 
@@ -58,11 +59,12 @@ private:
     void _on_network_check_complete(bool network_ok);
     void _start_actual_update_check();
     void stop_update_checker();
-    void show_update_dialog(const QJsonObject &update_info);
+    void show_update_dialog(const UpdateInfo &update_info);
     void show_no_update();
     void show_error(const QString &error_msg);
 
     void showFinished(const QString &status, const QString &result, int closeAfterMs);
+    void fitToStatus();
 
     UpdateSettings m_settings;
 };

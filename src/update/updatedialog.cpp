@@ -2,7 +2,6 @@
 #include "updatedialog.h"
 
 #include "updatelog.h"
-#include "updatequery.h"
 #include "windowlook.h"
 
 #include "common/error.h"
@@ -10,21 +9,16 @@
 
 #include <QCloseEvent>
 #include <QFont>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace kolmira::update {
 
 namespace {
-
-const QJsonObject &complete(const QJsonObject &answer)
-{
-    if (const QString missing = missingField(answer); !missing.isEmpty())
-        throw Error(QStringLiteral("更新服务的回答不完整: ") + missing);
-    return answer;
-}
 
 QLabel *makeLabel(QWidget *parent, const QString &text, const QFont &font)
 {
@@ -60,10 +54,10 @@ QString buttonSheet(const QString &normal, const QString &hover)
 
 } // namespace
 
-UpdateDialog::UpdateDialog(const QJsonObject &updateInfo, const UpdateSettings &settings,
+UpdateDialog::UpdateDialog(const UpdateInfo &updateInfo, const UpdateSettings &settings,
                            QWidget *parent)
     : QDialog(parent)
-    , update_info(complete(updateInfo))
+    , update_info(updateInfo)
     , m_websiteUrl(settings.websiteUrl)
     , m_openWebsite(settings.openWebsite)
     , m_message(settings.message)
@@ -94,11 +88,10 @@ void UpdateDialog::setup_fonts()
 
 void UpdateDialog::create_widgets()
 {
-    const QJsonObject latest = update_info.value(QStringLiteral("latest_version")).toObject();
-    const bool forced = isForced(update_info);
-    const QString current = update_info.value(QStringLiteral("current_version")).toString();
-    const QString version = latest.value(QStringLiteral("version")).toString();
-    const QString changelog = latest.value(QStringLiteral("changelog")).toString();
+    const bool forced = update_info.forced;
+    const QString &current = update_info.currentVersion;
+    const QString &version = update_info.latestVersion;
+    const QString &changelog = update_info.changelog;
 
     title_label = makeLabel(this, QStringLiteral("检查到有可用更新"),
                             fontOf(bold_font_family, 16, QFont::Bold));
@@ -119,6 +112,23 @@ void UpdateDialog::create_widgets()
                                 fontOf(regular_font_family, 10));
     tip_label = makeLabel(this, QStringLiteral("请先卸载旧版本再前往官网下载最新版！"),
                           fontOf(regular_font_family, 11));
+    // Every label but the notes keeps the height its text needs; the notes
+    // wrap inside the dialog's width and scroll in the height that is left.
+    for (QLabel *label :
+         {title_label, current_version_label, latest_version_label, force_update_label, tip_label})
+        label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    changelog_label->setWordWrap(true);
+    changelog_label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    changelog_area = new QScrollArea(this);
+    changelog_area->setFrameShape(QFrame::NoFrame);
+    changelog_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    changelog_area->setWidgetResizable(true);
+    // Its own minimum would take the heading's height.
+    changelog_area->setMinimumHeight(0);
+    changelog_area->setWidget(changelog_label);
+    // The notes lie on the dialog's white, as the other lines do.
+    changelog_label->setAutoFillBackground(false);
+    changelog_area->viewport()->setAutoFillBackground(false);
 
     confirm_btn = new QPushButton(QStringLiteral("确认"), this);
     website_btn = new QPushButton(QStringLiteral("前往官网"), this);
@@ -135,12 +145,14 @@ void UpdateDialog::create_widgets()
 void UpdateDialog::setup_layout()
 {
     auto *layout = new QVBoxLayout;
-    for (QLabel *label : {title_label, current_version_label, latest_version_label,
-                          force_update_label, changelog_label, tip_label})
+    for (QLabel *label :
+         {title_label, current_version_label, latest_version_label, force_update_label})
         layout->addWidget(label);
+    layout->addWidget(changelog_area, 1);
+    layout->addWidget(tip_label);
     auto *buttonLayout = new QHBoxLayout;
     buttonLayout->addStretch();
-    if (!isForced(update_info))
+    if (!update_info.forced)
         buttonLayout->addWidget(confirm_btn);
     buttonLayout->addWidget(website_btn);
     buttonLayout->addStretch();
@@ -151,17 +163,20 @@ void UpdateDialog::setup_layout()
 void UpdateDialog::apply_styles()
 {
     const QString grey = QStringLiteral("color: #666; margin: 5px;");
-    title_label->setStyleSheet(QStringLiteral("color: #2E86AB; margin: 20px;"));
+    // The fixed dialog has no height to spare: the heading and the tip give
+    // up some of their space above and below, so that a two-line note shows
+    // without scrolling.
+    title_label->setStyleSheet(QStringLiteral("color: #2E86AB; margin: 10px 20px;"));
     current_version_label->setStyleSheet(grey);
     latest_version_label->setStyleSheet(grey);
     force_update_label->setStyleSheet(
-        isForced(update_info)
+        update_info.forced
             ? QStringLiteral("color: #E74C3C; margin: 5px; font-weight: bold; "
                              "background-color: #FFEBEE; padding: 8px; border-radius: 5px;")
             : QStringLiteral("color: #27AE60; margin: 5px; font-weight: bold; "
                              "background-color: #E8F5E8; padding: 8px; border-radius: 5px;"));
     changelog_label->setStyleSheet(grey);
-    tip_label->setStyleSheet(QStringLiteral("color: #E74C3C; margin: 15px; font-weight: bold;"));
+    tip_label->setStyleSheet(QStringLiteral("color: #E74C3C; margin: 8px 15px; font-weight: bold;"));
     confirm_btn->setStyleSheet(buttonSheet(QStringLiteral("#27AE60"), QStringLiteral("#229954")));
     website_btn->setStyleSheet(buttonSheet(QStringLiteral("#3498DB"), QStringLiteral("#2980B9")));
     setStyleSheet(QStringLiteral("QDialog {\n    background-color: white;\n    font-family: ")

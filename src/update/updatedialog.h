@@ -6,17 +6,21 @@
 // request from the title bar counts as "确认", Esc rejects. Every text the
 // service sent is shown as plain text, and capped, so that an answer can
 // neither inject markup nor push the buttons out of the fixed-size dialog.
+// The heading and the lines around the change notes keep their whole height;
+// the notes wrap and scroll in the room that is left, so every line of a long
+// note can be reached.
 #pragma once
 
 #include "settings.h"
+#include "updatequery.h"
 
 #include <QDialog>
-#include <QJsonObject>
 
 #include <optional>
 
 class QLabel;
 class QPushButton;
+class QScrollArea;
 
 namespace kolmira::update {
 
@@ -29,13 +33,12 @@ public:
     static constexpr qsizetype maxVersionChars = 64;
     static constexpr qsizetype maxChangelogChars = 2000;
 
-    // update_info must be complete (missingField() empty); an incomplete
-    // answer throws kolmira::Error naming the field, before anything is
-    // built. The dialog is not shown; the caller makes it modal and runs it.
-    UpdateDialog(const QJsonObject &update_info, const UpdateSettings &settings,
+    // The offer as readAnswer() read it. The dialog is not shown; the caller
+    // makes it modal and runs it.
+    UpdateDialog(const UpdateInfo &update_info, const UpdateSettings &settings,
                  QWidget *parent = nullptr);
 
-    const QJsonObject update_info;
+    const UpdateInfo update_info;
     // "confirm" or "website" once the user has chosen; none after Esc.
     std::optional<QString> result_action;
 
@@ -47,6 +50,7 @@ public:
     QLabel *latest_version_label = nullptr;
     QLabel *force_update_label = nullptr;
     QLabel *changelog_label = nullptr;
+    QScrollArea *changelog_area = nullptr; // holds changelog_label
     QLabel *tip_label = nullptr;
     QPushButton *confirm_btn = nullptr;
     QPushButton *website_btn = nullptr;

@@ -9,6 +9,15 @@ namespace kolmira::update {
 
 namespace {
 
+// The members of the service's answer.
+const QString successKey = QStringLiteral("success");
+const QString hasUpdateKey = QStringLiteral("has_update");
+const QString currentVersionKey = QStringLiteral("current_version");
+const QString latestKey = QStringLiteral("latest_version");
+const QString versionKey = QStringLiteral("version");
+const QString changelogKey = QStringLiteral("changelog");
+const QString forceUpdateKey = QStringLiteral("force_update");
+
 // The charset parameter of a Content-Type value, lower case, quotes
 // removed; empty when there is none.
 QString charsetOf(const QByteArray &contentType)
@@ -57,22 +66,16 @@ bool flag(const QJsonObject &object, const QString &key, QStringList *oddFlags)
     return false;
 }
 
-bool isForced(const QJsonObject &answer)
-{
-    return flag(answer.value(QStringLiteral("latest_version")).toObject(),
-                QStringLiteral("force_update"));
-}
-
 QString missingField(const QJsonObject &answer)
 {
-    if (!answer.value(QStringLiteral("current_version")).isString())
-        return QStringLiteral("current_version");
-    const QJsonValue latest = answer.value(QStringLiteral("latest_version"));
+    if (!answer.value(currentVersionKey).isString())
+        return currentVersionKey;
+    const QJsonValue latest = answer.value(latestKey);
     if (!latest.isObject())
-        return QStringLiteral("latest_version");
-    for (const QString &key : {QStringLiteral("version"), QStringLiteral("changelog")}) {
+        return latestKey;
+    for (const QString &key : {versionKey, changelogKey}) {
         if (!latest.toObject().value(key).isString())
-            return QStringLiteral("latest_version.") + key;
+            return latestKey + QLatin1Char('.') + key;
     }
     return {};
 }
@@ -96,16 +99,18 @@ AnswerReading readAnswer(const QByteArray &contentType, const QByteArray &body)
     AnswerReading reading;
     reading.kind = AnswerReading::Kind::NoUpdate;
     const QJsonObject answer = document.object();
-    if (!flag(answer, QStringLiteral("success"), &reading.oddFlags)
-        || !flag(answer, QStringLiteral("has_update"), &reading.oddFlags))
+    if (!flag(answer, successKey, &reading.oddFlags)
+        || !flag(answer, hasUpdateKey, &reading.oddFlags))
         return reading;
     if (const QString missing = missingField(answer); !missing.isEmpty())
         return failure(QStringLiteral("检查回答"),
                        QStringLiteral("更新服务的回答不完整: ") + missing);
-    const QJsonObject latest = answer.value(QStringLiteral("latest_version")).toObject();
-    flag(latest, QStringLiteral("force_update"), &reading.oddFlags);
+    const QJsonObject latest = answer.value(latestKey).toObject();
     reading.kind = AnswerReading::Kind::Update;
-    reading.answer = answer;
+    reading.update.currentVersion = answer.value(currentVersionKey).toString();
+    reading.update.latestVersion = latest.value(versionKey).toString();
+    reading.update.changelog = latest.value(changelogKey).toString();
+    reading.update.forced = flag(latest, forceUpdateKey, &reading.oddFlags);
     return reading;
 }
 

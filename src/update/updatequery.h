@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 #include <QJsonObject>
+#include <QMetaType>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -27,8 +28,15 @@ QUrl queryUrl(const QUrl &service, const QString &appId, const QString &currentV
 // its name is then added to oddFlags, when given.
 bool flag(const QJsonObject &object, const QString &key, QStringList *oddFlags = nullptr);
 
-// The forced flag of an answer: "force_update" of "latest_version".
-bool isForced(const QJsonObject &answer);
+// An offered update as the dialog shows it, read once from the answer: the
+// dialog and the check window never look at the service's JSON themselves.
+struct UpdateInfo
+{
+    QString currentVersion; // the version the service saw
+    QString latestVersion;
+    QString changelog;   // the change notes, one line per note
+    bool forced = false; // the program may not go on without the update
+};
 
 // The first field of an update answer that the dialog needs and that is
 // missing or not a string ("latest_version" not an object); empty when the
@@ -39,7 +47,7 @@ struct AnswerReading
 {
     enum class Kind { Update, NoUpdate, Failure };
     Kind kind = Kind::Failure;
-    QJsonObject answer;   // the whole decoded object (Update)
+    UpdateInfo update;    // the offer (Update)
     QString error;        // what went wrong (Failure)
     QString step;         // where it went wrong (Failure)
     QStringList oddFlags; // flags that were present but not booleans
@@ -51,3 +59,5 @@ struct AnswerReading
 AnswerReading readAnswer(const QByteArray &contentType, const QByteArray &body);
 
 } // namespace kolmira::update
+
+Q_DECLARE_METATYPE(kolmira::update::UpdateInfo)

@@ -106,6 +106,25 @@ private slots:
             << 4 << QSize(1050, 500) << QSize(1050, 500) << QSize(1050, 500);
     }
 
+    // The width the tab bar needs for all five titles and the help button.
+    static int tabBarNeeds(const MainWindow &w)
+    {
+        return w.tabs->tabBar()->sizeHint().width()
+               + w.tabs->cornerWidget(Qt::TopRightCorner)->sizeHint().width();
+    }
+
+    // A page narrower than the tab bar: the window is as high as the page
+    // asks and as wide as the bar needs, never narrower.
+    static void compareWidened(const MainWindow &w, QSize size, QSize minimum)
+    {
+        const int needs = tabBarNeeds(w);
+        QCOMPARE(w.height(), size.height());
+        QCOMPARE(w.minimumHeight(), minimum.height());
+        QVERIFY2(w.width() >= std::max(size.width(), needs), qPrintable(QString::number(w.width())));
+        QVERIFY(w.minimumWidth() >= std::max(minimum.width(), needs));
+        QCOMPARE(w.width(), w.minimumWidth());
+    }
+
     void sizePerTab()
     {
         QFETCH(int, tab);
@@ -116,9 +135,13 @@ private slots:
         addAllKinds(w);
         w.show();
         w.tabs->setCurrentIndex(tab);
+        QCOMPARE(w.maximumSize(), maximum);
+        if (size.width() < tabBarNeeds(w)) {
+            compareWidened(w, size, minimum);
+            return;
+        }
         QCOMPARE(w.size(), size);
         QCOMPARE(w.minimumSize(), minimum);
-        QCOMPARE(w.maximumSize(), maximum);
     }
 
     void leavingShortcutTabMakesWindowResizableAgain()
@@ -128,8 +151,7 @@ private slots:
         w.show();
         w.tabs->setCurrentIndex(4);
         w.tabs->setCurrentIndex(3);
-        QCOMPARE(w.size(), QSize(631, 542));
-        QCOMPARE(w.minimumSize(), QSize(610, 520));
+        compareWidened(w, QSize(631, 542), QSize(610, 520));
         QCOMPARE(w.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
         // The user enlarges the window; choosing the first tab shrinks it back.
         w.resize(1200, 1000);

@@ -102,6 +102,8 @@ class TestCheckRules : public QObject
 private slots:
     void findings_data();
     void findings();
+    void feedManholeBesideAStrayItem_data();
+    void feedManholeBesideAStrayItem();
     void emptyFormReport();
     void validFormReport();
     void nozzleDefaultsPrompt();
@@ -416,6 +418,9 @@ void TestCheckRules::findings_data()
         {u"【主要尺寸】塔总高65681mm按最小比例1:100仍超出A1图纸，可选的图纸都放不下"_s});
     row("top space 1e308", [](ConditionFormValues &v) { v.HD = u"1e308"_s; },
         {u"【主要尺寸】塔总高1e+308mm按最小比例1:100仍超出A1图纸，可选的图纸都放不下"_s});
+    // Each height is a number, their sum is beyond the range of numbers.
+    row("top and bottom spaces 1e308", [](ConditionFormValues &v) { v.HD = v.HB = u"1e308"_s; },
+        {u"【主要尺寸】塔总高过大，超出可计算的数值范围，无法确定绘图比例"_s});
     row("too tall for A3",
         [](ConditionFormValues &v) {
             v.sheetSize = u"A3"_s;
@@ -451,6 +456,38 @@ void TestCheckRules::findings()
     const CheckOutcome outcome = evaluateCheck(form);
     QCOMPARE(outcome.findings, expected);
     QCOMPARE(outcome.dataRight, expected.isEmpty());
+    // No finding shows a value that was never typed.
+    for (const QString &finding : outcome.findings)
+        QVERIFY2(!finding.contains(u"inf"_s) && !finding.contains(u"nan"_s), qPrintable(finding));
+}
+
+void TestCheckRules::feedManholeBesideAStrayItem_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("a fraction") << u"10,3.5"_s << QStringList{list_feed, list_whole};
+    QTest::newRow("an empty item")
+        << u"10,,17"_s << QStringList{list_count, list_feed, list_whole};
+    QTest::newRow("a number past every tray")
+        << u"3,10,99999999999999999999"_s << QStringList{list_count, list_feed, list_whole};
+}
+
+// The feed tray carries a manhole with HF < HR; another item names no tray.
+// Both rules read the list item by item, so both findings stand.
+void TestCheckRules::feedManholeBesideAStrayItem()
+{
+    QFETCH(QString, list);
+    QFETCH(QStringList, expected);
+    ConditionFormValues v = validForm();
+    v.manholeList = list;
+    v.NF = 10;
+    v.NR = 2;
+    v.HF = 600;
+    v.HR = 650;
+    QCOMPARE(evaluateCheck(v).findings, expected);
+    // The same list with whole numbers only keeps the feed finding alone.
+    v.manholeList = u"10,17"_s;
+    QCOMPARE(evaluateCheck(v).findings, QStringList{list_feed});
 }
 
 void TestCheckRules::emptyFormReport()

@@ -16,6 +16,7 @@
 #include <QtTest>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QStandardPaths>
 #include <QSvgRenderer>
@@ -715,9 +716,11 @@ void TestConditionPage::drawCancelledInSaveDialog()
 
     QCOMPARE(recorder.calls, 1);
     QCOMPARE(recorder.caption, u"选择文件保存位置"_s);
-    // The first dialog of a session starts in the user's documents folder.
+    // The first dialog of a session starts in the user's documents folder,
+    // or in the home folder where there is none: always an absolute path.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     QCOMPARE(recorder.fileName,
-             QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+             QDir(QFileInfo(documents).isDir() ? documents : QDir::homePath())
                  .filePath(u"工艺条件图.dxf"_s));
     QCOMPARE(recorder.filter, u"图形文件 (*.dxf)"_s);
     QCOMPARE(recorder.parent, ui->centralwidget->window());
@@ -814,12 +817,17 @@ void TestConditionPage::saveDialogSuffixAndFolder()
     m_page->hooks().start_cad_thread = [] { return false; };
     ui->pushButton_draw->click();
     QCOMPARE(m_page->state().conditiondiagram_path, path);
-    // The next dialog starts in that folder, also after a cancelled one.
+    // Nothing was written there (no job ran): the next dialog starts where the
+    // first did, also after a cancelled one, and never in a folder that may
+    // not exist.
+    const QString first = recorder.fileName;
+    QVERIFY(QFileInfo(first).isAbsolute());
+    QVERIFY(QFileInfo(QFileInfo(first).absolutePath()).isDir());
     recorder.answer.clear();
     ui->pushButton_draw->click();
-    QCOMPARE(recorder.fileName, u"/tmp/out/工艺条件图.dxf"_s);
+    QCOMPARE(recorder.fileName, first);
     ui->pushButton_draw->click();
-    QCOMPARE(recorder.fileName, u"/tmp/out/工艺条件图.dxf"_s);
+    QCOMPARE(recorder.fileName, first);
 }
 
 void TestConditionPage::drawSurvivesFailingStarter()

@@ -174,6 +174,20 @@ void TestDerivedValues::totalHeight_data()
     HeightInputs decimalValue = base;
     decimalValue.HD = u"1000.25"_s;
     QTest::newRow("fractional height") << decimalValue << u"13525.25"_s;
+
+    // The feed on tray 1 enters under the top space: no spacing is HF, the
+    // 19 spacings are 17 HT2 and 2 HR, as the drawing lays them out.
+    HeightInputs feedOnTop = base;
+    feedOnTop.NF = 1;
+    feedOnTop.HF = 800;
+    feedOnTop.manholeList = u"8,15"_s;
+    feedOnTop.NR = 2;
+    QTest::newRow("feed on tray 1") << feedOnTop << u"13675.0"_s;
+
+    // Each number is finite, their sum is not.
+    HeightInputs overflow = base;
+    overflow.HD = overflow.HB = u"1e308"_s;
+    QTest::newRow("sum beyond the range of numbers") << overflow << tooLargeHeightText;
 }
 
 void TestDerivedValues::totalHeight()

@@ -25,6 +25,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <limits>
 
 using namespace kolmira::condition;
 using namespace kolmira::condition::test;
@@ -166,6 +167,10 @@ void TestJobDrawing::scaleChoice_data()
     QTest::newRow("A4 unknown sheet") << u"A4"_s << 15000.0 << 0 << u"A4"_s;
     QTest::newRow("nan height") << u"A2"_s << std::nan("") << 0 << u"塔总高"_s;
     QTest::newRow("negative height") << u"A2"_s << -5.0 << 0 << u"塔总高"_s;
+    QTest::newRow("infinite height")
+        << u"A2"_s << std::numeric_limits<double>::infinity() << 0 << u"塔总高过大"_s;
+    QTest::newRow("negative infinite height")
+        << u"A2"_s << -std::numeric_limits<double>::infinity() << 0 << u"不是正数"_s;
 }
 
 void TestJobDrawing::scaleChoice()
@@ -177,6 +182,8 @@ void TestJobDrawing::scaleChoice()
 
     const ScaleChoice choice = choose_scfactor(sheet, H_TOTAL);
     QCOMPARE(choice.factor, factor);
+    QVERIFY2(!choice.problem.contains(u"inf"_s) && !choice.problem.contains(u"nan"_s),
+             qPrintable(choice.problem));
     QCOMPARE(choice.ok(), factor != 0);
     if (factor == 0) {
         QVERIFY2(choice.problem.contains(problemNames), qPrintable(choice.problem));

@@ -11,6 +11,7 @@
 #include "support/pressandwait.h"
 #include "support/widgetstates.h"
 
+#include "condition/check/sheetscale.h"
 #include "condition/job/cadthread.h"
 #include "condition/job/conditionjobs.h"
 #include "condition/job/session.h"
@@ -21,6 +22,7 @@
 #include "common/messageboard.h"
 
 #include "UI/main_draw_form.h"
+#include "UI/savefolders.h"
 
 #include <QPointer>
 #include <QRegularExpression>
@@ -68,6 +70,9 @@ private slots:
     void viewShowsLastSavedDrawing();
     void viewUnreadableDrawing();
     void standardViewer();
+    void nextDialogBesideTheDrawing();
+    void pageHeightIsTheDrawingsHeight_data();
+    void pageHeightIsTheDrawingsHeight();
 
 private:
     bool draw(int msecs = 60000);
@@ -123,6 +128,19 @@ void TestJobPage::cleanup()
     m_jobs->opendrawpic.wait(60000);
     m_page.reset();
     m_folder.reset();
+}
+
+// A drawing written into the user's own folder: the next dialog opens there.
+void TestJobPage::nextDialogBesideTheDrawing()
+{
+    QTemporaryDir own;
+    QVERIFY(own.isValid());
+    m_dialogAnswer = QDir(own.path()).filePath(u"塔A.dxf"_s);
+    QVERIFY(draw());
+    QVERIFY(QFile::exists(m_dialogAnswer));
+    QCOMPARE(kolmira::ui::saveDialogStartPath(kolmira::ui::SaveDialogKind::ConditionDrawing,
+                                              u"工艺条件图.dxf"_s),
+             QDir(own.path()).filePath(u"工艺条件图.dxf"_s));
 }
 
 bool TestJobPage::draw(int msecs)
@@ -413,6 +431,49 @@ void TestJobPage::standardViewer()
     QVERIFY2(window->windowTitle().contains(u"工艺条件图.dxf"_s), qPrintable(window->windowTitle()));
     window->close();
     QTRY_VERIFY(window.isNull());
+}
+
+void TestJobPage::pageHeightIsTheDrawingsHeight_data()
+{
+    QTest::addColumn<int>("NF");
+    QTest::newRow("feed on tray 1") << 1;
+    QTest::newRow("feed on tray 2") << 2;
+    QTest::newRow("feed tray with a manhole") << 8;
+    QTest::newRow("feed on the last tray") << 20;
+}
+
+// "塔总高H", the check and the drawing read the spacings one way: the
+// drawing's overall dimension is the page's figure, and its scale is the
+// one that figure gives.
+void TestJobPage::pageHeightIsTheDrawingsHeight()
+{
+    QFETCH(int, NF);
+    Ui::MAIN_DRAW &ui = m_page->ui();
+    ui.checkBox_RKSK_NUMFBU->setChecked(false);
+    ui.comboBox_D->setCurrentText(u"1200"_s);
+    ui.spinBox_NP->setValue(20);
+    ui.spinBox_NF->setValue(NF);
+    ui.spinBox_NR->setValue(2);
+    ui.comboBox_HF->setCurrentText(u"800"_s);
+    ui.comboBox_HR->setCurrentText(u"650"_s);
+    ui.lineEdit_RK_FBU->setText(u"8,15"_s);
+    QCOMPARE(ui.spinBox_NF->value(), NF);
+    QCOMPARE(ui.comboBox_HF->currentText(), u"800"_s);
+
+    const QString shown = ui.lineEdit_H->text();
+    bool isNumber = false;
+    const double H = shown.toDouble(&isNumber);
+    QVERIFY2(isNumber, qPrintable(shown));
+    QVERIFY2(draw(), qPrintable(board(ui)));
+    QVERIFY2(endsWithStamped(board(ui), u"\n......✅绘制完成......"_s), qPrintable(board(ui)));
+
+    const DrawingCensus c = census(m_folder->path(u"工艺条件图.dxf"_s));
+    QVERIFY2(c.dimensionTexts.contains(QString::number(H, 'g', 12)),
+             qPrintable(shown + u" / "_s + c.dimensionTexts.join(u' ')));
+    const ScaleChoice scale = choose_scfactor(ui.comboBox_sheetsize->currentText(), H);
+    QVERIFY(scale.ok());
+    QVERIFY2(c.texts.contains(u"1:"_s + QString::number(scale.factor)),
+             qPrintable(c.texts.filter(QRegularExpression(u"^1:\\d+$"_s)).join(u' ')));
 }
 
 QTEST_MAIN(TestJobPage)

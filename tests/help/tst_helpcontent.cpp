@@ -365,6 +365,15 @@ private slots:
             << FormChange([](auto &v) { v.nozzleTh[0] = u"8.5"_s; });
         QTest::newRow("weir of no height") << FormChange([](auto &v) { v.hw1 = u"0"_s; });
         QTest::newRow("spacing in metres") << FormChange([](auto &v) { v.HT1 = u"0.45"_s; });
+        QTest::newRow("heights summing past the range of numbers")
+            << FormChange([](auto &v) { v.HD = v.HB = u"1e308"_s; });
+        QTest::newRow("feed manhole beside a fraction") << FormChange([](auto &v) {
+            v.manholeList = u"10,3.5"_s;
+            v.NF = 10;
+            v.NR = 2;
+            v.HF = 600;
+            v.HR = 650;
+        });
     }
 
     void checkMessagesAreQuoted()

@@ -9,6 +9,9 @@
 #include "ooxml/reportdocx.h"
 #include "support/artifacts.h"
 
+#include "UI/savefolders.h"
+
+#include <QFileInfo>
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -262,17 +265,26 @@ private slots:
         f.answer = answer.isEmpty() ? QString() : scratch.filePath(answer);
         f.opener.answer = opens;
         const QString before = f.board();
+        using kolmira::ui::SaveDialogKind;
+        const SaveDialogKind kind = report ? SaveDialogKind::PlateReport
+                                           : SaveDialogKind::PlateStaircase;
+        const QString fileName = report ? reportFileName : staircaseFileName;
+        const QString start = kolmira::ui::saveDialogStartPath(kind, fileName);
+        QVERIFY(QFileInfo(start).isAbsolute());
 
         report ? f.page.on_savedocx() : f.page.on_plot();
 
         // The dialog comes first, every time, parented to the page's window.
         QCOMPARE(f.dialogs.size(), 1);
-        const QStringList dialog = report ? QStringList{saveDialogCaption, reportFileName,
-                                                        reportFilter}
-                                          : QStringList{saveDialogCaption, staircaseFileName,
+        const QStringList dialog = report ? QStringList{saveDialogCaption, start, reportFilter}
+                                          : QStringList{saveDialogCaption, start,
                                                         staircaseFilter};
         QCOMPARE(f.dialogs[0], dialog);
         QCOMPARE(f.parents[0], f.form().centralwidget->window());
+        // The next dialog opens beside a file written, and where this one did
+        // when nothing was written.
+        QCOMPARE(kolmira::ui::saveDialogStartPath(kind, fileName),
+                 written.isEmpty() ? start : QDir(scratch.path()).filePath(fileName));
 
         const QString added = masked(f.board().mid(before.size()));
         if (lines.contains(u"%1"_s)) {
@@ -405,10 +417,10 @@ private slots:
         QCOMPARE(boardChanges, 3); // the results, the header, the text
         QTest::mouseClick(f.form().pushButton_savedocx, Qt::LeftButton);
         QCOMPARE(f.dialogs.size(), 1);
-        QCOMPARE(f.dialogs.last()[1], reportFileName);
+        QCOMPARE(QFileInfo(f.dialogs.last()[1]).fileName(), reportFileName);
         QTest::mouseClick(f.form().pushButton_savecurve, Qt::LeftButton);
         QCOMPARE(f.dialogs.size(), 2);
-        QCOMPARE(f.dialogs.last()[1], staircaseFileName);
+        QCOMPARE(QFileInfo(f.dialogs.last()[1]).fileName(), staircaseFileName);
         QVERIFY(f.opener.asked.isEmpty()); // both dialogs were cancelled
 
         // "退出" ends the event loop with status 0.

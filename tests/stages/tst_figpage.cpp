@@ -22,6 +22,9 @@
 #include "support/recordingopener.h"
 #include "support/scratchfolder.h"
 
+#include "UI/savefolders.h"
+
+#include <QFileInfo>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QJsonArray>
@@ -260,7 +263,10 @@ void TestFigPage::cancelledDialog()
     QCOMPARE(m_page->calls.size(), 1);
     QCOMPARE(m_page->calls[0].parent, m_page->ui().centralwidget->window());
     QCOMPARE(m_page->calls[0].caption, u"选择文件保存位置"_s);
-    QCOMPARE(m_page->calls[0].fileName, u"图解理论板数.dxf"_s);
+    QCOMPARE(m_page->calls[0].fileName,
+             kolmira::ui::saveDialogStartPath(kolmira::ui::SaveDialogKind::GraphicalDrawing,
+                                              u"图解理论板数.dxf"_s));
+    QVERIFY(QFileInfo(m_page->calls[0].fileName).isAbsolute());
     QCOMPARE(m_page->calls[0].filter, u"图形文件(*.dxf)"_s);
 }
 
@@ -350,7 +356,10 @@ void TestFigPage::secondRequest()
     FigCalSolution *first = m_page->page.calsloution();
     QVERIFY(calculate(false)); // cancelled
     QCOMPARE(m_page->calls.size(), 2);
-    QCOMPARE(m_page->calls[1].fileName, u"图解理论板数.dxf"_s);
+    // The drawing went into the program's working folder, which is never
+    // offered: the second dialog opens where the first did.
+    QCOMPARE(m_page->calls[1].fileName, m_page->calls[0].fileName);
+    QVERIFY(QFileInfo(m_page->calls[1].fileName).isAbsolute());
     QCOMPARE(m_page->page.calsloution(), first);
     m_page->answers << path(u"r.docx"_s);
     m_page->ui().fig_pushButton_savefig_data->click();
@@ -369,7 +378,10 @@ void TestFigPage::reportWithoutResult()
     QVERIFY(m_page->board().endsWith(u"\n......ℹ️无计算结果可以保存......\n"_s
                                      + cancelled));
     QCOMPARE(m_page->calls.last().caption, u"选择文件保存位置"_s);
-    QCOMPARE(m_page->calls.last().fileName, u"塔板组成分布.docx"_s);
+    QCOMPARE(m_page->calls.last().fileName,
+             kolmira::ui::saveDialogStartPath(kolmira::ui::SaveDialogKind::GraphicalReport,
+                                              u"塔板组成分布.docx"_s));
+    QVERIFY(QFileInfo(m_page->calls.last().fileName).isAbsolute());
     QCOMPARE(m_page->calls.last().filter, u"WORD文档 (*.docx)"_s);
     QCOMPARE(m_page->actionsEnabled(), 1);
 }

@@ -7,7 +7,11 @@
 
 #include "support/artifacts.h"
 
+#include "UI/savefolders.h"
+
+#include <QFileInfo>
 #include <QAction>
+#include <QDebug>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -253,6 +257,50 @@ private slots:
         QCOMPARE(w.canvas->itemCount(), 0);
     }
 
+    void coordinateBoxWhole_data()
+    {
+        QTest::addColumn<double>("x");
+        QTest::addColumn<double>("y");
+        QTest::addColumn<QRectF>("view"); // x from, x to, y from, y to; empty: the full view
+        QTest::newRow("middle") << 0.1 << 0.3 << QRectF();
+        QTest::newRow("x above 0.4") << 0.454 << 0.352 << QRectF();
+        QTest::newRow("right edge") << 1.0 << 0.2 << QRectF();
+        QTest::newRow("top edge") << 0.3 << 0.98 << QRectF();
+        QTest::newRow("top right corner") << 0.98 << 0.98 << QRectF();
+        QTest::newRow("bottom left corner") << 0.011 << 0.011 << QRectF();
+        QTest::newRow("zoomed, point at the right") << 0.344 << 0.352 << QRectF(0.1, 0.25, 0.35, 0.2);
+        QTest::newRow("zoomed, point at the top") << 0.344 << 0.352 << QRectF(0.3, 0.3, 0.1, 0.06);
+        QTest::newRow("zoomed deep") << 0.344 << 0.352 << QRectF(0.343, 0.351, 0.0012, 0.0012);
+    }
+
+    // The box is read whole inside the plot area wherever its point is shown.
+    void coordinateBoxWhole()
+    {
+        QFETCH(double, x);
+        QFETCH(double, y);
+        QFETCH(QRectF, view);
+        JililanPlotWidget w;
+        w.resize(700, 460);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(w.mark_point(x, y));
+        if (!view.isNull()) {
+            w.canvas->xAxis->setRange(view.left(), view.left() + view.width());
+            w.canvas->yAxis->setRange(view.top(), view.top() + view.height());
+        }
+        w.canvas->replot();
+        QVERIFY(w.coord_text->anchorInView());
+        const QRectF box = w.coord_text->boxRect();
+        const QRectF area(w.canvas->axisRect()->rect());
+        QString where;
+        QDebug(&where) << box << "in" << area;
+        QVERIFY2(area.contains(box), qPrintable(where));
+        // Beside its point, not over it.
+        const QPointF point(w.canvas->xAxis->coordToPixel(x), w.canvas->yAxis->coordToPixel(y));
+        QVERIFY(!box.contains(point));
+        QVERIFY(box.width() > w.coord_text->text().size()); // the text measured, not empty
+    }
+
     void pointerReadout()
     {
         JililanPlotWidget w;
@@ -291,8 +339,17 @@ private slots:
             warnings << text;
         };
 
+        using kolmira::ui::SaveDialogKind;
+        const auto start = [] {
+            return kolmira::ui::saveDialogStartPath(SaveDialogKind::ChartPicture,
+                                                    QStringLiteral("吉利兰图.png"));
+        };
+        const QString first = start();
+        QVERIFY(QFileInfo(first).isAbsolute());
         w.toolbar->saveAction->trigger(); // cancelled
-        QCOMPARE(asked, QStringList{QStringLiteral("保存图片|吉利兰图.png|图片文件 (*.png)")});
+        QCOMPARE(asked, QStringList{QStringLiteral("保存图片|") + first
+                                    + QStringLiteral("|图片文件 (*.png)")});
+        QCOMPARE(start(), first);
         QVERIFY(warnings.isEmpty());
 
         answer = dir.filePath(QStringLiteral("吉利兰图.png"));
@@ -302,12 +359,15 @@ private slots:
         QCOMPARE(saved.size(), w.canvas->size() * w.canvas->devicePixelRatioF());
         QVERIFY(warnings.isEmpty());
         QVERIFY(kolmira::test::keepArtifact(answer, QStringLiteral("吉利兰图.png")));
+        QCOMPARE(start(), answer); // the next dialog opens beside the picture
 
         answer = dir.filePath(QStringLiteral("no such folder/吉利兰图.png"));
         w.saveFigure();
         QCOMPARE(warnings.size(), 1);
         QVERIFY(warnings.first().contains(answer));
         QVERIFY(!QFile::exists(answer));
+        // The failed save leaves the next dialog beside the last picture.
+        QCOMPARE(start(), dir.filePath(QStringLiteral("吉利兰图.png")));
     }
 };
 

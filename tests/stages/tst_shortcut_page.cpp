@@ -10,12 +10,14 @@
 #include "stages/drawing/jllmarkerbox.h"
 
 #include "UI/opener.h"
+#include "UI/savefolders.h"
 #include "UI/shortcut_form.h"
 
 #include "support/artifacts.h"
 #include "support/ezdxf.h"
 #include "support/recordingopener.h"
 
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -397,9 +399,13 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("简捷法计算过程.docx"));
 
         // Cancelled: one line, nothing written.
+        const QString start = kolmira::ui::saveDialogStartPath(
+            kolmira::ui::SaveDialogKind::ShortcutReport, docxDialogFileName);
+        QVERIFY(QFileInfo(start).isAbsolute());
         QTest::mouseClick(page.ui->idc_pushButton_savedocx, Qt::LeftButton);
-        QCOMPARE(asked, QStringList{QStringLiteral(
-                            "选择文件保存位置|简捷法计算过程.docx|WORD文档 (*.docx)")});
+        QCOMPARE(asked, QStringList{QStringLiteral("选择文件保存位置|") + start
+                                    + QStringLiteral("|WORD文档 (*.docx)")});
+        QCOMPARE(QFileInfo(start).fileName(), QStringLiteral("简捷法计算过程.docx"));
         QCOMPARE(parents, QList<QWidget *>{&page});
         QCOMPARE(board(page), QStringLiteral("\n......ℹ️取消选择保存位置......"));
 
@@ -429,6 +435,10 @@ private slots:
         QVERIFY(
             board(page).endsWith(QStringLiteral("\n......ℹ️计算过程成功保存......")));
         QVERIFY(!page.docx_path);
+        // The next dialog opens beside the report.
+        QCOMPARE(kolmira::ui::saveDialogStartPath(kolmira::ui::SaveDialogKind::ShortcutReport,
+                                                  docxDialogFileName),
+                 path);
         // The outcome is in view below the calculation the board showed.
         const QScrollBar *scroll = page.ui->idc_plainTextEdit_display->verticalScrollBar();
         QVERIFY(scroll->maximum() > 0);

@@ -9,6 +9,8 @@
 #include <QSslSocket>
 #include <QTimer>
 
+#include <memory>
+
 namespace kolmira::test {
 
 class HttpsServerEngine : public QObject
@@ -81,11 +83,32 @@ private:
             for (const auto &[name, value] : reply.headers)
                 out += name + ": " + value + "\r\n";
             out += "\r\n";
+            if (reply.trickleMs > 0 && !head) {
+                target->write(out);
+                trickle(target, reply.body, reply.trickleMs);
+                return;
+            }
             if (!head)
                 out += reply.body;
             target->write(out);
             target->disconnectFromHost();
         });
+    }
+
+    // The body one byte at a time: a service that is never quite silent.
+    static void trickle(QTcpSocket *socket, const QByteArray &body, int intervalMs)
+    {
+        auto *timer = new QTimer(socket);
+        auto sent = std::make_shared<qsizetype>(0);
+        QObject::connect(timer, &QTimer::timeout, socket, [socket, timer, body, sent] {
+            if (*sent >= body.size()) {
+                timer->stop();
+                socket->disconnectFromHost();
+                return;
+            }
+            socket->write(body.mid((*sent)++, 1));
+        });
+        timer->start(intervalMs);
     }
 
     TestHttpsServer *m_owner;

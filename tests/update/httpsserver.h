@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A small HTTPS server on 127.0.0.1 for the update check's tests: HTTP/1.1,
 // one request per connection, a scripted answer per path (status, headers,
-// body, a delay, or silence), every request recorded. It runs in a thread of
+// body, a delay, silence, or a body that trickles), every request recorded. It runs in a thread of
 // its own, so that the code under test may block the test's thread.
 #pragma once
 
@@ -28,6 +28,7 @@ struct ScriptedReply
     QByteArray body;
     int delayMs = 0;
     bool silent = false; // reads the request and never answers
+    int trickleMs = 0;   // > 0: the headers at once, then one byte of the body per interval
 };
 
 struct RecordedRequest

@@ -80,7 +80,7 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("contentType");
         QTest::addColumn<QByteArray>("body");
-        // "", "slow", "silent", "redirect", "http redirect" or "untrusted"
+        // "", "slow", "silent", "trickle", "redirect", "http redirect" or "untrusted"
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QString>("signal");
         QTest::addColumn<QString>("error"); // the start of the error text
@@ -111,6 +111,9 @@ private slots:
         row("success as a number", 200, json, R"({"success": 1, "has_update": true})", "", "none",
             "", 1);
         row("force_update not a boolean", 200, json, forcedAsText, "", "found", "", 1);
+        row("forced update", 200, json,
+            QByteArray(fullAnswer).replace("\"force_update\": false", "\"force_update\": true"), "",
+            "found", "", 0);
         row("slow, within the time-out", 200, json, noUpdate, "slow", "none", "", 0);
         row("redirect within https", 200, json, noUpdate, "redirect", "none", "", 0);
 
@@ -137,6 +140,10 @@ private slots:
             "error", "更新服务的回答过大", 0);
         row("silent server", 200, json, "", "silent", "error", "连接更新服务超时 (1 秒内没有回答)",
             0);
+        // Complete headers, then a byte every 100 ms: each byte restarts the
+        // wait for data, the query's deadline (2 s here) ends it all the same.
+        row("trickling server", 200, json, noUpdate + QByteArray(200, ' '), "trickle", "error",
+            "连接更新服务超时 (2 秒内没有回答)", 0);
         row("redirect to http", 200, json, "{}", "http redirect", "error", "", 0);
         row("untrusted certificate", 200, json, "{}", "untrusted", "error", "", 0);
     }
@@ -162,15 +169,17 @@ private slots:
             if (mode == QLatin1String("http redirect"))
                 target.setScheme(QStringLiteral("http"));
             m_world.server()
-                .script(path, ScriptedReply{302, {{"Location", target.toEncoded()}}, {}, 0, false});
+                .script(path, ScriptedReply{302, {{"Location", target.toEncoded()}}, {}, 0, false, 0});
             path = QStringLiteral("/api/v2/check-update");
         }
         reply.delayMs = mode == QLatin1String("slow") ? 300 : 0;
         reply.silent = mode == QLatin1String("silent");
+        reply.trickleMs = mode == QLatin1String("trickle") ? 100 : 0;
         m_world.server().script(path, reply);
         if (mode == QLatin1String("untrusted"))
             s.ssl = m_world.pki().trustingOtherCa();
         s.queryTimeoutMs = 1000;
+        s.queryDeadlineMs = 2000;
         QVERIFY(onlyLoopback(s));
 
         QElapsedTimer clock;
@@ -178,6 +187,11 @@ private slots:
         const Outcome outcome = ask(s);
         QCOMPARE(outcome.signal, signal);
         QVERIFY(clock.elapsed() < s.queryTimeoutMs + 3000);
+        if (mode == QLatin1String("trickle")) {
+            QVERIFY2(clock.elapsed() >= s.queryDeadlineMs - 50, qPrintable(QString::number(clock.elapsed())));
+            QVERIFY2(clock.elapsed() < s.queryDeadlineMs + 1000,
+                     qPrintable(QString::number(clock.elapsed())));
+        }
 
         const QStringList errors = updateLogMessages(QStringLiteral("ERROR"));
         if (signal == QLatin1String("error")) {
@@ -192,8 +206,13 @@ private slots:
             QCOMPARE(errors, QStringList());
         }
         if (signal == QLatin1String("found")) {
-            const QJsonObject answer = outcome.arguments.at(0).toJsonObject();
-            QCOMPARE(answer, QJsonDocument::fromJson(body).object());
+            // The offer as read once for the dialog; the members it does not
+            // show (here "download_hint") are not carried.
+            const auto offer = outcome.arguments.at(0).value<update::UpdateInfo>();
+            QCOMPARE(offer.currentVersion, QStringLiteral("Kolmira_v1.5.0"));
+            QCOMPARE(offer.latestVersion, QStringLiteral("Kolmira_v1.6.0"));
+            QCOMPARE(offer.changelog, QStringLiteral("更快"));
+            QCOMPARE(offer.forced, body.contains("\"force_update\": true"));
         }
         QCOMPARE(updateLogMessages(QStringLiteral("WARNING")).size(), warnings);
     }
@@ -221,7 +240,7 @@ private slots:
         UpdateSettings s = m_world.settings();
         s.currentVersion = version;
         m_world.server().script(QStringLiteral("/api/check-update"),
-                                ScriptedReply{200, {}, R"({"success": true})", 0, false});
+                                ScriptedReply{200, {}, R"({"success": true})", 0, false, 0});
         QVERIFY(onlyLoopback(s));
         QCOMPARE(ask(s).signal, QStringLiteral("none"));
         const QList<RecordedRequest> requests = m_world.server().requests();

@@ -13,6 +13,7 @@
 #include "update/updateclient.h"
 #include "update/updatedialog.h"
 #include "update/updatelog.h"
+#include "update/updatequery.h"
 
 #include "common/error.h"
 #include "common/log.h"
@@ -28,6 +29,8 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -48,6 +51,29 @@ QJsonObject offer(bool forced)
                            "force_update": )")
                                    + (forced ? "true" : "false") + "}}")
         .object();
+}
+
+// The offer as the query reads it from the service's answer; nothing when
+// the answer is refused.
+std::optional<UpdateInfo> infoOf(const QJsonObject &answer)
+{
+    const AnswerReading reading = readAnswer("application/json", QJsonDocument(answer).toJson());
+    if (reading.kind != AnswerReading::Kind::Update)
+        return std::nullopt;
+    return reading.update;
+}
+
+// Whether a label shows all of its text: it has the height its lines need
+// at its width, and it lies inside its window.
+bool showsWhole(const QLabel *label)
+{
+    const QRect inWindow(label->mapTo(label->window(), QPoint(0, 0)), label->size());
+    const int needed = label->wordWrap() ? label->heightForWidth(label->width())
+                                         : label->sizeHint().height();
+    const bool wideEnough = label->wordWrap()
+                            || QFontMetrics(label->font()).horizontalAdvance(label->text())
+                                   <= label->contentsRect().width() + 4;
+    return label->height() >= needed && wideEnough && label->window()->rect().contains(inWindow);
 }
 
 template<typename T>
@@ -85,6 +111,8 @@ public:
     QString finalStatus;
     QString finalStatusStyle;
     QString finalStatusTip;
+    bool finalStatusWrapped = false;
+    bool finalStatusWhole = false;
     qint64 resultAt = -1;
     qint64 hiddenAt = -1;
     bool hadUpdateChecker = false;
@@ -126,6 +154,8 @@ private:
                 finalStatus = window->status_label->text();
                 finalStatusStyle = window->status_label->styleSheet();
                 finalStatusTip = window->status_label->toolTip();
+                finalStatusWrapped = window->status_label->wordWrap();
+                finalStatusWhole = showsWhole(window->status_label);
                 grabTo(window, resultPng);
             }
             if (closeWindowAfterMs >= 0 && windowShown && window->isVisible()
@@ -186,6 +216,16 @@ class TestUpdateWindows : public QObject
             reply.body = QJsonDocument(offer(name == QLatin1String("forced"))).toJson();
         else if (name == QLatin1String("slow"))
             reply.silent = true;
+        else if (name == QLatin1String("incomplete"))
+            reply.body = R"({"success": true, "has_update": true, "current_version": "v1",
+                             "latest_version": {"version": "v2"}})";
+        if (name == QLatin1String("trickle")) {
+            // Complete headers, then a byte every 100 ms for far longer than
+            // the query's deadline.
+            reply.body = R"({"success": true, "has_update": false})" + QByteArray(400, ' ');
+            reply.trickleMs = 100;
+            s.queryDeadlineMs = 2500;
+        }
         if (name == QLatin1String("untrusted"))
             s.ssl = m_world.pki().trustingOtherCa();
         m_world.server().script(QStringLiteral("/api/check-update"), reply);
@@ -212,8 +252,8 @@ private slots:
         QTest::addColumn<QString>("scenario");
         QTest::addColumn<QString>("action"); // on the dialog
         QTest::addColumn<QString>("result");
-        // The status line once the result is there; ending in "*": its start,
-        // the line cut to fit and the whole text in the tooltip.
+        // The status line once the result is there, always shown whole; ending
+        // in "*": its start.
         QTest::addColumn<QString>("status");
         QTest::addColumn<bool>("red");
         QTest::addColumn<int>("closeDelay"); // -1: closes at once
@@ -240,6 +280,11 @@ private slots:
         row("query fails with a long text", "untrusted", "", "error",
             "检查更新失败: SSL handshake failed*", false, 300, -1, "",
             "update-check-long-error.png");
+        row("answer lacks a field", "incomplete", "", "error",
+            "检查更新失败: 更新服务的回答不完整: latest_version.changelog*", false, 300, -1, "",
+            "update-check-incomplete.png");
+        row("service trickles past the deadline", "trickle", "", "error",
+            "检查更新失败: 连接更新服务超时 (2.5 秒内没有回答)*", false, 300, -1, "", "");
         row("offered, 确认", "offered", "confirm", "continue", "", false, -1, accepted, "confirm",
             "update-dialog.png");
         row("offered, 前往官网", "offered", "website", "continue", "", false, -1, accepted,
@@ -294,20 +339,30 @@ private slots:
                 QTest::keyClick(dialog, Qt::Key_Escape);
             }
         };
+        QElapsedTimer clock;
+        clock.start();
         QCOMPARE(word(check_for_updates(s)), result);
+        // The check ends within the query's deadline, whatever the service does.
+        QVERIFY2(clock.elapsed() < s.queryDeadlineMs + s.failureCloseMs + 3000,
+                 qPrintable(QString::number(clock.elapsed())));
 
         QVERIFY(watcher.windowShown);
         QVERIFY(watcher.hiddenAt >= 0);
-        if (status.endsWith(QLatin1Char('*'))) {
-            QVERIFY2(watcher.finalStatus.startsWith(status.chopped(1))
-                         && watcher.finalStatus.endsWith(QChar(0x2026)),
-                     qPrintable(watcher.finalStatus));
-            QVERIFY(watcher.finalStatusTip.startsWith(status.chopped(1)));
-            QVERIFY(watcher.finalStatusTip.size() > watcher.finalStatus.size());
-        } else if (!status.isEmpty()) {
-            QCOMPARE(watcher.finalStatus, status);
-            QCOMPARE(watcher.finalStatusTip, QString());
+        if (!status.isEmpty()) {
+            // Shown whole, wrapped when longer than the line; the tooltip
+            // repeats a wrapped text.
+            if (status.endsWith(QLatin1Char('*')))
+                QVERIFY2(watcher.finalStatus.startsWith(status.chopped(1)),
+                         qPrintable(watcher.finalStatus));
+            else
+                QCOMPARE(watcher.finalStatus, status);
+            QVERIFY2(!watcher.finalStatus.contains(QChar(0x2026)), qPrintable(watcher.finalStatus));
+            QVERIFY2(watcher.finalStatusWhole, qPrintable(watcher.finalStatus));
+            QCOMPARE(watcher.finalStatusTip,
+                     watcher.finalStatusWrapped ? watcher.finalStatus : QString());
         }
+        if (status.endsWith(QLatin1Char('*')))
+            QVERIFY(watcher.finalStatusWrapped);
         QCOMPARE(watcher.finalStatusStyle.contains(QLatin1String("#E74C3C")), red);
         if (closeDelay >= 0) {
             const qint64 waited = watcher.hiddenAt - watcher.resultAt;
@@ -334,6 +389,12 @@ private slots:
         if (scenario == QLatin1String("error"))
             QVERIFY(updateLogMessages(QStringLiteral("ERROR"))
                         .contains(QStringLiteral("显示错误信息: 更新服务返回 HTTP 状态 500")));
+        // The log keeps every failure's reason as the window shows it.
+        const QString failed = QStringLiteral("检查更新失败: ");
+        if (watcher.finalStatus.startsWith(failed))
+            QVERIFY(updateLogMessages(QStringLiteral("ERROR"))
+                        .contains(QStringLiteral("显示错误信息: ")
+                                  + watcher.finalStatus.mid(failed.size())));
         QVERIFY(updateLogMessages(QStringLiteral("INFO"))
                     .contains(QStringLiteral("更新检查完成，结果: ") + result));
         // Nothing of the check is left behind.
@@ -491,8 +552,10 @@ private slots:
             latest.insert(QStringLiteral("force_update"),
                           QJsonDocument::fromJson("[" + forceUpdate.toUtf8() + "]").array().at(0));
         answer.insert(QStringLiteral("latest_version"), latest);
+        const std::optional<UpdateInfo> info = infoOf(answer);
+        QVERIFY(info);
 
-        UpdateDialog dialog(answer, scenario(QStringLiteral("offered")));
+        UpdateDialog dialog(*info, scenario(QStringLiteral("offered")));
         dialog.show();
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Kolmira 更新提示"));
         QCOMPARE(dialog.minimumSize(), QSize(500, 350));
@@ -530,8 +593,10 @@ private slots:
         latest.insert(QStringLiteral("version"), version);
         latest.insert(QStringLiteral("changelog"), changelog);
         answer.insert(QStringLiteral("latest_version"), latest);
+        const std::optional<UpdateInfo> info = infoOf(answer);
+        QVERIFY(info);
 
-        UpdateDialog dialog(answer, scenario(QStringLiteral("offered")));
+        UpdateDialog dialog(*info, scenario(QStringLiteral("offered")));
         for (QLabel *label : dialog.findChildren<QLabel *>())
             QCOMPARE(label->textFormat(), Qt::PlainText);
         QCOMPARE(dialog.latest_version_label->text(),
@@ -542,18 +607,91 @@ private slots:
                  QStringLiteral("当前版本: Kolmira_v1.5.1.202601"));
     }
 
-    void dialogRefusesAnIncompleteAnswer()
+    // An answer the dialog could not show is refused where it is read, with
+    // the field it lacks; no dialog is built from it.
+    void anIncompleteAnswerIsRefusedBeforeTheDialog()
     {
         QJsonObject answer = offer(false);
         QJsonObject latest = answer.value(QStringLiteral("latest_version")).toObject();
         latest.remove(QStringLiteral("version"));
         answer.insert(QStringLiteral("latest_version"), latest);
-        try {
-            UpdateDialog dialog(answer, scenario(QStringLiteral("offered")));
-            QFAIL("an incomplete answer built a dialog");
-        } catch (const Error &e) {
-            QCOMPARE(e.message(), QStringLiteral("更新服务的回答不完整: latest_version.version"));
+        const AnswerReading reading
+            = readAnswer("application/json", QJsonDocument(answer).toJson());
+        QCOMPARE(reading.kind, AnswerReading::Kind::Failure);
+        QCOMPARE(reading.error, QStringLiteral("更新服务的回答不完整: latest_version.version"));
+        QVERIFY(!infoOf(answer));
+    }
+
+    void changeNotesReachable_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<bool>("forced");
+        for (const int n : {1, 2, 8, 40})
+            QTest::newRow(qPrintable(QString::number(n) + QStringLiteral(" lines"))) << n << false;
+        QTest::newRow("40 lines, forced") << 40 << true;
+    }
+
+    // The heading and the lines around the notes are whole in the fixed
+    // dialog; the notes scroll, and scrolling reaches every line.
+    void changeNotesReachable()
+    {
+        QFETCH(int, lines);
+        QFETCH(bool, forced);
+
+        QStringList notes;
+        for (int i = 1; i <= lines; ++i)
+            notes << QStringLiteral("第 %1 条: 塔板布置图支持双溢流").arg(i);
+        UpdateInfo info;
+        info.currentVersion = QStringLiteral("Kolmira_v1.5.1.202601");
+        info.latestVersion = QStringLiteral("Kolmira_v1.6.0.202609");
+        info.changelog = notes.join(QLatin1Char('\n'));
+        info.forced = forced;
+        UpdateDialog dialog(info, scenario(QStringLiteral("offered")));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(dialog.size(), QSize(500, 350));
+
+        for (QLabel *label : {dialog.title_label, dialog.current_version_label,
+                              dialog.latest_version_label, dialog.force_update_label,
+                              dialog.tip_label})
+            QVERIFY2(showsWhole(label), qPrintable(label->text()));
+        QVERIFY(dialog.title_label->height() >= dialog.title_label->sizeHint().height());
+        for (QPushButton *button : {dialog.confirm_btn, dialog.website_btn}) {
+            if (!button->isVisible())
+                continue;
+            QVERIFY(dialog.rect().contains(button->geometry()));
+            QVERIFY(!button->geometry().intersects(dialog.changelog_area->geometry()));
         }
+        QVERIFY(dialog.changelog_area->geometry().top()
+                >= dialog.force_update_label->geometry().bottom());
+        QVERIFY(dialog.changelog_area->geometry().bottom() < dialog.tip_label->geometry().top());
+
+        // The notes: every line laid out at the area's width, none cut at
+        // the side, and the scroll range spanning the whole text.
+        QScrollArea *area = dialog.changelog_area;
+        QCOMPARE(area->widget(), dialog.changelog_label);
+        QLabel *label = dialog.changelog_label;
+        QCOMPARE(label->text(), QStringLiteral("更新说明: ") + info.changelog);
+        QVERIFY(label->wordWrap());
+        QVERIFY(label->width() <= area->viewport()->width());
+        QVERIFY(label->height() >= label->heightForWidth(label->width()));
+        QScrollBar *bar = area->verticalScrollBar();
+        QVERIFY(bar->maximum() + area->viewport()->height() >= label->height());
+        // At least one whole line of notes is on view.
+        QVERIFY(area->viewport()->height() >= QFontMetrics(label->font()).lineSpacing() + 10);
+        const int lineHeight = QFontMetrics(label->font()).lineSpacing();
+        for (int i = 0; i < lines; ++i) {
+            // Scrolled to the line, it lies in the viewport.
+            const int y = 5 + i * lineHeight;
+            area->ensureVisible(label->width() / 2, y + lineHeight / 2, 0, lineHeight / 2 + 1);
+            const int top = label->y() + y;
+            QVERIFY2(top >= 0 && top + lineHeight <= area->viewport()->height() + 1,
+                     qPrintable(QStringLiteral("line %1: %2").arg(i + 1).arg(top)));
+        }
+        if (lines == 1 || lines == 2)
+            QCOMPARE(bar->maximum(), 0); // short notes show without scrolling
+        if (lines == 40 && !forced)
+            grabTo(&dialog, QStringLiteral("update-dialog-40-notes.png"));
     }
 
     void checkWindowLooks()

@@ -171,18 +171,18 @@ void checkManholeList(const ConditionFormValues &v, bool numeric, Findings &f)
     if (!numeric)
         return;
     const QStringList trimmed = manholeTrimmedItems(v.manholeList);
-    const QStringList raw = manholeRawItems(v.manholeList);
     if (trimmed.size() != v.NR)
         f.add(QStringLiteral("【主要尺寸】人孔/手孔分布的塔板序号数与人孔/手孔数NR不一致"));
-    const auto trays = manholeTrays(v.manholeList);
-    const bool feedListed = trays && std::find(trays->begin(), trays->end(), v.NF) != trays->end();
-    if (feedListed && v.HF < v.HR)
+    // Item by item: an item that names no tray has its own finding below and
+    // hides nothing about the others.
+    const std::vector<std::optional<long long>> trays = manholeItemTrays(v.manholeList);
+    const auto listed = [&trays](long long tray) {
+        return std::find(trays.begin(), trays.end(), std::optional<long long>(tray)) != trays.end();
+    };
+    if (listed(v.NF) && v.HF < v.HR)
         f.add(QStringLiteral(
             "【主要尺寸】进料板上设置了人孔(即人孔分布中含NF)，则进料处的板间距HF不能小于设置人孔处的板间距HR"));
-    const bool firstListed = raw.contains(QStringLiteral("1"))
-                             || (trays
-                                 && std::find(trays->begin(), trays->end(), 1) != trays->end());
-    if (firstListed)
+    if (listed(1))
         f.add(QStringLiteral(
             "【主要尺寸】第1块板通常不设人孔，孔的塔板分布序号不能包含：1，建议修改到：2"));
     if (has_duplicates(trimmed))
@@ -209,9 +209,9 @@ void checkSpacingsAndWalls(const ConditionFormValues &v, Findings &f)
 }
 
 // The manhole list must name trays that the drawing can place: whole numbers
-// from 2 to NP, each tray once. The rules before these compare items as texts
-// only, so "3.5", the empty item of "3,,10", "0", "25" with 20 trays or "3,03"
-// would otherwise reach the drawing.
+// from 2 to NP, each tray once. The rules before these look only for the feed
+// tray, tray 1 and items typed twice, so "3.5", the empty item of "3,,10",
+// "0", "25" with 20 trays or "3,03" would otherwise reach the drawing.
 void checkManholeTrays(const ConditionFormValues &v, bool numeric, Findings &f)
 {
     if (!numeric)
@@ -220,8 +220,7 @@ void checkManholeTrays(const ConditionFormValues &v, bool numeric, Findings &f)
     QList<long long> trays;
     bool allWhole = true;
     bool outOfRange = false;
-    for (const QString &item : trimmed) {
-        const auto tray = toWholeNumber(item);
+    for (const std::optional<long long> &tray : manholeItemTrays(v.manholeList)) {
         if (!tray) {
             allWhole = false;
             continue;

@@ -51,11 +51,18 @@ QStringList manholeRawItems(const QString &list)
     return text.split(QLatin1Char(','));
 }
 
+std::vector<std::optional<long long>> manholeItemTrays(const QString &list)
+{
+    std::vector<std::optional<long long>> trays;
+    for (const QString &item : manholeTrimmedItems(list))
+        trays.push_back(toWholeNumber(item));
+    return trays;
+}
+
 std::optional<std::vector<long long>> manholeTrays(const QString &list)
 {
     std::vector<long long> trays;
-    for (const QString &item : manholeTrimmedItems(list)) {
-        const auto tray = toWholeNumber(item);
+    for (const std::optional<long long> &tray : manholeItemTrays(list)) {
         if (!tray)
             return std::nullopt;
         trays.push_back(*tray);

@@ -25,6 +25,12 @@ QStringList manholeTrimmedItems(const QString &list);
 // The items with nothing dropped.
 QStringList manholeRawItems(const QString &list);
 
+// Each item of manholeTrimmedItems read as a tray number, in the order
+// typed; nothing for an item that is not a whole number. The rules of the
+// check read the list through this, so a stray "3.5" or empty item costs
+// only its own finding, not the findings about the other items.
+std::vector<std::optional<long long>> manholeItemTrays(const QString &list);
+
 // The tray numbers of the list, in the order typed: the one reading of the
 // list that the check, the total height and the drawing share, so that
 // "３,１０" or "3,010" names trays 3 and 10 everywhere. Nothing when an item

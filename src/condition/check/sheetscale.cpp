@@ -2,6 +2,7 @@
 #include "sheetscale.h"
 
 #include <cmath>
+#include <limits>
 
 namespace kolmira::condition {
 
@@ -69,9 +70,21 @@ ScaleChoice choose_scfactor(const QString &sheet_size, double H_TOTAL)
         choice.problem = QStringLiteral("不支持的图纸幅面“") + sheet_size + QStringLiteral("”");
         return choice;
     }
-    if (!std::isfinite(H_TOTAL) || H_TOTAL <= 0) {
-        choice.problem = QStringLiteral("塔总高") + lengthText(H_TOTAL)
-                         + QStringLiteral("mm不是正数，无法确定绘图比例");
+    // A sum of heights beyond the range of numbers is too large, not "inf";
+    // the texts name no value that the user did not type.
+    if (std::isnan(H_TOTAL)) {
+        choice.problem = QStringLiteral("塔总高不是有效的数值，无法确定绘图比例");
+        return choice;
+    }
+    if (H_TOTAL == std::numeric_limits<double>::infinity()) {
+        choice.problem = QStringLiteral("塔总高过大，超出可计算的数值范围，无法确定绘图比例");
+        return choice;
+    }
+    if (H_TOTAL <= 0) {
+        choice.problem = QStringLiteral("塔总高")
+                         + (std::isfinite(H_TOTAL) ? lengthText(H_TOTAL) + QStringLiteral("mm")
+                                                   : QString())
+                         + QStringLiteral("不是正数，无法确定绘图比例");
         return choice;
     }
     const QList<int> &factors = conditionScaleFactors();

@@ -6,6 +6,7 @@
 #include "common/numbertext.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -17,6 +18,15 @@ HeadHeights standardHead(int D)
     head.h1 = D <= 2000 ? 25 : 40;
     head.H1 = head.h1 + D / 4;
     return head;
+}
+
+double spacingAbove(const TraySpacings &s, int k, bool manholeTray)
+{
+    if (k == s.NF)
+        return s.HF;
+    if (manholeTray)
+        return s.HR;
+    return k < s.NF ? s.HT1 : s.HT2;
 }
 
 std::optional<double> totalHeight(const HeightInputs &in)
@@ -40,36 +50,25 @@ std::optional<double> totalHeight(const HeightInputs &in)
         return std::nullopt;
     std::sort(trays.begin(), trays.end());
 
-    int above = 0; // listed trays above the feed tray
-    for (const long long tray : trays) {
-        if (tray >= in.NF)
-            break;
-        ++above;
-    }
-    const int below = in.NR - above;
-    // The drawing reads the feed tray out of the list by its number too.
-    const bool feedListed = std::find(trays.begin(), trays.end(), in.NF) != trays.end();
-
-    const int ht1Count = in.NF - 2 - above;
-    const int ht2Count = in.NP - in.NF - below + (feedListed ? 1 : 0);
-    const int hrCount = feedListed ? in.NR - 1 : in.NR;
-
-    const double HT1 = *toNumber(in.HT1);
-    const double HT2 = *toNumber(in.HT2);
-    const double H1 = *toNumber(in.H1);
-    const double HD = *toNumber(in.HD);
-    const double HB = *toNumber(in.HB);
-    const double H2 = *toNumber(in.H2);
-    // The spacings above tray k (k = 2 .. NP): HF at the feed tray (a manhole
-    // there lies inside it), HR at a listed tray, else HT1 above the feed tray
-    // and HT2 below it.
-    return ht1Count * HT1 + ht2Count * HT2 + in.HF + H1 + hrCount * in.HR + HD + HB + H2;
+    const TraySpacings spacings{.HT1 = *toNumber(in.HT1),
+                                .HT2 = *toNumber(in.HT2),
+                                .HF = in.HF,
+                                .HR = in.HR,
+                                .NF = in.NF};
+    // Tray by tray, as the drawing walks the column.
+    double between = 0;
+    for (int k = 2; k <= in.NP; ++k)
+        between += spacingAbove(spacings, k, std::binary_search(trays.begin(), trays.end(), k));
+    const double cylinder = *toNumber(in.HD) + between + *toNumber(in.HB);
+    return cylinder + *toNumber(in.H1) + *toNumber(in.H2);
 }
 
 QString totalHeightText(const HeightInputs &in)
 {
     const std::optional<double> H = totalHeight(in);
-    return H ? shortestText(*H) : incompleteHeightText;
+    if (!H)
+        return incompleteHeightText;
+    return std::isfinite(*H) ? shortestText(*H) : tooLargeHeightText;
 }
 
 } // namespace kolmira::condition

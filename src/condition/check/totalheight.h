@@ -34,13 +34,35 @@ struct HeightInputs
     double HR = 0; // spacing at a tray with a manhole
 };
 
-// Head depth + top space + the NP - 1 spacings + bottom space + skirt; nothing
-// when a field is not a number, the manhole list is not numeric, does not
-// hold NR items, names tray 1 or holds an item that is not a whole number.
+// What "塔总高H" shows for a sum beyond the range of numbers.
+inline const QString tooLargeHeightText = QStringLiteral("数值过大");
+
+// The tray spacings of a column: the one reading of them that the page's
+// total height, the check and the drawing's tray walk share.
+struct TraySpacings
+{
+    double HT1 = 0; // above the feed tray
+    double HT2 = 0; // below it
+    double HF = 0;  // over the feed tray
+    double HR = 0;  // over a tray with a manhole
+    int NF = 0;     // the feed tray
+};
+
+// The space between tray k - 1 and tray k (k = 2 .. NP, from the top): HF
+// over the feed tray (a manhole there lies inside it), HR over a manhole
+// tray, else HT1 above the feed tray and HT2 below it. With the feed on
+// tray 1 the feed enters under the top space, and no space between trays is
+// the feed's.
+double spacingAbove(const TraySpacings &s, int k, bool manholeTray);
+
+// Top space + the NP - 1 spacings + bottom space + head depth + skirt;
+// nothing when a field is not a number, the manhole list is not numeric,
+// does not hold NR items, names tray 1 or holds an item that is not a whole
+// number. A sum beyond the range of numbers is infinite.
 std::optional<double> totalHeight(const HeightInputs &in);
 
-// The total height as the shortest text of its value ("13525.0"), or
-// incompleteHeightText.
+// The total height as the shortest text of its value ("13525.0"),
+// incompleteHeightText or tooLargeHeightText.
 QString totalHeightText(const HeightInputs &in);
 
 } // namespace kolmira::condition

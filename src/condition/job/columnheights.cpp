@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "columnheights.h"
 
+#include "condition/check/totalheight.h"
 #include "condition/drawing/drawingerror.h"
 
 #include "common/numbertext.h"
@@ -60,6 +61,9 @@ ColumnHeights columnHeights(const ConditionDiagramParams &p)
 
     // The tray loop: tray N has a manhole in the space below it when tray
     // N + 1 is listed; the space above the feed tray stays HF all the same.
+    // The spaces are read as the page's total height reads them.
+    const TraySpacings spacings{.HT1 = p.HT1, .HT2 = p.HT2, .HF = p.HF, .HR = p.HR,
+                                .NF = p.N_FEED};
     const int trayCount = std::max(0, p.NP);
     h.trays.reserve(static_cast<std::size_t>(trayCount));
     double level = -p.HD;
@@ -69,16 +73,14 @@ ColumnHeights columnHeights(const ConditionDiagramParams &p)
         pass.N = N;
         pass.level = level;
         pass.manholeBelow = h.N_RENKONG_int.contains(N + 1);
+        pass.gap = spacingAbove(spacings, N + 1, pass.manholeBelow);
         if (N < p.N_FEED - 1) {
             pass.section = TraySection::Rectifying;
-            pass.gap = pass.manholeBelow ? p.HR : p.HT1;
         } else if (N == p.N_FEED - 1) {
             pass.section = TraySection::FeedGap;
-            pass.gap = p.HF;
             h.feedGapLevel = level;
         } else {
             pass.section = TraySection::Stripping;
-            pass.gap = pass.manholeBelow ? p.HR : p.HT2;
         }
         if (N < trayCount)
             between += pass.gap;

@@ -15,12 +15,11 @@
 
 #include "UI/main_draw_form.h"
 #include "UI/resourcesmanager.h"
+#include "UI/savefolders.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QIcon>
 #include <QMainWindow>
-#include <QStandardPaths>
 
 namespace kolmira::condition {
 
@@ -64,14 +63,6 @@ void check_data(Ui::MAIN_DRAW &ui, PageState &state)
     ui.plainTextEdit_messageboard->setPlainText(checkReportText(outcome, asctimeNow()));
 }
 
-QString saveDialogStartPath(const PageState &state)
-{
-    QString folder = state.lastDrawingFolder;
-    if (folder.isEmpty())
-        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return folder.isEmpty() ? saveDialogFileName : QDir(folder).filePath(saveDialogFileName);
-}
-
 QString withDrawingSuffix(const QString &path)
 {
     if (path.isEmpty() || QFileInfo(path).suffix().compare(u"dxf", Qt::CaseInsensitive) == 0)
@@ -88,10 +79,12 @@ void choose_savepath(Ui::MAIN_DRAW &ui, PageState &state, const ui::SaveFileDial
     // The standard dialog adds the suffix itself, so that its overwrite
     // question names the real file; a name that still lacks it gets it here.
     state.conditiondiagram_path = withDrawingSuffix(
-        dialog ? dialog(parent, saveDialogCaption, saveDialogStartPath(state), saveDialogFilter)
+        dialog ? dialog(parent, saveDialogCaption,
+                        ui::saveDialogStartPath(ui::SaveDialogKind::ConditionDrawing,
+                                                saveDialogFileName),
+                        saveDialogFilter)
                : QString());
     if (!state.conditiondiagram_path.isEmpty()) {
-        state.lastDrawingFolder = QFileInfo(state.conditiondiagram_path).absolutePath();
         ui.plainTextEdit_messageboard->appendPlainText(
             board::statusLine(board::done, QStringLiteral("选择完成")));
     } else {
@@ -337,6 +330,11 @@ ConditionJobs *installConditionJobs(ConditionPage &page)
         return start_cad_thread(page.ui(), page.state(), *jobs);
     };
     page.hooks().start_opendrawpic = [jobs] { jobs->start_opendrawpic(); };
+    // The next save dialog opens where the last drawing was written.
+    QObject::connect(jobs, &ConditionJobs::drawingFinished, &page, [jobs](bool saved) {
+        if (saved)
+            ui::noteSavedFile(ui::SaveDialogKind::ConditionDrawing, jobs->lastSavedPath());
+    });
     return jobs;
 }
 

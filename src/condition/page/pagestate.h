@@ -17,10 +17,6 @@ struct PageState
     // after a cancelled one.
     QString conditiondiagram_path;
 
-    // The folder of the last path chosen: the next save dialog starts there
-    // (a cancelled dialog leaves it).
-    QString lastDrawingFolder;
-
     // Whether the last data check found no error. Every reader runs the check
     // itself right before reading, so the initial value is never used.
     bool is_data_right = false;

@@ -165,22 +165,24 @@ void caltnMainWindow::on_cal_start()
     });
 }
 
-void caltnMainWindow::chooseSavePath(std::optional<QString> &field, const QString &fileName,
-                                     const QString &filter)
+void caltnMainWindow::chooseSavePath(std::optional<QString> &field, ui::SaveDialogKind kind,
+                                     const QString &fileName, const QString &filter)
 {
-    field = m_dialogs.saveFile(m_ui->centralwidget->window(), saveDialogCaption, fileName, filter);
+    field = m_dialogs.saveFile(m_ui->centralwidget->window(), saveDialogCaption,
+                               ui::saveDialogStartPath(kind, fileName), filter);
     append(board::statusLine(board::note, field->isEmpty() ? QStringLiteral("取消选择保存位置")
                                                            : QStringLiteral("选择完成")));
 }
 
 void caltnMainWindow::choose_jieti_save_path()
 {
-    chooseSavePath(m_jietiPath, staircaseFileName, staircaseFilter);
+    chooseSavePath(m_jietiPath, ui::SaveDialogKind::PlateStaircase, staircaseFileName,
+                   staircaseFilter);
 }
 
 void caltnMainWindow::choose_docx_save_path()
 {
-    chooseSavePath(m_docxPath, reportFileName, reportFilter);
+    chooseSavePath(m_docxPath, ui::SaveDialogKind::PlateReport, reportFileName, reportFilter);
 }
 
 bool caltnMainWindow::readyToSave(const std::optional<QString> &field, const QString &noResultText)
@@ -200,7 +202,10 @@ void caltnMainWindow::on_savedocx()
         choose_docx_save_path();
         if (!readyToSave(m_docxPath, QStringLiteral("无计算结果可以保存")))
             return;
-        const QString outcome = write_to_docx(*m_calsloution, *m_docxPath);
+        bool saved = false;
+        const QString outcome = write_to_docx(*m_calsloution, *m_docxPath, &saved);
+        if (saved)
+            ui::noteSavedFile(ui::SaveDialogKind::PlateReport, *m_docxPath);
         m_docxPath.reset();
         append(board::stamped(board::statusLine(board::note, outcome)));
     });
@@ -219,6 +224,7 @@ void caltnMainWindow::on_plot()
                 board::statusLine(board::failure, QStringLiteral("绘制失败：") + outcome.text)));
             return;
         }
+        ui::noteSavedFile(ui::SaveDialogKind::PlateStaircase, outcome.path);
         append(board::stamped(board::statusLine(board::done, QStringLiteral("绘制完成"))));
         append(board::statusLine(board::note, outcome.text));
     });

@@ -12,6 +12,7 @@
 
 #include "UI/dialogs.h"
 #include "UI/page.h"
+#include "UI/savefolders.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -80,8 +81,8 @@ private:
     bool hasResult() const;
     // The save dialog of one output; its answer (empty when cancelled)
     // replaces the field.
-    void chooseSavePath(std::optional<QString> &field, const QString &fileName,
-                        const QString &filter);
+    void chooseSavePath(std::optional<QString> &field, ui::SaveDialogKind kind,
+                        const QString &fileName, const QString &filter);
     // After the dialog: whether a path was chosen and there is a result to
     // save (the board says so when there is none).
     bool readyToSave(const std::optional<QString> &field, const QString &noResultText);

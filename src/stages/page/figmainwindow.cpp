@@ -18,6 +18,7 @@
 #include "common/numbertext.h"
 
 #include "UI/fig_stage_form.h"
+#include "UI/savefolders.h"
 
 #include <QAction>
 #include <QApplication>
@@ -526,7 +527,10 @@ void FigMainWindow::choose_fig_save_path()
 {
     m_fig_path = m_dialogs.saveFile
                      ? m_dialogs.saveFile(m_ui->centralwidget->window(), figSaveCaption,
-                                          figDrawingFileName, figDrawingFilter)
+                                          ui::saveDialogStartPath(
+                                              ui::SaveDialogKind::GraphicalDrawing,
+                                              figDrawingFileName),
+                                          figDrawingFilter)
                      : QString();
     append(board::statusLine(board::note, m_fig_path->isEmpty() ? QStringLiteral("取消选择保存位置")
                                                                 : QStringLiteral("选择完成")));
@@ -536,7 +540,10 @@ void FigMainWindow::choose_docx_save_path()
 {
     m_docx_path = m_dialogs.saveFile
                       ? m_dialogs.saveFile(m_ui->centralwidget->window(), figSaveCaption,
-                                           figReportFileName, figReportFilter)
+                                           ui::saveDialogStartPath(
+                                               ui::SaveDialogKind::GraphicalReport,
+                                               figReportFileName),
+                                           figReportFilter)
                       : QString();
     append(board::statusLine(board::note, m_docx_path->isEmpty() ? QStringLiteral("取消选择保存位置")
                                                                  : QStringLiteral("选择完成")));
@@ -548,7 +555,10 @@ void FigMainWindow::on_savedocx()
     if (!m_docx_path || m_docx_path->isEmpty())
         return;
     if (m_calsloution && !m_calsloution->distribution.isEmpty()) {
-        const QString mes = fig_write_to_docx(m_calsloution->distribution, *m_docx_path);
+        bool saved = false;
+        const QString mes = fig_write_to_docx(m_calsloution->distribution, *m_docx_path, &saved);
+        if (saved)
+            ui::noteSavedFile(ui::SaveDialogKind::GraphicalReport, *m_docx_path);
         m_docx_path.reset();
         append(board::statusLine(board::note, mes));
     } else {
@@ -585,6 +595,8 @@ void FigMainWindow::on_figcad_success(const QString &pdfFailure)
             emit page->figJobFinished(true);
         }
     } idle{this};
+    if (m_fig_path && !m_fig_path->isEmpty())
+        ui::noteSavedFile(ui::SaveDialogKind::GraphicalDrawing, *m_fig_path);
     if (!pdfFailure.isEmpty())
         append(board::statusLine(board::failure, QStringLiteral("PDF输出失败：") + pdfFailure));
     if (!m_calsloution)

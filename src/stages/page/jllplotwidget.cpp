@@ -6,6 +6,8 @@
 #include "stages/drawing/jllmarkerbox.h"
 #include "stages/drawing/jllticker.h"
 
+#include "UI/savefolders.h"
+
 #include <QAction>
 #include <QEvent>
 #include <QImageWriter>
@@ -273,7 +275,9 @@ void JililanPlotWidget::back()
 
 void JililanPlotWidget::saveFigure()
 {
-    const QString path = dialogs.saveFile(this, saveCaption, saveFileName, saveFilter);
+    const QString path = dialogs.saveFile(
+        this, saveCaption, ui::saveDialogStartPath(ui::SaveDialogKind::ChartPicture, saveFileName),
+        saveFilter);
     if (path.isEmpty())
         return;
     const QImage picture = canvas->toPixmap().toImage();
@@ -288,7 +292,9 @@ void JililanPlotWidget::saveFigure()
         else if (!file.commit())
             failure = file.errorString();
     }
-    if (!failure.isEmpty())
+    if (failure.isEmpty())
+        ui::noteSavedFile(ui::SaveDialogKind::ChartPicture, path);
+    else
         dialogs.message(this, ui::MessageIcon::Warning, saveCaption,
                         QStringLiteral("图片保存失败：") + path + QStringLiteral("\n") + failure);
 }

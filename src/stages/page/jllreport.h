@@ -13,7 +13,8 @@ inline const QString jllReportNotOpened = QStringLiteral("计算过程成功保�
 
 // Writes calText to file_path (the old file stays when the write fails) and
 // opens the document; answers the outcome for the board: saved, not saved
-// and why, or saved but not opened.
-QString write_to_docx(const QString &calText, const QString &file_path);
+// and why, or saved but not opened. saved, when given, tells whether the
+// document was written.
+QString write_to_docx(const QString &calText, const QString &file_path, bool *saved = nullptr);
 
 } // namespace kolmira::stages

@@ -10,11 +10,14 @@
 #include "common/numbertext.h"
 #include "common/timestamp.h"
 
+#include "UI/savefolders.h"
 #include "UI/shortcut_form.h"
 
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTextCursor>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -87,6 +90,15 @@ void IntegratedMainWindow::setup_layout()
     jililan_widget = new JililanPlotWidget;
     main_layout->addWidget(left_widget, 1);
     main_layout->addWidget(jililan_widget, 2);
+    // The Y field shares its row with the "手动" box and would be squeezed
+    // to a few pixels more than "0.454" needs, less than that in a wider
+    // fallback font: it keeps room for a value of three decimals with its
+    // frame, up to the width of the X field above it.
+    QLineEdit *y = ui->idc_lineEdit_jlly;
+    const int frame = 2 * y->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, y);
+    y->setMinimumWidth(std::min(y->maximumWidth(),
+                                y->fontMetrics().horizontalAdvance(QStringLiteral("0.0000"))
+                                    + frame + 2 * 2 + 4));
 }
 
 void IntegratedMainWindow::jllcal_n_initui()
@@ -280,8 +292,11 @@ void IntegratedMainWindow::update_plot_marker()
 void IntegratedMainWindow::choose_docx_save_path()
 {
     const QString path = hooks.dialogs.saveFile
-                             ? hooks.dialogs.saveFile(this, docxDialogCaption, docxDialogFileName,
-                                                      docxDialogFilter)
+                             ? hooks.dialogs.saveFile(
+                                   this, docxDialogCaption,
+                                   ui::saveDialogStartPath(ui::SaveDialogKind::ShortcutReport,
+                                                           docxDialogFileName),
+                                   docxDialogFilter)
                              : QString();
     docx_path = path;
     appendStatus(board::statusLine(board::note, path.isEmpty() ? QStringLiteral("取消选择保存位置")
@@ -298,7 +313,10 @@ void IntegratedMainWindow::on_savedocx()
             board::stamped(board::statusLine(board::note, QStringLiteral("无计算结果可以保存"))));
         return;
     }
-    const QString outcome = write_to_docx(jllsol.cal_text, *docx_path);
+    bool saved = false;
+    const QString outcome = write_to_docx(jllsol.cal_text, *docx_path, &saved);
+    if (saved)
+        ui::noteSavedFile(ui::SaveDialogKind::ShortcutReport, *docx_path);
     docx_path.reset();
     appendStatus(board::stamped(board::statusLine(board::note, outcome)));
 }

@@ -11,6 +11,7 @@
 #include "common/messageboard.h"
 
 #include "UI/main_draw_tb_form.h"
+#include "UI/savefolders.h"
 
 namespace kolmira::tray {
 
@@ -41,9 +42,11 @@ void tb_choose_savepath(Ui::MAIN_DRAW_TB &ui, TrayPageState &state, const ui::Sa
     QWidget *parent = ui.centralwidget->window();
     // A cancelled dialog forgets the earlier path too; "查看结果" keeps
     // the last drawing saved.
-    state.taban_path = dialog
-                           ? dialog(parent, saveDialogCaption, saveDialogFileName, saveDialogFilter)
-                           : QString();
+    state.taban_path = dialog ? dialog(parent, saveDialogCaption,
+                                       ui::saveDialogStartPath(ui::SaveDialogKind::TrayDrawing,
+                                                               saveDialogFileName),
+                                       saveDialogFilter)
+                              : QString();
     if (!state.taban_path.isEmpty())
         board->appendPlainText(board::statusLine(board::done, QStringLiteral("选择完成")));
     else
@@ -135,6 +138,11 @@ TrayJobs *installTrayJobs(tbMainWindow &page)
     page.hooks().tb_pushbutton_opendrawpic_on_clicked = [jobs] {
         tb_pushbutton_opendrawpic_on_clicked(*jobs);
     };
+    // The next save dialog opens where the last drawing was written.
+    QObject::connect(jobs, &TrayJobs::drawingFinished, &page, [jobs](bool saved) {
+        if (saved)
+            ui::noteSavedFile(ui::SaveDialogKind::TrayDrawing, jobs->lastSavedPath());
+    });
     return jobs;
 }
 

@@ -24,10 +24,13 @@
 #include "common/messageboard.h"
 
 #include "UI/main_draw_tb_form.h"
+#include "UI/savefolders.h"
 
+#include <QFileInfo>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <stdexcept>
@@ -97,6 +100,7 @@ private slots:
     void failures_data();
     void failures();
 
+    void nextDialogBesideTheDrawing();
     void viewBeforeAnyDrawing();
     void viewAfterCancelledDialog();
     void viewDirectory();
@@ -168,6 +172,30 @@ void TestTrayDrawPage::cleanup()
     m_folder.reset();
 }
 
+// A drawing written into the user's own folder: the next dialog opens there;
+// one that could not be written leaves it there.
+void TestTrayDrawPage::nextDialogBesideTheDrawing()
+{
+    using kolmira::ui::SaveDialogKind;
+    QTemporaryDir own;
+    QVERIFY(own.isValid());
+    m_dialogAnswer = QDir(own.path()).filePath(u"塔A.dxf"_s);
+    QVERIFY2(draw(), qPrintable(board(m_page->ui())));
+    QVERIFY(QFile::exists(m_dialogAnswer));
+    const QString beside = QDir(own.path()).filePath(u"塔板布置图.dxf"_s);
+    QCOMPARE(kolmira::ui::saveDialogStartPath(SaveDialogKind::TrayDrawing, u"塔板布置图.dxf"_s),
+             beside);
+
+    m_dialogAnswer = QDir(own.path()).filePath(u"no such folder/塔B.dxf"_s);
+    m_page->ui().tb_pushButton_draw->click();
+    QTRY_VERIFY_WITH_TIMEOUT(board(m_page->ui()).contains(u"失败"_s), 60000);
+    QVERIFY(m_page->state().tb_cad_thread.wait(60000));
+    QTRY_VERIFY(allEnabled(actionControls(m_page->ui())));
+    m_dialogAnswer.clear();
+    m_page->ui().tb_pushButton_draw->click();
+    QCOMPARE(m_dialogs.last(), u"选择文件保存位置|"_s + beside + u"|图形文件 (*.dxf)"_s);
+}
+
 bool TestTrayDrawPage::draw(int msecs)
 {
     return pressAndWait(m_page->ui().tb_pushButton_draw, m_jobs.data(), &TrayJobs::drawingFinished,
@@ -210,9 +238,12 @@ void TestTrayDrawPage::drawEndToEnd()
     Ui::MAIN_DRAW_TB &ui = m_page->ui();
     fillTrayForm(ui, entries);
     const QByteArray templateBefore = traytest::fileHash(trayTemplatePath());
+    const QString start = kolmira::ui::saveDialogStartPath(kolmira::ui::SaveDialogKind::TrayDrawing,
+                                                           u"塔板布置图.dxf"_s);
+    QVERIFY(QFileInfo(start).isAbsolute());
 
     QVERIFY2(draw(), qPrintable(board(ui)));
-    QCOMPARE(m_dialogs, QStringList{u"选择文件保存位置|塔板布置图.dxf|图形文件 (*.dxf)"_s});
+    QCOMPARE(m_dialogs, QStringList{u"选择文件保存位置|"_s + start + u"|图形文件 (*.dxf)"_s});
     QCOMPARE(m_dialogParent, ui.centralwidget->window());
     QVERIFY(allEnabled(actionControls(ui)));
 
@@ -230,6 +261,11 @@ void TestTrayDrawPage::drawEndToEnd()
     const QString out = m_folder->path(u"塔板布置图.dxf"_s);
     QCOMPARE(m_page->state().taban_path, out);
     QCOMPARE(m_jobs->lastSavedPath(), out);
+    // The drawing went into the program's working folder, which the next
+    // dialog does not offer: it opens where this one did.
+    QCOMPARE(kolmira::ui::saveDialogStartPath(kolmira::ui::SaveDialogKind::TrayDrawing,
+                                              u"塔板布置图.dxf"_s),
+             start);
     QCOMPARE(traytest::fileHash(trayTemplatePath()), templateBefore);
     const DrawingCensus c = census(out);
     const QString problems = traytest::trayLayoutProblems(out, c,
