@@ -131,10 +131,13 @@ void checkZones(const TrayFormValues &v, const std::optional<Arrangement> &arran
                 const Fields &x, Findings &f)
 {
     const double D = v.D;
-    f.addIf(*x.Wd + *x.Ws < *x.Wc,
-            u"【安定区】溢流堰前安定区宽度Ws与降液管宽度Wd之和不能小于无效区宽度Wc");
-    f.addIf(*x.Wd + *x.WsInlet < *x.Wc,
-            u"【安定区】进口堰后安定区宽度Ws'与降液管宽度Wd之和不能小于无效区宽度Wc");
+    // A calming line must cut the dead-zone circle: at Wd + Ws = Wc it only
+    // touches it, the line shrinks to a point and the joints, placed from its
+    // end, fall onto the centre line.
+    f.addIf(*x.Wd + *x.Ws <= *x.Wc,
+            u"【安定区】溢流堰前安定区宽度Ws与降液管宽度Wd之和不能小于等于无效区宽度Wc");
+    f.addIf(*x.Wd + *x.WsInlet <= *x.Wc,
+            u"【安定区】进口堰后安定区宽度Ws'与降液管宽度Wd之和不能小于等于无效区宽度Wc");
     f.addIf(D - 2 * *x.Wd - *x.Ws - *x.WsInlet <= *x.d0,
             u"【开孔区】两侧安定区之间的开孔区宽度(D-2Wd-Ws-Ws')不能小于等于孔径d0");
     // Without an arrangement the drawing lays out no holes.

@@ -44,8 +44,8 @@ const QMap<int, QString> message = {
     {27, u"【开孔区】等腰三角形底边长t'不能大于等于塔板直径D"_s},
     {28, u"【开孔区】等腰三角形高h'不能大于等于塔板直径D"_s},
     {29, u"【开孔区】等腰三角形高h'过小，相邻孔的中心距小于等于孔径d0，孔会重叠"_s},
-    {30, u"【安定区】溢流堰前安定区宽度Ws与降液管宽度Wd之和不能小于无效区宽度Wc"_s},
-    {31, u"【安定区】进口堰后安定区宽度Ws'与降液管宽度Wd之和不能小于无效区宽度Wc"_s},
+    {30, u"【安定区】溢流堰前安定区宽度Ws与降液管宽度Wd之和不能小于等于无效区宽度Wc"_s},
+    {31, u"【安定区】进口堰后安定区宽度Ws'与降液管宽度Wd之和不能小于等于无效区宽度Wc"_s},
     {32, u"【开孔区】两侧安定区之间的开孔区宽度(D-2Wd-Ws-Ws')不能小于等于孔径d0"_s},
     {33, u"【开孔区】无效区以内的半径(D/2-Wc)不足以布置一排孔，请减小孔径或孔间距"_s},
     {34, u"【开孔区】孔位超过1000000个，绘图将过大，请增大孔中心距"_s},
@@ -244,8 +244,19 @@ void TestTrayCheck::rules_data()
     // The zones, once every field is sound.
     QTest::newRow("Wd + Ws below Wc")
         << with(clean(), {{u"Wd"_s, u"20"_s}, {u"Ws"_s, u"29"_s}}) << QList<int>{30} << u"..x.."_s;
+    // At Wd + Ws = Wc the calming line only touches the dead-zone circle.
     QTest::newRow("Wd + Ws equal to Wc")
-        << with(clean(), {{u"Wd"_s, u"20"_s}, {u"Ws"_s, u"30"_s}}) << QList<int>{} << u"....."_s;
+        << with(clean(), {{u"Wd"_s, u"20"_s}, {u"Ws"_s, u"30"_s}}) << QList<int>{30} << u"..x.."_s;
+    QTest::newRow("Wd + Ws just above Wc")
+        << with(clean(), {{u"Wd"_s, u"20"_s}, {u"Ws"_s, u"30.01"_s}}) << QList<int>{}
+        << u"....."_s;
+    QTest::newRow("Wd + Ws' equal to Wc")
+        << with(clean(), {{u"Wd"_s, u"20"_s}, {u"Ws'"_s, u"30"_s}}) << QList<int>{31}
+        << u"..x.."_s;
+    QTest::newRow("Wd + Ws and Wd + Ws' equal to Wc")
+        << with(clean(), {{u"Wc"_s, u"100"_s}, {u"Wd"_s, u"40"_s}, {u"Ws"_s, u"60"_s},
+                          {u"Ws'"_s, u"60"_s}})
+        << QList<int>{30, 31} << u"..x.."_s;
     QTest::newRow("Wd + Ws' below Wc")
         << with(clean(), {{u"Wd"_s, u"20"_s}, {u"Ws'"_s, u"29"_s}}) << QList<int>{31} << u"..x.."_s;
     QTest::newRow("zone rules wait for sound fields")
