@@ -14,6 +14,7 @@
 #include "stages/check/jllsolution.h"
 #include "support/scratchfolder.h"
 #include "support/shortcutstepping.h"
+#include "support/traycheckforms.h"
 #include "tray/check/traycheck.h"
 
 #include <QDirIterator>
@@ -177,33 +178,6 @@ void shortcutExample()
 }
 
 using FormChange = std::function<void(condition::ConditionFormValues &)>;
-
-// A tray form that passes the check: equilateral staggered holes on the
-// start diameter.
-tray::TrayFormValues passingTrayForm()
-{
-    tray::TrayFormValues v;
-    v.D = 1000;
-    v.arrangement = u"正三角叉排"_s;
-    v.d0 = u"5"_s;
-    v.t = u"15"_s;
-    v.Wc = u"50"_s;
-    v.Ws = v.WsInlet = u"70"_s;
-    v.lw = u"700"_s;
-    v.Wd = u"120"_s;
-    return v;
-}
-
-// The same with isosceles holes: base t', height h'.
-tray::TrayFormValues passingIsoscelesForm()
-{
-    tray::TrayFormValues v = passingTrayForm();
-    v.arrangement = u"等腰三角叉排"_s;
-    v.t.clear();
-    v.tBase = u"16"_s;
-    v.hHeight = u"8"_s;
-    return v;
-}
 
 using TrayFormChange = std::function<void(tray::TrayFormValues &)>;
 
@@ -487,7 +461,7 @@ private slots:
     {
         QFETCH(bool, isosceles);
         QFETCH(TrayFormChange, change);
-        tray::TrayFormValues v = isosceles ? passingIsoscelesForm() : passingTrayForm();
+        tray::TrayFormValues v = isosceles ? kolmira::test::passingIsoscelesValues() : kolmira::test::passingTrayValues();
         QVERIFY(tray::evaluateCheck(v).findings.isEmpty());
         change(v);
         const QStringList findings = tray::evaluateCheck(v).findings;

@@ -5,6 +5,7 @@
 #include "tray/check/traycheck.h"
 
 #include "common/numbertext.h"
+#include "support/traycheckforms.h"
 
 #include <QtTest>
 
@@ -55,30 +56,14 @@ const QString inlineLayout = u"正三角顺排"_s;
 const QString staggered = u"正三角叉排"_s;
 const QString isosceles = u"等腰三角叉排"_s;
 
-// A tray that passes every rule: D 1000, Wc 50, Ws and Ws' 70, lw 700,
-// Wd 120, holes of 5 at a pitch of 15, staggered.
 TrayFormValues clean()
 {
-    TrayFormValues v;
-    v.D = 1000;
-    v.arrangement = staggered;
-    v.d0 = u"5"_s;
-    v.t = u"15"_s;
-    v.Wc = u"50"_s;
-    v.Ws = v.WsInlet = u"70"_s;
-    v.lw = u"700"_s;
-    v.Wd = u"120"_s;
-    return v;
+    return kolmira::test::passingTrayValues();
 }
 
 TrayFormValues cleanIsosceles()
 {
-    TrayFormValues v = clean();
-    v.arrangement = isosceles;
-    v.t.clear();
-    v.tBase = u"16"_s;
-    v.hHeight = u"8"_s;
-    return v;
+    return kolmira::test::passingIsoscelesValues();
 }
 
 // Field changes by name: "d0", "t", "t'", "h'", "Wc", "Ws", "Ws'", "lw", "Wd",
