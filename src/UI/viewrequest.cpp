@@ -57,8 +57,12 @@ void DrawingViewRequest::setBusy(bool busy)
 
 bool DrawingViewRequest::start(const QString &path)
 {
-    if (m_holder.isRunning())
+    // The last job's outcome is on the board once its slot has run; its
+    // thread may still be returning then, and a click that comes in just
+    // then waits for it instead of being lost.
+    if (m_holder.isRunning() && !(m_lastReported && m_holder.wait(finishingJobWaitMsecs)))
         return false;
+    m_lastReported = false;
     auto *job = new OPENDRAWPIC(path);
     const QPointer<OPENDRAWPIC> guard(job);
     connect(
@@ -87,6 +91,7 @@ void DrawingViewRequest::on_open_drawpic_start()
 
 void DrawingViewRequest::on_open_drawpic_open_drawpic_nofile()
 {
+    m_lastReported = true;
     append(
         board::stamped(board::statusLine(board::failure, QStringLiteral("打开失败:未找到该文件"))));
     setBusy(false);
@@ -95,6 +100,7 @@ void DrawingViewRequest::on_open_drawpic_open_drawpic_nofile()
 
 void DrawingViewRequest::on_open_drawpic_sucessed(OPENDRAWPIC *job)
 {
+    m_lastReported = true;
     std::unique_ptr<cad::Document> document = job ? job->takeDocument() : nullptr;
     QWidget *window = nullptr;
     if (document && m_viewer) {
@@ -119,6 +125,7 @@ void DrawingViewRequest::on_open_drawpic_sucessed(OPENDRAWPIC *job)
 
 void DrawingViewRequest::on_open_drawpic_failed(OPENDRAWPIC *job)
 {
+    m_lastReported = true;
     if (job)
         m_logger.error(m_logPrefix + QStringLiteral("打开绘图结果出错: ") + job->failureReason());
     append(board::stamped(

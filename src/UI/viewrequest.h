@@ -54,7 +54,8 @@ public:
     ~DrawingViewRequest() override;
 
     // Starts the job that opens path (empty when there is none); answers
-    // false, changing nothing, while the previous opening job still runs.
+    // false, changing nothing, while the previous opening job still runs
+    // (one that has reported its outcome is waited for, briefly).
     bool start(const QString &path);
 
     void setDrawingViewer(DrawingViewer viewer) { m_viewer = std::move(viewer); }
@@ -79,6 +80,7 @@ private:
     QString m_logPrefix;
     DrawingViewer m_viewer;
     QPointer<QWidget> m_viewerWindow;
+    bool m_lastReported = true; // the last job's outcome slot has run
 };
 
 } // namespace kolmira::ui

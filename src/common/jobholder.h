@@ -13,6 +13,10 @@
 
 namespace kolmira {
 
+// A job that has reported its outcome ends within moments; a new request
+// that comes in just then waits this long for it rather than being refused.
+inline constexpr int finishingJobWaitMsecs = 2000;
+
 class JobHolder
 {
 public:

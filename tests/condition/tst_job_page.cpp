@@ -77,6 +77,10 @@ private slots:
 private:
     bool draw(int msecs = 60000);
     bool view(int msecs = 60000);
+    // Presses "绘制cad" for a request the click handler refuses (the check,
+    // a cancelled dialog): true when it ended there, no job made and no
+    // outcome signalled, so that nothing needs to be waited for.
+    bool refusedInTheHandler();
 
     std::unique_ptr<ScratchRunFolder> m_folder;
     std::unique_ptr<ConditionPage> m_page;
@@ -153,6 +157,17 @@ bool TestJobPage::view(int msecs)
 {
     return pressAndWait(m_page->ui().pushButton_opendrawpic, m_jobs.data(),
                         &ConditionJobs::openingFinished, msecs);
+}
+
+bool TestJobPage::refusedInTheHandler()
+{
+    // The last drawing's job releases itself once its thread has ended.
+    if (!QTest::qWaitFor([this] { return !m_jobs->cad_thread.job(); }, 60000))
+        return false;
+    QSignalSpy finished(m_jobs.data(), &ConditionJobs::drawingFinished);
+    m_page->ui().pushButton_draw->click();
+    QCoreApplication::processEvents();
+    return !m_jobs->cad_thread.job() && finished.isEmpty();
 }
 
 void TestJobPage::drawEndToEnd()
@@ -331,7 +346,7 @@ void TestJobPage::refusedByTheCheck()
         ui.lineEdit_H2->setText(u"2000"_s);
     }
     m_dialogAnswer = m_folder->path(u"second.dxf"_s);
-    QVERIFY(!draw(2000));
+    QVERIFY(refusedInTheHandler());
     const QString text = board(ui);
     QVERIFY2(text.contains(finding), qPrintable(text));
     QVERIFY2(text.endsWith(u"......❌数据检查不通过，不可以绘制......"_s), qPrintable(text));
@@ -385,7 +400,7 @@ void TestJobPage::viewShowsLastSavedDrawing()
 
     // A cancelled dialog forgets the chosen path, not the saved drawing.
     m_dialogAnswer.clear();
-    QVERIFY(!draw(2000));
+    QVERIFY(refusedInTheHandler());
     QVERIFY(ui.plainTextEdit_messageboard->toPlainText().contains(u"取消绘制"_s));
     QVERIFY(allEnabled(actionControls(ui)));
 

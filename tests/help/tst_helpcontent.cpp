@@ -14,6 +14,8 @@
 #include "stages/check/jllsolution.h"
 #include "support/scratchfolder.h"
 #include "support/shortcutstepping.h"
+#include "support/traycheckforms.h"
+#include "tray/check/traycheck.h"
 
 #include <QDirIterator>
 #include <QRegularExpression>
@@ -177,9 +179,12 @@ void shortcutExample()
 
 using FormChange = std::function<void(condition::ConditionFormValues &)>;
 
+using TrayFormChange = std::function<void(tray::TrayFormValues &)>;
+
 } // namespace
 
 Q_DECLARE_METATYPE(FormChange)
+Q_DECLARE_METATYPE(TrayFormChange)
 
 // The help pages as staged into the run folder, read as the viewer reads
 // them: their tree, their links, the sections the program's help links ask
@@ -386,6 +391,84 @@ private slots:
         QVERIFY(!findings.isEmpty());
         bool valid = false;
         const QString page = readUtf8(pageOf(u"3.4"_s), &valid);
+        for (const QString &finding : findings)
+            QVERIFY2(page.contains(finding), qPrintable(finding));
+    }
+
+    void trayCheckMessagesAreQuoted_data()
+    {
+        // Tray forms that break one rule each; every finding the check gives
+        // for them stands word for word on the tray page's operations page.
+        QTest::addColumn<bool>("isosceles");
+        QTest::addColumn<TrayFormChange>("change");
+        const auto row = [](const char *name, bool isosceles, TrayFormChange change) {
+            QTest::newRow(name) << isosceles << change;
+        };
+        row("d0 not a number", false, [](auto &v) { v.d0 = u"x"_s; });
+        row("t not a number", false, [](auto &v) { v.t.clear(); });
+        row("t' not a number", true, [](auto &v) { v.tBase = u"x"_s; });
+        row("h' not a number", true, [](auto &v) { v.hHeight.clear(); });
+        row("Wc not a number", false, [](auto &v) { v.Wc = u"x"_s; });
+        row("Wc too small", false, [](auto &v) { v.Wc = u"1"_s; });
+        row("Wc as wide as the radius", false, [](auto &v) { v.Wc = u"500"_s; });
+        row("Ws not a number", false, [](auto &v) { v.Ws = u"x"_s; });
+        row("Ws too small", false, [](auto &v) { v.Ws = u"0.5"_s; });
+        row("Ws as wide as the radius", false, [](auto &v) { v.Ws = u"500"_s; });
+        row("Ws' not a number", false, [](auto &v) { v.WsInlet = u"x"_s; });
+        row("Ws' too small", false, [](auto &v) { v.WsInlet = u"1"_s; });
+        row("Ws' as wide as the radius", false, [](auto &v) { v.WsInlet = u"600"_s; });
+        row("lw not a number", false, [](auto &v) { v.lw = u"x"_s; });
+        row("lw as long as the diameter", false, [](auto &v) { v.lw = u"1000"_s; });
+        row("lw too small", false, [](auto &v) { v.lw = u"1"_s; });
+        row("Wd not a number", false, [](auto &v) { v.Wd = u"x"_s; });
+        row("Wd as wide as the radius", false, [](auto &v) { v.Wd = u"500"_s; });
+        row("Wd too small", false, [](auto &v) { v.Wd = u"1"_s; });
+        row("t not above d0", false, [](auto &v) { v.t = u"5"_s; });
+        row("t' not above d0", true, [](auto &v) { v.tBase = u"5"_s; });
+        row("h' too small", true, [](auto &v) { v.hHeight = u"1"_s; });
+        row("t' too small", true, [](auto &v) { v.tBase = u"1"_s; });
+        row("t too small", false, [](auto &v) { v.t = u"1"_s; });
+        row("d0 too small", false, [](auto &v) { v.d0 = u"0.1"_s; });
+        row("t as long as the diameter", false, [](auto &v) { v.t = u"1000"_s; });
+        row("t' as long as the diameter", true, [](auto &v) { v.tBase = u"1000"_s; });
+        row("h' as long as the diameter", true, [](auto &v) { v.hHeight = u"1000"_s; });
+        row("isosceles holes overlap", true, [](auto &v) { v.hHeight = u"2.4"_s; });
+        row("Ws and Wd short of Wc", false, [](auto &v) {
+            v.Wc = u"195"_s;
+            v.WsInlet = u"80"_s;
+        });
+        row("Ws' and Wd short of Wc", false, [](auto &v) {
+            v.Wc = u"195"_s;
+            v.Ws = u"80"_s;
+        });
+        row("no perforated width between the calming zones", false, [](auto &v) {
+            v.Wd = u"460"_s;
+            v.Ws = v.WsInlet = u"40"_s;
+        });
+        row("no room for a row inside the dead zone", false, [](auto &v) {
+            v.Wc = u"495"_s;
+            v.Wd = u"200"_s;
+            v.Ws = v.WsInlet = u"295"_s;
+        });
+        row("more than a million holes", false, [](auto &v) {
+            v.D = 4000;
+            v.d0 = u"1"_s;
+            v.t = u"1.5"_s;
+        });
+    }
+
+    void trayCheckMessagesAreQuoted()
+    {
+        QFETCH(bool, isosceles);
+        QFETCH(TrayFormChange, change);
+        tray::TrayFormValues v = isosceles ? kolmira::test::passingIsoscelesValues() : kolmira::test::passingTrayValues();
+        QVERIFY(tray::evaluateCheck(v).findings.isEmpty());
+        change(v);
+        const QStringList findings = tray::evaluateCheck(v).findings;
+        QVERIFY(!findings.isEmpty());
+        bool valid = false;
+        const QString page = readUtf8(pageOf(u"4.1"_s), &valid);
+        QVERIFY(valid);
         for (const QString &finding : findings)
             QVERIFY2(page.contains(finding), qPrintable(finding));
     }

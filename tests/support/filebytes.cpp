@@ -21,4 +21,17 @@ bool writeFile(const QString &path, const QByteArray &bytes)
            && file.write(bytes) == bytes.size();
 }
 
+bool rewriteFile(const QString &path, const QByteArray &from, const QByteArray &to)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray data = file.readAll();
+    file.close();
+    if (!data.contains(from))
+        return false;
+    data.replace(from, to);
+    return writeFile(path, data);
+}
+
 } // namespace kolmira::test

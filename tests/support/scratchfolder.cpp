@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scratchfolder.h"
 
+#include "filebytes.h"
+
 #include "common/log.h"
 
 #include <QDir>
@@ -59,17 +61,7 @@ QString ScratchRunFolder::templatePath() const
 
 bool ScratchRunFolder::rewriteTemplate(const QByteArray &from, const QByteArray &to) const
 {
-    QFile file(templatePath());
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    QByteArray data = file.readAll();
-    file.close();
-    if (!data.contains(from))
-        return false;
-    data.replace(from, to);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    return file.write(data) == data.size();
+    return rewriteFile(templatePath(), from, to);
 }
 
 } // namespace kolmira::test

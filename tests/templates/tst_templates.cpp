@@ -4,6 +4,8 @@
 // (inserted, exploded, filled, reduced to the sheet) without covering the
 // column or the tray.
 
+#include "support/ezdxf.h"
+
 #include "tray/check/trayscale.h"
 
 #include "cad/cad.h"
@@ -13,7 +15,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -276,20 +277,10 @@ void TestTemplates::ezdxfAudit_data()
 void TestTemplates::ezdxfAudit()
 {
     QFETCH(QString, file);
-    const QString python = QStringLiteral("/usr/bin/python3");
-    if (!QFileInfo::exists(python))
-        QSKIP("no /usr/bin/python3");
-    QProcess audit;
-    audit.start(python, {QStringLiteral("-m"), QStringLiteral("ezdxf"), QStringLiteral("audit"),
-                         QDir(templateDir()).filePath(file)});
-    QVERIFY(audit.waitForFinished(120000));
-    const QString out = QString::fromUtf8(audit.readAllStandardOutput());
-    const QString err = QString::fromUtf8(audit.readAllStandardError());
-    if (err.contains(QStringLiteral("No module named")))
+    if (!kolmira::test::ezdxfAvailable())
         QSKIP("python3-ezdxf is not installed");
-    QVERIFY2(audit.exitCode() == 0, qPrintable(out + err));
-    QVERIFY2(out.contains(QStringLiteral("No errors found")), qPrintable(out + err));
-    QVERIFY2(!out.contains(QStringLiteral("fix"), Qt::CaseInsensitive), qPrintable(out));
+    const QString problems = kolmira::test::auditProblems(QDir(templateDir()).filePath(file));
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
 }
 
 void TestTemplates::conditionLayers()

@@ -9,14 +9,15 @@
 #include "support/census.h"
 #include "support/drawingrows.h"
 #include "support/ezdxf.h"
+#include "support/filebytes.h"
 #include "support/scratchfolder.h"
 
 #include "tray/job/trayconf.h"
 
 #include "cad/cad.h"
+#include "cad/dimensiontext.h"
 #include "cad/render.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -24,6 +25,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace traytest {
 
@@ -149,6 +151,157 @@ inline QString trayLayoutProblems(const QString &file, const test::DrawingCensus
     return problems.join(QLatin1Char('\n'));
 }
 
+// The dimension texts that a line, arc, circle or polyline of the sheet, or
+// a line of another dimension, runs through, by the engine's measure of the
+// text: one line each, naming the text and what crosses it; "" when none.
+inline QString dimensionTextsCrossed(const cad::Block &space)
+{
+    struct Segment
+    {
+        cad::Point3 a, b;
+        QString what;
+    };
+    std::vector<Segment> segments;
+    std::vector<std::pair<const cad::Circle *, QString>> circles;
+    const auto chords = [&](const cad::Arc &arc) {
+        const int n = 720;
+        const auto at = [&](int i) {
+            const double a = arc.startAngle() + arc.totalAngle() * i / n;
+            return arc.center() + cad::Point3{std::cos(a), std::sin(a), 0} * arc.radius();
+        };
+        for (int i = 0; i < n; ++i)
+            segments.push_back({at(i), at(i + 1), QStringLiteral("arc")});
+    };
+    std::vector<const cad::Dimension *> dims;
+    for (const cad::Entity *e : space.entities()) {
+        if (const auto *l = e->as<cad::Line>())
+            segments.push_back({l->startPoint(), l->endPoint(), QStringLiteral("line ") + l->layer()});
+        else if (const auto *a = e->as<cad::Arc>())
+            chords(*a);
+        else if (const auto *c = e->as<cad::Circle>())
+            circles.push_back({c, QStringLiteral("circle r %1").arg(c->radius())});
+        else if (const auto *d = e->as<cad::Dimension>())
+            dims.push_back(d);
+    }
+    QStringList crossed;
+    for (const cad::Dimension *d : dims) {
+        const cad::Extents box = cad::dimensionTextBox(*d);
+        const QString name = QStringLiteral("“%1” (%2, %3)")
+                                 .arg(d->measurementText())
+                                 .arg(box.center().x, 0, 'f', 1)
+                                 .arg(box.center().y, 0, 'f', 1);
+        for (const Segment &s : segments)
+            if (cad::segmentCrossesBox(s.a, s.b, box))
+                crossed << name + QStringLiteral(" crossed by ") + s.what;
+        for (const auto &[c, what] : circles)
+            if (cad::circleCrossesBox(c->center(), c->radius(), box))
+                crossed << name + QStringLiteral(" crossed by ") + what;
+        for (const cad::Dimension *other : dims) {
+            if (other == d)
+                continue;
+            const cad::DimensionGeometry g = other->geometry();
+            const bool hit = (g.hasExtension1 && cad::segmentCrossesBox(g.ext1Start, g.ext1End, box))
+                             || (g.hasExtension2
+                                 && cad::segmentCrossesBox(g.ext2Start, g.ext2End, box))
+                             || cad::segmentCrossesBox(g.foot1, g.foot2, box)
+                             || (g.hasTextLeader
+                                 && cad::segmentCrossesBox(g.textLeader[0], g.textLeader[1], box));
+            if (hit)
+                crossed << name + QStringLiteral(" crossed by the dimension “")
+                               + other->measurementText() + QStringLiteral("”");
+        }
+    }
+    crossed.removeDuplicates();
+    return crossed.join(QLatin1Char('\n'));
+}
+
+// The same read by the independent reader: each dimension text's box as
+// ezdxf's bbox gives it, shrunk by 5% about its middle, against the lines,
+// arcs, circles and polylines of model space and the lines of the other
+// dimensions. "" when none crosses; null when the reader failed (*error).
+inline QString ezdxfDimensionTextsCrossed(const QString &file, QString *error)
+{
+    static const QString script = QStringLiteral(R"(
+import math, sys
+import ezdxf
+from ezdxf import bbox
+
+doc = ezdxf.readfile(sys.argv[1])
+msp = doc.modelspace()
+
+def flat(e):
+    t = e.dxftype()
+    if t == 'LINE':
+        return [(e.dxf.start, e.dxf.end)]
+    if t in ('ARC', 'CIRCLE'):
+        pts = list(e.flattening(0.001))
+        if t == 'CIRCLE':
+            pts.append(pts[0])
+        return list(zip(pts, pts[1:]))
+    if t in ('LWPOLYLINE', 'POLYLINE'):
+        pts = list(e.points()) if t == 'POLYLINE' else [p[:2] for p in e.get_points()]
+        if e.closed:
+            pts.append(pts[0])
+        return list(zip(pts, pts[1:]))
+    return []
+
+def crosses(a, b, lo, hi):
+    t0, t1 = 0.0, 1.0
+    dx, dy = b[0] - a[0], b[1] - a[1]
+    for p, q in ((-dx, a[0] - lo[0]), (dx, hi[0] - a[0]), (-dy, a[1] - lo[1]), (dy, hi[1] - a[1])):
+        if p == 0:
+            if q <= 0:
+                return False
+            continue
+        t = q / p
+        if p < 0:
+            t0 = max(t0, t)
+        else:
+            t1 = min(t1, t)
+        if t0 >= t1:
+            return False
+    return True
+
+sheet = []
+for e in msp:
+    if e.dxftype() != 'DIMENSION':
+        for s in flat(e):
+            sheet.append((s, e.dxftype()))
+dims = [e for e in msp if e.dxftype() == 'DIMENSION']
+parts = {}
+for d in dims:
+    parts[d.dxf.handle] = list(d.virtual_entities())
+for d in dims:
+    texts = [v for v in parts[d.dxf.handle] if v.dxftype() in ('MTEXT', 'TEXT')]
+    if not texts:
+        print('dimension %s without a text' % d.dxf.handle)
+        continue
+    box = bbox.extents(texts)
+    c, s = box.center, box.size * 0.95 / 2
+    lo, hi = (c.x - s.x, c.y - s.y), (c.x + s.x, c.y + s.y)
+    name = '%s (%.1f, %.1f)' % (texts[0].plain_text() if texts[0].dxftype() == 'MTEXT' else texts[0].dxf.text, c.x, c.y)
+    hits = set()
+    for (a, b), what in sheet:
+        if crosses(a, b, lo, hi):
+            hits.add(what)
+    for other in dims:
+        if other is d:
+            continue
+        for v in parts[other.dxf.handle]:
+            for a, b in flat(v):
+                if crosses(a, b, lo, hi):
+                    hits.add('DIMENSION ' + other.dxf.handle)
+    for h in sorted(hits):
+        print(name, 'crossed by', h)
+print('read')
+)");
+    const QString read = test::runPython(script, {file}, error);
+    const QString end = QStringLiteral("read\n");
+    if (!read.endsWith(end))
+        return QString();
+    return read.chopped(end.size());
+}
+
 // A picture of the sheet at 300 dpi with the lineweights a plot has.
 inline QImage sheetPicture(const cad::Document &doc)
 {
@@ -173,32 +326,9 @@ inline bool keepDrawing(const QString &file, const cad::Document &doc, const QSt
            || sheetPicture(doc).save(QDir(dir).filePath(name + QStringLiteral(".png")));
 }
 
-inline QByteArray fileHash(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
-}
-
-inline bool writeFile(const QString &path, const QByteArray &data)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size();
-}
-
-// Rewrites a file with every occurrence of one text replaced.
-inline bool rewriteFile(const QString &path, const QByteArray &from, const QByteArray &to)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    QByteArray data = file.readAll();
-    file.close();
-    if (!data.contains(from))
-        return false;
-    data.replace(from, to);
-    return writeFile(path, data);
-}
+// The shared file helpers, under the names the tray tests use.
+using test::fileHash;
+using test::rewriteFile;
+using test::writeFile;
 
 } // namespace traytest

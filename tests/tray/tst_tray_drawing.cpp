@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The tray layout's fixed drawing: the scale choice, the primitives, the
-// outline with its joints and dimensions, the reduction to the sheet and the
-// title block, each drawn into a model space made in code.
+// outline with its joints and dimensions, their texts kept clear of the
+// drawing, the reduction to the sheet and the title block, each drawn into a
+// model space made in code.
 #include "traytestsupport.h"
 
 #include "tray/check/trayscale.h"
+#include "tray/drawing/dimensiontexts.h"
 #include "tray/drawing/drawingerror.h"
 #include "tray/drawing/outline.h"
 #include "tray/drawing/primitives.h"
@@ -43,6 +45,8 @@ private slots:
     void outlineRefused_data();
     void outlineRefused();
     void textHeightPass();
+    void dimensionTexts_data();
+    void dimensionTexts();
 
     void titleBlock_data();
     void titleBlock();
@@ -323,6 +327,59 @@ void TestTrayDrawing::textHeightPass()
     bare.dimStyles().add(u"tb1-8"_s, &bare.activeTextStyle());
     QVERIFY_THROWS_EXCEPTION(cad::CadError, draw_tb_base(1000, 50, 100, bare.modelSpace(),
                                                          {0, 0, 0}, bare, 1, 70, 70, 3));
+}
+
+using Segments = QList<std::pair<cad::Point3, cad::Point3>>;
+
+void TestTrayDrawing::dimensionTexts_data()
+{
+    QTest::addColumn<double>("span"); // of a dimension from (0, 0) along x, its line at y = -10
+    QTest::addColumn<Segments>("lines");
+    QTest::addColumn<QString>("place"); // kept, between, beyond or leader
+
+    QTest::newRow("clear: kept") << 40.0 << Segments{} << u"kept"_s;
+    QTest::newRow("a line through it: along its line")
+        << 40.0 << Segments{{{20, -20, 0}, {20, 0, 0}}} << u"between"_s;
+    QTest::newRow("wider than its span: beyond an extension line")
+        << 4.0 << Segments{} << u"beyond"_s;
+    QTest::newRow("no room beside its line: away, with a leader")
+        << 4.0 << Segments{{{-30, -8, 0}, {-1, -8, 0}}, {{5, -8, 0}, {34, -8, 0}}} << u"leader"_s;
+}
+
+// A text moves only when something runs through it, and then as little as
+// will do; where it lands nothing crosses it, its own extension lines
+// included.
+void TestTrayDrawing::dimensionTexts()
+{
+    QFETCH(double, span);
+    QFETCH(Segments, lines);
+    QFETCH(QString, place);
+
+    auto doc = traytest::makeDocument();
+    cad::Block &ms = doc->modelSpace();
+    cad::AlignedDimension *d = ms.addDimAligned({0, 0, 0}, {span, 0, 0}, {span / 2, -10, 0});
+    for (const auto &[a, b] : lines)
+        ms.addLine(a, b);
+    clearDimensionTexts(ms);
+
+    const QString crossed = traytest::dimensionTextsCrossed(ms);
+    QVERIFY2(crossed.isEmpty(), qPrintable(crossed));
+    const cad::DimensionGeometry g = d->geometry();
+    const cad::Extents box = clearanceBox(*d);
+    QVERIFY(!cad::segmentCrossesBox(g.ext1Start, g.ext1End, box));
+    QVERIFY(!cad::segmentCrossesBox(g.ext2Start, g.ext2End, box));
+    QVERIFY(box.width() >= cad::dimensionTextBox(*d).width());
+    const double x = g.textMiddle.x;
+    if (place == u"kept") {
+        QVERIFY(!d->textPosition());
+    } else {
+        QVERIFY(d->textPosition());
+        QCOMPARE(g.hasTextLeader, place == u"leader");
+        if (place == u"between")
+            QVERIFY(x > 0 && x < span);
+        if (place == u"beyond")
+            QVERIFY(x < 0 || x > span);
+    }
 }
 
 void TestTrayDrawing::titleBlock_data()

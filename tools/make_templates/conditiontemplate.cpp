@@ -21,10 +21,13 @@
 #include "drawingsetup.h"
 
 #include "condition/check/sheetscale.h"
+#include "condition/job/titlefields.h"
 #include "sheetframe.h"
 #include "templates.h"
 
 namespace kolmira::templates {
+
+namespace titlefield = condition::titlefield;
 
 namespace {
 
@@ -76,34 +79,32 @@ cad::Extents drawConditionTables(Sketch &s, const SheetSize &sheet, double width
     parts.widths = scaled({12.0, 28.0, 48.0, 12.0, 35.0, 45.0});
     const QStringList items[] = {
         {QStringLiteral("1"), QStringLiteral("排液口"), QString(), QStringLiteral("1")},
-        {QStringLiteral("2"), QStringLiteral("地脚螺栓"), QStringLiteral("第三十六个"),
-         QStringLiteral("第三十七个")},
-        {QStringLiteral("3"), QStringLiteral("人孔"), QStringLiteral("第三十五个"),
-         QStringLiteral("第五个")},
+        {QStringLiteral("2"), QStringLiteral("地脚螺栓"), titlefield::anchorBoltSize,
+         titlefield::anchorBoltCount},
+        {QStringLiteral("3"), QStringLiteral("人孔"), titlefield::manholeNumbers,
+         titlefield::manholeCount},
         {QStringLiteral("4"), QStringLiteral("裙座"), QString(), QStringLiteral("1")},
-        {QStringLiteral("5"), QStringLiteral("封头"), QStringLiteral("第二十四个"),
-         QStringLiteral("2")},
-        {QStringLiteral("6"), QStringLiteral("N5接管"), QStringLiteral("第二十三个"),
+        {QStringLiteral("5"), QStringLiteral("封头"), titlefield::head, QStringLiteral("2")},
+        {QStringLiteral("6"), QStringLiteral("N5接管"), titlefield::nozzlePipes[4],
          QStringLiteral("1")},
-        {QStringLiteral("7"), QStringLiteral("N5法兰"), QStringLiteral("第三十四个"),
+        {QStringLiteral("7"), QStringLiteral("N5法兰"), titlefield::nozzleFlanges[4],
          QStringLiteral("1")},
-        {QStringLiteral("8"), QStringLiteral("吊柱"), QStringLiteral("第三十八个"),
-         QStringLiteral("第三十九个")},
-        {QStringLiteral("9"), QStringLiteral("N4接管"), QStringLiteral("第二十二个"),
+        {QStringLiteral("8"), QStringLiteral("吊柱"), titlefield::davitSize, titlefield::davitCount},
+        {QStringLiteral("9"), QStringLiteral("N4接管"), titlefield::nozzlePipes[3],
          QStringLiteral("1")},
-        {QStringLiteral("10"), QStringLiteral("N4法兰"), QStringLiteral("第三十三个"),
+        {QStringLiteral("10"), QStringLiteral("N4法兰"), titlefield::nozzleFlanges[3],
          QStringLiteral("1")},
-        {QStringLiteral("11"), QStringLiteral("N3接管"), QStringLiteral("第二十一个"),
+        {QStringLiteral("11"), QStringLiteral("N3接管"), titlefield::nozzlePipes[2],
          QStringLiteral("1")},
-        {QStringLiteral("12"), QStringLiteral("N3法兰"), QStringLiteral("第三十二个"),
+        {QStringLiteral("12"), QStringLiteral("N3法兰"), titlefield::nozzleFlanges[2],
          QStringLiteral("1")},
-        {QStringLiteral("13"), QStringLiteral("N2接管"), QStringLiteral("第二十个"),
+        {QStringLiteral("13"), QStringLiteral("N2接管"), titlefield::nozzlePipes[1],
          QStringLiteral("1")},
-        {QStringLiteral("14"), QStringLiteral("N2法兰"), QStringLiteral("第三十一个"),
+        {QStringLiteral("14"), QStringLiteral("N2法兰"), titlefield::nozzleFlanges[1],
          QStringLiteral("1")},
-        {QStringLiteral("15"), QStringLiteral("N1接管"), QStringLiteral("第十九个"),
+        {QStringLiteral("15"), QStringLiteral("N1接管"), titlefield::nozzlePipes[0],
          QStringLiteral("1")},
-        {QStringLiteral("16"), QStringLiteral("N1法兰"), QStringLiteral("第三十个"),
+        {QStringLiteral("16"), QStringLiteral("N1法兰"), titlefield::nozzleFlanges[0],
          QStringLiteral("1")},
     };
     for (int i = int(std::size(items)) - 1; i >= 0; --i)
@@ -124,19 +125,19 @@ cad::Extents drawConditionTables(Sketch &s, const SheetSize &sheet, double width
         {{QStringLiteral("符号"), QStringLiteral("公称尺寸"), QStringLiteral("连接尺寸标准"),
           QStringLiteral("连接面形式"), QStringLiteral("用途或名称")},
          header},
-        {{QStringLiteral("N1"), QStringLiteral("第二十五个"), flangeStandard, face,
+        {{QStringLiteral("N1"), titlefield::nozzleSizes[0], flangeStandard, face,
           QStringLiteral("釜液出口")},
          row},
-        {{QStringLiteral("N2"), QStringLiteral("第二十六个"), flangeStandard, face,
+        {{QStringLiteral("N2"), titlefield::nozzleSizes[1], flangeStandard, face,
           QStringLiteral("进料口")},
          row},
-        {{QStringLiteral("N3"), QStringLiteral("第二十七个"), flangeStandard, face,
+        {{QStringLiteral("N3"), titlefield::nozzleSizes[2], flangeStandard, face,
           QStringLiteral("回流口")},
          row},
-        {{QStringLiteral("N4"), QStringLiteral("第二十八个"), flangeStandard, face,
+        {{QStringLiteral("N4"), titlefield::nozzleSizes[3], flangeStandard, face,
           QStringLiteral("塔顶气相出口")},
          row},
-        {{QStringLiteral("N5"), QStringLiteral("第二十九个"), flangeStandard, face,
+        {{QStringLiteral("N5"), titlefield::nozzleSizes[4], flangeStandard, face,
           QStringLiteral("塔釜气相进口")},
          row},
         {{QStringLiteral("T1"), QStringLiteral("Class150 DN10"), flangeStandard, face,
@@ -195,7 +196,7 @@ void defineConditionFrame(cad::Document &doc, const QString &name, const SheetSi
     Sketch s(block, Point3{-basePoint.x, -basePoint.y, 0.0}, frameLayer, textLayer);
     const cad::Extents tables = drawConditionTables(s, sheet, columnWidth);
     const cad::Extents title = drawTitleBlock(s, sheet, QStringLiteral("精馏塔工艺条件图"),
-                                              QStringLiteral("第四个"), QString(), columnWidth);
+                                              titlefield::scale, QString(), columnWidth);
     drawBorder(s, sheet, {tables, title});
 }
 
@@ -208,16 +209,25 @@ QString conditionTemplateFileName()
 
 QStringList conditionPlaceholders()
 {
-    return {QStringLiteral("第三十五个"), QStringLiteral("第二十五个"),
-            QStringLiteral("第二十六个"), QStringLiteral("第二十七个"),
-            QStringLiteral("第二十八个"), QStringLiteral("第二十九个"),
-            QStringLiteral("第十九个"),   QStringLiteral("第二十个"),
-            QStringLiteral("第二十一个"), QStringLiteral("第二十二个"),
-            QStringLiteral("第二十三个"), QStringLiteral("第三十个"),
-            QStringLiteral("第三十一个"), QStringLiteral("第三十二个"),
-            QStringLiteral("第三十三个"), QStringLiteral("第三十四个"),
-            QStringLiteral("第二十四个"), QStringLiteral("第四个"),
-            QStringLiteral("第五个")};
+    return {titlefield::manholeNumbers,
+            titlefield::nozzleSizes[0],
+            titlefield::nozzleSizes[1],
+            titlefield::nozzleSizes[2],
+            titlefield::nozzleSizes[3],
+            titlefield::nozzleSizes[4],
+            titlefield::nozzlePipes[0],
+            titlefield::nozzlePipes[1],
+            titlefield::nozzlePipes[2],
+            titlefield::nozzlePipes[3],
+            titlefield::nozzlePipes[4],
+            titlefield::nozzleFlanges[0],
+            titlefield::nozzleFlanges[1],
+            titlefield::nozzleFlanges[2],
+            titlefield::nozzleFlanges[3],
+            titlefield::nozzleFlanges[4],
+            titlefield::head,
+            titlefield::scale,
+            titlefield::manholeCount};
 }
 
 std::unique_ptr<cad::Document> buildConditionTemplate()
@@ -256,13 +266,14 @@ std::unique_ptr<cad::Document> buildConditionTemplate()
     defineTraySymbol(*doc, QStringLiteral("奇数板"), -1.0);
 
     defineMarkBlock(*doc, frameLayer, textLayer);
-    defineConditionFrame(*doc, QStringLiteral("c1"), sheetSize(1, true), {215.0, 425.0, 0.0},
+    defineConditionFrame(*doc, titlefield::frameBlock(1), sheetSize(1, true), {215.0, 425.0, 0.0},
                          titleBlockWidth);
-    defineConditionFrame(*doc, QStringLiteral("c2"), sheetSize(2, true), {2.0, 0.0, 0.0},
+    defineConditionFrame(*doc, titlefield::frameBlock(2), sheetSize(2, true), {2.0, 0.0, 0.0},
                          titleBlockWidth);
     // On A3 the call-outs right of a 1600 mm column at 1:35 reach 151 mm
     // from the sheet's left edge, so the tables there are narrower.
-    defineConditionFrame(*doc, QStringLiteral("c3"), sheetSize(3, true), {4.0, 0.0, 0.0}, 140.0);
+    defineConditionFrame(*doc, titlefield::frameBlock(3), sheetSize(3, true), {4.0, 0.0, 0.0},
+                         140.0);
     return doc;
 }
 

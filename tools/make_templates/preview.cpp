@@ -3,6 +3,9 @@
 
 #include "templates.h"
 
+#include "condition/job/titlefields.h"
+#include "tray/drawing/framefields.h"
+
 #include "cad/cad.h"
 #include "cad/dxf.h"
 #include "cad/render.h"
@@ -165,7 +168,7 @@ void drawSampleColumn(cad::Document &doc, const QString &sheet, double totalHeig
         m->setTextHeight(130);
     }
 
-    const QString block = QStringLiteral("c") + sheet.right(1);
+    const QString block = condition::titlefield::frameBlock(sheet.right(1).toInt());
     Point3 at;
     if (sheet == QStringLiteral("A1"))
         at = {675.0, (-H - Ha + H1 + 150.0 + 300.0) / 2.0, 0.0};
@@ -200,7 +203,9 @@ void writePreviews(const QString &templateDir, const QString &outputDir)
     QDir().mkpath(outputDir);
     const QDir out(outputDir);
 
-    for (const QString &name : {QStringLiteral("c1"), QStringLiteral("c2"), QStringLiteral("c3")}) {
+    for (const QString &name :
+         {condition::titlefield::frameBlock(1), condition::titlefield::frameBlock(2),
+          condition::titlefield::frameBlock(3)}) {
         auto doc = openTemplate(templateDir, conditionTemplateFileName());
         placeFrame(*doc, name, conditionPlaceholders(), conditionSamples());
         const cad::Extents all = doc->extents();
@@ -232,8 +237,8 @@ void writePreviews(const QString &templateDir, const QString &outputDir)
 
     for (int a = 1; a <= 4; ++a) {
         auto doc = openTemplate(templateDir, trayTemplateFileName());
-        const QString name = QStringLiteral("TBC%1").arg(a);
-        placeFrame(*doc, name, {QStringLiteral("factor"), QStringLiteral("XX")},
+        const QString name = tray::trayFrameBlock(a);
+        placeFrame(*doc, name, {tray::scaleField, tray::drawingNumberField},
                    {QStringLiteral("1:8"), QStringLiteral("26")});
         const cad::Extents all = doc->extents();
         save(renderRegion(*doc, all, 3.0), out.filePath(name + QStringLiteral(".png")));

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sheetframe.h"
 
+#include "condition/job/titlefields.h"
+
 #include "cad/textmetrics.h"
 
 #include <cmath>
@@ -228,7 +230,7 @@ cad::Extents drawTitleBlock(Sketch &sketch, const SheetSize &sheet, const QStrin
 
 QString markBlockName()
 {
-    return QStringLiteral("kmr");
+    return condition::titlefield::makerMarkBlock;
 }
 
 void defineMarkBlock(cad::Document &document, const QString &lineLayer, const QString &textLayer)

@@ -21,6 +21,7 @@
 #include "templates.h"
 
 #include "tray/check/trayscale.h"
+#include "tray/drawing/framefields.h"
 
 namespace kolmira::templates {
 
@@ -41,10 +42,10 @@ struct TrayFrame
 void defineTrayFrame(cad::Document &doc, const TrayFrame &frame)
 {
     const SheetSize sheet = sheetSize(frame.a, false);
-    cad::Block &block = doc.blocks().add(QStringLiteral("TBC%1").arg(frame.a), &doc);
+    cad::Block &block = doc.blocks().add(tray::trayFrameBlock(frame.a), &doc);
     Sketch s(block, Point3{-frame.base.x, -frame.base.y, 0.0}, frameLayer, textLayer);
     const cad::Extents title = drawTitleBlock(s, sheet, QStringLiteral("塔板布置图"),
-                                              QStringLiteral("factor"), QStringLiteral("XX"),
+                                              tray::scaleField, tray::drawingNumberField,
                                               titleBlockWidth, frame.compactTitleBlock);
     drawBorder(s, sheet, {title});
 }

@@ -11,14 +11,6 @@
 
 namespace kolmira::condition {
 
-namespace {
-
-// A job that has reported its outcome ends within moments; a new request
-// that comes in just then waits for it rather than being refused.
-constexpr int finishingJobWaitMsecs = 2000;
-
-} // namespace
-
 ConditionJobs::ConditionJobs(ui::JobReport report, QObject *parent)
     : QObject(parent)
     , m_report(report)

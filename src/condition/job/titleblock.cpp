@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The sheet frame with its title block, nozzle table and scale field.
 #include "steps.h"
+#include "titlefields.h"
 
 #include "condition/drawing/drawingerror.h"
 
@@ -75,38 +76,33 @@ QList<TitleBlockField> titleBlockFields(const TitleBlockParams &t)
     // The manholes labelled from M1 on: one per listed tray, the top space's,
     // the bottom space's and the skirt's.
     const QString manholes = QString::number(t.N_RENKONG.size() + 3);
-    const char16_t *const classFields[] = {u"第二十五个", u"第二十六个", u"第二十七个",
-                                           u"第二十八个", u"第二十九个"};
-    const char16_t *const pipeFields[] = {u"第十九个", u"第二十个", u"第二十一个", u"第二十二个",
-                                          u"第二十三个"};
-    const char16_t *const flangeFields[] = {u"第三十个", u"第三十一个", u"第三十二个",
-                                            u"第三十三个", u"第三十四个"};
+    static_assert(std::tuple_size_v<decltype(t.nozzles)> == titlefield::nozzleCount);
 
     QList<TitleBlockField> fields;
-    fields.append({QStringLiteral("第三十五个"), QStringLiteral("M1-") + manholes});
+    fields.append({titlefield::manholeNumbers, QStringLiteral("M1-") + manholes});
     for (std::size_t i = 0; i < t.nozzles.size(); ++i)
-        fields.append({QString::fromUtf16(classFields[i]),
+        fields.append({titlefield::nozzleSizes[i],
                        QStringLiteral("Class150 DN") + integerPart(t.nozzles[i].DN)});
     for (std::size_t i = 0; i < t.nozzles.size(); ++i)
-        fields.append({QString::fromUtf16(pipeFields[i]),
-                       QStringLiteral("∅") + sizeText(t.nozzles[i].DO) + QStringLiteral("×")
-                           + sizeText(t.nozzles[i].Th)});
+        fields.append({titlefield::nozzlePipes[i], QStringLiteral("∅") + sizeText(t.nozzles[i].DO)
+                                                       + QStringLiteral("×")
+                                                       + sizeText(t.nozzles[i].Th)});
     for (std::size_t i = 0; i < t.nozzles.size(); ++i)
         fields.append(
-            {QString::fromUtf16(flangeFields[i]),
+            {titlefield::nozzleFlanges[i],
              QStringLiteral("法兰PL") + integerPart(t.nozzles[i].DN) + QStringLiteral("-150FF")});
-    fields.append({QStringLiteral("第二十四个"), QStringLiteral("椭圆封头DN") + integerPart(t.D)});
-    fields.append({QStringLiteral("第四个"), QStringLiteral("1:") + integerPart(t.SCfactor)});
-    fields.append({QStringLiteral("第五个"), manholes});
+    fields.append({titlefield::head, QStringLiteral("椭圆封头DN") + integerPart(t.D)});
+    fields.append({titlefield::scale, QStringLiteral("1:") + integerPart(t.SCfactor)});
+    fields.append({titlefield::manholeCount, manholes});
     QString bolt = t.anchor_bolt_spec;
     bolt.replace(QLatin1Char('X'), QStringLiteral("×"));
-    fields.append({QStringLiteral("第三十六个"), bolt.isEmpty() ? absent : bolt});
-    fields.append({QStringLiteral("第三十七个"), QString::number(anchorBoltCount(t.D))});
-    fields.append(
-        {QStringLiteral("第三十八个"), t.davit ? QStringLiteral("W=") + sizeText(t.davit->W)
-                                                     + QStringLiteral(" S=") + sizeText(t.davit->S)
-                                               : absent});
-    fields.append({QStringLiteral("第三十九个"), t.davit ? QStringLiteral("1") : absent});
+    fields.append({titlefield::anchorBoltSize, bolt.isEmpty() ? absent : bolt});
+    fields.append({titlefield::anchorBoltCount, QString::number(anchorBoltCount(t.D))});
+    fields.append({titlefield::davitSize, t.davit
+                                              ? QStringLiteral("W=") + sizeText(t.davit->W)
+                                                    + QStringLiteral(" S=") + sizeText(t.davit->S)
+                                              : absent});
+    fields.append({titlefield::davitCount, t.davit ? QStringLiteral("1") : absent});
     return fields;
 }
 
@@ -137,7 +133,7 @@ void set_tukuang_rep(cad::Block &model_space, cad::Document &doc, const TitleBlo
     } else {
         throw DrawingError(QStringLiteral("不支持的图纸幅面“") + t.sheet_size + QStringLiteral("”"));
     }
-    const QString frame = QStringLiteral("c") + t.sheet_size.right(1);
+    const QString frame = titlefield::frameBlock(t.sheet_size.right(1).toInt());
     model_space.insertBlock(insertion, frame, t.SCfactor, t.SCfactor, 1.0, 0.0);
     doc.regen(0);
     explodeAndDelete(doc.modelSpace(), frame);
@@ -146,7 +142,7 @@ void set_tukuang_rep(cad::Block &model_space, cad::Document &doc, const TitleBlo
     for (const TitleBlockField &field : fields)
         replace_text_in_cad(doc, field.placeholder, field.text);
     doc.regen(0);
-    explodeAndDelete(doc.modelSpace(), QStringLiteral("kmr"));
+    explodeAndDelete(doc.modelSpace(), titlefield::makerMarkBlock);
 }
 
 } // namespace kolmira::condition

@@ -38,9 +38,7 @@ namespace kolmira::stages {
 
 namespace {
 
-// How long a request waits for a job that has reported its end but whose
-// thread is still winding down, and how long closing the page waits.
-constexpr int finishingJobWaitMsecs = 2000;
+// How long closing the page waits for a running job.
 constexpr int closingWaitMsecs = 30000;
 
 const QString tableStyle = QStringLiteral(R"(

@@ -13,8 +13,8 @@ namespace kolmira::tray {
 
 namespace {
 
-const char16_t *const tab_titles[tray_tab_count] = {u"溢流区", u"开孔区", u"安定区", u"无效区",
-                                                    u"绘图设置"};
+const char16_t *const tabTitles[trayTabCount] = {u"溢流区", u"开孔区", u"安定区", u"无效区",
+                                                 u"绘图设置"};
 
 class Findings
 {
@@ -47,8 +47,8 @@ private:
 using Length = std::optional<double>;
 
 // A zone width: a number above 1 and below the tray radius.
-Length check_width(Findings &f, const QString &text, double radius, const char16_t *notNumber,
-                   const char16_t *tooSmall, const char16_t *tooLarge)
+Length checkWidth(Findings &f, const QString &text, double radius, const char16_t *notNumber,
+                  const char16_t *tooSmall, const char16_t *tooLarge)
 {
     const Length w = f.number(text, notNumber);
     if (w) {
@@ -64,8 +64,8 @@ struct Fields
 };
 
 // Each field against its own bounds and against the tray.
-Fields check_fields(const TrayFormValues &v, const std::optional<Arrangement> &arrangement,
-                    Findings &f)
+Fields checkFields(const TrayFormValues &v, const std::optional<Arrangement> &arrangement,
+                   Findings &f)
 {
     const double D = v.D;
     const double radius = D / 2;
@@ -83,16 +83,16 @@ Fields check_fields(const TrayFormValues &v, const std::optional<Arrangement> &a
         x.tBase = toNumber(v.tBase);
         x.hHeight = toNumber(v.hHeight);
     }
-    x.Wc = check_width(f, v.Wc, radius, u"【无效区】无效区宽度Wc中含有非数字(或空)",
-                       u"【无效区】无效区宽度Wc过小，注：软件中长度单位均为mm",
-                       u"【无效区】无效区宽度Wc不能大于等于塔板半径");
-    x.Ws = check_width(f, v.Ws, radius, u"【安定区】溢流堰前安定区宽度Ws中含有非数字(或空)",
-                       u"【安定区】安定区宽度Ws过小，注：软件中长度单位均为mm",
-                       u"【安定区】安定区宽度Ws不能大于等于塔板半径");
-    x.WsInlet = check_width(f, v.WsInlet, radius,
-                            u"【安定区】进口堰后安定区宽度Ws'中含有非数字(或空)",
-                            u"【安定区】安定区宽度Ws'过小，注：软件中长度单位均为mm",
-                            u"【安定区】安定区宽度Ws'不能大于等于塔板半径");
+    x.Wc = checkWidth(f, v.Wc, radius, u"【无效区】无效区宽度Wc中含有非数字(或空)",
+                      u"【无效区】无效区宽度Wc过小，注：软件中长度单位均为mm",
+                      u"【无效区】无效区宽度Wc不能大于等于塔板半径");
+    x.Ws = checkWidth(f, v.Ws, radius, u"【安定区】溢流堰前安定区宽度Ws中含有非数字(或空)",
+                      u"【安定区】安定区宽度Ws过小，注：软件中长度单位均为mm",
+                      u"【安定区】安定区宽度Ws不能大于等于塔板半径");
+    x.WsInlet = checkWidth(f, v.WsInlet, radius,
+                           u"【安定区】进口堰后安定区宽度Ws'中含有非数字(或空)",
+                           u"【安定区】安定区宽度Ws'过小，注：软件中长度单位均为mm",
+                           u"【安定区】安定区宽度Ws'不能大于等于塔板半径");
     x.lw = f.number(v.lw, u"【溢流区】堰长lw中含有非数字(或空)");
     if (x.lw) {
         f.addIf(*x.lw >= D, u"【溢流区】堰长lw不能大于等于塔板直径");
@@ -127,14 +127,17 @@ Fields check_fields(const TrayFormValues &v, const std::optional<Arrangement> &a
 }
 
 // Whether the zones leave room for holes; runs on sound fields only.
-void check_zones(const TrayFormValues &v, const std::optional<Arrangement> &arrangement,
-                 const Fields &x, Findings &f)
+void checkZones(const TrayFormValues &v, const std::optional<Arrangement> &arrangement,
+                const Fields &x, Findings &f)
 {
     const double D = v.D;
-    f.addIf(*x.Wd + *x.Ws < *x.Wc,
-            u"【安定区】溢流堰前安定区宽度Ws与降液管宽度Wd之和不能小于无效区宽度Wc");
-    f.addIf(*x.Wd + *x.WsInlet < *x.Wc,
-            u"【安定区】进口堰后安定区宽度Ws'与降液管宽度Wd之和不能小于无效区宽度Wc");
+    // A calming line must cut the dead-zone circle: at Wd + Ws = Wc it only
+    // touches it, the line shrinks to a point and the joints, placed from its
+    // end, fall onto the centre line.
+    f.addIf(*x.Wd + *x.Ws <= *x.Wc,
+            u"【安定区】溢流堰前安定区宽度Ws与降液管宽度Wd之和不能小于等于无效区宽度Wc");
+    f.addIf(*x.Wd + *x.WsInlet <= *x.Wc,
+            u"【安定区】进口堰后安定区宽度Ws'与降液管宽度Wd之和不能小于等于无效区宽度Wc");
     f.addIf(D - 2 * *x.Wd - *x.Ws - *x.WsInlet <= *x.d0,
             u"【开孔区】两侧安定区之间的开孔区宽度(D-2Wd-Ws-Ws')不能小于等于孔径d0");
     // Without an arrangement the drawing lays out no holes.
@@ -157,18 +160,18 @@ void check_zones(const TrayFormValues &v, const std::optional<Arrangement> &arra
 
 QString sectionTag(int tabIndex)
 {
-    if (tabIndex < 0 || tabIndex >= tray_tab_count)
+    if (tabIndex < 0 || tabIndex >= trayTabCount)
         return QString();
-    return QStringLiteral("【") + QString::fromUtf16(tab_titles[tabIndex]) + QStringLiteral("】");
+    return QStringLiteral("【") + QString::fromUtf16(tabTitles[tabIndex]) + QStringLiteral("】");
 }
 
 TrayCheckOutcome evaluateCheck(const TrayFormValues &v)
 {
     const std::optional<Arrangement> arrangement = arrangementFromText(v.arrangement);
     Findings f;
-    const Fields fields = check_fields(v, arrangement, f);
+    const Fields fields = checkFields(v, arrangement, f);
     if (f.empty())
-        check_zones(v, arrangement, fields, f);
+        checkZones(v, arrangement, fields, f);
 
     TrayCheckOutcome outcome;
     outcome.findings = f.messages();
@@ -180,7 +183,7 @@ TrayCheckOutcome evaluateCheck(const TrayFormValues &v)
             outcome.checkedMessage += board::finding(static_cast<int>(i + 1), outcome.findings.at(i))
                                       + QLatin1Char('\n');
     }
-    for (int tab = 0; tab < tray_tab_count; ++tab)
+    for (int tab = 0; tab < trayTabCount; ++tab)
         outcome.marks[static_cast<std::size_t>(tab)] = outcome.checkedMessage.contains(
                                                            sectionTag(tab))
                                                            ? TabMark::Error

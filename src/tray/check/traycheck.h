@@ -18,7 +18,7 @@
 namespace kolmira::tray {
 
 // The zone tabs: overflow, perforated, calming, dead zone, drawing settings.
-inline constexpr int tray_tab_count = 5;
+inline constexpr int trayTabCount = 5;
 
 // "【" + tab title + "】"; every finding starts with the tag of the tab that
 // holds the field to correct. Empty for an index outside the tabs.
@@ -49,7 +49,7 @@ struct TrayCheckOutcome
     QStringList findings; // finding n is findings[n - 1]
     bool dataRight = false;
     QString checkedMessage; // the numbered lines, or the data-right line
-    std::array<TabMark, tray_tab_count> marks{};
+    std::array<TabMark, trayTabCount> marks{};
 };
 
 TrayCheckOutcome evaluateCheck(const TrayFormValues &values);

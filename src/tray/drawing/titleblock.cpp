@@ -2,6 +2,7 @@
 #include "titleblock.h"
 
 #include "drawingerror.h"
+#include "framefields.h"
 
 #include "tray/check/trayscale.h"
 
@@ -30,7 +31,7 @@ std::optional<QString> frameBlockName(const QString &sheetsize)
 {
     if (!sheetReferenceLength(sheetsize))
         return std::nullopt;
-    return QStringLiteral("TBC") + sheetsize.right(1);
+    return trayFrameBlock(sheetsize.right(1).toInt());
 }
 
 cad::Point3 frameInsertionPoint(int SCfactor)
@@ -81,8 +82,8 @@ void tb_set_tukuang_rep(cad::Document &doc, cad::Block &model_space, const QStri
     {
         QString placeholder;
         QString text;
-    } result_dict[] = {{QStringLiteral("factor"), QStringLiteral("1:") + QString::number(SCfactor)},
-                       {QStringLiteral("XX"), QStringLiteral("26")}};
+    } result_dict[] = {{scaleField, QStringLiteral("1:") + QString::number(SCfactor)},
+                       {drawingNumberField, QStringLiteral("26")}};
     for (const auto &field : result_dict) {
         if (tb_replace_text_in_cad(doc, field.placeholder, field.text) == 0)
             throw DrawingError(QStringLiteral("图框") + *tukuang + QStringLiteral("中没有“")

@@ -3,7 +3,8 @@
 // sheet ("TBC1" … "TBC4" for "A1" … "A4"), drawn at sheet size, inserted at
 // scale 1 into the drawing already reduced to the sheet, exploded into
 // model space, and its two fields filled: "factor" with the scale, "XX"
-// with the drawing number.
+// with the drawing number. The frames are made by the template generator
+// (tools/make_templates); their names and fields are in framefields.h.
 #pragma once
 
 #include "cad/block.h"

@@ -3,6 +3,7 @@
 
 #include "tray/check/holegrid.h"
 #include "tray/check/trayscale.h"
+#include "tray/drawing/dimensiontexts.h"
 #include "tray/drawing/drawingerror.h"
 #include "tray/drawing/holes.h"
 #include "tray/drawing/outline.h"
@@ -177,6 +178,8 @@ TrayDrawOutcome drawTrayLayout(const TabanConf &taban, const HolesConf &holes,
         tb_cad_scaling(model_space, *SCfactor, {0, 0, 0});
         tb_set_tukuang_rep(doc, model_space, sheetsize, *SCfactor);
         outcome.holes_total = layOutHoles(model_space, taban, hole, base, *SCfactor);
+        // Last, when everything a text could sit on is drawn.
+        clearDimensionTexts(model_space);
 
         doc.saveAs(outcome.outputPath);
         outcome.saved = true;

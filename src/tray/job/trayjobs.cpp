@@ -7,14 +7,6 @@
 
 namespace kolmira::tray {
 
-namespace {
-
-// A job that has reported its outcome ends within moments; a new request
-// that comes in just then waits for it rather than being refused.
-constexpr int finishingJobWaitMsecs = 2000;
-
-} // namespace
-
 QString drawingPassLine()
 {
     return board::statusLine(board::done,

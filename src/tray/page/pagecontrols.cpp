@@ -101,7 +101,7 @@ void tb_check_data(Ui::MAIN_DRAW_TB &ui, TrayPageState &state)
 {
     const TrayCheckOutcome outcome = evaluateCheck(readFormValues(ui));
     state.tb_is_data_right = outcome.dataRight;
-    for (int tab = 0; tab < tray_tab_count && tab < ui.tb_tabWidget->count(); ++tab) {
+    for (int tab = 0; tab < trayTabCount && tab < ui.tb_tabWidget->count(); ++tab) {
         const bool error = outcome.marks[static_cast<std::size_t>(tab)] == TabMark::Error;
         ui.tb_tabWidget->setTabIcon(tab, ResourcesManager::get_icon(
                                              error ? ResourcesManager::setup_err

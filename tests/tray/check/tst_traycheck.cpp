@@ -5,6 +5,7 @@
 #include "tray/check/traycheck.h"
 
 #include "common/numbertext.h"
+#include "support/traycheckforms.h"
 
 #include <QtTest>
 
@@ -44,8 +45,8 @@ const QMap<int, QString> message = {
     {27, u"【开孔区】等腰三角形底边长t'不能大于等于塔板直径D"_s},
     {28, u"【开孔区】等腰三角形高h'不能大于等于塔板直径D"_s},
     {29, u"【开孔区】等腰三角形高h'过小，相邻孔的中心距小于等于孔径d0，孔会重叠"_s},
-    {30, u"【安定区】溢流堰前安定区宽度Ws与降液管宽度Wd之和不能小于无效区宽度Wc"_s},
-    {31, u"【安定区】进口堰后安定区宽度Ws'与降液管宽度Wd之和不能小于无效区宽度Wc"_s},
+    {30, u"【安定区】溢流堰前安定区宽度Ws与降液管宽度Wd之和不能小于等于无效区宽度Wc"_s},
+    {31, u"【安定区】进口堰后安定区宽度Ws'与降液管宽度Wd之和不能小于等于无效区宽度Wc"_s},
     {32, u"【开孔区】两侧安定区之间的开孔区宽度(D-2Wd-Ws-Ws')不能小于等于孔径d0"_s},
     {33, u"【开孔区】无效区以内的半径(D/2-Wc)不足以布置一排孔，请减小孔径或孔间距"_s},
     {34, u"【开孔区】孔位超过1000000个，绘图将过大，请增大孔中心距"_s},
@@ -55,30 +56,14 @@ const QString inlineLayout = u"正三角顺排"_s;
 const QString staggered = u"正三角叉排"_s;
 const QString isosceles = u"等腰三角叉排"_s;
 
-// A tray that passes every rule: D 1000, Wc 50, Ws and Ws' 70, lw 700,
-// Wd 120, holes of 5 at a pitch of 15, staggered.
 TrayFormValues clean()
 {
-    TrayFormValues v;
-    v.D = 1000;
-    v.arrangement = staggered;
-    v.d0 = u"5"_s;
-    v.t = u"15"_s;
-    v.Wc = u"50"_s;
-    v.Ws = v.WsInlet = u"70"_s;
-    v.lw = u"700"_s;
-    v.Wd = u"120"_s;
-    return v;
+    return kolmira::test::passingTrayValues();
 }
 
 TrayFormValues cleanIsosceles()
 {
-    TrayFormValues v = clean();
-    v.arrangement = isosceles;
-    v.t.clear();
-    v.tBase = u"16"_s;
-    v.hHeight = u"8"_s;
-    return v;
+    return kolmira::test::passingIsoscelesValues();
 }
 
 // Field changes by name: "d0", "t", "t'", "h'", "Wc", "Ws", "Ws'", "lw", "Wd",
@@ -244,8 +229,19 @@ void TestTrayCheck::rules_data()
     // The zones, once every field is sound.
     QTest::newRow("Wd + Ws below Wc")
         << with(clean(), {{u"Wd"_s, u"20"_s}, {u"Ws"_s, u"29"_s}}) << QList<int>{30} << u"..x.."_s;
+    // At Wd + Ws = Wc the calming line only touches the dead-zone circle.
     QTest::newRow("Wd + Ws equal to Wc")
-        << with(clean(), {{u"Wd"_s, u"20"_s}, {u"Ws"_s, u"30"_s}}) << QList<int>{} << u"....."_s;
+        << with(clean(), {{u"Wd"_s, u"20"_s}, {u"Ws"_s, u"30"_s}}) << QList<int>{30} << u"..x.."_s;
+    QTest::newRow("Wd + Ws just above Wc")
+        << with(clean(), {{u"Wd"_s, u"20"_s}, {u"Ws"_s, u"30.01"_s}}) << QList<int>{}
+        << u"....."_s;
+    QTest::newRow("Wd + Ws' equal to Wc")
+        << with(clean(), {{u"Wd"_s, u"20"_s}, {u"Ws'"_s, u"30"_s}}) << QList<int>{31}
+        << u"..x.."_s;
+    QTest::newRow("Wd + Ws and Wd + Ws' equal to Wc")
+        << with(clean(), {{u"Wc"_s, u"100"_s}, {u"Wd"_s, u"40"_s}, {u"Ws"_s, u"60"_s},
+                          {u"Ws'"_s, u"60"_s}})
+        << QList<int>{30, 31} << u"..x.."_s;
     QTest::newRow("Wd + Ws' below Wc")
         << with(clean(), {{u"Wd"_s, u"20"_s}, {u"Ws'"_s, u"29"_s}}) << QList<int>{31} << u"..x.."_s;
     QTest::newRow("zone rules wait for sound fields")
