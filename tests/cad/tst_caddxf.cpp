@@ -21,6 +21,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <ctime>
 #include <functional>
 #include <limits>
 #include <numbers>
@@ -835,35 +836,44 @@ void TestCadDxf::hostileFilesReadLinearly_data()
 void TestCadDxf::hostileFilesReadLinearly()
 {
     // What a file holds must not make reading it slower than reading plain
-    // lines of the same size: both are timed here, under the same load, the
-    // best of three runs each.
+    // lines of the same size. Both are timed here by the thread's own CPU
+    // time, so that other programs on a loaded machine do not count, in
+    // alternate runs, the best of five each. Read quadratically these files
+    // took over a hundred times the plain file; read linearly they take 1.2
+    // to 2.3 times it on a quiet machine and up to 2.9 times under a full
+    // load (the blocks and the chain allocate more than plain lines and feel
+    // the other programs' use of the caches), hence four times as the bound.
     QFETCH(QByteArray, data);
     QFETCH(bool, refused);
     QVERIFY(data.size() > 1'000'000);
     const QByteArray plain = kolmira::test::hostiledxf::plainLines(data.size());
-    const auto bestOfThree = [](const QByteArray &bytes, QString *refusal) {
-        qint64 best = std::numeric_limits<qint64>::max();
-        for (int run = 0; run < 3; ++run) {
-            QElapsedTimer timer;
-            timer.start();
-            try {
-                auto doc = dxf::read(bytes, u"hostile.dxf"_s);
-                (void) doc->extents();
-            } catch (const CadError &e) {
-                if (refusal)
-                    *refusal = e.message();
-            }
-            best = std::min(best, timer.nsecsElapsed());
+    const auto cpuNs = [] {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return qint64(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+    };
+    const auto timed = [&](const QByteArray &bytes, QString *refusal) {
+        const qint64 start = cpuNs();
+        try {
+            auto doc = dxf::read(bytes, u"hostile.dxf"_s);
+            (void) doc->extents();
+        } catch (const CadError &e) {
+            if (refusal)
+                *refusal = e.message();
         }
-        return best;
+        return cpuNs() - start;
     };
     QString refusal;
-    const qint64 plainNs = bestOfThree(plain, nullptr);
-    const qint64 hostileNs = bestOfThree(data, &refusal);
+    qint64 plainNs = std::numeric_limits<qint64>::max();
+    qint64 hostileNs = std::numeric_limits<qint64>::max();
+    for (int run = 0; run < 5; ++run) {
+        plainNs = std::min(plainNs, timed(plain, nullptr));
+        hostileNs = std::min(hostileNs, timed(data, &refusal));
+    }
     QCOMPARE(!refusal.isEmpty(), refused);
     if (refused)
         QVERIFY2(refusal.contains(QString::number(MaxBlockNesting)), qPrintable(refusal));
-    QVERIFY2(hostileNs <= 3 * plainNs,
+    QVERIFY2(hostileNs <= 4 * plainNs,
              qPrintable(
                  u"%1 ms against %2 ms for plain lines"_s.arg(hostileNs / 1e6).arg(plainNs / 1e6)));
 }
