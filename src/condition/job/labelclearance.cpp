@@ -71,6 +71,22 @@ void Clearance::index()
     m_indexed = cad::BoxGrid(std::move(all), 8.0);
 }
 
+void Clearance::removeBox(std::size_t i)
+{
+    // An empty box meets nothing; the index may still name it.
+    if (i < m_boxes.size())
+        m_boxes[i] = Extents();
+}
+
+void Clearance::removeSegment(std::size_t i)
+{
+    if (i >= m_segments.size())
+        return;
+    if (m_removedSegments.size() <= i)
+        m_removedSegments.resize(i + 1, false);
+    m_removedSegments[i] = true;
+}
+
 Neighbourhood Clearance::near(const Extents &window, bool solidCircles) const
 {
     // What the index holds near the window, then what came after it, each
@@ -88,7 +104,10 @@ Neighbourhood Clearance::near(const Extents &window, bool solidCircles) const
         if (overlap(box, window))
             c.m_boxes.push_back(box);
     };
-    const auto keepSegment = [&](const Segment &s) {
+    const auto keepSegment = [&](std::size_t i) {
+        if (i < m_removedSegments.size() && m_removedSegments[i])
+            return;
+        const Segment &s = m_segments[i];
         if (overlap(s.box(), window) || crosses(s.a, s.b, window))
             c.m_segments.push_back(s);
     };
@@ -103,9 +122,9 @@ Neighbourhood Clearance::near(const Extents &window, bool solidCircles) const
         keepBox(m_boxes[i]);
     for (int i : found)
         if (i >= boxes && i < boxes + segments)
-            keepSegment(m_segments[static_cast<std::size_t>(i - boxes)]);
+            keepSegment(static_cast<std::size_t>(i - boxes));
     for (std::size_t i = m_indexedSegments; i < m_segments.size(); ++i)
-        keepSegment(m_segments[i]);
+        keepSegment(i);
     for (int i : found)
         if (i >= boxes + segments) {
             const auto &[centre, r] = m_circles[static_cast<std::size_t>(i - boxes - segments)];
@@ -160,7 +179,7 @@ void addObstacle(Clearance &c, const cad::Entity &e, bool withText)
             return;
         if (g.hasTextLeader)
             c.addSegment(g.textLeader[0], g.textLeader[1]);
-        c.addBox(cad::dimensionTextBox(*d));
+        c.addBox(cad::readerDimensionTextBox(*d));
     } else if (const auto *m = e.as<cad::MText>()) {
         c.addBox(readerBox(*m));
     } else if (e.as<cad::TextEntity>()) {

@@ -81,6 +81,16 @@ public:
     void addSegment(Point3 a, Point3 b) { m_segments.push_back({a, b}); }
     void addCircle(Point3 c, double r) { m_circles.emplace_back(c, r); }
 
+    // How many boxes and segments were kept so far: what addBox or addSegment
+    // keeps next has this index.
+    std::size_t boxCount() const { return m_boxes.size(); }
+    std::size_t segmentCount() const { return m_segments.size(); }
+    const Segment &segment(std::size_t i) const { return m_segments[i]; }
+    // Takes a box or segment kept before out again: a text that moves leaves
+    // its old place free.
+    void removeBox(std::size_t i);
+    void removeSegment(std::size_t i);
+
     // Indexes what is there now, the drawing's own lines and texts: near()
     // then looks up these and goes through only what was added since, the
     // labels placed one by one.
@@ -95,6 +105,7 @@ private:
     std::vector<Extents> m_boxes;
     std::vector<Segment> m_segments;
     std::vector<std::pair<Point3, double>> m_circles;
+    std::vector<bool> m_removedSegments; // by index; none past its end
     // The boxes, segments and circles indexed, in this order, in m_indexed.
     std::size_t m_indexedBoxes = 0, m_indexedSegments = 0, m_indexedCircles = 0;
     cad::BoxGrid m_indexed;
