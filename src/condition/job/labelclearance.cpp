@@ -44,9 +44,11 @@ Neighbourhood::Neighbourhood(Clearance near, const Extents &window, bool solidCi
     // Each thing by its widened box; what is not finite has none and is
     // compared with every box.
     std::vector<Extents> texts;
-    for (const Extents &box : m_near.m_boxes)
+    for (const Extents &box : m_near.m_crossedBoxes)
         texts.push_back(widened(box));
-    std::vector<Extents> all = texts;
+    std::vector<Extents> all;
+    for (const Extents &box : m_near.m_boxes)
+        all.push_back(widened(box));
     for (const Segment &s : m_near.m_segments)
         all.push_back(s.a.isFinite() && s.b.isFinite() ? widened(s.box()) : Extents());
     for (const auto &[c, r] : m_near.m_circles)
@@ -75,7 +77,7 @@ void Clearance::removeBox(std::size_t i)
 {
     // An empty box meets nothing; the index may still name it.
     if (i < m_boxes.size())
-        m_boxes[i] = Extents();
+        m_boxes[i] = m_crossedBoxes[i] = Extents();
 }
 
 void Clearance::removeSegment(std::size_t i)
@@ -100,9 +102,11 @@ Neighbourhood Clearance::near(const Extents &window, bool solidCircles) const
     const int boxes = static_cast<int>(m_indexedBoxes);
     const int segments = static_cast<int>(m_indexedSegments);
     Clearance c;
-    const auto keepBox = [&](const Extents &box) {
-        if (overlap(box, window))
-            c.m_boxes.push_back(box);
+    const auto keepBox = [&](std::size_t i) {
+        if (overlap(m_boxes[i], window)) {
+            c.m_boxes.push_back(m_boxes[i]);
+            c.m_crossedBoxes.push_back(m_crossedBoxes[i]);
+        }
     };
     const auto keepSegment = [&](std::size_t i) {
         if (i < m_removedSegments.size() && m_removedSegments[i])
@@ -117,9 +121,9 @@ Neighbourhood Clearance::near(const Extents &window, bool solidCircles) const
     };
     for (int i : found)
         if (i < boxes)
-            keepBox(m_boxes[static_cast<std::size_t>(i)]);
+            keepBox(static_cast<std::size_t>(i));
     for (std::size_t i = m_indexedBoxes; i < m_boxes.size(); ++i)
-        keepBox(m_boxes[i]);
+        keepBox(i);
     for (int i : found)
         if (i >= boxes && i < boxes + segments)
             keepSegment(static_cast<std::size_t>(i - boxes));
@@ -179,7 +183,10 @@ void addObstacle(Clearance &c, const cad::Entity &e, bool withText)
             return;
         if (g.hasTextLeader)
             c.addSegment(g.textLeader[0], g.textLeader[1]);
-        c.addBox(cad::readerDimensionTextBox(*d));
+        // Kept apart from other texts as the readers' fonts lay it out; a
+        // leader keeps out of what the text itself covers, as in the
+        // engine's measure, and may pass the wider fonts' ends.
+        c.addBox(cad::readerDimensionTextBox(*d), cad::dimensionTextBox(*d));
     } else if (const auto *m = e.as<cad::MText>()) {
         c.addBox(readerBox(*m));
     } else if (e.as<cad::TextEntity>()) {

@@ -385,15 +385,19 @@ void placeCallouts(const DrawingContext &ctx, LabelScene &scene)
 
 void placeCrossedChainTexts(LabelScene &scene)
 {
-    const auto crossed = [&scene](const Extents &box) {
+    // As the scene holds a chain text: a leader keeps out of the text, a
+    // number out of its box in the readers' fonts.
+    const auto crossed = [&scene](const cad::Dimension &d) {
+        const Extents text = cad::dimensionTextBox(d);
+        const Extents box = cad::readerDimensionTextBox(d);
         return std::any_of(scene.calloutPaths.begin(), scene.calloutPaths.end(),
-                           [&](const Segment &s) { return crosses(s.a, s.b, box); })
+                           [&](const Segment &s) { return crosses(s.a, s.b, text); })
                || std::any_of(scene.calloutBoxes.begin(), scene.calloutBoxes.end(),
                               [&](const Extents &b) { return overlap(b, box); });
     };
     for (ChainText &chained : scene.chain) {
         cad::Dimension &d = *chained.dimension;
-        if (!chained.box || !crossed(cad::readerDimensionTextBox(d)))
+        if (!chained.box || !crossed(d))
             continue;
         const std::optional<Point3> was = d.textPosition();
         const Extents wasBox = cad::readerDimensionTextBox(d);
@@ -451,7 +455,7 @@ void placeCrossedChainTexts(LabelScene &scene)
                 d.setTextPosition(*was);
             else
                 d.resetTextPosition();
-            scene.clear.addBox(wasBox);
+            scene.clear.addBox(wasBox, cad::dimensionTextBox(d));
             if (wasGeometry.hasTextLeader)
                 scene.clear.addSegment(wasGeometry.textLeader[0], wasGeometry.textLeader[1]);
             continue;
@@ -459,7 +463,7 @@ void placeCrossedChainTexts(LabelScene &scene)
         const cad::DimensionGeometry placed = d.geometry();
         if (placed.hasTextLeader)
             scene.clear.addSegment(placed.textLeader[0], placed.textLeader[1]);
-        scene.clear.addBox(cad::readerDimensionTextBox(d));
+        scene.clear.addBox(cad::readerDimensionTextBox(d), cad::dimensionTextBox(d));
     }
 }
 
