@@ -132,10 +132,10 @@ bool reportLabelPhases(const char *name, const ConditionDiagramParams &params, c
     }
     const LabelTimings &t = outcome.labels;
     const auto ms = [](qint64 us) { return double(us) / 1000.0; };
-    std::printf("%-34s scene %7.1f  call-outs %7.1f  diameters %7.1f  dimensions %7.1f  "
-                "tags and tray numbers %7.1f ms\n",
-                name, ms(t.sceneUs), ms(t.calloutsUs), ms(t.diametersUs), ms(t.dimensionsUs),
-                ms(t.tagsAndNumbersUs));
+    std::printf("%-34s scene %7.1f  call-outs %7.1f  chain %7.1f  diameters %7.1f  "
+                "dimensions %7.1f  tags and tray numbers %7.1f ms\n",
+                name, ms(t.sceneUs), ms(t.calloutsUs), ms(t.chainTextsUs), ms(t.diametersUs),
+                ms(t.dimensionsUs), ms(t.tagsAndNumbersUs));
     return true;
 }
 

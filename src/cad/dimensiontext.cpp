@@ -2,6 +2,7 @@
 #include "dimensiontext.h"
 
 #include "entityhelpers.h"
+#include "tables.h"
 
 #include <algorithm>
 #include <cmath>
@@ -72,15 +73,34 @@ Extents readerDimensionTextBox(const Dimension &dimension)
     return readerDimensionTextBox(g, detail::measureBlockText(g.text, g.textHeight));
 }
 
-void arrangeDimensionTexts(const QList<Dimension *> &dims, int maxRows, int firstRow)
+bool textFits(const Dimension &dimension, TextMeasure measure)
 {
+    if (measure == TextMeasure::engine)
+        return dimension.textFits();
+    const DimensionGeometry g = dimension.geometry();
+    const DimStyle *style = dimension.styleRecord();
+    const double s = style ? style->overallScale() : 1.0;
+    const double gap = (style ? style->textGap() : 0.625) * s;
+    qsizetype longest = 0;
+    for (const QStringView line : QStringView(g.text).split(u'\n'))
+        longest = std::max(longest, line.size());
+    const double width = std::max(dimension.textWidth(), double(longest) * g.textHeight);
+    return width + 2.0 * gap <= distance2(g.foot1, g.foot2);
+}
+
+void arrangeDimensionTexts(const QList<Dimension *> &dims, int maxRows, int firstRow,
+                           TextMeasure measure)
+{
+    const auto boxOf = [measure](const Dimension &d) {
+        return measure == TextMeasure::reader ? readerDimensionTextBox(d) : dimensionTextBox(d);
+    };
     QList<Extents> placed;
     QList<Dimension *> crowded;
     for (Dimension *d : dims) {
         if (!d)
             continue;
-        if (d->textFits())
-            placed << dimensionTextBox(*d);
+        if (textFits(*d, measure))
+            placed << boxOf(*d);
         else
             crowded << d;
     }
@@ -100,7 +120,7 @@ void arrangeDimensionTexts(const QList<Dimension *> &dims, int maxRows, int firs
                 d->resetTextPosition();
             else
                 d->setTextPosition(g.textMiddle + up * (row * rowStep));
-            box = dimensionTextBox(*d);
+            box = boxOf(*d);
             bool clear = true;
             for (const Extents &other : std::as_const(placed))
                 clear = clear && !overlap(box, other);

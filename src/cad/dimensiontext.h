@@ -36,10 +36,21 @@ Extents dimensionTextBox(const DimensionGeometry &g, const detail::MeasuredText 
 Extents readerDimensionTextBox(const Dimension &dimension);
 Extents readerDimensionTextBox(const DimensionGeometry &g, const detail::MeasuredText &lines);
 
+// How a layout measures the texts: by the engine's own font metrics, or by
+// readerTextBox, which holds in the wider fonts of other readers too.
+enum class TextMeasure { engine, reader };
+
+// Whether the dimension's text, measured so, fits between its extension lines
+// with the style's gap on each side (Dimension::textFits by the engine's
+// measure).
+bool textFits(const Dimension &dimension, TextMeasure measure);
+
 // Places the texts of dims that do not fit so that no two texts of the group
 // overlap: rows firstRow, firstRow + 1, … beside the line (row 0 is the
 // default place), at most maxRows of them; a text that finds no free row
-// takes the last. Dimensions whose text fits are left as they are.
-void arrangeDimensionTexts(const QList<Dimension *> &dims, int maxRows = 4, int firstRow = 0);
+// takes the last. Dimensions whose text fits are left as they are. Fitting
+// and overlapping are judged by measure.
+void arrangeDimensionTexts(const QList<Dimension *> &dims, int maxRows = 4, int firstRow = 0,
+                           TextMeasure measure = TextMeasure::engine);
 
 } // namespace kolmira::cad

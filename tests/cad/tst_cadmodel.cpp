@@ -17,6 +17,8 @@
 using namespace kolmira::cad;
 using namespace Qt::StringLiterals;
 
+Q_DECLARE_METATYPE(kolmira::cad::TextMeasure)
+
 namespace {
 
 constexpr double pi = std::numbers::pi;
@@ -264,12 +266,20 @@ void TestCadModel::dimensionTextPlacement_data()
     QTest::addColumn<int>("count");
     QTest::addColumn<bool>("fits");
     QTest::addColumn<int>("rowsUsed"); // rows beside the line the texts take
+    QTest::addColumn<TextMeasure>("measure");
     // "450" at 3.5 mm is about 7.9 mm wide, with a gap of 0.625 on each side.
-    QTest::newRow("fits: left alone") << 9.5 << 5 << true << 1;
-    QTest::newRow("1:80, every other text steps out") << 5.625 << 9 << false << 2;
-    QTest::newRow("1:100") << 4.5 << 9 << false << 2;
-    QTest::newRow("1:150, three rows") << 3.0 << 9 << false << 3;
-    QTest::newRow("alone, too short") << 4.5 << 1 << false << 1;
+    const TextMeasure engine = TextMeasure::engine;
+    QTest::newRow("fits: left alone") << 9.5 << 5 << true << 1 << engine;
+    QTest::newRow("1:80, every other text steps out") << 5.625 << 9 << false << 2 << engine;
+    QTest::newRow("1:100") << 4.5 << 9 << false << 2 << engine;
+    QTest::newRow("1:150, three rows") << 3.0 << 9 << false << 3 << engine;
+    QTest::newRow("alone, too short") << 4.5 << 1 << false << 1 << engine;
+    // In the readers' fonts "450" is 10.5 mm long: what fits the engine's
+    // measure steps out.
+    const TextMeasure reader = TextMeasure::reader;
+    QTest::newRow("readers' fonts: fits") << 12.0 << 5 << true << 1 << reader;
+    QTest::newRow("readers' fonts: steps out") << 9.5 << 9 << false << 2 << reader;
+    QTest::newRow("readers' fonts: 1:100") << 4.5 << 9 << false << 3 << reader;
 }
 
 // A chain whose texts do not fit: no two texts overlap afterwards, each
@@ -280,6 +290,10 @@ void TestCadModel::dimensionTextPlacement()
     QFETCH(int, count);
     QFETCH(bool, fits);
     QFETCH(int, rowsUsed);
+    QFETCH(TextMeasure, measure);
+    const auto box = [measure](const Dimension &d) {
+        return measure == TextMeasure::reader ? readerDimensionTextBox(d) : dimensionTextBox(d);
+    };
     auto doc = templateLike();
     DimStyle &style = doc->dimStyles().add(u"sheet"_s, &doc->activeTextStyle());
     style.setLinearFactor(450 / span);
@@ -294,9 +308,9 @@ void TestCadModel::dimensionTextPlacement()
                                                  {10, 0, 0});
         before << chain.back()->geometry().textMiddle;
         QCOMPARE(chain.back()->measurementText(), u"450"_s);
-        QCOMPARE(chain.back()->textFits(), fits);
+        QCOMPARE(textFits(*chain.back(), measure), fits);
     }
-    arrangeDimensionTexts(chain);
+    arrangeDimensionTexts(chain, 4, 0, measure);
     QSet<long long> rows;
     for (int i = 0; i < count; ++i) {
         const DimensionGeometry g = chain[i]->geometry();
@@ -312,8 +326,8 @@ void TestCadModel::dimensionTextPlacement()
         if (fits)
             QCOMPARE(g.textMiddle, before[i]);
         for (int j = 0; j < i; ++j) {
-            const Extents a = dimensionTextBox(*chain[i]);
-            const Extents b = dimensionTextBox(*chain[j]);
+            const Extents a = box(*chain[i]);
+            const Extents b = box(*chain[j]);
             const bool apart = a.max().x <= b.min().x || b.max().x <= a.min().x
                                || a.max().y <= b.min().y || b.max().y <= a.min().y;
             QVERIFY2(apart, qPrintable(u"texts %1 and %2 overlap"_s.arg(j).arg(i)));

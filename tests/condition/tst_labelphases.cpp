@@ -7,7 +7,11 @@
 
 #include "condition/job/labelphases.h"
 
+#include "cad/dimensiontext.h"
+
 #include <QtTest>
+
+#include <optional>
 
 using namespace kolmira::condition;
 using namespace Qt::StringLiterals;
@@ -21,6 +25,8 @@ private slots:
     void sceneSortsTheDrawing();
     void tagClearOfWhatItStoodOn_data();
     void tagClearOfWhatItStoodOn();
+    void chainTextOffACallout_data();
+    void chainTextOffACallout();
 };
 
 namespace {
@@ -98,6 +104,77 @@ void TestLabelPhases::tagClearOfWhatItStoodOn()
         QVERIFY(!labels::crosses({-10, start.center().y, 0}, {20, start.center().y, 0}, box));
     // Moved no further than it had to go.
     QVERIFY(cad::distance2(box.center(), start.center()) < 30 * 30);
+}
+
+void TestLabelPhases::chainTextOffACallout_data()
+{
+    // What a call-out puts on the middle text of a chain of three.
+    QTest::addColumn<QString>("callout");
+    QTest::addColumn<bool>("moves");
+    QTest::newRow("its leader through the text") << u"leader"_s << true;
+    QTest::newRow("its number on the text") << u"number"_s << true;
+    QTest::newRow("its leader below the chain") << u"below"_s << false;
+}
+
+void TestLabelPhases::chainTextOffACallout()
+{
+    QFETCH(QString, callout);
+    QFETCH(bool, moves);
+    auto doc = drawtest::makeDocument();
+    cad::Application acad;
+    const ConditionDiagramParams p = kolmira::condition::test::typicalColumn();
+    cad::Block &ms = doc->modelSpace();
+    DrawingContext ctx{.acad = acad, .doc = *doc, .model_space = ms, .p = p};
+    ctx.SCfactor = 1;
+    // A chain 25 mm a span, its line at x = 20, its texts left of it.
+    for (int i = 0; i < 3; ++i) {
+        cad::Dimension *d = ms.addDimAligned({0, -25.0 * i, 0}, {0, -25.0 * (i + 1), 0},
+                                             {20, 0, 0});
+        d->setLayer(drawtest::dims());
+        ctx.heightChain << d;
+    }
+    cad::Dimension &middle = *ctx.heightChain[1];
+    const cad::Point3 before = middle.geometry().textMiddle;
+    const cad::Extents text = cad::readerDimensionTextBox(middle);
+
+    LabelScene scene = collectLabelScene(ctx, {});
+    QCOMPARE(scene.chain.size(), std::size_t(3));
+    std::optional<labels::Segment> path;
+    std::optional<cad::Extents> number;
+    if (callout == u"leader")
+        path = labels::Segment{{2, text.center().y, 0}, {40, text.center().y, 0}};
+    else if (callout == u"below")
+        path = labels::Segment{{2, -90, 0}, {40, -90, 0}};
+    else
+        number = labels::moved(cad::Extents({-2, -2.5, 0}, {2, 2.5, 0}), text.center());
+    if (path) {
+        scene.calloutPaths.push_back(*path);
+        scene.clear.addSegment(path->a, path->b);
+    }
+    if (number) {
+        scene.calloutBoxes.push_back(*number);
+        scene.clear.addBox(*number);
+    }
+    placeCrossedChainTexts(scene);
+
+    const cad::DimensionGeometry g = middle.geometry();
+    QCOMPARE(cad::distance2(g.textMiddle, before) > 1e-9, moves);
+    if (!moves)
+        return;
+    const cad::Extents box = cad::readerDimensionTextBox(middle);
+    if (path)
+        QVERIFY(!labels::crosses(path->a, path->b, box));
+    if (number)
+        QVERIFY(!labels::overlap(*number, box));
+    // Tied to its span by a leader that runs through no other text.
+    QVERIFY(g.hasTextLeader);
+    for (const int other : {0, 2}) {
+        const cad::Dimension &o = *ctx.heightChain[other];
+        QVERIFY(!labels::overlap(box, cad::readerDimensionTextBox(o)));
+        QVERIFY(!labels::crosses(g.textLeader[0], g.textLeader[1], cad::dimensionTextBox(o)));
+        QVERIFY(!o.textPosition());
+    }
+    QVERIFY(cad::distance2(g.textMiddle, before) < 30 * 30);
 }
 
 QTEST_MAIN(TestLabelPhases)

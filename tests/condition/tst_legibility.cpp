@@ -240,12 +240,6 @@ void TestLegibility::sheet()
     // A second reader measures the texts with its own fonts.
     if (kolmira::test::ezdxfAvailable()) {
         const QString second = kolmira::test::ezdxfLegibilityProblems(out);
-        // The chain's texts that fit their spans by the engine's measure stay
-        // there; in the wider fonts two neighbours of the 60-tray chain on A1
-        // and A2 still touch.
-        const QByteArray tag = QTest::currentDataTag();
-        if (tag == "60层-A1" || tag == "60层-A2" || tag == "60层-图纸未选")
-            QEXPECT_FAIL("", "neighbouring chain texts in the wider fonts", Continue);
         QVERIFY2(second.isEmpty(), qPrintable(u"\n"_s + second));
     }
 }

@@ -98,7 +98,7 @@ void joinEqualRuns(QList<cad::Dimension *> &chain)
             ++j;
         const qsizetype n = j - i;
         cad::Dimension *first = chain[i];
-        if (n >= 3 && !first->textFits()) {
+        if (n >= 3 && !cad::textFits(*first, cad::TextMeasure::reader)) {
             const QString step = first->measurementText();
             first->setExtLine2Point(chain[j - 1]->extLine2Point());
             first->setTextOverride(QString::number(n) + QStringLiteral("×") + step
@@ -128,7 +128,7 @@ void arrangeDimensionTexts(DrawingContext &ctx)
         ctx.skirtHeight->setTextPosition(mid * 2.0 - g.textMiddle);
     }
     // Two rows beside the chain: the shell is close on its text side.
-    cad::arrangeDimensionTexts(ctx.heightChain, 2);
+    cad::arrangeDimensionTexts(ctx.heightChain, 2, 0, cad::TextMeasure::reader);
     // A diameter's line is the manhole's centre line: a text wider than the
     // circle goes one row up, off the line.
     for (cad::Entity *entity : ctx.model_space.entities()) {

@@ -44,9 +44,11 @@ Neighbourhood::Neighbourhood(Clearance near, const Extents &window, bool solidCi
     // Each thing by its widened box; what is not finite has none and is
     // compared with every box.
     std::vector<Extents> texts;
-    for (const Extents &box : m_near.m_boxes)
+    for (const Extents &box : m_near.m_crossedBoxes)
         texts.push_back(widened(box));
-    std::vector<Extents> all = texts;
+    std::vector<Extents> all;
+    for (const Extents &box : m_near.m_boxes)
+        all.push_back(widened(box));
     for (const Segment &s : m_near.m_segments)
         all.push_back(s.a.isFinite() && s.b.isFinite() ? widened(s.box()) : Extents());
     for (const auto &[c, r] : m_near.m_circles)
@@ -71,6 +73,22 @@ void Clearance::index()
     m_indexed = cad::BoxGrid(std::move(all), 8.0);
 }
 
+void Clearance::removeBox(std::size_t i)
+{
+    // An empty box meets nothing; the index may still name it.
+    if (i < m_boxes.size())
+        m_boxes[i] = m_crossedBoxes[i] = Extents();
+}
+
+void Clearance::removeSegment(std::size_t i)
+{
+    if (i >= m_segments.size())
+        return;
+    if (m_removedSegments.size() <= i)
+        m_removedSegments.resize(i + 1, false);
+    m_removedSegments[i] = true;
+}
+
 Neighbourhood Clearance::near(const Extents &window, bool solidCircles) const
 {
     // What the index holds near the window, then what came after it, each
@@ -84,11 +102,16 @@ Neighbourhood Clearance::near(const Extents &window, bool solidCircles) const
     const int boxes = static_cast<int>(m_indexedBoxes);
     const int segments = static_cast<int>(m_indexedSegments);
     Clearance c;
-    const auto keepBox = [&](const Extents &box) {
-        if (overlap(box, window))
-            c.m_boxes.push_back(box);
+    const auto keepBox = [&](std::size_t i) {
+        if (overlap(m_boxes[i], window)) {
+            c.m_boxes.push_back(m_boxes[i]);
+            c.m_crossedBoxes.push_back(m_crossedBoxes[i]);
+        }
     };
-    const auto keepSegment = [&](const Segment &s) {
+    const auto keepSegment = [&](std::size_t i) {
+        if (i < m_removedSegments.size() && m_removedSegments[i])
+            return;
+        const Segment &s = m_segments[i];
         if (overlap(s.box(), window) || crosses(s.a, s.b, window))
             c.m_segments.push_back(s);
     };
@@ -98,14 +121,14 @@ Neighbourhood Clearance::near(const Extents &window, bool solidCircles) const
     };
     for (int i : found)
         if (i < boxes)
-            keepBox(m_boxes[static_cast<std::size_t>(i)]);
+            keepBox(static_cast<std::size_t>(i));
     for (std::size_t i = m_indexedBoxes; i < m_boxes.size(); ++i)
-        keepBox(m_boxes[i]);
+        keepBox(i);
     for (int i : found)
         if (i >= boxes && i < boxes + segments)
-            keepSegment(m_segments[static_cast<std::size_t>(i - boxes)]);
+            keepSegment(static_cast<std::size_t>(i - boxes));
     for (std::size_t i = m_indexedSegments; i < m_segments.size(); ++i)
-        keepSegment(m_segments[i]);
+        keepSegment(i);
     for (int i : found)
         if (i >= boxes + segments) {
             const auto &[centre, r] = m_circles[static_cast<std::size_t>(i - boxes - segments)];
@@ -160,7 +183,10 @@ void addObstacle(Clearance &c, const cad::Entity &e, bool withText)
             return;
         if (g.hasTextLeader)
             c.addSegment(g.textLeader[0], g.textLeader[1]);
-        c.addBox(cad::dimensionTextBox(*d));
+        // Kept apart from other texts as the readers' fonts lay it out; a
+        // leader keeps out of what the text itself covers, as in the
+        // engine's measure, and may pass the wider fonts' ends.
+        c.addBox(cad::readerDimensionTextBox(*d), cad::dimensionTextBox(*d));
     } else if (const auto *m = e.as<cad::MText>()) {
         c.addBox(readerBox(*m));
     } else if (e.as<cad::TextEntity>()) {

@@ -73,13 +73,27 @@ class Neighbourhood;
 class Clearance
 {
 public:
-    void addBox(const Extents &box)
+    // A text's box; leaders keep out of crossed, where given (a box within
+    // it), else out of the whole box.
+    void addBox(const Extents &box, const Extents &crossed = Extents())
     {
-        if (!box.isEmpty())
-            m_boxes.push_back(box);
+        if (box.isEmpty())
+            return;
+        m_boxes.push_back(box);
+        m_crossedBoxes.push_back(crossed.isEmpty() ? box : crossed);
     }
     void addSegment(Point3 a, Point3 b) { m_segments.push_back({a, b}); }
     void addCircle(Point3 c, double r) { m_circles.emplace_back(c, r); }
+
+    // How many boxes and segments were kept so far: what addBox or addSegment
+    // keeps next has this index.
+    std::size_t boxCount() const { return m_boxes.size(); }
+    std::size_t segmentCount() const { return m_segments.size(); }
+    const Segment &segment(std::size_t i) const { return m_segments[i]; }
+    // Takes a box or segment kept before out again: a text that moves leaves
+    // its old place free.
+    void removeBox(std::size_t i);
+    void removeSegment(std::size_t i);
 
     // Indexes what is there now, the drawing's own lines and texts: near()
     // then looks up these and goes through only what was added since, the
@@ -93,8 +107,10 @@ public:
 private:
     friend class Neighbourhood;
     std::vector<Extents> m_boxes;
+    std::vector<Extents> m_crossedBoxes; // what of each box a leader may not cross
     std::vector<Segment> m_segments;
     std::vector<std::pair<Point3, double>> m_circles;
+    std::vector<bool> m_removedSegments; // by index; none past its end
     // The boxes, segments and circles indexed, in this order, in m_indexed.
     std::size_t m_indexedBoxes = 0, m_indexedSegments = 0, m_indexedCircles = 0;
     cad::BoxGrid m_indexed;
@@ -136,12 +152,12 @@ public:
     {
         int n = 0;
         if (!a.isFinite() || !b.isFinite()) {
-            for (const Extents &other : m_near.m_boxes)
+            for (const Extents &other : m_near.m_crossedBoxes)
                 n += crosses(a, b, other) ? 1 : 0;
             return n;
         }
         m_texts.query(Extents(a, b), [&](int i) {
-            n += crosses(a, b, m_near.m_boxes[index(i)]) ? 1 : 0;
+            n += crosses(a, b, m_near.m_crossedBoxes[index(i)]) ? 1 : 0;
             return n < enough;
         });
         return n;
@@ -154,7 +170,7 @@ private:
     static std::size_t index(int i) { return static_cast<std::size_t>(i); }
     Clearance m_near;
     bool m_solidCircles = false;
-    cad::BoxGrid m_texts; // the boxes of texts
+    cad::BoxGrid m_texts; // the boxes of texts that leaders may not cross
     cad::BoxGrid m_all;   // the texts, then the segments, then the circles
 };
 

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The placement of the condition diagram's labels in its phases, in the order
 // placeLabels runs them: the scene collected from the reduced drawing, then
-// the call-outs' numbers, the manhole diameters' texts, the other dimensions'
-// texts, and last the tags and tray numbers. Each phase places its labels
+// the call-outs' numbers, the height chain's texts their leaders run through,
+// the manhole diameters' texts, the other dimensions' texts, and last the
+// tags and tray numbers. Each phase places its labels
 // clear of what the scene holds and adds them to it, so that a later phase
 // keeps clear of them; each may be run and timed alone on a scene.
 #pragma once
@@ -13,10 +14,19 @@
 #include <QList>
 #include <QStringList>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
 namespace kolmira::condition {
+
+// A text of the height chain and where the scene holds it.
+struct ChainText
+{
+    cad::Dimension *dimension;
+    std::optional<std::size_t> box;    // its text's box in the clearance
+    std::optional<std::size_t> leader; // the leader of a text stepped out
+};
 
 // What the phases place and what they keep clear of.
 struct LabelScene
@@ -25,6 +35,9 @@ struct LabelScene
     QList<cad::MLeader *> leaders;     // the call-outs, a pair's second number too
     QList<cad::Dimension *> diameters; // the manholes' "∅" dimensions
     QList<cad::Dimension *> overalls;  // dimensions off the chain: their texts slide along
+    std::vector<ChainText> chain;      // the height chain's texts, as arranged
+    std::vector<labels::Segment> calloutPaths; // the call-outs' leaders as placed
+    std::vector<cad::Extents> calloutBoxes;    // and their numbers' boxes
     labels::Clearance clear;
     std::vector<std::pair<cad::Point3, double>> manholes; // centre, radius
     labels::SearchGrids grids;
@@ -38,6 +51,12 @@ LabelScene collectLabelScene(const DrawingContext &ctx, const QList<cad::Entity 
 // Every call-out's number (and the number hung from its landing) to the free
 // place nearest its own, on its side and in its side's order.
 void placeCallouts(const DrawingContext &ctx, LabelScene &scene);
+
+// The texts of the height chain that a call-out's leader runs through or its
+// number covers: each steps aside, along its line and off it, with a leader
+// to its line, to the nearest place clear of the scene; one that finds none
+// stays where it was.
+void placeCrossedChainTexts(LabelScene &scene);
 
 // The manhole diameters' texts, tied to their line by a leader when moved.
 void placeDiameterTexts(LabelScene &scene);

@@ -249,7 +249,18 @@ LabelScene collectLabelScene(const DrawingContext &ctx, const QList<cad::Entity 
         const bool overall = d && !diameter && !ctx.heightChain.contains(d);
         if (overall)
             scene.overalls << d;
+        const std::size_t boxes = scene.clear.boxCount();
+        const std::size_t segments = scene.clear.segmentCount();
         addObstacle(scene.clear, *e, !diameter && !overall);
+        if (d && !diameter && !overall) {
+            // Its lines, then its text's leader if stepped out, then its text.
+            ChainText chained{d, std::nullopt, std::nullopt};
+            if (scene.clear.boxCount() > boxes)
+                chained.box = scene.clear.boxCount() - 1;
+            if (d->geometry().hasTextLeader && scene.clear.segmentCount() > segments)
+                chained.leader = scene.clear.segmentCount() - 1;
+            scene.chain.push_back(chained);
+        }
     }
 
     scene.clear.index();
@@ -357,10 +368,102 @@ void placeCallouts(const DrawingContext &ctx, LabelScene &scene)
         tryAt(found, unbounded);
         const Extents own = c.follower ? pairBox(m, *c.follower) : calloutTextBox(m);
         placedCallouts.push_back({sideIndex, meant, own.max().y, own.min().y});
-        scene.clear.addBox(c.follower ? pairBox(m, *c.follower) : calloutTextBox(m));
-        addCalloutPath(scene.clear, m);
+        scene.clear.addBox(own);
+        scene.calloutBoxes.push_back(calloutTextBox(m));
         if (c.follower)
-            addCalloutPath(scene.clear, *c.follower);
+            scene.calloutBoxes.push_back(calloutTextBox(*c.follower));
+        for (const cad::MLeader *l : {c.leader, c.follower}) {
+            if (!l)
+                continue;
+            const std::size_t before = scene.clear.segmentCount();
+            addCalloutPath(scene.clear, *l);
+            for (std::size_t i = before; i < scene.clear.segmentCount(); ++i)
+                scene.calloutPaths.push_back(scene.clear.segment(i));
+        }
+    }
+}
+
+void placeCrossedChainTexts(LabelScene &scene)
+{
+    // As the scene holds a chain text: a leader keeps out of the text, a
+    // number out of its box in the readers' fonts.
+    const auto crossed = [&scene](const cad::Dimension &d) {
+        const Extents text = cad::dimensionTextBox(d);
+        const Extents box = cad::readerDimensionTextBox(d);
+        return std::any_of(scene.calloutPaths.begin(), scene.calloutPaths.end(),
+                           [&](const Segment &s) { return crosses(s.a, s.b, text); })
+               || std::any_of(scene.calloutBoxes.begin(), scene.calloutBoxes.end(),
+                              [&](const Extents &b) { return overlap(b, box); });
+    };
+    for (ChainText &chained : scene.chain) {
+        cad::Dimension &d = *chained.dimension;
+        if (!chained.box || !crossed(d))
+            continue;
+        const std::optional<Point3> was = d.textPosition();
+        const Extents wasBox = cad::readerDimensionTextBox(d);
+        const cad::DimensionGeometry wasGeometry = d.geometry();
+        scene.clear.removeBox(*chained.box);
+        if (chained.leader)
+            scene.clear.removeSegment(*chained.leader);
+        d.resetTextPosition();
+        const cad::DimensionGeometry g = d.geometry();
+        const Point3 home = g.textMiddle;
+        const Point3 mid = (g.foot1 + g.foot2) * 0.5;
+        const Point3 up{-std::sin(g.textAngle), std::cos(g.textAngle), 0.0};
+        const Point3 along{std::cos(g.textAngle), std::sin(g.textAngle), 0.0};
+        const double h = g.textHeight;
+        const double row0 = cad::dot2(home - mid, up); // the default row's distance
+        // As wide across the line in every measure; longer along it in the
+        // readers' fonts.
+        const Extents own = cad::readerDimensionTextBox(d);
+        const double across = std::abs(up.x) * own.width() + std::abs(up.y) * own.height();
+        // The chain's second row (its arrangement's step), and the rows just
+        // off the line on either side, where a text gets its leader: a text
+        // moved along its line stays tied to its span by that leader, never
+        // read as the neighbouring span's.
+        const double row1 = row0 + across + h / 4.0;
+        const double offLine = row0 + h / 2.0 + h / 8.0;
+        std::vector<Point3> offsets{{}, up * (row1 - row0), up * (-offLine - row0)};
+        constexpr double reach = 30.0; // sheet mm along the line
+        for (double slide = 0.5; slide <= reach; slide += 0.5)
+            for (const double side : {1.0, -1.0})
+                for (const double lift : {offLine, row1, -offLine})
+                    offsets.push_back(up * (lift - row0) + along * (side * slide));
+        Extents window = own;
+        for (const double lift : {row1, -offLine})
+            for (const double side : {1.0, -1.0})
+                window.add(moved(own, up * (lift - row0) + along * (side * reach)));
+        window = Extents({window.min().x - 8, window.min().y - 8, 0},
+                         {window.max().x + 8, window.max().y + 8, 0});
+        const Neighbourhood local = scene.clear.near(window);
+        const cad::detail::MeasuredText lines = cad::detail::measureBlockText(g.text, g.textHeight);
+        const auto cost = [&](const Point3 &o, int enough = unbounded) {
+            if (o.x == 0.0 && o.y == 0.0)
+                d.resetTextPosition();
+            else
+                d.setTextPosition(home + o);
+            const cad::DimensionGeometry at = d.geometry();
+            int n = local.hits(cad::readerDimensionTextBox(at, lines), enough);
+            if (n < enough && at.hasTextLeader)
+                n += local.textsCrossed(at.textLeader[0], at.textLeader[1], enough - n);
+            return n;
+        };
+        const Point3 found = nearestFree(offsets, cost);
+        if (cost(found) != 0) {
+            // Nowhere clear: it stays, and so does what the scene held of it.
+            if (was)
+                d.setTextPosition(*was);
+            else
+                d.resetTextPosition();
+            scene.clear.addBox(wasBox, cad::dimensionTextBox(d));
+            if (wasGeometry.hasTextLeader)
+                scene.clear.addSegment(wasGeometry.textLeader[0], wasGeometry.textLeader[1]);
+            continue;
+        }
+        const cad::DimensionGeometry placed = d.geometry();
+        if (placed.hasTextLeader)
+            scene.clear.addSegment(placed.textLeader[0], placed.textLeader[1]);
+        scene.clear.addBox(cad::readerDimensionTextBox(d), cad::dimensionTextBox(d));
     }
 }
 
@@ -547,6 +650,8 @@ LabelTimings placeLabels(DrawingContext &ctx, const QList<cad::Entity *> &frame)
     phase(t.sceneUs);
     placeCallouts(ctx, scene);
     phase(t.calloutsUs);
+    placeCrossedChainTexts(scene);
+    phase(t.chainTextsUs);
     placeDiameterTexts(scene);
     phase(t.diametersUs);
     placeDimensionTexts(scene);

@@ -41,6 +41,7 @@ struct LabelTimings
 {
     qint64 sceneUs = 0;          // collecting and indexing the drawing
     qint64 calloutsUs = 0;       // the call-outs' numbers
+    qint64 chainTextsUs = 0;     // the chain's texts moved off the call-outs
     qint64 diametersUs = 0;      // the manhole diameters' texts
     qint64 dimensionsUs = 0;     // the texts of the dimensions off the chain
     qint64 tagsAndNumbersUs = 0; // tags and tray numbers

@@ -53,8 +53,9 @@ struct DrawingContext
     // The labels' height in model space: labelPaperHeight on the sheet.
     double labelHeight() const { return labelPaperHeight * SCfactor; }
     // Where the overall height's dimension line runs: 350 beyond the chain,
-    // or a text's width on the sheet where the scale is small.
-    double overallLineX() const { return heights.R + 1000.0 + std::max(350.0, 7.0 * SCfactor); }
+    // or where the scale is small 8 mm on the sheet: room for a chain text
+    // stepped out beyond the chain's line with its leader.
+    double overallLineX() const { return heights.R + 1000.0 + std::max(350.0, 8.0 * SCfactor); }
 };
 
 // Heights, scale and the dimension style of the scale. Throws DrawingError
