@@ -12,7 +12,10 @@
 // case runs the job thread as the page starts it and reports the first run
 // and the median and fastest of the runs, from the thread's start to its end
 // (the drawing is saved before the thread ends); then the label placement's
-// phases of one drawing of each case, each timed alone.
+// phases of one drawing of each case, each timed alone; then the layout the
+// data check asks of the job on the GUI thread (nothing saved), for the
+// default form, 60 trays at 400 mm on each sheet and left open, and the
+// 200 trays at 91 mm on A1 and on A3.
 #include "condition/check/manholelist.h"
 #include "condition/job/cadthread.h"
 #include "condition/job/conditionparams.h"
@@ -155,7 +158,7 @@ void reportCheckLayout(const char *name, const ConditionDiagramParams &params, i
     const qint64 slowest = *std::max_element(times.begin(), times.end());
     std::printf("%-34s median %8.1f ms   slowest %8.1f ms   (%d runs) %s\n", name,
                 double(median(times)) / 1000.0, double(slowest) / 1000.0, runs,
-                layout.drawable()               ? qPrintable(u"drawn on "_s + layout.sheet)
+                layout.drawable()                ? qPrintable(u"drawn on "_s + layout.sheet)
                 : !layout.sheetRefusal.isEmpty() ? qPrintable(layout.sheetRefusal)
                                                  : qPrintable(layout.failure));
 }
@@ -253,10 +256,15 @@ int main(int argc, char **argv)
     const int checkRuns = std::max(1, runs / 4);
     reportCheckLayout("default form (20 trays, A1)", defaults, checkRuns);
     for (const QString &sheet : {u"A1"_s, u"A2"_s, u"A3"_s, QString()}) {
-        const QString name = u"60 trays at 400 mm ("_s
-                             + (sheet.isEmpty() ? u"sheet open"_s : sheet) + u")"_s;
+        const QString name = u"60 trays at 400 mm ("_s + (sheet.isEmpty() ? u"sheet open"_s : sheet)
+                             + u")"_s;
         reportCheckLayout(qPrintable(name), trays(defaults, 60, sheet), checkRuns);
     }
     reportCheckLayout("200 trays at 91 mm (A1)", dense, checkRuns);
+    // Crowded on the sheet chosen and on both larger ones: the most the
+    // check lays out.
+    ConditionDiagramParams denseA3 = dense;
+    denseA3.sheet_size = u"A3"_s;
+    reportCheckLayout("200 trays at 91 mm (A3)", denseA3, checkRuns);
     return 0;
 }

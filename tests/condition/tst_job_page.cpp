@@ -89,7 +89,7 @@ private:
     std::unique_ptr<ConditionPage> m_page;
     QPointer<ConditionJobs> m_jobs;
     QString m_dialogAnswer;
-    int m_dialogs = 0; // save dialogs shown
+    int m_dialogs = 0;   // save dialogs shown
     QStringList m_shown; // paths the viewer was asked to show
 };
 
