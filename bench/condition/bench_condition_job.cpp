@@ -12,7 +12,11 @@
 // case runs the job thread as the page starts it and reports the first run
 // and the median and fastest of the runs, from the thread's start to its end
 // (the drawing is saved before the thread ends); then the label placement's
-// phases of one drawing of each case, each timed alone.
+// phases of one drawing of each case, each timed alone; then the layout the
+// data check asks of the job on the GUI thread (nothing saved), for the
+// default form, 60 trays at 400 mm on each sheet and left open, and the
+// 200 trays at 91 mm on A1 and on A3.
+#include "condition/check/manholelist.h"
 #include "condition/job/cadthread.h"
 #include "condition/job/conditionparams.h"
 #include "condition/job/session.h"
@@ -139,6 +143,41 @@ bool reportLabelPhases(const char *name, const ConditionDiagramParams &params, c
     return true;
 }
 
+// The layout the data check asks for, on the GUI thread: the median and
+// slowest of the runs, and what it found.
+void reportCheckLayout(const char *name, const ConditionDiagramParams &params, int runs)
+{
+    std::vector<qint64> times;
+    SheetLayout layout;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        layout = layOutConditionDiagram(params, conditionTemplatePath());
+        times.push_back(clock.nsecsElapsed() / 1000);
+    }
+    const qint64 slowest = *std::max_element(times.begin(), times.end());
+    std::printf("%-34s median %8.1f ms   slowest %8.1f ms   (%d runs) %s\n", name,
+                double(median(times)) / 1000.0, double(slowest) / 1000.0, runs,
+                layout.drawable()                ? qPrintable(u"drawn on "_s + layout.sheet)
+                : !layout.sheetRefusal.isEmpty() ? qPrintable(layout.sheetRefusal)
+                                                 : qPrintable(layout.failure));
+}
+
+// A column of n trays at 400 mm fed at its middle, manholes every seventh tray.
+ConditionDiagramParams trays(const ConditionDiagramParams &defaults, int n, const QString &sheet)
+{
+    ConditionDiagramParams p = defaults;
+    p.HT1 = p.HT2 = 400;
+    p.NP = n;
+    p.N_FEED = n / 2;
+    p.N_RENKONG.clear();
+    for (int tray : autoManholeTrays(n, p.N_FEED))
+        p.N_RENKONG << QString::number(tray);
+    p.SR = int(p.N_RENKONG.size());
+    p.sheet_size = sheet;
+    return p;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -211,5 +250,21 @@ int main(int argc, char **argv)
                                              work.filePath(u"dense.dxf"_s))
                         && reportLabelPhases("600 trays at 91 mm (A1)", veryTall,
                                              work.filePath(u"verytall.dxf"_s));
-    return phases ? 0 : 1;
+    if (!phases)
+        return 1;
+    std::printf("\nthe data check's layout of the drawing, nothing saved (GUI thread)\n");
+    const int checkRuns = std::max(1, runs / 4);
+    reportCheckLayout("default form (20 trays, A1)", defaults, checkRuns);
+    for (const QString &sheet : {u"A1"_s, u"A2"_s, u"A3"_s, QString()}) {
+        const QString name = u"60 trays at 400 mm ("_s + (sheet.isEmpty() ? u"sheet open"_s : sheet)
+                             + u")"_s;
+        reportCheckLayout(qPrintable(name), trays(defaults, 60, sheet), checkRuns);
+    }
+    reportCheckLayout("200 trays at 91 mm (A1)", dense, checkRuns);
+    // Crowded on the sheet chosen and on both larger ones: the most the
+    // check lays out.
+    ConditionDiagramParams denseA3 = dense;
+    denseA3.sheet_size = u"A3"_s;
+    reportCheckLayout("200 trays at 91 mm (A3)", denseA3, checkRuns);
+    return 0;
 }

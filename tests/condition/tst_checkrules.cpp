@@ -111,6 +111,7 @@ private slots:
     void davitPrompt();
     void tabMarks_data();
     void tabMarks();
+    void layoutFindingsLast();
     void sectionTags();
 };
 
@@ -604,6 +605,29 @@ void TestCheckRules::tabMarks()
     for (const TabMark mark : outcome.marks)
         actual << int(mark);
     QCOMPARE(actual, marks);
+}
+
+// What the drawing's layout found against the sheet is numbered after the
+// rules' findings and marks the drawing tab.
+void TestCheckRules::layoutFindingsLast()
+{
+    const QString crowded
+        = u"【绘图设置】A3图纸上按1:100板号排不开（第14块板的板号无处可放，图面无法看清），请改用A2图纸"_s;
+    CheckOutcome outcome = evaluateCheck(validForm(), {crowded});
+    QVERIFY(!outcome.dataRight);
+    QCOMPARE(outcome.findings, QStringList{crowded});
+    QCOMPARE(outcome.checkedMessage, u"    ❌1."_s + crowded + u'\n');
+    QCOMPARE(outcome.marks[5], TabMark::Error);
+    for (int tab = 0; tab < 5; ++tab)
+        QCOMPARE(outcome.marks[std::size_t(tab)], TabMark::Right);
+
+    ConditionFormValues v = validForm();
+    v.HT1.clear();
+    outcome = evaluateCheck(v, {crowded});
+    QCOMPARE(outcome.findings.size(), 2);
+    QCOMPARE(outcome.findings.last(), crowded);
+    QCOMPARE(outcome.marks[0], TabMark::Error);
+    QCOMPARE(outcome.marks[5], TabMark::Error);
 }
 
 void TestCheckRules::sectionTags()

@@ -34,6 +34,7 @@ using kolmira::test::actionControls;
 using kolmira::test::allEnabled;
 using kolmira::test::endsWithStamped;
 using kolmira::test::failureReasonAtEnd;
+using kolmira::test::fillTrayColumn;
 using kolmira::test::fillValidForm;
 using kolmira::test::HeldFile;
 using kolmira::test::noneEnabled;
@@ -65,6 +66,8 @@ private slots:
     void failures();
     void refusedByTheCheck_data();
     void refusedByTheCheck();
+    void sheetAskedOfTheLayout_data();
+    void sheetAskedOfTheLayout();
     void formThatCannotBeRead();
     void viewBeforeAnyDrawing();
     void viewShowsLastSavedDrawing();
@@ -86,6 +89,7 @@ private:
     std::unique_ptr<ConditionPage> m_page;
     QPointer<ConditionJobs> m_jobs;
     QString m_dialogAnswer;
+    int m_dialogs = 0;   // save dialogs shown
     QStringList m_shown; // paths the viewer was asked to show
 };
 
@@ -111,9 +115,11 @@ void TestJobPage::init()
                                               const QString &name, const QString &) {
         Q_UNUSED(caption);
         Q_UNUSED(name);
+        ++m_dialogs;
         return m_dialogAnswer;
     };
     m_shown.clear();
+    m_dialogs = 0;
     m_jobs->setDrawingViewer(
         [this](std::unique_ptr<cad::Document> doc, const QString &path) -> QWidget * {
             m_shown << path;
@@ -228,11 +234,18 @@ void TestJobPage::drawEndToEnd()
 void TestJobPage::busyUntilTheJobEnds()
 {
     Ui::MAIN_DRAW &ui = m_page->ui();
-    HeldFile held(m_folder->templatePath());
-    QVERIFY(held.made());
+    // The check lays the column out on the template as well: the file is
+    // held from the save dialog on, after the check, so that the job waits.
+    std::unique_ptr<HeldFile> held;
+    m_page->hooks().dialogs.saveFile = [this, &held](QWidget *, const QString &, const QString &,
+                                                     const QString &) {
+        held = std::make_unique<HeldFile>(m_folder->templatePath());
+        return m_dialogAnswer;
+    };
 
     QSignalSpy finished(m_jobs.data(), &ConditionJobs::drawingFinished);
     ui.pushButton_draw->click();
+    QVERIFY(held && held->made());
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     QVERIFY(m_jobs->cad_thread.isRunning());
@@ -246,7 +259,7 @@ void TestJobPage::busyUntilTheJobEnds()
     QVERIFY(board(ui).contains(u"......❌绘制失败：上一次绘制尚未结束，请稍后再试......"_s));
     QVERIFY(noneEnabled(actionControls(ui)));
 
-    QVERIFY(held.release());
+    QVERIFY(held->release());
     QVERIFY(finished.wait(60000));
     QCOMPARE(finished.size(), 1);
     QCOMPARE(finished.first().first().toBool(), true);
@@ -354,6 +367,74 @@ void TestJobPage::refusedByTheCheck()
     QVERIFY(allEnabled(actionControls(ui)));
     QVERIFY(!QFile::exists(m_folder->path(u"second.dxf"_s)));
     QCOMPARE(m_jobs->lastSavedPath(), before);
+}
+
+void TestJobPage::sheetAskedOfTheLayout_data()
+{
+    QTest::addColumn<int>("trays");     // at 400 mm, fed at the middle; 0: the form as filled
+    QTest::addColumn<QString>("sheet"); // empty: the choice left open
+    // The finding of the check, as a pattern; empty: the column is drawn.
+    QTest::addColumn<QString>("finding");
+    QTest::addColumn<double>("sheetHeight"); // of the drawn sheet, mm
+
+    // At 1:100 the tray numbers of 400 mm spacings find no place on A3.
+    QTest::newRow("60 trays on A3")
+        << 60 << u"A3"_s
+        << uR"(❌1\.【绘图设置】A3图纸上按1:100板号排不开（第[0-9、]+块板等?的板号无处可放，图面无法看清），请改用A2图纸\n)"_s
+        << 0.0;
+    QTest::newRow("60 trays, sheet left open") << 60 << QString() << QString() << 594.0;
+    QTest::newRow("default form") << 0 << u"A1"_s << QString() << 841.0;
+}
+
+// Whether the tray numbers can be read on the sheet is asked of the
+// drawing's own layout when the check's rules pass: a sheet that cannot
+// show them is a finding of the check, before any save dialog; a sheet left
+// open is the one the drawing takes.
+void TestJobPage::sheetAskedOfTheLayout()
+{
+    QFETCH(int, trays);
+    QFETCH(QString, sheet);
+    QFETCH(QString, finding);
+    QFETCH(double, sheetHeight);
+    Ui::MAIN_DRAW &ui = m_page->ui();
+    if (trays > 0)
+        fillTrayColumn(ui, trays, u"400"_s);
+    // The sheet box offers no empty entry: none selected is the choice left open.
+    if (sheet.isEmpty())
+        ui.comboBox_sheetsize->setCurrentIndex(-1);
+    else
+        ui.comboBox_sheetsize->setCurrentText(sheet);
+    QCOMPARE(ui.comboBox_sheetsize->currentText(), sheet);
+
+    if (!finding.isEmpty()) {
+        const QRegularExpression found(finding);
+        QVERIFY(found.isValid());
+        ui.pushButton_check->click();
+        QCoreApplication::processEvents();
+        QVERIFY2(found.match(board(ui)).hasMatch(), qPrintable(board(ui)));
+        QVERIFY(allEnabled(actionControls(ui)));
+
+        QVERIFY(refusedInTheHandler());
+        const QString text = board(ui);
+        QVERIFY2(found.match(text).hasMatch(), qPrintable(text));
+        QVERIFY2(text.endsWith(u"......❌数据检查不通过，不可以绘制......"_s), qPrintable(text));
+        QVERIFY(!text.contains(kolmira::board::drawingStartLine()));
+        QCOMPARE(m_dialogs, 0);
+        QVERIFY(allEnabled(actionControls(ui)));
+        QVERIFY(!QFile::exists(m_dialogAnswer));
+        QVERIFY(m_jobs->lastSavedPath().isEmpty());
+        return;
+    }
+    QVERIFY2(draw(), qPrintable(board(ui)));
+    QCOMPARE(m_dialogs, 1);
+    QVERIFY2(endsWithStamped(board(ui), u"\n......✅绘制完成......"_s), qPrintable(board(ui)));
+    const DrawingCensus c = census(m_dialogAnswer);
+    cad::Extents frame;
+    for (cad::Entity *e : c.doc->modelSpace().entities())
+        if (e->layer() == u"图框")
+            frame.add(e->extents());
+    QVERIFY(!frame.isEmpty());
+    QCOMPARE(std::round(frame.height()), sheetHeight);
 }
 
 // A request whose values cannot be read ends before a job exists, says why

@@ -7,15 +7,19 @@
 #include "condition/check/sheetscale.h"
 #include "condition/check/totalheight.h"
 #include "condition/job/steps.h"
+#include "condition/page/conditionpage.h"
 #include "help/helpscan.h"
 #include "help/helpsettings.h"
 #include "help/helpwindow.h"
 #include "stages/check/calsolution.h"
 #include "stages/check/jllsolution.h"
+#include "support/conditionform.h"
 #include "support/scratchfolder.h"
 #include "support/shortcutstepping.h"
 #include "support/traycheckforms.h"
 #include "tray/check/traycheck.h"
+
+#include "UI/main_draw_form.h"
 
 #include <QDirIterator>
 #include <QRegularExpression>
@@ -393,6 +397,32 @@ private slots:
         const QString page = readUtf8(pageOf(u"3.4"_s), &valid);
         for (const QString &finding : findings)
             QVERIFY2(page.contains(finding), qPrintable(finding));
+    }
+
+    // Once the rules pass, the check asks the drawing's own layout whether
+    // the tray numbers can be read on the sheet; its finding for 60 trays
+    // at 400 mm on A3 stands in the data-check section, whichever trays it
+    // names.
+    void sheetRefusalIsQuoted()
+    {
+        condition::ConditionPage page;
+        QVERIFY(page.isReady());
+        Ui::MAIN_DRAW &ui = page.ui();
+        test::fillValidForm(ui);
+        test::fillTrayColumn(ui, 60, u"400"_s);
+        ui.comboBox_sheetsize->setCurrentText(u"A3"_s);
+        ui.pushButton_check->click();
+        const QString board = ui.plainTextEdit_messageboard->toPlainText();
+        static const QRegularExpression numbered(u"❌1\\.(【绘图设置】.+)\\n"_s);
+        const QRegularExpressionMatch finding = numbered.match(board);
+        QVERIFY2(finding.hasMatch(), qPrintable(board));
+        static const QRegularExpression trays(u"第[0-9、]+块板等?"_s);
+        const auto withoutTrays = [](QString text) { return text.replace(trays, u"第…块板"_s); };
+        bool valid = false;
+        const QString section = withoutTrays(readUtf8(pageOf(u"3.4"_s), &valid));
+        QVERIFY(valid);
+        QVERIFY2(section.contains(withoutTrays(finding.captured(1))),
+                 qPrintable(finding.captured(1)));
     }
 
     void trayCheckMessagesAreQuoted_data()

@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "conditionform.h"
 
+#include "condition/check/manholelist.h"
+
 #include "UI/main_draw_form.h"
+
+#include <QStringList>
 
 #include <utility>
 
@@ -35,6 +39,19 @@ void fillValidForm(Ui::MAIN_DRAW &ui)
     for (QLineEdit *field : {ui.lineEdit_head_th1, ui.lineEdit_head_th2, ui.lineEdit_skirt_th})
         if (field->text().isEmpty())
             field->setText(u"12"_s);
+}
+
+void fillTrayColumn(Ui::MAIN_DRAW &ui, int trays, const QString &spacing)
+{
+    ui.lineEdit_HT_1->setText(spacing);
+    ui.lineEdit_HT_2->setText(spacing);
+    ui.spinBox_NP->setValue(trays);
+    ui.spinBox_NF->setValue(trays / 2);
+    QStringList manholes;
+    for (int tray : condition::autoManholeTrays(trays, trays / 2))
+        manholes << QString::number(tray);
+    ui.spinBox_NR->setValue(int(manholes.size()));
+    ui.lineEdit_RK_FBU->setText(manholes.join(u','));
 }
 
 QList<QWidget *> actionControls(Ui::MAIN_DRAW &ui)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QList>
+#include <QString>
 
 class QWidget;
 
@@ -18,6 +19,11 @@ namespace kolmira::test {
 // walls. Every rule of the data check is then satisfied; the column is the
 // one of the drawing tests' typicalColumn().
 void fillValidForm(Ui::MAIN_DRAW &ui);
+
+// A column of n trays at the spacing on the filled form, fed at its middle,
+// its manholes where the page's automatic distribution puts them (the
+// legibility test's tall columns).
+void fillTrayColumn(Ui::MAIN_DRAW &ui, int trays, const QString &spacing);
 
 // The six controls the busy state switches, in the order of the busy switch.
 QList<QWidget *> actionControls(Ui::MAIN_DRAW &ui);

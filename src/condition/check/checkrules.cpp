@@ -377,7 +377,7 @@ ConditionFormValues initialFormValues()
     return v;
 }
 
-CheckOutcome evaluateCheck(const ConditionFormValues &v)
+CheckOutcome evaluateCheck(const ConditionFormValues &v, const QStringList &layoutFindings)
 {
     Findings f;
     checkMainSizes(v, f);
@@ -397,7 +397,7 @@ CheckOutcome evaluateCheck(const ConditionFormValues &v)
     checkColumnFitsDrawing(v, f);
 
     CheckOutcome outcome;
-    outcome.findings = f.messages();
+    outcome.findings = f.messages() + layoutFindings;
 
     const bool nozzlesDefault = std::all_of(v.nozzleDN.begin(), v.nozzleDN.end(),
                                             [](const QString &dn) {

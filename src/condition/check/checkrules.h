@@ -63,7 +63,10 @@ struct CheckOutcome
     std::array<TabMark, formTabCount> marks{};
 };
 
-CheckOutcome evaluateCheck(const ConditionFormValues &values);
+// layoutFindings come after the rules' own: what the drawing's layout, asked
+// by the page once the rules pass, found against the sheet.
+CheckOutcome evaluateCheck(const ConditionFormValues &values,
+                           const QStringList &layoutFindings = {});
 
 // The base ring plate under the skirt, mm.
 inline constexpr double baseRingThickness = 50;

@@ -9,6 +9,7 @@
 #include "drafting/annotations.h"
 
 #include "common/drawingpaths.h"
+#include "common/error.h"
 #include "common/log.h"
 
 #include "cad/application.h"
@@ -153,7 +154,97 @@ QString trayNumbersText(const QStringList &numbers)
            + (numbers.size() > crowdedNamed ? QStringLiteral("等") : QString());
 }
 
+// The column cannot be shown legibly on the sheet chosen (or on any sheet):
+// a fault of the form, which the data check reports before any drawing.
+class SheetRefusal : public DrawingError
+{
+public:
+    using DrawingError::DrawingError;
+};
+
+QString crowdedText(const QString &sheet, int SCfactor, const QStringList &crowded)
+{
+    return QStringLiteral("【绘图设置】") + sheet + QStringLiteral("图纸上按1:")
+           + QString::number(SCfactor) + QStringLiteral("板号排不开（") + trayNumbersText(crowded)
+           + QStringLiteral("的板号无处可放，图面无法看清），");
+}
+
+// Lays the column out on the sheets in turn and answers the sheet and scale
+// it takes; with an output path the drawing on that sheet is saved there.
+// The scale follows from the column's height; the call-outs above a deep
+// head or the outlet below a wide column can still reach past the frame, and
+// then the next smaller scale is taken. Tray numbers that find no free place
+// make the sheet unreadable: a larger sheet is taken when the choice was left
+// open, else SheetRefusal names the one that would hold the column. Other
+// errors throw as they come.
+SheetLayout layOut(cad::Application &acad, const ConditionDiagramParams &p,
+                   const QString &templatePath, const QString &outputPath, LabelTimings &timings)
+{
+    const QList<int> &factors = conditionScaleFactors();
+    const bool open = p.sheet_size.isEmpty();
+    const QStringList sheets = sheetsToTry(p);
+    QString crowdedOn;
+    QStringList crowded;
+    int crowdedFactor = 0;
+    for (const QString &sheet : sheets) {
+        ConditionDiagramParams onSheet = p;
+        onSheet.sheet_size = sheet;
+        const bool chosen = open || sheet == p.sheet_size;
+        const bool save = chosen && !outputPath.isEmpty();
+        int smallest = 0;
+        int SCfactor = 0;
+        Attempt attempt;
+        QStringList crowdedHere;
+        while ((attempt = drawAtScale(acad, onSheet, templatePath, outputPath, smallest, save,
+                                      SCfactor, timings, crowdedHere))
+               == Attempt::overflows) {
+            const auto next = std::upper_bound(factors.begin(), factors.end(), SCfactor);
+            if (next == factors.end())
+                throw DrawingError(QStringLiteral("按最小比例1:") + QString::number(SCfactor)
+                                   + QStringLiteral("图面仍超出") + sheet
+                                   + QStringLiteral("图纸的图框")
+                                   + (sheet == u"A1" ? QStringLiteral("，可选的图纸都放不下")
+                                                     : QStringLiteral("，请改用更大的图纸")));
+            smallest = *next;
+        }
+        if (attempt == Attempt::saved && chosen)
+            return {.sheet = sheet, .SCfactor = SCfactor};
+        if (attempt == Attempt::saved)
+            throw SheetRefusal(crowdedText(p.sheet_size, crowdedFactor, crowded)
+                               + QStringLiteral("请改用") + sheet + QStringLiteral("图纸"));
+        if (crowdedOn.isEmpty()) {
+            crowdedOn = sheet;
+            crowded = crowdedHere;
+            crowdedFactor = SCfactor;
+        }
+    }
+    throw SheetRefusal(crowdedText(crowdedOn, crowdedFactor, crowded)
+                       + QStringLiteral("可选的图纸都放不下"));
+}
+
 } // namespace
+
+SheetLayout layOutConditionDiagram(const ConditionDiagramParams &p, const QString &templatePath)
+{
+    // Nothing is logged: the check reports what it finds, and a drawing
+    // that fails otherwise reports and logs it itself.
+    SheetLayout layout;
+    cad::Application acad;
+    try {
+        LabelTimings timings;
+        layout = layOut(acad, p, absoluteClean(templatePath), QString(), timings);
+    } catch (const SheetRefusal &) {
+        layout.sheetRefusal = current_error_text();
+    } catch (...) {
+        layout.failure = current_error_text();
+    }
+    try {
+        acad.quit();
+    } catch (...) {
+        // Closing without saving is all the clean-up there is.
+    }
+    return layout;
+}
 
 DrawOutcome drawConditionDiagram(const ConditionDiagramParams &p, const QString &templatePath,
                                  const QString &outputPath)
@@ -163,60 +254,10 @@ DrawOutcome drawConditionDiagram(const ConditionDiagramParams &p, const QString 
     const auto draw = [&](cad::Application &acad) {
         checkOutputPath(outcome.outputPath, templatePath);
         acad.setVisible(true);
-
-        // The scale follows from the column's height; the call-outs above a
-        // deep head or the outlet below a wide column can still reach past
-        // the frame, and then the next smaller scale is taken. Tray numbers
-        // that find no free place make the sheet unreadable: a larger sheet
-        // is taken when the choice was left open, else the sheet is refused
-        // with the one that would hold the column.
-        const QList<int> &factors = conditionScaleFactors();
-        const bool open = p.sheet_size.isEmpty();
-        const QStringList sheets = sheetsToTry(p);
-        QString crowdedOn;
-        QStringList crowded;
-        int crowdedFactor = 0;
-        for (const QString &sheet : sheets) {
-            ConditionDiagramParams onSheet = p;
-            onSheet.sheet_size = sheet;
-            const bool chosen = open || sheet == p.sheet_size;
-            int smallest = 0;
-            int SCfactor = 0;
-            Attempt attempt;
-            QStringList crowdedHere;
-            while ((attempt = drawAtScale(acad, onSheet, absoluteClean(templatePath),
-                                          outcome.outputPath, smallest, chosen, SCfactor,
-                                          outcome.labels, crowdedHere))
-                   == Attempt::overflows) {
-                const auto next = std::upper_bound(factors.begin(), factors.end(), SCfactor);
-                if (next == factors.end())
-                    throw DrawingError(QStringLiteral("按最小比例1:") + QString::number(SCfactor)
-                                       + QStringLiteral("图面仍超出") + sheet
-                                       + QStringLiteral("图纸的图框")
-                                       + (sheet == u"A1" ? QStringLiteral("，可选的图纸都放不下")
-                                                         : QStringLiteral("，请改用更大的图纸")));
-                smallest = *next;
-            }
-            if (attempt == Attempt::saved && chosen) {
-                outcome.saved = true;
-                return;
-            }
-            if (attempt == Attempt::saved)
-                throw DrawingError(QStringLiteral("【绘图设置】") + p.sheet_size
-                                   + QStringLiteral("图纸上按1:") + QString::number(crowdedFactor)
-                                   + QStringLiteral("板号排不开（") + trayNumbersText(crowded)
-                                   + QStringLiteral("的板号无处可放，图面无法看清），请改用")
-                                   + sheet + QStringLiteral("图纸"));
-            if (crowdedOn.isEmpty()) {
-                crowdedOn = sheet;
-                crowded = crowdedHere;
-                crowdedFactor = SCfactor;
-            }
-        }
-        throw DrawingError(QStringLiteral("【绘图设置】") + crowdedOn + QStringLiteral("图纸上按1:")
-                           + QString::number(crowdedFactor) + QStringLiteral("板号排不开（")
-                           + trayNumbersText(crowded)
-                           + QStringLiteral("的板号无处可放，图面无法看清），可选的图纸都放不下"));
+        // The data check lays the column out the same way and refuses what
+        // is refused here; this stays for callers that did not check.
+        layOut(acad, p, absoluteClean(templatePath), outcome.outputPath, outcome.labels);
+        outcome.saved = true;
     };
     outcome.reason = cad::runDrawing(draw,
                                      {.logger = log::moduleLogger(),

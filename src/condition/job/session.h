@@ -55,6 +55,23 @@ struct DrawOutcome
     LabelTimings labels{}; // of the drawing saved
 };
 
+// How the drawing of a column comes out on its sheet.
+struct SheetLayout
+{
+    QString sheet;        // the sheet chosen, or with the choice left open the
+                          // smallest that holds the column legibly
+    int SCfactor = 0;     // its scale, 1:SCfactor
+    QString sheetRefusal; // the sheet cannot show the column legibly: why,
+                          // naming the sheet that would ("【绘图设置】…")
+    QString failure;      // the layout failed otherwise, as the drawing reports it
+    bool drawable() const { return sheetRefusal.isEmpty() && failure.isEmpty(); }
+};
+
+// Lays the column of p out in memory on the template at templatePath exactly
+// as drawConditionDiagram does, and saves nothing: the data check asks it
+// whether the drawing would be legible. Catches every error and logs none.
+SheetLayout layOutConditionDiagram(const ConditionDiagramParams &p, const QString &templatePath);
+
 // Opens templatePath, draws the column of p and saves it as outputPath
 // (through QSaveFile: a failure leaves an older file there intact). Catches
 // every error: a failure before the save writes nothing. Logs the failure

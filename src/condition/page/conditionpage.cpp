@@ -6,6 +6,7 @@
 
 #include "condition/check/checkrules.h"
 #include "condition/job/conditionjobs.h"
+#include "condition/job/session.h"
 
 #include "common/appexit.h"
 #include "common/error.h"
@@ -51,11 +52,32 @@ const QString &markPicture(TabMark mark)
     return ResourcesManager::setup_right;
 }
 
+// Whether the drawing would be legible on the sheet chosen, asked of the
+// drawing's own layout so that the check and the drawing cannot disagree:
+// the refusal the drawing would give, or nothing. A form the drawing cannot
+// read, or a layout that fails otherwise, is left to the drawing, which
+// reports it with its reason.
+QString sheetRefusal(const Ui::MAIN_DRAW &ui)
+{
+    ConditionDiagramParams params;
+    try {
+        params = readConditionParams(ui);
+    } catch (...) {
+        return QString();
+    }
+    return layOutConditionDiagram(params, conditionTemplatePath()).sheetRefusal;
+}
+
 } // namespace
 
 void check_data(Ui::MAIN_DRAW &ui, PageState &state)
 {
-    const CheckOutcome outcome = evaluateCheck(readFormValues(ui));
+    const ConditionFormValues values = readFormValues(ui);
+    CheckOutcome outcome = evaluateCheck(values);
+    if (outcome.dataRight) {
+        if (const QString refusal = sheetRefusal(ui); !refusal.isEmpty())
+            outcome = evaluateCheck(values, {refusal});
+    }
     state.is_data_right = outcome.dataRight;
     for (int tab = 0; tab < formTabCount && tab < ui.tabWidget->count(); ++tab)
         ui.tabWidget->setTabIcon(tab,
