@@ -16,7 +16,6 @@
 // data check asks of the job on the GUI thread (nothing saved), for the
 // default form, 60 trays at 400 mm on each sheet and left open, and the
 // 200 trays at 91 mm on A1 and on A3.
-#include "condition/check/manholelist.h"
 #include "condition/job/cadthread.h"
 #include "condition/job/conditionparams.h"
 #include "condition/job/session.h"
@@ -24,6 +23,8 @@
 #include "condition/page/formreaders.h"
 
 #include "common/log.h"
+
+#include "support/traycolumn.h"
 
 #include "UI/main_draw_form.h"
 
@@ -163,20 +164,6 @@ void reportCheckLayout(const char *name, const ConditionDiagramParams &params, i
                                                  : qPrintable(layout.failure));
 }
 
-// A column of n trays at 400 mm fed at its middle, manholes every seventh tray.
-ConditionDiagramParams trays(const ConditionDiagramParams &defaults, int n, const QString &sheet)
-{
-    ConditionDiagramParams p = defaults;
-    p.HT1 = p.HT2 = 400;
-    p.NP = n;
-    p.N_FEED = n / 2;
-    p.N_RENKONG.clear();
-    for (int tray : autoManholeTrays(n, p.N_FEED))
-        p.N_RENKONG << QString::number(tray);
-    p.SR = int(p.N_RENKONG.size());
-    p.sheet_size = sheet;
-    return p;
-}
 
 } // namespace
 
@@ -258,7 +245,7 @@ int main(int argc, char **argv)
     for (const QString &sheet : {u"A1"_s, u"A2"_s, u"A3"_s, QString()}) {
         const QString name = u"60 trays at 400 mm ("_s + (sheet.isEmpty() ? u"sheet open"_s : sheet)
                              + u")"_s;
-        reportCheckLayout(qPrintable(name), trays(defaults, 60, sheet), checkRuns);
+        reportCheckLayout(qPrintable(name), kolmira::test::withTrays(defaults, 60, sheet), checkRuns);
     }
     reportCheckLayout("200 trays at 91 mm (A1)", dense, checkRuns);
     // Crowded on the sheet chosen and on both larger ones: the most the

@@ -5,7 +5,6 @@
 // and off the tables, a bottom chain that adds up, no manhole on an outlet.
 #include "jobtestsupport.h"
 
-#include "condition/check/manholelist.h"
 #include "condition/check/sheetscale.h"
 #include "condition/job/columnheights.h"
 #include "condition/job/session.h"
@@ -14,6 +13,7 @@
 #include "support/cjkfonts.h"
 #include "support/ezdxf.h"
 #include "support/legibility.h"
+#include "support/traycolumn.h"
 
 #include "cad/render.h"
 
@@ -34,17 +34,7 @@ namespace {
 // A column of n trays fed at its middle, manholes every seventh tray.
 ConditionDiagramParams trays(int n, const QString &sheet)
 {
-    ConditionDiagramParams p = typicalColumn();
-    // 400 mm spacings: the column of 60 trays still fits an A3 sheet.
-    p.HT1 = p.HT2 = 400;
-    p.NP = n;
-    p.N_FEED = n / 2;
-    p.N_RENKONG.clear();
-    for (int tray : autoManholeTrays(n, p.N_FEED))
-        p.N_RENKONG << QString::number(tray);
-    p.SR = int(p.N_RENKONG.size());
-    p.sheet_size = sheet;
-    return p;
+    return kolmira::test::withTrays(typicalColumn(), n, sheet);
 }
 
 // A column of diameter D with its standard head, davit and tray sizes.
