@@ -32,13 +32,18 @@ void drawCallouts(DrawingContext &ctx)
     };
 
     callout({25, -Hc - Ha + 50, 0}, {R / 2, -Hc - Ha + 50 + Ha / 6, 0}, 1);
-    callout({R + ctx.bolt_size.B, -Hc - Ha + ctx.bolt_size.A + ctx.bolt_size.tz, 0},
-            {right, -Hc - Ha + 300 + 2 * H1, 0}, 2);
+    const double y2 = -Hc - Ha + ctx.bolt_size.A + ctx.bolt_size.tz;
+    callout({R + ctx.bolt_size.B, y2, 0}, {right, -Hc - Ha + 300 + 2 * H1, 0}, 2);
     // On the skirt manhole's circle, wherever it stands.
     const cad::Point3 m = ctx.skirtManhole;
     const double y3 = draw::root(rk * rk - (rk / 2) * (rk / 2), "人孔") + m.y;
     callout({m.x - rk / 2, y3, 0}, {left, y3 + 300 + 2 * H1, 0}, 3);
-    callout({R, -Hc - 5.0 / 6.0 * Ha, 0}, {right, -Hc - 5.0 / 6.0 * Ha + 2 * H1, 0}, 4);
+    // The skirt's arrow stands a call-out step above the anchor bolts' on the
+    // chair: on a short skirt or a small sheet the two would meet at one spot
+    // of the skirt base and read as one part. Never above the skirt's upper
+    // sixth, below the head.
+    const double y4 = std::min(std::max(-Hc - 5.0 / 6.0 * Ha, y2 + step), -Hc - Ha / 6.0);
+    callout({R, y4, 0}, {right, y4 + 2 * H1, 0}, 4);
     callout({R, p.h1, 0}, {right, 2.8 * H1, 0}, 5);
 
     const double y6 = -Hc + p.HW / 2;
