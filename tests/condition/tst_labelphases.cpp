@@ -31,6 +31,21 @@ private slots:
 
 namespace {
 
+// A typical column's context on an empty sheet at full size, for a phase
+// to run on what the test draws.
+struct Sheet
+{
+    std::unique_ptr<cad::Document> doc = drawtest::makeDocument();
+    cad::Application acad;
+    const ConditionDiagramParams p = kolmira::condition::test::typicalColumn();
+    cad::Block &ms = doc->modelSpace();
+    DrawingContext ctx = [this] {
+        DrawingContext c{.acad = acad, .doc = *doc, .model_space = ms, .p = p};
+        c.SCfactor = 1;
+        return c;
+    }();
+};
+
 cad::MText *label(cad::Block &ms, cad::Point3 at, const QString &text)
 {
     cad::MText *t = ms.addMText(at, 0, text);
@@ -43,12 +58,9 @@ cad::MText *label(cad::Block &ms, cad::Point3 at, const QString &text)
 
 void TestLabelPhases::sceneSortsTheDrawing()
 {
-    auto doc = drawtest::makeDocument();
-    cad::Application acad;
-    const ConditionDiagramParams p = kolmira::condition::test::typicalColumn();
-    cad::Block &ms = doc->modelSpace();
-    DrawingContext ctx{.acad = acad, .doc = *doc, .model_space = ms, .p = p};
-    ctx.SCfactor = 1;
+    Sheet sheet;
+    cad::Block &ms = sheet.ms;
+    DrawingContext &ctx = sheet.ctx;
     label(ms, {0, 0, 0}, u"M1"_s);
     label(ms, {20, 0, 0}, u"12"_s);
     cad::MText *frameText = label(ms, {40, 0, 0}, u"N1"_s);
@@ -74,12 +86,9 @@ void TestLabelPhases::tagClearOfWhatItStoodOn_data()
 void TestLabelPhases::tagClearOfWhatItStoodOn()
 {
     QFETCH(QString, obstacle);
-    auto doc = drawtest::makeDocument();
-    cad::Application acad;
-    const ConditionDiagramParams p = kolmira::condition::test::typicalColumn();
-    cad::Block &ms = doc->modelSpace();
-    DrawingContext ctx{.acad = acad, .doc = *doc, .model_space = ms, .p = p};
-    ctx.SCfactor = 1;
+    Sheet sheet;
+    cad::Block &ms = sheet.ms;
+    DrawingContext &ctx = sheet.ctx;
     cad::MText *tag = label(ms, {0, 0, 0}, u"L1"_s);
     const cad::Extents start = labels::readerBox(*tag);
     cad::MText *text = nullptr;
@@ -120,12 +129,9 @@ void TestLabelPhases::chainTextOffACallout()
 {
     QFETCH(QString, callout);
     QFETCH(bool, moves);
-    auto doc = drawtest::makeDocument();
-    cad::Application acad;
-    const ConditionDiagramParams p = kolmira::condition::test::typicalColumn();
-    cad::Block &ms = doc->modelSpace();
-    DrawingContext ctx{.acad = acad, .doc = *doc, .model_space = ms, .p = p};
-    ctx.SCfactor = 1;
+    Sheet sheet;
+    cad::Block &ms = sheet.ms;
+    DrawingContext &ctx = sheet.ctx;
     // A chain 25 mm a span, its line at x = 20, its texts left of it.
     for (int i = 0; i < 3; ++i) {
         cad::Dimension *d = ms.addDimAligned({0, -25.0 * i, 0}, {0, -25.0 * (i + 1), 0},
