@@ -137,28 +137,40 @@ bool reportLabelPhases(const char *name, const ConditionDiagramParams &params, c
     }
     const LabelTimings &t = outcome.labels;
     const auto ms = [](qint64 us) { return double(us) / 1000.0; };
-    std::printf("%-34s scene %7.1f  call-outs %7.1f  chain %7.1f  diameters %7.1f  "
-                "dimensions %7.1f  tags and tray numbers %7.1f ms\n",
-                name, ms(t.sceneUs), ms(t.calloutsUs), ms(t.chainTextsUs), ms(t.diametersUs),
-                ms(t.dimensionsUs), ms(t.tagsAndNumbersUs));
+    std::printf("%-34s scene %7.1f  tray numbers %7.1f  call-outs %7.1f  chain %7.1f  tags %7.1f  "
+                "diameters %7.1f  dimensions %7.1f ms\n",
+                name, ms(t.sceneUs), ms(t.trayNumbersUs), ms(t.calloutsUs), ms(t.chainTextsUs),
+                ms(t.tagsAndNumbersUs), ms(t.diametersUs), ms(t.dimensionsUs));
     return true;
 }
 
 // The layout the data check asks for, on the GUI thread: the median and
-// slowest of the runs, and what it found.
+// slowest of the runs, each of a form the check did not lay out last (so
+// laid out anew), then the same form asked again, as "绘制cad" asks it right
+// after "检查数据"; and what it found.
 void reportCheckLayout(const char *name, const ConditionDiagramParams &params, int runs)
 {
     std::vector<qint64> times;
     SheetLayout layout;
+    ConditionDiagramParams other = params;
+    other.HD += 1;
     for (int i = 0; i < runs; ++i) {
+        layOutConditionDiagram(other, conditionTemplatePath());
         QElapsedTimer clock;
         clock.start();
         layout = layOutConditionDiagram(params, conditionTemplatePath());
         times.push_back(clock.nsecsElapsed() / 1000);
     }
+    const qsizetype made = conditionLayoutsMade();
+    QElapsedTimer clock;
+    clock.start();
+    layOutConditionDiagram(params, conditionTemplatePath());
+    const qint64 again = clock.nsecsElapsed() / 1000;
+    const bool keptAgain = conditionLayoutsMade() == made;
     const qint64 slowest = *std::max_element(times.begin(), times.end());
-    std::printf("%-34s median %8.1f ms   slowest %8.1f ms   (%d runs) %s\n", name,
-                double(median(times)) / 1000.0, double(slowest) / 1000.0, runs,
+    std::printf("%-34s median %8.1f ms   slowest %8.1f ms   again %6.2f ms%s   (%d runs) %s\n",
+                name, double(median(times)) / 1000.0, double(slowest) / 1000.0,
+                double(again) / 1000.0, keptAgain ? " (kept)" : " (laid out again)", runs,
                 layout.drawable()                ? qPrintable(u"drawn on "_s + layout.sheet)
                 : !layout.sheetRefusal.isEmpty() ? qPrintable(layout.sheetRefusal)
                                                  : qPrintable(layout.failure));
@@ -233,6 +245,12 @@ int main(int argc, char **argv)
     std::printf("\nlabel placement, phase by phase (one drawing each)\n");
     const bool phases = reportLabelPhases("default form (20 trays, A1)", defaults,
                                           work.filePath(u"default.dxf"_s))
+                        && reportLabelPhases("60 trays at 400 mm (A2)",
+                                             kolmira::test::withTrays(defaults, 60, u"A2"_s),
+                                             work.filePath(u"sixty.dxf"_s))
+                        && reportLabelPhases("120 trays at 450 mm (A1)",
+                                             kolmira::test::withTrays(defaults, 120, u"A1"_s, 450),
+                                             work.filePath(u"long.dxf"_s))
                         && reportLabelPhases("200 trays at 91 mm (A1)", dense,
                                              work.filePath(u"dense.dxf"_s))
                         && reportLabelPhases("600 trays at 91 mm (A1)", veryTall,
@@ -247,6 +265,9 @@ int main(int argc, char **argv)
                              + u")"_s;
         reportCheckLayout(qPrintable(name), kolmira::test::withTrays(defaults, 60, sheet), checkRuns);
     }
+    // The page's D1600 column of 120 trays at 450 mm.
+    ConditionDiagramParams long120 = kolmira::test::withTrays(defaults, 120, u"A1"_s, 450);
+    reportCheckLayout("120 trays at 450 mm (A1)", long120, checkRuns);
     reportCheckLayout("200 trays at 91 mm (A1)", dense, checkRuns);
     // Crowded on the sheet chosen and on both larger ones: the most the
     // check lays out.

@@ -371,19 +371,31 @@ void TestJobPage::refusedByTheCheck()
 
 void TestJobPage::sheetAskedOfTheLayout_data()
 {
-    QTest::addColumn<int>("trays");     // at 400 mm, fed at the middle; 0: the form as filled
+    // Fed at the middle; 0: the form as filled, -1: 200 trays at 95 mm in a
+    // column 31 m tall (fillCrowdedColumn).
+    QTest::addColumn<int>("trays");
+    QTest::addColumn<QString>("spacing");
     QTest::addColumn<QString>("sheet"); // empty: the choice left open
     // The finding of the check, as a pattern; empty: the column is drawn.
     QTest::addColumn<QString>("finding");
     QTest::addColumn<double>("sheetHeight"); // of the drawn sheet, mm
 
-    // At 1:100 the tray numbers of 400 mm spacings find no place on A3.
-    QTest::newRow("60 trays on A3")
-        << 60 << u"A3"_s
-        << uR"(❌1\.【绘图设置】A3图纸上按1:100板号排不开（第[0-9、]+块板等?的板号无处可放，图面无法看清），请改用A2图纸\n)"_s
+    // At 1:100 on A3 the 95 mm spacings are 0.95 mm apart: closer than
+    // five columns of tray numbers can stand level.
+    QTest::newRow("200 trays at 95 mm on A3")
+        << -1 << QString() << u"A3"_s
+        << uR"(❌1\.【绘图设置】A3图纸上按1:100板号排不开（第2、3、4、5、6块板等的板号无处可放，图面无法看清），)"_s
         << 0.0;
-    QTest::newRow("60 trays, sheet left open") << 60 << QString() << QString() << 594.0;
-    QTest::newRow("default form") << 0 << u"A1"_s << QString() << 841.0;
+    // At 1:100 on A3 the davit's lower support sits on the wall at tray 1's
+    // line, and tray 1's space holds the top manhole.
+    QTest::newRow("60 trays on A3")
+        << 60 << u"400"_s << u"A3"_s
+        << uR"(❌1\.【绘图设置】A3图纸上按1:100板号排不开（第1块板的板号无处可放，图面无法看清），请改用A2图纸\n)"_s
+        << 0.0;
+    QTest::newRow("60 trays, sheet left open") << 60 << u"400"_s << QString() << QString() << 594.0;
+    // 5 mm apart at 1:90.
+    QTest::newRow("120 trays at 450 mm on A1") << 120 << u"450"_s << u"A1"_s << QString() << 841.0;
+    QTest::newRow("default form") << 0 << QString() << u"A1"_s << QString() << 841.0;
 }
 
 // Whether the tray numbers can be read on the sheet is asked of the
@@ -393,12 +405,15 @@ void TestJobPage::sheetAskedOfTheLayout_data()
 void TestJobPage::sheetAskedOfTheLayout()
 {
     QFETCH(int, trays);
+    QFETCH(QString, spacing);
     QFETCH(QString, sheet);
     QFETCH(QString, finding);
     QFETCH(double, sheetHeight);
     Ui::MAIN_DRAW &ui = m_page->ui();
     if (trays > 0)
-        fillTrayColumn(ui, trays, u"400"_s);
+        fillTrayColumn(ui, trays, spacing);
+    else if (trays < 0)
+        kolmira::test::fillCrowdedColumn(ui);
     // The sheet box offers no empty entry: none selected is the choice left open.
     if (sheet.isEmpty())
         ui.comboBox_sheetsize->setCurrentIndex(-1);

@@ -14,6 +14,7 @@
 #include "support/ezdxf.h"
 #include "support/legibility.h"
 #include "support/traycolumn.h"
+#include "support/traynumberrule.h"
 
 #include "cad/render.h"
 
@@ -37,6 +38,10 @@ ConditionDiagramParams trays(int n, const QString &sheet)
     return kolmira::test::withTrays(typicalColumn(), n, sheet);
 }
 
+// 200 trays at 95 mm between tall heads and a tall skirt: drawn at 1:100
+// on A3, where its trays stand 0.95 mm apart.
+ConditionDiagramParams crowdedColumn();
+
 // A column of diameter D with its standard head, davit and tray sizes.
 ConditionDiagramParams diameter(double D, const QString &sheet)
 {
@@ -57,11 +62,38 @@ ConditionDiagramParams diameter(double D, const QString &sheet)
     return p;
 }
 
+ConditionDiagramParams crowdedColumn()
+{
+    ConditionDiagramParams p = kolmira::test::withTrays(typicalColumn(), 200, u"A3"_s, 95);
+    // A top space that makes the column 31 m tall: too tall for 1:90 on A3.
+    p.HD = 1000;
+    p.HD = std::round(p.HD + 31000 - columnHeights(p).H_TOTAL);
+    return p;
+}
+
 bool isFrame(const cad::Entity &e)
 {
     // The frame's lines are on its layer, its fields single-line texts; the
     // column's labels are multi-line texts.
     return e.layer() == u"图框" || e.as<cad::Text>();
+}
+
+// Where the trays of the column lie on its sheet at 1:SCfactor (the drawing
+// is reduced about the origin).
+kolmira::test::TrayNumberRules trayRules(const ConditionDiagramParams &p, int SCfactor)
+{
+    kolmira::test::TrayNumberRules rules;
+    rules.isFrame = isFrame;
+    const ColumnHeights h = columnHeights(p);
+    const double SC = SCfactor;
+    for (std::size_t i = 0; i < h.trays.size(); ++i) {
+        rules.levels << h.trays[i].level / SC;
+        rules.ups << (i == 0 ? h.trays[0].level + p.HD : h.trays[i - 1].level) / SC;
+    }
+    rules.inner = h.R / SC;
+    rules.wall = (h.R + p.bhsj.cylinder_th()) / SC;
+    rules.height = labelPaperHeight;
+    return rules;
 }
 
 } // namespace
@@ -97,8 +129,15 @@ void TestLegibility::sheet_data()
     QTest::newRow("默认") << standard << QString();
     for (const QString &sheet : {u"A1"_s, u"A2"_s})
         QTest::newRow(qPrintable(u"60层-"_s + sheet)) << trays(60, sheet) << QString();
-    // At 1:100 the tray numbers of 400 mm spacings find no free place.
-    QTest::newRow("60层-A3") << trays(60, u"A3"_s) << u"请改用A2图纸"_s;
+    // At 1:100 the davit's lower support sits on the wall at tray 1's line,
+    // and tray 1's space holds the top manhole.
+    QTest::newRow("60层-A3") << trays(60, u"A3"_s) << u"（第1块板的板号无处可放"_s;
+    // 450 mm spacings 4.5 mm apart at 1:100: numbers in two columns, tray
+    // 2's leader beside the davit's support.
+    QTest::newRow("120层-A1") << kolmira::test::withTrays(diameter(1600, u"A1"_s), 120, u"A1"_s, 450)
+                              << QString();
+    // 95 mm spacings at 1:100: five columns of numbers cannot stand level.
+    QTest::newRow("200层-HT95-A3") << crowdedColumn() << u"A3图纸上按1:100板号排不开（第2、3、4、5、6块板等"_s;
     // Left open, the sheet is the smallest that holds the column legibly.
     ConditionDiagramParams open = trays(60, QString());
     QTest::newRow("60层-图纸未选") << open << QString();
@@ -227,10 +266,21 @@ void TestLegibility::sheet()
     }
     QVERIFY2(clashes.isEmpty(), qPrintable(u"outline through a manhole at "_s + clashes.join(u' ')));
     QVERIFY2(findings.isEmpty(), qPrintable(u"\n"_s + findings.join(u'\n')));
+    // Every tray number where a checker looks for it, by the engine's
+    // measure and by ezdxf's.
+    const SheetLayout layout = layOutConditionDiagram(params, m_folder->templatePath());
+    QVERIFY2(layout.drawable(), qPrintable(layout.sheetRefusal + layout.failure));
+    const kolmira::test::TrayNumberRules numbers = trayRules(params, layout.SCfactor);
+    const QStringList trayFindings = kolmira::test::trayNumberFindings(ms, numbers);
+    QVERIFY2(trayFindings.isEmpty(), qPrintable(u"\n"_s + trayFindings.join(u'\n')));
     // A second reader measures the texts with its own fonts.
     if (kolmira::test::ezdxfAvailable()) {
         const QString second = kolmira::test::ezdxfLegibilityProblems(out);
         QVERIFY2(second.isEmpty(), qPrintable(u"\n"_s + second));
+        const QString trays = kolmira::test::ezdxfTrayNumberProblems(out, numbers);
+        QVERIFY2(trays.isEmpty(), qPrintable(u"\n"_s + trays));
+        const QString audit = kolmira::test::auditProblems(out);
+        QVERIFY2(audit.isEmpty(), qPrintable(audit));
     }
 }
 

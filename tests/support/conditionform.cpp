@@ -2,11 +2,14 @@
 #include "conditionform.h"
 
 #include "condition/check/manholelist.h"
+#include "condition/job/columnheights.h"
+#include "condition/page/formreaders.h"
 
 #include "UI/main_draw_form.h"
 
 #include <QStringList>
 
+#include <cmath>
 #include <utility>
 
 namespace kolmira::test {
@@ -52,6 +55,14 @@ void fillTrayColumn(Ui::MAIN_DRAW &ui, int trays, const QString &spacing)
         manholes << QString::number(tray);
     ui.spinBox_NR->setValue(int(manholes.size()));
     ui.lineEdit_RK_FBU->setText(manholes.join(u','));
+}
+
+void fillCrowdedColumn(Ui::MAIN_DRAW &ui)
+{
+    fillTrayColumn(ui, 200, u"95"_s);
+    ui.lineEdit_HD->setText(u"1000"_s);
+    const double total = condition::columnHeights(condition::readConditionParams(ui)).H_TOTAL;
+    ui.lineEdit_HD->setText(QString::number(std::round(1000 + 31000 - total)));
 }
 
 QList<QWidget *> actionControls(Ui::MAIN_DRAW &ui)

@@ -10,13 +10,13 @@
 
 namespace kolmira::test {
 
-// `base` with n trays at 400 mm (the column of 60 trays still fits an A3
-// sheet), fed at its middle, manholes where the automatic choice puts them,
-// on `sheet`.
+// `base` with n trays at `spacing` (400 mm: the column of 60 trays still
+// fits an A3 sheet), fed at its middle, manholes where the automatic choice
+// puts them, on `sheet`.
 inline condition::ConditionDiagramParams withTrays(condition::ConditionDiagramParams p, int n,
-                                                   const QString &sheet)
+                                                   const QString &sheet, double spacing = 400)
 {
-    p.HT1 = p.HT2 = 400;
+    p.HT1 = p.HT2 = spacing;
     p.NP = n;
     p.N_FEED = n / 2;
     p.N_RENKONG.clear();

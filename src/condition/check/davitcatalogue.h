@@ -33,6 +33,7 @@ struct DavitRecord
 
     // The catalogue key of this size, e.g. "常温吊柱W=500 S=800".
     QString key() const;
+    friend bool operator==(const DavitRecord &, const DavitRecord &) = default;
 };
 
 // The 40 sizes in catalogue order: W 500 with S ascending, then W 1000 with S

@@ -33,6 +33,7 @@ struct WallThicknesses
     double head_th1() const { return m_head_th1; }       // upper head
     double head_th2() const { return m_head_th2; }       // lower head
     double skirt_th() const { return m_skirt_th; }       // skirt
+    friend bool operator==(const WallThicknesses &, const WallThicknesses &) = default;
 
 private:
     bool m_shown = false;
@@ -61,6 +62,7 @@ struct TraySketchSizes
     double h01 = 0.0, h02 = 0.0; // downcomer clearance
 
     bool empty() const { return !filled; }
+    friend bool operator==(const TraySketchSizes &, const TraySketchSizes &) = default;
 
     struct Section
     {

@@ -23,6 +23,7 @@ struct Nozzle
     double DO = 0; // outside diameter
     double Th = 0; // wall
     double DN = 0; // nominal diameter
+    friend bool operator==(const Nozzle &, const Nozzle &) = default;
 };
 
 // The values of the drawing in the order the page hands them over. Lengths
@@ -58,6 +59,9 @@ struct ConditionDiagramParams
     // Nozzle N1 to N5 by its number; another number throws std::out_of_range.
     const Nozzle &N(int number) const { return nozzles.at(static_cast<std::size_t>(number - 1)); }
     Nozzle &N(int number) { return nozzles.at(static_cast<std::size_t>(number - 1)); }
+
+    // The same drawing: the data check's layout of a form is kept for it.
+    friend bool operator==(const ConditionDiagramParams &, const ConditionDiagramParams &) = default;
 };
 
 } // namespace kolmira::condition

@@ -57,6 +57,47 @@ Neighbourhood::Neighbourhood(Clearance near, const Extents &window, bool solidCi
     m_all = cad::BoxGrid(std::move(all), cellSize, window);
 }
 
+namespace {
+
+// The least distance between two segments.
+double segmentDistance(Point3 a, Point3 b, Point3 c, Point3 d)
+{
+    const auto side = [](Point3 p, Point3 q, Point3 r) { return cad::cross2(q - p, r - p); };
+    const double d1 = side(c, d, a), d2 = side(c, d, b), d3 = side(a, b, c), d4 = side(a, b, d);
+    if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0)))
+        return 0.0;
+    return std::min({cad::distanceToSegment(a, c, d), cad::distanceToSegment(b, c, d),
+                     cad::distanceToSegment(c, a, b), cad::distanceToSegment(d, a, b)});
+}
+
+} // namespace
+
+int Neighbourhood::linesCrossed(Point3 a, Point3 b, double reach, int enough) const
+{
+    if (!a.isFinite() || !b.isFinite())
+        return enough;
+    int n = 0;
+    const int texts = static_cast<int>(m_near.m_boxes.size());
+    const int segments = static_cast<int>(m_near.m_segments.size());
+    const Extents window({std::min(a.x, b.x) - reach, std::min(a.y, b.y) - reach, 0},
+                         {std::max(a.x, b.x) + reach, std::max(a.y, b.y) + reach, 0});
+    m_all.query(window, [&](int i) {
+        if (i < texts) {
+            n += crosses(a, b, m_near.m_crossedBoxes[index(i)]) ? 1 : 0;
+        } else if (i < texts + segments) {
+            const Segment &s = m_near.m_segments[index(i - texts)];
+            n += segmentDistance(a, b, s.a, s.b) < reach ? 1 : 0;
+        } else {
+            const auto &[c, r] = m_near.m_circles[index(i - texts - segments)];
+            const double nearest = cad::distanceToSegment(c, a, b);
+            const double farthest = std::max(cad::distance2(c, a), cad::distance2(c, b));
+            n += nearest < r + reach && farthest > r - reach ? 1 : 0;
+        }
+        return n < enough;
+    });
+    return n;
+}
+
 void Clearance::index()
 {
     std::vector<Extents> all;

@@ -27,6 +27,8 @@ using cad::Point3;
 inline constexpr double tolerance = 0.05;
 // The clear space kept between a label and what it is placed beside.
 inline constexpr double labelGap = 0.8;
+// Closer than this, a leader meets a line.
+inline constexpr double trayLeaderReach = 0.15;
 // No bound on a count.
 inline constexpr int unbounded = std::numeric_limits<int>::max();
 
@@ -162,6 +164,10 @@ public:
         });
         return n;
     }
+
+    // The lines and circles a leader's segment comes within reach of, and
+    // the texts it runs through, counted up to enough.
+    int linesCrossed(Point3 a, Point3 b, double reach, int enough = unbounded) const;
 
 private:
     // About a label's height on the sheet.

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The placement of the condition diagram's labels in its phases, in the order
 // placeLabels runs them: the scene collected from the reduced drawing, then
-// the call-outs' numbers, the height chain's texts their leaders run through,
-// the manhole diameters' texts, the other dimensions' texts, and last the
-// tags and tray numbers. Each phase places its labels
+// the tray numbers (which stand by a rule), the call-outs' numbers, the
+// height chain's texts their leaders run through, the tags, the manhole
+// diameters' texts and last the other dimensions' texts. Each phase places its labels
 // clear of what the scene holds and adds them to it, so that a later phase
 // keeps clear of them; each may be run and timed alone on a scene.
 #pragma once
@@ -38,6 +38,8 @@ struct LabelScene
     std::vector<ChainText> chain;      // the height chain's texts, as arranged
     std::vector<labels::Segment> calloutPaths; // the call-outs' leaders as placed
     std::vector<cad::Extents> calloutBoxes;    // and their numbers' boxes
+    std::vector<labels::Segment> trayLeaders;  // the tray numbers' leaders as placed
+    std::vector<cad::Extents> trayNumberBoxes; // and the numbers' boxes
     labels::Clearance clear;
     std::vector<std::pair<cad::Point3, double>> manholes; // centre, radius
     labels::SearchGrids grids;
@@ -49,7 +51,9 @@ struct LabelScene
 LabelScene collectLabelScene(const DrawingContext &ctx, const QList<cad::Entity *> &frame);
 
 // Every call-out's number (and the number hung from its landing) to the free
-// place nearest its own, on its side and in its side's order.
+// place nearest its own, on its side and in its side's order; its leader
+// crosses no tray number's leader, and its number keeps a text height away
+// from the tray numbers, so that neither reads as the other.
 void placeCallouts(const DrawingContext &ctx, LabelScene &scene);
 
 // The texts of the height chain that a call-out's leader runs through or its
@@ -67,10 +71,17 @@ void placeDimensionTexts(LabelScene &scene);
 // How many crowded tray numbers a refusal names; one more says there are more.
 inline constexpr qsizetype crowdedNamed = 5;
 
-// The tags, then the tray numbers; a tray number away from its tray gets a
-// leader to it. What finds no free place is named in scene.crowded, up to
-// crowdedNamed + 1 of them: then the sheet is known to be unreadable and the
-// remaining tray numbers stay where they are.
+// The tray numbers by placeTrayNumbers, then the tags, each to the free
+// place nearest its own.
 void placeTagsAndTrayNumbers(const DrawingContext &ctx, LabelScene &scene);
+
+// The tray numbers among texts: each in its own tray's space inside the
+// shell where it has room, else outside the shell level with its tray's line,
+// all of those on one side of the column, in aligned columns, each tied to its
+// tray by a leader outside the wall that crosses nothing. Numbers that find
+// no such place (where the trays stand too close on the sheet) are named in
+// scene.crowded and stay where they are.
+void placeTrayNumbers(const DrawingContext &ctx, LabelScene &scene,
+                      const QList<cad::MText *> &texts);
 
 } // namespace kolmira::condition

@@ -142,79 +142,6 @@ std::vector<Point3> movedLanding(std::vector<Point3> vs, Point3 by)
     return vs;
 }
 
-// Where a tray's number may stand, as offsets from its box, in order: in the
-// space above its tray, right of the axis and then left of it, climbing
-// towards the tray above; then outside the shell on the left, level with its
-// tray, in up to five columns (a leader ties each to its tray).
-std::vector<Point3> trayNumberPlaces(const DrawingContext &ctx, const cad::MText &text,
-                                     const Extents &box)
-{
-    bool ok = false;
-    const int N = text.textString().toInt(&ok);
-    const auto &trays = ctx.heights.trays;
-    if (!ok || N < 1 || N > static_cast<int>(trays.size()))
-        return {};
-    // The drawing was reduced about the origin: sheet = model / factor.
-    const double SC = ctx.SCfactor;
-    const TrayPass &tray = trays[static_cast<std::size_t>(N - 1)];
-    const double level = tray.level / SC;
-    // The space above the tray: up to the tray above, or the top space.
-    const double above = N > 1 ? trays[static_cast<std::size_t>(N - 2)].gap / SC : ctx.p.HD / SC;
-    const double w = box.width();
-    const double h = box.height();
-    const double axisGap = 20.0 / SC;
-    std::vector<Point3> places;
-    const auto at = [&](double left, double bottom) {
-        places.push_back({left - box.min().x, bottom - box.min().y, 0});
-    };
-    for (double rise = labelGap; rise + h <= above - labelGap / 2; rise += 0.5) {
-        at(axisGap, level + rise);
-        at(-axisGap - w, level + rise);
-    }
-    const double wall = (ctx.heights.R + ctx.p.bhsj.cylinder_th()) / SC;
-    // Columns as wide as the widest tray number, each number at the right of
-    // its column; level with the tray first, then a little above or below.
-    const double column = double(QString::number(trays.size()).size()) * text.height() + labelGap;
-    std::vector<double> rises{-h / 2};
-    for (double step = 0.5; step <= h / 2 + labelGap; step += 0.5) {
-        rises.push_back(-h / 2 + step);
-        rises.push_back(-h / 2 - step);
-    }
-    for (int k = 0; k < 5; ++k)
-        for (double rise : rises)
-            at(-wall - labelGap - k * column - w, level + rise);
-    return places;
-}
-
-// The leader of a tray number whose box stands away from its tray: from the
-// box's side nearest the tray to the tray, at the shell's wall when the box is
-// outside the shell, else straight down to the tray. None when the box
-// stands in the space above its tray or touches the tray's line.
-std::optional<Segment> trayLeader(const DrawingContext &ctx, const cad::MText &text,
-                                  const Extents &box)
-{
-    bool ok = false;
-    const int N = text.textString().toInt(&ok);
-    const auto &trays = ctx.heights.trays;
-    if (!ok || N < 1 || N > static_cast<int>(trays.size()) || box.isEmpty() || ctx.SCfactor <= 0)
-        return std::nullopt;
-    const double SC = ctx.SCfactor;
-    const double level = trays[static_cast<std::size_t>(N - 1)].level / SC;
-    const double above = N > 1 ? trays[static_cast<std::size_t>(N - 2)].gap / SC : ctx.p.HD / SC;
-    const double inner = ctx.heights.R / SC;
-    const double wall = (ctx.heights.R + ctx.p.bhsj.cylinder_th()) / SC;
-    const Point3 mid = box.center();
-    if (box.max().x < -inner)
-        return Segment{{box.max().x + labelGap / 2, mid.y, 0}, {-wall, level, 0}};
-    if (box.min().x > inner)
-        return Segment{{box.min().x - labelGap / 2, mid.y, 0}, {wall, level, 0}};
-    if (box.min().y > level + above)
-        return Segment{{mid.x, box.min().y - labelGap / 2, 0}, {mid.x, level, 0}};
-    if (box.max().y < level)
-        return Segment{{mid.x, box.max().y + labelGap / 2, 0}, {mid.x, level, 0}};
-    return std::nullopt;
-}
-
 } // namespace
 
 LabelScene collectLabelScene(const DrawingContext &ctx, const QList<cad::Entity *> &frame)
@@ -302,6 +229,16 @@ void placeCallouts(const DrawingContext &ctx, LabelScene &scene)
         double top, bottom; // of its numbers' box
     };
     std::vector<Placed> placedCallouts;
+    // The tray numbers and their leaders, placed before: a call-out keeps
+    // its number a text height from theirs and its leader off theirs.
+    Clearance trayParts;
+    for (const Extents &box : scene.trayNumberBoxes)
+        trayParts.addBox(Extents({box.min().x - labelPaperHeight, box.min().y - labelPaperHeight, 0},
+                                 {box.max().x + labelPaperHeight, box.max().y + labelPaperHeight, 0}),
+                         box);
+    for (const Segment &s : scene.trayLeaders)
+        trayParts.addSegment(s.a, s.b);
+    trayParts.index();
     for (const Callout &c : std::as_const(callouts)) {
         cad::MLeader &m = *c.leader;
         const int sideIndex = m.landingPoint().x < -ctx.heights.R / SC  ? 0
@@ -319,6 +256,7 @@ void placeCallouts(const DrawingContext &ctx, LabelScene &scene)
         window = Extents({window.min().x - 32, window.min().y - 32, 0},
                          {window.max().x + 32, window.max().y + 32, 0});
         const Neighbourhood local = scene.clear.near(window);
+        const Neighbourhood trays = trayParts.near(window);
         const std::vector<Point3> original(m.vertices().begin(), m.vertices().end());
         const std::vector<Point3> originalFollower
             = c.follower ? std::vector<Point3>(c.follower->vertices().begin(),
@@ -351,11 +289,19 @@ void placeCallouts(const DrawingContext &ctx, LabelScene &scene)
             if (n >= enough)
                 return n;
             n += local.hits(box, enough - n);
+            if (n < enough)
+                n += trays.hits(box, enough - n);
             const auto &vs = m.vertices();
-            for (std::size_t i = 1; i < vs.size() && n < enough; ++i)
+            for (std::size_t i = 1; i < vs.size() && n < enough; ++i) {
                 n += local.textsCrossed(vs[i - 1], vs[i], enough - n);
+                if (n < enough)
+                    n += trays.linesCrossed(vs[i - 1], vs[i], trayLeaderReach, enough - n);
+            }
             if (n < enough)
                 n += local.textsCrossed(m.landingPoint(), m.doglegEnd(), enough - n);
+            if (n < enough)
+                n += trays.linesCrossed(m.landingPoint(), m.doglegEnd(), trayLeaderReach,
+                                        enough - n);
             if (c.follower && n < enough) {
                 n += overlap(fb, box) ? 1 : 0;
                 // The pair reads as one: nothing may stand between its numbers.
@@ -506,6 +452,10 @@ void placeDiameterTexts(LabelScene &scene)
         Point3 found = nearestFree(textOffsets, cost);
         if (cost(found) != 0)
             found = nearestFree(farOffsets, cost);
+        // Between the rows of tray numbers beside the shell the room is
+        // little more than a text high: found only on a finer grid.
+        if (cost(found) != 0)
+            found = nearestFree(scene.grids.get(16.0, 0.25, 0.0), cost);
         cost(found);
         const cad::DimensionGeometry g = d->geometry();
         if (g.hasTextLeader)
@@ -566,69 +516,29 @@ void placeDimensionTexts(LabelScene &scene)
 void placeTagsAndTrayNumbers(const DrawingContext &ctx, LabelScene &scene)
 {
     const double SC = ctx.SCfactor;
-    // The tags (they name a part), then the tray numbers, clear of the
-    // call-outs' numbers and leaders too.
-    const auto rank = [](const cad::MText *t) {
-        const QChar first = t->textString().front();
-        return first.isDigit() ? 1 : 0;
-    };
-    std::stable_sort(scene.labels.begin(), scene.labels.end(),
-                     [&](const cad::MText *a, const cad::MText *b) { return rank(a) < rank(b); });
+    // The tray numbers by their rule first; the tags (each names a part
+    // beside it) look for room round them.
+    QList<cad::MText *> trayNumbers, tags;
+    for (cad::MText *text : std::as_const(scene.labels))
+        (text->textString().front().isDigit() ? trayNumbers : tags) << text;
+    placeTrayNumbers(ctx, scene, trayNumbers);
     // Fine steps near the place first, coarser ones further out.
     const std::vector<Point3> &nearOffsets = scene.grids.get(8.0, 0.5, 0.0);
     const std::vector<Point3> &tagOffsets = scene.grids.get(25.0, 1.0, 0.0);
-    const std::vector<Point3> &numberOffsets = scene.grids.get(30.0, 1.0, 0.0);
-    for (cad::MText *text : std::as_const(scene.labels)) {
-        const bool trayNumber = rank(text) == 1;
-        // A sheet with a tray number that finds no place is refused; its
-        // refusal names a few of them. Once there are more, the rest are not
-        // searched for: on a sheet far too small for its trays that search is
-        // what would cost, for a drawing no one gets.
-        if (trayNumber && scene.crowded.size() > crowdedNamed)
-            continue;
+    for (cad::MText *text : std::as_const(tags)) {
         const Extents box = readerBox(*text);
         const Point3 preferred = preferredOffset(*text, box, scene.manholes, SC);
         const Extents start = moved(box, preferred);
-        const double reach = trayNumber ? 32 : 27;
-        const std::vector<Point3> places = trayNumber ? trayNumberPlaces(ctx, *text, start)
-                                                      : std::vector<Point3>();
-        // What lies near every place tried, the columns outside the shell too.
-        Extents window = start;
-        for (const Point3 &o : places)
-            window.add(moved(start, o));
-        window = Extents({window.min().x - reach, window.min().y - reach, 0},
-                         {window.max().x + reach, window.max().y + reach, 0});
+        constexpr double reach = 27;
+        const Extents window({start.min().x - reach, start.min().y - reach, 0},
+                             {start.max().x + reach, start.max().y + reach, 0});
         const Neighbourhood local = scene.clear.near(window, true);
-        // A tray number away from its tray is tied to it by a short leader,
-        // which no text may cross.
-        const auto leader = [&](const Point3 &o) {
-            return trayNumber ? trayLeader(ctx, *text, moved(start, o)) : std::nullopt;
-        };
         const auto cost = [&](const Point3 &o, int enough = unbounded) {
-            int n = local.hits(moved(start, o), enough);
-            if (n < enough)
-                if (const auto l = leader(o))
-                    n += local.textsCrossed(l->a, l->b, enough - n);
-            return n;
+            return local.hits(moved(start, o), enough);
         };
-        Point3 found{};
-        bool placed = false;
-        if (trayNumber) {
-            found = nearestFree(places, cost);
-            placed = !places.empty() && cost(found) == 0;
-        }
-        if (!placed) {
-            found = nearestFree(nearOffsets, cost);
-            if (cost(found) != 0)
-                found = nearestFree(trayNumber ? numberOffsets : tagOffsets, cost);
-        }
-        if (trayNumber && cost(found) != 0)
-            scene.crowded << text->textString();
-        if (const auto l = leader(found)) {
-            cad::Line *line = ctx.model_space.addLine(l->a, l->b);
-            line->setLayer(draw::textLayer());
-            scene.clear.addSegment(l->a, l->b);
-        }
+        Point3 found = nearestFree(nearOffsets, cost);
+        if (cost(found) != 0)
+            found = nearestFree(tagOffsets, cost);
         moveText(*text, preferred + found);
         scene.clear.addBox(readerBox(*text));
     }
@@ -648,16 +558,25 @@ LabelTimings placeLabels(DrawingContext &ctx, const QList<cad::Entity *> &frame)
     };
     LabelScene scene = collectLabelScene(ctx, frame);
     phase(t.sceneUs);
+    // The tray numbers stand by their rule; the labels that only look for
+    // room go round them.
+    QList<cad::MText *> trayNumbers;
+    for (cad::MText *text : std::as_const(scene.labels))
+        if (text->textString().front().isDigit())
+            trayNumbers << text;
+    scene.labels.removeIf([](const cad::MText *text) { return text->textString().front().isDigit(); });
+    placeTrayNumbers(ctx, scene, trayNumbers);
+    phase(t.trayNumbersUs);
     placeCallouts(ctx, scene);
     phase(t.calloutsUs);
     placeCrossedChainTexts(scene);
     phase(t.chainTextsUs);
+    placeTagsAndTrayNumbers(ctx, scene);
+    phase(t.tagsAndNumbersUs);
     placeDiameterTexts(scene);
     phase(t.diametersUs);
     placeDimensionTexts(scene);
     phase(t.dimensionsUs);
-    placeTagsAndTrayNumbers(ctx, scene);
-    phase(t.tagsAndNumbersUs);
     ctx.crowdedTrayNumbers = scene.crowded;
     return t;
 }

@@ -15,9 +15,14 @@
 #include "cad/application.h"
 #include "cad/drawingrun.h"
 
+#include <QDateTime>
+#include <QFileInfo>
+#include <QMutex>
 #include <QSet>
 
 #include <algorithm>
+#include <atomic>
+#include <optional>
 
 namespace kolmira::condition {
 
@@ -113,13 +118,15 @@ Attempt drawAtScale(cad::Application &acad, const ConditionDiagramParams &p,
     arrangeDimensionTexts(ctx);
     timings = placeLabels(ctx, frame);
     crowded = ctx.crowdedTrayNumbers;
-    if (!drawingInsideFrame(ctx.model_space, frame, p.sheet_size)) {
-        doc.close(false);
-        return Attempt::overflows;
-    }
+    // Crowded first: a smaller scale, which would be tried for a drawing
+    // past the frame, brings the trays only closer.
     if (!crowded.isEmpty()) {
         doc.close(false);
         return Attempt::crowded;
+    }
+    if (!drawingInsideFrame(ctx.model_space, frame, p.sheet_size)) {
+        doc.close(false);
+        return Attempt::overflows;
     }
     if (!save) {
         doc.close(false);
@@ -222,10 +229,40 @@ SheetLayout layOut(cad::Application &acad, const ConditionDiagramParams &p,
                        + QStringLiteral("可选的图纸都放不下"));
 }
 
+// The last form laid out for the data check and what came of it: "绘制cad"
+// checks the form again right after "检查数据" did, and the answer stands
+// while neither the form nor the template changed.
+struct KeptLayout
+{
+    ConditionDiagramParams p;
+    QString templatePath;
+    qint64 templateSize = -1;
+    QDateTime templateModified;
+    SheetLayout layout;
+};
+
+QMutex keptLayoutLock;
+std::optional<KeptLayout> keptLayout;
+std::atomic<qsizetype> layoutsMade{0};
+
 } // namespace
+
+qsizetype conditionLayoutsMade()
+{
+    return layoutsMade.load();
+}
 
 SheetLayout layOutConditionDiagram(const ConditionDiagramParams &p, const QString &templatePath)
 {
+    const QFileInfo file(absoluteClean(templatePath));
+    {
+        const QMutexLocker lock(&keptLayoutLock);
+        if (keptLayout && keptLayout->p == p && keptLayout->templatePath == file.filePath()
+            && keptLayout->templateSize == file.size()
+            && keptLayout->templateModified == file.lastModified())
+            return keptLayout->layout;
+    }
+    ++layoutsMade;
     // Nothing is logged: the check reports what it finds, and a drawing
     // that fails otherwise reports and logs it itself.
     SheetLayout layout;
@@ -242,6 +279,11 @@ SheetLayout layOutConditionDiagram(const ConditionDiagramParams &p, const QStrin
         acad.quit();
     } catch (...) {
         // Closing without saving is all the clean-up there is.
+    }
+    // A failure may pass (a template being written): it is asked again.
+    if (layout.failure.isEmpty()) {
+        const QMutexLocker lock(&keptLayoutLock);
+        keptLayout = KeptLayout{p, file.filePath(), file.size(), file.lastModified(), layout};
     }
     return layout;
 }

@@ -44,7 +44,8 @@ struct LabelTimings
     qint64 chainTextsUs = 0;     // the chain's texts moved off the call-outs
     qint64 diametersUs = 0;      // the manhole diameters' texts
     qint64 dimensionsUs = 0;     // the texts of the dimensions off the chain
-    qint64 tagsAndNumbersUs = 0; // tags and tray numbers
+    qint64 tagsAndNumbersUs = 0; // the tags
+    qint64 trayNumbersUs = 0;    // the tray numbers, placed first
 };
 
 struct DrawOutcome
@@ -70,7 +71,14 @@ struct SheetLayout
 // Lays the column of p out in memory on the template at templatePath exactly
 // as drawConditionDiagram does, and saves nothing: the data check asks it
 // whether the drawing would be legible. Catches every error and logs none.
+// The answer for the form laid out last is kept while neither the form nor
+// the template file changed: the check of "绘制cad" right after "检查数据"
+// does not lay the same form out again.
 SheetLayout layOutConditionDiagram(const ConditionDiagramParams &p, const QString &templatePath);
+
+// How many layouts layOutConditionDiagram has laid out in this process (a
+// kept answer is not counted).
+qsizetype conditionLayoutsMade();
 
 // Opens templatePath, draws the column of p and saves it as outputPath
 // (through QSaveFile: a failure leaves an older file there intact). Catches

@@ -1,0 +1,391 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The tray numbers of the condition diagram, placed by a rule a reader can
+// follow rather than wherever a search finds room: a number stands inside
+// the shell in its own tray's space (above its tray's line, below the next
+// one up), or, where that space has no room, outside the shell level with its
+// tray's line. The numbers outside all stand on one side of the column in
+// columns aligned on the wall; where the trays lie closer on the sheet than a
+// number is high, neighbours go to neighbouring columns, and each number is
+// tied to its tray by a leader outside the wall that passes between the
+// numbers of the columns nearer the wall and crosses nothing.
+#include "labelphases.h"
+
+#include "condition/drawing/entities.h"
+
+#include <QDebug>
+#include <QMap>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <vector>
+
+namespace kolmira::condition {
+
+using cad::Extents;
+using cad::Point3;
+using namespace labels;
+
+namespace {
+
+// Sheet millimetres.
+constexpr double insideGap = 0.5;   // between a number inside and its tray lines
+constexpr double outsideGap = 0.5;  // between two numbers of one column
+constexpr double passGap = 0.2;     // between a passing leader and a number
+constexpr double leaderSpacing = 0.6; // wanted between leaders passing side by side
+constexpr double fanWidth = 2.5;    // wall to the first column: the leaders fan out here
+constexpr double columnGap = 1.5;   // between columns: the leaders step across here
+constexpr double leaderEndGap = 0.4; // between a leader's end and its number
+constexpr int maxColumns = 5;       // side by side for one run of close trays
+constexpr int maxShift = 8;         // columns a run may step outwards to find room
+// Where a part sits on the wall at a tray's line (the davit's support pad), a
+// leader meets the wall this little beside the line, nearest first.
+constexpr double attachSteps[] = {0.0, -0.25, 0.25, -0.5, 0.5};
+
+struct TrayLine
+{
+    double level = 0; // the tray's line on the sheet
+    double up = 0;    // the line above it (the tray above, or the top tangent line)
+};
+
+// A tray number to be placed and its box where it stands now.
+struct Number
+{
+    cad::MText *text = nullptr;
+    int N = 0;
+    Extents box;
+    TrayLine line;
+};
+
+Extents boxAt(double left, double bottom, double w, double h)
+{
+    return Extents({left, bottom, 0}, {left + w, bottom + h, 0});
+}
+
+Extents grown(const Extents &box, double by)
+{
+    return Extents({box.min().x - by, box.min().y - by, 0}, {box.max().x + by, box.max().y + by, 0});
+}
+
+void moveTo(cad::MText &text, const Extents &from, const Extents &to)
+{
+    text.setInsertionPoint(text.insertionPoint() + (to.min() - from.min()));
+}
+
+// The free place in the number's own tray space, right of the column's axis
+// first (where the trays' numbers are written), then left of it; low in the
+// space first, nearest its own line.
+std::optional<Extents> insidePlace(const DrawingContext &ctx, const LabelScene &scene,
+                                   const Number &n)
+{
+    const double SC = ctx.SCfactor;
+    const double inner = ctx.heights.R / SC;
+    const double w = n.box.width();
+    const double h = n.box.height();
+    const double bottom = n.line.level + insideGap;
+    const double top = n.line.up - insideGap;
+    const double axisGap = std::max(20.0 / SC, 0.3);
+    const double wallGap = 0.2;
+    if (top - bottom < h || axisGap + w > inner - wallGap)
+        return std::nullopt;
+    const Neighbourhood local
+        = scene.clear.near(Extents({-inner - 1, bottom - 1, 0}, {inner + 1, top + 1, 0}), true);
+    constexpr double step = 0.25;
+    for (const double side : {1.0, -1.0})
+        for (double rise = 0; bottom + rise + h <= top + 1e-9; rise += step)
+            for (double slide = 0; axisGap + slide + w <= inner - wallGap + 1e-9; slide += step) {
+                const double left = side > 0 ? axisGap + slide : -axisGap - slide - w;
+                const Extents box = boxAt(left, bottom + rise, w, h);
+                if (local.hits(box, 1) == 0)
+                    return box;
+            }
+    return std::nullopt;
+}
+
+// The outside numbers of one side laid out, not yet on the drawing.
+struct OutsidePlan
+{
+    std::vector<std::pair<const Number *, Extents>> boxes;
+    std::vector<std::vector<Point3>> leaders;
+    QStringList failed; // the numbers that found no room
+};
+
+// One run of trays that lie too close for their numbers to stand in one
+// column: consecutive numbers in consecutive columns, from the wall out.
+class Run
+{
+public:
+    Run(std::vector<const Number *> numbers, double h, double W, double wall, double side)
+        : m_n(std::move(numbers))
+        , m_h(h)
+        , m_W(W)
+        , m_wall(wall)
+        , m_side(side)
+    {
+        double pitch = std::numeric_limits<double>::infinity();
+        for (std::size_t i = 1; i < m_n.size(); ++i)
+            pitch = std::min(pitch, m_n[i - 1]->line.level - m_n[i]->line.level);
+        if (m_n.size() < 2) {
+            m_m = 1;
+            return;
+        }
+        if (!(pitch > 0)) {
+            m_m = maxColumns + 1;
+            return;
+        }
+        // As few columns as keep a column's numbers apart; more where the
+        // leaders passing between them would run too close together. A run
+        // of no more numbers than columns has each in its own.
+        const int fewest = static_cast<int>(std::ceil((h + outsideGap) / pitch - 1e-9));
+        int m = fewest;
+        while (m < maxColumns && (m * pitch - h - 2 * passGap) / m < leaderSpacing)
+            ++m;
+        m_m = std::min(m, static_cast<int>(m_n.size()));
+    }
+
+    bool fits() const { return m_m <= maxColumns; }
+    int columns() const { return m_m; }
+
+    // Distance of column j's near edge from the wall.
+    double nearEdge(int j) const { return fanWidth + j * (m_W + columnGap); }
+    double x(double fromWall) const { return m_side * (m_wall + fromWall); }
+
+    Extents box(std::size_t i, int shift) const
+    {
+        const Number &n = *m_n[i];
+        const double w = n.box.width();
+        const double near = nearEdge(shift + column(i));
+        const double left = m_side < 0 ? x(near) - w : x(near);
+        return boxAt(left, n.line.level - m_h / 2, w, m_h);
+    }
+
+    // The leader of number i: from the wall at its tray's line, between the
+    // numbers of the nearer columns, to its number's middle; none when the
+    // leaders passing a column cannot keep apart.
+    std::optional<std::vector<Point3>> leader(std::size_t i, int shift, double attach = 0) const
+    {
+        const Number &n = *m_n[i];
+        std::vector<Point3> path{{x(0), n.line.level + attach, 0}};
+        const int c = column(i);
+        for (int j = 0; j < c; ++j) {
+            const std::optional<double> y = slot(i, j);
+            if (!y)
+                return std::nullopt;
+            path.push_back({x(nearEdge(shift + j)), *y, 0});
+            path.push_back({x(nearEdge(shift + j) + m_W), *y, 0});
+        }
+        path.push_back({x(nearEdge(shift + c) - leaderEndGap), n.line.level, 0});
+        return path;
+    }
+
+    std::size_t size() const { return m_n.size(); }
+    const Number *number(std::size_t i) const { return m_n[i]; }
+
+private:
+    int column(std::size_t i) const { return static_cast<int>(i % std::size_t(m_m)); }
+
+    // Where number i's leader passes column j (nearer the wall than its
+    // own): in the gap between that column's numbers above and below it,
+    // in the order of the trays, as level with its line as the gap allows.
+    std::optional<double> slot(std::size_t i, int j) const
+    {
+        const std::size_t m = std::size_t(m_m);
+        const std::size_t a = i - std::size_t(column(i)) + std::size_t(j); // the number above
+        const std::size_t b = a + m;                                        // and below
+        const double hi = m_n[a]->line.level - m_h / 2 - passGap;
+        const double lo = b < m_n.size() ? m_n[b]->line.level + m_h / 2 + passGap
+                                         : -std::numeric_limits<double>::infinity();
+        if (!(hi > lo))
+            return std::nullopt;
+        // The leaders through this gap: the numbers after a in the columns
+        // beyond j.
+        const std::size_t first = a + 1;
+        std::size_t count = 0;
+        for (std::size_t k = first; k < std::min(a + m, m_n.size()); ++k)
+            if (column(k) > j)
+                ++count;
+        const double room = std::isfinite(lo) ? (hi - lo) / double(count + 1) : leaderSpacing;
+        const double d = std::min(leaderSpacing, room);
+        const double t = double(i - a); // 1 for the first through the gap
+        const double upper = hi - t * d;
+        const double lower = std::isfinite(lo) ? lo + (double(count) + 1 - t) * d
+                                               : -std::numeric_limits<double>::infinity();
+        return std::clamp(m_n[i]->line.level, std::min(lower, upper), upper);
+    }
+
+    std::vector<const Number *> m_n;
+    double m_h, m_W, m_wall, m_side;
+    int m_m = 1;
+};
+
+// The outside numbers on one side: each run at the nearest shift (in whole
+// columns, so that the columns stay aligned) where its numbers and leaders
+// meet nothing.
+OutsidePlan planSide(const LabelScene &scene, const std::vector<Number> &outside, double wall,
+                     double side)
+{
+    OutsidePlan plan;
+    if (outside.empty())
+        return plan;
+    Clearance clear = scene.clear;
+    double W = 0;
+    for (const Number &n : outside)
+        W = std::max(W, n.box.width());
+    const double h = outside.front().box.height();
+    std::vector<std::vector<const Number *>> runs{{&outside.front()}};
+    for (std::size_t i = 1; i < outside.size(); ++i) {
+        if (outside[i - 1].line.level - outside[i].line.level < h + outsideGap)
+            runs.back().push_back(&outside[i]);
+        else
+            runs.push_back({&outside[i]});
+    }
+    for (std::vector<const Number *> &numbers : runs) {
+        const Run run(std::move(numbers), h, W, wall, side);
+        const auto fail = [&] {
+            for (std::size_t i = 0; i < run.size(); ++i)
+                plan.failed << QString::number(run.number(i)->N);
+        };
+        if (!run.fits()) {
+            fail();
+            continue;
+        }
+        bool placed = false;
+        for (int shift = 0; shift <= maxShift && !placed; ++shift) {
+            std::vector<Extents> boxes;
+            std::vector<std::vector<Point3>> leaders;
+            bool routed = true;
+            Extents window;
+            for (std::size_t i = 0; i < run.size() && routed; ++i) {
+                boxes.push_back(run.box(i, shift));
+                const auto path = run.leader(i, shift);
+                routed = path.has_value();
+                if (routed)
+                    leaders.push_back(*path);
+                window.add(boxes.back());
+                if (routed)
+                    for (const Point3 &p : *path)
+                        window.add(p);
+            }
+            if (!routed)
+                break;
+            const Neighbourhood local = clear.near(grown(window, 2.0), true);
+            const auto meetsWall = [&](std::size_t i) {
+                return local.linesCrossed(leaders[i][0] + cad::unit2(leaders[i][1] - leaders[i][0])
+                                                              * (2 * trayLeaderReach),
+                                          leaders[i][1], trayLeaderReach, 1)
+                       != 0;
+            };
+            for (std::size_t i = 0; i < run.size(); ++i)
+                for (const double attach : attachSteps) {
+                    if (!meetsWall(i))
+                        break;
+                    if (const auto path = run.leader(i, shift, attach))
+                        leaders[i] = *path;
+                }
+            const auto clearBox = [&](const Extents &box) {
+                return local.hits(box, 1) == 0;
+            };
+            const auto clearLeader = [&](const std::vector<Point3> &path) {
+                for (std::size_t k = 1; k < path.size(); ++k) {
+                    Point3 a = path[k - 1];
+                    // Tied to the wall: the first step off it is not a crossing.
+                    if (k == 1)
+                        a = a + cad::unit2(path[1] - path[0]) * (2 * trayLeaderReach);
+                    if (local.linesCrossed(a, path[k], trayLeaderReach, 1) != 0)
+                        return false;
+                }
+                return true;
+            };
+            placed = std::all_of(boxes.begin(), boxes.end(), clearBox)
+                     && std::all_of(leaders.begin(), leaders.end(), clearLeader);
+            if (!placed && qEnvironmentVariableIsSet("KOLMIRA_DEBUG_TRAYS")) {
+                for (std::size_t i = 0; i < run.size(); ++i) {
+                    const Extents &b = boxes[i];
+                    qDebug("side %g shift %d tray %d box (%.1f %.1f %.1f %.1f) hits %d leader %d",
+                           side, shift, run.number(i)->N, b.min().x, b.min().y, b.max().x, b.max().y,
+                           local.hits(b), int(!clearLeader(leaders[i])));
+                }
+            }
+            if (qEnvironmentVariableIsSet("KOLMIRA_DEBUG_TRAYS_FORCE"))
+                placed = true;
+            if (!placed)
+                continue;
+            for (std::size_t i = 0; i < run.size(); ++i) {
+                plan.boxes.emplace_back(run.number(i), boxes[i]);
+                plan.leaders.push_back(leaders[i]);
+                clear.addBox(boxes[i]);
+                addCurve(clear, leaders[i]);
+            }
+        }
+        if (!placed)
+            fail();
+    }
+    return plan;
+}
+
+} // namespace
+
+void placeTrayNumbers(const DrawingContext &ctx, LabelScene &scene,
+                      const QList<cad::MText *> &texts)
+{
+    const double SC = ctx.SCfactor;
+    const auto &trays = ctx.heights.trays;
+    if (!(SC > 0) || trays.empty())
+        return;
+    std::vector<Number> numbers;
+    for (cad::MText *text : texts) {
+        bool ok = false;
+        const int N = text->textString().toInt(&ok);
+        if (!ok || N < 1 || N > static_cast<int>(trays.size()))
+            continue;
+        const double level = trays[std::size_t(N - 1)].level / SC;
+        const double above = N > 1 ? trays[std::size_t(N - 2)].gap : ctx.p.HD;
+        numbers.push_back({text, N, readerBox(*text), {level, level + above / SC}});
+    }
+    std::sort(numbers.begin(), numbers.end(),
+              [](const Number &a, const Number &b) { return a.N < b.N; });
+
+    std::vector<Number> outside;
+    for (Number &n : numbers) {
+        if (const std::optional<Extents> box = insidePlace(ctx, scene, n)) {
+            moveTo(*n.text, n.box, *box);
+            scene.clear.addBox(readerBox(*n.text));
+            scene.trayNumberBoxes.push_back(readerBox(*n.text));
+        } else {
+            outside.push_back(n);
+        }
+    }
+    if (outside.empty())
+        return;
+
+    // One side for all: the left, where the column has the fewest parts
+    // beside it, unless only the right holds them all.
+    const double wall = (ctx.heights.R + ctx.p.bhsj.cylinder_th()) / SC;
+    OutsidePlan plan = planSide(scene, outside, wall, -1.0);
+    if (!plan.failed.isEmpty()) {
+        OutsidePlan right = planSide(scene, outside, wall, 1.0);
+        if (right.failed.size() < plan.failed.size())
+            plan = std::move(right);
+    }
+    for (const auto &[n, box] : plan.boxes) {
+        // Tied to the number's side towards the wall and level with its
+        // middle, in every reader's font.
+        const bool left = box.center().x < 0;
+        n->text->setAttachmentPoint(left ? 6 : 4);
+        n->text->setInsertionPoint({left ? box.max().x : box.min().x, box.center().y, 0});
+        scene.clear.addBox(readerBox(*n->text));
+        scene.trayNumberBoxes.push_back(readerBox(*n->text));
+    }
+    for (const std::vector<Point3> &path : plan.leaders) {
+        for (std::size_t k = 1; k < path.size(); ++k) {
+            cad::Line *line = ctx.model_space.addLine(path[k - 1], path[k]);
+            line->setLayer(draw::textLayer());
+            scene.trayLeaders.push_back({path[k - 1], path[k]});
+        }
+        addCurve(scene.clear, path);
+    }
+    scene.crowded << plan.failed;
+}
+
+} // namespace kolmira::condition
