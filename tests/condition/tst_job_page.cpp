@@ -386,13 +386,8 @@ void TestJobPage::sheetAskedOfTheLayout_data()
         << -1 << QString() << u"A3"_s
         << uR"(❌1\.【绘图设置】A3图纸上按1:100板号排不开（第2、3、4、5、6块板等的板号无处可放，图面无法看清），)"_s
         << 0.0;
-    // At 1:100 on A3 the davit's lower support sits on the wall at tray 1's
-    // line, and tray 1's space holds the top manhole.
-    QTest::newRow("60 trays on A3")
-        << 60 << u"400"_s << u"A3"_s
-        << uR"(❌1\.【绘图设置】A3图纸上按1:100板号排不开（第1块板的板号无处可放，图面无法看清），请改用A2图纸\n)"_s
-        << 0.0;
-    QTest::newRow("60 trays, sheet left open") << 60 << u"400"_s << QString() << QString() << 594.0;
+    // 4 mm apart at 1:100: the smallest sheet holds them.
+    QTest::newRow("60 trays, sheet left open") << 60 << u"400"_s << QString() << QString() << 420.0;
     // 5 mm apart at 1:90.
     QTest::newRow("120 trays at 450 mm on A1") << 120 << u"450"_s << u"A1"_s << QString() << 841.0;
     QTest::newRow("default form") << 0 << QString() << u"A1"_s << QString() << 841.0;

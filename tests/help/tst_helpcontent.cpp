@@ -400,8 +400,8 @@ private slots:
     }
 
     // Once the rules pass, the check asks the drawing's own layout whether
-    // the tray numbers can be read on the sheet; its finding for 60 trays
-    // at 400 mm on A3 stands in the data-check section, whichever trays it
+    // the tray numbers can be read on the sheet; its finding for 200 trays
+    // at 95 mm on A3 stands in the data-check section, whichever trays it
     // names.
     void sheetRefusalIsQuoted()
     {
@@ -409,7 +409,7 @@ private slots:
         QVERIFY(page.isReady());
         Ui::MAIN_DRAW &ui = page.ui();
         test::fillValidForm(ui);
-        test::fillTrayColumn(ui, 60, u"400"_s);
+        test::fillCrowdedColumn(ui);
         ui.comboBox_sheetsize->setCurrentText(u"A3"_s);
         ui.pushButton_check->click();
         const QString board = ui.plainTextEdit_messageboard->toPlainText();

@@ -25,8 +25,8 @@ void fillValidForm(Ui::MAIN_DRAW &ui);
 // legibility test's tall columns).
 void fillTrayColumn(Ui::MAIN_DRAW &ui, int trays, const QString &spacing);
 
-// 200 trays at 95 mm under a top space that makes the filled form's column
-// 31 m tall: at 1:100 on A3 its trays stand 0.95 mm apart, closer than five
+// 200 trays at 95 mm, a manhole every twentieth tray, under a top space
+// that makes the filled form's column 31 m tall: at 1:100 on A3 its trays stand 0.95 mm apart, closer than five
 // columns of tray numbers can stand level; A2 holds it.
 void fillCrowdedColumn(Ui::MAIN_DRAW &ui);
 

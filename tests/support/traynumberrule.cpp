@@ -23,10 +23,10 @@ using cad::Point3;
 namespace {
 
 constexpr double tolerance = 0.05;
-constexpr double reach = 0.1;     // a leader closer than this to a line meets it
-constexpr double endReach = 0.8;  // a leader ends this close to its number
-constexpr double shortest = 1.0;  // a leader shorter than this is not seen
-constexpr double wallSkip = 0.3;  // the leader's first part, where it is tied to the wall
+constexpr double reach = 0.1;    // a leader closer than this to a line meets it
+constexpr double endReach = 0.8; // a leader ends this close to its number
+constexpr double shortest = 1.0; // a leader shorter than this is not seen
+constexpr double wallSkip = 0.3; // the leader's first part, where it is tied to the wall
 // A leader meets the wall on its tray's line, or this little beside it where
 // a part sits on the wall at the line.
 constexpr double besideLine = 0.5;
@@ -154,7 +154,8 @@ QStringList trayNumberFindings(const cad::Block &space, const TrayNumberRules &r
         const bool inside = b.min().x >= -rules.inner - tolerance
                             && b.max().x <= rules.inner + tolerance
                             && b.min().y >= level - tolerance && b.max().y <= up + tolerance;
-        const bool beside = (b.max().x <= -rules.wall + tolerance || b.min().x >= rules.wall - tolerance)
+        const bool beside = (b.max().x <= -rules.wall + tolerance
+                             || b.min().x >= rules.wall - tolerance)
                             && std::abs(b.center().y - level) <= h / 2 + tolerance;
         if (inside)
             continue;
@@ -213,8 +214,7 @@ QStringList trayNumberFindings(const cad::Block &space, const TrayNumberRules &r
         }
         const double level = rules.levels[o.N - 1];
         if (std::abs(std::abs(end.x) - rules.wall) > tolerance
-            || std::abs(end.y - level) > besideLine + tolerance
-            || end.x * side < 0) {
+            || std::abs(end.y - level) > besideLine + tolerance || end.x * side < 0) {
             findings << QStringLiteral("tray %1: its leader ends at %2, not at the wall on its line")
                             .arg(o.N)
                             .arg(at(end));
@@ -244,8 +244,8 @@ QStringList trayNumberFindings(const cad::Block &space, const TrayNumberRules &r
                     != chain.end())
                     continue;
                 if (segmentDistance(a, b, other.a, other.b) < reach) {
-                    const char *kind = other.owner->as<cad::Dimension>()  ? "a dimension's line"
-                                       : other.owner->as<cad::MLeader>()  ? "a call-out's leader"
+                    const char *kind = other.owner->as<cad::Dimension>() ? "a dimension's line"
+                                       : other.owner->as<cad::MLeader>() ? "a call-out's leader"
                                        : other.owner->layer() == rules.textLayer ? "another leader"
                                                                                  : "a line";
                     findings << QStringLiteral("tray %1: its leader meets %2 (layer %3) near %4")
@@ -430,12 +430,17 @@ print('read')
         levels << v;
     for (double v : rules.ups)
         ups << v;
-    const QJsonObject r{{QStringLiteral("levels"), levels}, {QStringLiteral("ups"), ups},
-                        {QStringLiteral("inner"), rules.inner},  {QStringLiteral("wall"), rules.wall},
-                        {QStringLiteral("height"), rules.height}, {QStringLiteral("layer"), rules.textLayer}};
+    const QJsonObject r{{QStringLiteral("levels"), levels},
+                        {QStringLiteral("ups"), ups},
+                        {QStringLiteral("inner"), rules.inner},
+                        {QStringLiteral("wall"), rules.wall},
+                        {QStringLiteral("height"), rules.height},
+                        {QStringLiteral("layer"), rules.textLayer}};
     QString error;
-    const QString out = runPython(
-        script, {file, QString::fromUtf8(QJsonDocument(r).toJson(QJsonDocument::Compact))}, &error);
+    const QString out = runPython(script,
+                                  {file, QString::fromUtf8(
+                                             QJsonDocument(r).toJson(QJsonDocument::Compact))},
+                                  &error);
     if (!out.trimmed().endsWith(QStringLiteral("read")))
         return QStringLiteral("ezdxf could not read the drawing: ") + error;
     return out.trimmed().chopped(4).trimmed();

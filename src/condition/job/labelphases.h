@@ -38,7 +38,13 @@ struct LabelScene
     std::vector<ChainText> chain;      // the height chain's texts, as arranged
     std::vector<labels::Segment> calloutPaths; // the call-outs' leaders as placed
     std::vector<cad::Extents> calloutBoxes;    // and their numbers' boxes
+    // The parts' centre lines (the axis left out) and their segments in the
+    // clearance: a tray number with no other room inside the shell stands
+    // over one, broken round it.
+    std::vector<std::pair<cad::Line *, std::size_t>> centreLines;
     std::vector<labels::Segment> trayLeaders;  // the tray numbers' leaders as placed
+    QList<cad::MText *> pendingTrayNumbers;    // to stand beside the shell
+    std::vector<std::size_t> reservedRows;     // their rows kept in the clearance
     std::vector<cad::Extents> trayNumberBoxes; // and the numbers' boxes
     labels::Clearance clear;
     std::vector<std::pair<cad::Point3, double>> manholes; // centre, radius
@@ -83,5 +89,12 @@ void placeTagsAndTrayNumbers(const DrawingContext &ctx, LabelScene &scene);
 // scene.crowded and stay where they are.
 void placeTrayNumbers(const DrawingContext &ctx, LabelScene &scene,
                       const QList<cad::MText *> &texts);
+
+// placeTrayNumbers in two steps, for the phases between: the numbers with
+// room inside the shell placed, the rows of the others beside it kept in the
+// clearance (and in trayLeaders); then those numbers placed on their rows.
+void placeTrayNumbersInside(const DrawingContext &ctx, LabelScene &scene,
+                            const QList<cad::MText *> &texts);
+void placeTrayNumbersOutside(const DrawingContext &ctx, LabelScene &scene);
 
 } // namespace kolmira::condition

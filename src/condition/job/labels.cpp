@@ -178,6 +178,8 @@ LabelScene collectLabelScene(const DrawingContext &ctx, const QList<cad::Entity 
             scene.overalls << d;
         const std::size_t boxes = scene.clear.boxCount();
         const std::size_t segments = scene.clear.segmentCount();
+        if (auto *l = e->as<cad::Line>(); l && l->layer() == draw::centreLayer())
+            scene.centreLines.emplace_back(l, segments);
         addObstacle(scene.clear, *e, !diameter && !overall);
         if (d && !diameter && !overall) {
             // Its lines, then its text's leader if stepped out, then its text.
@@ -234,7 +236,8 @@ void placeCallouts(const DrawingContext &ctx, LabelScene &scene)
     Clearance trayParts;
     for (const Extents &box : scene.trayNumberBoxes)
         trayParts.addBox(Extents({box.min().x - labelPaperHeight, box.min().y - labelPaperHeight, 0},
-                                 {box.max().x + labelPaperHeight, box.max().y + labelPaperHeight, 0}),
+                                 {box.max().x + labelPaperHeight, box.max().y + labelPaperHeight,
+                                  0}),
                          box);
     for (const Segment &s : scene.trayLeaders)
         trayParts.addSegment(s.a, s.b);
@@ -564,7 +567,8 @@ LabelTimings placeLabels(DrawingContext &ctx, const QList<cad::Entity *> &frame)
     for (cad::MText *text : std::as_const(scene.labels))
         if (text->textString().front().isDigit())
             trayNumbers << text;
-    scene.labels.removeIf([](const cad::MText *text) { return text->textString().front().isDigit(); });
+    scene.labels.removeIf(
+        [](const cad::MText *text) { return text->textString().front().isDigit(); });
     placeTrayNumbers(ctx, scene, trayNumbers);
     phase(t.trayNumbersUs);
     placeCallouts(ctx, scene);

@@ -12,9 +12,6 @@
 
 #include "condition/drawing/entities.h"
 
-#include <QDebug>
-#include <QMap>
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -30,15 +27,15 @@ using namespace labels;
 namespace {
 
 // Sheet millimetres.
-constexpr double insideGap = 0.5;   // between a number inside and its tray lines
-constexpr double outsideGap = 0.5;  // between two numbers of one column
-constexpr double passGap = 0.2;     // between a passing leader and a number
+constexpr double insideGap = 0.5;     // between a number inside and its tray lines
+constexpr double outsideGap = 0.5;    // between two numbers of one column
+constexpr double passGap = 0.2;       // between a passing leader and a number
 constexpr double leaderSpacing = 0.6; // wanted between leaders passing side by side
-constexpr double fanWidth = 2.5;    // wall to the first column: the leaders fan out here
-constexpr double columnGap = 1.5;   // between columns: the leaders step across here
-constexpr double leaderEndGap = 0.4; // between a leader's end and its number
-constexpr int maxColumns = 5;       // side by side for one run of close trays
-constexpr int maxShift = 8;         // columns a run may step outwards to find room
+constexpr double fanWidth = 2.5;      // wall to the first column: the leaders fan out here
+constexpr double columnGap = 1.5;     // between columns: the leaders step across here
+constexpr double leaderEndGap = 0.4;  // between a leader's end and its number
+constexpr int maxColumns = 5;         // side by side for one run of close trays
+constexpr int maxShift = 8;           // columns a run may step outwards to find room
 // Where a part sits on the wall at a tray's line (the davit's support pad), a
 // leader meets the wall this little beside the line, nearest first.
 constexpr double attachSteps[] = {0.0, -0.25, 0.25, -0.5, 0.5};
@@ -68,6 +65,59 @@ Extents grown(const Extents &box, double by)
     return Extents({box.min().x - by, box.min().y - by, 0}, {box.max().x + by, box.max().y + by, 0});
 }
 
+// The centre lines through box broken round it: a line's parts within gap
+// of the box go.
+void breakCentreLines(const DrawingContext &ctx, LabelScene &scene, const Extents &box)
+{
+    constexpr double gap = 0.5;
+    const Extents around = grown(box, gap);
+    for (std::size_t k = 0, n = scene.centreLines.size(); k < n; ++k) {
+        cad::Line *line = scene.centreLines[k].first;
+        if (line->isErased())
+            continue;
+        const Point3 a = line->startPoint(), b = line->endPoint();
+        if (!cad::segmentCrossesBox(a, b, around))
+            continue;
+        // The part of the line within the box, as parameters along it.
+        double t0 = 0, t1 = 1;
+        const Point3 d = b - a;
+        const double ps[] = {-d.x, d.x, -d.y, d.y};
+        const double qs[] = {a.x - around.min().x, around.max().x - a.x, a.y - around.min().y,
+                             around.max().y - a.y};
+        for (int i = 0; i < 4; ++i) {
+            if (ps[i] == 0)
+                continue;
+            const double t = qs[i] / ps[i];
+            if (ps[i] < 0)
+                t0 = std::max(t0, t);
+            else
+                t1 = std::min(t1, t);
+        }
+        if (!(t0 < t1))
+            continue;
+        const double length = cad::distance2(a, b);
+        const bool first = t0 * length > gap, second = (1 - t1) * length > gap;
+        scene.clear.removeSegment(scene.centreLines[k].second);
+        if (!first && !second) {
+            line->erase();
+            continue;
+        }
+        const Point3 cut0 = a + d * t0, cut1 = a + d * t1;
+        if (first)
+            line->setEndPoint(cut0);
+        else
+            line->setStartPoint(cut1);
+        scene.centreLines[k].second = scene.clear.segmentCount();
+        scene.clear.addSegment(line->startPoint(), line->endPoint());
+        if (first && second) {
+            cad::Line *rest = ctx.model_space.addLine(cut1, b);
+            rest->copyPropertiesFrom(*line);
+            scene.centreLines.emplace_back(rest, scene.clear.segmentCount());
+            scene.clear.addSegment(cut1, b);
+        }
+    }
+}
+
 void moveTo(cad::MText &text, const Extents &from, const Extents &to)
 {
     text.setInsertionPoint(text.insertionPoint() + (to.min() - from.min()));
@@ -76,7 +126,7 @@ void moveTo(cad::MText &text, const Extents &from, const Extents &to)
 // The free place in the number's own tray space, right of the column's axis
 // first (where the trays' numbers are written), then left of it; low in the
 // space first, nearest its own line.
-std::optional<Extents> insidePlace(const DrawingContext &ctx, const LabelScene &scene,
+std::optional<Extents> insidePlace(const DrawingContext &ctx, const Clearance &clear,
                                    const Number &n)
 {
     const double SC = ctx.SCfactor;
@@ -89,8 +139,9 @@ std::optional<Extents> insidePlace(const DrawingContext &ctx, const LabelScene &
     const double wallGap = 0.2;
     if (top - bottom < h || axisGap + w > inner - wallGap)
         return std::nullopt;
-    const Neighbourhood local
-        = scene.clear.near(Extents({-inner - 1, bottom - 1, 0}, {inner + 1, top + 1, 0}), true);
+    const Neighbourhood local = clear.near(Extents({-inner - 1, bottom - 1, 0},
+                                                   {inner + 1, top + 1, 0}),
+                                           true);
     constexpr double step = 0.25;
     for (const double side : {1.0, -1.0})
         for (double rise = 0; bottom + rise + h <= top + 1e-9; rise += step)
@@ -192,7 +243,7 @@ private:
     {
         const std::size_t m = std::size_t(m_m);
         const std::size_t a = i - std::size_t(column(i)) + std::size_t(j); // the number above
-        const std::size_t b = a + m;                                        // and below
+        const std::size_t b = a + m;                                       // and below
         const double hi = m_n[a]->line.level - m_h / 2 - passGap;
         const double lo = b < m_n.size() ? m_n[b]->line.level + m_h / 2 + passGap
                                          : -std::numeric_limits<double>::infinity();
@@ -271,8 +322,9 @@ OutsidePlan planSide(const LabelScene &scene, const std::vector<Number> &outside
                 break;
             const Neighbourhood local = clear.near(grown(window, 2.0), true);
             const auto meetsWall = [&](std::size_t i) {
-                return local.linesCrossed(leaders[i][0] + cad::unit2(leaders[i][1] - leaders[i][0])
-                                                              * (2 * trayLeaderReach),
+                return local.linesCrossed(leaders[i][0]
+                                              + cad::unit2(leaders[i][1] - leaders[i][0])
+                                                    * (2 * trayLeaderReach),
                                           leaders[i][1], trayLeaderReach, 1)
                        != 0;
             };
@@ -283,9 +335,7 @@ OutsidePlan planSide(const LabelScene &scene, const std::vector<Number> &outside
                     if (const auto path = run.leader(i, shift, attach))
                         leaders[i] = *path;
                 }
-            const auto clearBox = [&](const Extents &box) {
-                return local.hits(box, 1) == 0;
-            };
+            const auto clearBox = [&](const Extents &box) { return local.hits(box, 1) == 0; };
             const auto clearLeader = [&](const std::vector<Point3> &path) {
                 for (std::size_t k = 1; k < path.size(); ++k) {
                     Point3 a = path[k - 1];
@@ -299,16 +349,6 @@ OutsidePlan planSide(const LabelScene &scene, const std::vector<Number> &outside
             };
             placed = std::all_of(boxes.begin(), boxes.end(), clearBox)
                      && std::all_of(leaders.begin(), leaders.end(), clearLeader);
-            if (!placed && qEnvironmentVariableIsSet("KOLMIRA_DEBUG_TRAYS")) {
-                for (std::size_t i = 0; i < run.size(); ++i) {
-                    const Extents &b = boxes[i];
-                    qDebug("side %g shift %d tray %d box (%.1f %.1f %.1f %.1f) hits %d leader %d",
-                           side, shift, run.number(i)->N, b.min().x, b.min().y, b.max().x, b.max().y,
-                           local.hits(b), int(!clearLeader(leaders[i])));
-                }
-            }
-            if (qEnvironmentVariableIsSet("KOLMIRA_DEBUG_TRAYS_FORCE"))
-                placed = true;
             if (!placed)
                 continue;
             for (std::size_t i = 0; i < run.size(); ++i) {
@@ -324,16 +364,14 @@ OutsidePlan planSide(const LabelScene &scene, const std::vector<Number> &outside
     return plan;
 }
 
-} // namespace
-
-void placeTrayNumbers(const DrawingContext &ctx, LabelScene &scene,
-                      const QList<cad::MText *> &texts)
+// The tray numbers among texts with their trays' lines, from the top down.
+std::vector<Number> numbersOf(const DrawingContext &ctx, const QList<cad::MText *> &texts)
 {
     const double SC = ctx.SCfactor;
     const auto &trays = ctx.heights.trays;
-    if (!(SC > 0) || trays.empty())
-        return;
     std::vector<Number> numbers;
+    if (!(SC > 0) || trays.empty())
+        return numbers;
     for (cad::MText *text : texts) {
         bool ok = false;
         const int N = text->textString().toInt(&ok);
@@ -345,23 +383,82 @@ void placeTrayNumbers(const DrawingContext &ctx, LabelScene &scene,
     }
     std::sort(numbers.begin(), numbers.end(),
               [](const Number &a, const Number &b) { return a.N < b.N; });
+    return numbers;
+}
 
+double wallOf(const DrawingContext &ctx)
+{
+    return (ctx.heights.R + ctx.p.bhsj.cylinder_th()) / ctx.SCfactor;
+}
+
+} // namespace
+
+void placeTrayNumbersInside(const DrawingContext &ctx, LabelScene &scene,
+                            const QList<cad::MText *> &texts)
+{
+    std::vector<Number> numbers = numbersOf(ctx, texts);
     std::vector<Number> outside;
+    // Where a number has no other room inside the shell it may stand over a
+    // part's centre line, which is broken round it.
+    std::optional<Clearance> withoutCentreLines;
     for (Number &n : numbers) {
-        if (const std::optional<Extents> box = insidePlace(ctx, scene, n)) {
-            moveTo(*n.text, n.box, *box);
-            scene.clear.addBox(readerBox(*n.text));
-            scene.trayNumberBoxes.push_back(readerBox(*n.text));
-        } else {
-            outside.push_back(n);
+        std::optional<Extents> box = insidePlace(ctx, scene.clear, n);
+        bool overCentreLine = false;
+        if (!box && !scene.centreLines.empty()) {
+            if (!withoutCentreLines) {
+                withoutCentreLines = scene.clear;
+                for (const auto &line : scene.centreLines)
+                    withoutCentreLines->removeSegment(line.second);
+            }
+            box = insidePlace(ctx, *withoutCentreLines, n);
+            overCentreLine = box.has_value();
         }
+        if (!box) {
+            outside.push_back(n);
+            continue;
+        }
+        moveTo(*n.text, n.box, *box);
+        const Extents placed = readerBox(*n.text);
+        if (overCentreLine)
+            breakCentreLines(ctx, scene, placed);
+        scene.clear.addBox(placed);
+        if (withoutCentreLines)
+            withoutCentreLines->addBox(placed);
+        scene.trayNumberBoxes.push_back(placed);
     }
     if (outside.empty())
         return;
+    // Their rows beside the shell on the left, as far out as two columns of
+    // them reach, are kept for them: what only looks for room (call-outs,
+    // tags, the dimensions' texts) keeps off their lines, and a call-out's
+    // leader does not cross them.
+    double W = 0;
+    for (const Number &n : outside)
+        W = std::max(W, n.box.width());
+    const double wall = wallOf(ctx);
+    const double reach = fanWidth + 2 * (W + columnGap);
+    for (const Number &n : outside) {
+        scene.pendingTrayNumbers << n.text;
+        const Segment row{{-wall, n.line.level, 0}, {-wall - reach, n.line.level, 0}};
+        scene.reservedRows.push_back(scene.clear.segmentCount());
+        scene.clear.addSegment(row.a, row.b);
+        scene.trayLeaders.push_back(row);
+    }
+}
 
+void placeTrayNumbersOutside(const DrawingContext &ctx, LabelScene &scene)
+{
+    for (const std::size_t row : scene.reservedRows)
+        scene.clear.removeSegment(row);
+    scene.reservedRows.clear();
+    scene.trayLeaders.clear();
+    const std::vector<Number> outside = numbersOf(ctx, scene.pendingTrayNumbers);
+    scene.pendingTrayNumbers.clear();
+    if (outside.empty())
+        return;
     // One side for all: the left, where the column has the fewest parts
     // beside it, unless only the right holds them all.
-    const double wall = (ctx.heights.R + ctx.p.bhsj.cylinder_th()) / SC;
+    const double wall = wallOf(ctx);
     OutsidePlan plan = planSide(scene, outside, wall, -1.0);
     if (!plan.failed.isEmpty()) {
         OutsidePlan right = planSide(scene, outside, wall, 1.0);
@@ -386,6 +483,12 @@ void placeTrayNumbers(const DrawingContext &ctx, LabelScene &scene,
         addCurve(scene.clear, path);
     }
     scene.crowded << plan.failed;
+}
+
+void placeTrayNumbers(const DrawingContext &ctx, LabelScene &scene, const QList<cad::MText *> &texts)
+{
+    placeTrayNumbersInside(ctx, scene, texts);
+    placeTrayNumbersOutside(ctx, scene);
 }
 
 } // namespace kolmira::condition
