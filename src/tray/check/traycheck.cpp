@@ -3,6 +3,7 @@
 
 #include "tray/check/holegrid.h"
 
+#include "common/exactdecimal.h"
 #include "common/messageboard.h"
 #include "common/numbertext.h"
 
@@ -42,6 +43,12 @@ public:
 private:
     QStringList m_messages;
 };
+
+// The value of a field as typed; the field has passed its number rule.
+ExactDecimal typed(const QString &text)
+{
+    return toExactDecimal(text).value_or(ExactDecimal());
+}
 
 // A length given as the value of a field that may not be a number.
 using Length = std::optional<double>;
@@ -119,11 +126,39 @@ Fields checkFields(const TrayFormValues &v, const std::optional<Arrangement> &ar
     f.addIf(x.tBase && *x.tBase >= D, u"【开孔区】等腰三角形底边长t'不能大于等于塔板直径D");
     f.addIf(x.hHeight && *x.hHeight >= D, u"【开孔区】等腰三角形高h'不能大于等于塔板直径D");
     // The isosceles lattice puts neighbours 2h' apart within a line and
-    // sqrt((t'/2)² + h'²) apart across lines.
-    f.addIf(x.d0 && x.tBase && x.hHeight
-                && (*x.d0 >= 2 * *x.hHeight || *x.d0 >= std::hypot(*x.tBase / 2, *x.hHeight)),
-            u"【开孔区】等腰三角形高h'过小，相邻孔的中心距小于等于孔径d0，孔会重叠");
+    // sqrt((t'/2)² + h'²) apart across lines: holes that touch are refused,
+    // as typed (d0² against (t'/2)² + h'², squared to stay exact) and as the
+    // drawing computes.
+    if (x.d0 && x.tBase && x.hHeight) {
+        const ExactDecimal d0 = typed(v.d0), tBase = typed(v.tBase), h = typed(v.hHeight);
+        const bool touchAsTyped = d0 >= 2 * h
+                                  || (d0.signum() >= 0 && 4 * d0 * d0 >= tBase * tBase + 4 * h * h);
+        const bool touchInBinary = *x.d0 >= 2 * *x.hHeight
+                                   || *x.d0 >= std::hypot(*x.tBase / 2, *x.hHeight);
+        f.addIf(touchAsTyped || touchInBinary,
+                u"【开孔区】等腰三角形高h'过小，相邻孔的中心距小于等于孔径d0，孔会重叠");
+    }
     return x;
+}
+
+// Whether one row of holes fits between the dead zone and the centre line,
+// D/2 − Wc ≥ rowSpacing/2 + d0/2, as typed. Multiplied by 4 it reads
+// 2D − 4Wc − 2d0 ≥ 2·rowSpacing, where 2·rowSpacing is t√3 in line (squared
+// to stay exact), t staggered and t' isosceles.
+bool rowFitsAsTyped(const TrayFormValues &v, Arrangement arrangement)
+{
+    const ExactDecimal room = 2 * typed(shortestText(v.D)) - 4 * typed(v.Wc) - 2 * typed(v.d0);
+    switch (arrangement) {
+    case Arrangement::InLineEquilateral: {
+        const ExactDecimal t = typed(v.t);
+        return room.signum() >= 0 && room * room >= 3 * t * t;
+    }
+    case Arrangement::StaggeredEquilateral:
+        return room >= typed(v.t);
+    case Arrangement::StaggeredIsosceles:
+        return room >= typed(v.tBase);
+    }
+    return true;
 }
 
 // Whether the zones leave room for holes; runs on sound fields only.
@@ -131,21 +166,28 @@ void checkZones(const TrayFormValues &v, const std::optional<Arrangement> &arran
                 const Fields &x, Findings &f)
 {
     const double D = v.D;
+    // Each rule is judged twice. As typed, exactly: zones whose decimals meet
+    // are refused although their binary sums miss each other by a rounding
+    // (30 + 50.52 exceeds 80.52 in binary). And on the binary values the
+    // drawing works with, so that no form passes whose drawing would see the
+    // zones meet.
+    const ExactDecimal typedD = typed(shortestText(v.D)), Wc = typed(v.Wc), Wd = typed(v.Wd),
+                       Ws = typed(v.Ws), WsInlet = typed(v.WsInlet), d0 = typed(v.d0);
     // A calming line must cut the dead-zone circle: at Wd + Ws = Wc it only
     // touches it, the line shrinks to a point and the joints, placed from its
     // end, fall onto the centre line.
-    f.addIf(*x.Wd + *x.Ws <= *x.Wc,
+    f.addIf(Wd + Ws <= Wc || *x.Wd + *x.Ws <= *x.Wc,
             u"【安定区】溢流堰前安定区宽度Ws与降液管宽度Wd之和不能小于等于无效区宽度Wc");
-    f.addIf(*x.Wd + *x.WsInlet <= *x.Wc,
+    f.addIf(Wd + WsInlet <= Wc || *x.Wd + *x.WsInlet <= *x.Wc,
             u"【安定区】进口堰后安定区宽度Ws'与降液管宽度Wd之和不能小于等于无效区宽度Wc");
-    f.addIf(D - 2 * *x.Wd - *x.Ws - *x.WsInlet <= *x.d0,
+    f.addIf(typedD - 2 * Wd - Ws - WsInlet <= d0 || D - 2 * *x.Wd - *x.Ws - *x.WsInlet <= *x.d0,
             u"【开孔区】两侧安定区之间的开孔区宽度(D-2Wd-Ws-Ws')不能小于等于孔径d0");
     // Without an arrangement the drawing lays out no holes.
     if (!arrangement)
         return;
     const double t = x.t.value_or(0), tBase = x.tBase.value_or(0), h = x.hHeight.value_or(0);
     const LatticePitches pitch = latticePitches(*arrangement, t, tBase, h);
-    f.addIf(D / 2 - *x.Wc < pitch.rowSpacing / 2 + *x.d0 / 2,
+    f.addIf(!rowFitsAsTyped(v, *arrangement) || D / 2 - *x.Wc < pitch.rowSpacing / 2 + *x.d0 / 2,
             u"【开孔区】无效区以内的半径(D/2-Wc)不足以布置一排孔，请减小孔径或孔间距");
     if (!f.empty())
         return;

@@ -121,6 +121,8 @@ class TestTrayCheck : public QObject
 private slots:
     void rules_data();
     void rules();
+    void zonesThatMeetAsTypedAreRefused_data();
+    void zonesThatMeetAsTypedAreRefused();
     void boardText();
 };
 
@@ -222,6 +224,11 @@ void TestTrayCheck::rules_data()
     QTest::newRow("diagonal neighbours touch")
         << with(cleanIsosceles(), {{u"t'"_s, u"6"_s}, {u"h'"_s, u"4"_s}}) << QList<int>{29}
         << u".x..."_s;
+    // (t'/2)² + h'² = d0² as typed: 3.18² + 4.24² = 5.3², while the binary
+    // hypotenuse comes out a hair above 5.3.
+    QTest::newRow("diagonal neighbours touch as typed")
+        << with(cleanIsosceles(), {{u"t'"_s, u"6.36"_s}, {u"h'"_s, u"4.24"_s}, {u"d0"_s, u"5.3"_s}})
+        << QList<int>{29} << u".x..."_s;
     QTest::newRow("diagonal neighbours clear")
         << with(cleanIsosceles(), {{u"t'"_s, u"6"_s}, {u"h'"_s, u"4"_s}, {u"d0"_s, u"4.99"_s}})
         << QList<int>{} << u"....."_s;
@@ -233,14 +240,12 @@ void TestTrayCheck::rules_data()
     QTest::newRow("Wd + Ws equal to Wc")
         << with(clean(), {{u"Wd"_s, u"20"_s}, {u"Ws"_s, u"30"_s}}) << QList<int>{30} << u"..x.."_s;
     QTest::newRow("Wd + Ws just above Wc")
-        << with(clean(), {{u"Wd"_s, u"20"_s}, {u"Ws"_s, u"30.01"_s}}) << QList<int>{}
-        << u"....."_s;
+        << with(clean(), {{u"Wd"_s, u"20"_s}, {u"Ws"_s, u"30.01"_s}}) << QList<int>{} << u"....."_s;
     QTest::newRow("Wd + Ws' equal to Wc")
-        << with(clean(), {{u"Wd"_s, u"20"_s}, {u"Ws'"_s, u"30"_s}}) << QList<int>{31}
-        << u"..x.."_s;
+        << with(clean(), {{u"Wd"_s, u"20"_s}, {u"Ws'"_s, u"30"_s}}) << QList<int>{31} << u"..x.."_s;
     QTest::newRow("Wd + Ws and Wd + Ws' equal to Wc")
-        << with(clean(), {{u"Wc"_s, u"100"_s}, {u"Wd"_s, u"40"_s}, {u"Ws"_s, u"60"_s},
-                          {u"Ws'"_s, u"60"_s}})
+        << with(clean(),
+                {{u"Wc"_s, u"100"_s}, {u"Wd"_s, u"40"_s}, {u"Ws"_s, u"60"_s}, {u"Ws'"_s, u"60"_s}})
         << QList<int>{30, 31} << u"..x.."_s;
     QTest::newRow("Wd + Ws' below Wc")
         << with(clean(), {{u"Wd"_s, u"20"_s}, {u"Ws'"_s, u"29"_s}}) << QList<int>{31} << u"..x.."_s;
@@ -253,6 +258,35 @@ void TestTrayCheck::rules_data()
     QTest::newRow("perforated width above d0")
         << with(clean(), {{u"Wd"_s, u"300"_s}, {u"Ws"_s, u"197"_s}, {u"Ws'"_s, u"197.5"_s}})
         << QList<int>{} << u"....."_s;
+    // Decimals that meet exactly as typed, while their binary sums miss each
+    // other: 30 + 50.52 is 80.52000000000001 and 300 - 118.08 - 178.92 is
+    // 2.9999999999999716.
+    QTest::newRow("Wd + Ws and Wd + Ws' meet Wc as typed")
+        << with(clean(), {{u"Wc"_s, u"80.52"_s},
+                          {u"Wd"_s, u"30"_s},
+                          {u"Ws"_s, u"50.52"_s},
+                          {u"Ws'"_s, u"50.52"_s}})
+        << QList<int>{30, 31} << u"..x.."_s;
+    QTest::newRow("a band of exactly d0 as typed") << with(clean(), {{u"D"_s, u"300"_s},
+                                                                     {u"lw"_s, u"200"_s},
+                                                                     {u"Wd"_s, u"59.04"_s},
+                                                                     {u"Ws"_s, u"89.46"_s},
+                                                                     {u"Ws'"_s, u"89.46"_s},
+                                                                     {u"d0"_s, u"3"_s}})
+                                                   << QList<int>{32} << u".x..."_s;
+    QTest::newRow("a hair more than Wc as typed passes")
+        << with(clean(), {{u"Wc"_s, u"80.52"_s},
+                          {u"Wd"_s, u"30"_s},
+                          {u"Ws"_s, u"50.520000000001"_s},
+                          {u"Ws'"_s, u"50.520000000001"_s}})
+        << QList<int>{} << u"....."_s;
+    // Beyond the digits of a double the binary values meet although the
+    // typed ones do not; the drawing works with the binary ones.
+    QTest::newRow("a sum that meets Wc only in binary")
+        << with(clean(),
+                {{u"Wc"_s, u"80"_s}, {u"Wd"_s, u"30"_s}, {u"Ws"_s, u"50.0000000000000000001"_s}})
+        << QList<int>{30} << u"..x.."_s;
+
     // With Wd 300 and Ws 180 the zones leave a 40 mm band; the row pitch
     // decides whether a row of holes fits between the dead zone and the centre.
     const QList<std::pair<QString, QString>> narrow = {{u"Wd"_s, u"300"_s},
@@ -350,6 +384,66 @@ void TestTrayCheck::rules()
         QVERIFY(lattice.ok());
         QVERIFY(lattice.lattice.positions() <= maxHolePositions);
     }
+}
+
+// A length of two decimals from its hundredths: 8052 gives "80.52".
+QString hundredths(int n)
+{
+    return u"%1.%2"_s.arg(n / 100).arg(n % 100, 2, 10, u'0');
+}
+
+void TestTrayCheck::zonesThatMeetAsTypedAreRefused_data()
+{
+    QTest::addColumn<int>("rule");
+    QTest::newRow("Wd + Ws = Wc") << 30;
+    QTest::newRow("Wd + Ws' = Wc") << 31;
+    QTest::newRow("D - 2Wd - Ws - Ws' = d0") << 32;
+}
+
+// Ten thousand two-decimal forms per rule whose zones meet exactly, none of
+// them among the rows above: each is refused by that rule alone, and the same
+// form with one hundredth more room passes.
+void TestTrayCheck::zonesThatMeetAsTypedAreRefused()
+{
+    QFETCH(int, rule);
+    int missedInBinary = 0;
+    for (int i = 0; i < 100; ++i) {
+        for (int j = 0; j < 100; ++j) {
+            TrayFormValues meet, room;
+            bool binaryMeets = false;
+            if (rule == 30 || rule == 31) {
+                const int Wd = 1001 + i, Ws = 4001 + j;
+                const QString calming = rule == 30 ? u"Ws"_s : u"Ws'"_s;
+                meet = with(clean(), {{u"Wd"_s, hundredths(Wd)},
+                                      {calming, hundredths(Ws)},
+                                      {u"Wc"_s, hundredths(Wd + Ws)}});
+                room = with(meet, {{u"Wc"_s, hundredths(Wd + Ws - 1)}});
+                binaryMeets = Wd / 100.0 + Ws / 100.0 <= (Wd + Ws) / 100.0;
+            } else {
+                // D 1000 with bands of 2.04 to 10 mm and unequal calming zones.
+                const int Wd = 30000 + i, Ws = 19500 + j, WsInlet = 19500 + (7 * j + i) % 200;
+                const int band = 100000 - 2 * Wd - Ws - WsInlet;
+                meet = with(clean(), {{u"Wd"_s, hundredths(Wd)},
+                                      {u"Ws"_s, hundredths(Ws)},
+                                      {u"Ws'"_s, hundredths(WsInlet)},
+                                      {u"d0"_s, hundredths(band)}});
+                room = with(meet, {{u"d0"_s, hundredths(band - 1)}});
+                binaryMeets = 1000 - 2 * (Wd / 100.0) - Ws / 100.0 - WsInlet / 100.0
+                              <= band / 100.0;
+            }
+            if (!binaryMeets)
+                ++missedInBinary;
+            const QStringList refused = evaluateCheck(meet).findings;
+            QVERIFY2(refused == QStringList{message.value(rule)},
+                     qPrintable(u"Wd "_s + meet.Wd + u", Ws "_s + meet.Ws + u", Ws' "_s
+                                + meet.WsInlet + u", Wc "_s + meet.Wc + u", d0 "_s + meet.d0
+                                + u": "_s + refused.join(u"; "_s)));
+            QVERIFY2(evaluateCheck(room).dataRight,
+                     qPrintable(u"with room: "_s + evaluateCheck(room).findings.join(u"; "_s)));
+        }
+    }
+    // The table holds forms that binary sums let through.
+    QVERIFY(missedInBinary > 0);
 }
 
 void TestTrayCheck::boardText()
