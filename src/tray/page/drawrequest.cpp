@@ -88,8 +88,13 @@ void tb_pushbutton_draw_on_clicked(Ui::MAIN_DRAW_TB &ui, TrayPageState &state,
     tb_set_control_ifdisabled(ui, 2);
     bool started = false;
     try {
-        if (tb_check_before_draw(ui, state, dialog))
+        if (tb_check_before_draw(ui, state, dialog)) {
+            // The save dialog has just closed over the page: paint the page,
+            // pass line included, before the job's first step, so that the
+            // dialog's image does not stay on it while a large tray is drawn.
+            ui.centralwidget->window()->repaint();
             started = tb_start_cad_thread(ui, state, jobs);
+        }
     } catch (...) {
         const QString reason = current_error_text();
         state.logger.error(QStringLiteral("塔板布置图：绘制请求出错: ") + reason);
