@@ -175,7 +175,9 @@ private slots:
         f.manual = true;
         f.jlly = QStringLiteral("0.999999999999999");
         QTest::newRow("refused: stage count")
-            << f << reporting << QStringList{jllRefusal::tooManyStages};
+            << f << reporting
+            << QStringList{QStringLiteral(
+                   "理论板数NT超过1000块：自定义吉利兰Y值0.999999999999999过于接近1，请减小Y值")};
         f = validForm();
         f.xf = QStringLiteral("0.94");
         f.q = QStringLiteral("0");
