@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pagesizes.h"
 
+#include <algorithm>
+
 namespace kolmira::app {
 
 PageSize pageSize(PageKind kind)
@@ -20,12 +22,15 @@ PageSize pageSize(PageKind kind)
     return {QSize(850, 850), QSize(850, 800)};
 }
 
-PageSize fittedPageSize(PageSize page, QSize needed, QSize room)
+PageSize fittedPageSize(PageSize page, QSize needed, QSize room, int scrollBar)
 {
+    const bool roomy = room.isValid() && !room.isEmpty();
+    if (roomy && needed.height() > room.height())
+        needed.rwidth() += std::max(scrollBar, 0);
     PageSize fitted = page;
     fitted.minimum = page.minimum.expandedTo(needed);
     fitted.size = page.size.expandedTo(fitted.minimum);
-    if (room.isValid() && !room.isEmpty()) {
+    if (roomy) {
         fitted.minimum = fitted.minimum.boundedTo(room);
         fitted.size = fitted.size.boundedTo(room);
     }

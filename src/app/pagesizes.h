@@ -23,7 +23,9 @@ PageSize pageSize(PageKind kind);
 // bar with all five titles and the page's own widgets need), then cut to
 // `room` (the screen's free area less the window frame; an empty room cuts
 // nothing), so that the whole window is on the screen, also on a small one.
-// A fixed page stays fixed, at its fitted size.
-PageSize fittedPageSize(PageSize page, QSize needed, QSize room);
+// A page that needs more height than the room scrolls: it is then widened by `scrollBar`, the
+// width of its vertical scroll bar, so that it needs no horizontal one. A
+// fixed page stays fixed, at its fitted size.
+PageSize fittedPageSize(PageSize page, QSize needed, QSize room, int scrollBar = 0);
 
 } // namespace kolmira::app

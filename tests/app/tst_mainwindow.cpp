@@ -207,7 +207,7 @@ private slots:
         MainWindow w;
         QVERIFY(w.tabs->count() >= 1);
         QCOMPARE(w.kindOfTab(0), PageKind::Condition);
-        QWidget *page = w.tabs->widget(0);
+        QWidget *page = w.pageWidget(0);
         QCOMPARE(page->objectName(), QStringLiteral("centralwidget"));
         // The page reaches the main window as the top-level window of its widget.
         QCOMPARE(page->window(), &w);
@@ -225,7 +225,7 @@ private slots:
         QVERIFY(w.tabs->count() >= 2);
         QCOMPARE(w.kindOfTab(1), PageKind::Tray);
         QCOMPARE(w.tabs->tabText(1), QStringLiteral("板式塔塔板布置图"));
-        QWidget *page = w.tabs->widget(1);
+        QWidget *page = w.pageWidget(1);
         QCOMPARE(page->objectName(), QStringLiteral("centralwidget"));
         QCOMPARE(page->window(), &w);
         auto *zones = page->findChild<QTabWidget *>(QStringLiteral("tb_tabWidget"));
@@ -244,7 +244,7 @@ private slots:
                 at = i;
         QCOMPARE(at, 2); // after the condition diagram's and the tray's
         QCOMPARE(w.tabs->tabText(at), QStringLiteral("逐板计算理论板"));
-        QWidget *page = w.tabs->widget(at);
+        QWidget *page = w.pageWidget(at);
         QCOMPARE(page->objectName(), QStringLiteral("centralwidget"));
         QVERIFY(page->findChild<QPushButton *>(QStringLiteral("pushButton_cal")));
         QCOMPARE(page->window(), &w);
@@ -259,7 +259,7 @@ private slots:
                 at = i;
         QCOMPARE(at, 3); // after the plate-by-plate tab
         QCOMPARE(w.tabs->tabText(at), QStringLiteral("图解求理论板"));
-        QWidget *page = w.tabs->widget(at);
+        QWidget *page = w.pageWidget(at);
         QCOMPARE(page->objectName(), QStringLiteral("centralwidget"));
         QVERIFY(page->findChild<QTableWidget *>(QStringLiteral("tableWidget")));
         // The page's dialogs are parented to the main window.
