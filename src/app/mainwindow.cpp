@@ -40,30 +40,14 @@ help::HelpViewer *programHelpViewer(QString *error)
     return help::createHelpViewer(help::programHelpServices(), error);
 }
 
-std::optional<QString> kindHelpTitle(PageKind kind)
-{
-    switch (kind) {
-    case PageKind::PlateByPlate:
-        return QStringLiteral("5逐板计算理论板");
-    case PageKind::Graphical:
-        return QStringLiteral("6图解求理论板");
-    case PageKind::Shortcut:
-        return QStringLiteral("7简捷计算理论板");
-    case PageKind::Condition:
-    case PageKind::Tray:
-        break;
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
 std::optional<QString> helpTitleOf(const ui::Page &page)
 {
     const QString own = page.helpTitle();
-    if (!own.isEmpty())
-        return own;
-    return kindHelpTitle(page.kind());
+    if (own.isEmpty())
+        return std::nullopt;
+    return own;
 }
 
 MainWindow::MainWindow(const std::vector<ui::PageFactory> &pages, QWidget *parent)
@@ -150,11 +134,17 @@ void MainWindow::addPage(std::unique_ptr<ui::Page> page)
     m_pages.insert(at, std::move(page));
 }
 
-QWidget *MainWindow::pageWidget(int idx) const
+const ui::Page *MainWindow::pageOfTab(int idx) const
 {
     if (idx < 0 || static_cast<std::size_t>(idx) >= m_pages.size())
         return nullptr;
-    return m_pages[static_cast<std::size_t>(idx)]->widget();
+    return m_pages[static_cast<std::size_t>(idx)].get();
+}
+
+QWidget *MainWindow::pageWidget(int idx) const
+{
+    const ui::Page *page = pageOfTab(idx);
+    return page ? page->widget() : nullptr;
 }
 
 QScrollArea *MainWindow::scrollerOfTab(int idx) const
@@ -195,7 +185,8 @@ void MainWindow::applyPageSize(bool resizeToPage)
     const QScrollArea *scroller = scrollerOfTab(idx);
     const int scrollBar = scroller ? scroller->verticalScrollBar()->sizeHint().width() : 0;
     m_fittedFrame = frameGeometry().size() - geometry().size();
-    const PageSize page = fittedPageSize(pageSize(kindOfTab(idx)),
+    const ui::Page *shown = pageOfTab(idx);
+    const PageSize page = fittedPageSize(shown ? shown->windowSize() : PageSize{},
                                          tabs->sizeNeededFor(pageWidget(idx)), screenRoom(),
                                          scrollBar);
     setMinimumSize(page.minimum);

@@ -48,6 +48,8 @@ public:
     void update_tabwidget_font();
 
     PageKind kindOfTab(int idx) const;
+    // The page on a tab; null for no tab.
+    const ui::Page *pageOfTab(int idx) const;
     // The page's own widget on a tab, inside the tab's scroll area; null
     // for no tab.
     QWidget *pageWidget(int idx) const;
@@ -108,9 +110,9 @@ private:
     help::HelpViewer *m_helpViewer = nullptr;
 };
 
-// The help chapter the help button opens on a tab: the page's own help title,
-// else the chapter of its kind ("5逐板计算理论板" for the plate-by-plate page);
-// nothing for the condition and tray pages, whose help links name sections.
+// The help chapter the help button opens on a page's tab: the page's own help
+// title ("5逐板计算理论板" for the plate-by-plate page); nothing for a page
+// without one (the condition and tray pages, whose help links name sections).
 std::optional<QString> helpTitleOf(const ui::Page &page);
 
 } // namespace kolmira::app

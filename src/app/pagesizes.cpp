@@ -5,23 +5,6 @@
 
 namespace kolmira::app {
 
-PageSize pageSize(PageKind kind)
-{
-    switch (kind) {
-    case PageKind::Condition:
-        return {QSize(850, 850), QSize(850, 800)};
-    case PageKind::Tray:
-        return {QSize(790, 780), QSize(790, 760)};
-    case PageKind::PlateByPlate:
-        return {QSize(631, 400), QSize(631, 400)};
-    case PageKind::Graphical:
-        return {QSize(631, 542), QSize(610, 520)};
-    case PageKind::Shortcut:
-        return {QSize(1050, 500), QSize(1050, 500), true};
-    }
-    return {QSize(850, 850), QSize(850, 800)};
-}
-
 PageSize fittedPageSize(PageSize page, QSize needed, QSize room, int scrollBar)
 {
     const bool roomy = room.isValid() && !room.isEmpty();

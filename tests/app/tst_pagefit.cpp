@@ -259,8 +259,12 @@ private slots:
     {
         QTest::addColumn<int>("tab");
         QTest::addColumn<QSize>("room"); // the screen's free area; none: a large screen
-        for (int tab = 0; tab < 5; ++tab) {
-            const QString title = ui::pageTitle(static_cast<PageKind>(tab));
+        const QStringList titles{QStringLiteral("板式塔工艺条件图"),
+                                 QStringLiteral("板式塔塔板布置图"),
+                                 QStringLiteral("逐板计算理论板"), QStringLiteral("图解求理论板"),
+                                 QStringLiteral("简捷计算理论板")};
+        for (int tab = 0; tab < titles.size(); ++tab) {
+            const QString &title = titles[tab];
             QTest::addRow("%d %s, page size", tab + 1, qPrintable(title)) << tab << QSize();
             QTest::addRow("%d %s, 1366x768", tab + 1, qPrintable(title)) << tab << laptopScreen;
             QTest::addRow("%d %s, 1366x738", tab + 1, qPrintable(title)) << tab << withPanel;
@@ -301,7 +305,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.tabs->setCurrentIndex(tab);
         const auto kind = static_cast<PageKind>(tab);
-        const app::PageSize own = app::pageSize(kind);
+        QCOMPARE(w.kindOfTab(tab), kind);
+        const ui::PageSize own = w.pageOfTab(tab)->windowSize();
         if (!room.isValid()) {
             // Room enough: the page's own size, or wider where the tab bar
             // needs it.
