@@ -125,6 +125,9 @@ void MainWindow::addPage(std::unique_ptr<ui::Page> page)
     auto *scroller = new QScrollArea;
     scroller->setFrameShape(QFrame::NoFrame);
     scroller->setWidgetResizable(true);
+    // No stop of its own in the page's tab order; it still scrolls to the
+    // field that takes the focus.
+    scroller->setFocusPolicy(Qt::NoFocus);
     scroller->setWidget(page->widget());
     tabs->insertTab(index, scroller, page->title());
     if (QTabWidget *formTabs = page->formTabs()) {
