@@ -2,6 +2,7 @@
 #include "regularfile.h"
 
 #include <QFile>
+#include <QMutex>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -32,10 +33,26 @@ QString openFailure(int error)
            + QString::fromLocal8Bit(strerror_r(error, text, sizeof text));
 }
 
+QMutex gateMutex;
+std::function<void(const QString &)> readGate;
+
 } // namespace
+
+void setReadGateForTests(std::function<void(const QString &path)> gate)
+{
+    QMutexLocker lock(&gateMutex);
+    readGate = std::move(gate);
+}
 
 std::optional<QString> openRegularFile(QFile &file, const QString &path)
 {
+    std::function<void(const QString &)> gate;
+    {
+        QMutexLocker lock(&gateMutex);
+        gate = readGate;
+    }
+    if (gate)
+        gate(path);
     if (path.isEmpty())
         return QStringLiteral("文件不存在");
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);

@@ -10,6 +10,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QFile;
@@ -21,5 +22,10 @@ namespace kolmira {
 // "这不是普通文件（可能是管道或设备）", "没有读取权限", or "无法打开文件："
 // followed by the system's text.
 std::optional<QString> openRegularFile(QFile &file, const QString &path);
+
+// For tests: gate runs with the path before every openRegularFile, in the
+// opening thread, so that a test can hold a job where it reads a file; an
+// empty one removes it.
+void setReadGateForTests(std::function<void(const QString &path)> gate);
 
 } // namespace kolmira
