@@ -176,7 +176,6 @@ void reportCheckLayout(const char *name, const ConditionDiagramParams &params, i
                                                  : qPrintable(layout.failure));
 }
 
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -263,7 +262,8 @@ int main(int argc, char **argv)
     for (const QString &sheet : {u"A1"_s, u"A2"_s, u"A3"_s, QString()}) {
         const QString name = u"60 trays at 400 mm ("_s + (sheet.isEmpty() ? u"sheet open"_s : sheet)
                              + u")"_s;
-        reportCheckLayout(qPrintable(name), kolmira::test::withTrays(defaults, 60, sheet), checkRuns);
+        reportCheckLayout(qPrintable(name), kolmira::test::withTrays(defaults, 60, sheet),
+                          checkRuns);
     }
     // The page's D1600 column of 120 trays at 450 mm.
     ConditionDiagramParams long120 = kolmira::test::withTrays(defaults, 120, u"A1"_s, 450);

@@ -738,8 +738,9 @@ void TestJobDrawing::failures_data()
     QTest::newRow("unwritable path") << u"unwritable"_s << u"afile"_s;
     QTest::newRow("too tall on A3") << u"too tall"_s << u"A3"_s;
     QTest::newRow("call-outs beyond the A2 frame at 1:100") << u"overflow"_s << u"A2图纸的图框"_s;
-    QTest::newRow("120 trays on A1: tray numbers crowded at 1:100")
-        << u"crowded"_s << u"【绘图设置】A1图纸上按1:100板号排不开"_s;
+    // 95 mm apart at 1:100 the trays stand 0.95 mm apart on the sheet.
+    QTest::newRow("200 trays on A3: tray numbers crowded at 1:100")
+        << u"crowded"_s << u"【绘图设置】A3图纸上按1:100板号排不开"_s;
     QTest::newRow("output is the template") << u"template output"_s << u"模板"_s;
     QTest::newRow("output is another template") << u"tray template output"_s << u"模板"_s;
     QTest::newRow("nozzle without flange") << u"no flange"_s << u"1200"_s;
@@ -790,11 +791,16 @@ void TestJobDrawing::failures()
         params.SR = 5;
         params.N_RENKONG = {u"10"_s, u"20"_s, u"40"_s, u"60"_s, u"70"_s};
     } else if (kind == u"crowded") {
-        params.NP = 120;
-        params.N_FEED = 60;
-        params.SR = 5;
-        params.N_RENKONG = {u"10"_s, u"30"_s, u"60"_s, u"90"_s, u"110"_s};
-        params.sheet_size = u"A1"_s;
+        params.NP = 200;
+        params.N_FEED = 100;
+        params.HT1 = params.HT2 = 95;
+        params.N_RENKONG.clear();
+        for (int tray = 10; tray < 200; tray += 20)
+            params.N_RENKONG << QString::number(tray);
+        params.SR = int(params.N_RENKONG.size());
+        params.sheet_size = u"A3"_s;
+        // A top space that makes the column 31 m tall: 1:100 on A3.
+        params.HD = std::round(params.HD + 31000 - columnHeights(params).H_TOTAL);
     } else if (kind == u"template output") {
         out = folder.path(u"zelbo//c - COPY.dxf"_s);
     } else if (kind == u"tray template output") {

@@ -435,7 +435,13 @@ void TestJobPage::sheetAskedOfTheLayout()
         QVERIFY(m_jobs->lastSavedPath().isEmpty());
         return;
     }
+    // "绘制cad" right after "检查数据" checks the same form without laying it
+    // out again.
+    ui.pushButton_check->click();
+    QCoreApplication::processEvents();
+    const qsizetype laidOut = conditionLayoutsMade();
     QVERIFY2(draw(), qPrintable(board(ui)));
+    QCOMPARE(conditionLayoutsMade(), laidOut);
     QCOMPARE(m_dialogs, 1);
     QVERIFY2(endsWithStamped(board(ui), u"\n......✅绘制完成......"_s), qPrintable(board(ui)));
     const DrawingCensus c = census(m_dialogAnswer);

@@ -266,7 +266,6 @@ void TestLegibility::sheet()
         QVERIFY(kolmira::test::keepArtifact(png, picture));
     }
     QVERIFY2(clashes.isEmpty(), qPrintable(u"outline through a manhole at "_s + clashes.join(u' ')));
-    QVERIFY2(findings.isEmpty(), qPrintable(u"\n"_s + findings.join(u'\n')));
     // Every tray number where a checker looks for it, by the engine's
     // measure and by ezdxf's.
     const SheetLayout layout = layOutConditionDiagram(params, m_folder->templatePath());
@@ -275,14 +274,16 @@ void TestLegibility::sheet()
     const QStringList trayFindings = kolmira::test::trayNumberFindings(ms, numbers);
     QVERIFY2(trayFindings.isEmpty(), qPrintable(u"\n"_s + trayFindings.join(u'\n')));
     // A second reader measures the texts with its own fonts.
+    QString second;
     if (kolmira::test::ezdxfAvailable()) {
-        const QString second = kolmira::test::ezdxfLegibilityProblems(out);
-        QVERIFY2(second.isEmpty(), qPrintable(u"\n"_s + second));
         const QString trays = kolmira::test::ezdxfTrayNumberProblems(out, numbers);
         QVERIFY2(trays.isEmpty(), qPrintable(u"\n"_s + trays));
         const QString audit = kolmira::test::auditProblems(out);
         QVERIFY2(audit.isEmpty(), qPrintable(audit));
+        second = kolmira::test::ezdxfLegibilityProblems(out);
     }
+    QVERIFY2(findings.isEmpty(), qPrintable(u"\n"_s + findings.join(u'\n')));
+    QVERIFY2(second.isEmpty(), qPrintable(u"\n"_s + second));
 }
 
 QTEST_MAIN(TestLegibility)

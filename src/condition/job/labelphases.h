@@ -31,11 +31,11 @@ struct ChainText
 // What the phases place and what they keep clear of.
 struct LabelScene
 {
-    QList<cad::MText *> labels;        // tags and tray numbers
-    QList<cad::MLeader *> leaders;     // the call-outs, a pair's second number too
-    QList<cad::Dimension *> diameters; // the manholes' "∅" dimensions
-    QList<cad::Dimension *> overalls;  // dimensions off the chain: their texts slide along
-    std::vector<ChainText> chain;      // the height chain's texts, as arranged
+    QList<cad::MText *> labels;                // tags and tray numbers
+    QList<cad::MLeader *> leaders;             // the call-outs, a pair's second number too
+    QList<cad::Dimension *> diameters;         // the manholes' "∅" dimensions
+    QList<cad::Dimension *> overalls;          // dimensions off the chain: their texts slide along
+    std::vector<ChainText> chain;              // the height chain's texts, as arranged
     std::vector<labels::Segment> calloutPaths; // the call-outs' leaders as placed
     std::vector<cad::Extents> calloutBoxes;    // and their numbers' boxes
     // The parts' centre lines (the axis left out) and their segments in the

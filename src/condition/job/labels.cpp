@@ -455,10 +455,6 @@ void placeDiameterTexts(LabelScene &scene)
         Point3 found = nearestFree(textOffsets, cost);
         if (cost(found) != 0)
             found = nearestFree(farOffsets, cost);
-        // Between the rows of tray numbers beside the shell the room is
-        // little more than a text high: found only on a finer grid.
-        if (cost(found) != 0)
-            found = nearestFree(scene.grids.get(16.0, 0.25, 0.0), cost);
         cost(found);
         const cad::DimensionGeometry g = d->geometry();
         if (g.hasTextLeader)
