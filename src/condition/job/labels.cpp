@@ -421,7 +421,9 @@ void placeDiameterTexts(LabelScene &scene)
     // The diameters' texts: inside their circle where they fit it, else the
     // nearest free place off the call-outs, tied to the line by their leader.
     const std::vector<Point3> &textOffsets = scene.grids.get(8.0, 0.5, 0.0);
-    const std::vector<Point3> &farOffsets = scene.grids.get(25.0, 1.0, 0.0);
+    // Far enough to pass the tray numbers' columns beside the shell, its
+    // leader between their rows.
+    const std::vector<Point3> &farOffsets = scene.grids.get(40.0, 1.0, 0.0);
     for (cad::Dimension *d : std::as_const(scene.diameters)) {
         const std::optional<Point3> placed = d->textPosition();
         d->resetTextPosition();
@@ -431,7 +433,7 @@ void placeDiameterTexts(LabelScene &scene)
             Extents w = cad::readerDimensionTextBox(*d);
             w.add(d->extLine1Point());
             w.add(d->extLine2Point());
-            return Extents({w.min().x - 28, w.min().y - 28, 0}, {w.max().x + 28, w.max().y + 28, 0});
+            return Extents({w.min().x - 43, w.min().y - 43, 0}, {w.max().x + 43, w.max().y + 43, 0});
         }();
         const Neighbourhood local = scene.clear.near(window);
         const cad::detail::MeasuredText lines = [&] {
