@@ -371,7 +371,7 @@ void TestJobPage::refusedByTheCheck()
 
 void TestJobPage::sheetAskedOfTheLayout_data()
 {
-    // Fed at the middle; 0: the form as filled, -1: 200 trays at 95 mm in a
+    // Fed at the middle; 0: the form as filled, -1: 160 trays at 110 mm in a
     // column 31 m tall (fillCrowdedColumn).
     QTest::addColumn<int>("trays");
     QTest::addColumn<QString>("spacing");
@@ -380,12 +380,14 @@ void TestJobPage::sheetAskedOfTheLayout_data()
     QTest::addColumn<QString>("finding");
     QTest::addColumn<double>("sheetHeight"); // of the drawn sheet, mm
 
-    // At 1:100 on A3 the 95 mm spacings are 0.95 mm apart: closer than
-    // five columns of tray numbers can stand level.
-    QTest::newRow("200 trays at 95 mm on A3")
+    // At 1:100 on A3 the 110 mm spacings are 1.1 mm apart: closer than
+    // five columns of tray numbers can stand with their leaders apart.
+    QTest::newRow("160 trays at 110 mm on A3")
         << -1 << QString() << u"A3"_s
-        << uR"(❌1\.【绘图设置】A3图纸上按1:100板号排不开（第2、3、4、5、6块板等的板号无处可放，图面无法看清），)"_s
+        << uR"(❌1\.【绘图设置】A3图纸上按1:100板号排不开（第2、3、4、5、6块板等的板号无处可放，图面无法看清），请改用A2图纸\n)"_s
         << 0.0;
+    QTest::newRow("160 trays at 110 mm, sheet left open")
+        << -1 << QString() << QString() << QString() << 594.0;
     // 4 mm apart at 1:100: the smallest sheet holds them.
     QTest::newRow("60 trays, sheet left open") << 60 << u"400"_s << QString() << QString() << 420.0;
     // 5 mm apart at 1:90.

@@ -7,6 +7,8 @@
 
 #include "condition/job/labelphases.h"
 
+#include "support/traynumberrule.h"
+
 #include "cad/dimensiontext.h"
 
 #include <QtTest>
@@ -27,6 +29,8 @@ private slots:
     void tagClearOfWhatItStoodOn();
     void chainTextOffACallout_data();
     void chainTextOffACallout();
+    void trayNumbersByRule_data();
+    void trayNumbersByRule();
 };
 
 namespace {
@@ -134,8 +138,7 @@ void TestLabelPhases::chainTextOffACallout()
     DrawingContext &ctx = sheet.ctx;
     // A chain 25 mm a span, its line at x = 20, its texts left of it.
     for (int i = 0; i < 3; ++i) {
-        cad::Dimension *d = ms.addDimAligned({0, -25.0 * i, 0}, {0, -25.0 * (i + 1), 0},
-                                             {20, 0, 0});
+        cad::Dimension *d = ms.addDimAligned({0, -25.0 * i, 0}, {0, -25.0 * (i + 1), 0}, {20, 0, 0});
         d->setLayer(drawtest::dims());
         ctx.heightChain << d;
     }
@@ -181,6 +184,93 @@ void TestLabelPhases::chainTextOffACallout()
         QVERIFY(!o.textPosition());
     }
     QVERIFY(cad::distance2(g.textMiddle, before) < 30 * 30);
+}
+
+void TestLabelPhases::trayNumbersByRule_data()
+{
+    // Trays from the top down in a shell 16 mm wide on the sheet; the
+    // numbers start in their spaces, right of the axis.
+    QTest::addColumn<int>("trays");
+    QTest::addColumn<double>("pitch");     // between trays, sheet mm
+    QTest::addColumn<bool>("spacesTaken"); // a line across every tray space
+    QTest::addColumn<int>("outside");      // numbers beside the shell; -1: named as crowded
+    QTest::newRow("room in every space") << 4 << 8.0 << false << 0;
+    // Tray 1's space is the top space, taller: its number stays inside.
+    QTest::newRow("every space taken, trays far apart") << 4 << 8.0 << true << 3;
+    QTest::newRow("trays closer than a number is high") << 12 << 2.0 << true << 11;
+    QTest::newRow("five columns only just") << 12 << 1.4 << true << 11;
+    // Five columns would stand, but the leaders between their numbers less
+    // than a quarter of a millimetre apart.
+    QTest::newRow("leaders too close between five columns") << 12 << 1.2 << true << -1;
+    QTest::newRow("closer than five columns can stand") << 12 << 0.9 << true << -1;
+}
+
+// Each number in its own space, or beside the shell level with its line,
+// all on one side, each tied to its tray by a leader that meets nothing, as
+// the checkers read the sheet; where the trays stand closer than five columns
+// of numbers, the numbers are named and stay.
+void TestLabelPhases::trayNumbersByRule()
+{
+    QFETCH(int, trays);
+    QFETCH(double, pitch);
+    QFETCH(bool, spacesTaken);
+    QFETCH(int, outside);
+    Sheet sheet;
+    cad::Block &ms = sheet.ms;
+    DrawingContext &ctx = sheet.ctx;
+    // At 1:100, the drawing already reduced: the trays' levels in model
+    // millimetres, what is drawn in sheet millimetres.
+    ctx.SCfactor = 100;
+    ctx.heights.R = 800;
+    const double R = ctx.heights.R / 100;
+    const double wall = (ctx.heights.R + ctx.p.bhsj.cylinder_th()) / 100;
+    const double top = -ctx.p.HD / 100;
+    QList<cad::MText *> numbers;
+    kolmira::test::TrayNumberRules rules;
+    for (int N = 1; N <= trays; ++N) {
+        const double level = top - (N - 1) * pitch;
+        TrayPass tray;
+        tray.N = N;
+        tray.level = level * 100;
+        tray.gap = pitch * 100;
+        ctx.heights.trays.push_back(tray);
+        ms.addLine({-R, level, 0}, {R, level, 0})->setLayer(drawtest::outline());
+        if (spacesTaken)
+            ms.addLine({-R, level + pitch / 2, 0}, {R, level + pitch / 2, 0})
+                ->setLayer(drawtest::outline());
+        numbers << label(ms, {0.3, level + pitch - 0.5, 0}, QString::number(N));
+        rules.levels << level;
+        rules.ups << (N == 1 ? 0.0 : level + pitch);
+    }
+    for (const double x : {-wall, wall})
+        ms.addLine({x, 10, 0}, {x, top - trays * pitch - 10, 0})->setLayer(drawtest::outline());
+    const std::vector<cad::Point3> before = [&] {
+        std::vector<cad::Point3> at;
+        for (const cad::MText *t : numbers)
+            at.push_back(t->insertionPoint());
+        return at;
+    }();
+
+    LabelScene scene = collectLabelScene(ctx, {});
+    placeTrayNumbers(ctx, scene, numbers);
+    if (outside < 0) {
+        QVERIFY(!scene.crowded.isEmpty());
+        for (std::size_t i = 0; i < before.size(); ++i)
+            if (scene.crowded.contains(QString::number(i + 1)))
+                QCOMPARE(numbers[qsizetype(i)]->insertionPoint(), before[i]);
+        return;
+    }
+    QVERIFY2(scene.crowded.isEmpty(), qPrintable(scene.crowded.join(u' ')));
+    rules.inner = R;
+    rules.wall = wall;
+    rules.height = labelPaperHeight;
+    rules.textLayer = drawtest::texts();
+    const QStringList findings = kolmira::test::trayNumberFindings(ms, rules);
+    QVERIFY2(findings.isEmpty(), qPrintable(findings.join(u'\n')));
+    int beside = 0;
+    for (const cad::MText *t : numbers)
+        beside += labels::readerBox(*t).max().x < -wall ? 1 : 0;
+    QCOMPARE(beside, outside);
 }
 
 QTEST_MAIN(TestLabelPhases)

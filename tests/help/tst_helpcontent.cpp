@@ -407,8 +407,8 @@ private slots:
     }
 
     // Once the rules pass, the check asks the drawing's own layout whether
-    // the tray numbers can be read on the sheet; its finding for 200 trays
-    // at 95 mm on A3 stands in the data-check section, whichever trays it
+    // the tray numbers can be read on the sheet; its finding for 160 trays
+    // at 110 mm on A3 stands in the data-check section, whichever trays it
     // names.
     void sheetRefusalIsQuoted()
     {

@@ -59,11 +59,11 @@ void fillTrayColumn(Ui::MAIN_DRAW &ui, int trays, const QString &spacing)
 
 void fillCrowdedColumn(Ui::MAIN_DRAW &ui)
 {
-    fillTrayColumn(ui, 200, u"95"_s);
+    fillTrayColumn(ui, 160, u"110"_s);
     // Every twentieth tray a manhole, off the feed tray: short enough for
     // A3 at 1:100 with room for the top space.
-    ui.spinBox_NR->setValue(10);
-    ui.lineEdit_RK_FBU->setText(u"10,30,50,70,90,110,130,150,170,190"_s);
+    ui.spinBox_NR->setValue(8);
+    ui.lineEdit_RK_FBU->setText(u"10,30,50,70,90,110,130,150"_s);
     ui.lineEdit_HD->setText(u"1000"_s);
     const double total = condition::columnHeights(condition::readConditionParams(ui)).H_TOTAL;
     ui.lineEdit_HD->setText(QString::number(std::round(1000 + 31000 - total)));

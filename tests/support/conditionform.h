@@ -25,9 +25,10 @@ void fillValidForm(Ui::MAIN_DRAW &ui);
 // legibility test's tall columns).
 void fillTrayColumn(Ui::MAIN_DRAW &ui, int trays, const QString &spacing);
 
-// 200 trays at 95 mm, a manhole every twentieth tray, under a top space
-// that makes the filled form's column 31 m tall: at 1:100 on A3 its trays stand 0.95 mm apart, closer than five
-// columns of tray numbers can stand level; A2 holds it.
+// 160 trays at 110 mm, a manhole every twentieth tray, under a top space
+// that makes the filled form's column 31 m tall: at 1:100 on A3 its trays
+// stand 1.1 mm apart, closer than five columns of tray numbers can stand with
+// their leaders apart; A2 (1:70) holds it.
 void fillCrowdedColumn(Ui::MAIN_DRAW &ui);
 
 // The six controls the busy state switches, in the order of the busy switch.

@@ -31,6 +31,7 @@ constexpr double insideGap = 0.5;     // between a number inside and its tray li
 constexpr double outsideGap = 0.5;    // between two numbers of one column
 constexpr double passGap = 0.2;       // between a passing leader and a number
 constexpr double leaderSpacing = 0.6; // wanted between leaders passing side by side
+constexpr double leastSpacing = 0.25; // below it two leaders side by side read as one
 constexpr double fanWidth = 2.5;      // wall to the first column: the leaders fan out here
 constexpr double columnGap = 1.5;     // between columns: the leaders step across here
 constexpr double leaderEndGap = 0.4;  // between a leader's end and its number
@@ -189,13 +190,17 @@ public:
         // leaders passing between them would run too close together. A run
         // of no more numbers than columns has each in its own.
         const int fewest = static_cast<int>(std::ceil((h + outsideGap) / pitch - 1e-9));
+        const auto spacing = [&](int m) { return (m * pitch - h - 2 * passGap) / m; };
         int m = fewest;
-        while (m < maxColumns && (m * pitch - h - 2 * passGap) / m < leaderSpacing)
+        while (m < maxColumns && spacing(m) < leaderSpacing)
             ++m;
         m_m = std::min(m, static_cast<int>(m_n.size()));
+        // More numbers than columns: leaders pass between a column's numbers,
+        // and must stay apart there.
+        m_crowded = m_m < static_cast<int>(m_n.size()) && spacing(m_m) < leastSpacing;
     }
 
-    bool fits() const { return m_m <= maxColumns; }
+    bool fits() const { return m_m <= maxColumns && !m_crowded; }
     int columns() const { return m_m; }
 
     // Distance of column j's near edge from the wall.
@@ -268,6 +273,7 @@ private:
     std::vector<const Number *> m_n;
     double m_h, m_W, m_wall, m_side;
     int m_m = 1;
+    bool m_crowded = false;
 };
 
 // The outside numbers on one side: each run at the nearest shift (in whole
