@@ -16,6 +16,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <functional>
 #include <limits>
 
 using namespace kolmira::tray;
@@ -25,6 +26,7 @@ namespace cad = kolmira::cad;
 
 Q_DECLARE_METATYPE(kolmira::tray::TabanConf)
 Q_DECLARE_METATYPE(kolmira::tray::HolesConf)
+Q_DECLARE_METATYPE(std::function<void(kolmira::cad::Block &, const kolmira::cad::Extents &)>)
 
 class TestTrayJob : public QObject
 {
@@ -35,6 +37,8 @@ private slots:
 
     void savedDrawing_data();
     void savedDrawing();
+    void ezdxfCrossings_data();
+    void ezdxfCrossings();
     void drawingWithoutHoles_data();
     void drawingWithoutHoles();
 
@@ -158,6 +162,98 @@ void TestTrayJob::savedDrawing()
 
     if (!artifact.isEmpty())
         QVERIFY(traytest::keepDrawing(out, *c.doc, artifact));
+}
+
+using Planted = std::function<void(cad::Block &, const cad::Extents &text)>;
+
+void TestTrayJob::ezdxfCrossings_data()
+{
+    QTest::addColumn<Planted>("plant"); // around a dimension's text, as the reader boxes it
+    QTest::addColumn<QStringList>("crossedBy");
+
+    // A hole centred at (ex, ey) of the text box (-1 to 1 from its middle
+    // to its edges) moved by (dx, dy) text heights, of r heights.
+    const auto hole = [](double ex, double ey, double dx, double dy, double r) {
+        return Planted([=](cad::Block &ms, const cad::Extents &t) {
+            const double h = t.height();
+            ms.addCircle(t.center()
+                             + cad::Point3{ex * t.width() / 2 + dx * h, ey * h / 2 + dy * h, 0},
+                         r * h);
+        });
+    };
+    QTest::newRow("clear") << Planted([](cad::Block &, const cad::Extents &) {}) << QStringList{};
+    QTest::newRow("a hole over the edge, its centre outside")
+        << hole(1, 0, 0.5, 0, 0.8) << QStringList{u"CIRCLE"_s};
+    QTest::newRow("a hole inside the text") << hole(0, 0, 0, 0, 0.2) << QStringList{u"CIRCLE"_s};
+    QTest::newRow("a ring around the text") << hole(0, 0, 0, 0, 4) << QStringList{};
+    QTest::newRow("a hole beside, its box apart") << hole(1, 0, 1, 0, 0.4) << QStringList{};
+    // Its box takes in the corner; the circle passes it by 0.2 heights.
+    QTest::newRow("a hole off the corner, its box over the text")
+        << hole(1, 1, 1, 1, 1.2) << QStringList{};
+    QTest::newRow("a line through the text") << Planted([](cad::Block &ms, const cad::Extents &t) {
+        ms.addLine(t.center() - cad::Point3{0, 2 * t.height(), 0},
+                   t.center() + cad::Point3{0, 2 * t.height(), 0});
+    }) << QStringList{u"LINE"_s};
+    QTest::newRow("another dimension's line through the text")
+        << Planted([](cad::Block &ms, const cad::Extents &t) {
+               // Its first extension line runs down through the text.
+               const cad::Point3 c = t.center();
+               ms.addDimAligned(c + cad::Point3{0, 2 * t.height(), 0},
+                                c + cad::Point3{30, 2 * t.height(), 0},
+                                c + cad::Point3{15, -3 * t.height(), 0});
+           })
+        << QStringList{u"DIMENSION"_s};
+}
+
+// The independent reader's crossing check skips what cannot reach a text:
+// it still finds every crossing, and reports nothing that only comes near.
+void TestTrayJob::ezdxfCrossings()
+{
+    QFETCH(Planted, plant);
+    QFETCH(QStringList, crossedBy);
+    if (!ezdxfAvailable())
+        QSKIP("python3-ezdxf is not installed");
+    auto doc = traytest::makeDocument();
+    cad::Block &ms = doc->modelSpace();
+    cad::AlignedDimension *d = ms.addDimAligned({0, 0, 0}, {40, 0, 0}, {20, -10, 0});
+    const ScratchRunFolder folder;
+    const QString file = folder.path(u"planted.dxf"_s);
+    doc->saveAs(file);
+
+    // The text's box as the check takes it: ezdxf's, shrunk by 5% about its
+    // middle (ezdxf's font metrics are not the engine's).
+    QString error;
+    const QStringList box = runPython(uR"(
+import sys, ezdxf
+from ezdxf import bbox
+d = [e for e in ezdxf.readfile(sys.argv[1]).modelspace() if e.dxftype() == 'DIMENSION'][0]
+b = bbox.extents([v for v in d.virtual_entities() if v.dxftype() in ('MTEXT', 'TEXT')])
+c, s = b.center, b.size * 0.95 / 2
+print(c.x - s.x, c.y - s.y, c.x + s.x, c.y + s.y)
+)"_s,
+                                      {file}, &error)
+                                .split(u' ', Qt::SkipEmptyParts);
+    QVERIFY2(box.size() == 4, qPrintable(error));
+    cad::Extents text;
+    text.add({box[0].toDouble(), box[1].toDouble(), 0});
+    text.add({box[2].toDouble(), box[3].toDouble(), 0});
+    QVERIFY(text.width() > 0 && text.height() > 0);
+
+    plant(ms, text);
+    // Holes far from the text, as a tray has them, to be skipped.
+    for (int i = 0; i < 400; ++i)
+        ms.addCircle({200.0 + i % 20, 200.0 + i / 20, 0}, 0.3);
+    doc->saveAs(file);
+    const QString read = traytest::ezdxfDimensionTextsCrossed(file, &error);
+    QVERIFY2(!read.isNull(), qPrintable(error));
+    QStringList found; // what crosses the first dimension's text
+    for (const QString &line : read.split(u'\n', Qt::SkipEmptyParts)) {
+        const qsizetype at = line.indexOf(u" crossed by "_s);
+        QVERIFY2(at > 0, qPrintable(line));
+        if (line.startsWith(d->measurementText() + u" ("_s))
+            found << line.mid(at + 12).section(u' ', 0, 0);
+    }
+    QCOMPARE(found, crossedBy);
 }
 
 void TestTrayJob::drawingWithoutHoles_data()
