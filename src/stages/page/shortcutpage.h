@@ -65,6 +65,11 @@ public:
     // The page as the shell sees it.
     kolmira::ui::PageKind kind() const override { return kolmira::ui::PageKind::Shortcut; }
     QWidget *widget() const override { return central_widget; }
+    QString title() const override { return QStringLiteral("简捷计算理论板"); }
+    kolmira::ui::PageSize windowSize() const override
+    {
+        return {QSize(1050, 500), QSize(1050, 500), true};
+    }
     QString helpTitle() const override;
 
     // What the page hands to others; tests answer the dialogs and catch the
@@ -115,6 +120,8 @@ public:
     std::unique_ptr<QTimer> debounce_timer;
 
 private:
+    // The data check of check_data, with what it read and calculated.
+    JllCheckOutcome runCheck(JllCheckMode mode);
     // Runs a recompute that is still waiting on the timer.
     void flushPendingRecompute();
     void writeBoardFailure(const QString &what);
