@@ -19,6 +19,8 @@
 #include <functional>
 #include <limits>
 
+#include <sys/stat.h>
+
 using namespace kolmira::tray;
 using namespace kolmira::test;
 using namespace Qt::StringLiterals;
@@ -297,6 +299,8 @@ void TestTrayJob::failures_data()
     QTest::newRow("missing template") << u"no template"_s << t << h << u"A4"_s << u"c-tb.dxf"_s;
     QTest::newRow("corrupt template")
         << u"corrupt template"_s << t << h << u"A4"_s << u"c-tb.dxf"_s;
+    QTest::newRow("a pipe in place of the template")
+        << u"pipe template"_s << t << h << u"A4"_s << u"c-tb.dxf"_s;
     QTest::newRow("template without tb1-8") << u"no style"_s << t << h << u"A4"_s << u"tb1-8"_s;
     QTest::newRow("template without its frame") << u"no frame"_s << t << h << u"A4"_s << u"TBC4"_s;
     QTest::newRow("template without 点划线") << u"no layer"_s << t << h << u"A4"_s << u"点划线"_s;
@@ -356,7 +360,12 @@ void TestTrayJob::failures()
         QVERIFY(traytest::rewriteFile(templatePath, "TBC4\n", "TBC9\n"));
     else if (kind == u"no layer")
         QVERIFY(traytest::rewriteFile(templatePath, "点划线\n", "点画线\n"));
-    const QByteArray templateBefore = traytest::fileHash(templatePath);
+    const bool pipe = kind == u"pipe template";
+    if (pipe) { // reading it would wait for a writer for ever
+        QVERIFY(QFile::remove(templatePath));
+        QCOMPARE(mkfifo(QFile::encodeName(templatePath).constData(), 0600), 0);
+    }
+    const QByteArray templateBefore = pipe ? QByteArray() : traytest::fileHash(templatePath);
 
     QString out = folder.path(u"塔板布置图.dxf"_s);
     if (kind == u"unwritable")
@@ -383,7 +392,8 @@ void TestTrayJob::failures()
         QCOMPARE(traytest::fileHash(out), outBefore);
     else if (!out.isEmpty())
         QVERIFY(!QFile::exists(out));
-    QCOMPARE(traytest::fileHash(templatePath), templateBefore);
+    if (!pipe)
+        QCOMPARE(traytest::fileHash(templatePath), templateBefore);
 }
 
 // A failure goes to the main log under the tray module's channel.
