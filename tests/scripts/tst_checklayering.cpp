@@ -112,6 +112,9 @@ void TestCheckLayering::plantedInclude_data()
         << u"stages/check/caltext.h"_s << u"<QtWidgets>"_s << u"Qt Widgets header"_s;
     QTest::newRow("check includes <QStyledItemDelegate>")
         << u"tray/check/holegrid.h"_s << u"<QStyledItemDelegate>"_s << u"Qt Widgets header"_s;
+    QTest::newRow("a page module includes another's header the build makes")
+        << u"tray/job/trayjobs.cpp"_s << u"\"update/buildconfig.h\""_s
+        << u"page module tray includes page module update"_s;
     QTest::newRow("check includes UI/page.h")
         << u"condition/check/anchorbolts.h"_s << u"\"UI/page.h\""_s << u"src/UI"_s;
     QTest::newRow("check includes src/UI by a relative path")
