@@ -570,6 +570,31 @@ void TestJobPage::pageHeightIsTheDrawingsHeight()
     QVERIFY(scale.ok());
     QVERIFY2(c.texts.contains(u"1:"_s + QString::number(scale.factor)),
              qPrintable(c.texts.filter(QRegularExpression(u"^1:\\d+$"_s)).join(u' ')));
+
+    // Every opening the nozzle table lists (its symbols are the frame's
+    // single-line texts) is drawn and tagged on the column, and every
+    // numbered part of the list points at the column: the feed nozzle's
+    // "N2", "13" and "14" on every feed tray.
+    QStringList tableTags;
+    QStringList drawnTags;
+    static const QRegularExpression tag(u"^[NTL]\\d$"_s);
+    for (cad::Entity *e : c.doc->modelSpace().entities()) {
+        if (!tag.match(e->textString()).hasMatch())
+            continue;
+        if (e->as<cad::Text>())
+            tableTags << e->textString();
+        else if (e->as<cad::MText>())
+            drawnTags << e->textString();
+    }
+    tableTags.sort();
+    QCOMPARE(tableTags, (QStringList{u"L1"_s, u"N1"_s, u"N2"_s, u"N3"_s, u"N4"_s, u"N5"_s,
+                                     u"T1"_s, u"T2"_s}));
+    drawnTags.sort();
+    QCOMPARE(drawnTags, tableTags);
+    QStringList parts;
+    for (int n = 1; n <= 16; ++n)
+        parts << QString::number(n);
+    QCOMPARE(c.calloutTexts, parts);
 }
 
 QTEST_MAIN(TestJobPage)
