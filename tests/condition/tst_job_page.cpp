@@ -579,16 +579,15 @@ void TestJobPage::pageHeightIsTheDrawingsHeight()
     QStringList drawnTags;
     static const QRegularExpression tag(u"^[NTL]\\d$"_s);
     for (cad::Entity *e : c.doc->modelSpace().entities()) {
-        if (!tag.match(e->textString()).hasMatch())
+        const bool inTable = e->as<cad::Text>();
+        if (!inTable && !e->as<cad::MText>())
             continue;
-        if (e->as<cad::Text>())
-            tableTags << e->textString();
-        else if (e->as<cad::MText>())
-            drawnTags << e->textString();
+        if (tag.match(e->textString()).hasMatch())
+            (inTable ? tableTags : drawnTags) << e->textString();
     }
     tableTags.sort();
-    QCOMPARE(tableTags, (QStringList{u"L1"_s, u"N1"_s, u"N2"_s, u"N3"_s, u"N4"_s, u"N5"_s,
-                                     u"T1"_s, u"T2"_s}));
+    QCOMPARE(tableTags,
+             (QStringList{u"L1"_s, u"N1"_s, u"N2"_s, u"N3"_s, u"N4"_s, u"N5"_s, u"T1"_s, u"T2"_s}));
     drawnTags.sort();
     QCOMPARE(drawnTags, tableTags);
     QStringList parts;

@@ -242,8 +242,9 @@ void TestLegibility::sheet()
         const QString second = kolmira::test::ezdxfLegibilityProblems(out);
         QVERIFY2(second.isEmpty(), qPrintable(u"\n"_s + second));
         QString error;
-        const QString styled = kolmira::test::ezdxfDimensionHeightProblems(
-            out, kolmira::test::smallestSheetText, &error);
+        const QString styled
+            = kolmira::test::ezdxfDimensionHeightProblems(out, kolmira::test::smallestSheetText,
+                                                          &error);
         QVERIFY2(!styled.isNull(), qPrintable(error));
         QVERIFY2(styled.isEmpty(), qPrintable(u"\n"_s + styled));
     }

@@ -34,7 +34,8 @@ QStringList dimensionHeightFindings(const cad::Block &space, double minimum)
             continue;
         }
         if (d->hasTextHeightOverride())
-            findings << name + QStringLiteral(": a text height of its own, %1").arg(d->textHeight());
+            findings << name
+                            + QStringLiteral(": a text height of its own, %1").arg(d->textHeight());
         const double styled = style->textHeight() * style->overallScale();
         if (!sameHeight(g.textHeight, styled))
             findings << name

@@ -19,8 +19,7 @@ inline constexpr double smallestSheetText = 2.5;
 // By the engine's measure: one finding per dimension of space that carries a
 // height of its own, is drawn at another height than its style's (DIMTXT ×
 // DIMSCALE) or under minimum; empty when none.
-QStringList dimensionHeightFindings(const cad::Block &space,
-                                    double minimum = smallestSheetText);
+QStringList dimensionHeightFindings(const cad::Block &space, double minimum = smallestSheetText);
 
 // The same read by ezdxf from the saved file: the text of each dimension's
 // block against its named style, and any DIMTXT override in the

@@ -22,8 +22,7 @@ void drawFeedNozzle(DrawingContext &ctx, double y)
     draw_tube_fl(ctx.model_space, p.N(2).DO, p.N(2).Th, p.N(2).DN, Point3{R, y, 0.0},
                  QStringLiteral("right"), QStringLiteral("N2"), p.bhsj.cylinder_th());
     const double inward = std::clamp(R - p.R_RENKONG - 50, 0.0, 150.0);
-    drafting::draw_centerline(ctx.model_space, Point3{R - inward, y, 0.0},
-                              Point3{R + 300, y, 0.0});
+    drafting::draw_centerline(ctx.model_space, Point3{R - inward, y, 0.0}, Point3{R + 300, y, 0.0});
 }
 
 } // namespace
