@@ -17,8 +17,8 @@
 #include "support/ezdxf.h"
 #include "support/recordingopener.h"
 
-#include <QFileInfo>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
