@@ -4,10 +4,12 @@
 #include <QChar>
 #include <QList>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 namespace kolmira {
@@ -308,6 +310,34 @@ double roundHalfEven(double value, int places)
 QString roundedText(double value, int places)
 {
     return shortestText(roundHalfEven(value, places));
+}
+
+int shortestDecimals(double value)
+{
+    if (!std::isfinite(value))
+        return 0;
+    std::array<char, 64> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                      std::chars_format::scientific);
+    const std::string_view sci(buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data()));
+    const std::size_t e = sci.find('e');
+    if (e == std::string_view::npos)
+        return 0;
+    int digits = 0;
+    for (std::size_t i = 0; i < e; ++i)
+        digits += sci[i] >= '0' && sci[i] <= '9' ? 1 : 0;
+    int exponent = 0;
+    const std::size_t from = e + 1 + (sci[e + 1] == '+' ? 1 : 0);
+    std::from_chars(sci.data() + from, sci.data() + sci.size(), exponent);
+    return std::max(0, digits - 1 - exponent);
+}
+
+QString differenceText(double a, double b)
+{
+    // The decimal difference has no more places than either number. Where it
+    // has fewer than 15 significant digits, as differences of typed numbers
+    // do, the binary difference lies well within half a unit of its last place.
+    return roundedText(a - b, std::max(shortestDecimals(a), shortestDecimals(b)));
 }
 
 } // namespace kolmira

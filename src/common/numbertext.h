@@ -51,4 +51,13 @@ double roundHalfEven(double value, int places);
 // shortestText(roundHalfEven(value, places)): "663.325", "600.0", "0.062".
 QString roundedText(double value, int places);
 
+// The decimal places of shortestText(value) read as a decimal: 0 for a whole
+// value, 1 for 2.2, 5 for 5e-05. Non-finite values give 0.
+int shortestDecimals(double value);
+
+// The text of a - b as a hand calculation takes it: the difference of the two
+// numbers as written (their shortest texts), so 2.2 - 1 reads "1.2" where the
+// binary difference is 1.2000000000000002.
+QString differenceText(double a, double b);
+
 } // namespace kolmira

@@ -28,6 +28,8 @@ private slots:
     void roundHalfEvenOf();
     void roundedTextOf_data();
     void roundedTextOf();
+    void differenceTextOf_data();
+    void differenceTextOf();
 };
 
 void TestNumberText::acceptedNumbers_data()
@@ -262,6 +264,36 @@ void TestNumberText::roundedTextOf()
     QFETCH(double, value);
     QFETCH(QString, text);
     QCOMPARE(roundedText(value, 3), text);
+}
+
+void TestNumberText::differenceTextOf_data()
+{
+    QTest::addColumn<double>("a");
+    QTest::addColumn<double>("b");
+    QTest::addColumn<QString>("text");
+
+    // The binary differences: 1.2000000000000002, 1.4700000000000002,
+    // 2.3, 0.19999999999999996.
+    QTest::newRow("2.2 - 1") << 2.2 << 1.0 << u"1.2"_s;
+    QTest::newRow("2.47 - 1") << 2.47 << 1.0 << u"1.47"_s;
+    QTest::newRow("3.3 - 1") << 3.3 << 1.0 << u"2.3"_s;
+    QTest::newRow("1.2 - 1") << 1.2 << 1.0 << u"0.2"_s;
+    QTest::newRow("places of the subtrahend") << 3.0 << 0.125 << u"2.875"_s;
+    QTest::newRow("whole") << 3.0 << 1.0 << u"2.0"_s;
+    QTest::newRow("exponent form") << 1.00005 << 1.0 << u"5e-05"_s;
+    QTest::newRow("next to 1") << 1.0000000000000002 << 1.0 << u"2e-16"_s;
+    QTest::newRow("negative") << 0.1 << 0.3 << u"-0.2"_s;
+    QTest::newRow("large") << 1e300 << 1.0 << u"1e+300"_s;
+    QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << 1.0 << u"nan"_s;
+}
+
+// A difference a hand calculation writes: the typed digits less the others.
+void TestNumberText::differenceTextOf()
+{
+    QFETCH(double, a);
+    QFETCH(double, b);
+    QFETCH(QString, text);
+    QCOMPARE(differenceText(a, b), text);
 }
 
 QTEST_APPLESS_MAIN(TestNumberText)

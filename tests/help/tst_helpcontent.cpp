@@ -172,10 +172,17 @@ void shortcutExample()
     const test::AgreementWithStepping a = test::agreementWithStepping();
     QTest::newRow("shortcut, stage counts against stepping")
         << chapter << u"共 "_s + QString::number(a.columns) + u" 个二元算例"_s;
+    // Both forms counted with their stage counts made whole plates the same
+    // way: up, as the page does, and to the nearest.
+    const test::AgreementWithStepping nearest = test::agreementWithStepping(
+        test::WholePlates::Nearest);
     QTest::newRow("shortcut, ordinate forms against stepping")
         << chapter
         << u"本页的 N<sub>T</sub> 与逐板结果相差不超过一块的有 "_s + QString::number(a.stages)
-               + u" 例，改用 (N + 2) 的形式只有 "_s + QString::number(a.textbookStages) + u" 例"_s;
+               + u" 例，改用 (N + 2) 的形式只有 "_s + QString::number(a.textbookStages)
+               + u" 例（两种形式都像本页一样向上圆整；若都四舍五入，则分别为 "_s
+               + QString::number(nearest.stages) + u" 例和 "_s
+               + QString::number(nearest.textbookStages) + u" 例）"_s;
     QTest::newRow("shortcut, feed plates against stepping")
         << chapter
         << u"它与逐板计算的进料板相差不超过一块的有 "_s + QString::number(a.feed) + u" 例"_s;
