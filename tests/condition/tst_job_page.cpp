@@ -575,6 +575,12 @@ void TestJobPage::pageHeightIsTheDrawingsHeight()
     // single-line texts) is drawn and tagged on the column, and every
     // numbered part of the list points at the column: the feed nozzle's
     // "N2", "13" and "14" on every feed tray.
+    // Drawn in the view: inside the inner border and off the tables.
+    QList<cad::Entity *> frame;
+    for (cad::Entity *e : c.doc->modelSpace().entities())
+        if (e->layer() == u"图框" || e->as<cad::Text>())
+            frame << e;
+    const SheetAreas areas = sheetAreas(frame, ui.comboBox_sheetsize->currentText());
     QStringList tableTags;
     QStringList drawnTags;
     static const QRegularExpression tag(u"^[NTL]\\d$"_s);
@@ -582,8 +588,14 @@ void TestJobPage::pageHeightIsTheDrawingsHeight()
         const bool inTable = e->as<cad::Text>();
         if (!inTable && !e->as<cad::MText>())
             continue;
-        if (tag.match(e->textString()).hasMatch())
-            (inTable ? tableTags : drawnTags) << e->textString();
+        if (!tag.match(e->textString()).hasMatch())
+            continue;
+        if (inTable) {
+            tableTags << e->textString();
+        } else {
+            QVERIFY2(insideDrawingArea(e->extents(), areas, 0.0), qPrintable(e->textString()));
+            drawnTags << e->textString();
+        }
     }
     tableTags.sort();
     QCOMPARE(tableTags,
