@@ -55,6 +55,17 @@ QString ezdxfDimensionHeightProblems(const QString &file, double minimum, QStrin
 import sys, ezdxf
 doc = ezdxf.readfile(sys.argv[1])
 minimum = float(sys.argv[2])
+# A text the engine writes apart from its dimension, as an entity of its own
+# naming the dimension in its data.
+apart = {}
+for t in doc.modelspace().query('MTEXT'):
+    if not t.has_xdata('KOLMIRA'):
+        continue
+    tags = list(t.get_xdata('KOLMIRA'))
+    if any(c == 1000 and v == 'DIMTEXT' for c, v in tags):
+        for c, v in tags:
+            if c == 1005:
+                apart.setdefault(v.upper(), []).append(t)
 for e in doc.modelspace().query('DIMENSION'):
     name = e.dxf.get('dimstyle', 'Standard')
     style = doc.dimstyles.get(name)
@@ -74,6 +85,8 @@ for e in doc.modelspace().query('DIMENSION'):
                 drawn.append((v.plain_text(), v.dxf.char_height, v.dxf.insert))
             elif v.dxftype() == 'TEXT':
                 drawn.append((v.dxf.text, v.dxf.height, v.dxf.insert))
+    for v in apart.get(e.dxf.handle.upper(), []):
+        drawn.append((v.plain_text(), v.dxf.char_height, v.dxf.insert))
     if not drawn:
         print('dimension in %s draws no text' % name)
     for text, height, at in drawn:

@@ -22,7 +22,8 @@ inline constexpr double smallestSheetText = 2.5;
 QStringList dimensionHeightFindings(const cad::Block &space, double minimum = smallestSheetText);
 
 // The same read by ezdxf from the saved file: the text of each dimension's
-// block against its named style, and any DIMTXT override in the
+// block (or the text written apart beside it, naming the dimension in the
+// engine's data) against its named style, and any DIMTXT override in the
 // dimension's extended data. "" when every dimension passes, else one line
 // per finding; a null string when ezdxf could not read the file (*error
 // says why).
