@@ -8,6 +8,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -154,30 +155,29 @@ bool overflows(const DecimalParts &parts)
     return exponent + lead > 0;
 }
 
-} // namespace
-
-std::optional<double> toNumber(const QString &text)
+std::optional<DecimalParts> decimalParts(const QString &text)
 {
     const auto ascii = asciiForm(text);
     if (!ascii || ascii->empty())
         return std::nullopt;
-    const auto parts = parseDecimal(*ascii);
-    if (!parts)
-        return std::nullopt;
+    return parseDecimal(*ascii);
+}
 
+std::optional<double> valueOf(const DecimalParts &parts)
+{
     std::string literal;
-    if (parts->negative)
+    if (parts.negative)
         literal.push_back('-');
-    literal += parts->intDigits.empty() ? std::string("0") : parts->intDigits;
-    if (!parts->fracDigits.empty()) {
+    literal += parts.intDigits.empty() ? std::string("0") : parts.intDigits;
+    if (!parts.fracDigits.empty()) {
         literal.push_back('.');
-        literal += parts->fracDigits;
+        literal += parts.fracDigits;
     }
-    if (parts->hasExponent) {
+    if (parts.hasExponent) {
         literal.push_back('e');
-        if (parts->negativeExponent)
+        if (parts.negativeExponent)
             literal.push_back('-');
-        literal += parts->expDigits;
+        literal += parts.expDigits;
     }
 
     double value = 0.0;
@@ -186,15 +186,50 @@ std::optional<double> toNumber(const QString &text)
     if (result.ptr != literal.data() + literal.size())
         return std::nullopt;
     if (result.ec == std::errc::result_out_of_range) {
-        if (overflows(*parts))
+        if (overflows(parts))
             return std::nullopt;
-        value = parts->negative ? -0.0 : 0.0;
+        value = parts.negative ? -0.0 : 0.0;
     } else if (result.ec != std::errc()) {
         return std::nullopt;
     }
     if (!std::isfinite(value))
         return std::nullopt;
     return value;
+}
+
+} // namespace
+
+std::optional<double> toNumber(const QString &text)
+{
+    const auto parts = decimalParts(text);
+    if (!parts)
+        return std::nullopt;
+    return valueOf(*parts);
+}
+
+std::optional<ExactDecimal> toExactDecimal(const QString &text)
+{
+    const auto parts = decimalParts(text);
+    if (!parts)
+        return std::nullopt;
+    const auto value = valueOf(*parts);
+    if (!value)
+        return std::nullopt;
+    // A value that reads as zero is zero here too. Any other has its first
+    // digit within the range of a double, so the exponent below is bounded
+    // by that range and the length of the text.
+    if (*value == 0.0)
+        return ExactDecimal();
+    std::int64_t exponent = 0;
+    for (const char c : parts->expDigits) {
+        exponent = exponent * 10 + (c - '0');
+        if (exponent > 100000000)
+            break; // far beyond any double either way
+    }
+    if (parts->negativeExponent)
+        exponent = -exponent;
+    exponent -= std::int64_t(parts->fracDigits.size());
+    return ExactDecimal::fromDigits(parts->negative, parts->intDigits + parts->fracDigits, exponent);
 }
 
 bool is_number(const QString &text)

@@ -20,6 +20,8 @@
 
 #include <limits>
 
+#include <sys/stat.h>
+
 using namespace kolmira::tray;
 using namespace kolmira::test;
 using namespace Qt::StringLiterals;
@@ -243,6 +245,8 @@ void TestTrayJob::failures_data()
     QTest::newRow("missing template") << u"no template"_s << t << h << u"A4"_s << u"c-tb.dxf"_s;
     QTest::newRow("corrupt template")
         << u"corrupt template"_s << t << h << u"A4"_s << u"c-tb.dxf"_s;
+    QTest::newRow("a pipe in place of the template")
+        << u"pipe template"_s << t << h << u"A4"_s << u"c-tb.dxf"_s;
     QTest::newRow("template without tb1-8") << u"no style"_s << t << h << u"A4"_s << u"tb1-8"_s;
     QTest::newRow("template without its frame") << u"no frame"_s << t << h << u"A4"_s << u"TBC4"_s;
     QTest::newRow("template without 点划线") << u"no layer"_s << t << h << u"A4"_s << u"点划线"_s;
@@ -302,7 +306,12 @@ void TestTrayJob::failures()
         QVERIFY(traytest::rewriteFile(templatePath, "TBC4\n", "TBC9\n"));
     else if (kind == u"no layer")
         QVERIFY(traytest::rewriteFile(templatePath, "点划线\n", "点画线\n"));
-    const QByteArray templateBefore = traytest::fileHash(templatePath);
+    const bool pipe = kind == u"pipe template";
+    if (pipe) { // reading it would wait for a writer for ever
+        QVERIFY(QFile::remove(templatePath));
+        QCOMPARE(mkfifo(QFile::encodeName(templatePath).constData(), 0600), 0);
+    }
+    const QByteArray templateBefore = pipe ? QByteArray() : traytest::fileHash(templatePath);
 
     QString out = folder.path(u"塔板布置图.dxf"_s);
     if (kind == u"unwritable")
@@ -329,7 +338,8 @@ void TestTrayJob::failures()
         QCOMPARE(traytest::fileHash(out), outBefore);
     else if (!out.isEmpty())
         QVERIFY(!QFile::exists(out));
-    QCOMPARE(traytest::fileHash(templatePath), templateBefore);
+    if (!pipe)
+        QCOMPARE(traytest::fileHash(templatePath), templateBefore);
 }
 
 // A failure goes to the main log under the tray module's channel.
@@ -364,12 +374,12 @@ void TestTrayJob::newDrawingWithoutTemplate()
 // equilateral entries equal, empty hole fields 0, pieces 1 for "整块式".
 void TestTrayJob::formRead()
 {
-    TrayFormTexts form;
+    TrayForm form;
     form.D = u"1000"_s;
     form.Wc = u" 50 "_s;
     form.Wd = u"1.5e2"_s;
-    form.Ws1 = u"７０"_s;
-    form.Ws2 = u"80"_s;
+    form.Ws = u"７０"_s;
+    form.WsPrime = u"80"_s;
     form.pieces = u"整块式"_s;
     form.arrangement = u"正三角叉排"_s;
     form.d0 = u"5"_s;
@@ -397,13 +407,13 @@ void TestTrayJob::formRead()
     form.pieces = u"5"_s;
     QCOMPARE(readTabanConf(form).taban_kuaishu, 5);
     for (const auto &[field, text] :
-         {std::pair{&TrayFormTexts::Wd, u"无实数解"_s}, std::pair{&TrayFormTexts::D, u""_s},
-          std::pair{&TrayFormTexts::Wc, u"nan"_s}, std::pair{&TrayFormTexts::pieces, u"3.0"_s}}) {
-        TrayFormTexts bad = form;
+         {std::pair{&TrayForm::Wd, u"无实数解"_s}, std::pair{&TrayForm::D, u""_s},
+          std::pair{&TrayForm::Wc, u"nan"_s}, std::pair{&TrayForm::pieces, u"3.0"_s}}) {
+        TrayForm bad = form;
         bad.*field = text;
         QVERIFY_THROWS_EXCEPTION(FormReadError, readTabanConf(bad));
     }
-    TrayFormTexts blanks = form;
+    TrayForm blanks = form;
     blanks.tPrime = u" "_s; // not empty: read as a number
     QVERIFY_THROWS_EXCEPTION(FormReadError, readHolesConf(blanks));
 }
