@@ -13,6 +13,8 @@
 
 #include "common/log.h"
 
+#include "support/dimensionheights.h"
+
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -148,6 +150,46 @@ void TestTrayJob::savedDrawing()
         const QString read = traytest::ezdxfDimensionTextsCrossed(out, &error);
         QVERIFY2(!read.isNull(), qPrintable(error));
         QVERIFY2(read.trimmed().isEmpty(), qPrintable(read));
+    }
+
+    // Every dimension text at its own style's height, none too small to
+    // print, by both readers: a CAD program that rebuilds the dimensions
+    // from their styles draws the same sheet.
+    const QStringList heights = dimensionHeightFindings(c.doc->modelSpace());
+    QVERIFY2(heights.isEmpty(), qPrintable(heights.join(u'\n')));
+    if (ezdxfAvailable()) {
+        QString error;
+        const QString read = ezdxfDimensionHeightProblems(out, smallestSheetText, &error);
+        QVERIFY2(!read.isNull(), qPrintable(error));
+        QVERIFY2(read.isEmpty(), qPrintable(read));
+    }
+
+    // Nothing of the drawing crosses the inner border: 25 mm for binding on
+    // the left, 10 mm (A1, A2) or 5 mm (A3, A4) on the other sides.
+    cad::Extents sheetEdge;
+    for (cad::Entity *e : c.doc->modelSpace().entities())
+        if (e->layer() == u"图框")
+            sheetEdge.add(e->extents());
+    const double margin = sheet == u"A1" || sheet == u"A2" ? 10.0 : 5.0;
+    const cad::Extents border(sheetEdge.min() + cad::Point3{25.0, margin, 0.0},
+                              sheetEdge.max() - cad::Point3{margin, margin, 0.0});
+    for (cad::Entity *e : c.doc->modelSpace().entities()) {
+        if (e->layer() == u"图框")
+            continue;
+        const cad::Extents box = e->extents();
+        QVERIFY2(box.min().x >= border.min().x - 1e-6 && box.min().y >= border.min().y - 1e-6
+                     && box.max().x <= border.max().x + 1e-6
+                     && box.max().y <= border.max().y + 1e-6,
+                 qPrintable(u"%1 on %2 reaches (%3, %4)..(%5, %6), the border (%7, %8)..(%9, %10)"_s
+                                .arg(e->entityName(), e->layer())
+                                .arg(box.min().x)
+                                .arg(box.min().y)
+                                .arg(box.max().x)
+                                .arg(box.max().y)
+                                .arg(border.min().x)
+                                .arg(border.min().y)
+                                .arg(border.max().x)
+                                .arg(border.max().y)));
     }
 
     // The lattice's positions bound the holes; the tray sits on its sheet.
