@@ -262,15 +262,29 @@ def crosses(a, b, lo, hi):
             return False
     return True
 
+# A text the engine writes apart from its dimension (with its leader) names
+# the dimension in its own data: it is that dimension's.
+def apart_of(e):
+    if e.dxftype() in ('MTEXT', 'LINE') and e.has_xdata('KOLMIRA'):
+        for code, value in e.get_xdata('KOLMIRA'):
+            if code == 1005:
+                return value
+    return None
 sheet = []
+apart = {}
 for e in msp:
+    owner = apart_of(e)
+    if owner:
+        apart.setdefault(owner, []).append(e)
+        if e.dxftype() == 'MTEXT':
+            continue
     if e.dxftype() != 'DIMENSION':
         for s in flat(e):
-            sheet.append((s, e.dxftype()))
+            sheet.append((s, e.dxftype() + (' of ' + owner if owner else '')))
 dims = [e for e in msp if e.dxftype() == 'DIMENSION']
 parts = {}
 for d in dims:
-    parts[d.dxf.handle] = list(d.virtual_entities())
+    parts[d.dxf.handle] = list(d.virtual_entities()) + apart.get(d.dxf.handle, [])
 for d in dims:
     texts = [v for v in parts[d.dxf.handle] if v.dxftype() in ('MTEXT', 'TEXT')]
     if not texts:
@@ -282,6 +296,8 @@ for d in dims:
     name = '%s (%.1f, %.1f)' % (texts[0].plain_text() if texts[0].dxftype() == 'MTEXT' else texts[0].dxf.text, c.x, c.y)
     hits = set()
     for (a, b), what in sheet:
+        if what.endswith(' of ' + d.dxf.handle):
+            continue
         if crosses(a, b, lo, hi):
             hits.add(what)
     for other in dims:
