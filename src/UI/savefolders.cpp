@@ -77,6 +77,16 @@ void noteSavedFile(SaveDialogKind kind, const QString &path)
     savedFolders().insert(kind, folder);
 }
 
+QString openDialogStartFolder(SaveDialogKind kind)
+{
+    return startFolder(kind);
+}
+
+void noteOpenedFile(SaveDialogKind kind, const QString &path)
+{
+    noteSavedFile(kind, path);
+}
+
 void forgetSavedFiles()
 {
     const QMutexLocker locker(&savedLock());

@@ -4,10 +4,13 @@
 #include <QChar>
 #include <QList>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 namespace kolmira {
@@ -152,30 +155,29 @@ bool overflows(const DecimalParts &parts)
     return exponent + lead > 0;
 }
 
-} // namespace
-
-std::optional<double> toNumber(const QString &text)
+std::optional<DecimalParts> decimalParts(const QString &text)
 {
     const auto ascii = asciiForm(text);
     if (!ascii || ascii->empty())
         return std::nullopt;
-    const auto parts = parseDecimal(*ascii);
-    if (!parts)
-        return std::nullopt;
+    return parseDecimal(*ascii);
+}
 
+std::optional<double> valueOf(const DecimalParts &parts)
+{
     std::string literal;
-    if (parts->negative)
+    if (parts.negative)
         literal.push_back('-');
-    literal += parts->intDigits.empty() ? std::string("0") : parts->intDigits;
-    if (!parts->fracDigits.empty()) {
+    literal += parts.intDigits.empty() ? std::string("0") : parts.intDigits;
+    if (!parts.fracDigits.empty()) {
         literal.push_back('.');
-        literal += parts->fracDigits;
+        literal += parts.fracDigits;
     }
-    if (parts->hasExponent) {
+    if (parts.hasExponent) {
         literal.push_back('e');
-        if (parts->negativeExponent)
+        if (parts.negativeExponent)
             literal.push_back('-');
-        literal += parts->expDigits;
+        literal += parts.expDigits;
     }
 
     double value = 0.0;
@@ -184,15 +186,50 @@ std::optional<double> toNumber(const QString &text)
     if (result.ptr != literal.data() + literal.size())
         return std::nullopt;
     if (result.ec == std::errc::result_out_of_range) {
-        if (overflows(*parts))
+        if (overflows(parts))
             return std::nullopt;
-        value = parts->negative ? -0.0 : 0.0;
+        value = parts.negative ? -0.0 : 0.0;
     } else if (result.ec != std::errc()) {
         return std::nullopt;
     }
     if (!std::isfinite(value))
         return std::nullopt;
     return value;
+}
+
+} // namespace
+
+std::optional<double> toNumber(const QString &text)
+{
+    const auto parts = decimalParts(text);
+    if (!parts)
+        return std::nullopt;
+    return valueOf(*parts);
+}
+
+std::optional<ExactDecimal> toExactDecimal(const QString &text)
+{
+    const auto parts = decimalParts(text);
+    if (!parts)
+        return std::nullopt;
+    const auto value = valueOf(*parts);
+    if (!value)
+        return std::nullopt;
+    // A value that reads as zero is zero here too. Any other has its first
+    // digit within the range of a double, so the exponent below is bounded
+    // by that range and the length of the text.
+    if (*value == 0.0)
+        return ExactDecimal();
+    std::int64_t exponent = 0;
+    for (const char c : parts->expDigits) {
+        exponent = exponent * 10 + (c - '0');
+        if (exponent > 100000000)
+            break; // far beyond any double either way
+    }
+    if (parts->negativeExponent)
+        exponent = -exponent;
+    exponent -= std::int64_t(parts->fracDigits.size());
+    return ExactDecimal::fromDigits(parts->negative, parts->intDigits + parts->fracDigits, exponent);
 }
 
 bool is_number(const QString &text)
@@ -308,6 +345,34 @@ double roundHalfEven(double value, int places)
 QString roundedText(double value, int places)
 {
     return shortestText(roundHalfEven(value, places));
+}
+
+int shortestDecimals(double value)
+{
+    if (!std::isfinite(value))
+        return 0;
+    std::array<char, 64> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                      std::chars_format::scientific);
+    const std::string_view sci(buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data()));
+    const std::size_t e = sci.find('e');
+    if (e == std::string_view::npos)
+        return 0;
+    int digits = 0;
+    for (std::size_t i = 0; i < e; ++i)
+        digits += sci[i] >= '0' && sci[i] <= '9' ? 1 : 0;
+    int exponent = 0;
+    const std::size_t from = e + 1 + (sci[e + 1] == '+' ? 1 : 0);
+    std::from_chars(sci.data() + from, sci.data() + sci.size(), exponent);
+    return std::max(0, digits - 1 - exponent);
+}
+
+QString differenceText(double a, double b)
+{
+    // The decimal difference has no more places than either number. Where it
+    // has fewer than 15 significant digits, as differences of typed numbers
+    // do, the binary difference lies well within half a unit of its last place.
+    return roundedText(a - b, std::max(shortestDecimals(a), shortestDecimals(b)));
 }
 
 } // namespace kolmira

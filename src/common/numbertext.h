@@ -13,6 +13,8 @@
 // small magnitudes ("13525.0", "0.1", "5e-05", "1e+16").
 #pragma once
 
+#include "exactdecimal.h"
+
 #include <QString>
 
 #include <optional>
@@ -30,6 +32,11 @@ bool is_number(const QString &text);
 // digits. Any Unicode decimal digit counts as a digit. A magnitude too large
 // for a double is not a number; one too small reads as zero.
 std::optional<double> toNumber(const QString &text);
+
+// The decimal value of the text exactly as typed, for the texts toNumber
+// accepts: "80.52" is 80.52, not the double nearest to it. A magnitude too
+// small for a double reads as zero, as in toNumber.
+std::optional<ExactDecimal> toExactDecimal(const QString &text);
 
 // The value of a whole decimal number: white space, an optional sign and digits
 // as for toNumber, without decimal point or exponent. Nothing when the text is
@@ -50,5 +57,14 @@ double roundHalfEven(double value, int places);
 
 // shortestText(roundHalfEven(value, places)): "663.325", "600.0", "0.062".
 QString roundedText(double value, int places);
+
+// The decimal places of shortestText(value) read as a decimal: 0 for a whole
+// value, 1 for 2.2, 5 for 5e-05. Non-finite values give 0.
+int shortestDecimals(double value);
+
+// The text of a - b as a hand calculation takes it: the difference of the two
+// numbers as written (their shortest texts), so 2.2 - 1 reads "1.2" where the
+// binary difference is 1.2000000000000002.
+QString differenceText(double a, double b);
 
 } // namespace kolmira

@@ -30,7 +30,24 @@ QString corrupt(const QString &what)
 
 QString tooManyCells()
 {
-    return QStringLiteral("工作表的非空单元格过多（超过%1个）").arg(SheetBuilder::maxCells);
+    return QStringLiteral("工作表的非空单元格过多（超过%1个），请只保留要导入的数据")
+        .arg(SheetBuilder::maxCells);
+}
+
+// The sheet and the shared strings in the words of the spreadsheet's user,
+// who never sees the parts of the package.
+QString sheetTooLarge()
+{
+    return QStringLiteral("工作表的内容过多（超过%1 MiB，最多可读取%2个非空单元格），"
+                          "请只保留要导入的数据")
+        .arg(ZipLimits::partBytes >> 20)
+        .arg(SheetBuilder::maxCells);
+}
+
+QString textsTooLarge()
+{
+    return QStringLiteral("工作簿中的文字过多（超过%1 MiB），请删去不需要导入的文字")
+        .arg(ZipLimits::partBytes >> 20);
 }
 
 enum class RefParse { Ok, Malformed, Beyond };
@@ -395,6 +412,8 @@ std::optional<QString> readSharedStrings(const ZipPackage &package, const QStrin
     std::vector<QString> texts;
     quint64 count = 0;
     if (!partName.isEmpty() && package.contains(partName)) {
+        if (package.isOversized(partName))
+            return textsTooLarge();
         XmlPart part(package, partName);
         texts.reserve(wanted.size());
         auto next = wanted.begin();
@@ -429,6 +448,10 @@ SheetRead readFirstSheetData(const QByteArray &workbook)
     if (!parts)
         return result;
 
+    if (package.isOversized(parts->sheet)) {
+        result.error = sheetTooLarge();
+        return result;
+    }
     SheetBuilder builder;
     {
         // The cells are counted in the raw bytes first, so that a sheet with

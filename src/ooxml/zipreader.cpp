@@ -202,6 +202,17 @@ bool ZipPackage::contains(const QString &partName) const
     return locate(partName) >= 0;
 }
 
+bool ZipPackage::isOversized(const QString &partName) const
+{
+    const qint64 index = locate(partName);
+    if (index < 0)
+        return false;
+    zip_stat_t st;
+    zip_stat_init(&st);
+    return zip_stat_index(m_archive, zip_uint64_t(index), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE)
+           && st.size > zip_uint64_t(ZipLimits::partBytes);
+}
+
 std::unique_ptr<ZipPartDevice> ZipPackage::openPart(const QString &partName, QString *error) const
 {
     const qint64 index = locate(partName);

@@ -72,6 +72,11 @@ public:
 
     bool contains(const QString &partName) const;
 
+    // Whether the part declares more bytes than a part may inflate to, so
+    // that openPart refuses it: a caller that knows what the part holds can
+    // tell the user so in the user's words.
+    bool isOversized(const QString &partName) const;
+
     // The part's inflating device, opened for reading; or nothing, with the
     // reason in *error (missing, encrypted, unsupported compression, larger
     // than the cap).

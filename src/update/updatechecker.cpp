@@ -45,6 +45,49 @@ QString detailOf(const Failure &failure)
            + (failure.httpStatus > 0 ? QString::number(failure.httpStatus) : QStringLiteral("无"));
 }
 
+// A request that failed below HTTP, told as the other reasons are: first
+// what happened, in the user's words, then Qt's own text. A TLS handshake
+// fails alike when the service's certificate is not trusted and when
+// nothing on the port speaks TLS at all (a plain HTTP server answering the
+// greeting); only the first reports certificate errors.
+QString requestFailureText(QNetworkReply::NetworkError error, bool certificateRejected,
+                           const QString &technical)
+{
+    QString what;
+    switch (error) {
+    case QNetworkReply::SslHandshakeFailedError:
+        what = certificateRejected ? QStringLiteral("更新服务的证书未通过验证，无法确认服务的身份")
+                                   : QStringLiteral("更新服务没有以 HTTPS 回答，无法建立安全连接");
+        break;
+    case QNetworkReply::ConnectionRefusedError:
+        what = QStringLiteral("更新服务拒绝连接");
+        break;
+    case QNetworkReply::RemoteHostClosedError:
+        what = QStringLiteral("更新服务在回答之前关闭了连接");
+        break;
+    case QNetworkReply::HostNotFoundError:
+        what = QStringLiteral("找不到更新服务的主机");
+        break;
+    case QNetworkReply::InsecureRedirectError:
+        what = QStringLiteral("更新服务把请求转到了不安全的 HTTP 地址");
+        break;
+    case QNetworkReply::TooManyRedirectsError:
+        what = QStringLiteral("更新服务的重定向过多");
+        break;
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyTimeoutError:
+    case QNetworkReply::ProxyAuthenticationRequiredError:
+        what = QStringLiteral("无法通过代理服务器连接更新服务");
+        break;
+    default:
+        what = QStringLiteral("连接更新服务失败");
+        break;
+    }
+    return technical.isEmpty() ? what : what + QStringLiteral(": ") + technical;
+}
+
 QString timeoutText(int ms)
 {
     return QStringLiteral("连接更新服务超时 (") + QString::number(ms / 1000.0)
@@ -88,6 +131,9 @@ void UpdateChecker::run()
             }
         };
         QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(), take);
+        bool certificateRejected = false;
+        QObject::connect(reply.get(), &QNetworkReply::sslErrors, reply.get(),
+                         [&certificateRejected] { certificateRejected = true; });
         bool pastDeadline = false;
         if (!reply->isFinished()) {
             QEventLoop loop;
@@ -138,7 +184,8 @@ void UpdateChecker::run()
         } else if (reply->error() != QNetworkReply::NoError) {
             failed = true;
             failure.step = QStringLiteral("发送请求");
-            failure.error = reply->errorString();
+            failure.error = requestFailureText(reply->error(), certificateRejected,
+                                               reply->errorString());
         } else {
             reading = readAnswer(reply->rawHeader("Content-Type"), body);
             if (reading.kind == AnswerReading::Kind::Failure) {

@@ -19,6 +19,8 @@ private slots:
     void rejectedTexts_data();
     void rejectedTexts();
     void negativeZeroKeepsItsSign();
+    void exactDecimals_data();
+    void exactDecimals();
     void wholeNumbers_data();
     void wholeNumbers();
     void shortestTextOf_data();
@@ -28,6 +30,8 @@ private slots:
     void roundHalfEvenOf();
     void roundedTextOf_data();
     void roundedTextOf();
+    void differenceTextOf_data();
+    void differenceTextOf();
 };
 
 void TestNumberText::acceptedNumbers_data()
@@ -70,6 +74,8 @@ void TestNumberText::acceptedNumbers()
     const auto parsed = toNumber(text);
     QVERIFY(parsed.has_value());
     QCOMPARE(*parsed, value);
+    // The exact reader accepts the same texts.
+    QVERIFY(toExactDecimal(text).has_value());
 }
 
 void TestNumberText::rejectedTexts_data()
@@ -116,6 +122,7 @@ void TestNumberText::rejectedTexts()
     QFETCH(QString, text);
     QVERIFY(!is_number(text));
     QVERIFY(!toNumber(text).has_value());
+    QVERIFY(!toExactDecimal(text).has_value());
 }
 
 void TestNumberText::negativeZeroKeepsItsSign()
@@ -126,6 +133,37 @@ void TestNumberText::negativeZeroKeepsItsSign()
     const auto tiny = toNumber(u"-1e-400"_s);
     QVERIFY(tiny.has_value());
     QVERIFY(std::signbit(*tiny));
+}
+
+void TestNumberText::exactDecimals_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("exact");
+
+    QTest::newRow("a decimal no double holds") << u"80.52"_s << u"80.52"_s;
+    QTest::newRow("a tenth") << u"0.1"_s << u"0.1"_s;
+    QTest::newRow("blanks and full-width digits") << u" ５０ "_s << u"50"_s;
+    QTest::newRow("exponent") << u"1.2e2"_s << u"120"_s;
+    QTest::newRow("negative exponent, leading point") << u"+.5e-3"_s << u"0.0005"_s;
+    QTest::newRow("underscores and trailing zeros") << u"1_000.250"_s << u"1000.25"_s;
+    QTest::newRow("leading zeros") << u"007"_s << u"7"_s;
+    QTest::newRow("negative") << u"-30.05"_s << u"-30.05"_s;
+    QTest::newRow("negative zero") << u"-0.0"_s << u"0"_s;
+    QTest::newRow("more digits than a double holds")
+        << u"12345678901234567890.123456789"_s << u"12345678901234567890.123456789"_s;
+    QTest::newRow("a hair above a double's neighbour")
+        << u"80.520000000000000000001"_s << u"80.520000000000000000001"_s;
+    QTest::newRow("tiny but within a double") << u"1e-20"_s << u"0.00000000000000000001"_s;
+    QTest::newRow("underflow reads as zero") << u"1e-400"_s << u"0"_s;
+}
+
+void TestNumberText::exactDecimals()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, exact);
+    const auto value = toExactDecimal(text);
+    QVERIFY(value.has_value());
+    QCOMPARE(value->text(), exact);
 }
 
 void TestNumberText::wholeNumbers_data()
@@ -262,6 +300,36 @@ void TestNumberText::roundedTextOf()
     QFETCH(double, value);
     QFETCH(QString, text);
     QCOMPARE(roundedText(value, 3), text);
+}
+
+void TestNumberText::differenceTextOf_data()
+{
+    QTest::addColumn<double>("a");
+    QTest::addColumn<double>("b");
+    QTest::addColumn<QString>("text");
+
+    // The binary differences: 1.2000000000000002, 1.4700000000000002,
+    // 2.3, 0.19999999999999996.
+    QTest::newRow("2.2 - 1") << 2.2 << 1.0 << u"1.2"_s;
+    QTest::newRow("2.47 - 1") << 2.47 << 1.0 << u"1.47"_s;
+    QTest::newRow("3.3 - 1") << 3.3 << 1.0 << u"2.3"_s;
+    QTest::newRow("1.2 - 1") << 1.2 << 1.0 << u"0.2"_s;
+    QTest::newRow("places of the subtrahend") << 3.0 << 0.125 << u"2.875"_s;
+    QTest::newRow("whole") << 3.0 << 1.0 << u"2.0"_s;
+    QTest::newRow("exponent form") << 1.00005 << 1.0 << u"5e-05"_s;
+    QTest::newRow("next to 1") << 1.0000000000000002 << 1.0 << u"2e-16"_s;
+    QTest::newRow("negative") << 0.1 << 0.3 << u"-0.2"_s;
+    QTest::newRow("large") << 1e300 << 1.0 << u"1e+300"_s;
+    QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << 1.0 << u"nan"_s;
+}
+
+// A difference a hand calculation writes: the typed digits less the others.
+void TestNumberText::differenceTextOf()
+{
+    QFETCH(double, a);
+    QFETCH(double, b);
+    QFETCH(QString, text);
+    QCOMPARE(differenceText(a, b), text);
 }
 
 QTEST_APPLESS_MAIN(TestNumberText)

@@ -172,10 +172,17 @@ void shortcutExample()
     const test::AgreementWithStepping a = test::agreementWithStepping();
     QTest::newRow("shortcut, stage counts against stepping")
         << chapter << u"共 "_s + QString::number(a.columns) + u" 个二元算例"_s;
+    // Both forms counted with their stage counts made whole plates the same
+    // way: up, as the page does, and to the nearest.
+    const test::AgreementWithStepping nearest = test::agreementWithStepping(
+        test::WholePlates::Nearest);
     QTest::newRow("shortcut, ordinate forms against stepping")
         << chapter
         << u"本页的 N<sub>T</sub> 与逐板结果相差不超过一块的有 "_s + QString::number(a.stages)
-               + u" 例，改用 (N + 2) 的形式只有 "_s + QString::number(a.textbookStages) + u" 例"_s;
+               + u" 例，改用 (N + 2) 的形式只有 "_s + QString::number(a.textbookStages)
+               + u" 例（两种形式都像本页一样向上圆整；若都四舍五入，则分别为 "_s
+               + QString::number(nearest.stages) + u" 例和 "_s
+               + QString::number(nearest.textbookStages) + u" 例）"_s;
     QTest::newRow("shortcut, feed plates against stepping")
         << chapter
         << u"它与逐板计算的进料板相差不超过一块的有 "_s + QString::number(a.feed) + u" 例"_s;
@@ -183,7 +190,7 @@ void shortcutExample()
 
 using FormChange = std::function<void(condition::ConditionFormValues &)>;
 
-using TrayFormChange = std::function<void(tray::TrayFormValues &)>;
+using TrayFormChange = std::function<void(tray::TrayForm &)>;
 
 } // namespace
 
@@ -436,17 +443,17 @@ private slots:
         };
         row("d0 not a number", false, [](auto &v) { v.d0 = u"x"_s; });
         row("t not a number", false, [](auto &v) { v.t.clear(); });
-        row("t' not a number", true, [](auto &v) { v.tBase = u"x"_s; });
-        row("h' not a number", true, [](auto &v) { v.hHeight.clear(); });
+        row("t' not a number", true, [](auto &v) { v.tPrime = u"x"_s; });
+        row("h' not a number", true, [](auto &v) { v.hPrime.clear(); });
         row("Wc not a number", false, [](auto &v) { v.Wc = u"x"_s; });
         row("Wc too small", false, [](auto &v) { v.Wc = u"1"_s; });
         row("Wc as wide as the radius", false, [](auto &v) { v.Wc = u"500"_s; });
         row("Ws not a number", false, [](auto &v) { v.Ws = u"x"_s; });
         row("Ws too small", false, [](auto &v) { v.Ws = u"0.5"_s; });
         row("Ws as wide as the radius", false, [](auto &v) { v.Ws = u"500"_s; });
-        row("Ws' not a number", false, [](auto &v) { v.WsInlet = u"x"_s; });
-        row("Ws' too small", false, [](auto &v) { v.WsInlet = u"1"_s; });
-        row("Ws' as wide as the radius", false, [](auto &v) { v.WsInlet = u"600"_s; });
+        row("Ws' not a number", false, [](auto &v) { v.WsPrime = u"x"_s; });
+        row("Ws' too small", false, [](auto &v) { v.WsPrime = u"1"_s; });
+        row("Ws' as wide as the radius", false, [](auto &v) { v.WsPrime = u"600"_s; });
         row("lw not a number", false, [](auto &v) { v.lw = u"x"_s; });
         row("lw as long as the diameter", false, [](auto &v) { v.lw = u"1000"_s; });
         row("lw too small", false, [](auto &v) { v.lw = u"1"_s; });
@@ -454,18 +461,18 @@ private slots:
         row("Wd as wide as the radius", false, [](auto &v) { v.Wd = u"500"_s; });
         row("Wd too small", false, [](auto &v) { v.Wd = u"1"_s; });
         row("t not above d0", false, [](auto &v) { v.t = u"5"_s; });
-        row("t' not above d0", true, [](auto &v) { v.tBase = u"5"_s; });
-        row("h' too small", true, [](auto &v) { v.hHeight = u"1"_s; });
-        row("t' too small", true, [](auto &v) { v.tBase = u"1"_s; });
+        row("t' not above d0", true, [](auto &v) { v.tPrime = u"5"_s; });
+        row("h' too small", true, [](auto &v) { v.hPrime = u"1"_s; });
+        row("t' too small", true, [](auto &v) { v.tPrime = u"1"_s; });
         row("t too small", false, [](auto &v) { v.t = u"1"_s; });
         row("d0 too small", false, [](auto &v) { v.d0 = u"0.1"_s; });
         row("t as long as the diameter", false, [](auto &v) { v.t = u"1000"_s; });
-        row("t' as long as the diameter", true, [](auto &v) { v.tBase = u"1000"_s; });
-        row("h' as long as the diameter", true, [](auto &v) { v.hHeight = u"1000"_s; });
-        row("isosceles holes overlap", true, [](auto &v) { v.hHeight = u"2.4"_s; });
+        row("t' as long as the diameter", true, [](auto &v) { v.tPrime = u"1000"_s; });
+        row("h' as long as the diameter", true, [](auto &v) { v.hPrime = u"1000"_s; });
+        row("isosceles holes overlap", true, [](auto &v) { v.hPrime = u"2.4"_s; });
         row("Ws and Wd short of Wc", false, [](auto &v) {
             v.Wc = u"195"_s;
-            v.WsInlet = u"80"_s;
+            v.WsPrime = u"80"_s;
         });
         row("Ws' and Wd short of Wc", false, [](auto &v) {
             v.Wc = u"195"_s;
@@ -473,15 +480,15 @@ private slots:
         });
         row("no perforated width between the calming zones", false, [](auto &v) {
             v.Wd = u"460"_s;
-            v.Ws = v.WsInlet = u"40"_s;
+            v.Ws = v.WsPrime = u"40"_s;
         });
         row("no room for a row inside the dead zone", false, [](auto &v) {
             v.Wc = u"495"_s;
             v.Wd = u"200"_s;
-            v.Ws = v.WsInlet = u"295"_s;
+            v.Ws = v.WsPrime = u"295"_s;
         });
         row("more than a million holes", false, [](auto &v) {
-            v.D = 4000;
+            v.D = u"4000"_s;
             v.d0 = u"1"_s;
             v.t = u"1.5"_s;
         });
@@ -491,7 +498,7 @@ private slots:
     {
         QFETCH(bool, isosceles);
         QFETCH(TrayFormChange, change);
-        tray::TrayFormValues v = isosceles ? kolmira::test::passingIsoscelesValues() : kolmira::test::passingTrayValues();
+        tray::TrayForm v = isosceles ? kolmira::test::passingIsoscelesValues() : kolmira::test::passingTrayValues();
         QVERIFY(tray::evaluateCheck(v).findings.isEmpty());
         change(v);
         const QStringList findings = tray::evaluateCheck(v).findings;

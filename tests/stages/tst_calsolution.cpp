@@ -5,6 +5,7 @@
 #include "stages/check/calsolution.h"
 #include "stages/check/subscript.h"
 
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <cmath>
@@ -30,7 +31,7 @@ QStringList sentenceKinds(const QString &text)
     QStringList kinds;
     const QStringList sentences = text.split(u"\n第"_s, Qt::SkipEmptyParts);
     for (const QString &s : sentences) {
-        if (s.contains(u"=xd="_s))
+        if (s.startsWith(u"1块板"_s))
             kinds << u"first"_s;
         else if (s.contains(u"该板为进料板"_s))
             kinds << u"feed"_s;
@@ -169,6 +170,55 @@ private slots:
         CalSolution shown(0.5, 0.9, 2.5e-2, 6, 0.5, 0.45, 1.4, -0.04);
         QVERIFY(shown.cal());
         QVERIFY(shown.cal_text().contains(u"<=0.025。\n"_s));
+    }
+
+    // The equations of the text: one rule for signs (an intercept's sign is
+    // the operator, never "+-"), and every equilibrium equation shows the x
+    // that it solves to, plate 1 included, with no binary noise in any number.
+    void equationTexts_data()
+    {
+        QTest::addColumn<Inputs>("inputs");
+        QTest::addColumn<QString>("piece");
+        QTest::newRow("negative rectifying intercept")
+            << Inputs{0.5, 0.9, 0.1, 6, 1.1, -0.09, 0.5, 0.21}
+            << u"，代入精馏线，y₂=1.1x₁-0.09=1.1×0.6-0.09=0.57;"_s;
+        QTest::newRow("negative stripping intercept")
+            << worked << u"，代入提馏线，y₃=1.4x₂-0.04=1.4×0.3333-0.04=0.4266;"_s;
+        QTest::newRow("stripping intercept of negative zero")
+            << Inputs{0.5, 0.9, 0.1, 6, 0.5, 0.45, 1.4, -0.0} << u"y₃=1.4x₂+0.0=1.4×0.3333+0.0="_s;
+        // The line with its rounded coefficients gives 0.9501 at xd 0.95:
+        // plate 1 solves that y, and says so.
+        QTest::newRow("plate 1 off (xd, xd)")
+            << Inputs{0.5, 0.95, 0.05, 2.5, 0.7143, 0.2715, 1.4, -0.02}
+            << u"\n第1块板，代入精馏线，y₁=0.7143xd+0.2715=0.7143×0.95+0.2715=0.9501;"
+               "代入相平衡方程求x₁:0.9501=2.5x₁/(1+(2.5-1)x₁)⇒x₁=0.8839。\n"_s;
+        QTest::newRow("plate 1 on (xd, xd), alpha 2.2")
+            << Inputs{0.5, 0.95, 0.05, 2.2, 0.7368, 0.25, 1.2631, -0.0132}
+            << u"\n第1块板，y₁=xd=0.95;代入相平衡方程求x₁:0.95=2.2x₁/(1+(2.2-1)x₁)⇒x₁=0.8962。\n"_s;
+        QTest::newRow("alpha 3.3") << Inputs{0.5, 0.95, 0.05, 3.3, 0.5773, 0.4015, 1.4227, -0.0211}
+                                   << u"y₁=0.5773xd+0.4015=0.5773×0.95+0.4015=0.9499;"_s;
+    }
+
+    void equationTexts()
+    {
+        QFETCH(Inputs, inputs);
+        QFETCH(QString, piece);
+        CalSolution s = inputs.solution();
+        QVERIFY2(s.cal(), qPrintable(s.failure()));
+        const QString &text = s.cal_text();
+        QVERIFY2(text.contains(piece), qPrintable(text));
+        QVERIFY(!text.contains(u"+-"_s));
+        static const QRegularExpression noise(u"\\.\\d{9,}"_s);
+        QVERIFY2(!noise.match(text).hasMatch(), qPrintable(noise.match(text).captured()));
+        // "求xₙ:y=…⇒xₙ=x": x is the curve's x at that y, to four places.
+        static const QRegularExpression equation(u"求x[₀-₉]+:([0-9.]+)=[^⇒]*⇒x[₀-₉]+=([0-9.]+)"_s);
+        int equations = 0;
+        for (auto m = equation.globalMatch(text); m.hasNext(); ++equations) {
+            const QRegularExpressionMatch one = m.next();
+            const double y = one.captured(1).toDouble();
+            QCOMPARE(one.captured(2).toDouble(), s.cal_x_from_phase_equilibrium_curve(y));
+        }
+        QCOMPARE(equations, int(s.theoretical_steps().size()));
     }
 
     void runPastSixtyOnePlates()

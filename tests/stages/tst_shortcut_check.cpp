@@ -175,7 +175,9 @@ private slots:
         f.manual = true;
         f.jlly = QStringLiteral("0.999999999999999");
         QTest::newRow("refused: stage count")
-            << f << reporting << QStringList{jllRefusal::tooManyStages};
+            << f << reporting
+            << QStringList{QStringLiteral(
+                   "理论板数NT超过1000块：自定义吉利兰Y值0.999999999999999过于接近1，请减小Y值")};
         f = validForm();
         f.xf = QStringLiteral("0.94");
         f.q = QStringLiteral("0");
@@ -196,6 +198,56 @@ private slots:
         const JllCheckOutcome outcome = checkJllInputs(form, mode);
         QCOMPARE(outcome.findings, findings);
         QCOMPARE(outcome.dataRight(), findings.isEmpty());
+    }
+
+    // The check hands on what it read and, in the reporting mode, the
+    // calculation it ran, so that "计算" neither reads the form nor
+    // calculates a second time: the numbers as the forms read them (here
+    // full-width digits, a blank, an underscore), and the results of
+    // calculating those numbers once.
+    void handsOnWhatItRead_data()
+    {
+        QTest::addColumn<JllCheckMode>("mode");
+        QTest::addColumn<bool>("manual");
+        QTest::newRow("reporting") << JllCheckMode::Reporting << false;
+        QTest::newRow("reporting, typed Y") << JllCheckMode::Reporting << true;
+        QTest::newRow("silent") << JllCheckMode::Silent << false;
+    }
+
+    void handsOnWhatItRead()
+    {
+        QFETCH(JllCheckMode, mode);
+        QFETCH(bool, manual);
+        JllFormTexts f = validForm();
+        f.xd = QStringLiteral("０.９５");
+        f.rvsrmin = QStringLiteral(" 2 ");
+        f.alpha = QStringLiteral("2.5_0");
+        f.jlly = QStringLiteral("0.4");
+        f.manual = manual;
+        const JllCheckOutcome outcome = checkJllInputs(f, mode);
+        QVERIFY(outcome.dataRight());
+        QVERIFY(outcome.inputs);
+        const JllInputs &in = *outcome.inputs;
+        QCOMPARE((QList<double>{in.xf, in.xd, in.xw, in.q, in.rvsrmin, in.alpha, in.jllY}),
+                 (QList<double>{0.5, 0.95, 0.05, 1, 2, 2.50, 0.4}));
+        QCOMPARE(in.manual, manual);
+        if (mode == JllCheckMode::Silent) {
+            QVERIFY(!outcome.calculated); // the recompute calculates once itself
+            return;
+        }
+        QVERIFY(outcome.calculated);
+        JllSololution direct;
+        direct.sec_init(0.5, 0.95, 0.05, 1, 2, 2.5, 0.4, manual);
+        QVERIFY(direct.cal_jll().ok);
+        const JllSololution &got = *outcome.calculated;
+        QCOMPARE(got.NT_round, direct.NT_round);
+        QCOMPARE(got.NF_round, direct.NF_round);
+        QCOMPARE(got.jll_Y, manual ? 0.4 : 0.352);
+        QVERIFY(got.cal_text.isEmpty());
+
+        // A form the check refuses hands on no calculation.
+        f.rvsrmin = QStringLiteral("0.5");
+        QVERIFY(!checkJllInputs(f, mode).calculated);
     }
 
     void boardTexts()

@@ -9,6 +9,9 @@
 #include "stages/check/jllsolution.h"
 #include "stages/drawing/jllmarkerbox.h"
 
+#include "ooxml/xmlpart.h"
+#include "ooxml/zipreader.h"
+
 #include "UI/opener.h"
 #include "UI/savefolders.h"
 #include "UI/shortcut_form.h"
@@ -17,8 +20,9 @@
 #include "support/ezdxf.h"
 #include "support/recordingopener.h"
 
-#include <QFileInfo>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -92,6 +96,29 @@ bool buttonsEnabled(const IntegratedMainWindow &page)
 bool stampedAs(const QString &line, const QString &text)
 {
     return line.size() == 24 + text.size() && line.mid(24) == text;
+}
+
+// The text of a saved report's paragraphs, one line each.
+QString documentText(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    kolmira::ooxml::ZipPackage package;
+    if (package.open(file.readAll()))
+        return {};
+    kolmira::ooxml::XmlPart part(package, QStringLiteral("word/document.xml"));
+    QStringList paragraphs;
+    QString paragraph;
+    while (part.next()) {
+        if (part.isStart(u"t"))
+            paragraph += part.elementText();
+        else if (part.isStart(u"br"))
+            paragraph += QLatin1Char('\n');
+        else if (part.isEnd(u"p"))
+            paragraphs << std::exchange(paragraph, QString());
+    }
+    return part.failed() ? QString() : paragraphs.join(QLatin1Char('\n'));
 }
 
 const QString workedResultLine = QStringLiteral(
@@ -297,8 +324,15 @@ private slots:
         in.q = QStringLiteral("99.99");
         QTest::newRow("no minimum reflux") << in << jllRefusal::noMinimumReflux;
         in = Inputs();
-        in.typedY = QStringLiteral("0.999999999999999");
-        QTest::newRow("stage count beyond any column") << in << jllRefusal::tooManyStages;
+        in.typedY = QStringLiteral("0.9999999999");
+        QTest::newRow("typed Y next to 1")
+            << in
+            << QStringLiteral(
+                   "理论板数NT超过1000块：自定义吉利兰Y值0.9999999999过于接近1，请减小Y值");
+        in.typedY = QStringLiteral("0.99878");
+        QTest::newRow("typed Y giving 3766 stages")
+            << in
+            << QStringLiteral("理论板数NT超过1000块：自定义吉利兰Y值0.99878过于接近1，请减小Y值");
         in = Inputs();
         in.xf = QStringLiteral("0.94");
         in.q = QStringLiteral("0");
@@ -337,6 +371,52 @@ private slots:
         // alone is no such recompute, the point shows the fields.
         if (in.typedY.isEmpty())
             QVERIFY(!page.jililan_widget->marked_point);
+    }
+
+    // The texts an engineer copies, over a table of volatilities: no number
+    // carries binary noise (a run of nine or more decimals) in the Gilliland
+    // fields, on the board after both buttons, or in the saved report.
+    void textsWithoutNoise_data()
+    {
+        QTest::addColumn<QString>("alpha");
+        for (const char *alpha : {"1.2", "2.2", "2.5", "3.3"})
+            QTest::newRow(alpha) << QString::fromLatin1(alpha);
+    }
+
+    void textsWithoutNoise()
+    {
+        QFETCH(QString, alpha);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        IntegratedMainWindow page;
+        Inputs in;
+        in.alpha = alpha;
+        in.q = QStringLiteral("1.3"); // the feed line in its general form
+        in.rvsrmin = QStringLiteral("1.6");
+        typeInputs(page, in);
+        recomputeNow(page);
+        QStringList texts{page.ui->idc_lineEdit_jllx->text(), page.ui->idc_lineEdit_jlly->text()};
+        QTest::mouseClick(page.ui->idc_pushButton_check, Qt::LeftButton);
+        texts << board(page);
+        QTest::mouseClick(page.ui->idc_pushButton_cal, Qt::LeftButton);
+        QVERIFY2(board(page).contains(QStringLiteral("✅计算完成")), qPrintable(board(page)));
+        texts << board(page);
+        const QString path = dir.filePath(QStringLiteral("r.docx"));
+        page.hooks.dialogs.saveFile = [&](QWidget *, const QString &, const QString &,
+                                          const QString &) { return path; };
+        {
+            kolmira::test::RecordingOpener opener;
+            QTest::mouseClick(page.ui->idc_pushButton_savedocx, Qt::LeftButton);
+        }
+        const QString report = documentText(path);
+        QCOMPARE(report, page.jllsol.cal_text);
+        texts << report;
+        QVERIFY(report.contains(QStringLiteral("x/(1+")));
+        static const QRegularExpression noise(QStringLiteral("\\.[0-9]{9,}"));
+        for (const QString &text : std::as_const(texts)) {
+            const QRegularExpressionMatch found = noise.match(text);
+            QVERIFY2(!found.hasMatch(), qPrintable(found.captured() + QLatin1Char('\n') + text));
+        }
     }
 
     void manualY()

@@ -10,6 +10,7 @@
 #include <cmath>
 
 using namespace kolmira::stages;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -104,15 +105,16 @@ private slots:
         s.create_cal_text();
         const QStringList expected{
             QStringLiteral("1.计算Nmin"),
-            QStringLiteral("  由芬斯克方程Nmin = ln((xd/(1-xd))·((1-xw)/xw))/ln(α) - 1 = "
-                           "ln((0.95/(1-0.95))·((1-0.05)/0.05))/ln(2.5) - 1 = 5.427 (不包含再沸器)"),
+            QStringLiteral(
+                "  由芬斯克方程Nmin = ln((xd/(1-xd))·((1-xw)/xw))/ln(α) - 1 = "
+                "ln((0.95/(1-0.95))·((1-0.05)/0.05))/ln(2.5) - 1 = 5.427 (不包含再沸器)。"),
             QStringLiteral("2.计算最小回流比Rmin"),
             QStringLiteral("  进料热状态参数q=1.0,则q线方程为x = xf = 0.5"),
             QStringLiteral("  平衡线方程y = αx/(1+(α-1)x) = 2.5x/(1+(2.5-1)x) = 2.5x/(1+1.5x)，"
                            "联立两个方程解得xq=0.5"),
             QStringLiteral(
                 "  代入平衡线得yq = 2.5×0.5/(1+(2.5-1)×0.5) = 0.714 则Rmin = (xd - yq)/(yq - "
-                "xq) = (0.95 - 0.714)/(0.714 - 0.5) = 1.103"),
+                "xq) = (0.95 - 0.714)/(0.714 - 0.5) = 1.103。"),
             QStringLiteral("3.计算理论板数NT"),
             QStringLiteral(
                 "  R/Rmin = 1.5，则 R = 1.5×1.103 = 1.655，则吉利兰图横坐标X = (R - Rmin)/(R "
@@ -125,7 +127,7 @@ private slots:
                            "2.214 (不包含再沸器)。"),
             QStringLiteral("  进料板位置按全塔（含再沸器）的最小理论板数比例分配：NF = (NT + "
                            "1)·Nmin,1/(Nmin + 1) = (11 + 1)×3.213/(5.427 + 1) = 5.999 ≈ 6，即自塔顶"
-                           "数起精馏段理论板数为5块，进料板为第6块"),
+                           "数起精馏段理论板数为5块，进料板为第6块。"),
         };
         QCOMPARE(s.cal_text.split(QLatin1Char('\n')), expected);
 
@@ -135,7 +137,7 @@ private slots:
         s.create_cal_text();
         QVERIFY(s.cal_text.endsWith(QStringLiteral(
             "= (9 + 1)×3.213/(5.427 + 1) = 4.999 ≈ 5，即自塔顶数起精馏段理论板数为4块，"
-            "进料板为第5块")));
+            "进料板为第5块。")));
         QCOMPARE(s.cal_text.count(QStringLiteral("1.计算Nmin")), 1);
     }
 
@@ -170,8 +172,12 @@ private slots:
         QTest::newRow("slope rounding to zero") << in << QStringLiteral("= 0.0x + 0.5\n");
         in = Inputs();
         in.alpha = 2.47;
-        QTest::newRow("alpha - 1 unrounded")
-            << in << QStringLiteral("= 2.47x/(1+(2.47-1)x) = 2.47x/(1+1.4700000000000002x)，");
+        // α - 1 is the difference of the numbers as written, without the
+        // binary difference's noise (1.4700000000000002, 1.2000000000000002).
+        QTest::newRow("alpha - 1 as written")
+            << in << QStringLiteral("= 2.47x/(1+(2.47-1)x) = 2.47x/(1+1.47x)，");
+        in.alpha = 2.2;
+        QTest::newRow("alpha 2.2") << in << QStringLiteral("= 2.2x/(1+(2.2-1)x) = 2.2x/(1+1.2x)，");
         in.alpha = 3;
         QTest::newRow("whole alpha")
             << in << QStringLiteral("= 3.0x/(1+(3.0-1)x) = 3.0x/(1+2.0x)，");
@@ -199,7 +205,11 @@ private slots:
         QVERIFY2(s.cal_text.contains(piece), qPrintable(s.cal_text));
         QCOMPARE(s.cal_text.split(QLatin1Char('\n')).size(), 11);
         // The text closes on the feed plate, numbered as the results line numbers it.
-        QVERIFY(s.cal_text.endsWith(QStringLiteral("进料板为第%1块").arg(s.NF_round)));
+        QVERIFY(s.cal_text.endsWith(QStringLiteral("进料板为第%1块。").arg(s.NF_round)));
+        // Every section ends as a sentence: the line before each head, and the last.
+        const QStringList lines = s.cal_text.split(QLatin1Char('\n'));
+        for (const int last : {1, 5, 7, 10})
+            QVERIFY2(lines.at(last).endsWith(u'。'), qPrintable(lines.at(last)));
     }
 
     // Where the feed line meets the equilibrium curve, for xd 0.95, xw 0.05.
@@ -369,10 +379,25 @@ private slots:
         QTest::newRow("R below Rmin") << in << jllRefusal::gillilandOutOfRange;
         in.rvsrmin = -1 / 1.103; // R = -1
         QTest::newRow("R = -1") << in << jllRefusal::outOfRange;
+        // Beyond 1000 stages, as the other stage tools: the reason names Y.
         in = Inputs();
         in.manual = true;
         in.Y = 0.999999999999999;
-        QTest::newRow("stage count beyond any column") << in << jllRefusal::tooManyStages;
+        QTest::newRow("typed Y next to 1")
+            << in
+            << u"理论板数NT超过1000块：自定义吉利兰Y值0.999999999999999过于接近1，请减小Y值"_s;
+        in.Y = 0.99878; // 3766 stages
+        QTest::newRow("typed Y giving 3766 stages")
+            << in << u"理论板数NT超过1000块：自定义吉利兰Y值0.99878过于接近1，请减小Y值"_s;
+        in.Y = 0.9936; // 1003.219 stages; 0.9935 gives 987.8
+        QTest::newRow("typed Y giving 1004 stages")
+            << in << u"理论板数NT超过1000块：自定义吉利兰Y值0.9936过于接近1，请减小Y值"_s;
+        in = Inputs();
+        in.alpha = 1.01; // Nmin 590.827, at R/Rmin 1.01
+        in.rvsrmin = 1.01;
+        QTest::newRow("fitted Y, a separation too sharp")
+            << in
+            << u"理论板数NT超过1000块：吉利兰Y值0.709、最小理论板数Nmin 590.827，分离要求过高或R/Rmin过小"_s;
         in = Inputs();
         in.xf = 0.94;
         in.q = 0; // a vapour feed keeps yq below xd

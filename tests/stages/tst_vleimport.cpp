@@ -141,7 +141,7 @@ void TestVleImport::validate_data()
     QTest::addColumn<QString>("matrix");
     QTest::addColumn<QString>("message"); // empty when the matrix passes
 
-    QTest::newRow("empty") << QString() << u"Excel文件中没有有效数据"_s;
+    QTest::newRow("empty") << QString() << u"Excel文件中没有有效数据（只读取第一个工作表）"_s;
     QTest::newRow("one row") << u"s:x,s:y,s:z"_s << u"数据行数不足，至少需要2行数据"_s;
     QTest::newRow("header and one point") << u"s:x,s:y | d:2.0,s:a"_s << QString();
     QTest::newRow("rows of one") << u"s:x | i:0 | i:1"_s << QString();
@@ -180,7 +180,7 @@ void TestVleImport::rows_data()
     QTest::newRow("vertical, x only") << u"s:x | d:0.1 | d:0.2"_s << v << QString()
                                       << u"数据不完整：需要x、y两列（垂直）或x、y两行（水平）"_s;
     QTest::newRow("horizontal, header cells only")
-        << u"s:x | s:y"_s << h << QString() << u"Excel文件中没有有效数据"_s;
+        << u"s:x | s:y"_s << h << QString() << u"Excel文件中没有有效数据（只读取第一个工作表）"_s;
     QString many = u"s:x,s:y"_s;
     for (int i = 0; i < maxVlePoints; ++i)
         many += u" | d:0.5,d:0.5"_s;

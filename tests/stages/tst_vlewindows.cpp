@@ -5,6 +5,7 @@
 #include "figpagesupport.h"
 #include "support/hostileworkbooks.h"
 
+#include "UI/savefolders.h"
 #include "common/log.h"
 #include "stages/check/vledata.h"
 #include "stages/check/vleimport.h"
@@ -15,6 +16,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
@@ -64,6 +66,21 @@ struct Dialogs
         return h;
     }
 };
+
+// A workbook whose first sheet is empty and whose second holds sheetData.
+QByteArray secondSheetWorkbook(const QByteArray &sheetData)
+{
+    std::vector<t::RawEntry> parts = t::workbookParts(t::sheetXml({}));
+    t::partNamed(parts, "xl/workbook.xml")
+        ->data.replace("</sheets>", "<sheet name=\"T\" sheetId=\"2\" r:id=\"rId9\"/></sheets>");
+    t::partNamed(parts, "xl/_rels/workbook.xml.rels")
+        ->data.replace("</Relationships>",
+                       "<Relationship Id=\"rId9\" Type=\"http://schemas.openxmlformats.org/"
+                       "officeDocument/2006/relationships/worksheet\" "
+                       "Target=\"worksheets/sheet2.xml\"/></Relationships>");
+    parts.push_back(t::zipEntry("xl/worksheets/sheet2.xml", t::sheetXml(sheetData)));
+    return t::rawZip(parts);
+}
 
 QString expectedCell(double v)
 {
@@ -127,6 +144,8 @@ private slots:
     void refusals_data();
     void refusals();
     void cancelledDialog();
+    void importDialogStartFolder_data();
+    void importDialogStartFolder();
     void verticalAfterClose();
     void importWithoutTable();
     void readingKeepsWindowsPainted();
@@ -351,7 +370,9 @@ void TestVleWindows::imports()
     w.ui.combobox_data_arrangement->setCurrentText(arrangement);
     w.ui.pushbutton_upld_xlsx->click();
 
-    QCOMPARE(dialogs.openCalls, QStringList{u"选择Excel文件||Excel文件 (*.xlsx)"_s});
+    QCOMPARE(dialogs.openCalls.size(), 1);
+    QCOMPARE(dialogs.openCalls[0].section(u'|', 0, 0), u"选择Excel文件"_s);
+    QCOMPARE(dialogs.openCalls[0].section(u'|', 2), u"Excel文件 (*.xlsx)"_s);
     QCOMPARE(dialogs.openParent, &w);
     const int n = int(x.count(u',')) + 1;
     QStringList columns;
@@ -388,8 +409,12 @@ void TestVleWindows::refusals_data()
     for (const t::HostileWorkbook &h : t::hostileWorkbooks())
         if (h.name == "1 GiB sheet, declared" || h.name == "DTD in xl/worksheets/sheet1.xml")
             QTest::newRow(h.name.constData()) << h.workbook << u"垂直"_s << QString() << QString();
-    QTest::newRow("empty sheet") << t::cellsWorkbook(QString()) << u"垂直"_s
-                                 << u"Excel文件中没有有效数据"_s << QString();
+    const QString noData = u"Excel文件中没有有效数据（只读取第一个工作表）"_s;
+    QTest::newRow("empty sheet") << t::cellsWorkbook(QString()) << u"垂直"_s << noData << QString();
+    QTest::newRow("data on the second sheet only")
+        << secondSheetWorkbook("<row><c r=\"A1\"><v>0.1</v></c><c r=\"B1\"><v>0.2</v></c></row>"
+                               "<row><c r=\"A2\"><v>0.3</v></c><c r=\"B2\"><v>0.4</v></c></row>")
+        << u"垂直"_s << noData << QString();
     QTest::newRow("header row only") << t::cellsWorkbook(u"A1:'x B1:'y"_s) << u"垂直"_s
                                      << u"数据行数不足，至少需要2行数据"_s << QString();
     QTest::newRow("y row longer") << t::fixtureFile(u"horizontal.xlsx"_s) << u"水平"_s
@@ -397,8 +422,8 @@ void TestVleWindows::refusals_data()
     QTest::newRow("x column only")
         << t::cellsWorkbook(u"A1:'x | A2:0.1 | A3:0.2"_s) << u"垂直"_s
         << u"数据不完整：需要x、y两列（垂直）或x、y两行（水平）"_s << QString();
-    QTest::newRow("header column only") << t::cellsWorkbook(u"A1:'x | A2:'y"_s) << u"水平"_s
-                                        << u"Excel文件中没有有效数据"_s << QString();
+    QTest::newRow("header column only")
+        << t::cellsWorkbook(u"A1:'x | A2:'y"_s) << u"水平"_s << noData << QString();
     QString many = u"A1:'x B1:'y"_s;
     for (int r = 2; r <= maxVlePoints + 2; ++r)
         many += u" | A%1:0.5 B%1:0.5"_s.arg(r);
@@ -458,6 +483,68 @@ void TestVleWindows::cancelledDialog()
     QCOMPARE(page.state(), before);
     QVERIFY(dialogs.boxes.empty());
     QVERIFY(records().isEmpty());
+}
+
+void TestVleWindows::importDialogStartFolder_data()
+{
+    QTest::addColumn<bool>("withDocuments");
+    QTest::newRow("Documents") << true;
+    QTest::newRow("no Documents") << false;
+}
+
+// The open dialog starts as the save dialogs do, never in the run folder:
+// in Documents, else home; then where the last workbook was opened from,
+// whether it was imported or refused; a folder since removed is not offered.
+void TestVleWindows::importDialogStartFolder()
+{
+    QFETCH(bool, withDocuments);
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    const QDir homeDir(home.path());
+    if (withDocuments)
+        QVERIFY(homeDir.mkdir(u"Documents"_s));
+    QVERIFY(homeDir.mkpath(u"data/refused"_s));
+    QVERIFY(homeDir.mkpath(u"data/good"_s));
+    const QString refused = homeDir.filePath(u"data/refused/empty.xlsx"_s);
+    const QString good = homeDir.filePath(u"data/good/vle.xlsx"_s);
+    for (const auto &[path, bytes] : {std::pair{refused, t::cellsWorkbook(QString())},
+                                      std::pair{good, t::fixtureFile(u"vertical.xlsx"_s)}}) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    }
+
+    const QByteArray oldHome = qgetenv("HOME");
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qunsetenv("XDG_CONFIG_HOME");
+    ui::forgetSavedFiles();
+    const auto restore = qScopeGuard([&] {
+        qputenv("HOME", oldHome);
+        if (oldConfig.isEmpty())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", oldConfig);
+        ui::forgetSavedFiles();
+    });
+
+    test::FigPageForVle page;
+    const auto startOf = [&](const QString &answer) {
+        VLEImportWindow w(&page, page.tableWidget);
+        Dialogs dialogs;
+        dialogs.path = answer;
+        w.setDialogHooks(dialogs.hooks());
+        w.show();
+        w.ui.pushbutton_upld_xlsx->click();
+        return dialogs.openCalls.value(0).section(u'|', 1, 1);
+    };
+    const QString first = withDocuments ? homeDir.filePath(u"Documents"_s) : home.path();
+    QCOMPARE(startOf(QString()), first); // cancelled: nothing noted
+    QCOMPARE(startOf(refused), first);
+    QCOMPARE(startOf(good), QFileInfo(refused).absolutePath());
+    QCOMPARE(startOf(QString()), QFileInfo(good).absolutePath());
+    QVERIFY(QDir(QFileInfo(good).absolutePath()).removeRecursively());
+    QCOMPARE(startOf(QString()), first);
+    QVERIFY(QDir::current().canonicalPath() != QFileInfo(first).canonicalFilePath());
 }
 
 void TestVleWindows::verticalAfterClose()

@@ -104,10 +104,24 @@ inline std::vector<HostileWorkbook> hostileWorkbooks()
     // repeated: about a megabyte that inflates to 1 GiB.
     const QByteArray mebibyte(1 << 20, ' ');
     const QByteArray bomb = repeatedDeflate(mebibyte, 1024);
-    add("1 GiB sheet, declared") << withPart(parts(), sheetName, [&](RawEntry &e) {
-        e.compressed = bomb;
-        e.declaredSize = 1u << 30;
-    }) << QStringLiteral("过大");
+    // A sheet or a text table too large is named as the user knows it, not
+    // by its part in the package.
+    add("1 GiB sheet, declared") << withPart(parts(), sheetName,
+                                             [&](RawEntry &e) {
+                                                 e.compressed = bomb;
+                                                 e.declaredSize = 1u << 30;
+                                             })
+                                 << QStringLiteral(
+                                        "工作表的内容过多（超过64 MiB，最多可读取2000000个非空单元格），"
+                                        "请只保留要导入的数据");
+    add("1 GiB shared strings, declared")
+        << withPart(workbookParts(sheetXml("<row><c t=\"s\"><v>0</v></c></row>"), "<sst/>"),
+                    "xl/sharedStrings.xml",
+                    [&](RawEntry &e) {
+                        e.compressed = bomb;
+                        e.declaredSize = 1u << 30;
+                    })
+        << QStringLiteral("工作簿中的文字过多（超过64 MiB），请删去不需要导入的文字");
     add("1 GiB sheet declaring 1000 bytes") << withPart(parts(), sheetName, [&](RawEntry &e) {
         e.compressed = bomb;
         e.declaredSize = 1000;

@@ -26,10 +26,22 @@ struct BinaryColumn
 struct ShortcutBesideStepping
 {
     long long shortcutStages = 0, shortcutFeed = 0;
-    // The stage count the textbook ordinate (N - Nmin)/(N + 2) would give.
-    long long textbookStages = 0;
+    // The stage counts before rounding to whole plates: the page's
+    // (Nmin + Y)/(1 - Y), and the (Nmin + 2Y)/(1 - Y) that the textbook
+    // ordinate (N - Nmin)/(N + 2) gives, both to 3 places.
+    double shortcutSource = 0, textbookSource = 0;
     int steppedStages = 0, steppedFeed = 0;
 };
+
+// The two ways of making whole plates of a stage count: up, as the page
+// does, and to the nearest (ties to even).
+enum class WholePlates { Up, Nearest };
+
+inline long long wholePlates(double stages, WholePlates rounding)
+{
+    return static_cast<long long>(rounding == WholePlates::Up ? std::ceil(stages)
+                                                              : std::nearbyint(stages));
+}
 
 // The rectifying line y = R/(R+1)·x + xd/(R+1), the stripping line from
 // (xw, xw) to where the rectifying line meets the q-line.
@@ -55,9 +67,9 @@ inline ShortcutBesideStepping shortcutBesideStepping(const BinaryColumn &c)
     if (!stepped)
         qFatal("stepping failed: %s", qPrintable(stepping.failure()));
     const double Y = shortcut.jll_Y;
-    const auto textbook = static_cast<long long>(
-        std::ceil(roundHalfEven((shortcut.Nmin + 2 * Y) / (1 - Y), 3)));
-    return {shortcut.NT_round, shortcut.NF_round, textbook, *stepped, stepping.feedPlate()};
+    const double textbook = roundHalfEven((shortcut.Nmin + 2 * Y) / (1 - Y), 3);
+    return {shortcut.NT_round, shortcut.NF_round, shortcut.NT_source,
+            textbook,          *stepped,          stepping.feedPlate()};
 }
 
 // Every combination of three feeds, volatilities, reflux multiples and
@@ -73,22 +85,24 @@ inline QList<BinaryColumn> ordinaryColumns()
     return columns;
 }
 
-// How many of the ordinary columns are within one plate of stepping.
+// How many of the ordinary columns are within one plate of stepping: the
+// feed plate, and the stage count of either form with its count made whole
+// plates one way, the same for both forms.
 struct AgreementWithStepping
 {
     int columns = 0, stages = 0, feed = 0, textbookStages = 0;
 };
 
-inline AgreementWithStepping agreementWithStepping()
+inline AgreementWithStepping agreementWithStepping(WholePlates rounding = WholePlates::Up)
 {
     AgreementWithStepping a;
     const auto near = [](long long difference) { return std::llabs(difference) <= 1 ? 1 : 0; };
     for (const BinaryColumn &c : ordinaryColumns()) {
         const ShortcutBesideStepping got = shortcutBesideStepping(c);
         ++a.columns;
-        a.stages += near(got.shortcutStages - got.steppedStages);
+        a.stages += near(wholePlates(got.shortcutSource, rounding) - got.steppedStages);
         a.feed += near(got.shortcutFeed - got.steppedFeed);
-        a.textbookStages += near(got.textbookStages - got.steppedStages);
+        a.textbookStages += near(wholePlates(got.textbookSource, rounding) - got.steppedStages);
     }
     return a;
 }

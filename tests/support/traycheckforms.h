@@ -9,28 +9,28 @@ namespace kolmira::test {
 
 // D 1000, Wc 50, Ws and Ws' 70, lw 700, Wd 120, holes of 5 at a pitch of 15,
 // staggered.
-inline tray::TrayFormValues passingTrayValues()
+inline tray::TrayForm passingTrayValues()
 {
-    tray::TrayFormValues v;
-    v.D = 1000;
+    tray::TrayForm v;
+    v.D = QStringLiteral("1000");
     v.arrangement = QStringLiteral("正三角叉排");
     v.d0 = QStringLiteral("5");
     v.t = QStringLiteral("15");
     v.Wc = QStringLiteral("50");
-    v.Ws = v.WsInlet = QStringLiteral("70");
+    v.Ws = v.WsPrime = QStringLiteral("70");
     v.lw = QStringLiteral("700");
     v.Wd = QStringLiteral("120");
     return v;
 }
 
 // The same with isosceles holes: base t' 16, height h' 8.
-inline tray::TrayFormValues passingIsoscelesValues()
+inline tray::TrayForm passingIsoscelesValues()
 {
-    tray::TrayFormValues v = passingTrayValues();
+    tray::TrayForm v = passingTrayValues();
     v.arrangement = QStringLiteral("等腰三角叉排");
     v.t.clear();
-    v.tBase = QStringLiteral("16");
-    v.hHeight = QStringLiteral("8");
+    v.tPrime = QStringLiteral("16");
+    v.hPrime = QStringLiteral("8");
     return v;
 }
 

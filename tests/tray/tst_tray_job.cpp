@@ -322,12 +322,12 @@ void TestTrayJob::newDrawingWithoutTemplate()
 // equilateral entries equal, empty hole fields 0, pieces 1 for "整块式".
 void TestTrayJob::formRead()
 {
-    TrayFormTexts form;
+    TrayForm form;
     form.D = u"1000"_s;
     form.Wc = u" 50 "_s;
     form.Wd = u"1.5e2"_s;
-    form.Ws1 = u"７０"_s;
-    form.Ws2 = u"80"_s;
+    form.Ws = u"７０"_s;
+    form.WsPrime = u"80"_s;
     form.pieces = u"整块式"_s;
     form.arrangement = u"正三角叉排"_s;
     form.d0 = u"5"_s;
@@ -355,13 +355,13 @@ void TestTrayJob::formRead()
     form.pieces = u"5"_s;
     QCOMPARE(readTabanConf(form).taban_kuaishu, 5);
     for (const auto &[field, text] :
-         {std::pair{&TrayFormTexts::Wd, u"无实数解"_s}, std::pair{&TrayFormTexts::D, u""_s},
-          std::pair{&TrayFormTexts::Wc, u"nan"_s}, std::pair{&TrayFormTexts::pieces, u"3.0"_s}}) {
-        TrayFormTexts bad = form;
+         {std::pair{&TrayForm::Wd, u"无实数解"_s}, std::pair{&TrayForm::D, u""_s},
+          std::pair{&TrayForm::Wc, u"nan"_s}, std::pair{&TrayForm::pieces, u"3.0"_s}}) {
+        TrayForm bad = form;
         bad.*field = text;
         QVERIFY_THROWS_EXCEPTION(FormReadError, readTabanConf(bad));
     }
-    TrayFormTexts blanks = form;
+    TrayForm blanks = form;
     blanks.tPrime = u" "_s; // not empty: read as a number
     QVERIFY_THROWS_EXCEPTION(FormReadError, readHolesConf(blanks));
 }

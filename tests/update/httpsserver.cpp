@@ -25,12 +25,17 @@ public:
     // In the server's thread.
     quint16 listen()
     {
-        m_server = new QSslServer(this);
-        QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
-        ssl.setLocalCertificate(m_certificate);
-        ssl.setPrivateKey(m_key);
-        ssl.setPeerVerifyMode(QSslSocket::VerifyNone);
-        m_server->setSslConfiguration(ssl);
+        if (plain()) {
+            m_server = new QTcpServer(this);
+        } else {
+            auto *server = new QSslServer(this);
+            QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
+            ssl.setLocalCertificate(m_certificate);
+            ssl.setPrivateKey(m_key);
+            ssl.setPeerVerifyMode(QSslSocket::VerifyNone);
+            server->setSslConfiguration(ssl);
+            m_server = server;
+        }
         connect(m_server, &QTcpServer::pendingConnectionAvailable, this, [this] {
             while (QTcpSocket *socket = m_server->nextPendingConnection())
                 serve(socket);
@@ -39,6 +44,8 @@ public:
     }
 
 private:
+    bool plain() const { return m_certificate.isNull(); }
+
     void serve(QTcpSocket *socket)
     {
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
@@ -46,6 +53,15 @@ private:
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
             QByteArray &buffer = m_buffers[socket];
             buffer += socket->readAll();
+            // A TLS record starts with its content type, 22 for a handshake.
+            if (plain() && buffer.startsWith('\x16')) {
+                m_buffers.remove(socket);
+                disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
+                socket->write("HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\n"
+                              "Connection: close\r\n\r\n");
+                socket->disconnectFromHost();
+                return;
+            }
             const qsizetype end = buffer.indexOf("\r\n\r\n");
             if (end < 0)
                 return;
@@ -114,7 +130,7 @@ private:
     TestHttpsServer *m_owner;
     QSslCertificate m_certificate;
     QSslKey m_key;
-    QSslServer *m_server = nullptr;
+    QTcpServer *m_server = nullptr;
     QHash<QTcpSocket *, QByteArray> m_buffers; // requests being read
 };
 
@@ -135,6 +151,10 @@ TestHttpsServer::TestHttpsServer(const QSslCertificate &certificate, const QSslK
     QMetaObject::invokeMethod(
         m_engine, [this] { return m_engine->listen(); }, Qt::BlockingQueuedConnection, &m_port);
 }
+
+TestHttpsServer::TestHttpsServer()
+    : TestHttpsServer(QSslCertificate(), QSslKey())
+{}
 
 TestHttpsServer::~TestHttpsServer()
 {

@@ -46,13 +46,17 @@ class TestHttpsServer
 {
 public:
     TestHttpsServer(const QSslCertificate &certificate, const QSslKey &key);
+    // A plain HTTP server, the mistake of a service set up without TLS: it
+    // answers a TLS greeting as such servers do, with "400 Bad Request".
+    TestHttpsServer();
     ~TestHttpsServer();
     TestHttpsServer(const TestHttpsServer &) = delete;
     TestHttpsServer &operator=(const TestHttpsServer &) = delete;
 
     bool isListening() const { return m_port != 0; }
     quint16 port() const { return m_port; }
-    // https://127.0.0.1:<port><path>
+    // https://127.0.0.1:<port><path>, for the plain server too: the address
+    // a client is told to use.
     QUrl url(const QString &path) const;
 
     // The answer for a path (the target before any '?'); unscripted paths

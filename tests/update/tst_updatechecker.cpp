@@ -80,7 +80,8 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("contentType");
         QTest::addColumn<QByteArray>("body");
-        // "", "slow", "silent", "trickle", "redirect", "http redirect" or "untrusted"
+        // "", "slow", "silent", "trickle", "redirect", "http redirect", "untrusted" or
+        // "plain http" (a server without TLS on the service's port)
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QString>("signal");
         QTest::addColumn<QString>("error"); // the start of the error text
@@ -145,7 +146,12 @@ private slots:
         row("trickling server", 200, json, noUpdate + QByteArray(200, ' '), "trickle", "error",
             "连接更新服务超时 (2 秒内没有回答)", 0);
         row("redirect to http", 200, json, "{}", "http redirect", "error", "", 0);
-        row("untrusted certificate", 200, json, "{}", "untrusted", "error", "", 0);
+        // A handshake that fails says first, in words, which of its two causes
+        // it was, then the library's text.
+        row("untrusted certificate", 200, json, "{}", "untrusted", "error",
+            "更新服务的证书未通过验证，无法确认服务的身份: ", 0);
+        row("plain HTTP on the service port", 200, json, "{}", "plain http", "error",
+            "更新服务没有以 HTTPS 回答，无法建立安全连接: ", 0);
     }
 
     void answers()
@@ -178,6 +184,12 @@ private slots:
         m_world.server().script(path, reply);
         if (mode == QLatin1String("untrusted"))
             s.ssl = m_world.pki().trustingOtherCa();
+        std::unique_ptr<TestHttpsServer> plainServer;
+        if (mode == QLatin1String("plain http")) {
+            plainServer = std::make_unique<TestHttpsServer>();
+            QVERIFY(plainServer->isListening());
+            s.updateUrl = plainServer->url(QStringLiteral("/api/check-update"));
+        }
         s.queryTimeoutMs = 1000;
         s.queryDeadlineMs = 2000;
         QVERIFY(onlyLoopback(s));
@@ -197,6 +209,9 @@ private slots:
         if (signal == QLatin1String("error")) {
             const QString text = outcome.arguments.at(0).toString();
             QVERIFY2(!text.isEmpty() && text.startsWith(error), qPrintable(text));
+            // A reason in words before ": " has the technical text after it.
+            if (error.endsWith(QLatin1String(": ")))
+                QVERIFY2(text.size() > error.size(), qPrintable(text));
             QCOMPARE(errors.size(), 2);
             QCOMPARE(errors.at(0), QStringLiteral("检查更新异常: ") + text);
             QVERIFY2(errors.at(1).startsWith(QStringLiteral("异常详情: 步骤: ")),

@@ -278,8 +278,8 @@ private slots:
         row("query fails", "error", "", "error", "检查更新失败: 更新服务返回 HTTP 状态 500", false,
             300, -1, "", "update-check-error.png");
         row("query fails with a long text", "untrusted", "", "error",
-            "检查更新失败: SSL handshake failed*", false, 300, -1, "",
-            "update-check-long-error.png");
+            "检查更新失败: 更新服务的证书未通过验证，无法确认服务的身份: SSL handshake failed*",
+            false, 300, -1, "", "update-check-long-error.png");
         row("answer lacks a field", "incomplete", "", "error",
             "检查更新失败: 更新服务的回答不完整: latest_version.changelog*", false, 300, -1, "",
             "update-check-incomplete.png");

@@ -121,7 +121,7 @@ std::optional<int> CalSolution::cal()
         if (!step(steps + 1, xCurrent, true, next))
             return std::nullopt;
         if (steps == 0)
-            text.firstPlate(m_calText, 1, next.x);
+            text.firstPlate(m_calText, next.y, next.x);
         else
             text.rectifying(m_calText, steps + 1, xCurrent, next.y, next.x, next.x < m_xe);
         ++steps;

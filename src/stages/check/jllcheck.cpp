@@ -33,6 +33,12 @@ double typedJllY(const JllFormTexts &form)
     return toNumber(form.jlly).value_or(-1);
 }
 
+void initJll(JllSololution &solution, const JllInputs &inputs)
+{
+    solution.sec_init(inputs.xf, inputs.xd, inputs.xw, inputs.q, inputs.rvsrmin, inputs.alpha,
+                      inputs.jllY, inputs.manual);
+}
+
 JllCheckOutcome checkJllInputs(const JllFormTexts &form, JllCheckMode mode)
 {
     const bool reporting = mode == JllCheckMode::Reporting;
@@ -40,6 +46,11 @@ JllCheckOutcome checkJllInputs(const JllFormTexts &form, JllCheckMode mode)
                                 xw = toNumber(form.xw), q = toNumber(form.q),
                                 rvsrmin = toNumber(form.rvsrmin), alpha = toNumber(form.alpha),
                                 X = toNumber(form.jllx), Y = toNumber(form.jlly);
+    JllCheckOutcome outcome;
+    if (xf && xd && xw && q && rvsrmin && alpha) {
+        const JllInputs read{*xf, *xd, *xw, *q, *rvsrmin, *alpha, Y.value_or(-1), form.manual};
+        outcome.inputs = read;
+    }
 
     // The rules in their order; those on the computed X and Y are marked,
     // since a refused calculation leaves them out.
@@ -93,17 +104,17 @@ JllCheckOutcome checkJllInputs(const JllFormTexts &form, JllCheckMode mode)
     if (q && *q <= -100)
         fire(QStringLiteral("进料热状态q过小"));
 
-    JllCheckOutcome outcome;
     const bool inputsRight = std::none_of(fired.cbegin(), fired.cend(),
                                           [](const Finding &f) { return !f.onComputed; });
     if (reporting && inputsRight) {
         JllSololution trial;
-        trial.sec_init(*xf, *xd, *xw, *q, *rvsrmin, *alpha, typedJllY(form), form.manual);
+        initJll(trial, *outcome.inputs);
         const JllOutcome calculated = trial.cal_jll();
         if (!calculated.ok) {
             outcome.findings << calculated.reason;
             return outcome;
         }
+        outcome.calculated = std::move(trial);
     }
     for (const Finding &finding : std::as_const(fired))
         outcome.findings << finding.message;

@@ -11,8 +11,12 @@
 // judges the six inputs alone.
 #pragma once
 
+#include "jllsolution.h"
+
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace kolmira::stages {
 
@@ -26,11 +30,27 @@ struct JllFormTexts
 
 enum class JllCheckMode { Silent = 0, Reporting = 1 };
 
+// The form's numbers as the check read them, in the order of sec_init.
+struct JllInputs
+{
+    double xf = 0, xd = 0, xw = 0, q = 0, rvsrmin = 0, alpha = 0;
+    double jllY = -1; // typedJllY
+    bool manual = false;
+};
+
 struct JllCheckOutcome
 {
     QStringList findings; // finding n is findings[n - 1]
     bool dataRight() const { return findings.isEmpty(); }
+    // The six inputs read as numbers, when each of them is one.
+    std::optional<JllInputs> inputs;
+    // The reporting mode's calculation on the inputs, when it succeeded: the
+    // caller takes it rather than reading and calculating the form again.
+    std::optional<JllSololution> calculated;
 };
+
+// sec_init of the solution with the inputs.
+void initJll(JllSololution &solution, const JllInputs &inputs);
 
 JllCheckOutcome checkJllInputs(const JllFormTexts &form, JllCheckMode mode);
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "jllsolution.h"
 
+#include "equationterm.h"
 #include "jllgilliland.h"
 
 #include "common/numbertext.h"
@@ -35,6 +36,16 @@ bool inUnitRange(double x)
 }
 
 } // namespace
+
+QString jllRefusal::tooManyStages(double jll_Y, bool typed, double Nmin)
+{
+    const QString head = QStringLiteral("理论板数NT超过%1块：").arg(jllMaxStages);
+    if (typed)
+        return head + QStringLiteral("自定义吉利兰Y值%1过于接近1，请减小Y值").arg(num(jll_Y));
+    return head
+           + QStringLiteral("吉利兰Y值%1、最小理论板数Nmin %2，分离要求过高或R/Rmin过小")
+                 .arg(num(jll_Y), num(Nmin));
+}
 
 void JllSololution::sec_init(double xf_, double xd_, double xw_, double q_, double rvsrmin_,
                              double alpha_, double jll_Y_, bool man_jlly)
@@ -162,13 +173,15 @@ QString JllSololution::cal_NT()
     if (!std::isfinite(R) || R + 1 == 0)
         return jllRefusal::outOfRange;
     jll_X = r3((R - rmin) / (R + 1));
-    if (jll_Y == -1)
+    const bool typedY = jll_Y != -1;
+    if (!typedY)
         jll_Y = r3(gillilandY(jll_X));
     if (!(jll_X >= 0 && jll_X < 1 && jll_Y > 0 && jll_Y < 1))
         return jllRefusal::gillilandOutOfRange;
     NT_source = r3((Nmin + jll_Y) / (1 - jll_Y));
+    // NT_round, the ceiling, stays within the limit.
     if (!std::isfinite(NT_source) || NT_source > jllMaxStages)
-        return jllRefusal::tooManyStages;
+        return jllRefusal::tooManyStages(jll_Y, typedY, Nmin);
     NT_round = static_cast<long long>(std::ceil(NT_source));
     return {};
 }
@@ -217,7 +230,7 @@ void JllSololution::create_cal_text()
     };
     add({u"1.计算Nmin\n  由芬斯克方程Nmin = ln((xd/(1-xd))·((1-xw)/xw))/ln(α) - 1 = ln((", txd,
          u"/(1-", txd, u"))·((1-", txw, u")/", txw, u"))/ln(", ta, u") - 1 = ", tNmin,
-         u" (不包含再沸器)\n"});
+         u" (不包含再沸器)。\n"});
 
     add({u"2.计算最小回流比Rmin\n  进料热状态参数q=", tq});
     if (q == 1) {
@@ -225,13 +238,12 @@ void JllSololution::create_cal_text()
     } else if (q == 0) {
         add({u",则q线方程为y = xf = ", txf});
     } else {
-        // The line is written kx + b with b's sign once: -xf/(q-1) is positive
-        // for q below 1. Adding zero turns a slope rounded to -0 into 0.
+        // The line is written kx ± |b|: -xf/(q-1) is positive for q below 1.
+        // Adding zero turns a slope rounded to -0 into 0.
         const double slope = r3(q / (q - 1)) + 0.0;
-        const double intercept = r3(-xf / (q - 1)) + 0.0;
+        const double intercept = r3(-xf / (q - 1));
         add({u",则q线方程为y = q/(q-1)·x - xf/(q-1) = ", tq, u"/(", tq, u"-1)·x - ", txf, u"/(", tq,
-             u"-1) = ", num(slope), u"x", intercept < 0 ? u" - " : u" + ",
-             num(std::fabs(intercept))});
+             u"-1) = ", num(slope), u"x", addedTerm(intercept, u" ")});
     }
     add({u"\n  平衡线方程y = αx/(1+(α-1)x) = ",
          ta,
@@ -240,7 +252,7 @@ void JllSololution::create_cal_text()
          u"-1)x) = ",
          ta,
          u"x/(1+",
-         num(alpha - 1),
+         differenceText(alpha, 1),
          u"x)，联立两个方程解得xq=",
          txq,
          u"\n  代入平衡线得yq = ",
@@ -263,7 +275,7 @@ void JllSololution::create_cal_text()
          txq,
          u") = ",
          trmin,
-         u"\n"});
+         u"。\n"});
 
     const QString trv = num(rvsrmin);
     add({u"3.计算理论板数NT\n  R/Rmin = ",
@@ -324,7 +336,7 @@ void JllSololution::create_cal_text()
          num(NF_round - 1),
          u"块，进料板为第",
          num(NF_round),
-         u"块"});
+         u"块。"});
     cal_text = text;
 }
 

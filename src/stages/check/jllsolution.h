@@ -13,7 +13,7 @@
 // cal_text, which only create_cal_text rebuilds) as they were. It refuses,
 // with a reason for the user, every input whose answer would not be a real
 // column: no minimum stage, no intersection, a reflux ratio at or below zero,
-// a Gilliland reading outside 0..1, a stage count beyond any column, a feed
+// a Gilliland reading outside 0..1, more than jllMaxStages stages, a feed
 // stage outside the column. After a success 1 <= NF_round <= NT_round.
 #pragma once
 
@@ -31,7 +31,9 @@ inline const QString noIntersection = QStringLiteral("q线与相平衡线没有�
 inline const QString noMinimumReflux = QStringLiteral(
     "最小回流比Rmin不大于0（q线交点的yq不低于塔顶组成xd），简捷法不适用");
 inline const QString gillilandOutOfRange = QStringLiteral("吉利兰X、Y值超出0～1范围");
-inline const QString tooManyStages = QStringLiteral("理论板数超出计算范围");
+// More than jllMaxStages stages: the reason names the ordinate, which sets
+// the count with Nmin, and a typed one as the value to change.
+QString tooManyStages(double jll_Y, bool typed, double Nmin);
 inline const QString feedAboveTop = QStringLiteral(
     "进料板位置NF小于1（进料组成与塔顶组成过于接近），简捷法无法确定进料板位置");
 inline const QString feedBelowBottom = QStringLiteral(
@@ -39,8 +41,8 @@ inline const QString feedBelowBottom = QStringLiteral(
 inline const QString outOfRange = QStringLiteral("计算结果超出数值范围");
 } // namespace jllRefusal
 
-// The largest stage count the calculation accepts.
-inline constexpr double jllMaxStages = 1e15;
+// The largest stage count the calculation accepts, as the other stage tools.
+inline constexpr int jllMaxStages = 1000;
 
 // Success, or the reason of the refusal.
 struct JllOutcome

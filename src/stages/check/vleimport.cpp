@@ -126,7 +126,7 @@ VleMatrix readMatrix(const ooxml::SheetGrid &grid, const QString &arrangement)
 std::optional<QString> validate_data_matrix(const VleMatrix &matrix)
 {
     if (matrix.empty())
-        return QStringLiteral("Excel文件中没有有效数据");
+        return vleNoDataMessage;
     if (matrix.size() < 2)
         return QStringLiteral("数据行数不足，至少需要2行数据");
     const std::size_t first = matrix.front().size();
@@ -149,7 +149,7 @@ std::optional<VleMatrix> importRows(const VleMatrix &matrix, const QString &arra
     } else if (arrangement == arrangementHorizontal && !matrix.empty()) {
         // A sheet holding only its header column has no points.
         if (matrix.front().size() < 2) {
-            *error = QStringLiteral("Excel文件中没有有效数据");
+            *error = vleNoDataMessage;
             return std::nullopt;
         }
         for (const std::vector<VleValue> &row : matrix)

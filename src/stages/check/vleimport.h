@@ -48,6 +48,11 @@ private:
 // ("垂直") or at most two rows ("水平"); empty for another arrangement.
 VleMatrix readMatrix(const ooxml::SheetGrid &grid, const QString &arrangement);
 
+// A sheet without points. Data on a later sheet are a common cause, and the
+// import reads the first sheet only: the message says so.
+inline const QString vleNoDataMessage = QStringLiteral(
+    "Excel文件中没有有效数据（只读取第一个工作表）");
+
 // Nothing when the matrix as read can be imported (at least two rows, all as
 // long as the first), else the message.
 std::optional<QString> validate_data_matrix(const VleMatrix &matrix);

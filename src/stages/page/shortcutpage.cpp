@@ -158,14 +158,18 @@ bool IntegratedMainWindow::is_number(const QString &s)
 
 bool IntegratedMainWindow::check_data(int mode)
 {
-    const JllCheckOutcome outcome = checkJllInputs(readForm(), mode == 1 ? JllCheckMode::Reporting
-                                                                         : JllCheckMode::Silent);
-    if (mode != 0) {
+    return runCheck(mode == 1 ? JllCheckMode::Reporting : JllCheckMode::Silent).dataRight();
+}
+
+JllCheckOutcome IntegratedMainWindow::runCheck(JllCheckMode mode)
+{
+    JllCheckOutcome outcome = checkJllInputs(readForm(), mode);
+    if (mode == JllCheckMode::Reporting) {
         ui->idc_plainTextEdit_display->setPlainText(jllCheckReport(outcome, asctimeNow()));
         if (!outcome.dataRight())
             ui->idc_plainTextEdit_display->appendPlainText(jllCheckFailureLine(asctimeNow()));
     }
-    return outcome.dataRight();
+    return outcome;
 }
 
 void IntegratedMainWindow::set_btn_is_disable(int mode)
@@ -195,20 +199,16 @@ void IntegratedMainWindow::on_idc_pushButton_cal_clicked()
 {
     flushPendingRecompute();
     set_btn_is_disable(2);
-    const bool right = check_data();
+    JllCheckOutcome checked = runCheck(JllCheckMode::Reporting);
     set_btn_is_disable(0);
-    if (!right)
+    if (!checked.dataRight())
         return;
-    // The check has passed: every input is a number.
-    const JllFormTexts form = readForm();
-    const auto value = [](const QString &text) { return toNumber(text).value_or(0); };
-    jllsol.sec_init(value(form.xf), value(form.xd), value(form.xw), value(form.q),
-                    value(form.rvsrmin), value(form.alpha), typedJllY(form), form.manual);
-    const JllOutcome outcome = jllsol.cal_jll();
-    if (!outcome.ok) {
-        writeBoardFailure(QStringLiteral("计算失败：") + outcome.reason);
+    // A check that passes has calculated on the numbers it read.
+    if (!checked.calculated) {
+        writeBoardFailure(QStringLiteral("计算失败：") + jllRefusal::outOfRange);
         return;
     }
+    jllsol = std::move(*checked.calculated);
     jllsol.create_cal_text();
     const JllSololution &s = jllsol;
     ui->idc_plainTextEdit_display->setPlainText(
@@ -260,14 +260,12 @@ void IntegratedMainWindow::on_jll_coordinates_changed()
 
 void IntegratedMainWindow::update_jll_cood()
 {
-    if (!check_data(0)) {
+    const JllCheckOutcome checked = runCheck(JllCheckMode::Silent);
+    if (!checked.dataRight() || !checked.inputs) {
         jililan_widget->clear_marked_point();
         return;
     }
-    const JllFormTexts form = readForm();
-    const auto value = [](const QString &text) { return toNumber(text).value_or(0); };
-    jllsol.sec_init(value(form.xf), value(form.xd), value(form.xw), value(form.q),
-                    value(form.rvsrmin), value(form.alpha), typedJllY(form), form.manual);
+    initJll(jllsol, *checked.inputs);
     if (!jllsol.cal_jll().ok) {
         // Inputs without a real column: as a failed check, the point goes.
         jililan_widget->clear_marked_point();

@@ -115,6 +115,8 @@ public:
     std::unique_ptr<QTimer> debounce_timer;
 
 private:
+    // The data check of check_data, with what it read and calculated.
+    JllCheckOutcome runCheck(JllCheckMode mode);
     // Runs a recompute that is still waiting on the timer.
     void flushPendingRecompute();
     void writeBoardFailure(const QString &what);

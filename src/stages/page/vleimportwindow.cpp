@@ -5,6 +5,7 @@
 #include "vletablewriter.h"
 
 #include "UI/busywork.h"
+#include "UI/savefolders.h"
 #include "common/error.h"
 #include "ooxml/workbookreader.h"
 #include "stages/check/vleimport.h"
@@ -73,10 +74,15 @@ void VLEImportWindow::validate_data_matrix(const VleMatrix &data_matrix)
 
 void VLEImportWindow::on_select_excel_file()
 {
-    const QString file_path = m_dialogs.openFile(this, QStringLiteral("选择Excel文件"), QString(),
+    const QString file_path = m_dialogs.openFile(this, QStringLiteral("选择Excel文件"),
+                                                 ui::openDialogStartFolder(
+                                                     ui::SaveDialogKind::VleWorkbook),
                                                  QStringLiteral("Excel文件 (*.xlsx)"));
     if (file_path.isEmpty())
         return;
+    // The next import starts where this file lies, whatever it holds: a
+    // workbook refused for its content is mended beside its fellows.
+    ui::noteOpenedFile(ui::SaveDialogKind::VleWorkbook, file_path);
     QString note;
     try {
         const VleMatrix data_matrix = read_excel_to_matrix(file_path, &note);

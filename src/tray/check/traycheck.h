@@ -10,6 +10,8 @@
 // widget, so page, drawing starter and tests share one function.
 #pragma once
 
+#include "tray/check/trayform.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -26,24 +28,6 @@ QString sectionTag(int tabIndex);
 
 enum class TabMark { Right, Error };
 
-// The form's values as the check reads them: the line edits as typed, the
-// diameter as the number of its box's current text, the hole arrangement as
-// its box's current text.
-struct TrayFormValues
-{
-    double D = 1000;     // tray diameter
-    QString arrangement; // "正三角顺排", "正三角叉排" or "等腰三角叉排"
-    QString d0;          // hole diameter
-    QString t;           // hole pitch of the equilateral arrangements
-    QString tBase;       // t': base of one isosceles triangle
-    QString hHeight;     // h': height of one isosceles triangle
-    QString Wc;          // dead-zone width
-    QString Ws;          // calming zone before the outlet weir
-    QString WsInlet;     // Ws': calming zone behind the inlet weir
-    QString lw;          // weir length
-    QString Wd;          // downcomer width
-};
-
 struct TrayCheckOutcome
 {
     QStringList findings; // finding n is findings[n - 1]
@@ -52,7 +36,9 @@ struct TrayCheckOutcome
     std::array<TabMark, trayTabCount> marks{};
 };
 
-TrayCheckOutcome evaluateCheck(const TrayFormValues &values);
+// The diameter is the number of its text (0 when it is none, which every
+// width then exceeds); the other fields are judged as typed.
+TrayCheckOutcome evaluateCheck(const TrayForm &form);
 
 // The whole board text of a check: the time stamp, the header and the report
 // lines, ending with a line break.

@@ -37,19 +37,19 @@ int pieces(const QString &text)
 
 } // namespace
 
-TabanConf readTabanConf(const TrayFormTexts &form)
+TabanConf readTabanConf(const TrayForm &form)
 {
     TabanConf taban;
     taban.D = length(QStringLiteral("塔板直径D"), form.D);
     taban.Wc = length(QStringLiteral("无效区宽度Wc"), form.Wc);
     taban.Wd = length(QStringLiteral("降液管宽度Wd"), form.Wd);
-    taban.Ws1 = length(QStringLiteral("溢流堰前安定区宽度Ws"), form.Ws1);
-    taban.Ws2 = length(QStringLiteral("进口堰后安定区宽度Ws'"), form.Ws2);
+    taban.Ws1 = length(QStringLiteral("溢流堰前安定区宽度Ws"), form.Ws);
+    taban.Ws2 = length(QStringLiteral("进口堰后安定区宽度Ws'"), form.WsPrime);
     taban.taban_kuaishu = pieces(form.pieces);
     return taban;
 }
 
-HolesConf readHolesConf(const TrayFormTexts &form)
+HolesConf readHolesConf(const TrayForm &form)
 {
     HolesConf holes;
     holes.arrangement = form.arrangement;

@@ -4,6 +4,8 @@
 // own copies, so edits of the form while it runs do not reach it.
 #pragma once
 
+#include "tray/check/trayform.h"
+
 #include <QString>
 
 namespace kolmira::tray {
@@ -47,31 +49,14 @@ struct HolesConf
     IsoscelesHoles isosceles;   // "等腰三角叉排"
 };
 
-// The fields of the tray form that the two records are read from, as texts.
-struct TrayFormTexts
-{
-    QString D; // the diameter's item
-    QString Wc;
-    QString Wd;
-    QString Ws1;         // calming zone in front of the outlet weir
-    QString Ws2;         // calming zone behind the inlet weir
-    QString pieces;      // "整块式", "3", "4" or "5"
-    QString arrangement; // the arrangement's item
-    QString d0;
-    QString t;
-    QString tPrime;
-    QString hPrime;
-    QString holeCat; // "A" or "B"
-};
-
 // The geometry: each length the number its text spells; pieces 1 for
 // "整块式", else the whole number its text spells. Throws FormReadError
 // naming the field whose text is not such a number.
-TabanConf readTabanConf(const TrayFormTexts &form);
+TabanConf readTabanConf(const TrayForm &form);
 
 // The hole layout: d0, t, t' and h' are 0 for an empty text (the page empties
 // the fields the chosen arrangement does not use), else the number the text
 // spells. Throws FormReadError naming a field that is neither.
-HolesConf readHolesConf(const TrayFormTexts &form);
+HolesConf readHolesConf(const TrayForm &form);
 
 } // namespace kolmira::tray

@@ -15,24 +15,6 @@
 
 namespace kolmira::tray {
 
-TrayFormTexts trayFormTexts(const Ui::MAIN_DRAW_TB &ui)
-{
-    TrayFormTexts form;
-    form.D = ui.tb_comboBox_D->currentText();
-    form.Wc = ui.tb_lineEdit_Wc->text();
-    form.Wd = ui.tb_lineEdit_Wd->text();
-    form.Ws1 = ui.tb_lineEdit_yly_frt_Ws->text();
-    form.Ws2 = ui.tb_lineEdit_jky_behd_Ws->text();
-    form.pieces = ui.tb_comboBox_taban_fenkuai->currentText();
-    form.arrangement = ui.tb_comboBox_hole_layout->currentText();
-    form.d0 = ui.tb_lineEdit_hole_d0->text();
-    form.t = ui.tb_lineEdit_hole_dstnce->text();
-    form.tPrime = ui.tb_lineEdit_dysjx_di->text();
-    form.hPrime = ui.tb_lineEdit_dysjx_h->text();
-    form.holeCat = ui.tb_comboBox_yxckp_ab->currentText();
-    return form;
-}
-
 void tb_choose_savepath(Ui::MAIN_DRAW_TB &ui, TrayPageState &state, const ui::SaveFileDialog &dialog)
 {
     QPlainTextEdit *board = ui.tb_plainTextEdit_messageboard;
@@ -77,7 +59,7 @@ bool tb_start_cad_thread(Ui::MAIN_DRAW_TB &ui, const TrayPageState &state, TrayJ
     TabanConf taban;
     HolesConf holes;
     try {
-        const TrayFormTexts form = trayFormTexts(ui);
+        const TrayForm form = readTrayForm(ui);
         taban = readTabanConf(form);
         holes = readHolesConf(form);
     } catch (...) {
@@ -106,8 +88,13 @@ void tb_pushbutton_draw_on_clicked(Ui::MAIN_DRAW_TB &ui, TrayPageState &state,
     tb_set_control_ifdisabled(ui, 2);
     bool started = false;
     try {
-        if (tb_check_before_draw(ui, state, dialog))
+        if (tb_check_before_draw(ui, state, dialog)) {
+            // The save dialog has just closed over the page: paint the page,
+            // pass line included, before the job's first step, so that the
+            // dialog's image does not stay on it while a large tray is drawn.
+            ui.centralwidget->window()->repaint();
             started = tb_start_cad_thread(ui, state, jobs);
+        }
     } catch (...) {
         const QString reason = current_error_text();
         state.logger.error(QStringLiteral("塔板布置图：绘制请求出错: ") + reason);

@@ -5,8 +5,6 @@
 // state; the jobs themselves are the page's TrayJobs.
 #pragma once
 
-#include "tray/job/trayconf.h"
-
 #include "UI/dialogs.h"
 
 #include <QString>
@@ -25,9 +23,6 @@ struct TrayPageState;
 inline const QString saveDialogCaption = QStringLiteral("选择文件保存位置");
 inline const QString saveDialogFileName = QStringLiteral("塔板布置图.dxf");
 inline const QString saveDialogFilter = QStringLiteral("图形文件 (*.dxf)");
-
-// The fields the job records are read from, as the form holds them.
-TrayFormTexts trayFormTexts(const Ui::MAIN_DRAW_TB &ui);
 
 // The save dialog; its answer (empty when cancelled) replaces the path.
 void tb_choose_savepath(Ui::MAIN_DRAW_TB &ui, TrayPageState &state,

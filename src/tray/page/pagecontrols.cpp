@@ -5,7 +5,6 @@
 #include "pagestate.h"
 
 #include "common/main_draw_tb_choices.h"
-#include "common/numbertext.h"
 #include "common/timestamp.h"
 
 #include "UI/main_draw_tb_form.h"
@@ -80,26 +79,28 @@ void tb_set_control_ifdisabled(Ui::MAIN_DRAW_TB &ui, int mode)
     ui.tb_pushButton_clean_input->setDisabled(disabled);
 }
 
-TrayFormValues readFormValues(const Ui::MAIN_DRAW_TB &ui)
+TrayForm readTrayForm(const Ui::MAIN_DRAW_TB &ui)
 {
-    TrayFormValues v;
-    v.D = toNumber(ui.tb_comboBox_D->currentText()).value_or(0.0);
-    v.arrangement = ui.tb_comboBox_hole_layout->currentText();
-    v.d0 = ui.tb_lineEdit_hole_d0->text();
-    v.t = ui.tb_lineEdit_hole_dstnce->text();
-    v.tBase = ui.tb_lineEdit_dysjx_di->text();
-    v.hHeight = ui.tb_lineEdit_dysjx_h->text();
-    v.Wc = ui.tb_lineEdit_Wc->text();
-    v.Ws = ui.tb_lineEdit_yly_frt_Ws->text();
-    v.WsInlet = ui.tb_lineEdit_jky_behd_Ws->text();
-    v.lw = ui.tb_lineEdit_lw->text();
-    v.Wd = ui.tb_lineEdit_Wd->text();
-    return v;
+    TrayForm form;
+    form.D = ui.tb_comboBox_D->currentText();
+    form.pieces = ui.tb_comboBox_taban_fenkuai->currentText();
+    form.arrangement = ui.tb_comboBox_hole_layout->currentText();
+    form.holeCat = ui.tb_comboBox_yxckp_ab->currentText();
+    form.d0 = ui.tb_lineEdit_hole_d0->text();
+    form.t = ui.tb_lineEdit_hole_dstnce->text();
+    form.tPrime = ui.tb_lineEdit_dysjx_di->text();
+    form.hPrime = ui.tb_lineEdit_dysjx_h->text();
+    form.Wc = ui.tb_lineEdit_Wc->text();
+    form.Ws = ui.tb_lineEdit_yly_frt_Ws->text();
+    form.WsPrime = ui.tb_lineEdit_jky_behd_Ws->text();
+    form.lw = ui.tb_lineEdit_lw->text();
+    form.Wd = ui.tb_lineEdit_Wd->text();
+    return form;
 }
 
 void tb_check_data(Ui::MAIN_DRAW_TB &ui, TrayPageState &state)
 {
-    const TrayCheckOutcome outcome = evaluateCheck(readFormValues(ui));
+    const TrayCheckOutcome outcome = evaluateCheck(readTrayForm(ui));
     state.tb_is_data_right = outcome.dataRight;
     for (int tab = 0; tab < trayTabCount && tab < ui.tb_tabWidget->count(); ++tab) {
         const bool error = outcome.marks[static_cast<std::size_t>(tab)] == TabMark::Error;

@@ -57,8 +57,8 @@ void update_tb_svg(Ui::MAIN_DRAW_TB &ui);
 // outright; nothing is counted.
 void tb_set_control_ifdisabled(Ui::MAIN_DRAW_TB &ui, int mode);
 
-// The form as the data check reads it.
-TrayFormValues readFormValues(const Ui::MAIN_DRAW_TB &ui);
+// The form as typed, for the data check and the drawing job alike.
+TrayForm readTrayForm(const Ui::MAIN_DRAW_TB &ui);
 
 // The full data check: the time-stamped report replaces the board's text,
 // each tab gets its mark, and state.tb_is_data_right the outcome.

@@ -56,24 +56,24 @@ const QString inlineLayout = u"正三角顺排"_s;
 const QString staggered = u"正三角叉排"_s;
 const QString isosceles = u"等腰三角叉排"_s;
 
-TrayFormValues clean()
+TrayForm clean()
 {
     return kolmira::test::passingTrayValues();
 }
 
-TrayFormValues cleanIsosceles()
+TrayForm cleanIsosceles()
 {
     return kolmira::test::passingIsoscelesValues();
 }
 
 // Field changes by name: "d0", "t", "t'", "h'", "Wc", "Ws", "Ws'", "lw", "Wd",
 // "D" and "layout".
-TrayFormValues with(TrayFormValues v, const QList<std::pair<QString, QString>> &changes)
+TrayForm with(TrayForm v, const QList<std::pair<QString, QString>> &changes)
 {
     for (const auto &[field, text] : changes) {
         QString *target = nullptr;
         if (field == u"D")
-            v.D = text.toDouble();
+            v.D = text;
         else if (field == u"layout")
             v.arrangement = text;
         else if (field == u"d0")
@@ -81,15 +81,15 @@ TrayFormValues with(TrayFormValues v, const QList<std::pair<QString, QString>> &
         else if (field == u"t")
             target = &v.t;
         else if (field == u"t'")
-            target = &v.tBase;
+            target = &v.tPrime;
         else if (field == u"h'")
-            target = &v.hHeight;
+            target = &v.hPrime;
         else if (field == u"Wc")
             target = &v.Wc;
         else if (field == u"Ws")
             target = &v.Ws;
         else if (field == u"Ws'")
-            target = &v.WsInlet;
+            target = &v.WsPrime;
         else if (field == u"lw")
             target = &v.lw;
         else if (field == u"Wd")
@@ -102,17 +102,17 @@ TrayFormValues with(TrayFormValues v, const QList<std::pair<QString, QString>> &
     return v;
 }
 
-TrayFormValues empty(const QString &arrangement)
+TrayForm empty(const QString &arrangement)
 {
-    TrayFormValues v;
-    v.D = 1000;
+    TrayForm v;
+    v.D = u"1000"_s;
     v.arrangement = arrangement;
     return v;
 }
 
 } // namespace
 
-Q_DECLARE_METATYPE(kolmira::tray::TrayFormValues)
+Q_DECLARE_METATYPE(kolmira::tray::TrayForm)
 
 class TestTrayCheck : public QObject
 {
@@ -121,12 +121,14 @@ class TestTrayCheck : public QObject
 private slots:
     void rules_data();
     void rules();
+    void zonesThatMeetAsTypedAreRefused_data();
+    void zonesThatMeetAsTypedAreRefused();
     void boardText();
 };
 
 void TestTrayCheck::rules_data()
 {
-    QTest::addColumn<TrayFormValues>("values");
+    QTest::addColumn<TrayForm>("values");
     QTest::addColumn<QList<int>>("fired");
     // One character per tab, overflow to drawing settings: x marks an error.
     QTest::addColumn<QString>("marks");
@@ -222,6 +224,11 @@ void TestTrayCheck::rules_data()
     QTest::newRow("diagonal neighbours touch")
         << with(cleanIsosceles(), {{u"t'"_s, u"6"_s}, {u"h'"_s, u"4"_s}}) << QList<int>{29}
         << u".x..."_s;
+    // (t'/2)² + h'² = d0² as typed: 3.18² + 4.24² = 5.3², while the binary
+    // hypotenuse comes out a hair above 5.3.
+    QTest::newRow("diagonal neighbours touch as typed")
+        << with(cleanIsosceles(), {{u"t'"_s, u"6.36"_s}, {u"h'"_s, u"4.24"_s}, {u"d0"_s, u"5.3"_s}})
+        << QList<int>{29} << u".x..."_s;
     QTest::newRow("diagonal neighbours clear")
         << with(cleanIsosceles(), {{u"t'"_s, u"6"_s}, {u"h'"_s, u"4"_s}, {u"d0"_s, u"4.99"_s}})
         << QList<int>{} << u"....."_s;
@@ -233,14 +240,12 @@ void TestTrayCheck::rules_data()
     QTest::newRow("Wd + Ws equal to Wc")
         << with(clean(), {{u"Wd"_s, u"20"_s}, {u"Ws"_s, u"30"_s}}) << QList<int>{30} << u"..x.."_s;
     QTest::newRow("Wd + Ws just above Wc")
-        << with(clean(), {{u"Wd"_s, u"20"_s}, {u"Ws"_s, u"30.01"_s}}) << QList<int>{}
-        << u"....."_s;
+        << with(clean(), {{u"Wd"_s, u"20"_s}, {u"Ws"_s, u"30.01"_s}}) << QList<int>{} << u"....."_s;
     QTest::newRow("Wd + Ws' equal to Wc")
-        << with(clean(), {{u"Wd"_s, u"20"_s}, {u"Ws'"_s, u"30"_s}}) << QList<int>{31}
-        << u"..x.."_s;
+        << with(clean(), {{u"Wd"_s, u"20"_s}, {u"Ws'"_s, u"30"_s}}) << QList<int>{31} << u"..x.."_s;
     QTest::newRow("Wd + Ws and Wd + Ws' equal to Wc")
-        << with(clean(), {{u"Wc"_s, u"100"_s}, {u"Wd"_s, u"40"_s}, {u"Ws"_s, u"60"_s},
-                          {u"Ws'"_s, u"60"_s}})
+        << with(clean(),
+                {{u"Wc"_s, u"100"_s}, {u"Wd"_s, u"40"_s}, {u"Ws"_s, u"60"_s}, {u"Ws'"_s, u"60"_s}})
         << QList<int>{30, 31} << u"..x.."_s;
     QTest::newRow("Wd + Ws' below Wc")
         << with(clean(), {{u"Wd"_s, u"20"_s}, {u"Ws'"_s, u"29"_s}}) << QList<int>{31} << u"..x.."_s;
@@ -253,6 +258,35 @@ void TestTrayCheck::rules_data()
     QTest::newRow("perforated width above d0")
         << with(clean(), {{u"Wd"_s, u"300"_s}, {u"Ws"_s, u"197"_s}, {u"Ws'"_s, u"197.5"_s}})
         << QList<int>{} << u"....."_s;
+    // Decimals that meet exactly as typed, while their binary sums miss each
+    // other: 30 + 50.52 is 80.52000000000001 and 300 - 118.08 - 178.92 is
+    // 2.9999999999999716.
+    QTest::newRow("Wd + Ws and Wd + Ws' meet Wc as typed")
+        << with(clean(), {{u"Wc"_s, u"80.52"_s},
+                          {u"Wd"_s, u"30"_s},
+                          {u"Ws"_s, u"50.52"_s},
+                          {u"Ws'"_s, u"50.52"_s}})
+        << QList<int>{30, 31} << u"..x.."_s;
+    QTest::newRow("a band of exactly d0 as typed") << with(clean(), {{u"D"_s, u"300"_s},
+                                                                     {u"lw"_s, u"200"_s},
+                                                                     {u"Wd"_s, u"59.04"_s},
+                                                                     {u"Ws"_s, u"89.46"_s},
+                                                                     {u"Ws'"_s, u"89.46"_s},
+                                                                     {u"d0"_s, u"3"_s}})
+                                                   << QList<int>{32} << u".x..."_s;
+    QTest::newRow("a hair more than Wc as typed passes")
+        << with(clean(), {{u"Wc"_s, u"80.52"_s},
+                          {u"Wd"_s, u"30"_s},
+                          {u"Ws"_s, u"50.520000000001"_s},
+                          {u"Ws'"_s, u"50.520000000001"_s}})
+        << QList<int>{} << u"....."_s;
+    // Beyond the digits of a double the binary values meet although the
+    // typed ones do not; the drawing works with the binary ones.
+    QTest::newRow("a sum that meets Wc only in binary")
+        << with(clean(),
+                {{u"Wc"_s, u"80"_s}, {u"Wd"_s, u"30"_s}, {u"Ws"_s, u"50.0000000000000000001"_s}})
+        << QList<int>{30} << u"..x.."_s;
+
     // With Wd 300 and Ws 180 the zones leave a 40 mm band; the row pitch
     // decides whether a row of holes fits between the dead zone and the centre.
     const QList<std::pair<QString, QString>> narrow = {{u"Wd"_s, u"300"_s},
@@ -285,12 +319,12 @@ void TestTrayCheck::rules_data()
     // walked: a 4000 tray with narrow zones (W 3960, R - Wc 1990) and holes
     // of 1.5. In line at t 4.28: 927 positions a line, 539 lines a side,
     // 539 x (2 x 927 - 1) = 998 767 positions.
-    const TrayFormValues wide = with(clean(), {{u"D"_s, u"4000"_s},
-                                               {u"Wd"_s, u"10"_s},
-                                               {u"Ws"_s, u"10"_s},
-                                               {u"Ws'"_s, u"10"_s},
-                                               {u"Wc"_s, u"10"_s},
-                                               {u"d0"_s, u"1.5"_s}});
+    const TrayForm wide = with(clean(), {{u"D"_s, u"4000"_s},
+                                         {u"Wd"_s, u"10"_s},
+                                         {u"Ws"_s, u"10"_s},
+                                         {u"Ws'"_s, u"10"_s},
+                                         {u"Wc"_s, u"10"_s},
+                                         {u"d0"_s, u"1.5"_s}});
     QTest::newRow("in line: just within the cap")
         << with(wide, {{u"layout"_s, inlineLayout}, {u"t"_s, u"4.28"_s}}) << QList<int>{}
         << u"....."_s;
@@ -301,9 +335,9 @@ void TestTrayCheck::rules_data()
         << with(wide, {{u"t"_s, u"4.28"_s}}) << QList<int>{} << u"....."_s;
     QTest::newRow("staggered: just above the cap")
         << with(wide, {{u"t"_s, u"4.27"_s}}) << QList<int>{34} << u".x..."_s;
-    const TrayFormValues wideIsosceles = with(wide, {{u"layout"_s, isosceles},
-                                                     {u"t"_s, u""_s},
-                                                     {u"t'"_s, u"5"_s}});
+    const TrayForm wideIsosceles = with(wide, {{u"layout"_s, isosceles},
+                                               {u"t"_s, u""_s},
+                                               {u"t'"_s, u"5"_s}});
     QTest::newRow("isosceles: just within the cap")
         << with(wideIsosceles, {{u"h'"_s, u"3.17"_s}}) << QList<int>{} << u"....."_s;
     QTest::newRow("isosceles: just above the cap")
@@ -321,7 +355,7 @@ void TestTrayCheck::rules_data()
 
 void TestTrayCheck::rules()
 {
-    QFETCH(TrayFormValues, values);
+    QFETCH(TrayForm, values);
     QFETCH(QList<int>, fired);
     QFETCH(QString, marks);
 
@@ -342,14 +376,74 @@ void TestTrayCheck::rules()
     const auto arrangement = arrangementFromText(values.arrangement);
     if (outcome.dataRight && arrangement) {
         auto value = [](const QString &text) { return kolmira::toNumber(text).value_or(0); };
-        const LatticeOutcome lattice = holeLattice(*arrangement, values.D, value(values.Wc),
+        const LatticeOutcome lattice = holeLattice(*arrangement, value(values.D), value(values.Wc),
                                                    value(values.Wd), value(values.Ws),
-                                                   value(values.WsInlet), value(values.d0),
-                                                   value(values.t), value(values.tBase),
-                                                   value(values.hHeight));
+                                                   value(values.WsPrime), value(values.d0),
+                                                   value(values.t), value(values.tPrime),
+                                                   value(values.hPrime));
         QVERIFY(lattice.ok());
         QVERIFY(lattice.lattice.positions() <= maxHolePositions);
     }
+}
+
+// A length of two decimals from its hundredths: 8052 gives "80.52".
+QString hundredths(int n)
+{
+    return u"%1.%2"_s.arg(n / 100).arg(n % 100, 2, 10, QChar(u'0'));
+}
+
+void TestTrayCheck::zonesThatMeetAsTypedAreRefused_data()
+{
+    QTest::addColumn<int>("rule");
+    QTest::newRow("Wd + Ws = Wc") << 30;
+    QTest::newRow("Wd + Ws' = Wc") << 31;
+    QTest::newRow("D - 2Wd - Ws - Ws' = d0") << 32;
+}
+
+// Ten thousand two-decimal forms per rule whose zones meet exactly, none of
+// them among the rows above: each is refused by that rule alone, and the same
+// form with one hundredth more room passes.
+void TestTrayCheck::zonesThatMeetAsTypedAreRefused()
+{
+    QFETCH(int, rule);
+    int missedInBinary = 0;
+    for (int i = 0; i < 100; ++i) {
+        for (int j = 0; j < 100; ++j) {
+            TrayForm meet, room;
+            bool binaryMeets = false;
+            if (rule == 30 || rule == 31) {
+                const int Wd = 1001 + i, Ws = 4001 + j;
+                const QString calming = rule == 30 ? u"Ws"_s : u"Ws'"_s;
+                meet = with(clean(), {{u"Wd"_s, hundredths(Wd)},
+                                      {calming, hundredths(Ws)},
+                                      {u"Wc"_s, hundredths(Wd + Ws)}});
+                room = with(meet, {{u"Wc"_s, hundredths(Wd + Ws - 1)}});
+                binaryMeets = Wd / 100.0 + Ws / 100.0 <= (Wd + Ws) / 100.0;
+            } else {
+                // D 1000 with bands of 2.04 to 10 mm and unequal calming zones.
+                const int Wd = 30000 + i, Ws = 19500 + j, WsPrime = 19500 + (7 * j + i) % 200;
+                const int band = 100000 - 2 * Wd - Ws - WsPrime;
+                meet = with(clean(), {{u"Wd"_s, hundredths(Wd)},
+                                      {u"Ws"_s, hundredths(Ws)},
+                                      {u"Ws'"_s, hundredths(WsPrime)},
+                                      {u"d0"_s, hundredths(band)}});
+                room = with(meet, {{u"d0"_s, hundredths(band - 1)}});
+                binaryMeets = 1000 - 2 * (Wd / 100.0) - Ws / 100.0 - WsPrime / 100.0
+                              <= band / 100.0;
+            }
+            if (!binaryMeets)
+                ++missedInBinary;
+            const QStringList refused = evaluateCheck(meet).findings;
+            QVERIFY2(refused == QStringList{message.value(rule)},
+                     qPrintable(u"Wd "_s + meet.Wd + u", Ws "_s + meet.Ws + u", Ws' "_s
+                                + meet.WsPrime + u", Wc "_s + meet.Wc + u", d0 "_s + meet.d0
+                                + u": "_s + refused.join(u"; "_s)));
+            QVERIFY2(evaluateCheck(room).dataRight,
+                     qPrintable(u"with room: "_s + evaluateCheck(room).findings.join(u"; "_s)));
+        }
+    }
+    // The table holds forms that binary sums let through.
+    QVERIFY(missedInBinary > 0);
 }
 
 void TestTrayCheck::boardText()

@@ -78,6 +78,26 @@ TrayDrawOutcome drawnDirectly(const TrayFormEntries &e, const QString &out)
                           e.sheet, {0, 0, 0}, trayTemplatePath(), out);
 }
 
+// Calls a function for each paint event of the widgets it watches.
+class PaintWatch : public QObject
+{
+public:
+    explicit PaintWatch(std::function<void()> onPaint)
+        : m_onPaint(std::move(onPaint))
+    {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            m_onPaint();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_onPaint;
+};
+
 } // namespace
 
 class TestTrayDrawPage : public QObject
@@ -93,6 +113,7 @@ private slots:
     void drawEndToEnd();
     void noHolePlaced();
     void busyFromTheClick();
+    void pageRepaintedBeforeTheJob();
     void requestWithoutJob_data();
     void requestWithoutJob();
     void requestErrors_data();
@@ -306,6 +327,29 @@ void TestTrayDrawPage::noHolePlaced()
 // From the click to the job's end the action controls stay disabled; a
 // request that comes all the same neither asks for a path nor starts a job,
 // and edits of the form do not reach the running job.
+// The save dialog closes over the page; the page is painted again, with the
+// pass line on its board, before the drawing job is started.
+void TestTrayDrawPage::pageRepaintedBeforeTheJob()
+{
+    Ui::MAIN_DRAW_TB &ui = m_page->ui();
+    m_page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+    bool dialogClosed = false;
+    bool paintedBeforeJob = false;
+    PaintWatch watch([&] {
+        // Before the job: no job held, and the board without its start line.
+        if (dialogClosed && !m_page->state().tb_cad_thread.job()
+            && board(ui).contains(drawingPassLine())
+            && !board(ui).contains(kolmira::board::drawingStartLine()))
+            paintedBeforeJob = true;
+    });
+    ui.tb_plainTextEdit_messageboard->viewport()->installEventFilter(&watch);
+    ui.tb_tabWidget->installEventFilter(&watch);
+    m_duringDialog = [&] { dialogClosed = true; };
+    QVERIFY2(draw(), qPrintable(board(ui)));
+    QVERIFY(paintedBeforeJob);
+}
+
 void TestTrayDrawPage::busyFromTheClick()
 {
     Ui::MAIN_DRAW_TB &ui = m_page->ui();
