@@ -10,6 +10,7 @@
 
 #include "support/census.h"
 #include "support/ezdxf.h"
+#include "support/legibility.h"
 #include "support/scratchfolder.h"
 
 #include "cad/cad.h"
@@ -81,6 +82,27 @@ inline ConditionDiagramParams typicalColumn()
     p.tbcc.h02 = 40;
     p.bhsj = WallThicknesses::of(10, 12, 12, 12);
     return p;
+}
+
+// What a checker red-lines in the saved condition diagram file that space was
+// read from: a line through a dimension's text or a tray number (the boxes
+// shrunk by 5%) by the engine's measure and by ezdxf's, call-out tips closer
+// than 6 mm on the sheet or one within 1 mm of another's part. One finding a
+// line; empty when there is none.
+inline QStringList figureAndTipFindings(const QString &file, const cad::Block &space)
+{
+    kolmira::test::LegibilityRules rules;
+    // The frame's lines are on its layer, its fields single-line texts.
+    rules.isFrame = [](const cad::Entity &e) {
+        return e.layer() == QStringLiteral("图框") || e.as<cad::Text>();
+    };
+    QStringList findings = kolmira::test::linesThroughFigures(space, rules)
+                           + kolmira::test::calloutTipFindings(space, rules, 6.0, 1.0);
+    if (ezdxfAvailable())
+        if (const QString second = kolmira::test::ezdxfLinesThroughFigures(file);
+            !second.isEmpty())
+            findings << QStringLiteral("ezdxf: ") + second;
+    return findings;
 }
 
 } // namespace kolmira::condition::test

@@ -264,16 +264,8 @@ void TestLegibility::figuresAndTips()
         QVERIFY2(outcome.saved, qPrintable(outcome.reason));
     }
     const DrawingCensus c = census(out);
-    kolmira::test::LegibilityRules rules;
-    rules.isFrame = isFrame;
-    const QStringList through = kolmira::test::linesThroughFigures(c.doc->modelSpace(), rules);
-    QVERIFY2(through.isEmpty(), qPrintable(u"\n"_s + through.join(u'\n')));
-    const QStringList tips = kolmira::test::calloutTipFindings(c.doc->modelSpace(), rules, 6.0, 1.0);
-    QVERIFY2(tips.isEmpty(), qPrintable(u"\n"_s + tips.join(u'\n')));
-    if (kolmira::test::ezdxfAvailable()) {
-        const QString second = kolmira::test::ezdxfLinesThroughFigures(out);
-        QVERIFY2(second.isEmpty(), qPrintable(u"\n"_s + second));
-    }
+    const QStringList findings = figureAndTipFindings(out, c.doc->modelSpace());
+    QVERIFY2(findings.isEmpty(), qPrintable(u"\n"_s + findings.join(u'\n')));
 }
 
 QTEST_MAIN(TestLegibility)

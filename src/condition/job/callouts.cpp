@@ -2,12 +2,14 @@
 // The numbered call-outs beside the column.
 #include "steps.h"
 
+#include "condition/check/flanges.h"
 #include "condition/drawing/entities.h"
 #include "drafting/annotations.h"
 
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <optional>
 
 namespace kolmira::condition {
 
@@ -54,6 +56,32 @@ double skirtArrowLevel(const DrawingContext &ctx, double aboveBolts, double outl
     return preferred;
 }
 
+// Where the outlet's call-out meets its flange: on the flange's face at the
+// outlet's axis, or, where that lies nearer another call-out's tip than the
+// tips' spacing (the anchor bolts' on a short skirt at a small scale), up the
+// face towards its rim, as far as needed.
+Point3 outletArrow(const DrawingContext &ctx, double axis, std::initializer_list<Point3> others)
+{
+    const ConditionDiagramParams &p = ctx.p;
+    const double face = ctx.heights.R + 150 + p.bhsj.skirt_th();
+    const std::optional<FlangeSize> flange = falanSize(p.N(1).DN);
+    const double rim = flange ? flange->do_f / 2 : 0.0;
+    const double SC = std::max(ctx.SCfactor, 1);
+    const double apart = calloutTipSpacing * SC;
+    const auto clear = [&](const Point3 &tip) {
+        return std::all_of(others.begin(), others.end(), [&](const Point3 &o) {
+            return std::hypot(o.x - tip.x, o.y - tip.y) >= apart;
+        });
+    };
+    const double step = 0.25 * SC;
+    const int steps = std::isfinite(rim) && rim > 0 ? static_cast<int>(std::min(rim / step, 400.0))
+                                                    : 0;
+    for (int i = 0; i <= steps; ++i)
+        if (const Point3 tip{face, axis + i * step, 0}; clear(tip))
+            return tip;
+    return {face, axis + (steps > 0 ? rim : 0.0), 0};
+}
+
 } // namespace
 
 void drawCallouts(DrawingContext &ctx)
@@ -89,7 +117,7 @@ void drawCallouts(DrawingContext &ctx)
     const double yN1 = -Hc - p.h1
                        - 0.5 * draw::root(R * R - (p.N(1).DO / 2) * (p.N(1).DO / 2), "接管N1") - R
                        - p.bhsj.head_th2();
-    const Point3 arrow15{R + 150, yN1, 0};
+    const Point3 arrow15 = outletArrow(ctx, yN1, {arrow1, arrow2, arrow3});
     const double y4 = skirtArrowLevel(ctx, y2 + step, yN1, {arrow1, arrow2, arrow3, arrow15});
 
     callout(arrow1, {R / 2, -Hc - Ha + 50 + Ha / 6, 0}, 1);
