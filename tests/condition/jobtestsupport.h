@@ -99,8 +99,7 @@ inline QStringList figureAndTipFindings(const QString &file, const cad::Block &s
     QStringList findings = kolmira::test::linesThroughFigures(space, rules)
                            + kolmira::test::calloutTipFindings(space, rules, 6.0, 1.0);
     if (ezdxfAvailable())
-        if (const QString second = kolmira::test::ezdxfLinesThroughFigures(file);
-            !second.isEmpty())
+        if (const QString second = kolmira::test::ezdxfLinesThroughFigures(file); !second.isEmpty())
             findings << QStringLiteral("ezdxf: ") + second;
     return findings;
 }
