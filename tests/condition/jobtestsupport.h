@@ -20,6 +20,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <memory>
 
 namespace kolmira::condition::test {
@@ -98,6 +99,21 @@ inline QStringList figureAndTipFindings(const QString &file, const cad::Block &s
     };
     QStringList findings = kolmira::test::linesThroughFigures(space, rules)
                            + kolmira::test::calloutTipFindings(space, rules, 6.0, 1.0);
+    // A dimension's text away from its line is tied to it by its leader.
+    for (const cad::Entity *e : space.entities()) {
+        const auto *d = e->as<cad::Dimension>();
+        if (!d || rules.isFrame(*e) || !d->textPosition())
+            continue;
+        const cad::DimensionGeometry g = d->geometry();
+        const cad::Extents box = cad::dimensionTextBox(*d);
+        const double off = cad::distanceToSegment(box.center(), g.foot1, g.foot2)
+                           - std::max(box.width(), box.height()) / 2;
+        if (!g.hasTextLeader && off > g.textHeight)
+            findings << QStringLiteral("尺寸数字离开尺寸线而无引线: “%1” (%2, %3)")
+                            .arg(g.text)
+                            .arg(box.center().x, 0, 'f', 1)
+                            .arg(box.center().y, 0, 'f', 1);
+    }
     if (ezdxfAvailable())
         if (const QString second = kolmira::test::ezdxfLinesThroughFigures(file); !second.isEmpty())
             findings << QStringLiteral("ezdxf: ") + second;

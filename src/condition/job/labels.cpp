@@ -527,6 +527,11 @@ void placeDiameterTexts(LabelScene &scene)
             else
                 d->setTextPosition(at);
             const cad::DimensionGeometry g = d->geometry();
+            // A text moved off its place is tied to its circle's line by its
+            // leader: one beside the line, level with it, would have none and
+            // read as no manhole's.
+            if (!g.hasTextLeader && cad::distance2(at, home) > 1e-9)
+                return unbounded;
             int n = local.hits(cad::readerDimensionTextBox(g, lines), enough);
             if (n >= enough)
                 return n;
