@@ -10,7 +10,7 @@ packages=(
   qt6-webengine-dev qt6-webchannel-dev qt6-translations-l10n
   libgl-dev libqcustomplot-dev libzip-dev zlib1g-dev pkg-config
   fonts-noto-cjk fonts-noto-color-emoji
-  xvfb xauth x11-utils imagemagick
+  xvfb xauth x11-utils imagemagick openbox
   python3 python3-ezdxf python3-openpyxl python3-docx openssl
   poppler-utils
 )

@@ -13,21 +13,24 @@
 // start at all (exit status 1): a program with a half-built page is worse
 // than none.
 //
-// The shell knows a page only through this interface. src/app/toolpages.cpp
-// lists the factories, one line per page; the main window calls each once,
-// takes every page's widget() into a tab titled title(), and orders the tabs
-// by kind() in the order of PageKind (condition, tray, plate-by-plate,
-// graphical, shortcut), whatever the order of the list. It holds every page
-// object as long as it lives, since the page's handlers live on it, and sizes
-// the window by the kind of the current tab.
+// The shell knows a page only through this interface: each page says what
+// its tab is called (title()), how large the window is while its tab is
+// current (windowSize()) and which help chapter the help button opens there
+// (helpTitle()). src/app/toolpages.cpp lists the factories, one line per
+// page; the main window calls each once, takes every page's widget() into a
+// tab (in a scroll area, for a screen lower than the page), and orders the
+// tabs by kind() in the order of PageKind, whatever the order of the list. It holds every page object as long as it lives, since
+// the page's handlers live on it.
 //
-// Help: a page asks for help at a numbered section and an anchor through
-// PageHost::showHelp (the condition page's ("3.2", "_1.4"), the tray page's
-// ("4.2", "_1")); while the help viewer is not built that function is empty
-// and the page tells the user that help is not available. The main window's
-// help button opens helpTitle() of the current tab's page.
+// Help: a page that links into the help asks for a numbered section and an
+// anchor through PageHost::showHelp (the condition page's ("3.2", "_1.4"),
+// the tray page's ("4.2", "_1")). The main window always gives one, which
+// opens its help viewer there; the function is empty only where a page is
+// built without its factory (in tests), and the page then tells the user
+// that help is not available.
 #pragma once
 
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -38,12 +41,17 @@ class QWidget;
 
 namespace kolmira::ui {
 
-// The tool pages, in the order of the main window's tabs.
+// The tool pages, in the order of the main window's tabs; nothing else.
 enum class PageKind { Condition, Tray, PlateByPlate, Graphical, Shortcut };
 
-// The tab text of each kind: "板式塔工艺条件图", "板式塔塔板布置图", "逐板计算理论板",
-// "图解求理论板", "简捷计算理论板".
-QString pageTitle(PageKind kind);
+// The main window's size while a page's tab is current (the shell widens it
+// to what the tab bar needs and cuts it to the screen).
+struct PageSize
+{
+    QSize size;
+    QSize minimum;
+    bool fixed = false; // size, minimum and maximum all equal: not resizable
+};
 
 // What the shell offers every page when it is made.
 struct PageHost
@@ -59,23 +67,28 @@ class Page
 public:
     virtual ~Page();
 
+    // Where its tab stands.
     virtual PageKind kind() const = 0;
 
     // The page's widget (its form's central widget). The tab widget takes it
     // over; the page object keeps the handlers that run on it.
     virtual QWidget *widget() const = 0;
 
-    // The tab's text.
-    virtual QString title() const;
+    // The tab's text ("逐板计算理论板").
+    virtual QString title() const = 0;
+
+    // The window's size on this page's tab.
+    virtual PageSize windowSize() const = 0;
 
     // The form's own tab widget when the shell styles its tab bar (the
     // condition page's); nullptr for a page that styles its own tabs or has
     // none.
     virtual QTabWidget *formTabs() const;
 
-    // The title of the help document the help button opens on this page's
-    // tab ("5逐板计算理论板"); empty when the page has none (the viewer then
-    // shows what it opens on by itself).
+    // The title of the help chapter the help button opens on this page's
+    // tab ("5逐板计算理论板"); empty when the page has none, as the condition
+    // and tray pages, whose help links name sections (the viewer then shows
+    // what it opens on by itself).
     virtual QString helpTitle() const;
 
 protected:

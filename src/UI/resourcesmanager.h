@@ -1,4 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The icons and pictures the forms show, compiled into the program as Qt
+// resources (src/UI/icons, the kolmira_icons library): their registration,
+// each one's resource path under a name of its own, and the icon or pixmap
+// made from a path. Lower layers and page tests use them without the forms.
 #pragma once
 
 #include <QIcon>

@@ -5,6 +5,7 @@
 
 #include "common/filefailure.h"
 #include "common/log.h"
+#include "common/savefile.h"
 
 #include <QButtonGroup>
 #include <QDir>
@@ -13,7 +14,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QSpacerItem>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -147,7 +147,7 @@ bool FirstRunWizard::save_agreement_status()
     if (!QDir().mkpath(folder)) {
         error = QStringLiteral("无法创建文件夹 ") + folder;
     } else {
-        QSaveFile file(agreementRecordPath);
+        SaveFile file(agreementRecordPath);
         if (!file.open(QIODevice::WriteOnly))
             error = fileFailureReason(file);
         else if (file.write(agreementAcceptedText.toUtf8()) < 0)

@@ -9,8 +9,12 @@
 #include "help/helpviewer.h"
 
 #include <QHBoxLayout>
+#include <QMoveEvent>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -36,30 +40,14 @@ help::HelpViewer *programHelpViewer(QString *error)
     return help::createHelpViewer(help::programHelpServices(), error);
 }
 
-std::optional<QString> kindHelpTitle(PageKind kind)
-{
-    switch (kind) {
-    case PageKind::PlateByPlate:
-        return QStringLiteral("5逐板计算理论板");
-    case PageKind::Graphical:
-        return QStringLiteral("6图解求理论板");
-    case PageKind::Shortcut:
-        return QStringLiteral("7简捷计算理论板");
-    case PageKind::Condition:
-    case PageKind::Tray:
-        break;
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
 std::optional<QString> helpTitleOf(const ui::Page &page)
 {
     const QString own = page.helpTitle();
-    if (!own.isEmpty())
-        return own;
-    return kindHelpTitle(page.kind());
+    if (own.isEmpty())
+        return std::nullopt;
+    return own;
 }
 
 MainWindow::MainWindow(const std::vector<ui::PageFactory> &pages, QWidget *parent)
@@ -131,12 +119,40 @@ void MainWindow::addPage(std::unique_ptr<ui::Page> page)
                                          return kind < other->kind();
                                      });
     const int index = static_cast<int>(at - m_pages.begin());
-    tabs->insertTab(index, page->widget(), page->title());
+    // A page taller than the screen's room scrolls rather than being cut:
+    // the window never grows past the screen, and the scroll bars only show
+    // when the room is smaller than the page.
+    auto *scroller = new QScrollArea;
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    // No stop of its own in the page's tab order; it still scrolls to the
+    // field that takes the focus.
+    scroller->setFocusPolicy(Qt::NoFocus);
+    scroller->setWidget(page->widget());
+    tabs->insertTab(index, scroller, page->title());
     if (QTabWidget *formTabs = page->formTabs()) {
         connect(formTabs, &QTabWidget::currentChanged, this, &MainWindow::update_tabwidget_font);
         formTabs->tabBar()->setStyleSheet(formTabStyle);
     }
     m_pages.insert(at, std::move(page));
+}
+
+const ui::Page *MainWindow::pageOfTab(int idx) const
+{
+    if (idx < 0 || static_cast<std::size_t>(idx) >= m_pages.size())
+        return nullptr;
+    return m_pages[static_cast<std::size_t>(idx)].get();
+}
+
+QWidget *MainWindow::pageWidget(int idx) const
+{
+    const ui::Page *page = pageOfTab(idx);
+    return page ? page->widget() : nullptr;
+}
+
+QScrollArea *MainWindow::scrollerOfTab(int idx) const
+{
+    return qobject_cast<QScrollArea *>(tabs->widget(idx));
 }
 
 PageKind MainWindow::kindOfTab(int idx) const
@@ -169,8 +185,13 @@ QSize MainWindow::screenRoom() const
 void MainWindow::applyPageSize(bool resizeToPage)
 {
     const int idx = tabs->currentIndex();
-    const PageSize page = fittedPageSize(pageSize(kindOfTab(idx)),
-                                         tabs->sizeNeededFor(tabs->currentWidget()), screenRoom());
+    const QScrollArea *scroller = scrollerOfTab(idx);
+    const int scrollBar = scroller ? scroller->verticalScrollBar()->sizeHint().width() : 0;
+    m_fittedFrame = frameGeometry().size() - geometry().size();
+    const ui::Page *shown = pageOfTab(idx);
+    const PageSize page = fittedPageSize(shown ? shown->windowSize() : PageSize{},
+                                         tabs->sizeNeededFor(pageWidget(idx)), screenRoom(),
+                                         scrollBar);
     setMinimumSize(page.minimum);
     if (page.fixed) {
         setFixedSize(page.size);
@@ -192,6 +213,37 @@ void MainWindow::applyPageSize(bool resizeToPage)
     const int y = std::max(area.top(), std::min(at.y(), area.bottom() + 1 - frame.height()));
     if (QPoint(x, y) != at)
         move(x, y);
+}
+
+void MainWindow::refitToFrame()
+{
+    // A window manager tells the frame only some time after the first show,
+    // when it has put the window into its frame: the room shrinks by the
+    // title bar then, and the window is fitted again.
+    if (!m_shownOnce || !isVisible() || m_refitQueued)
+        return;
+    if (frameGeometry().size() - geometry().size() == m_fittedFrame)
+        return;
+    m_refitQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_refitQueued = false;
+            applyPageSize(false);
+        },
+        Qt::QueuedConnection);
+}
+
+void MainWindow::moveEvent(QMoveEvent *event)
+{
+    QMainWindow::moveEvent(event);
+    refitToFrame();
+}
+
+void MainWindow::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    refitToFrame();
 }
 
 void MainWindow::showEvent(QShowEvent *event)

@@ -19,6 +19,7 @@
 #include <vector>
 
 class QPushButton;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace kolmira::help {
@@ -47,6 +48,12 @@ public:
     void update_tabwidget_font();
 
     PageKind kindOfTab(int idx) const;
+    // The page on a tab; null for no tab.
+    const ui::Page *pageOfTab(int idx) const;
+    // The page's own widget on a tab, inside the tab's scroll area; null
+    // for no tab.
+    QWidget *pageWidget(int idx) const;
+    QScrollArea *scrollerOfTab(int idx) const;
 
     // Opens the help viewer, reusing the one on show: at the first document
     // whose title holds `target_section` ("3.2"), scrolled to `anchor_id` (to
@@ -70,6 +77,8 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     // Applies the current tab's sizes, fitted to the tab bar, the page and
@@ -79,8 +88,13 @@ private:
     void applyPageSize(bool resizeToPage);
     // The screen's free area less the window frame; empty without a screen.
     QSize screenRoom() const;
+    // Fits the window again once the window system's frame differs from
+    // the one the last fit knew.
+    void refitToFrame();
     // What was shown before the first show had no frame: fitted again then.
     bool m_shownOnce = false;
+    QSize m_fittedFrame; // frame less client at the last fit
+    bool m_refitQueued = false;
 
     // What the window offers the pages it makes.
     ui::PageHost pageHost();
@@ -96,9 +110,9 @@ private:
     help::HelpViewer *m_helpViewer = nullptr;
 };
 
-// The help chapter the help button opens on a tab: the page's own help title,
-// else the chapter of its kind ("5逐板计算理论板" for the plate-by-plate page);
-// nothing for the condition and tray pages, whose help links name sections.
+// The help chapter the help button opens on a page's tab: the page's own help
+// title ("5逐板计算理论板" for the plate-by-plate page); nothing for a page
+// without one (the condition and tray pages, whose help links name sections).
 std::optional<QString> helpTitleOf(const ui::Page &page);
 
 } // namespace kolmira::app

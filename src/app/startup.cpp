@@ -2,6 +2,7 @@
 #include "startup.h"
 
 #include "common/log.h"
+#include "common/regularfile.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -17,11 +18,11 @@ QString load_text_file(const QString &filePath)
     const QFileInfo info(filePath);
     if (!info.exists())
         return QStringLiteral("[文件未找到: ") + filePath + QLatin1Char(']');
-    QFile file(filePath);
-    if (info.isDir() || !file.open(QIODevice::ReadOnly)) {
-        const QString reason = info.isDir() ? QStringLiteral("是一个文件夹") : file.errorString();
-        return QStringLiteral("[读取文件错误: ") + reason + QLatin1Char(']');
-    }
+    if (info.isDir())
+        return QStringLiteral("[读取文件错误: 是一个文件夹]");
+    QFile file;
+    if (const auto why = openRegularFile(file, filePath))
+        return QStringLiteral("[读取文件错误: ") + *why + QLatin1Char(']');
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return QStringLiteral("[读取文件错误: ") + file.errorString() + QLatin1Char(']');
@@ -37,11 +38,11 @@ bool check_first_run()
     const QFileInfo info(agreementRecordPath);
     if (!info.exists())
         return true;
-    QFile file(agreementRecordPath);
-    if (info.isDir() || !file.open(QIODevice::ReadOnly)) {
-        log::moduleLogger().error(
-            QStringLiteral("无法读取同意状态，将重新显示协议向导: ")
-            + (info.isDir() ? QStringLiteral("是一个文件夹") : file.errorString()));
+    QFile file;
+    const std::optional<QString> why = info.isDir() ? std::optional(QStringLiteral("是一个文件夹"))
+                                                    : openRegularFile(file, agreementRecordPath);
+    if (why) {
+        log::moduleLogger().error(QStringLiteral("无法读取同意状态，将重新显示协议向导: ") + *why);
         return true;
     }
     const QByteArray bytes = file.readAll();

@@ -10,6 +10,8 @@
 #include "document.h"
 #include "dxfcommon.h"
 
+#include "common/regularfile.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -1626,9 +1628,11 @@ std::unique_ptr<Document> load(const QString &path)
         throw CadError(QStringLiteral("图形文件不存在: %1").arg(path));
     if (info.isDir())
         throw CadError(QStringLiteral("图形文件路径是文件夹: %1").arg(path));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw CadError(QStringLiteral("无法读取图形文件 %1: %2").arg(path, file.errorString()));
+    // Only a regular file: a pipe named like a drawing would wait for a
+    // writer for ever, a device like /dev/zero never ends.
+    QFile file;
+    if (const auto why = openRegularFile(file, path))
+        throw CadError(QStringLiteral("无法读取图形文件 %1: %2").arg(path, *why));
     if (file.size() > MaxFileSize)
         throw CadError(QStringLiteral("图形文件太大: %1").arg(path));
     const QByteArray data = file.readAll();

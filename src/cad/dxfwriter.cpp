@@ -12,12 +12,12 @@
 #include "entityhelpers.h"
 
 #include "common/filefailure.h"
+#include "common/savefile.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QIODevice>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <charconv>
@@ -1206,7 +1206,7 @@ void write(const Document &document, QIODevice &device)
 void save(const Document &document, const QString &path)
 {
     const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    QSaveFile file(absolute);
+    SaveFile file(absolute);
     if (!file.open(QIODevice::WriteOnly))
         throw CadError(QStringLiteral("无法写入图形文件 %1: %2").arg(absolute, fileFailureReason(file)));
     try {

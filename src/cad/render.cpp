@@ -13,6 +13,7 @@
 #include "textmetrics.h"
 
 #include "common/filefailure.h"
+#include "common/savefile.h"
 
 #include <QFileInfo>
 #include <QFont>
@@ -23,7 +24,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -1031,7 +1031,7 @@ void writePdf(const Document &document, const QString &path, bool lineweights)
         throw CadError(QStringLiteral("PDF 路径为空"));
     const PlotSheet sheet = plotSheet(document);
 
-    QSaveFile file(path);
+    SaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw CadError(QStringLiteral("无法写入 PDF 文件 %1: %2").arg(path, fileFailureReason(file)));
     {

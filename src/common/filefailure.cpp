@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFileDevice>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStorageInfo>
 
 #include <cstring>
@@ -56,21 +55,6 @@ QString fileFailureReason(const QString &path, const QString &systemText, int sy
 QString fileFailureReason(const QFileDevice &file, int systemError)
 {
     return fileFailureReason(file.fileName(), file.errorString(), systemError);
-}
-
-std::optional<QString> commitFile(QSaveFile &file)
-{
-    // A write that failed before is told now, while its temporary file still
-    // holds the disk it filled.
-    if (file.error() != QFileDevice::NoError || !file.flush()) {
-        const QString why = fileFailureReason(file);
-        file.cancelWriting();
-        file.commit(); // closes the device; the temporary file is gone
-        return why;
-    }
-    if (!file.commit())
-        return fileFailureReason(file);
-    return std::nullopt;
 }
 
 } // namespace kolmira

@@ -6,23 +6,15 @@
 // out again from the error number the failed call left behind and from the
 // state of the file, its folder and its disk, right after the failure (a
 // QSaveFile still holds its temporary file until cancelWriting(), so a full
-// disk is still full then):
-//
-//     QSaveFile file(path);
-//     if (file.write(bytes) != bytes.size()) {
-//         const QString why = fileFailureReason(file); // before anything else
-//         file.cancelWriting();
-//         ...
-//     }
+// disk is still full then). Saves go through SaveFile (savefile.h), which
+// takes the reason of a short write as it happens.
 #pragma once
 
 #include <QString>
 
 #include <cerrno>
-#include <optional>
 
 class QFileDevice;
-class QSaveFile;
 
 namespace kolmira {
 
@@ -34,11 +26,5 @@ QString fileFailureReason(const QString &path, const QString &systemText, int sy
 // The same for a file device that failed: its file name (for a QSaveFile the
 // file being replaced) and its error text.
 QString fileFailureReason(const QFileDevice &file, int systemError = errno);
-
-// Commits what was written to the file; nothing on success, else the reason,
-// and the old file stays as it was. Qt's commit replaces the old file even
-// when the last buffered bytes could not be written (a full disk leaves an
-// empty or cut file), so the buffer is written out first.
-std::optional<QString> commitFile(QSaveFile &file);
 
 } // namespace kolmira

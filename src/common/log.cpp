@@ -35,6 +35,7 @@ struct Hub
     std::map<QString, FileSink> separate;      // logger name -> its own file
     QHash<QString, SetupResult> separateSetup; // remembered outcomes
     QHash<QString, Logger *> loggers;
+    QString fileFailure; // why the last record did not reach its file
 };
 
 Hub &hub()
@@ -51,7 +52,10 @@ SetupResult openAppend(const QString &dir, const QString &fileName, std::unique_
         return result;
     }
     auto file = std::make_unique<QFile>(QDir(dir).filePath(fileName));
-    if (!file->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
+    // Unbuffered: a record the disk takes only in part is seen at once, and
+    // no cut remainder lingers in a buffer to be written after the next one.
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text
+                    | QIODevice::Unbuffered)) {
         result.error = QStringLiteral("无法打开日志文件: ") + file->fileName()
                        + QStringLiteral(": ") + fileFailureReason(*file);
         return result;
@@ -61,13 +65,20 @@ SetupResult openAppend(const QString &dir, const QString &fileName, std::unique_
     return result;
 }
 
-void writeLine(QFile *file, const QString &line)
+// Appends the record whole or not at all; nothing on success, else why not.
+std::optional<QString> writeLine(QFile &file, const QString &line)
 {
-    if (!file)
-        return;
     const QByteArray bytes = line.toUtf8() + '\n';
-    file->write(bytes);
-    file->flush();
+    const qint64 before = file.size();
+    const qint64 written = file.write(bytes);
+    if (written == bytes.size())
+        return std::nullopt;
+    const int error = errno;
+    const QString why = fileFailureReason(file, error);
+    // Half a record would run into the next one: the file ends where it did.
+    if (written > 0 && before >= 0)
+        file.resize(before);
+    return file.fileName() + QStringLiteral(": ") + why;
 }
 
 } // namespace
@@ -110,7 +121,24 @@ void Logger::write(Level level, const QString &message) const
         std::fprintf(stderr, "%s\n", bytes.constData());
         std::fflush(stderr);
     }
-    writeLine(ownFile ? it->second.file.get() : h.mainSink.file.get(), line);
+    QFile *file = ownFile ? it->second.file.get() : h.mainSink.file.get();
+    if (!file)
+        return;
+    const std::optional<QString> failure = writeLine(*file, line);
+    // Told once when records stop reaching the file, not after every one.
+    if (failure && h.fileFailure.isEmpty() && h.console) {
+        const QByteArray bytes = (QStringLiteral("无法写入日志文件 ") + *failure).toUtf8();
+        std::fprintf(stderr, "%s\n", bytes.constData());
+        std::fflush(stderr);
+    }
+    h.fileFailure = failure.value_or(QString());
+}
+
+QString fileFailure()
+{
+    Hub &h = hub();
+    std::lock_guard lock(h.mutex);
+    return h.fileFailure;
 }
 
 const Logger &logger(const QString &name)
@@ -170,6 +198,7 @@ void resetForTests()
     h.mainSink.file.reset();
     h.separate.clear();
     h.separateSetup.clear();
+    h.fileFailure.clear();
 }
 
 } // namespace kolmira::log

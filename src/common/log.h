@@ -69,6 +69,11 @@ SetupResult setup_logging(const QString &dir = QStringLiteral("Log"));
 SetupResult setupSeparateLog(const QString &loggerName, const QString &fileName, Layout layout,
                              const QString &dir = QStringLiteral("Log"));
 
+// Why the last record could not be written to its file ("<file>: <reason>",
+// the reason in the user's words), empty when it was. A record is written
+// whole or not at all: on a full disk the file stays as it was.
+QString fileFailure();
+
 // Whether the console sink is on (it is by default). Tests silence it.
 void setConsoleEnabled(bool on);
 

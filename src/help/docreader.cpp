@@ -35,6 +35,9 @@ ReadResult readDocument(const QString &file_path)
         return failed(ReadFailure::Missing);
     if (info.isDir())
         return failed(ReadFailure::Other, QStringLiteral("是一个文件夹"));
+    // A pipe or a device among the pages would hold the viewer for ever.
+    if (!info.isFile())
+        return failed(ReadFailure::Other, QStringLiteral("不是普通文件（可能是管道或设备）"));
     if (!info.isReadable())
         return failed(ReadFailure::Denied);
     if (info.size() > maxDocumentBytes)

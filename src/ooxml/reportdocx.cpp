@@ -4,9 +4,9 @@
 #include "zipwriter.h"
 
 #include "common/filefailure.h"
+#include "common/savefile.h"
 
 #include <QDir>
-#include <QSaveFile>
 #include <QXmlStreamWriter>
 
 #include <functional>
@@ -225,7 +225,7 @@ std::optional<QString> write_report_docx(const QString &path, const QString &tex
         return error;
 
     const QString shown = QDir::toNativeSeparators(path);
-    QSaveFile file(path);
+    SaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return QStringLiteral("无法写入 %1：%2").arg(shown, fileFailureReason(file));
     if (file.write(*package) != package->size()) {

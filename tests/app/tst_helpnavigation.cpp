@@ -58,11 +58,13 @@ class StandInPage : public ui::Page
 public:
     StandInPage(PageKind kind, QString helpTitle = {})
         : m_kind(kind)
-        , m_label(new QLabel(ui::pageTitle(kind)))
+        , m_label(new QLabel(u"页面"_s))
         , m_helpTitle(std::move(helpTitle))
     {}
     PageKind kind() const override { return m_kind; }
     QWidget *widget() const override { return m_label; }
+    QString title() const override { return m_label->text(); }
+    ui::PageSize windowSize() const override { return {QSize(600, 400), QSize(600, 400)}; }
     QString helpTitle() const override { return m_helpTitle; }
 
 private:
@@ -240,7 +242,7 @@ private slots:
 
     void pageNamesItsOwnChapter()
     {
-        // A page's own help title comes before the chapter of its kind.
+        // The chapter the page names, whatever its kind.
         MainWindow w(std::vector<ui::PageFactory>{});
         w.addPage(std::make_unique<StandInPage>(PageKind::Shortcut, u"6图解求理论板"_s));
         prepare(w);

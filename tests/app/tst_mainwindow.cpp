@@ -16,34 +16,44 @@ using kolmira::ui::Page;
 using kolmira::ui::PageFactory;
 using kolmira::ui::PageHost;
 using kolmira::ui::PageResult;
+using kolmira::ui::PageSize;
 
 namespace {
 
-// A page that is only a label.
+// A page that is only a label, with the title and the window size it gives.
 class StandIn : public Page
 {
 public:
-    explicit StandIn(PageKind kind)
+    explicit StandIn(PageKind kind, const QString &title = QStringLiteral("代页"),
+                     PageSize size = {QSize(900, 600), QSize(900, 600)})
         : m_kind(kind)
-        , m_label(new QLabel(kolmira::ui::pageTitle(kind)))
+        , m_label(new QLabel(title))
+        , m_size(size)
     {}
     PageKind kind() const override { return m_kind; }
     QWidget *widget() const override { return m_label; }
+    QString title() const override { return m_label->text(); }
+    PageSize windowSize() const override { return m_size; }
 
 private:
     PageKind m_kind;
     QLabel *m_label; // owned by the tab once added
+    PageSize m_size;
 };
 
-PageFactory standIn(PageKind kind)
+PageFactory standIn(PageKind kind, const QString &title = QStringLiteral("代页"))
 {
-    return [kind](const PageHost &) { return PageResult{std::make_unique<StandIn>(kind), {}}; };
+    return [kind, title](const PageHost &) {
+        return PageResult{std::make_unique<StandIn>(kind, title), {}};
+    };
 }
 
 const std::vector<PageKind> allKinds{PageKind::Condition, PageKind::Tray, PageKind::PlateByPlate,
                                      PageKind::Graphical, PageKind::Shortcut};
 
 } // namespace
+
+Q_DECLARE_METATYPE(kolmira::ui::PageSize)
 
 // The window follows the page of its current tab; pages are stand-ins here so
 // the sizing is tested for every kind of page, whichever pages exist yet.
@@ -174,17 +184,48 @@ private slots:
     // also for a page added later.
     void tabsInTheOrderOfTheKinds()
     {
-        MainWindow w(
-            {standIn(PageKind::Shortcut), standIn(PageKind::Tray), standIn(PageKind::Condition)});
-        w.addPage(std::make_unique<StandIn>(PageKind::Graphical));
+        MainWindow w({standIn(PageKind::Shortcut, QStringLiteral("第四")),
+                      standIn(PageKind::Tray, QStringLiteral("第二")),
+                      standIn(PageKind::Condition, QStringLiteral("第一"))});
+        w.addPage(std::make_unique<StandIn>(PageKind::Graphical, QStringLiteral("第三")));
         QCOMPARE(w.tabs->count(), 4);
         const QList<PageKind> kinds{PageKind::Condition, PageKind::Tray, PageKind::Graphical,
                                     PageKind::Shortcut};
+        const QStringList titles{QStringLiteral("第一"), QStringLiteral("第二"),
+                                 QStringLiteral("第三"), QStringLiteral("第四")};
         for (int i = 0; i < kinds.size(); ++i) {
             QCOMPARE(w.kindOfTab(i), kinds[i]);
-            QCOMPARE(w.tabs->tabText(i), kolmira::ui::pageTitle(kinds[i]));
+            QCOMPARE(w.tabs->tabText(i), titles[i]);
         }
         QCOMPARE(w.tabs->currentIndex(), 0);
+    }
+
+    // The window takes the size the page of the current tab gives, whatever
+    // its kind: a stand-in in the condition page's place is not sized as the
+    // condition page.
+    void sizeThePageGives_data()
+    {
+        QTest::addColumn<PageSize>("given");
+        QTest::addColumn<QSize>("maximum");
+        const QSize none(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        QTest::newRow("resizable") << PageSize{QSize(900, 500), QSize(880, 450)} << none;
+        QTest::newRow("fixed") << PageSize{QSize(1000, 450), QSize(1000, 450), true}
+                               << QSize(1000, 450);
+    }
+
+    void sizeThePageGives()
+    {
+        QFETCH(PageSize, given);
+        QFETCH(QSize, maximum);
+        MainWindow w(std::vector<PageFactory>{});
+        w.addPage(std::make_unique<StandIn>(PageKind::Condition, QStringLiteral("代页"), given));
+        w.addPage(std::make_unique<StandIn>(PageKind::Tray));
+        w.show();
+        w.tabs->setCurrentIndex(1);
+        w.tabs->setCurrentIndex(0);
+        QCOMPARE(w.size(), given.size);
+        QCOMPARE(w.minimumSize(), given.minimum);
+        QCOMPARE(w.maximumSize(), maximum);
     }
 
     // A page that cannot be set up stops the window, with its reason.
@@ -207,7 +248,7 @@ private slots:
         MainWindow w;
         QVERIFY(w.tabs->count() >= 1);
         QCOMPARE(w.kindOfTab(0), PageKind::Condition);
-        QWidget *page = w.tabs->widget(0);
+        QWidget *page = w.pageWidget(0);
         QCOMPARE(page->objectName(), QStringLiteral("centralwidget"));
         // The page reaches the main window as the top-level window of its widget.
         QCOMPARE(page->window(), &w);
@@ -225,7 +266,7 @@ private slots:
         QVERIFY(w.tabs->count() >= 2);
         QCOMPARE(w.kindOfTab(1), PageKind::Tray);
         QCOMPARE(w.tabs->tabText(1), QStringLiteral("板式塔塔板布置图"));
-        QWidget *page = w.tabs->widget(1);
+        QWidget *page = w.pageWidget(1);
         QCOMPARE(page->objectName(), QStringLiteral("centralwidget"));
         QCOMPARE(page->window(), &w);
         auto *zones = page->findChild<QTabWidget *>(QStringLiteral("tb_tabWidget"));
@@ -244,7 +285,7 @@ private slots:
                 at = i;
         QCOMPARE(at, 2); // after the condition diagram's and the tray's
         QCOMPARE(w.tabs->tabText(at), QStringLiteral("逐板计算理论板"));
-        QWidget *page = w.tabs->widget(at);
+        QWidget *page = w.pageWidget(at);
         QCOMPARE(page->objectName(), QStringLiteral("centralwidget"));
         QVERIFY(page->findChild<QPushButton *>(QStringLiteral("pushButton_cal")));
         QCOMPARE(page->window(), &w);
@@ -259,7 +300,7 @@ private slots:
                 at = i;
         QCOMPARE(at, 3); // after the plate-by-plate tab
         QCOMPARE(w.tabs->tabText(at), QStringLiteral("图解求理论板"));
-        QWidget *page = w.tabs->widget(at);
+        QWidget *page = w.pageWidget(at);
         QCOMPARE(page->objectName(), QStringLiteral("centralwidget"));
         QVERIFY(page->findChild<QTableWidget *>(QStringLiteral("tableWidget")));
         // The page's dialogs are parented to the main window.

@@ -1,14 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Every tab of the main window whole on the screen: at the page's own size on
-// a large screen and on a 1366 x 768 one. The window stays inside the screen,
-// the tab bar shows every title whole, the message board and every button are
-// fully visible, and each field that shows a result has room for its typical
-// and its longest text.
+// a large screen, and on a laptop's 1366 x 768 without a panel, with a 30-px
+// one, and with so little height left (600 px) that the tall pages scroll.
+// The window, frame and title bar included, stays inside the screen's free
+// area, the tab bar shows every title whole, the message board and every
+// button can be seen whole (scrolled to, where the page is taller than the
+// room), the page scrolls only when the room is smaller than the page, and
+// each field that shows a result has room for its typical and its longest
+// text.
 //
-// Run offscreen, the program's screens come from screens.json (a large one
-// and a 1366 x 768 one). Run under Xvfb on a 1366 x 768 display, the same
-// checks run on that screen, and a picture of the whole screen is kept per tab
-// (页面-1366x768-<n>.png, also in $KOLMIRA_ARTIFACTS_DIR).
+// Run offscreen, the program's screens come from screens.json (a large one,
+// and ones of 1366 x 768, 738 and 600). Run under Xvfb on a 1366 x 768
+// display with a window manager (withwm.sh), the frame is the manager's, a
+// smaller room comes from a panel along the bottom of the screen that
+// reserves its height as a desktop's panel does, and a picture of the whole
+// screen is kept per tab and room (页面-1366x768-<n>.png,
+// 页面-1366x738-<n>.png, 页面-1366x600-<n>.png, also in
+// $KOLMIRA_ARTIFACTS_DIR).
 #include "app/mainwindow.h"
 
 #include "UI/fonts.h"
@@ -22,9 +30,14 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QRasterWindow>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTabBar>
@@ -38,12 +51,13 @@ using ui::PageKind;
 
 namespace {
 
-const QSize smallScreen(1366, 768);
+const QSize laptopScreen(1366, 768);
+const QSize withPanel(1366, 738); // a 30-px panel
 
-QScreen *screenOfSize(QSize size)
+QScreen *screenWithRoom(QSize room)
 {
     for (QScreen *s : QGuiApplication::screens())
-        if (s->geometry().size() == size)
+        if (s->availableGeometry().size() == room)
             return s;
     return nullptr;
 }
@@ -82,10 +96,10 @@ bool wholeOnScreen(const QWidget *widget)
                QRect(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size()));
 }
 
-// Inside the scrolled part of a scroll area: reached by scrolling.
-bool scrolled(const QWidget *widget)
+// Inside the scrolled part of one of the page's own scroll areas.
+bool scrolledInPage(const QWidget *widget, const QWidget *page)
 {
-    for (const QWidget *w = widget->parentWidget(); w; w = w->parentWidget())
+    for (const QWidget *w = widget->parentWidget(); w && w != page; w = w->parentWidget())
         if (const auto *area = qobject_cast<const QAbstractScrollArea *>(w->parentWidget());
             area && area->viewport() == w)
             return true;
@@ -129,6 +143,49 @@ bool underXvfb()
     return QGuiApplication::platformName() == QLatin1String("xcb");
 }
 
+// A desktop's panel along the bottom of the screen: a dock window that
+// reserves its height (a strut), so that the window manager and the program
+// see that much less free area.
+class Panel : public QRasterWindow
+{
+public:
+    Panel(QScreen *on, int height)
+    {
+        // The dock type, as Qt's xcb window knows it (QXcbWindow::Dock).
+        setProperty("_q_xcb_wm_window_type", 0x000004);
+        setScreen(on);
+        const QRect screen = on->geometry();
+        setGeometry(screen.left(), screen.bottom() + 1 - height, screen.width(), height);
+        create();
+        const QString id = QString::number(winId());
+        // left, right, top, bottom, then the start and end of each.
+        const QString strut = QStringLiteral("0, 0, 0, %1, 0, 0, 0, 0, 0, 0, %2, %3")
+                                  .arg(height)
+                                  .arg(screen.left())
+                                  .arg(screen.right());
+        m_reserved = QProcess::execute(QStringLiteral("xprop"),
+                                       {QStringLiteral("-id"), id, QStringLiteral("-f"),
+                                        QStringLiteral("_NET_WM_STRUT_PARTIAL"),
+                                        QStringLiteral("32c"), QStringLiteral("-set"),
+                                        QStringLiteral("_NET_WM_STRUT_PARTIAL"), strut})
+                     == 0;
+        show();
+    }
+    bool reserved() const { return m_reserved; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(QRect(QPoint(0, 0), size()), QColor(0x30, 0x34, 0x3c));
+        painter.setPen(Qt::white);
+        painter.drawText(QRect(QPoint(8, 0), size()), Qt::AlignVCenter, QStringLiteral("面板"));
+    }
+
+private:
+    bool m_reserved = false;
+};
+
 } // namespace
 
 class TestPageFit : public test::StartFolderTest
@@ -144,22 +201,99 @@ private slots:
             QApplication::setFont(QFont(family, 9));
     }
 
+    // The sizes the window takes for a page: the page's own, widened to what
+    // its widgets and the tab bar need, cut to the screen's room; a page
+    // that then scrolls gets its scroll bar's width besides.
+    void fitted_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QSize>("minimum");
+        QTest::addColumn<bool>("fixed");
+        QTest::addColumn<QSize>("needed");
+        QTest::addColumn<QSize>("room");
+        QTest::addColumn<QSize>("fittedSize");
+        QTest::addColumn<QSize>("fittedMinimum");
+        const QSize none;
+        QTest::newRow("room enough: the page's own")
+            << QSize(850, 850) << QSize(850, 800) << false << QSize(800, 700) << QSize(1920, 1160)
+            << QSize(850, 850) << QSize(850, 800);
+        QTest::newRow("no screen: nothing cut")
+            << QSize(850, 850) << QSize(850, 800) << false << QSize(800, 700) << none
+            << QSize(850, 850) << QSize(850, 800);
+        QTest::newRow("tab bar wider than the page")
+            << QSize(631, 400) << QSize(631, 400) << false << QSize(700, 300) << QSize(1366, 743)
+            << QSize(700, 400) << QSize(700, 400);
+        QTest::newRow("lower room, page fits in it")
+            << QSize(850, 850) << QSize(850, 800) << false << QSize(800, 700) << QSize(1366, 743)
+            << QSize(850, 743) << QSize(850, 743);
+        QTest::newRow("lower than the page needs: scrolls, widened by the bar")
+            << QSize(600, 850) << QSize(600, 800) << false << QSize(600, 700) << QSize(1366, 575)
+            << QSize(615, 575) << QSize(615, 575);
+        QTest::newRow("scrolls, the page wider than the bar needs")
+            << QSize(850, 850) << QSize(850, 800) << false << QSize(783, 700) << QSize(1366, 575)
+            << QSize(850, 575) << QSize(850, 575);
+        QTest::newRow("scrolls, widened only as far as the room")
+            << QSize(1000, 850) << QSize(1000, 800) << false << QSize(1000, 700) << QSize(1010, 575)
+            << QSize(1010, 575) << QSize(1010, 575);
+        QTest::newRow("fixed page stays fixed at its fitted size")
+            << QSize(1050, 500) << QSize(1050, 500) << true << QSize(785, 400) << QSize(1366, 450)
+            << QSize(1050, 450) << QSize(1050, 450);
+    }
+
+    void fitted()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QSize, minimum);
+        QFETCH(bool, fixed);
+        QFETCH(QSize, needed);
+        QFETCH(QSize, room);
+        QFETCH(QSize, fittedSize);
+        QFETCH(QSize, fittedMinimum);
+        const app::PageSize fitted = app::fittedPageSize({size, minimum, fixed}, needed, room, 15);
+        QCOMPARE(fitted.size, fittedSize);
+        QCOMPARE(fitted.minimum, fittedMinimum);
+        QCOMPARE(fitted.fixed, fixed);
+    }
+
     void fits_data()
     {
         QTest::addColumn<int>("tab");
-        QTest::addColumn<QSize>("screen");
-        for (int tab = 0; tab < 5; ++tab) {
-            const QString title = ui::pageTitle(static_cast<PageKind>(tab));
+        QTest::addColumn<QSize>("room"); // the screen's free area; none: a large screen
+        const QStringList titles{QStringLiteral("板式塔工艺条件图"),
+                                 QStringLiteral("板式塔塔板布置图"),
+                                 QStringLiteral("逐板计算理论板"), QStringLiteral("图解求理论板"),
+                                 QStringLiteral("简捷计算理论板")};
+        for (int tab = 0; tab < titles.size(); ++tab) {
+            const QString &title = titles[tab];
             QTest::addRow("%d %s, page size", tab + 1, qPrintable(title)) << tab << QSize();
-            QTest::addRow("%d %s, 1366x768", tab + 1, qPrintable(title)) << tab << smallScreen;
+            QTest::addRow("%d %s, 1366x768", tab + 1, qPrintable(title)) << tab << laptopScreen;
+            QTest::addRow("%d %s, 1366x738", tab + 1, qPrintable(title)) << tab << withPanel;
+            // Lower than the condition and tray pages can be: they scroll.
+            QTest::addRow("%d %s, 1366x600", tab + 1, qPrintable(title)) << tab << QSize(1366, 600);
         }
     }
 
     void fits()
     {
         QFETCH(int, tab);
-        QFETCH(QSize, screen);
-        QScreen *on = screen.isValid() ? screenOfSize(screen) : largeScreen();
+        QFETCH(QSize, room);
+        std::unique_ptr<Panel> panel;
+        QScreen *on = nullptr;
+        if (!room.isValid()) {
+            on = largeScreen();
+        } else if (underXvfb()) {
+            on = QGuiApplication::primaryScreen();
+            QCOMPARE(on->geometry().size(), laptopScreen);
+            if (room != laptopScreen) {
+                panel = std::make_unique<Panel>(on, laptopScreen.height() - room.height());
+                QVERIFY(panel->reserved());
+            }
+            // The manager takes the panel's strut off the free area, or gives
+            // it back after the row that had a panel.
+            QTRY_COMPARE(on->availableGeometry().size(), room);
+        } else {
+            on = screenWithRoom(room);
+        }
         if (!on)
             QSKIP("no such screen here");
         MainWindow w;
@@ -171,23 +305,46 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.tabs->setCurrentIndex(tab);
         const auto kind = static_cast<PageKind>(tab);
-        const app::PageSize own = app::pageSize(kind);
-        if (!screen.isValid()) {
+        QCOMPARE(w.kindOfTab(tab), kind);
+        const ui::PageSize own = w.pageOfTab(tab)->windowSize();
+        if (!room.isValid()) {
             // Room enough: the page's own size, or wider where the tab bar
             // needs it.
             QTRY_COMPARE(w.height(), own.size.height());
             QVERIFY(w.width() >= own.size.width());
         }
+        if (underXvfb()) // the manager's frame, title bar and all
+            QTRY_VERIFY(w.frameGeometry().height() > w.geometry().height());
+
+        // The window, frame and all, on its screen's free area (the manager
+        // tells the frame some time after the window is shown).
+        const auto frameText = [&w] {
+            const QRect f = w.frameGeometry();
+            return QStringLiteral("frame %1,%2 %3x%4")
+                .arg(f.x())
+                .arg(f.y())
+                .arg(f.width())
+                .arg(f.height());
+        };
+        QTRY_VERIFY2(on->availableGeometry().contains(w.frameGeometry()), qPrintable(frameText()));
         QTest::qWait(50);
         QCoreApplication::processEvents();
+        QVERIFY2(on->availableGeometry().contains(w.frameGeometry()), qPrintable(frameText()));
 
-        // The window, frame and all, on its screen.
-        QVERIFY2(on->availableGeometry().contains(w.frameGeometry()),
-                 qPrintable(QStringLiteral("%1,%2 %3x%4")
-                                .arg(w.frameGeometry().x())
-                                .arg(w.frameGeometry().y())
-                                .arg(w.frameGeometry().width())
-                                .arg(w.frameGeometry().height())));
+        // The page scrolls only where the room is smaller than the page, and
+        // then the window takes all the height it has; never sideways.
+        QScrollArea *scroller = w.scrollerOfTab(tab);
+        QVERIFY(scroller);
+        QWidget *page = w.pageWidget(tab);
+        QCOMPARE(scroller->widget(), page);
+        QVERIFY(!scroller->horizontalScrollBar()->isVisible());
+        if (scroller->verticalScrollBar()->isVisible()) {
+            QVERIFY2(room.isValid(), qPrintable(frameText()));
+            QCOMPARE(w.frameGeometry().height(), on->availableGeometry().height());
+            QVERIFY(scroller->viewport()->height() < page->minimumSizeHint().height());
+        } else {
+            QVERIFY(scroller->viewport()->height() >= page->minimumSizeHint().height());
+        }
 
         // Every title whole, and no scroll arrows.
         QTabBar *bar = w.tabs->tabBar();
@@ -204,8 +361,16 @@ private slots:
             QVERIFY(!arrow->isVisible());
         QVERIFY(wholeOnScreen(w.help_button));
 
-        // On every inner tab of the page: its buttons and the message board.
-        QWidget *page = w.tabs->currentWidget();
+        // On every inner tab of the page: its buttons and the message board,
+        // each scrolled to.
+        const auto seen = [&](QWidget *widget) {
+            // The whole widget, not only its text cursor (ensureWidgetVisible).
+            const QRect at(widget->mapTo(page, QPoint(0, 0)), widget->size());
+            scroller->ensureVisible(at.center().x(), at.center().y(), at.width() / 2 + 1,
+                                    at.height() / 2 + 1);
+            QCoreApplication::processEvents();
+            return wholeOnScreen(widget);
+        };
         QList<QTabWidget *> inner = page->findChildren<QTabWidget *>();
         const int innerTabs = inner.isEmpty() ? 1 : inner.first()->count();
         for (int i = 0; i < innerTabs; ++i) {
@@ -213,19 +378,19 @@ private slots:
                 inner.first()->setCurrentIndex(i);
             QCoreApplication::processEvents();
             int checked = 0;
-            for (const QPushButton *button : page->findChildren<QPushButton *>()) {
-                if (!button->isVisibleTo(&w) || scrolled(button))
+            for (QPushButton *button : page->findChildren<QPushButton *>()) {
+                if (!button->isVisibleTo(&w) || scrolledInPage(button, page))
                     continue;
                 ++checked;
-                QVERIFY2(wholeOnScreen(button),
+                QVERIFY2(seen(button),
                          qPrintable(button->objectName() + QLatin1Char(' ') + button->text()));
             }
             QVERIFY(checked >= 2);
             const QList<QPlainTextEdit *> boards = page->findChildren<QPlainTextEdit *>();
             QVERIFY(!boards.isEmpty());
-            for (const QPlainTextEdit *board : boards) {
+            for (QPlainTextEdit *board : boards) {
                 if (board->isVisibleTo(&w))
-                    QVERIFY2(wholeOnScreen(board), qPrintable(board->objectName()));
+                    QVERIFY2(seen(board), qPrintable(board->objectName()));
             }
         }
 
@@ -243,12 +408,14 @@ private slots:
             }
         }
 
-        if (underXvfb() && screen == smallScreen) {
-            // The whole screen as the user sees it: the first inner tab, each
-            // result field with its longest text (on the shortcut page a
-            // design point near the chart's right edge).
+        if (underXvfb()) {
+            // The whole screen as the user sees it: the first inner tab at
+            // the top of the page, each result field with its longest text
+            // (on the shortcut page a design point near the chart's right
+            // edge).
             if (!inner.isEmpty())
                 inner.first()->setCurrentIndex(0);
+            scroller->verticalScrollBar()->setValue(0);
             for (const ResultField &field : resultFields(kind))
                 page->findChild<QLineEdit *>(QLatin1String(field.name))
                     ->setText(kind == PageKind::Shortcut ? QStringLiteral("0.954")
@@ -256,8 +423,11 @@ private slots:
             QTest::qWait(200);
             const QPixmap shot = on->grabWindow(0);
             QVERIFY(!shot.isNull());
-            QVERIFY(shot.width() <= 1366 && shot.height() <= 768);
-            QVERIFY(test::keepPicture(shot, QStringLiteral("页面-1366x768-%1.png").arg(tab + 1)));
+            QCOMPARE(shot.size(), laptopScreen);
+            QVERIFY(test::keepPicture(shot, QStringLiteral("页面-%1x%2-%3.png")
+                                                .arg(room.width())
+                                                .arg(room.height())
+                                                .arg(tab + 1)));
         }
     }
 };

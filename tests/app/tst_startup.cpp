@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace kolmira;
 using namespace kolmira::app;
 
@@ -26,6 +28,13 @@ class TestStartup : public test::StartFolderTest
         f.write(bytes);
     }
 
+    // Reading it would wait for a writer for ever.
+    static void makePipe(const QString &path)
+    {
+        QDir().mkpath(QFileInfo(path).path());
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    }
+
 private slots:
     void firstRunDecision_data()
     {
@@ -38,6 +47,7 @@ private slots:
         QTest::newRow("empty") << QString() << true;
         QTest::newRow("upper case") << QStringLiteral("ACCEPTED") << true;
         QTest::newRow("unreadable (a folder)") << QStringLiteral("<folder>") << true;
+        QTest::newRow("unreadable (a pipe)") << QStringLiteral("<pipe>") << true;
         QTest::newRow("invalid utf-8") << QStringLiteral("<bad-utf8>") << true;
     }
 
@@ -47,6 +57,8 @@ private slots:
         QFETCH(bool, showWizard);
         if (record == QLatin1String("<folder>"))
             QVERIFY(QDir().mkpath(agreementRecordPath));
+        else if (record == QLatin1String("<pipe>"))
+            makePipe(agreementRecordPath);
         else if (record == QLatin1String("<bad-utf8>"))
             write(agreementRecordPath, QByteArray("accepted\xff"));
         else if (record != QLatin1String("<absent>"))
@@ -61,6 +73,8 @@ private slots:
         QTest::newRow("present") << QStringLiteral("file") << QStringLiteral("协议正文\n第二行");
         QTest::newRow("missing") << QStringLiteral("none")
                                  << QStringLiteral("[文件未找到: LICENSE//EULA.txt]");
+        QTest::newRow("a pipe") << QStringLiteral(
+            "pipe") << QStringLiteral("[读取文件错误: 这不是普通文件（可能是管道或设备）]");
     }
 
     void textFiles()
@@ -69,6 +83,8 @@ private slots:
         QFETCH(QString, expected);
         if (setup == QLatin1String("file"))
             write(eulaPath, expected.toUtf8());
+        else if (setup == QLatin1String("pipe"))
+            makePipe(eulaPath);
         QCOMPARE(load_text_file(eulaPath), expected);
     }
 

@@ -26,6 +26,8 @@
 #include <limits>
 #include <numbers>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace kolmira::cad;
 using namespace kolmira::cad::test;
@@ -151,6 +153,8 @@ private slots:
     void longMText();
     void missingOrUnreadable_data();
     void missingOrUnreadable();
+    void onlyRegularFilesAreRead_data();
+    void onlyRegularFilesAreRead();
     void corruptFiles_data();
     void corruptFiles();
     void truncatedAnywhere();
@@ -668,6 +672,64 @@ void TestCadDxf::missingOrUnreadable()
         QVERIFY2(e.message().contains(named), qPrintable(e.message()));
     }
     QCOMPARE(acad.documents().count(), 0);
+}
+
+void TestCadDxf::onlyRegularFilesAreRead_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason"); // empty: the drawing opens
+    const QString notAFile = u"这不是普通文件（可能是管道或设备）"_s;
+    QTest::newRow("a pipe named x.dxf") << u"pipe"_s << notAFile;
+    QTest::newRow("/dev/zero") << u"zero"_s << notAFile;
+    QTest::newRow("a link to a pipe") << u"link to pipe"_s << notAFile;
+    QTest::newRow("a folder named x.dxf") << u"folder"_s << u"图形文件路径是文件夹"_s;
+    QTest::newRow("a link to a drawing") << u"link to drawing"_s << QString();
+}
+
+// A pipe waits for a writer for ever and /dev/zero never ends: both are
+// refused at once, naming the file; a link to a drawing is read as the
+// drawing.
+void TestCadDxf::onlyRegularFilesAreRead()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString drawing = dir.filePath(u"图.dxf"_s);
+    Document doc;
+    doc.modelSpace().addCircle({1, 2, 0}, 3);
+    doc.saveAs(drawing);
+    const QString pipe = dir.filePath(u"fifo.dxf"_s);
+    QCOMPARE(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    QString path = dir.filePath(u"x.dxf"_s);
+    if (kind == u"pipe")
+        path = pipe;
+    else if (kind == u"zero")
+        path = u"/dev/zero"_s;
+    else if (kind == u"link to pipe")
+        QVERIFY(QFile::link(pipe, path));
+    else if (kind == u"folder")
+        QVERIFY(QDir().mkpath(path));
+    else if (kind == u"link to drawing")
+        QVERIFY(QFile::link(drawing, path));
+
+    QElapsedTimer clock;
+    clock.start();
+    QString message;
+    std::unique_ptr<Document> read;
+    try {
+        read = dxf::load(path);
+    } catch (const CadError &e) {
+        message = e.message();
+    }
+    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+    if (reason.isEmpty()) {
+        QVERIFY2(read, qPrintable(message));
+        QCOMPARE(read->modelSpace().count(), 1);
+    } else {
+        QVERIFY(!read);
+        QVERIFY2(message.contains(path) && message.contains(reason), qPrintable(message));
+    }
 }
 
 void TestCadDxf::corruptFiles_data()

@@ -22,6 +22,8 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include <sys/stat.h>
+
 #include <numbers>
 
 using namespace kolmira::cad;
@@ -235,6 +237,8 @@ private slots:
     void viewerMovesItsPictureUntilMotionRests();
     void viewerClosesWhileDrawing();
     void viewerWindowLoadsOffTheGuiThread();
+    void viewerWindowRefusesPipeAndDevice_data();
+    void viewerWindowRefusesPipeAndDevice();
     void viewerWindowReportsUnreadableFile();
 };
 
@@ -838,6 +842,33 @@ void TestCadRender::viewerWindowLoadsOffTheGuiThread()
     QVERIFY(fitAction);
     fitAction->trigger();
     QCOMPARE(w.view()->pixelsPerUnit(), fit);
+}
+
+void TestCadRender::viewerWindowRefusesPipeAndDevice_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a pipe named fifo.dxf") << u"pipe"_s;
+    QTest::newRow("/dev/zero") << u"zero"_s;
+}
+
+// The viewer says at once that it cannot open what is not a file, instead
+// of "正在打开 …" for ever.
+void TestCadRender::viewerWindowRefusesPipeAndDevice()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    QString path = u"/dev/zero"_s;
+    if (kind == u"pipe") {
+        path = dir.filePath(u"fifo.dxf"_s);
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    }
+    DrawingWindow w;
+    QSignalSpy failed(&w, &DrawingWindow::loadFailed);
+    w.openFile(path);
+    QVERIFY(failed.wait(1000));
+    const QString message = w.view()->message();
+    QVERIFY2(message.contains(path) && message.contains(u"不是普通文件"_s), qPrintable(message));
+    QVERIFY(!w.view()->document());
 }
 
 void TestCadRender::viewerWindowReportsUnreadableFile()

@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The reasons a user reads when a file cannot be written: each cause of a
-// failed save, met through QSaveFile as every save of the program meets it
+// failed save, met through SaveFile as every save of the program meets it
 // (the old file left as it was), and through the log's file.
 #include "common/filefailure.h"
 #include "common/log.h"
+#include "common/savefile.h"
 
 #include "support/failingsave.h"
 
+#include <QDataStream>
+#include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QTest>
 
 using namespace kolmira;
@@ -44,7 +46,7 @@ private slots:
         if (!place.ready())
             QSKIP(qPrintable(place.skipReason()));
         const bool hasOld = QFileInfo(place.path()).isFile();
-        QSaveFile file(place.path());
+        SaveFile file(place.path());
         QString why;
         const QByteArray bytes(200 * 1024, 'x');
         if (!file.open(QIODevice::WriteOnly)) {
@@ -68,11 +70,42 @@ private slots:
         FailingSave place(int(SaveFailureCause::FullDisk), QStringLiteral("报告.docx"), oldFile);
         if (!place.ready())
             QSKIP(qPrintable(place.skipReason()));
-        QSaveFile file(place.path());
+        SaveFile file(place.path());
         QVERIFY(file.open(QIODevice::WriteOnly));
         QCOMPARE(file.write("small"), 5);
         QCOMPARE(commitFile(file), std::optional<QString>(QStringLiteral("磁盘空间不足")));
         QCOMPARE(contents(place.path()), oldFile);
+    }
+
+    void writerIgnoringCounts_data()
+    {
+        QTest::addColumn<int>("cause");
+        QTest::newRow("full disk") << int(SaveFailureCause::FullDisk);
+        QTest::newRow("4 KiB left") << int(SaveFailureCause::DiskWith4KiBLeft);
+        QTest::newRow("28 KiB left") << int(SaveFailureCause::DiskWith28KiBLeft);
+    }
+
+    // A writer as QPdfWriter's engine is one: it writes through a
+    // QDataStream, which after a write the disk took only in part writes
+    // nothing more, and never looks at the stream's status. Blocks larger
+    // than Qt's buffer reach the disk at once, where the one that does not
+    // fit is taken in part without an error.
+    void writerIgnoringCounts()
+    {
+        QFETCH(int, cause);
+        FailingSave place(cause, QStringLiteral("图.pdf"), oldFile);
+        if (!place.ready())
+            QSKIP(qPrintable(place.skipReason()));
+        SaveFile file(place.path());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QDataStream out(&file);
+        const QByteArray block(20 * 1024, 'x');
+        for (int i = 0; i < 5; ++i)
+            out.writeRawData(block.constData(), int(block.size()));
+        QCOMPARE(commitFile(file), std::optional<QString>(QStringLiteral("磁盘空间不足")));
+        QCOMPARE(contents(place.path()), oldFile);
+        QCOMPARE(QDir(QFileInfo(place.path()).path()).entryList(QDir::Files),
+                 QStringList({QStringLiteral("filler"), QStringLiteral("图.pdf")}));
     }
 
     void logFile_data() { test::addFailingSaveRows(); }
@@ -81,7 +114,7 @@ private slots:
     {
         QFETCH(int, cause);
         QFETCH(QString, reason);
-        if (cause == int(SaveFailureCause::FullDisk) || cause == int(SaveFailureCause::MissingFolder))
+        if (test::isDiskWithoutRoom(cause) || cause == int(SaveFailureCause::MissingFolder))
             QSKIP("the log opens there: it makes its folder, and appending needs no space yet");
         FailingSave place(cause, QStringLiteral("dcmain.log"));
         if (!place.ready())
@@ -92,6 +125,43 @@ private slots:
         log::resetForTests();
         QVERIFY(!result.fileOpen);
         QVERIFY2(result.error.endsWith(QStringLiteral(": ") + reason), qPrintable(result.error));
+    }
+
+    void logRecordOnDiskWithoutRoom_data()
+    {
+        QTest::addColumn<int>("cause");
+        QTest::newRow("full disk") << int(SaveFailureCause::FullDisk);
+        QTest::newRow("4 KiB left") << int(SaveFailureCause::DiskWith4KiBLeft);
+        QTest::newRow("28 KiB left") << int(SaveFailureCause::DiskWith28KiBLeft);
+    }
+
+    // A record the disk cannot hold leaves the log as it was, not with half
+    // a record that the next one would run into, and tells why.
+    void logRecordOnDiskWithoutRoom()
+    {
+        QFETCH(int, cause);
+        const QByteArray earlier = "2026-12-21 12:09:43,123 - module - INFO - earlier\n";
+        FailingSave place(cause, QStringLiteral("dcmain.log"), earlier);
+        if (!place.ready())
+            QSKIP(qPrintable(place.skipReason()));
+        log::resetForTests();
+        log::setConsoleEnabled(false);
+        QVERIFY(log::setup_logging(QFileInfo(place.path()).path()).fileOpen);
+        log::moduleLogger().info(QString(40 * 1024, u'x'));
+        const QString failure = log::fileFailure();
+        const QByteArray afterLarge = contents(place.path());
+        log::moduleLogger().info(QStringLiteral("small"));
+        const QByteArray afterSmall = contents(place.path());
+        const QString smallFailure = log::fileFailure();
+        log::resetForTests();
+        QCOMPARE(afterLarge, earlier);
+        QCOMPARE(failure, place.path() + QStringLiteral(": 磁盘空间不足"));
+        // The next record that fits (in the earlier one's last page, on the
+        // full disk too) follows the earlier one directly.
+        QVERIFY(smallFailure.isEmpty());
+        QVERIFY(afterSmall.startsWith(earlier));
+        QVERIFY(afterSmall.endsWith(" - module - INFO - small\n"));
+        QCOMPARE(afterSmall.count('\n'), 2);
     }
 
     void otherReasons_data()

@@ -11,6 +11,7 @@
 
 #include "support/artifacts.h"
 #include "support/cjkfonts.h"
+#include "support/dimensionheights.h"
 #include "support/ezdxf.h"
 #include "support/legibility.h"
 #include "support/traycolumn.h"
@@ -115,6 +116,12 @@ void TestLegibility::sheet_data()
         small.R_RENKONG = 200;
         QTest::newRow(qPrintable(u"D600-无吊柱-"_s + sheet)) << small << QString();
     }
+    // Fed on tray 1: N2 and its call-outs in the top space, under N3's.
+    ConditionDiagramParams feedTop = typicalColumn();
+    feedTop.N_FEED = 1;
+    feedTop.N_RENKONG = {u"8"_s, u"15"_s};
+    feedTop.SR = 2;
+    QTest::newRow("NF1-A2") << feedTop << QString();
     ConditionDiagramParams plain = typicalColumn();
     plain.tbcc = TraySketchSizes{};
     plain.bhsj = WallThicknesses::none();
@@ -236,10 +243,19 @@ void TestLegibility::sheet()
     }
     QVERIFY2(clashes.isEmpty(), qPrintable(u"outline through a manhole at "_s + clashes.join(u' ')));
     QVERIFY2(findings.isEmpty(), qPrintable(u"\n"_s + findings.join(u'\n')));
+    // Every dimension text at its own style's height and legible in print.
+    const QStringList heights = kolmira::test::dimensionHeightFindings(ms);
+    QVERIFY2(heights.isEmpty(), qPrintable(u"\n"_s + heights.join(u'\n')));
     // A second reader measures the texts with its own fonts.
     if (kolmira::test::ezdxfAvailable()) {
         const QString second = kolmira::test::ezdxfLegibilityProblems(out);
         QVERIFY2(second.isEmpty(), qPrintable(u"\n"_s + second));
+        QString error;
+        const QString styled
+            = kolmira::test::ezdxfDimensionHeightProblems(out, kolmira::test::smallestSheetText,
+                                                          &error);
+        QVERIFY2(!styled.isNull(), qPrintable(error));
+        QVERIFY2(styled.isEmpty(), qPrintable(u"\n"_s + styled));
     }
 }
 

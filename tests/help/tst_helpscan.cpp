@@ -4,8 +4,11 @@
 #include "help/docreader.h"
 #include "help/helpscan.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace kolmira::help;
 using namespace Qt::Literals::StringLiterals;
@@ -208,6 +211,15 @@ private slots:
         QCOMPARE(log.records->first().level, LogLevel::Error);
         QVERIFY(
             log.messages().first().startsWith(u"读取文件时发生未知错误 "_s + tmp.path() + u": "_s));
+
+        // A pipe among the pages would hold the viewer for ever.
+        log.records->clear();
+        const QString pipe = tmp.filePath(u"pipe.html"_s);
+        QCOMPARE(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        QVERIFY(!_read_file_content(pipe, log.sink()));
+        QCOMPARE(log.records->first().level, LogLevel::Error);
+        QVERIFY2(log.messages().first().endsWith(u"不是普通文件（可能是管道或设备）"_s),
+                 qPrintable(log.messages().first()));
     }
 };
 

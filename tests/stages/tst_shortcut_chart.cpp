@@ -6,12 +6,14 @@
 #include "stages/page/jllplotwidget.h"
 
 #include "support/artifacts.h"
+#include "support/failingsave.h"
 
 #include "UI/savefolders.h"
 
-#include <QFileInfo>
 #include <QAction>
 #include <QDebug>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -368,6 +370,40 @@ private slots:
         QVERIFY(!QFile::exists(answer));
         // The failed save leaves the next dialog beside the last picture.
         QCOMPARE(start(), dir.filePath(QStringLiteral("吉利兰图.png")));
+    }
+
+    void savePictureFailureReasons_data() { kolmira::test::addFailingSaveRows(); }
+
+    // A picture that cannot be saved says why; the earlier one stays.
+    void savePictureFailureReasons()
+    {
+        QFETCH(int, cause);
+        QFETCH(QString, reason);
+        JililanPlotWidget w;
+        w.resize(1600, 1000); // a picture larger than the whole full disk
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.mark_point(0.344, 0.352);
+        kolmira::test::FailingSave place(cause, QStringLiteral("吉利兰图.png"), "old picture");
+        if (!place.ready())
+            QSKIP(qPrintable(place.skipReason()));
+        const bool hasOld = QFileInfo(place.path()).isFile();
+        QStringList warnings;
+        w.dialogs.saveFile = [&](QWidget *, const QString &, const QString &, const QString &) {
+            return place.path();
+        };
+        w.dialogs.message = [&](QWidget *, MessageIcon, const QString &, const QString &text) {
+            warnings << text;
+        };
+        w.saveFigure();
+        QCOMPARE(warnings.size(), 1);
+        QVERIFY2(warnings.first().endsWith(QStringLiteral("\n") + reason),
+                 qPrintable(warnings.first()));
+        if (hasOld) {
+            QFile old(place.path());
+            QVERIFY(old.open(QIODevice::ReadOnly));
+            QCOMPARE(old.readAll(), QByteArray("old picture"));
+        }
     }
 };
 

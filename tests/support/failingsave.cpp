@@ -21,6 +21,10 @@ void addFailingSaveRows()
     QTest::addColumn<int>("cause");
     QTest::addColumn<QString>("reason");
     QTest::newRow("full disk") << int(SaveFailureCause::FullDisk) << QStringLiteral("磁盘空间不足");
+    QTest::newRow("4 KiB left on the disk")
+        << int(SaveFailureCause::DiskWith4KiBLeft) << QStringLiteral("磁盘空间不足");
+    QTest::newRow("28 KiB left on the disk")
+        << int(SaveFailureCause::DiskWith28KiBLeft) << QStringLiteral("磁盘空间不足");
     QTest::newRow("read-only disk")
         << int(SaveFailureCause::ReadOnlyDisk) << QStringLiteral("磁盘是只读的，不能写入");
     QTest::newRow("read-only file")
@@ -31,6 +35,18 @@ void addFailingSaveRows()
         << int(SaveFailureCause::MissingFolder) << QStringLiteral("文件夹不存在");
     QTest::newRow("folder without write permission")
         << int(SaveFailureCause::NoPermission) << QStringLiteral("没有写入权限");
+}
+
+bool isDiskWithoutRoom(int cause)
+{
+    switch (SaveFailureCause(cause)) {
+    case SaveFailureCause::FullDisk:
+    case SaveFailureCause::DiskWith4KiBLeft:
+    case SaveFailureCause::DiskWith28KiBLeft:
+        return true;
+    default:
+        return false;
+    }
 }
 
 FailingSave::FailingSave(int cause, const QString &fileName, const QByteArray &old)
@@ -92,7 +108,9 @@ void FailingSave::setUp(SaveFailureCause cause, const QString &fileName, const Q
 {
     const QString disk = m_dir.filePath(QStringLiteral("disk"));
     switch (cause) {
-    case SaveFailureCause::FullDisk: {
+    case SaveFailureCause::FullDisk:
+    case SaveFailureCause::DiskWith4KiBLeft:
+    case SaveFailureCause::DiskWith28KiBLeft: {
         if (!mountDisk(disk))
             return;
         m_path = disk + u'/' + fileName;
@@ -108,6 +126,11 @@ void FailingSave::setUp(SaveFailureCause cause, const QString &fileName, const Q
         }
         while (filler.write(block.left(1)) == 1) {
         }
+        const qint64 left = cause == SaveFailureCause::DiskWith4KiBLeft    ? 4 * 1024
+                            : cause == SaveFailureCause::DiskWith28KiBLeft ? 28 * 1024
+                                                                           : 0;
+        if (left > 0 && (filler.size() < left || !filler.resize(filler.size() - left)))
+            m_skip = QStringLiteral("room could not be made on the disk");
         return;
     }
     case SaveFailureCause::ReadOnlyDisk:

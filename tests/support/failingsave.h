@@ -12,8 +12,10 @@
 //         ... save to place.path(), expect reason in the message ...
 //     }
 //
-// A full disk is a 64 KiB tmpfs filled to its last byte, a read-only disk a
-// read-only tmpfs: both need root (the rows are skipped without it) and are
+// A full disk is a 64 KiB tmpfs filled to its last byte; a nearly full disk
+// the same with a few KiB left, where a write is taken in part (the error
+// comes only with the next write, if one comes); a read-only disk a
+// read-only tmpfs: all need root (the rows are skipped without it) and are
 // unmounted when the object goes. A read-only file and a folder without
 // write permission mean nothing to root, so as root the object makes the
 // process an ordinary user (nobody) for its life and gives root back after.
@@ -26,6 +28,8 @@ namespace kolmira::test {
 
 enum class SaveFailureCause {
     FullDisk,
+    DiskWith4KiBLeft,
+    DiskWith28KiBLeft,
     ReadOnlyDisk,
     ReadOnlyFile,
     IsFolder,
@@ -34,8 +38,12 @@ enum class SaveFailureCause {
 };
 
 // Adds the columns "cause" (a SaveFailureCause as int) and "reason" (the
-// reason the user must read) and one row per cause.
+// reason the user must read) and one row per cause. What is saved in these
+// rows must be larger than the whole disk (64 KiB).
 void addFailingSaveRows();
+
+// Whether the cause is a disk without room, full or nearly.
+bool isDiskWithoutRoom(int cause);
 
 class FailingSave
 {

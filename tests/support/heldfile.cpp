@@ -1,65 +1,82 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "heldfile.h"
 
-#include <QElapsedTimer>
-#include <QFile>
-#include <QTest>
+#include "common/regularfile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QMutex>
+#include <QTest>
+#include <QWaitCondition>
 
 namespace kolmira::test {
 
+// Shared with the reader held in it, which may still wait when the test is
+// over.
+struct HeldFile::Gate
+{
+    QString path; // canonical
+    QMutex mutex;
+    QWaitCondition opened;
+    bool reached = false;
+    bool released = false;
+};
+
 namespace {
 
-QString asideName(const QString &path)
-{
-    return path + QStringLiteral(".data");
-}
+// A test that fails before it releases the file does not hang the program.
+constexpr int longestHold = 120000;
 
 } // namespace
 
 HeldFile::HeldFile(const QString &path)
-    : m_path(path)
+    : m_gate(std::make_shared<Gate>())
 {
-    QFile::copy(path, asideName(path));
-    QFile::remove(path);
-    m_made = ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+    m_gate->path = QFileInfo(path).canonicalFilePath();
+    if (m_gate->path.isEmpty())
+        return;
+    setReadGateForTests([gate = m_gate](const QString &read) {
+        if (QFileInfo(read).canonicalFilePath() != gate->path)
+            return;
+        QMutexLocker lock(&gate->mutex);
+        gate->reached = true;
+        const QDeadlineTimer deadline(longestHold);
+        while (!gate->released && !deadline.hasExpired())
+            gate->opened.wait(&gate->mutex, deadline);
+    });
+    m_made = true;
 }
 
 HeldFile::~HeldFile()
 {
-    release();
+    release(0);
+    setReadGateForTests({});
 }
 
 bool HeldFile::release(int msecs)
 {
     if (!m_made || m_released)
         return m_released;
-    QFile data(asideName(m_path));
-    if (!data.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = data.readAll();
     QElapsedTimer clock;
     clock.start();
-    int fd = -1;
-    while ((fd = ::open(QFile::encodeName(m_path).constData(), O_WRONLY | O_NONBLOCK)) < 0) {
-        if (clock.elapsed() > msecs)
-            return false;
+    for (;;) {
+        {
+            QMutexLocker lock(&m_gate->mutex);
+            if (m_gate->reached || clock.elapsed() >= msecs) {
+                m_gate->released = true;
+                m_gate->opened.wakeAll();
+                if (!m_gate->reached)
+                    break;
+                m_released = true;
+                return true;
+            }
+        }
         QTest::qWait(5);
     }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    qsizetype written = 0;
-    while (written < bytes.size()) {
-        const auto n = ::write(fd, bytes.constData() + written, std::size_t(bytes.size() - written));
-        if (n <= 0)
-            break;
-        written += n;
-    }
-    ::close(fd);
-    m_released = true;
-    return written == bytes.size();
+    // Nobody came: readers from now on pass.
+    setReadGateForTests({});
+    return false;
 }
 
 } // namespace kolmira::test

@@ -1,16 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A file that a job can only read once the test hands it over: the job then
-// waits inside its work, and the test sees the page while the job runs.
+// waits inside its work, and the test sees the page while the job runs. The
+// job is held where it opens the file (openRegularFile's gate for tests).
 #pragma once
 
 #include <QString>
+
+#include <memory>
 
 namespace kolmira::test {
 
 class HeldFile
 {
 public:
-    // Puts a pipe in the file's place and keeps its bytes aside.
+    // Holds every reader of the file (an existing one) from now on.
     explicit HeldFile(const QString &path);
     // Hands the file over if the test has not (a job may still wait for it).
     ~HeldFile();
@@ -19,12 +22,14 @@ public:
 
     bool made() const { return m_made; }
 
-    // Hands the file's bytes to the job once it opens it; false when it does
-    // not within the time.
+    // Hands the file to the job once it opens it; false when it does not
+    // within the time.
     bool release(int msecs = 30000);
 
+    struct Gate;
+
 private:
-    QString m_path;
+    std::shared_ptr<Gate> m_gate;
     bool m_made = false;
     bool m_released = false;
 };

@@ -13,10 +13,14 @@
 
 #include "common/log.h"
 
+#include "support/dimensionheights.h"
+
 #include <QSignalSpy>
 #include <QtTest>
 
 #include <limits>
+
+#include <sys/stat.h>
 
 using namespace kolmira::tray;
 using namespace kolmira::test;
@@ -144,6 +148,46 @@ void TestTrayJob::savedDrawing()
         QVERIFY2(read.trimmed().isEmpty(), qPrintable(read));
     }
 
+    // Every dimension text at its own style's height, none too small to
+    // print, by both readers: a CAD program that rebuilds the dimensions
+    // from their styles draws the same sheet.
+    const QStringList heights = dimensionHeightFindings(c.doc->modelSpace());
+    QVERIFY2(heights.isEmpty(), qPrintable(heights.join(u'\n')));
+    if (ezdxfAvailable()) {
+        QString error;
+        const QString read = ezdxfDimensionHeightProblems(out, smallestSheetText, &error);
+        QVERIFY2(!read.isNull(), qPrintable(error));
+        QVERIFY2(read.isEmpty(), qPrintable(read));
+    }
+
+    // Nothing of the drawing crosses the inner border: 25 mm for binding on
+    // the left, 10 mm (A1, A2) or 5 mm (A3, A4) on the other sides.
+    cad::Extents sheetEdge;
+    for (cad::Entity *e : c.doc->modelSpace().entities())
+        if (e->layer() == u"图框")
+            sheetEdge.add(e->extents());
+    const double margin = sheet == u"A1" || sheet == u"A2" ? 10.0 : 5.0;
+    const cad::Extents border(sheetEdge.min() + cad::Point3{25.0, margin, 0.0},
+                              sheetEdge.max() - cad::Point3{margin, margin, 0.0});
+    for (cad::Entity *e : c.doc->modelSpace().entities()) {
+        if (e->layer() == u"图框")
+            continue;
+        const cad::Extents box = e->extents();
+        QVERIFY2(box.min().x >= border.min().x - 1e-6 && box.min().y >= border.min().y - 1e-6
+                     && box.max().x <= border.max().x + 1e-6
+                     && box.max().y <= border.max().y + 1e-6,
+                 qPrintable(u"%1 on %2 reaches (%3, %4)..(%5, %6), the border (%7, %8)..(%9, %10)"_s
+                                .arg(e->entityName(), e->layer())
+                                .arg(box.min().x)
+                                .arg(box.min().y)
+                                .arg(box.max().x)
+                                .arg(box.max().y)
+                                .arg(border.min().x)
+                                .arg(border.min().y)
+                                .arg(border.max().x)
+                                .arg(border.max().y)));
+    }
+
     // The lattice's positions bound the holes; the tray sits on its sheet.
     const HolesConf &h = holes;
     const auto arrangement = arrangementFromText(h.arrangement);
@@ -201,6 +245,8 @@ void TestTrayJob::failures_data()
     QTest::newRow("missing template") << u"no template"_s << t << h << u"A4"_s << u"c-tb.dxf"_s;
     QTest::newRow("corrupt template")
         << u"corrupt template"_s << t << h << u"A4"_s << u"c-tb.dxf"_s;
+    QTest::newRow("a pipe in place of the template")
+        << u"pipe template"_s << t << h << u"A4"_s << u"c-tb.dxf"_s;
     QTest::newRow("template without tb1-8") << u"no style"_s << t << h << u"A4"_s << u"tb1-8"_s;
     QTest::newRow("template without its frame") << u"no frame"_s << t << h << u"A4"_s << u"TBC4"_s;
     QTest::newRow("template without 点划线") << u"no layer"_s << t << h << u"A4"_s << u"点划线"_s;
@@ -260,7 +306,12 @@ void TestTrayJob::failures()
         QVERIFY(traytest::rewriteFile(templatePath, "TBC4\n", "TBC9\n"));
     else if (kind == u"no layer")
         QVERIFY(traytest::rewriteFile(templatePath, "点划线\n", "点画线\n"));
-    const QByteArray templateBefore = traytest::fileHash(templatePath);
+    const bool pipe = kind == u"pipe template";
+    if (pipe) { // reading it would wait for a writer for ever
+        QVERIFY(QFile::remove(templatePath));
+        QCOMPARE(mkfifo(QFile::encodeName(templatePath).constData(), 0600), 0);
+    }
+    const QByteArray templateBefore = pipe ? QByteArray() : traytest::fileHash(templatePath);
 
     QString out = folder.path(u"塔板布置图.dxf"_s);
     if (kind == u"unwritable")
@@ -287,7 +338,8 @@ void TestTrayJob::failures()
         QCOMPARE(traytest::fileHash(out), outBefore);
     else if (!out.isEmpty())
         QVERIFY(!QFile::exists(out));
-    QCOMPARE(traytest::fileHash(templatePath), templateBefore);
+    if (!pipe)
+        QCOMPARE(traytest::fileHash(templatePath), templateBefore);
 }
 
 // A failure goes to the main log under the tray module's channel.

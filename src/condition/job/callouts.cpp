@@ -140,11 +140,15 @@ void drawCallouts(DrawingContext &ctx)
     callout({R + 150, -p.HD / 2, 0}, {right, -p.HD / 4, 0}, 11);
     callout({right, -p.HD / 4, 0}, {right, -p.HD / 4 - step, 0}, 12);
 
-    // The feed nozzle's numbers stand only where the tray loop drew it.
-    if (h.feedGapLevel) {
-        const double level = *h.feedGapLevel;
-        callout({R + 150, level - p.HF / 2, 0}, {right, level - p.HF / 4, 0}, 13);
-        callout({right, level - p.HF / 4, 0}, {right, level - p.HF / 4 - step, 0}, 14);
+    // A quarter of its space above the feed nozzle; in the top space, where
+    // N3's pair stands above, no higher than a step below N3's second number.
+    if (h.feedNozzle) {
+        const double y = h.feedNozzle->y;
+        double y13 = y + h.feedNozzle->space / 4;
+        if (!h.feedGapLevel)
+            y13 = std::min(y13, -p.HD / 4 - 2 * step);
+        callout({R + 150, y, 0}, {right, y13, 0}, 13);
+        callout({right, y13, 0}, {right, y13 - step, 0}, 14);
     }
 
     const double y15 = -Hc - (3 * H1) / 2;

@@ -88,6 +88,8 @@ public:
 
     ui::PageKind kind() const override { return ui::PageKind::Condition; }
     QWidget *widget() const override { return centralWidget(); }
+    QString title() const override { return QStringLiteral("板式塔工艺条件图"); }
+    ui::PageSize windowSize() const override { return {QSize(850, 850), QSize(850, 800)}; }
     // The form's six input tabs, whose tab bar the main window styles.
     QTabWidget *formTabs() const override;
     QMainWindow *mainDrawWindow() const { return m_mainDrawWindow.get(); }

@@ -8,12 +8,12 @@
 #include "UI/opener.h"
 #include "common/error.h"
 #include "common/filefailure.h"
+#include "common/savefile.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QSaveFile>
 
 namespace kolmira::stages {
 
@@ -33,7 +33,7 @@ std::optional<QString> savePicture(const QImage &picture, const QString &path, i
     if (!QImageWriter::supportedImageFormats().contains(format))
         return QStringLiteral("不支持的图片格式：%1").arg(suffix);
 
-    QSaveFile file(path);
+    SaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return QStringLiteral("无法写入 %1：%2")
             .arg(QDir::toNativeSeparators(path), fileFailureReason(file));
@@ -41,7 +41,8 @@ std::optional<QString> savePicture(const QImage &picture, const QString &path, i
     if (format == "png")
         writer.setCompression(compression);
     if (!writer.write(picture)) {
-        const QString why = fileFailureReason(path, writer.errorString(), errno);
+        const QString why = file.shortWrite().value_or(
+            fileFailureReason(path, writer.errorString(), errno));
         file.cancelWriting();
         return QStringLiteral("无法写入 %1：%2").arg(QDir::toNativeSeparators(path), why);
     }

@@ -48,6 +48,8 @@ public:
 
     kolmira::ui::PageKind kind() const override { return kolmira::ui::PageKind::PlateByPlate; }
     QWidget *widget() const override;
+    QString title() const override { return QStringLiteral("逐板计算理论板"); }
+    kolmira::ui::PageSize windowSize() const override { return {QSize(631, 400), QSize(631, 400)}; }
     QString helpTitle() const override;
 
     Ui::theo_stage_ui &ui() { return *m_ui; }

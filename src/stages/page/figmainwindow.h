@@ -63,6 +63,8 @@ public:
 
     ui::PageKind kind() const override { return ui::PageKind::Graphical; }
     QWidget *widget() const override;
+    QString title() const override { return QStringLiteral("图解求理论板"); }
+    ui::PageSize windowSize() const override { return {QSize(631, 542), QSize(610, 520)}; }
     QString helpTitle() const override;
 
     Ui::fig_stage_ui &ui() { return *m_ui; }

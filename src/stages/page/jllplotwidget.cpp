@@ -8,13 +8,13 @@
 
 #include "UI/savefolders.h"
 #include "common/filefailure.h"
+#include "common/savefile.h"
 
 #include <QAction>
 #include <QEvent>
 #include <QImageWriter>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QSaveFile>
 #include <QVBoxLayout>
 
 #include <qcustomplot.h>
@@ -282,14 +282,15 @@ void JililanPlotWidget::saveFigure()
     if (path.isEmpty())
         return;
     const QImage picture = canvas->toPixmap().toImage();
-    QSaveFile file(path);
+    SaveFile file(path);
     QString failure;
     if (!file.open(QIODevice::WriteOnly)) {
         failure = fileFailureReason(file);
     } else {
         QImageWriter writer(&file, "png");
         if (!writer.write(picture))
-            failure = fileFailureReason(path, writer.errorString(), errno);
+            failure = file.shortWrite().value_or(
+                fileFailureReason(path, writer.errorString(), errno));
         else if (const auto why = commitFile(file))
             failure = *why;
     }

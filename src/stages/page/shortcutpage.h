@@ -65,6 +65,11 @@ public:
     // The page as the shell sees it.
     kolmira::ui::PageKind kind() const override { return kolmira::ui::PageKind::Shortcut; }
     QWidget *widget() const override { return central_widget; }
+    QString title() const override { return QStringLiteral("简捷计算理论板"); }
+    kolmira::ui::PageSize windowSize() const override
+    {
+        return {QSize(1050, 500), QSize(1050, 500), true};
+    }
     QString helpTitle() const override;
 
     // What the page hands to others; tests answer the dialogs and catch the

@@ -54,6 +54,8 @@ public:
     // second tab. The page styles its own zone tabs (no formTabs()).
     ui::PageKind kind() const override { return ui::PageKind::Tray; }
     QWidget *widget() const override;
+    QString title() const override { return QStringLiteral("板式塔塔板布置图"); }
+    ui::PageSize windowSize() const override { return {QSize(790, 780), QSize(790, 760)}; }
     TrayPageState &state() { return m_state; }
     TrayPageHooks &hooks() { return m_hooks; }
     // False when the start state could not be set (logged); the program must
