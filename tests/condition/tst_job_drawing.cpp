@@ -726,6 +726,8 @@ void TestJobDrawing::savedDrawing()
     }
     // The saved view shows the drawing's extents.
     QVERIFY(c.doc->view().height > paperHeight * 0.9);
+    const QStringList findings = figureAndTipFindings(out, c.doc->modelSpace());
+    QVERIFY2(findings.isEmpty(), qPrintable(u"\n"_s + findings.join(u'\n')));
 
     const QByteArray artifacts = qgetenv("KOLMIRA_ARTIFACTS_DIR");
     if (!artifacts.isEmpty() && QTest::currentDataTag() == QByteArray("A2, everything")) {

@@ -226,6 +226,8 @@ void TestJobPage::drawEndToEnd()
     for (const QString &t : c.texts)
         QVERIFY2(!field.match(t).hasMatch(), qPrintable(t));
 
+    const QStringList findings = figureAndTipFindings(out, c.doc->modelSpace());
+    QVERIFY2(findings.isEmpty(), qPrintable(u"\n"_s + findings.join(u'\n')));
     QVERIFY(kolmira::test::keepArtifact(out, u"工艺条件图.dxf"_s));
 }
 

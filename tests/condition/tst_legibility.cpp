@@ -75,6 +75,8 @@ private slots:
     void initTestCase();
     void sheet_data();
     void sheet();
+    void figuresAndTips_data();
+    void figuresAndTips();
 
 private:
     std::unique_ptr<ScratchRunFolder> m_folder;
@@ -203,7 +205,14 @@ void TestLegibility::sheet()
             const double dist = cad::distanceToSegment(o, line->startPoint(), line->endPoint());
             const bool outline = other->layer() == u"设备轮廓线";
             const bool centre = other->layer() == u"中心线";
-            if (dist < circle->radius() - 1e-6 && (outline || (centre && dist > 1e-6)))
+            // A centre line may be broken inside the circle, around a figure:
+            // it is the manhole's own where its line runs through the centre.
+            const cad::Point3 along = line->endPoint() - line->startPoint();
+            const double length = std::hypot(along.x, along.y);
+            const cad::Point3 rel = o - line->startPoint();
+            const double offAxis = length > 0 ? std::abs(along.x * rel.y - along.y * rel.x) / length
+                                              : dist;
+            if (dist < circle->radius() - 1e-6 && (outline || (centre && offAxis > 1e-6)))
                 clashes << u"%1 (%2, %3)"_s.arg(other->layer())
                                .arg(o.x, 0, 'f', 1)
                                .arg(o.y, 0, 'f', 1);
@@ -248,6 +257,31 @@ void TestLegibility::sheet()
         QVERIFY2(!styled.isNull(), qPrintable(error));
         QVERIFY2(styled.isEmpty(), qPrintable(u"\n"_s + styled));
     }
+}
+
+void TestLegibility::figuresAndTips_data()
+{
+    sheet_data();
+}
+
+void TestLegibility::figuresAndTips()
+{
+    // No line runs through a dimension's figure or a tray number, by the
+    // engine's measure and by ezdxf's, the boxes shrunk by 5%; the call-outs'
+    // tips stand 6 mm apart, each on its own part.
+    QFETCH(ConditionDiagramParams, params);
+    QFETCH(QString, refusal);
+    if (!refusal.isEmpty())
+        QSKIP("the sheet is refused");
+    const QString name = u"工艺条件图-"_s + QString::fromUtf8(QTest::currentDataTag()) + u".dxf"_s;
+    const QString out = m_folder->path(name);
+    if (!QFileInfo::exists(out)) {
+        const DrawOutcome outcome = drawConditionDiagram(params, m_folder->templatePath(), out);
+        QVERIFY2(outcome.saved, qPrintable(outcome.reason));
+    }
+    const DrawingCensus c = census(out);
+    const QStringList findings = figureAndTipFindings(out, c.doc->modelSpace());
+    QVERIFY2(findings.isEmpty(), qPrintable(u"\n"_s + findings.join(u'\n')));
 }
 
 QTEST_MAIN(TestLegibility)

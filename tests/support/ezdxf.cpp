@@ -273,4 +273,97 @@ print('read')
     return out.trimmed().chopped(4).trimmed();
 }
 
+QString ezdxfLinesThroughFigures(const QString &file, double shrink)
+{
+    // A dimension's own lines never count against its text; every other
+    // line, curves flattened, does where it enters the shrunk box.
+    static const QString script = QStringLiteral(R"(
+import sys, ezdxf
+from ezdxf import bbox, path as ezpath
+doc = ezdxf.readfile(sys.argv[1])
+shrink = float(sys.argv[2])
+msp = doc.modelspace()
+def box(e):
+    b = bbox.extents([e])
+    if not b.has_data:
+        return None
+    cx, cy = (b.extmin.x + b.extmax.x) / 2, (b.extmin.y + b.extmax.y) / 2
+    hw = (b.extmax.x - b.extmin.x) / 2 * (1 - shrink)
+    hh = (b.extmax.y - b.extmin.y) / 2 * (1 - shrink)
+    return (cx - hw, cy - hh, cx + hw, cy + hh)
+called = set()
+for e in msp.query('LEADER'):
+    if e.dxf.hasattr('annotation_handle'):
+        called.add(e.dxf.annotation_handle)
+figures, lines = [], []
+def add_curve(owner, layer, e):
+    pts = list(ezpath.make_path(e).flattening(0.02))
+    for a, b in zip(pts, pts[1:]):
+        lines.append((owner, layer, (a.x, a.y), (b.x, b.y)))
+def owner_of(e):
+    # A text written beside its dimension names it in the engine's data.
+    if e.has_xdata('KOLMIRA'):
+        for code, value in e.get_xdata('KOLMIRA'):
+            if code == 1005:
+                return value
+    return e.dxf.handle
+for e in msp:
+    kind, layer = e.dxftype(), e.dxf.layer
+    if layer == '图框' or kind == 'TEXT':
+        continue
+    if kind == 'MTEXT':
+        s = e.plain_text()
+        if s.isdigit() and e.dxf.handle not in called:
+            figures.append((e.dxf.handle, 'tray number', s, box(e)))
+        elif layer == '标注' and e.dxf.handle not in called:
+            figures.append((owner_of(e), 'dimension', s, box(e)))
+    elif kind == 'DIMENSION':
+        for v in e.virtual_entities():
+            t = v.dxftype()
+            if t in ('MTEXT', 'TEXT'):
+                s = v.plain_text() if t == 'MTEXT' else v.dxf.text
+                figures.append((e.dxf.handle, 'dimension', s, box(v)))
+            elif t in ('LINE', 'ARC'):
+                add_curve(e.dxf.handle, 'dimension', v)
+    elif kind == 'LEADER':
+        vs = [(v[0], v[1]) for v in e.vertices]
+        for a, b in zip(vs, vs[1:]):
+            lines.append((e.dxf.handle, 'call-out', a, b))
+    elif kind in ('LINE', 'LWPOLYLINE', 'POLYLINE', 'ARC', 'CIRCLE', 'ELLIPSE', 'SPLINE'):
+        add_curve(owner_of(e), layer, e)
+figures = [f for f in figures if f[3]]
+def crosses(a, b, r):
+    x0, y0 = a
+    dx, dy = b[0] - x0, b[1] - y0
+    t0, t1 = 0.0, 1.0
+    for p, q in ((-dx, x0 - r[0]), (dx, r[2] - x0), (-dy, y0 - r[1]), (dy, r[3] - y0)):
+        if p == 0:
+            if q <= 0:
+                return False
+        else:
+            t = q / p
+            if p < 0:
+                t0 = max(t0, t)
+            else:
+                t1 = min(t1, t)
+    return t1 - t0 > 1e-9
+seen = set()
+for owner, kind, s, r in figures:
+    for lo, layer, a, b in lines:
+        if lo == owner or (owner, lo) in seen:
+            continue
+        if max(a[0], b[0]) < r[0] or min(a[0], b[0]) > r[2] or max(a[1], b[1]) < r[1] or min(a[1], b[1]) > r[3]:
+            continue
+        if crosses(a, b, r):
+            seen.add((owner, lo))
+            print('%s line through %s %r at (%.1f, %.1f)' % (layer, kind, s, (r[0] + r[2]) / 2, (r[1] + r[3]) / 2))
+print('read')
+)");
+    QString error;
+    const QString out = runPython(script, {file, QString::number(shrink)}, &error);
+    if (!out.trimmed().endsWith(QStringLiteral("read")))
+        return QStringLiteral("ezdxf could not read the drawing: ") + error;
+    return out.trimmed().chopped(4).trimmed();
+}
+
 } // namespace kolmira::test

@@ -262,8 +262,21 @@ def crosses(a, b, lo, hi):
             return False
     return True
 
+# A text the engine writes apart from its dimension (with its leader) names
+# the dimension in its own data: it is that dimension's.
+def apart_of(e):
+    if e.dxftype() in ('MTEXT', 'LINE') and e.has_xdata('KOLMIRA'):
+        for code, value in e.get_xdata('KOLMIRA'):
+            if code == 1005:
+                return value
+    return None
+apart = {}
+for e in msp:
+    owner = apart_of(e)
+    if owner:
+        apart.setdefault(owner, []).append(e)
 dims = [e for e in msp if e.dxftype() == 'DIMENSION']
-parts = {d.dxf.handle: list(d.virtual_entities()) for d in dims}
+parts = {d.dxf.handle: list(d.virtual_entities()) + apart.get(d.dxf.handle, []) for d in dims}
 boxes = []
 for d in dims:
     texts = [v for v in parts[d.dxf.handle] if v.dxftype() in ('MTEXT', 'TEXT')]
@@ -298,14 +311,18 @@ def reaches(b, lo, hi):
 for e in msp:
     if e.dxftype() == 'DIMENSION':
         continue
+    owner = apart_of(e)
+    if owner and e.dxftype() == 'MTEXT':
+        continue
     b = bounds(e)
-    near = [k for k in boxes if reaches(b, k[2], k[3])]
+    near = [k for k in boxes if reaches(b, k[2], k[3]) and k[0].dxf.handle != owner]
     if not near:
         continue
+    what = e.dxftype() + (' of ' + owner if owner else '')
     for a, z in flat(e):
         for k in near:
             if crosses(a, z, k[2], k[3]):
-                k[4].add(e.dxftype())
+                k[4].add(what)
 lines = {d.dxf.handle: [s for v in parts[d.dxf.handle] for s in flat(v)] for d in dims}
 for d, name, lo, hi, hits in boxes:
     for other in dims:
