@@ -1,12 +1,14 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# kolmira_add_test(NAME name SOURCES ... LIBS ... [ENVIRONMENT VAR=value ...])
+# kolmira_add_test(NAME name SOURCES ... LIBS ... [ENVIRONMENT VAR=value ...] [READER])
 # A QtTest executable registered with CTest. GUI tests run offscreen; each test
 # gets a scratch working directory of its own so that relative resource paths,
 # logs and agreement records never leak between tests. ENVIRONMENT adds to the
 # test's environment (e.g. LC_ALL=C for a test of texts under a non-UTF-8
-# locale).
+# locale). READER marks a test that reads files back with an independent
+# reader (ezdxf, python3-docx, openpyxl, poppler): label "reader", so that
+# `ctest -LE reader` is a quick run without them.
 function(kolmira_add_test)
-  cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(T "READER" "NAME;TIMEOUT" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   # No test program hands anything to the desktop (tests/support/nodesktop.cpp).
   target_link_libraries(${T_NAME} PRIVATE Qt6::Test kolmira_warnings kolmira_test_nodesktop ${T_LIBS})
@@ -23,6 +25,9 @@ function(kolmira_add_test)
     QT_QPA_PLATFORM=offscreen QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox
     KOLMIRA_RUN_DIR=${KOLMIRA_RUN_DIR} ${T_ENVIRONMENT})
   set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${environment}")
+  if(T_READER)
+    set_tests_properties(${T_NAME} PROPERTIES LABELS reader)
+  endif()
   # Tests read the run folder: its data, fonts and drawing templates.
   foreach(staging kolmira_stage_data kolmira_templates)
     if(TARGET ${staging})

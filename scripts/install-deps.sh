@@ -13,6 +13,7 @@ packages=(
   xvfb xauth x11-utils imagemagick openbox
   python3 python3-ezdxf python3-openpyxl python3-docx openssl
   poppler-utils
+  clang-format-14
 )
 
 sudo_cmd=()

@@ -60,7 +60,7 @@ bool DrawingViewRequest::start(const QString &path)
     // The last job's outcome is on the board once its slot has run; its
     // thread may still be returning then, and a click that comes in just
     // then waits for it instead of being lost.
-    if (m_holder.isRunning() && !(m_lastReported && m_holder.wait(finishingJobWaitMsecs)))
+    if (!readyForNextJob(m_holder, m_lastReported))
         return false;
     m_lastReported = false;
     auto *job = new OPENDRAWPIC(path);

@@ -75,6 +75,12 @@ void Dimension::setTextHeight(double h)
     m_textHeight = h;
 }
 
+void Dimension::resetTextHeight()
+{
+    checkWritable();
+    m_textHeight = 0.0;
+}
+
 void Dimension::setTextOverride(const QString &text)
 {
     checkWritable();

@@ -11,6 +11,11 @@ namespace kolmira::cad::dxf {
 
 // The application name of the engine's own XDATA.
 inline constexpr char appName[] = "KOLMIRA";
+// The engine's XDATA of a dimension whose text is written apart from it (as
+// a text and a leader of their own, the way other readers draw it as meant):
+// on the dimension its own text override, on the text and leader the
+// dimension's handle.
+inline constexpr char dimensionTextApart[] = "DIMTEXT";
 // The XRECORDs (and their dictionary) holding the engine's multileader styles.
 inline constexpr char mleaderStyleRecord[] = "KOLMIRA_MLEADERSTYLE";
 

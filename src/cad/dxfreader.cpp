@@ -200,6 +200,7 @@ private:
     void entityMText(Block &b);
     void entityInsert(Block &b);
     void entityDimension(Block &b);
+    bool writtenApartFromDimension() const;
     void entityLeader(Block &b);
 
     Tokenizer m_tok;
@@ -751,8 +752,25 @@ void Reader::readObjects()
     }
 }
 
+// A text or leader the engine wrote apart from its dimension: the dimension
+// carries its text, and draws it again where it was.
+bool Reader::writtenApartFromDimension() const
+{
+    bool own = false;
+    for (const Tag &g : m_group) {
+        if (g.code == 1001)
+            own = text(g) == QLatin1String(appName);
+        else if (own && g.code == 1000 && trimmed(g.value) == dimensionTextApart)
+            return true;
+    }
+    return false;
+}
+
 void Reader::readEntityGroup(Block &target, const QString &type)
 {
+    if ((type == QLatin1String("MTEXT") || type == QLatin1String("LINE"))
+        && writtenApartFromDimension())
+        return;
     const int before = target.count();
     try {
         if (type == QLatin1String("LINE"))
@@ -1283,10 +1301,21 @@ void Reader::entityDimension(Block &b)
     double textHeight = 0.0;
     bool inDstyle = false;
     int pendingVar = -1;
+    // Its text written apart: the text it shows rides in the engine's data.
+    bool ownData = false, apart = false;
+    std::optional<QString> apartText;
     for (const Tag &g : m_group) {
         if (g.code == 1001) {
             inDstyle = false;
             pendingVar = -1;
+            ownData = text(g) == QLatin1String(appName);
+            continue;
+        }
+        if (ownData && g.code == 1000) {
+            if (!apart)
+                apart = trimmed(g.value) == dimensionTextApart;
+            else if (!apartText)
+                apartText = text(g);
             continue;
         }
         if (g.code >= 1000) {
@@ -1374,8 +1403,12 @@ void Reader::entityDimension(Block &b)
     }
     m_doc->setActiveDimStyle(previous);
     applyCommon(*d);
+    if (apartText)
+        override = *apartText;
+    else if (apart)
+        override.clear();
     if (!override.isEmpty() && override != QLatin1String("<>"))
-        d->setTextOverride(unescapeMText(override));
+        d->setTextOverride(apartText ? override : unescapeMText(override));
     if (textHeight > 0.0)
         d->setTextHeight(textHeight);
     if ((type & 128) && textMid.isFinite())

@@ -6,6 +6,7 @@
 #include "dxf.h"
 
 #include "caderror.h"
+#include "dimensiontext.h"
 #include "document.h"
 #include "dxfcommon.h"
 #include "entityhelpers.h"
@@ -28,6 +29,23 @@
 namespace kolmira::cad::dxf {
 
 namespace {
+
+// Other readers rebuild a dimension from its points and style: a text longer
+// than its line they move beside it, and a text's leader they leave out.
+// Such a text, and every text with a leader, is written as a text and a
+// leader of their own, where the engine draws them, so that every reader
+// draws the sheet the same.
+bool textDrawnApart(const Dimension &d, const DimensionGeometry &g)
+{
+    if (g.text.isEmpty())
+        return false;
+    if (g.hasTextLeader)
+        return true;
+    const Extents box = readerDimensionTextBox(d);
+    const double along = std::abs(g.direction.x) * box.width()
+                         + std::abs(g.direction.y) * box.height();
+    return along > distance2(g.foot1, g.foot2);
+}
 
 using Handle = quint64;
 
@@ -215,6 +233,7 @@ private:
     void writeEntity(const Entity &e, Handle owner);
     void writeDimension(const Dimension &d, Handle owner);
     void writeDimensionBlock(const DimRef &ref);
+    void writeDimensionTextApart(const Dimension &d, Handle dimension, Handle owner);
     void writeMLeader(const MLeader &m, Handle owner);
     void writeMTextBody(const QString &plain, Point3 insertion, double height, double angle,
                         int attachment, double width, const TextStyle *style);
@@ -864,7 +883,9 @@ void Writer::writeDimension(const Dimension &d, Handle owner)
     const DimRef &ref = m_dims[size_t(m_dimIndex.value(&d))];
     const DimensionGeometry g = d.geometry();
     const bool rotated = d.type() == EntityType::RotatedDimension;
-    entityHead("DIMENSION", next(), owner, d);
+    const bool apart = textDrawnApart(d, g);
+    const Handle own = next();
+    entityHead("DIMENSION", own, owner, d);
     m_out.raw(100, "AcDbDimension");
     m_out.integer(280, 0);
     m_out.raw(2, ref.blockName);
@@ -874,7 +895,9 @@ void Writer::writeDimension(const Dimension &d, Handle owner)
     m_out.integer(70, (rotated ? 32 : 33) | (d.textPosition() ? 128 : 0));
     m_out.integer(71, 5);
     m_out.real(42, d.measurement());
-    m_out.str(1, escapeMText(d.textOverride()));
+    // A text written apart leaves the dimension a blank one (its own text
+    // rides in the engine's data, for the engine reading it back).
+    m_out.str(1, apart ? QStringLiteral(" ") : escapeMText(d.textOverride()));
     m_out.str(3, d.styleName());
     m_out.raw(100, "AcDbAlignedDimension");
     m_out.point(13, d.extLine1Point());
@@ -890,6 +913,35 @@ void Writer::writeDimension(const Dimension &d, Handle owner)
         m_out.integer(1070, 140);
         m_out.real(1040, d.textHeight());
         m_out.raw(1002, "}");
+    }
+    if (apart)
+        writeDimensionTextApart(d, own, owner);
+}
+
+void Writer::writeDimensionTextApart(const Dimension &d, Handle dimension, Handle owner)
+{
+    const DimensionGeometry g = d.geometry();
+    m_out.raw(1001, appName);
+    m_out.raw(1000, dimensionTextApart);
+    m_out.str(1000, d.textOverride());
+    // The text and its leader as entities of their own, each naming its
+    // dimension.
+    const auto mark = [&] {
+        m_out.raw(1001, appName);
+        m_out.raw(1000, dimensionTextApart);
+        m_out.handle(1005, dimension);
+    };
+    entityHead("MTEXT", next(), owner, d);
+    const DimStyle *style = d.styleRecord();
+    writeMTextBody(g.text, g.textMiddle, g.textHeight, g.textAngle, 5, 0.0,
+                   style ? style->textStyle() : nullptr);
+    mark();
+    if (g.hasTextLeader) {
+        entityHead("LINE", next(), owner, d);
+        m_out.raw(100, "AcDbLine");
+        m_out.point(10, g.textLeader[0]);
+        m_out.point(11, g.textLeader[1]);
+        mark();
     }
 }
 
@@ -920,7 +972,8 @@ void Writer::writeDimensionBlock(const DimRef &ref)
     if (g.hasExtension2)
         line(g.ext2Start, g.ext2End);
     line(g.foot1, g.foot2);
-    if (g.hasTextLeader)
+    const bool apart = textDrawnApart(d, g);
+    if (g.hasTextLeader && !apart)
         line(g.textLeader[0], g.textLeader[1]);
     for (const Point3 *arrow : {g.arrow1, g.arrow2}) {
         entityHeadOn("SOLID", next(), ref.record, layer);
@@ -930,10 +983,12 @@ void Writer::writeDimensionBlock(const DimRef &ref)
         m_out.point(12, arrow[2]);
         m_out.point(13, arrow[2]);
     }
-    entityHeadOn("MTEXT", next(), ref.record, layer);
-    const DimStyle *style = d.styleRecord();
-    writeMTextBody(g.text, g.textMiddle, g.textHeight, g.textAngle, 5, 0.0,
-                   style ? style->textStyle() : nullptr);
+    if (!apart) {
+        entityHeadOn("MTEXT", next(), ref.record, layer);
+        const DimStyle *style = d.styleRecord();
+        writeMTextBody(g.text, g.textMiddle, g.textHeight, g.textAngle, 5, 0.0,
+                       style ? style->textStyle() : nullptr);
+    }
     static const QByteArray defpoints("Defpoints");
     for (Point3 p : {d.extLine1Point(), d.extLine2Point(), g.foot2}) {
         entityHeadOn("POINT", next(), ref.record, defpoints);

@@ -465,6 +465,7 @@ public:
     double textHeight() const;
     bool hasTextHeightOverride() const { return m_textHeight > 0.0; }
     void setTextHeight(double h); // > 0
+    void resetTextHeight();       // back to the style's
     // "" = the measured value; "<>" inside the text stands for it.
     QString textOverride() const { return m_textOverride; }
     void setTextOverride(const QString &text);

@@ -7,6 +7,7 @@
 // line costs no more than the dashes on screen.
 #include "render.h"
 
+#include "block.h"
 #include "caderror.h"
 #include "document.h"
 #include "entityhelpers.h"
@@ -84,7 +85,6 @@ QString cadFontFamily()
 
 namespace {
 
-constexpr int MaxDepth = 64;
 // Entities drawn per picture at most: shared blocks nested in a damaged
 // file could otherwise ask for more than a lifetime of drawing.
 constexpr long long MaxDrawn = 2'000'000;
@@ -865,7 +865,10 @@ private:
         }
         case EntityType::BlockReference: {
             const auto &r = static_cast<const BlockReference &>(e);
-            if (!r.block() || c.depth >= MaxDepth)
+            // As deep as the reader reads and extents measure: a file it
+            // accepts is drawn to its innermost entity. One level costs
+            // this function's frame, about 1.3 KB, well inside a thread's stack.
+            if (!r.block() || c.depth >= MaxBlockNesting)
                 break;
             const Context k = childContext(r, c);
             for (const Entity *part : r.block()->entities())

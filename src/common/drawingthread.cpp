@@ -35,6 +35,15 @@ qint64 DrawingThread::elapsedMsecs() const
     return m_elapsed;
 }
 
+bool DrawingThread::hasReported(const QThread *job)
+{
+    const auto *drawing = qobject_cast<const DrawingThread *>(job);
+    if (!drawing)
+        return false;
+    QMutexLocker lock(&drawing->m_mutex);
+    return drawing->m_reported;
+}
+
 bool DrawingThread::drawTimed(const std::function<Result()> &draw)
 {
     emit start_signal();
@@ -47,6 +56,7 @@ bool DrawingThread::drawTimed(const std::function<Result()> &draw)
         m_savedPath = result.savedPath;
     else
         m_failureReason = result.reason.isEmpty() ? QStringLiteral("未知错误") : result.reason;
+    m_reported = true;
     return result.saved;
 }
 

@@ -29,6 +29,10 @@ public:
     // Milliseconds from the start of the drawing to the saved file.
     qint64 elapsedMsecs() const;
 
+    // Whether job is a drawing job with its outcome recorded: its outcome
+    // signal is emitted or about to be, and its thread is returning.
+    static bool hasReported(const QThread *job);
+
 signals:
     void start_signal();
     void draw_successed_signal();
@@ -59,6 +63,7 @@ private:
     QString m_failureReason;
     QString m_savedPath;
     qint64 m_elapsed = 0;
+    bool m_reported = false;
 };
 
 } // namespace kolmira

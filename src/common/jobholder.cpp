@@ -77,4 +77,9 @@ bool JobHolder::waitAll(int msecs)
     return allDone;
 }
 
+bool readyForNextJob(const JobHolder &holder, bool lastReported)
+{
+    return !holder.isRunning() || (lastReported && holder.wait(finishingJobWaitMsecs));
+}
+
 } // namespace kolmira

@@ -44,4 +44,11 @@ private:
     QPointer<QThread> m_job;
 };
 
+// Whether a new job may start in the holder now. A running job that has
+// reported its outcome (lastReported) has only its thread left to return:
+// the request waits up to finishingJobWaitMsecs for it rather than being
+// lost. A job still at work is not waited for: the request is refused at
+// once, and the page stays responsive.
+bool readyForNextJob(const JobHolder &holder, bool lastReported);
+
 } // namespace kolmira

@@ -11,6 +11,8 @@
 
 #include <QString>
 
+#include <vector>
+
 namespace kolmira::drafting {
 
 // The layers of centre lines and dimensions in every drawing template.
@@ -28,6 +30,12 @@ constexpr double textHeight = 130.0;
 
 // One line on "中心线".
 void draw_centerline(cad::Block &model_space, const cad::Point3 &start, const cad::Point3 &end);
+
+// Breaks every line on "中心线" where it runs through one of the boxes (the
+// figures no line may pass through), gap clear of the box on either side;
+// pieces shorter than gap are left out. Sheet or model units alike.
+void break_centerlines(cad::Block &model_space, const std::vector<cad::Extents> &figures,
+                       double gap);
 
 // An aligned dimension on "标注" in the active dimension style; its line runs
 // through text_pos, parallel to start–end.

@@ -6,11 +6,9 @@
 #include "valuecount.h"
 #include "xmlpart.h"
 
-#include <QFile>
+#include "common/regularfile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <QFile>
 
 #include <charconv>
 #include <cmath>
@@ -480,29 +478,11 @@ SheetRead readFirstSheetData(const QByteArray &workbook)
 SheetRead readFirstSheet(const QString &path)
 {
     SheetRead result;
-    // Only a regular file is read. Opening without blocking and asking the
-    // open file what it is leaves no gap between the question and the read:
-    // a pipe named like a workbook would otherwise wait for a writer for ever.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        const int error = errno;
-        char text[256];
-        result.error = error == ENOENT ? QStringLiteral("文件不存在")
-                                       : QStringLiteral("无法打开文件：")
-                                             + QString::fromLocal8Bit(
-                                                 strerror_r(error, text, sizeof text));
-        return result;
-    }
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        result.error = QStringLiteral("无法读取：这不是普通文件（可能是文件夹、管道或设备）");
-        return result;
-    }
+    // Only a regular file is read: a pipe named like a workbook would wait
+    // for a writer for ever, a device would never end.
     QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        result.error = QStringLiteral("无法打开文件：") + file.errorString();
+    if (const auto why = openRegularFile(file, path)) {
+        result.error = *why;
         return result;
     }
     if (file.size() > ZipLimits::archiveBytes) {

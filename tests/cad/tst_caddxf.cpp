@@ -1116,7 +1116,8 @@ void TestCadDxf::placedTextsReadByEzdxf()
         QSKIP("Debian's python3-ezdxf is not installed");
     Document doc;
     Block &ms = doc.modelSpace();
-    // A chain of three 4.5 mm spans whose "450" is wider than each.
+    // A chain of three 4.5 mm spans whose "450" is wider than each, and one
+    // span of 30 mm that holds its text.
     DimStyle &style = doc.dimStyles().add(u"jl1-100"_s, &doc.activeTextStyle());
     style.setLinearFactor(100);
     style.setTextHeight(3.5);
@@ -1127,37 +1128,73 @@ void TestCadDxf::placedTextsReadByEzdxf()
     for (int i = 0; i < 3; ++i)
         chain << ms.addDimAligned({6, -4.5 * i, 0}, {6, -4.5 * (i + 1), 0},
                                   {16, -4.5 * i - 2.25, 0});
+    chain << ms.addDimAligned({6, -13.5, 0}, {6, -43.5, 0}, {16, -28.5, 0});
     arrangeDimensionTexts(chain);
     QVERIFY(!chain[0]->textPosition());
     QVERIFY(chain[1]->textPosition());
+    QVERIFY(!chain[3]->textPosition());
+    // An override travels with a text written apart.
+    chain[2]->setTextOverride(u"∅<>"_s);
     const QString path = writeTo(m_dir, doc, u"placed-texts.dxf"_s);
     m_written << path;
     QCOMPARE(auditProblems(path), QString());
+    // Per dimension: its flag, middle and text; the text and line count of
+    // its block; the text and leaders written apart that name it.
     const QString script = uR"PY(
 import sys, ezdxf
 doc = ezdxf.readfile(sys.argv[1])
+apart = {}
+for e in doc.modelspace():
+    if e.dxftype() in ("MTEXT", "LINE") and e.has_xdata("KOLMIRA"):
+        owner = [v for c, v in e.get_xdata("KOLMIRA") if c == 1005][0]
+        apart.setdefault(owner, []).append(e)
 for e in doc.modelspace().query("DIMENSION"):
     block = e.get_geometry_block()
     texts = [t.dxf.insert for t in block.query("MTEXT")]
-    lines = len(block.query("LINE"))
+    own = apart.get(e.dxf.handle, [])
+    texts += [t.dxf.insert for t in own if t.dxftype() == "MTEXT"]
     m = e.dxf.text_midpoint
-    print("%d %.3f %.3f %.3f %.3f %d" % (e.dxf.dimtype & 128, m.x, m.y, texts[0].x, texts[0].y, lines))
+    print("%d %.3f %.3f %d %.3f %.3f %d %d %d %d" % (e.dxf.dimtype & 128, m.x, m.y, len(texts),
+          texts[0].x, texts[0].y, len(block.query("LINE")), len(block.query("MTEXT")),
+          len([t for t in own if t.dxftype() == "LINE"]), e.dxf.text == " "))
 )PY"_s;
     QString error;
     const QStringList rows = runPython(script, {path}, &error).split(u'\n', Qt::SkipEmptyParts);
     QVERIFY2(error.isEmpty(), qPrintable(error));
-    QCOMPARE(rows.size(), 3);
-    for (int i = 0; i < 3; ++i) {
+    QCOMPARE(rows.size(), 4);
+    for (int i = 0; i < 4; ++i) {
         const QStringList f = rows[i].split(u' ');
         const DimensionGeometry g = chain[i]->geometry();
         QCOMPARE(f[0].toInt() != 0, chain[i]->textPosition().has_value());
         QCOMPARE(f[1].toDouble(), std::round(g.textMiddle.x * 1000) / 1000);
         QCOMPARE(f[2].toDouble(), std::round(g.textMiddle.y * 1000) / 1000);
-        // The block's text stands at the middle the entity names.
-        QVERIFY(std::abs(f[3].toDouble() - g.textMiddle.x) < 1e-3);
-        QVERIFY(std::abs(f[4].toDouble() - g.textMiddle.y) < 1e-3);
-        // Two extension lines and the dimension line; a stepped text its leader.
-        QCOMPARE(f[5].toInt(), g.hasTextLeader ? 4 : 3);
+        // One text, at the middle the entity names.
+        QCOMPARE(f[3].toInt(), 1);
+        QVERIFY(std::abs(f[4].toDouble() - g.textMiddle.x) < 1e-3);
+        QVERIFY(std::abs(f[5].toDouble() - g.textMiddle.y) < 1e-3);
+        // Two extension lines and the dimension line in the block. A text
+        // longer than its line (which other readers move beside it) stands
+        // apart with its leader, the dimension left blank; one that fits
+        // stays the block's.
+        QCOMPARE(f[6].toInt(), 3);
+        const bool fits = i == 3;
+        QCOMPARE(f[7].toInt(), fits ? 1 : 0);
+        QCOMPARE(f[8].toInt(), g.hasTextLeader ? 1 : 0);
+        QCOMPARE(f[9].toInt(), fits ? 0 : 1);
+    }
+    // The engine reads the dimensions back whole, and nothing else.
+    const auto back = dxf::load(path);
+    QList<Dimension *> read;
+    for (Entity *e : back->modelSpace().entities()) {
+        QVERIFY2(e->as<Dimension>(), qPrintable(e->entityName()));
+        read << e->as<Dimension>();
+    }
+    QCOMPARE(read.size(), 4);
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(read[i]->measurementText(), chain[i]->measurementText());
+        QCOMPARE(read[i]->textOverride(), chain[i]->textOverride());
+        QCOMPARE(read[i]->textPosition().has_value(), chain[i]->textPosition().has_value());
+        QVERIFY(distance2(read[i]->geometry().textMiddle, chain[i]->geometry().textMiddle) < 1e-6);
     }
 }
 

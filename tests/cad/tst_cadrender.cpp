@@ -8,6 +8,7 @@
 #include "cad/dxf.h"
 #include "cad/render.h"
 #include "support/failingsave.h"
+#include "support/hostiledxf.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,10 +21,12 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QWheelEvent>
 
 #include <sys/stat.h>
 
+#include <memory>
 #include <numbers>
 
 using namespace kolmira::cad;
@@ -225,6 +228,8 @@ private slots:
     void nestedBlocksAndLayerZero();
     void offAndNonPlottingLayers();
     void deeplySharedBlocksFinish();
+    void deepNestingDrawn_data();
+    void deepNestingDrawn();
     void specksAsDotsKeepTheInk_data();
     void specksAsDotsKeepTheInk();
     void staleIndexNotUsed();
@@ -457,6 +462,31 @@ void TestCadRender::deeplySharedBlocksFinish()
     QCOMPARE(back->blocks().count(), 41);
     QVERIFY2(timer.elapsed() < 30000, qPrintable(QString::number(timer.elapsed())));
     qInfo() << "deep nesting handled in" << timer.elapsed() << "ms";
+}
+
+void TestCadRender::deepNestingDrawn_data()
+{
+    QTest::addColumn<int>("depth");
+    QTest::newRow("64 levels") << 64;
+    QTest::newRow("65 levels") << 65;
+    QTest::newRow("as deep as the reader reads") << MaxBlockNesting;
+}
+
+// A file the reader accepts is drawn to its innermost line, also in a
+// thread with an eighth of the stack a worker thread has by default.
+void TestCadRender::deepNestingDrawn()
+{
+    QFETCH(int, depth);
+    const auto doc = dxf::read(kolmira::test::hostiledxf::referenceChain(depth), u"deep.dxf"_s);
+    QImage img;
+    std::unique_ptr<QThread> thread(
+        QThread::create([&] { img = renderImage(*doc, QSize(100, 100)); }));
+    thread->setStackSize(1024 * 1024);
+    thread->start();
+    QVERIFY(thread->wait(60000));
+    int ink = 0;
+    inkBox(img.convertToFormat(QImage::Format_RGB32), RenderOptions().background, &ink);
+    QVERIFY2(ink > 50, qPrintable(QString::number(ink)));
 }
 
 void TestCadRender::specksAsDotsKeepTheInk_data()

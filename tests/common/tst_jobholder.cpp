@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/appexit.h"
+#include "common/drawingthread.h"
 #include "common/jobholder.h"
 #include "common/log.h"
 
@@ -42,6 +43,31 @@ private:
     std::atomic<int> *m_destroyed;
 };
 
+// A drawing job whose drawing ends when it is told to, saved or not.
+class GatedDrawing : public DrawingThread
+{
+public:
+    GatedDrawing(std::atomic<bool> &gate, bool saves)
+        : DrawingThread(nullptr)
+        , m_gate(gate)
+        , m_saves(saves)
+    {}
+
+protected:
+    bool drawJob() override
+    {
+        return drawTimed([this] {
+            while (!m_gate.load())
+                QThread::msleep(2);
+            return Result{m_saves, QString(), QString()};
+        });
+    }
+
+private:
+    std::atomic<bool> &m_gate;
+    const bool m_saves;
+};
+
 } // namespace
 
 class TestJobHolder : public QObject
@@ -72,6 +98,81 @@ private slots:
         std::atomic<bool> open{true};
         QVERIFY(holder.start(new GatedJob(open)));
         QVERIFY(holder.wait(5000));
+    }
+
+    void readyForNextJob_data()
+    {
+        QTest::addColumn<bool>("running");
+        QTest::addColumn<bool>("reported");
+        QTest::addColumn<int>("returnsAfter"); // ms; -1: not within the wait
+        QTest::addColumn<bool>("ready");
+        QTest::newRow("no job") << false << false << 0 << true;
+        QTest::newRow("at work: refused at once") << true << false << -1 << false;
+        QTest::newRow("at work, returning soon: still refused") << true << false << 100 << false;
+        QTest::newRow("reported, returning: waited for") << true << true << 100 << true;
+        QTest::newRow("reported, not returning: refused after the wait")
+            << true << true << -1 << false;
+    }
+
+    // Only a job that has reported is waited for, and only briefly.
+    void readyForNextJob()
+    {
+        QFETCH(bool, running);
+        QFETCH(bool, reported);
+        QFETCH(int, returnsAfter);
+        QFETCH(bool, ready);
+        std::atomic<bool> gate{false};
+        JobHolder holder;
+        if (running)
+            QVERIFY(holder.start(QThread::create([&gate, returnsAfter] {
+                QElapsedTimer clock;
+                clock.start();
+                while (!gate.load() && (returnsAfter < 0 || clock.elapsed() < returnsAfter))
+                    QThread::msleep(2);
+            })));
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(kolmira::readyForNextJob(holder, reported), ready);
+        const qint64 waited = timer.elapsed();
+        if (!reported)
+            QVERIFY2(waited < finishingJobWaitMsecs / 2, qPrintable(QString::number(waited)));
+        else if (!ready)
+            QVERIFY(waited >= finishingJobWaitMsecs - 50);
+        gate = true;
+        QVERIFY(holder.wait(5000));
+    }
+
+    void drawingJobReported_data()
+    {
+        QTest::addColumn<bool>("saves");
+        QTest::newRow("saved") << true;
+        QTest::newRow("failed without a reason") << false;
+    }
+
+    // A drawing job counts as reported from the moment its outcome is
+    // recorded, whatever the outcome; nothing else does.
+    void drawingJobReported()
+    {
+        QFETCH(bool, saves);
+        std::atomic<bool> gate{false};
+        GatedDrawing job(gate, saves);
+        QVERIFY(!DrawingThread::hasReported(&job));
+        QSignalSpy outcome(&job, saves ? &DrawingThread::draw_successed_signal
+                                       : &DrawingThread::draw_failed_signal);
+        job.start();
+        QThread::msleep(20);
+        QVERIFY(!DrawingThread::hasReported(&job));
+        gate = true;
+        QVERIFY(job.wait(5000));
+        QCOMPARE(outcome.size(), 1);
+        QVERIFY(DrawingThread::hasReported(&job));
+
+        std::atomic<bool> open{true};
+        GatedJob plain(open);
+        plain.start();
+        QVERIFY(plain.wait(5000));
+        QVERIFY(!DrawingThread::hasReported(&plain));
+        QVERIFY(!DrawingThread::hasReported(nullptr));
     }
 
     void waitAllIsBoundedAndSharesItsBudget()

@@ -10,6 +10,7 @@
 
 #include "support/census.h"
 #include "support/ezdxf.h"
+#include "support/legibility.h"
 #include "support/scratchfolder.h"
 
 #include "cad/cad.h"
@@ -19,6 +20,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <memory>
 
 namespace kolmira::condition::test {
@@ -81,6 +83,41 @@ inline ConditionDiagramParams typicalColumn()
     p.tbcc.h02 = 40;
     p.bhsj = WallThicknesses::of(10, 12, 12, 12);
     return p;
+}
+
+// What a checker red-lines in the saved condition diagram file that space was
+// read from: a line through a dimension's text or a tray number (the boxes
+// shrunk by 5%) by the engine's measure and by ezdxf's, call-out tips closer
+// than 6 mm on the sheet or one within 1 mm of another's part. One finding a
+// line; empty when there is none.
+inline QStringList figureAndTipFindings(const QString &file, const cad::Block &space)
+{
+    kolmira::test::LegibilityRules rules;
+    // The frame's lines are on its layer, its fields single-line texts.
+    rules.isFrame = [](const cad::Entity &e) {
+        return e.layer() == QStringLiteral("图框") || e.as<cad::Text>();
+    };
+    QStringList findings = kolmira::test::linesThroughFigures(space, rules)
+                           + kolmira::test::calloutTipFindings(space, rules, 6.0, 1.0);
+    // A dimension's text away from its line is tied to it by its leader.
+    for (const cad::Entity *e : space.entities()) {
+        const auto *d = e->as<cad::Dimension>();
+        if (!d || rules.isFrame(*e) || !d->textPosition())
+            continue;
+        const cad::DimensionGeometry g = d->geometry();
+        const cad::Extents box = cad::dimensionTextBox(*d);
+        const double off = cad::distanceToSegment(box.center(), g.foot1, g.foot2)
+                           - std::max(box.width(), box.height()) / 2;
+        if (!g.hasTextLeader && off > g.textHeight)
+            findings << QStringLiteral("尺寸数字离开尺寸线而无引线: “%1” (%2, %3)")
+                            .arg(g.text)
+                            .arg(box.center().x, 0, 'f', 1)
+                            .arg(box.center().y, 0, 'f', 1);
+    }
+    if (ezdxfAvailable())
+        if (const QString second = kolmira::test::ezdxfLinesThroughFigures(file); !second.isEmpty())
+            findings << QStringLiteral("ezdxf: ") + second;
+    return findings;
 }
 
 } // namespace kolmira::condition::test

@@ -7,6 +7,7 @@
 
 #include "support/artifacts.h"
 #include "support/cjkfonts.h"
+#include "support/dimensionheights.h"
 #include "support/drawingrows.h"
 
 #include "condition/job/session.h"
@@ -92,6 +93,8 @@ void TestDrawPicture::wholeColumn()
         QVERIFY2(c.byLayer.value(layer) > 0, qPrintable(layer));
     QCOMPARE(callouts, 16);
     QCOMPARE(traySymbols, sketches ? 0 : p.NP);
+    const QStringList heights = kolmira::test::dimensionHeightFindings(doc.modelSpace());
+    QVERIFY2(heights.isEmpty(), qPrintable(heights.join(u'\n')));
 
     // The saved sheet as a person sees it, in the program's fonts.
     if (kolmira::test::useProgramFonts().isEmpty())

@@ -18,6 +18,7 @@
 
 #include "cad/render.h"
 
+#include "support/dimensionheights.h"
 #include "support/filebytes.h"
 
 #include <QCryptographicHash>
@@ -29,7 +30,10 @@
 
 using namespace kolmira::condition;
 using namespace kolmira::condition::test;
+using kolmira::test::dimensionHeightFindings;
+using kolmira::test::ezdxfDimensionHeightProblems;
 using kolmira::test::fileHash;
+using kolmira::test::smallestSheetText;
 using kolmira::test::writeFile;
 using namespace Qt::StringLiterals;
 namespace cad = kolmira::cad;
@@ -207,32 +211,36 @@ void TestJobDrawing::trayWalk_data()
     QTest::addColumn<QStringList>("manholes");
     QTest::addColumn<double>("H_Cylinder");
     QTest::addColumn<int>("SR1");
-    QTest::addColumn<double>("feedGapLevel"); // nan: no feed nozzle
+    QTest::addColumn<double>("feedGapLevel"); // nan: no tray over the feed tray
     QTest::addColumn<QString>("gaps");        // the spaces below trays 1 to 9
+    QTest::addColumn<double>("feedNozzle");   // where N2 enters
 
     // HT1 400, HT2 450, HF 700, HR 800, HD 1000, HW 1500.
     QTest::newRow("feed 5, manholes 5 and 8")
         << 5 << QStringList{u"5"_s, u"8"_s} << 3 * 400.0 + 4 * 450.0 + 700 + 800 + 1000 + 1500 << 0
-        << -1000.0 - 3 * 400 << u"400 400 400 700 450 450 800 450 450"_s;
+        << -1000.0 - 3 * 400 << u"400 400 400 700 450 450 800 450 450"_s << -1000.0 - 3 * 400 - 350;
     QTest::newRow("feed 5, manholes 3 and 8")
         << 5 << QStringList{u"3"_s, u"8"_s} << 2 * 400.0 + 4 * 450.0 + 700 + 2 * 800 + 1000 + 1500
-        << 1 << -1000.0 - 400 - 800 - 400 << u"400 800 400 700 450 450 800 450 450"_s;
+        << 1 << -1000.0 - 400 - 800 - 400 << u"400 800 400 700 450 450 800 450 450"_s
+        << -1000.0 - 400 - 800 - 400 - 350;
     QTest::newRow("no manholes") << 5 << QStringList{} << 3 * 400.0 + 5 * 450.0 + 700 + 1000 + 1500
                                  << 0 << -1000.0 - 3 * 400
-                                 << u"400 400 400 700 450 450 450 450 450"_s;
+                                 << u"400 400 400 700 450 450 450 450 450"_s
+                                 << -1000.0 - 3 * 400 - 350;
     QTest::newRow("blank list item")
         << 5 << QStringList{QString()} << 3 * 400.0 + 5 * 450.0 + 700 + 1000 + 1500 << 0
-        << -1000.0 - 3 * 400 << u"400 400 400 700 450 450 450 450 450"_s;
-    // No rectifying section: no feed space, no N2; the shell holds what the
-    // trays hold.
+        << -1000.0 - 3 * 400 << u"400 400 400 700 450 450 450 450 450"_s << -1000.0 - 3 * 400 - 350;
+    // No rectifying section: no feed space; the shell holds what the trays
+    // hold, and N2 enters the top space halfway between N3 and tray 1.
     QTest::newRow("feed 1") << 1 << QStringList{u"4"_s} << 8 * 450.0 + 800 + 1000 + 1500 << 0
-                            << std::nan("") << u"450 450 800 450 450 450 450 450 450"_s;
+                            << std::nan("") << u"450 450 800 450 450 450 450 450 450"_s << -750.0;
     QTest::newRow("feed 2") << 2 << QStringList{} << 700 + 8 * 450.0 + 1000 + 1500 << 0 << -1000.0
-                            << u"700 450 450 450 450 450 450 450 450"_s;
+                            << u"700 450 450 450 450 450 450 450 450"_s << -1350.0;
     QTest::newRow("feed 10 = NP") << 10 << QStringList{u"2"_s}
                                   << 800 + 7 * 400.0 + 700 + 1000 + 1500 << 1
                                   << -1000.0 - 800 - 7 * 400
-                                  << u"800 400 400 400 400 400 400 400 700"_s;
+                                  << u"800 400 400 400 400 400 400 400 700"_s
+                                  << -1000.0 - 800 - 7 * 400 - 350;
 }
 
 void TestJobDrawing::trayWalk()
@@ -243,6 +251,7 @@ void TestJobDrawing::trayWalk()
     QFETCH(int, SR1);
     QFETCH(double, feedGapLevel);
     QFETCH(QString, gaps);
+    QFETCH(double, feedNozzle);
 
     const ConditionDiagramParams p = tenTrays(N_FEED, manholes);
     const ColumnHeights h = columnHeights(p);
@@ -263,6 +272,8 @@ void TestJobDrawing::trayWalk()
     QCOMPARE(h.feedGapLevel.has_value(), !std::isnan(feedGapLevel));
     if (h.feedGapLevel)
         QCOMPARE(*h.feedGapLevel, feedGapLevel);
+    QVERIFY(h.feedNozzle);
+    QCOMPARE(h.feedNozzle->y, feedNozzle);
     // The last tray sits HW above the bottom tangent line.
     QCOMPARE(h.trays.back().level, -H_Cylinder + p.HW);
 }
@@ -601,10 +612,17 @@ void TestJobDrawing::savedDrawing()
     QVERIFY2(outcome.saved, qPrintable(outcome.reason));
     QCOMPARE(outcome.outputPath, out);
     QVERIFY(QFile::exists(out));
-    if (ezdxfAvailable())
+    if (ezdxfAvailable()) {
         QCOMPARE(auditProblems(out), QString());
+        QString error;
+        const QString styled = ezdxfDimensionHeightProblems(out, smallestSheetText, &error);
+        QVERIFY2(!styled.isNull(), qPrintable(error));
+        QVERIFY2(styled.isEmpty(), qPrintable(styled));
+    }
 
     const DrawingCensus c = census(out);
+    const QStringList heights = dimensionHeightFindings(c.doc->modelSpace());
+    QVERIFY2(heights.isEmpty(), qPrintable(heights.join(u'\n')));
     for (const QString &layer : {u"设备轮廓线"_s, u"中心线"_s, u"标注"_s, u"文本"_s})
         QVERIFY2(c.byLayer.value(layer) > 0, qPrintable(layer));
     QCOMPARE(c.byLayer.value(u"虚线"_s) > 0, !params.checkBox_IF_noDZ_isChecked);
@@ -624,20 +642,15 @@ void TestJobDrawing::savedDrawing()
             labels << e->textString();
     for (const QString &label : numbers(1, params.NP) + numbers(1, manholes, u"M"_s))
         QVERIFY2(labels.count(label) == 1, qPrintable(label));
-    const bool feedNozzle = h.feedGapLevel.has_value();
-    QCOMPARE(labels.count(u"N2"_s), feedNozzle ? 1 : 0);
-    for (const QString &tag : {u"N1"_s, u"N3"_s, u"N4"_s, u"N5"_s, u"T1"_s, u"T2"_s, u"L1"_s})
+    // The feed nozzle on every feed tray, the first one included.
+    for (const QString &tag :
+         {u"N1"_s, u"N2"_s, u"N3"_s, u"N4"_s, u"N5"_s, u"T1"_s, u"T2"_s, u"L1"_s})
         QVERIFY2(labels.count(tag) == 1, qPrintable(tag));
 
-    // Call-outs: 1 to 16, without the davit's 8 and, with no feed space, the
-    // feed nozzle's 13 and 14.
+    // Call-outs: 1 to 16, without the davit's 8.
     QStringList callouts = numbers(1, 16);
     if (params.checkBox_IF_noDZ_isChecked)
         callouts.removeAll(u"8"_s);
-    if (!feedNozzle) {
-        callouts.removeAll(u"13"_s);
-        callouts.removeAll(u"14"_s);
-    }
     QCOMPARE(c.calloutTexts, callouts);
 
     // Dimensions: the spacings but the last, one per manhole, the eight
@@ -713,6 +726,8 @@ void TestJobDrawing::savedDrawing()
     }
     // The saved view shows the drawing's extents.
     QVERIFY(c.doc->view().height > paperHeight * 0.9);
+    const QStringList findings = figureAndTipFindings(out, c.doc->modelSpace());
+    QVERIFY2(findings.isEmpty(), qPrintable(u"\n"_s + findings.join(u'\n')));
 
     const QByteArray artifacts = qgetenv("KOLMIRA_ARTIFACTS_DIR");
     if (!artifacts.isEmpty() && QTest::currentDataTag() == QByteArray("A2, everything")) {

@@ -226,6 +226,8 @@ void TestJobPage::drawEndToEnd()
     for (const QString &t : c.texts)
         QVERIFY2(!field.match(t).hasMatch(), qPrintable(t));
 
+    const QStringList findings = figureAndTipFindings(out, c.doc->modelSpace());
+    QVERIFY2(findings.isEmpty(), qPrintable(u"\n"_s + findings.join(u'\n')));
     QVERIFY(kolmira::test::keepArtifact(out, u"工艺条件图.dxf"_s));
 }
 
@@ -588,6 +590,42 @@ void TestJobPage::pageHeightIsTheDrawingsHeight()
     QVERIFY(scale.ok());
     QVERIFY2(c.texts.contains(u"1:"_s + QString::number(scale.factor)),
              qPrintable(c.texts.filter(QRegularExpression(u"^1:\\d+$"_s)).join(u' ')));
+
+    // Every opening the nozzle table lists (its symbols are the frame's
+    // single-line texts) is drawn and tagged on the column, and every
+    // numbered part of the list points at the column: the feed nozzle's
+    // "N2", "13" and "14" on every feed tray.
+    // Drawn in the view: inside the inner border and off the tables.
+    QList<cad::Entity *> frame;
+    for (cad::Entity *e : c.doc->modelSpace().entities())
+        if (e->layer() == u"图框" || e->as<cad::Text>())
+            frame << e;
+    const SheetAreas areas = sheetAreas(frame, ui.comboBox_sheetsize->currentText());
+    QStringList tableTags;
+    QStringList drawnTags;
+    static const QRegularExpression tag(u"^[NTL]\\d$"_s);
+    for (cad::Entity *e : c.doc->modelSpace().entities()) {
+        const bool inTable = e->as<cad::Text>();
+        if (!inTable && !e->as<cad::MText>())
+            continue;
+        if (!tag.match(e->textString()).hasMatch())
+            continue;
+        if (inTable) {
+            tableTags << e->textString();
+        } else {
+            QVERIFY2(insideDrawingArea(e->extents(), areas, 0.0), qPrintable(e->textString()));
+            drawnTags << e->textString();
+        }
+    }
+    tableTags.sort();
+    QCOMPARE(tableTags,
+             (QStringList{u"L1"_s, u"N1"_s, u"N2"_s, u"N3"_s, u"N4"_s, u"N5"_s, u"T1"_s, u"T2"_s}));
+    drawnTags.sort();
+    QCOMPARE(drawnTags, tableTags);
+    QStringList parts;
+    for (int n = 1; n <= 16; ++n)
+        parts << QString::number(n);
+    QCOMPARE(c.calloutTexts, parts);
 }
 
 QTEST_MAIN(TestJobPage)

@@ -11,6 +11,7 @@
 
 #include "support/artifacts.h"
 #include "support/cjkfonts.h"
+#include "support/dimensionheights.h"
 #include "support/ezdxf.h"
 #include "support/legibility.h"
 #include "support/traycolumn.h"
@@ -106,6 +107,8 @@ private slots:
     void initTestCase();
     void sheet_data();
     void sheet();
+    void figuresAndTips_data();
+    void figuresAndTips();
 
 private:
     std::unique_ptr<ScratchRunFolder> m_folder;
@@ -153,6 +156,12 @@ void TestLegibility::sheet_data()
         small.R_RENKONG = 200;
         QTest::newRow(qPrintable(u"D600-无吊柱-"_s + sheet)) << small << QString();
     }
+    // Fed on tray 1: N2 and its call-outs in the top space, under N3's.
+    ConditionDiagramParams feedTop = typicalColumn();
+    feedTop.N_FEED = 1;
+    feedTop.N_RENKONG = {u"8"_s, u"15"_s};
+    feedTop.SR = 2;
+    QTest::newRow("NF1-A2") << feedTop << QString();
     ConditionDiagramParams plain = typicalColumn();
     plain.tbcc = TraySketchSizes{};
     plain.bhsj = WallThicknesses::none();
@@ -236,7 +245,14 @@ void TestLegibility::sheet()
             const double dist = cad::distanceToSegment(o, line->startPoint(), line->endPoint());
             const bool outline = other->layer() == u"设备轮廓线";
             const bool centre = other->layer() == u"中心线";
-            if (dist < circle->radius() - 1e-6 && (outline || (centre && dist > 1e-6)))
+            // A centre line may be broken inside the circle, around a figure:
+            // it is the manhole's own where its line runs through the centre.
+            const cad::Point3 along = line->endPoint() - line->startPoint();
+            const double length = std::hypot(along.x, along.y);
+            const cad::Point3 rel = o - line->startPoint();
+            const double offAxis = length > 0 ? std::abs(along.x * rel.y - along.y * rel.x) / length
+                                              : dist;
+            if (dist < circle->radius() - 1e-6 && (outline || (centre && offAxis > 1e-6)))
                 clashes << u"%1 (%2, %3)"_s.arg(other->layer())
                                .arg(o.x, 0, 'f', 1)
                                .arg(o.y, 0, 'f', 1);
@@ -273,6 +289,9 @@ void TestLegibility::sheet()
     const kolmira::test::TrayNumberRules numbers = trayRules(params, layout.SCfactor);
     const QStringList trayFindings = kolmira::test::trayNumberFindings(ms, numbers);
     QVERIFY2(trayFindings.isEmpty(), qPrintable(u"\n"_s + trayFindings.join(u'\n')));
+    // Every dimension text at its own style's height and legible in print.
+    const QStringList heights = kolmira::test::dimensionHeightFindings(ms);
+    QVERIFY2(heights.isEmpty(), qPrintable(u"\n"_s + heights.join(u'\n')));
     // A second reader measures the texts with its own fonts.
     QString second;
     if (kolmira::test::ezdxfAvailable()) {
@@ -280,10 +299,41 @@ void TestLegibility::sheet()
         QVERIFY2(trays.isEmpty(), qPrintable(u"\n"_s + trays));
         const QString audit = kolmira::test::auditProblems(out);
         QVERIFY2(audit.isEmpty(), qPrintable(audit));
+        QString error;
+        const QString styled
+            = kolmira::test::ezdxfDimensionHeightProblems(out, kolmira::test::smallestSheetText,
+                                                          &error);
+        QVERIFY2(!styled.isNull(), qPrintable(error));
+        QVERIFY2(styled.isEmpty(), qPrintable(u"\n"_s + styled));
         second = kolmira::test::ezdxfLegibilityProblems(out);
     }
     QVERIFY2(findings.isEmpty(), qPrintable(u"\n"_s + findings.join(u'\n')));
     QVERIFY2(second.isEmpty(), qPrintable(u"\n"_s + second));
+}
+
+void TestLegibility::figuresAndTips_data()
+{
+    sheet_data();
+}
+
+void TestLegibility::figuresAndTips()
+{
+    // No line runs through a dimension's figure or a tray number, by the
+    // engine's measure and by ezdxf's, the boxes shrunk by 5%; the call-outs'
+    // tips stand 6 mm apart, each on its own part.
+    QFETCH(ConditionDiagramParams, params);
+    QFETCH(QString, refusal);
+    if (!refusal.isEmpty())
+        QSKIP("the sheet is refused");
+    const QString name = u"工艺条件图-"_s + QString::fromUtf8(QTest::currentDataTag()) + u".dxf"_s;
+    const QString out = m_folder->path(name);
+    if (!QFileInfo::exists(out)) {
+        const DrawOutcome outcome = drawConditionDiagram(params, m_folder->templatePath(), out);
+        QVERIFY2(outcome.saved, qPrintable(outcome.reason));
+    }
+    const DrawingCensus c = census(out);
+    const QStringList findings = figureAndTipFindings(out, c.doc->modelSpace());
+    QVERIFY2(findings.isEmpty(), qPrintable(u"\n"_s + findings.join(u'\n')));
 }
 
 QTEST_MAIN(TestLegibility)

@@ -5,7 +5,6 @@
 
 #include "support/ezdxf.h"
 
-#include <QProcess>
 #include <QString>
 
 namespace kolmira::ooxml::test {
@@ -15,10 +14,7 @@ using kolmira::test::runPython;
 // Whether /usr/bin/python3 can import the module.
 inline bool pythonModuleAvailable(const QString &module)
 {
-    QProcess p;
-    p.start(QStringLiteral("/usr/bin/python3"),
-            {QStringLiteral("-c"), QStringLiteral("import ") + module});
-    return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    return !runPython(QStringLiteral("import ") + module).isNull();
 }
 
 } // namespace kolmira::ooxml::test

@@ -242,7 +242,7 @@ void TestWorkbookReader::files_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("reason");
     QTest::newRow("missing file") << u"missing"_s << u"文件不存在"_s;
-    QTest::newRow("a folder") << u"folder"_s << u"无法"_s;
+    QTest::newRow("a folder") << u"folder"_s << u"文件夹"_s;
     QTest::newRow("a pipe named like a workbook") << u"fifo"_s << u"不是普通文件"_s;
     QTest::newRow("a link to a workbook") << u"link"_s << QString();
     QTest::newRow("over 100 MiB") << u"huge"_s << u"文件过大（超过100 MiB）"_s;

@@ -12,6 +12,7 @@
 #include "common/log.h"
 
 #include "support/census.h"
+#include "support/dimensionheights.h"
 #include "support/ezdxf.h"
 #include "support/filebytes.h"
 #include "support/scratchfolder.h"
@@ -170,9 +171,15 @@ void TestFigJob::savedDrawing()
     if (ezdxfAvailable()) {
         const QString problems = auditProblems(out);
         QVERIFY2(problems.isEmpty(), qPrintable(problems));
+        QString error;
+        const QString styled = ezdxfDimensionHeightProblems(out, smallestSheetText, &error);
+        QVERIFY2(!styled.isNull(), qPrintable(error));
+        QVERIFY2(styled.isEmpty(), qPrintable(styled));
     }
 
     const DrawingCensus saved = census(out);
+    const QStringList heights = dimensionHeightFindings(saved.doc->modelSpace());
+    QVERIFY2(heights.isEmpty(), qPrintable(heights.join(u'\n')));
     const int n = int(drawing.theoretical_steps.size());
     QCOMPARE(saved.count(u"AcDbPolyline"_s) + saved.count(u"AcDb2dPolyline"_s)
                  + saved.count(u"AcDb3dPolyline"_s),

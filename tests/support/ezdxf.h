@@ -32,4 +32,11 @@ inline QString auditProblems(const QString &file)
 // finding.
 QString ezdxfLegibilityProblems(const QString &file, double maxShare = 0.1);
 
+// The lines of the drawing (outlines, centre and dashed lines, call-out
+// leaders, other dimensions' lines, leaders of texts) that run through a
+// dimension's text or a tray number (a multi-line text of digits), by
+// ezdxf's text boxes shrunk by the share shrink about their middle: "" when
+// none does, else one line per finding. The frame's layer is left out.
+QString ezdxfLinesThroughFigures(const QString &file, double shrink = 0.05);
+
 } // namespace kolmira::test

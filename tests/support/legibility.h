@@ -44,4 +44,19 @@ QList<SheetText> sheetTexts(const cad::Block &space, const LegibilityRules &rule
 // when a checker would sign the sheet.
 QStringList legibilityFindings(const cad::Block &space, const LegibilityRules &rules);
 
+// The lines that run through a dimension's text or a tray number (a
+// multi-line text of digits), by the engine's measure of the texts, each box
+// shrunk by the share shrink about its middle: outlines, centre and dashed
+// lines, call-out leaders, texts' leaders and the lines of other dimensions
+// (curves flattened). One finding a line each; empty when none does.
+QStringList linesThroughFigures(const cad::Block &space, const LegibilityRules &rules,
+                                double shrink = 0.05);
+
+// The call-outs' tips (a number hung from another's landing left out): one
+// finding for two tips closer than spacing, and one for a tip within
+// offOthers of a line that another call-out's tip ends on and its own does
+// not (the column's axis, which every part on it stands on, left out).
+QStringList calloutTipFindings(const cad::Block &space, const LegibilityRules &rules,
+                               double spacing, double offOthers);
+
 } // namespace kolmira::test

@@ -657,8 +657,8 @@ void TestTemplates::trayFrameAsTheJobUsesIt_data()
     QTest::newRow("A4 D4000") << QStringLiteral("A4") << 4000.0;
 }
 
-// The tray job draws the outline at full size (circle, six dimensions with
-// the sheet's text height), reduces it to the sheet, then inserts the frame
+// The tray job draws the outline at full size (circle, six dimensions in a
+// style of the sheet's text height), reduces it to the sheet, then inserts the frame
 // at scale 1, 100/SCfactor left of the tray centre: the outline stays inside
 // the border and clear of everything the frame holds.
 void TestTemplates::trayFrameAsTheJobUsesIt()
@@ -687,8 +687,7 @@ void TestTemplates::trayFrameAsTheJobUsesIt()
                          {(2.0 * (R - Wd) - Ws) / 2.0, -0.5 * R, 0.0}),
         ms.addDimAligned({0.0, -(R - Wc), 0.0}, {0.0, -R, 0.0}, {-50.0, -(R + 100.0), 0.0}),
     };
-    for (Dimension *d : dims)
-        d->setTextHeight(textHeight);
+    doc->activeDimStyle().setTextHeight(textHeight);
     QList<Entity *> outline;
     for (Entity *e : ms.entities()) {
         e->scaleEntity({0.0, 0.0, 0.0}, 1.0 / scale);
@@ -716,10 +715,12 @@ void TestTemplates::trayFrameAsTheJobUsesIt()
                          frame.max() - Point3{paper.margin, paper.margin, 0.0});
 
     // The edge-zone dimension's text stands at its text position, under the
-    // tray (left of its vertical dimension line, reading bottom up).
+    // tray (left of its vertical dimension line, reading bottom up): two
+    // heights across, its own length and a millimetre either way along.
     const Point3 edgeText{-50.0 / scale, -(R + 100.0) / scale, 0.0};
-    QList<Extents> areas = {Extents(edgeText - Point3{2.0 * textHeight, 2.0 * textHeight, 0.0},
-                                    edgeText + Point3{1.0, 2.0 * textHeight, 0.0})};
+    const double along = dims.back()->textWidth() / 2.0 + 1.0;
+    QList<Extents> areas = {Extents(edgeText - Point3{2.0 * textHeight, along, 0.0},
+                                    edgeText + Point3{1.0, along, 0.0})};
     QVERIFY(contains(border, areas.front()));
     for (Entity *e : outline) {
         areas << e->extents();

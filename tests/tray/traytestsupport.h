@@ -262,15 +262,22 @@ def crosses(a, b, lo, hi):
             return False
     return True
 
-sheet = []
+# A text the engine writes apart from its dimension (with its leader) names
+# the dimension in its own data: it is that dimension's.
+def apart_of(e):
+    if e.dxftype() in ('MTEXT', 'LINE') and e.has_xdata('KOLMIRA'):
+        for code, value in e.get_xdata('KOLMIRA'):
+            if code == 1005:
+                return value
+    return None
+apart = {}
 for e in msp:
-    if e.dxftype() != 'DIMENSION':
-        for s in flat(e):
-            sheet.append((s, e.dxftype()))
+    owner = apart_of(e)
+    if owner:
+        apart.setdefault(owner, []).append(e)
 dims = [e for e in msp if e.dxftype() == 'DIMENSION']
-parts = {}
-for d in dims:
-    parts[d.dxf.handle] = list(d.virtual_entities())
+parts = {d.dxf.handle: list(d.virtual_entities()) + apart.get(d.dxf.handle, []) for d in dims}
+boxes = []
 for d in dims:
     texts = [v for v in parts[d.dxf.handle] if v.dxftype() in ('MTEXT', 'TEXT')]
     if not texts:
@@ -280,17 +287,49 @@ for d in dims:
     c, s = box.center, box.size * 0.95 / 2
     lo, hi = (c.x - s.x, c.y - s.y), (c.x + s.x, c.y + s.y)
     name = '%s (%.1f, %.1f)' % (texts[0].plain_text() if texts[0].dxftype() == 'MTEXT' else texts[0].dxf.text, c.x, c.y)
-    hits = set()
-    for (a, b), what in sheet:
-        if crosses(a, b, lo, hi):
-            hits.add(what)
+    boxes.append((d, name, lo, hi, set()))
+
+# A box holding every chord flat() gives of e, a little larger; None when
+# not known without flattening. The sheet's tens of thousands of holes are
+# mostly far from every text: what cannot reach a text box is not flattened.
+def bounds(e):
+    t = e.dxftype()
+    if t == 'CIRCLE':
+        c, r = e.dxf.center, e.dxf.radius
+        x0, y0, x1, y1 = c.x - r, c.y - r, c.x + r, c.y + r
+    elif t == 'LINE':
+        a, b = e.dxf.start, e.dxf.end
+        x0, y0, x1, y1 = min(a.x, b.x), min(a.y, b.y), max(a.x, b.x), max(a.y, b.y)
+    else:
+        return None
+    m = 1e-6 * (1 + max(abs(x0), abs(y0), abs(x1), abs(y1)))
+    return (x0 - m, y0 - m, x1 + m, y1 + m)
+
+def reaches(b, lo, hi):
+    return b is None or (b[0] <= hi[0] and b[2] >= lo[0] and b[1] <= hi[1] and b[3] >= lo[1])
+
+for e in msp:
+    if e.dxftype() == 'DIMENSION':
+        continue
+    owner = apart_of(e)
+    if owner and e.dxftype() == 'MTEXT':
+        continue
+    b = bounds(e)
+    near = [k for k in boxes if reaches(b, k[2], k[3]) and k[0].dxf.handle != owner]
+    if not near:
+        continue
+    what = e.dxftype() + (' of ' + owner if owner else '')
+    for a, z in flat(e):
+        for k in near:
+            if crosses(a, z, k[2], k[3]):
+                k[4].add(what)
+lines = {d.dxf.handle: [s for v in parts[d.dxf.handle] for s in flat(v)] for d in dims}
+for d, name, lo, hi, hits in boxes:
     for other in dims:
         if other is d:
             continue
-        for v in parts[other.dxf.handle]:
-            for a, b in flat(v):
-                if crosses(a, b, lo, hi):
-                    hits.add('DIMENSION ' + other.dxf.handle)
+        if any(crosses(a, z, lo, hi) for a, z in lines[other.dxf.handle]):
+            hits.add('DIMENSION ' + other.dxf.handle)
     for h in sorted(hits):
         print(name, 'crossed by', h)
 print('read')

@@ -45,6 +45,8 @@ private slots:
     void outlineRefused_data();
     void outlineRefused();
     void textHeightPass();
+    void centreLines_data();
+    void centreLines();
     void dimensionTexts_data();
     void dimensionTexts();
 
@@ -100,7 +102,8 @@ void TestTrayDrawing::textHeight_data()
     QTest::newRow("A1") << u"A1"_s << 6.0;
     QTest::newRow("A2") << u"A2"_s << 4.0;
     QTest::newRow("A3") << u"A3"_s << 3.0;
-    QTest::newRow("A4") << u"A4"_s << 2.0;
+    // 2.5 mm, the smallest text that reads in print.
+    QTest::newRow("A4") << u"A4"_s << 2.5;
     QTest::newRow("A5") << u"A5"_s << 4.0;
     QTest::newRow("empty") << QString() << 4.0;
 }
@@ -178,15 +181,18 @@ void TestTrayDrawing::outline()
                                   u"dimaligned 塔板 0,-450 0,-500 at -50,-600"_s,
                                   u"arc 塔板 c 0,0 r 450 0.238π..0.762π"_s,
                                   u"arc 塔板 c 0,0 r 450 1.238π..1.762π"_s,
-                                  u"line 点划线 -550,0 -> 550,0"_s,
-                                  u"line 点划线 0,-550 -> 0,550"_s,
+                                  // 3 mm past the circle at 1:8.
+                                  u"line 点划线 -524,0 -> 524,0"_s,
+                                  u"line 点划线 0,-524 -> 0,524"_s,
                               }));
     QStringList values;
     for (cad::Entity *e : doc->modelSpace().entities())
         if (auto *dim = e->as<cad::Dimension>()) {
             values << dim->measurementText();
             QCOMPARE(dim->textHeight(), 2.0);
+            QVERIFY(!dim->hasTextHeightOverride());
         }
+    QCOMPARE(doc->activeDimStyle().textHeight(), 2.0);
     // The style reads ×8: the drawing is reduced by 1/8 afterwards.
     QCOMPARE(values, (QStringList{u"4800"_s, u"8000"_s, u"800"_s, u"560"_s, u"560"_s, u"400"_s}));
 }
@@ -310,23 +316,66 @@ void TestTrayDrawing::outlineRefused()
     }
 }
 
-// The pass covers the template's own aligned dimensions; rotated ones keep
-// their height. Without "点划线" the outline fails.
+// The sheet's height goes into the active style, and the pass puts the
+// template's own aligned dimensions in it, a height of their own or another
+// style dropped; rotated ones keep theirs. Without "点划线" the outline fails.
 void TestTrayDrawing::textHeightPass()
 {
     auto doc = traytest::makeDocument();
     cad::Block &ms = doc->modelSpace();
+    doc->dimStyles().add(u"other"_s, &doc->activeTextStyle()).setTextHeight(5);
     cad::AlignedDimension *own = ms.addDimAligned({0, 0, 0}, {10, 0, 0}, {5, 5, 0});
+    own->setTextHeight(7);
+    cad::AlignedDimension *otherStyle = ms.addDimAligned({0, 0, 0}, {10, 0, 0}, {5, 8, 0});
+    otherStyle->setStyleName(u"other"_s);
     cad::RotatedDimension *rotated = ms.addDimRotated({0, 0, 0}, {10, 0, 0}, {5, 5, 0}, 0);
     rotated->setTextHeight(7);
     draw_tb_base(1000, 50, 100, ms, {0, 0, 0}, *doc, 1, 70, 70, 3);
-    QCOMPARE(own->textHeight(), 3.0);
+    for (cad::AlignedDimension *d : {own, otherStyle}) {
+        QCOMPARE(d->styleName(), u"tb1-8"_s);
+        QVERIFY(!d->hasTextHeightOverride());
+        QCOMPARE(d->textHeight(), 3.0);
+    }
+    QCOMPARE(doc->dimStyles().item(u"tb1-8"_s).textHeight(), 3.0);
+    QCOMPARE(doc->dimStyles().item(u"other"_s).textHeight(), 5.0);
     QCOMPARE(rotated->textHeight(), 7.0);
 
     cad::Document bare;
     bare.dimStyles().add(u"tb1-8"_s, &bare.activeTextStyle());
     QVERIFY_THROWS_EXCEPTION(cad::CadError, draw_tb_base(1000, 50, 100, bare.modelSpace(),
                                                          {0, 0, 0}, bare, 1, 70, 70, 3));
+}
+
+void TestTrayDrawing::centreLines_data()
+{
+    QTest::addColumn<double>("D");
+    QTest::addColumn<int>("factor");
+    QTest::addColumn<double>("reach"); // from the centre, full size
+    QTest::newRow("D 1000 at 1:8: 3 mm past") << 1000.0 << 8 << 524.0;
+    // The largest tray of an A4 sheet, 4.3 mm below its border.
+    QTest::newRow("D 4000 at 1:30: 3 mm past") << 4000.0 << 30 << 2090.0;
+    QTest::newRow("D 300 at 1:8: a tenth of the radius") << 300.0 << 8 << 165.0;
+}
+
+// Both centre lines run a few sheet millimetres past the circle, so that on
+// the fullest sheet they stay inside the border.
+void TestTrayDrawing::centreLines()
+{
+    QFETCH(double, D);
+    QFETCH(int, factor);
+    QFETCH(double, reach);
+    auto doc = traytest::makeDocument(factor);
+    draw_tb_base(D, 50, 0.15 * D, doc->modelSpace(), {0, 0, 0}, *doc, 1, 50, 50, 2.5);
+    QList<const cad::Line *> centre;
+    for (cad::Entity *e : doc->modelSpace().entities())
+        if (e->layer() == u"点划线")
+            centre << e->as<cad::Line>();
+    QCOMPARE(centre.size(), 2);
+    for (const cad::Line *line : centre) {
+        QVERIFY(line);
+        QCOMPARE(cad::distance2(line->startPoint(), line->endPoint()), 2 * reach);
+        QCOMPARE(cad::distance2(line->startPoint(), {0, 0, 0}), reach);
+    }
 }
 
 using Segments = QList<std::pair<cad::Point3, cad::Point3>>;

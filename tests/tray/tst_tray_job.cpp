@@ -13,9 +13,12 @@
 
 #include "common/log.h"
 
+#include "support/dimensionheights.h"
+
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <functional>
 #include <limits>
 
 #include <sys/stat.h>
@@ -27,6 +30,7 @@ namespace cad = kolmira::cad;
 
 Q_DECLARE_METATYPE(kolmira::tray::TabanConf)
 Q_DECLARE_METATYPE(kolmira::tray::HolesConf)
+Q_DECLARE_METATYPE(std::function<void(kolmira::cad::Block &, const kolmira::cad::Extents &)>)
 
 class TestTrayJob : public QObject
 {
@@ -37,6 +41,8 @@ private slots:
 
     void savedDrawing_data();
     void savedDrawing();
+    void ezdxfCrossings_data();
+    void ezdxfCrossings();
     void drawingWithoutHoles_data();
     void drawingWithoutHoles();
 
@@ -146,6 +152,46 @@ void TestTrayJob::savedDrawing()
         QVERIFY2(read.trimmed().isEmpty(), qPrintable(read));
     }
 
+    // Every dimension text at its own style's height, none too small to
+    // print, by both readers: a CAD program that rebuilds the dimensions
+    // from their styles draws the same sheet.
+    const QStringList heights = dimensionHeightFindings(c.doc->modelSpace());
+    QVERIFY2(heights.isEmpty(), qPrintable(heights.join(u'\n')));
+    if (ezdxfAvailable()) {
+        QString error;
+        const QString read = ezdxfDimensionHeightProblems(out, smallestSheetText, &error);
+        QVERIFY2(!read.isNull(), qPrintable(error));
+        QVERIFY2(read.isEmpty(), qPrintable(read));
+    }
+
+    // Nothing of the drawing crosses the inner border: 25 mm for binding on
+    // the left, 10 mm (A1, A2) or 5 mm (A3, A4) on the other sides.
+    cad::Extents sheetEdge;
+    for (cad::Entity *e : c.doc->modelSpace().entities())
+        if (e->layer() == u"图框")
+            sheetEdge.add(e->extents());
+    const double margin = sheet == u"A1" || sheet == u"A2" ? 10.0 : 5.0;
+    const cad::Extents border(sheetEdge.min() + cad::Point3{25.0, margin, 0.0},
+                              sheetEdge.max() - cad::Point3{margin, margin, 0.0});
+    for (cad::Entity *e : c.doc->modelSpace().entities()) {
+        if (e->layer() == u"图框")
+            continue;
+        const cad::Extents box = e->extents();
+        QVERIFY2(box.min().x >= border.min().x - 1e-6 && box.min().y >= border.min().y - 1e-6
+                     && box.max().x <= border.max().x + 1e-6
+                     && box.max().y <= border.max().y + 1e-6,
+                 qPrintable(u"%1 on %2 reaches (%3, %4)..(%5, %6), the border (%7, %8)..(%9, %10)"_s
+                                .arg(e->entityName(), e->layer())
+                                .arg(box.min().x)
+                                .arg(box.min().y)
+                                .arg(box.max().x)
+                                .arg(box.max().y)
+                                .arg(border.min().x)
+                                .arg(border.min().y)
+                                .arg(border.max().x)
+                                .arg(border.max().y)));
+    }
+
     // The lattice's positions bound the holes; the tray sits on its sheet.
     const HolesConf &h = holes;
     const auto arrangement = arrangementFromText(h.arrangement);
@@ -160,6 +206,98 @@ void TestTrayJob::savedDrawing()
 
     if (!artifact.isEmpty())
         QVERIFY(traytest::keepDrawing(out, *c.doc, artifact));
+}
+
+using Planted = std::function<void(cad::Block &, const cad::Extents &text)>;
+
+void TestTrayJob::ezdxfCrossings_data()
+{
+    QTest::addColumn<Planted>("plant"); // around a dimension's text, as the reader boxes it
+    QTest::addColumn<QStringList>("crossedBy");
+
+    // A hole centred at (ex, ey) of the text box (-1 to 1 from its middle
+    // to its edges) moved by (dx, dy) text heights, of r heights.
+    const auto hole = [](double ex, double ey, double dx, double dy, double r) {
+        return Planted([=](cad::Block &ms, const cad::Extents &t) {
+            const double h = t.height();
+            ms.addCircle(t.center()
+                             + cad::Point3{ex * t.width() / 2 + dx * h, ey * h / 2 + dy * h, 0},
+                         r * h);
+        });
+    };
+    QTest::newRow("clear") << Planted([](cad::Block &, const cad::Extents &) {}) << QStringList{};
+    QTest::newRow("a hole over the edge, its centre outside")
+        << hole(1, 0, 0.5, 0, 0.8) << QStringList{u"CIRCLE"_s};
+    QTest::newRow("a hole inside the text") << hole(0, 0, 0, 0, 0.2) << QStringList{u"CIRCLE"_s};
+    QTest::newRow("a ring around the text") << hole(0, 0, 0, 0, 4) << QStringList{};
+    QTest::newRow("a hole beside, its box apart") << hole(1, 0, 1, 0, 0.4) << QStringList{};
+    // Its box takes in the corner; the circle passes it by 0.2 heights.
+    QTest::newRow("a hole off the corner, its box over the text")
+        << hole(1, 1, 1, 1, 1.2) << QStringList{};
+    QTest::newRow("a line through the text") << Planted([](cad::Block &ms, const cad::Extents &t) {
+        ms.addLine(t.center() - cad::Point3{0, 2 * t.height(), 0},
+                   t.center() + cad::Point3{0, 2 * t.height(), 0});
+    }) << QStringList{u"LINE"_s};
+    QTest::newRow("another dimension's line through the text")
+        << Planted([](cad::Block &ms, const cad::Extents &t) {
+               // Its first extension line runs down through the text.
+               const cad::Point3 c = t.center();
+               ms.addDimAligned(c + cad::Point3{0, 2 * t.height(), 0},
+                                c + cad::Point3{30, 2 * t.height(), 0},
+                                c + cad::Point3{15, -3 * t.height(), 0});
+           })
+        << QStringList{u"DIMENSION"_s};
+}
+
+// The independent reader's crossing check skips what cannot reach a text:
+// it still finds every crossing, and reports nothing that only comes near.
+void TestTrayJob::ezdxfCrossings()
+{
+    QFETCH(Planted, plant);
+    QFETCH(QStringList, crossedBy);
+    if (!ezdxfAvailable())
+        QSKIP("python3-ezdxf is not installed");
+    auto doc = traytest::makeDocument();
+    cad::Block &ms = doc->modelSpace();
+    cad::AlignedDimension *d = ms.addDimAligned({0, 0, 0}, {40, 0, 0}, {20, -10, 0});
+    const ScratchRunFolder folder;
+    const QString file = folder.path(u"planted.dxf"_s);
+    doc->saveAs(file);
+
+    // The text's box as the check takes it: ezdxf's, shrunk by 5% about its
+    // middle (ezdxf's font metrics are not the engine's).
+    QString error;
+    const QStringList box = runPython(uR"(
+import sys, ezdxf
+from ezdxf import bbox
+d = [e for e in ezdxf.readfile(sys.argv[1]).modelspace() if e.dxftype() == 'DIMENSION'][0]
+b = bbox.extents([v for v in d.virtual_entities() if v.dxftype() in ('MTEXT', 'TEXT')])
+c, s = b.center, b.size * 0.95 / 2
+print(c.x - s.x, c.y - s.y, c.x + s.x, c.y + s.y)
+)"_s,
+                                      {file}, &error)
+                                .split(u' ', Qt::SkipEmptyParts);
+    QVERIFY2(box.size() == 4, qPrintable(error));
+    cad::Extents text;
+    text.add({box[0].toDouble(), box[1].toDouble(), 0});
+    text.add({box[2].toDouble(), box[3].toDouble(), 0});
+    QVERIFY(text.width() > 0 && text.height() > 0);
+
+    plant(ms, text);
+    // Holes far from the text, as a tray has them, to be skipped.
+    for (int i = 0; i < 400; ++i)
+        ms.addCircle({200.0 + i % 20, 200.0 + i / 20, 0}, 0.3);
+    doc->saveAs(file);
+    const QString read = traytest::ezdxfDimensionTextsCrossed(file, &error);
+    QVERIFY2(!read.isNull(), qPrintable(error));
+    QStringList found; // what crosses the first dimension's text
+    for (const QString &line : read.split(u'\n', Qt::SkipEmptyParts)) {
+        const qsizetype at = line.indexOf(u" crossed by "_s);
+        QVERIFY2(at > 0, qPrintable(line));
+        if (line.startsWith(d->measurementText() + u" ("_s))
+            found << line.mid(at + 12).section(u' ', 0, 0);
+    }
+    QCOMPARE(found, crossedBy);
 }
 
 void TestTrayJob::drawingWithoutHoles_data()

@@ -2,14 +2,87 @@
 // The numbered call-outs beside the column.
 #include "steps.h"
 
+#include "condition/check/flanges.h"
 #include "condition/drawing/entities.h"
 #include "drafting/annotations.h"
 
 #include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <optional>
 
 namespace kolmira::condition {
 
 using cad::Point3;
+
+namespace {
+
+// Where the skirt's call-out meets its wall: a call-out step above the anchor
+// bolts' (on a short skirt or a small sheet the two would meet at one spot of
+// the skirt base and read as one part), never above the skirt's upper sixth,
+// below the head; then the nearest level that keeps off the outlet N1 where
+// it passes through the wall and lies the tips' spacing from every other
+// call-out's tip, so that 4 never reads as pointing at the pipe.
+double skirtArrowLevel(const DrawingContext &ctx, double aboveBolts, double outletAxis,
+                       std::initializer_list<Point3> others)
+{
+    const ColumnHeights &h = ctx.heights;
+    const ConditionDiagramParams &p = ctx.p;
+    const double top = -h.H_Cylinder - p.Ha / 6.0;
+    const double bottom = -h.H_Cylinder - 5.0 / 6.0 * p.Ha;
+    const double preferred = std::min(std::max(bottom, aboveBolts), top);
+    const double SC = std::max(ctx.SCfactor, 1);
+    const double apart = calloutTipSpacing * SC;
+    // Clear of the pipe's outer lines by a millimetre on the sheet.
+    const double pipe = p.N(1).DO / 2 + SC;
+    const auto clear = [&](double y) {
+        if (std::abs(y - outletAxis) < pipe)
+            return false;
+        return std::all_of(others.begin(), others.end(), [&](const Point3 &o) {
+            return std::hypot(o.x - h.R, o.y - y) >= apart;
+        });
+    };
+    // Half-millimetre steps on the sheet, alternately above and below.
+    const double stepY = 0.5 * SC;
+    const int steps = std::isfinite(top - bottom) && top > bottom
+                          ? static_cast<int>(std::min((top - bottom) / stepY, 4000.0))
+                          : 0;
+    for (int i = 0; i <= steps; ++i)
+        for (const double side : {1.0, -1.0}) {
+            const double y = preferred + side * i * stepY;
+            if (y <= top && y >= bottom && clear(y))
+                return y;
+        }
+    return preferred;
+}
+
+// Where the outlet's call-out meets its flange: on the flange's face at the
+// outlet's axis, or, where that lies nearer another call-out's tip than the
+// tips' spacing (the anchor bolts' on a short skirt at a small scale), up the
+// face towards its rim, as far as needed.
+Point3 outletArrow(const DrawingContext &ctx, double axis, std::initializer_list<Point3> others)
+{
+    const ConditionDiagramParams &p = ctx.p;
+    const double face = ctx.heights.R + 150 + p.bhsj.skirt_th();
+    const std::optional<FlangeSize> flange = falanSize(p.N(1).DN);
+    const double rim = flange ? flange->do_f / 2 : 0.0;
+    const double SC = std::max(ctx.SCfactor, 1);
+    const double apart = calloutTipSpacing * SC;
+    const auto clear = [&](const Point3 &tip) {
+        return std::all_of(others.begin(), others.end(), [&](const Point3 &o) {
+            return std::hypot(o.x - tip.x, o.y - tip.y) >= apart;
+        });
+    };
+    const double step = 0.25 * SC;
+    const int steps = std::isfinite(rim) && rim > 0 ? static_cast<int>(std::min(rim / step, 400.0))
+                                                    : 0;
+    for (int i = 0; i <= steps; ++i)
+        if (const Point3 tip{face, axis + i * step, 0}; clear(tip))
+            return tip;
+    return {face, axis + (steps > 0 ? rim : 0.0), 0};
+}
+
+} // namespace
 
 void drawCallouts(DrawingContext &ctx)
 {
@@ -31,18 +104,25 @@ void drawCallouts(DrawingContext &ctx)
         drafting::create_mleader(ctx.doc, ctx.model_space, arrow, text, QString::number(number));
     };
 
-    callout({25, -Hc - Ha + 50, 0}, {R / 2, -Hc - Ha + 50 + Ha / 6, 0}, 1);
+    // The arrows at the skirt base are worked out first: the skirt's own
+    // keeps clear of them and of the outlet through its wall.
+    const Point3 arrow1{25, -Hc - Ha + 50, 0};
     const double y2 = -Hc - Ha + ctx.bolt_size.A + ctx.bolt_size.tz;
-    callout({R + ctx.bolt_size.B, y2, 0}, {right, -Hc - Ha + 300 + 2 * H1, 0}, 2);
+    const Point3 arrow2{R + ctx.bolt_size.B, y2, 0};
     // On the skirt manhole's circle, wherever it stands.
     const cad::Point3 m = ctx.skirtManhole;
     const double y3 = draw::root(rk * rk - (rk / 2) * (rk / 2), "人孔") + m.y;
-    callout({m.x - rk / 2, y3, 0}, {left, y3 + 300 + 2 * H1, 0}, 3);
-    // The skirt's arrow stands a call-out step above the anchor bolts' on the
-    // chair: on a short skirt or a small sheet the two would meet at one spot
-    // of the skirt base and read as one part. Never above the skirt's upper
-    // sixth, below the head.
-    const double y4 = std::min(std::max(-Hc - 5.0 / 6.0 * Ha, y2 + step), -Hc - Ha / 6.0);
+    const Point3 arrow3{m.x - rk / 2, y3, 0};
+    // On the outlet's axis, where it leaves the skirt.
+    const double yN1 = -Hc - p.h1
+                       - 0.5 * draw::root(R * R - (p.N(1).DO / 2) * (p.N(1).DO / 2), "接管N1") - R
+                       - p.bhsj.head_th2();
+    const Point3 arrow15 = outletArrow(ctx, yN1, {arrow1, arrow2, arrow3});
+    const double y4 = skirtArrowLevel(ctx, y2 + step, yN1, {arrow1, arrow2, arrow3, arrow15});
+
+    callout(arrow1, {R / 2, -Hc - Ha + 50 + Ha / 6, 0}, 1);
+    callout(arrow2, {right, -Hc - Ha + 300 + 2 * H1, 0}, 2);
+    callout(arrow3, {left, y3 + 300 + 2 * H1, 0}, 3);
     callout({R, y4, 0}, {right, y4 + 2 * H1, 0}, 4);
     callout({R, p.h1, 0}, {right, 2.8 * H1, 0}, 5);
 
@@ -60,17 +140,19 @@ void drawCallouts(DrawingContext &ctx)
     callout({R + 150, -p.HD / 2, 0}, {right, -p.HD / 4, 0}, 11);
     callout({right, -p.HD / 4, 0}, {right, -p.HD / 4 - step, 0}, 12);
 
-    // The feed nozzle's numbers stand only where the tray loop drew it.
-    if (h.feedGapLevel) {
-        const double level = *h.feedGapLevel;
-        callout({R + 150, level - p.HF / 2, 0}, {right, level - p.HF / 4, 0}, 13);
-        callout({right, level - p.HF / 4, 0}, {right, level - p.HF / 4 - step, 0}, 14);
+    // A quarter of its space above the feed nozzle; in the top space, where
+    // N3's pair stands above, no higher than a step below N3's second number.
+    if (h.feedNozzle) {
+        const double y = h.feedNozzle->y;
+        double y13 = y + h.feedNozzle->space / 4;
+        if (!h.feedGapLevel)
+            y13 = std::min(y13, -p.HD / 4 - 2 * step);
+        callout({R + 150, y, 0}, {right, y13, 0}, 13);
+        callout({right, y13, 0}, {right, y13 - step, 0}, 14);
     }
 
-    const double yN1 = -Hc - p.h1
-                       - 0.5 * draw::root(R * R - (p.N(1).DO / 2) * (p.N(1).DO / 2), "接管N1") - R;
     const double y15 = -Hc - (3 * H1) / 2;
-    callout({R + 150, yN1, 0}, {right, y15, 0}, 15);
+    callout(arrow15, {right, y15, 0}, 15);
     callout({right, y15, 0}, {right, y15 - step, 0}, 16);
 }
 

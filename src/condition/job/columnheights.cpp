@@ -86,6 +86,10 @@ ColumnHeights columnHeights(const ConditionDiagramParams &p)
         h.trays.push_back(pass);
         level -= pass.gap;
     }
+    if (h.feedGapLevel)
+        h.feedNozzle = ColumnHeights::FeedNozzle{*h.feedGapLevel - p.HF / 2, p.HF};
+    else if (p.N_FEED == 1 && trayCount > 0)
+        h.feedNozzle = ColumnHeights::FeedNozzle{-0.75 * p.HD, p.HD / 2};
     h.H_Cylinder = p.HD + between + p.HW;
     h.H_TOTAL = h.H_Cylinder + p.H1 + p.Ha;
     return h;

@@ -49,6 +49,17 @@ struct ColumnHeights
     // The level of the tray above the feed tray, where the HF space with the
     // feed nozzle N2 begins; nothing when no tray is drawn there (NF = 1).
     std::optional<double> feedGapLevel;
+    // Where N2 enters: the middle of its space and that space's height (its
+    // call-outs stand a quarter of it above the nozzle). In the HF space
+    // when a tray stands over the feed tray; with the feed on tray 1 in the
+    // top space, halfway between the reflux N3 and tray 1. Nothing when the
+    // feed tray lies below every tray drawn.
+    struct FeedNozzle
+    {
+        double y = 0;
+        double space = 0;
+    };
+    std::optional<FeedNozzle> feedNozzle;
 };
 
 // Converts the manhole list to tray numbers, ascending. Blank items name no

@@ -3,6 +3,7 @@
 
 #include "cadthread.h"
 
+#include "common/drawingthread.h"
 #include "common/error.h"
 #include "common/log.h"
 #include "common/messageboard.h"
@@ -39,16 +40,10 @@ void ConditionJobs::setBusy(bool busy)
 
 bool ConditionJobs::startDrawing(ConditionDiagramParams params, const QString &outputPath)
 {
-    if (cad_thread.isRunning()) {
-        auto *previous = qobject_cast<CADThread *>(cad_thread.job());
-        const bool reported = previous
-                              && (!previous->savedPath().isEmpty()
-                                  || !previous->failureReason().isEmpty());
-        if (!reported || !cad_thread.wait(finishingJobWaitMsecs)) {
-            append(board::stamped(
-                board::drawingFailureLine(QStringLiteral("上一次绘制尚未结束，请稍后再试"))));
-            return false;
-        }
+    if (!readyForNextJob(cad_thread, DrawingThread::hasReported(cad_thread.job()))) {
+        append(board::stamped(
+            board::drawingFailureLine(QStringLiteral("上一次绘制尚未结束，请稍后再试"))));
+        return false;
     }
 
     auto *job = new CADThread(std::move(params), outputPath);

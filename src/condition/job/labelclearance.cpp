@@ -224,10 +224,9 @@ void addObstacle(Clearance &c, const cad::Entity &e, bool withText)
             return;
         if (g.hasTextLeader)
             c.addSegment(g.textLeader[0], g.textLeader[1]);
-        // Kept apart from other texts as the readers' fonts lay it out; a
-        // leader keeps out of what the text itself covers, as in the
-        // engine's measure, and may pass the wider fonts' ends.
-        c.addBox(cad::readerDimensionTextBox(*d), cad::dimensionTextBox(*d));
+        // Kept apart from other texts, and leaders kept out of it, as the
+        // readers' fonts lay it out: a checker measures with those.
+        c.addBox(cad::readerDimensionTextBox(*d));
     } else if (const auto *m = e.as<cad::MText>()) {
         c.addBox(readerBox(*m));
     } else if (e.as<cad::TextEntity>()) {

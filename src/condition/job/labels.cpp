@@ -334,26 +334,45 @@ void placeCallouts(const DrawingContext &ctx, LabelScene &scene)
 
 void placeCrossedChainTexts(LabelScene &scene)
 {
-    // As the scene holds a chain text: a leader keeps out of the text, a
-    // number out of its box in the readers' fonts.
+    // A chain text is crossed where a call-out's leader runs through it or a
+    // number covers it, or where any other line of the drawing runs through
+    // it, a neighbour's extension line too (a text longer than its span), all
+    // by its box in the readers' fonts: a checker measures with those.
     const auto crossed = [&scene](const cad::Dimension &d) {
-        const Extents text = cad::dimensionTextBox(d);
-        const Extents box = cad::readerDimensionTextBox(d);
-        return std::any_of(scene.calloutPaths.begin(), scene.calloutPaths.end(),
-                           [&](const Segment &s) { return crosses(s.a, s.b, text); })
-               || std::any_of(scene.calloutBoxes.begin(), scene.calloutBoxes.end(),
-                              [&](const Extents &b) { return overlap(b, box); });
+        // The readers' box runs a little past the glyphs: within a few
+        // hundredths of its size a checker sees no line through the text.
+        const Extents full = cad::readerDimensionTextBox(d);
+        const Point3 half{full.width() * 0.485, full.height() * 0.485, 0};
+        const Extents box = full.isEmpty() ? full
+                                           : Extents(full.center() - half, full.center() + half);
+        if (std::any_of(scene.calloutPaths.begin(), scene.calloutPaths.end(),
+                        [&](const Segment &s) { return crosses(s.a, s.b, box); })
+            || std::any_of(scene.calloutBoxes.begin(), scene.calloutBoxes.end(),
+                           [&](const Extents &b) { return overlap(b, box); }))
+            return true;
+        const Extents window({box.min().x - 1, box.min().y - 1, 0},
+                             {box.max().x + 1, box.max().y + 1, 0});
+        return scene.clear.near(window).hits(box, 1) > 0;
     };
     for (ChainText &chained : scene.chain) {
         cad::Dimension &d = *chained.dimension;
-        if (!chained.box || !crossed(d))
+        if (!chained.box)
             continue;
-        const std::optional<Point3> was = d.textPosition();
-        const Extents wasBox = cad::readerDimensionTextBox(d);
-        const cad::DimensionGeometry wasGeometry = d.geometry();
+        // Measured without what the scene holds of the text itself.
+        const Extents heldBox = cad::readerDimensionTextBox(d);
+        const cad::DimensionGeometry held = d.geometry();
         scene.clear.removeBox(*chained.box);
         if (chained.leader)
             scene.clear.removeSegment(*chained.leader);
+        if (!crossed(d)) {
+            scene.clear.addBox(heldBox);
+            if (held.hasTextLeader)
+                scene.clear.addSegment(held.textLeader[0], held.textLeader[1]);
+            continue;
+        }
+        const std::optional<Point3> was = d.textPosition();
+        const Extents wasBox = cad::readerDimensionTextBox(d);
+        const cad::DimensionGeometry wasGeometry = d.geometry();
         d.resetTextPosition();
         const cad::DimensionGeometry g = d.geometry();
         const Point3 home = g.textMiddle;
@@ -372,14 +391,26 @@ void placeCrossedChainTexts(LabelScene &scene)
         // read as the neighbouring span's.
         const double row1 = row0 + across + h / 4.0;
         const double offLine = row0 + h / 2.0 + h / 8.0;
-        std::vector<Point3> offsets{{}, up * (row1 - row0), up * (-offLine - row0)};
+        // Beyond the ends of its extension lines on the line's far side: the
+        // place of a text longer than its span, which its own and its
+        // neighbours' extension lines would run through anywhere nearer.
+        double overshoot = 0.0;
+        if (g.hasExtension1)
+            overshoot = std::max(overshoot, cad::dot2(g.ext1End - mid, up * -1.0));
+        if (g.hasExtension2)
+            overshoot = std::max(overshoot, cad::dot2(g.ext2End - mid, up * -1.0));
+        const double beyond = overshoot + labelGap / 2 + across / 2;
+        std::vector<Point3> offsets{{},
+                                    up * (row1 - row0),
+                                    up * (-offLine - row0),
+                                    up * (-beyond - row0)};
         constexpr double reach = 30.0; // sheet mm along the line
         for (double slide = 0.5; slide <= reach; slide += 0.5)
             for (const double side : {1.0, -1.0})
-                for (const double lift : {offLine, row1, -offLine})
+                for (const double lift : {offLine, row1, -offLine, -beyond})
                     offsets.push_back(up * (lift - row0) + along * (side * slide));
         Extents window = own;
-        for (const double lift : {row1, -offLine})
+        for (const double lift : {row1, -offLine, -beyond})
             for (const double side : {1.0, -1.0})
                 window.add(moved(own, up * (lift - row0) + along * (side * reach)));
         window = Extents({window.min().x - 8, window.min().y - 8, 0},
@@ -404,7 +435,7 @@ void placeCrossedChainTexts(LabelScene &scene)
                 d.setTextPosition(*was);
             else
                 d.resetTextPosition();
-            scene.clear.addBox(wasBox, cad::dimensionTextBox(d));
+            scene.clear.addBox(wasBox);
             if (wasGeometry.hasTextLeader)
                 scene.clear.addSegment(wasGeometry.textLeader[0], wasGeometry.textLeader[1]);
             continue;
@@ -412,7 +443,7 @@ void placeCrossedChainTexts(LabelScene &scene)
         const cad::DimensionGeometry placed = d.geometry();
         if (placed.hasTextLeader)
             scene.clear.addSegment(placed.textLeader[0], placed.textLeader[1]);
-        scene.clear.addBox(cad::readerDimensionTextBox(d), cad::dimensionTextBox(d));
+        scene.clear.addBox(cad::readerDimensionTextBox(d));
     }
 }
 
@@ -447,6 +478,11 @@ void placeDiameterTexts(LabelScene &scene)
             else
                 d->setTextPosition(at);
             const cad::DimensionGeometry g = d->geometry();
+            // A text moved off its place is tied to its circle's line by its
+            // leader: one beside the line, level with it, would have none and
+            // read as no manhole's.
+            if (!g.hasTextLeader && cad::distance2(at, home) > 1e-9)
+                return unbounded;
             int n = local.hits(cad::readerDimensionTextBox(g, lines), enough);
             if (n >= enough)
                 return n;
@@ -485,11 +521,18 @@ void placeDimensionTexts(LabelScene &scene)
         window.add(g.foot1);
         window.add(g.foot2);
         window.add(mirrored);
-        window = Extents({window.min().x - 8, window.min().y - 8, 0},
-                         {window.max().x + 8, window.max().y + 8, 0});
+        // Lifted off the line, a text reaches this much further.
+        constexpr double lifts = 8.0;
+        window = Extents({window.min().x - 8 - lifts, window.min().y - 8 - lifts, 0},
+                         {window.max().x + 8 + lifts, window.max().y + 8 + lifts, 0});
         const Neighbourhood local = scene.clear.near(window);
+        // Away from the line on the text's side.
+        const Point3 off = home - mid - dir * cad::dot2(home - mid, dir);
+        const Point3 out = cad::dot2(off, off) > 1e-18 ? cad::unit2(off) : Point3{};
         // Along the line on its own side, then on the other side of it; only
-        // between its extension lines.
+        // between its extension lines. Where another line runs along there
+        // (a neighbouring dimension's), further off the line on either side,
+        // tied to it by the text's leader: {side, along, lifted}.
         std::vector<Point3> places;
         for (const Point3 &o : along)
             if (std::abs(o.y) <= room)
@@ -497,19 +540,33 @@ void placeDimensionTexts(LabelScene &scene)
         for (const Point3 &o : along)
             if (std::abs(o.y) <= room)
                 places.push_back({1, o.y, 0});
+        for (double lift = 0.5; lift <= lifts; lift += 0.5)
+            for (const double side : {0.0, 1.0})
+                for (const Point3 &o : along)
+                    if (std::abs(o.y) <= room)
+                        places.push_back({side, o.y, lift});
+        const cad::detail::MeasuredText lines = cad::detail::measureBlockText(g.text, g.textHeight);
         const auto cost = [&](const Point3 &o, int enough = unbounded) {
             const bool other = o.x != 0.0;
-            if (!other && o.y == 0.0) {
+            if (!other && o.y == 0.0 && o.z == 0.0) {
                 if (placed)
                     d->setTextPosition(*placed);
                 else
                     d->resetTextPosition();
             } else {
-                d->setTextPosition((other ? mirrored : home) + dir * o.y);
+                const Point3 lifted = out * (other ? -o.z : o.z);
+                d->setTextPosition((other ? mirrored : home) + dir * o.y + lifted);
             }
-            return local.hits(cad::readerDimensionTextBox(*d), enough);
+            const cad::DimensionGeometry at = d->geometry();
+            int n = local.hits(cad::readerDimensionTextBox(at, lines), enough);
+            if (n < enough && at.hasTextLeader)
+                n += local.textsCrossed(at.textLeader[0], at.textLeader[1], enough - n);
+            return n;
         };
         cost(nearestFree(places, cost));
+        const cad::DimensionGeometry at = d->geometry();
+        if (at.hasTextLeader)
+            scene.clear.addSegment(at.textLeader[0], at.textLeader[1]);
         scene.clear.addBox(cad::readerDimensionTextBox(*d));
     }
 }

@@ -132,6 +132,7 @@ Attempt drawAtScale(cad::Application &acad, const ConditionDiagramParams &p,
         doc.close(false);
         return Attempt::saved;
     }
+    breakCentreLinesAtFigures(ctx, frame);
     drafting::zoom_extents(acad, doc);
     doc.saveAs(outputPath);
     return Attempt::saved;

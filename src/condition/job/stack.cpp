@@ -11,6 +11,22 @@ namespace kolmira::condition {
 
 using cad::Point3;
 
+namespace {
+
+// N2 leaves the right-hand wall at y, its centre line as the other side
+// nozzles': clear of a manhole's circle.
+void drawFeedNozzle(DrawingContext &ctx, double y)
+{
+    const ConditionDiagramParams &p = ctx.p;
+    const double R = ctx.heights.R;
+    draw_tube_fl(ctx.model_space, p.N(2).DO, p.N(2).Th, p.N(2).DN, Point3{R, y, 0.0},
+                 QStringLiteral("right"), QStringLiteral("N2"), p.bhsj.cylinder_th());
+    const double inward = std::clamp(R - p.R_RENKONG - 50, 0.0, 150.0);
+    drafting::draw_centerline(ctx.model_space, Point3{R - inward, y, 0.0}, Point3{R + 300, y, 0.0});
+}
+
+} // namespace
+
 void drawColumnStack(DrawingContext &ctx)
 {
     const ConditionDiagramParams &p = ctx.p;
@@ -22,6 +38,9 @@ void drawColumnStack(DrawingContext &ctx)
 
     // The manhole of the top space is M1 whatever the list holds.
     ctx.RK_bianhao = draw_top_manhole(model_space, p.HD, p.R_RENKONG, 1);
+    // Fed on tray 1, the feed enters the top space: no tray pass holds it.
+    if (h.feedNozzle && !h.feedGapLevel)
+        drawFeedNozzle(ctx, h.feedNozzle->y);
 
     const QString evenTray = QStringLiteral("偶数板");
     const QString oddTray = QStringLiteral("奇数板");
@@ -41,14 +60,8 @@ void drawColumnStack(DrawingContext &ctx)
         if (tray.manholeBelow)
             manholeMark(model_space, yc, p.R_RENKONG, ctx.RK_bianhao++, true);
 
-        if (tray.section == TraySection::FeedGap) {
-            draw_tube_fl(model_space, p.N(2).DO, p.N(2).Th, p.N(2).DN, Point3{R, yc, 0.0},
-                         QStringLiteral("right"), QStringLiteral("N2"), p.bhsj.cylinder_th());
-            // As the other side nozzles: clear of a manhole's circle.
-            const double inward = std::clamp(R - p.R_RENKONG - 50, 0.0, 150.0);
-            drafting::draw_centerline(model_space, Point3{R - inward, yc, 0.0},
-                                      Point3{R + 300, yc, 0.0});
-        }
+        if (tray.section == TraySection::FeedGap)
+            drawFeedNozzle(ctx, yc);
 
         if (tray.N != lastTray)
             drawChainDimension(ctx, Point3{R, tray.level, 0.0},

@@ -120,6 +120,9 @@ void drawOverallAndFoundation(DrawingContext &ctx);
 // The davit, unless the column has none.
 void drawDavitStep(DrawingContext &ctx);
 
+// Tips of different call-outs stand at least this far apart on the sheet (mm).
+inline constexpr double calloutTipSpacing = 6.0;
+
 // The numbered call-outs "1" to "16" ("8" only with a davit, "13" and "14"
 // only where the feed nozzle is drawn).
 void drawCallouts(DrawingContext &ctx);
@@ -138,6 +141,10 @@ void arrangeDimensionTexts(DrawingContext &ctx);
 // texts, the outlines and the circles; no call-out's leader through a text.
 // Answers the time each phase took (labelphases.h).
 LabelTimings placeLabels(DrawingContext &ctx, const QList<cad::Entity *> &frame);
+
+// On the sheet, after the labels: the centre lines broken where they run
+// through a dimension's text or a tray number.
+void breakCentreLinesAtFigures(DrawingContext &ctx, const QList<cad::Entity *> &frame);
 
 // Draws one dimension of the height chain and remembers it.
 void drawChainDimension(DrawingContext &ctx, const cad::Point3 &start, const cad::Point3 &end,

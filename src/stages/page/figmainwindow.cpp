@@ -497,9 +497,7 @@ void FigMainWindow::on_cal_start()
 
         const FigCalSolution &s = *m_calsloution;
         FigDrawing drawing{s.xd, s.xw, s.equil_data, s.xe, s.ye, s.theoretical_steps};
-        // The previous job has reported its end (the page was idle); its
-        // thread may still be closing.
-        if (m_figCADthread.isRunning() && !m_figCADthread.wait(finishingJobWaitMsecs)) {
+        if (!readyForNextJob(m_figCADthread, DrawingThread::hasReported(m_figCADthread.job()))) {
             requestFailed(QStringLiteral("上一次图解尚未结束，请稍后再试"));
             return;
         }

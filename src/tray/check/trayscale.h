@@ -63,7 +63,8 @@ inline QString dimensionStyleName(int SCfactor)
 }
 
 // The text height of the dimensions on a sheet, in sheet millimetres: "A1" 6,
-// "A2" 4, "A3" 3, "A4" 2, any other name 4.
+// "A2" 4, "A3" 3, "A4" 2.5, any other name 4. No text of a sheet is under
+// 2.5 mm: a smaller figure does not read in print.
 inline double tb_choose_text_height(const QString &sheetsize)
 {
     if (sheetsize == QLatin1String("A1"))
@@ -71,7 +72,7 @@ inline double tb_choose_text_height(const QString &sheetsize)
     if (sheetsize == QLatin1String("A3"))
         return 3.0;
     if (sheetsize == QLatin1String("A4"))
-        return 2.0;
+        return 2.5;
     return 4.0;
 }
 

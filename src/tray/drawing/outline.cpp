@@ -6,6 +6,7 @@
 
 #include "common/numbertext.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kolmira::tray {
@@ -118,14 +119,29 @@ TrayBase draw_tb_base(double D, double Wc, double Wd, cad::Block &model_space,
     for (double v : jointHeights(taban_kuaishu, yy, jiange))
         add_line(model_space, {x_right, v, 0}, {x_left, v, 0});
 
-    add_line(model_space, {-1.1 * R, 0, 0}, {1.1 * R, 0, 0})->setLayer(QStringLiteral("点划线"));
-    add_line(model_space, {0, -1.1 * R, 0}, {0, 1.1 * R, 0})->setLayer(QStringLiteral("点划线"));
+    // The centre lines run a drafting-practice 3 mm past the circle on the
+    // sheet (a tenth of the radius on a small tray): the largest tray an A4
+    // sheet takes leaves about 4 mm to its border, where a tenth of the
+    // radius would cross it. The dimension style's linear factor is the
+    // sheet's scale, as the reduction uses it.
+    cad::DimStyle &style = doc.activeDimStyle();
+    const double beyond = std::min(0.1 * R, 3.0 * std::max(style.linearFactor(), 0.0));
+    const double reach = R + beyond;
+    add_line(model_space, {-reach, 0, 0}, {reach, 0, 0})->setLayer(QStringLiteral("点划线"));
+    add_line(model_space, {0, -reach, 0}, {0, reach, 0})->setLayer(QStringLiteral("点划线"));
     doc.regen(0);
 
-    // Every aligned dimension of model space, the template's own included.
+    // The sheet's text height goes into the dimensions' style, not into an
+    // override on each dimension: other CAD programs draw a dimension's
+    // text from its style. Every aligned dimension of model space, the
+    // template's own included, takes that style.
+    style.setTextHeight(text_h);
     for (cad::Entity *entity : model_space.entities()) {
-        if (auto *dimension = entity->as<cad::AlignedDimension>())
-            dimension->setTextHeight(text_h);
+        if (auto *dimension = entity->as<cad::AlignedDimension>()) {
+            if (dimension->styleRecord() != &style)
+                dimension->setStyleName(style.name());
+            dimension->resetTextHeight();
+        }
     }
     return {yy, jiange};
 }

@@ -34,10 +34,10 @@ int jointGap(double R);
 // piece or any other count.
 QList<double> jointHeights(int taban_kuaishu, double yy, double jiange);
 
-// Draws the outline into model_space and gives every aligned dimension there
-// the text height text_h; answers (yy, jiange). The centre lines go on
-// "点划线", everything else on the current layer, the dimensions in the
-// active dimension style. Throws DrawingError when a chord or a calming-zone
+// Draws the outline into model_space, sets the active dimension style's text
+// height to text_h and puts every aligned dimension there in that style,
+// without a height of its own; answers (yy, jiange). The centre lines go on
+// "点划线", everything else on the current layer. Throws DrawingError when a chord or a calming-zone
 // line has no real half-length (Wd outside 0..D, a calming line that misses
 // the dead-zone circle), cad::CadError when the drawing lacks "点划线".
 TrayBase draw_tb_base(double D, double Wc, double Wd, cad::Block &model_space,

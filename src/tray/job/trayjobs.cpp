@@ -3,6 +3,7 @@
 
 #include "tbcadthread.h"
 
+#include "common/drawingthread.h"
 #include "common/messageboard.h"
 
 namespace kolmira::tray {
@@ -69,20 +70,15 @@ void TrayJobs::setBusy(bool busy)
 
 bool TrayJobs::drawingInProgress() const
 {
-    if (!m_drawing.isRunning())
-        return false;
-    const auto *job = qobject_cast<const tbCADThread *>(m_drawing.job());
-    return !job || (job->savedPath().isEmpty() && job->failureReason().isEmpty());
+    return m_drawing.isRunning() && !DrawingThread::hasReported(m_drawing.job());
 }
 
 bool TrayJobs::startDrawing(TabanConf taban, HolesConf holes, const QString &outputPath,
                             const QString &sheetsize)
 {
-    if (m_drawing.isRunning()) {
-        if (drawingInProgress() || !m_drawing.wait(finishingJobWaitMsecs)) {
-            append(board::stamped(stillDrawingLine()));
-            return false;
-        }
+    if (!readyForNextJob(m_drawing, DrawingThread::hasReported(m_drawing.job()))) {
+        append(board::stamped(stillDrawingLine()));
+        return false;
     }
 
     // The job keeps its own copies: edits of the form while it runs count

@@ -6,6 +6,7 @@
 #include "tray/traytestsupport.h"
 
 #include "support/boardtext.h"
+#include "support/dimensionheights.h"
 #include "support/heldfile.h"
 #include "support/pressandwait.h"
 #include "support/trayform.h"
@@ -294,6 +295,8 @@ void TestTrayDrawPage::drawEndToEnd()
                                                            entries.D.toDouble(),
                                                            entries.d0.toDouble()});
     QVERIFY2(problems.isEmpty(), qPrintable(problems));
+    const QStringList heights = kolmira::test::dimensionHeightFindings(c.doc->modelSpace());
+    QVERIFY2(heights.isEmpty(), qPrintable(heights.join(u'\n')));
 
     if (!artifact.isEmpty())
         QVERIFY(traytest::keepDrawing(out, *c.doc, artifact));

@@ -1,0 +1,172 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// scripts/check-layering on a copy of src/ with one include planted: every
+// kind of breach is reported with its file and line and fails the run; an
+// include the rules allow passes, and so does the tree as it is.
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString sourceDir = QStringLiteral(KOLMIRA_SOURCE_DIR);
+
+struct Run
+{
+    int exitCode = -1;
+    QString out;
+};
+
+Run checkLayering(const QString &root)
+{
+    QProcess p;
+    p.start(sourceDir + u"/scripts/check-layering"_s, {root});
+    Run run;
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.exitCode = p.exitCode();
+    run.out = QString::fromUtf8(p.readAllStandardOutput());
+    return run;
+}
+
+bool copyTree(const QString &from, const QString &to)
+{
+    QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString target = to + file.mid(from.size());
+        if (!QDir().mkpath(QFileInfo(target).path()) || !QFile::copy(file, target))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+class TestCheckLayering : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void treeAsItIs();
+    void plantedInclude_data();
+    void plantedInclude();
+
+private:
+    QTemporaryDir m_copy;
+};
+
+void TestCheckLayering::initTestCase()
+{
+    QVERIFY(m_copy.isValid());
+    QVERIFY(copyTree(sourceDir + u"/src"_s, m_copy.filePath(u"src"_s)));
+}
+
+void TestCheckLayering::treeAsItIs()
+{
+    const Run run = checkLayering(sourceDir);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.out));
+    QVERIFY2(run.out.isEmpty(), qPrintable(run.out));
+}
+
+void TestCheckLayering::plantedInclude_data()
+{
+    QTest::addColumn<QString>("file"); // under src/
+    QTest::addColumn<QString>("include");
+    QTest::addColumn<QString>("breach"); // what the report says; "" when allowed
+
+    QTest::newRow("a page module includes another")
+        << u"condition/page/conditionpage.cpp"_s << u"\"tray/job/trayjobs.h\""_s
+        << u"page module condition includes page module tray"_s;
+    QTest::newRow("a flat page module includes another")
+        << u"help/helpwindow.cpp"_s << u"\"update/settings.h\""_s
+        << u"page module help includes page module update"_s;
+    QTest::newRow("a module below the pages includes one")
+        << u"common/jobholder.cpp"_s << u"\"stages/check/caltext.h\""_s
+        << u"includes page module stages"_s;
+    QTest::newRow("job includes page")
+        << u"condition/job/cadthread.cpp"_s << u"\"condition/page/formreaders.h\""_s
+        << u"job/ includes page/"_s;
+    QTest::newRow("drawing includes job, relative")
+        << u"tray/drawing/exclusion.cpp"_s << u"\"../job/trayconf.h\""_s
+        << u"drawing/ includes job/"_s;
+    QTest::newRow("drawing includes page")
+        << u"stages/drawing/figconstruction.cpp"_s << u"\"stages/page/figmainwindow.h\""_s
+        << u"drawing/ includes page/"_s;
+    QTest::newRow("check includes drawing")
+        << u"condition/check/checkrules.cpp"_s << u"\"condition/drawing/column.h\""_s
+        << u"check/ includes drawing/"_s;
+    QTest::newRow("check includes <QtWidgets/QLineEdit>")
+        << u"condition/check/checkrules.cpp"_s << u"<QtWidgets/QLineEdit>"_s
+        << u"Qt Widgets header"_s;
+    QTest::newRow("check includes <QLineEdit>")
+        << u"tray/check/holegrid.h"_s << u"<QLineEdit>"_s << u"Qt Widgets header"_s;
+    QTest::newRow("check includes <qlineedit.h>")
+        << u"stages/check/caltext.cpp"_s << u"<qlineedit.h>"_s << u"Qt Widgets header"_s;
+    QTest::newRow("check includes <QtWidgets>")
+        << u"stages/check/caltext.h"_s << u"<QtWidgets>"_s << u"Qt Widgets header"_s;
+    QTest::newRow("check includes <QStyledItemDelegate>")
+        << u"tray/check/holegrid.h"_s << u"<QStyledItemDelegate>"_s << u"Qt Widgets header"_s;
+    QTest::newRow("a page module includes another's header the build makes")
+        << u"tray/job/trayjobs.cpp"_s << u"\"update/buildconfig.h\""_s
+        << u"page module tray includes page module update"_s;
+    QTest::newRow("check includes UI/page.h")
+        << u"condition/check/anchorbolts.h"_s << u"\"UI/page.h\""_s << u"src/UI"_s;
+    QTest::newRow("check includes src/UI by a relative path")
+        << u"condition/check/anchorbolts.cpp"_s << u"\"../../UI/page.h\""_s << u"src/UI"_s;
+    QTest::newRow("check includes a form header")
+        << u"tray/check/holegrid.h"_s << u"\"ui_MAIN_DRAW_TB.h\""_s << u"form header"_s;
+
+    QTest::newRow("page includes its job")
+        << u"condition/page/conditionpage.cpp"_s << u"\"condition/job/cadthread.h\""_s << QString();
+    QTest::newRow("drawing includes check, relative")
+        << u"tray/drawing/exclusion.cpp"_s << u"\"../check/holegrid.h\""_s << QString();
+    QTest::newRow("check includes Qt Core and common")
+        << u"condition/check/checkrules.cpp"_s << u"<QStringList>"_s << QString();
+    QTest::newRow("a page includes a widget")
+        << u"stages/page/figmainwindow.cpp"_s << u"<QLineEdit>"_s << QString();
+}
+
+void TestCheckLayering::plantedInclude()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, include);
+    QFETCH(QString, breach);
+
+    const QString path = m_copy.filePath(u"src/"_s + file);
+    QFile f(path);
+    QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(path));
+    const QByteArray original = f.readAll();
+    f.close();
+    const qsizetype firstLine = original.indexOf('\n') + 1;
+    QVERIFY(firstLine > 0);
+    const QByteArray planted = original.left(firstLine) + "#include " + include.toUtf8() + '\n'
+                               + original.mid(firstLine);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(planted), planted.size());
+    f.close();
+
+    const Run run = checkLayering(m_copy.path());
+
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(original), original.size());
+    f.close();
+
+    if (breach.isEmpty()) {
+        QVERIFY2(run.exitCode == 0 && run.out.isEmpty(), qPrintable(run.out));
+        return;
+    }
+    QCOMPARE(run.exitCode, 1);
+    const QStringList lines = run.out.split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines[0].startsWith(u"src/"_s + file + u":2: "_s), qPrintable(lines[0]));
+    QVERIFY2(lines[0].contains(breach), qPrintable(lines[0]));
+}
+
+QTEST_GUILESS_MAIN(TestCheckLayering)
+#include "tst_checklayering.moc"
