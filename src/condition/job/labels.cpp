@@ -455,6 +455,11 @@ void placeDiameterTexts(LabelScene &scene)
     // Far enough to pass the tray numbers' columns beside the shell, its
     // leader between their rows.
     const std::vector<Point3> &farOffsets = scene.grids.get(40.0, 1.0, 0.0);
+    // Its leader crosses no tray number's leader.
+    Clearance trayLines;
+    for (const Segment &s : scene.trayLeaders)
+        trayLines.addSegment(s.a, s.b);
+    trayLines.index();
     for (cad::Dimension *d : std::as_const(scene.diameters)) {
         const std::optional<Point3> placed = d->textPosition();
         d->resetTextPosition();
@@ -467,6 +472,7 @@ void placeDiameterTexts(LabelScene &scene)
             return Extents({w.min().x - 43, w.min().y - 43, 0}, {w.max().x + 43, w.max().y + 43, 0});
         }();
         const Neighbourhood local = scene.clear.near(window);
+        const Neighbourhood trays = trayLines.near(window);
         const cad::detail::MeasuredText lines = [&] {
             const cad::DimensionGeometry g = d->geometry();
             return cad::detail::measureBlockText(g.text, g.textHeight);
@@ -488,6 +494,11 @@ void placeDiameterTexts(LabelScene &scene)
                 return n;
             if (g.hasTextLeader)
                 n += local.textsCrossed(g.textLeader[0], g.textLeader[1], enough - n);
+            if (n < enough && g.hasTextLeader)
+                n += trays.linesCrossed(g.textLeader[0], g.textLeader[1], trayLeaderReach,
+                                        enough - n);
+            if (n < enough)
+                n += trays.linesCrossed(g.foot1, g.foot2, trayLeaderReach, enough - n);
             return n;
         };
         Point3 found = nearestFree(textOffsets, cost);

@@ -119,11 +119,6 @@ void breakCentreLines(const DrawingContext &ctx, LabelScene &scene, const Extent
     }
 }
 
-void moveTo(cad::MText &text, const Extents &from, const Extents &to)
-{
-    text.setInsertionPoint(text.insertionPoint() + (to.min() - from.min()));
-}
-
 // The free place in the number's own tray space, right of the column's axis
 // first (where the trays' numbers are written), then left of it; low in the
 // space first, nearest its own line.
@@ -423,7 +418,11 @@ void placeTrayNumbersInside(const DrawingContext &ctx, LabelScene &scene,
             outside.push_back(n);
             continue;
         }
-        moveTo(*n.text, n.box, *box);
+        // Middle-attached, as every reader centres the number on the same
+        // point: no reader's box reaches past the one it was placed by.
+        const bool right = box->center().x > 0;
+        n.text->setAttachmentPoint(right ? 4 : 6);
+        n.text->setInsertionPoint({right ? box->min().x : box->max().x, box->center().y, 0});
         const Extents placed = readerBox(*n.text);
         if (overCentreLine)
             breakCentreLines(ctx, scene, placed);
