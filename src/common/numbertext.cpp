@@ -130,18 +130,24 @@ std::optional<DecimalParts> parseDecimal(const std::string &s)
     return parts;
 }
 
-// Whether a literal that does not fit a double is too large (true) or too
-// small (false): the decimal exponent of its first significant digit decides.
-bool overflows(const DecimalParts &parts)
+// The exponent as written, 0 without one. A magnitude past 10^8 stands for
+// any larger one: far beyond any double either way.
+long long writtenExponent(const DecimalParts &parts)
 {
     long long exponent = 0;
     for (const char c : parts.expDigits) {
         exponent = exponent * 10 + (c - '0');
         if (exponent > 100000000)
-            break; // far beyond any double either way
+            break;
     }
-    if (parts.negativeExponent)
-        exponent = -exponent;
+    return parts.negativeExponent ? -exponent : exponent;
+}
+
+// Whether a literal that does not fit a double is too large (true) or too
+// small (false): the decimal exponent of its first significant digit decides.
+bool overflows(const DecimalParts &parts)
+{
+    const long long exponent = writtenExponent(parts);
     const auto firstInt = parts.intDigits.find_first_not_of('0');
     long long lead = 0;
     if (firstInt != std::string::npos) {
@@ -220,15 +226,7 @@ std::optional<ExactDecimal> toExactDecimal(const QString &text)
     // by that range and the length of the text.
     if (*value == 0.0)
         return ExactDecimal();
-    std::int64_t exponent = 0;
-    for (const char c : parts->expDigits) {
-        exponent = exponent * 10 + (c - '0');
-        if (exponent > 100000000)
-            break; // far beyond any double either way
-    }
-    if (parts->negativeExponent)
-        exponent = -exponent;
-    exponent -= std::int64_t(parts->fracDigits.size());
+    const std::int64_t exponent = writtenExponent(*parts) - std::int64_t(parts->fracDigits.size());
     return ExactDecimal::fromDigits(parts->negative, parts->intDigits + parts->fracDigits, exponent);
 }
 
