@@ -157,9 +157,8 @@ QScrollArea *MainWindow::scrollerOfTab(int idx) const
 
 PageKind MainWindow::kindOfTab(int idx) const
 {
-    if (idx < 0 || static_cast<std::size_t>(idx) >= m_pages.size())
-        return PageKind::Condition;
-    return m_pages[static_cast<std::size_t>(idx)]->kind();
+    const ui::Page *page = pageOfTab(idx);
+    return page ? page->kind() : PageKind::Condition;
 }
 
 void MainWindow::on_tab_changed(int idx)

@@ -35,13 +35,13 @@ namespace {
 // Such a text, and every text with a leader, is written as a text and a
 // leader of their own, where the engine draws them, so that every reader
 // draws the sheet the same.
-bool textDrawnApart(const Dimension &d, const DimensionGeometry &g)
+bool textDrawnApart(const DimensionGeometry &g)
 {
     if (g.text.isEmpty())
         return false;
     if (g.hasTextLeader)
         return true;
-    const Extents box = readerDimensionTextBox(d);
+    const Extents box = readerDimensionTextBox(g, detail::measureBlockText(g.text, g.textHeight));
     const double along = std::abs(g.direction.x) * box.width()
                          + std::abs(g.direction.y) * box.height();
     return along > distance2(g.foot1, g.foot2);
@@ -233,7 +233,8 @@ private:
     void writeEntity(const Entity &e, Handle owner);
     void writeDimension(const Dimension &d, Handle owner);
     void writeDimensionBlock(const DimRef &ref);
-    void writeDimensionTextApart(const Dimension &d, Handle dimension, Handle owner);
+    void writeDimensionTextApart(const Dimension &d, const DimensionGeometry &g, Handle dimension,
+                                 Handle owner);
     void writeMLeader(const MLeader &m, Handle owner);
     void writeMTextBody(const QString &plain, Point3 insertion, double height, double angle,
                         int attachment, double width, const TextStyle *style);
@@ -883,7 +884,7 @@ void Writer::writeDimension(const Dimension &d, Handle owner)
     const DimRef &ref = m_dims[size_t(m_dimIndex.value(&d))];
     const DimensionGeometry g = d.geometry();
     const bool rotated = d.type() == EntityType::RotatedDimension;
-    const bool apart = textDrawnApart(d, g);
+    const bool apart = textDrawnApart(g);
     const Handle own = next();
     entityHead("DIMENSION", own, owner, d);
     m_out.raw(100, "AcDbDimension");
@@ -915,12 +916,12 @@ void Writer::writeDimension(const Dimension &d, Handle owner)
         m_out.raw(1002, "}");
     }
     if (apart)
-        writeDimensionTextApart(d, own, owner);
+        writeDimensionTextApart(d, g, own, owner);
 }
 
-void Writer::writeDimensionTextApart(const Dimension &d, Handle dimension, Handle owner)
+void Writer::writeDimensionTextApart(const Dimension &d, const DimensionGeometry &g,
+                                     Handle dimension, Handle owner)
 {
-    const DimensionGeometry g = d.geometry();
     m_out.raw(1001, appName);
     m_out.raw(1000, dimensionTextApart);
     m_out.str(1000, d.textOverride());
@@ -972,7 +973,7 @@ void Writer::writeDimensionBlock(const DimRef &ref)
     if (g.hasExtension2)
         line(g.ext2Start, g.ext2End);
     line(g.foot1, g.foot2);
-    const bool apart = textDrawnApart(d, g);
+    const bool apart = textDrawnApart(g);
     if (g.hasTextLeader && !apart)
         line(g.textLeader[0], g.textLeader[1]);
     for (const Point3 *arrow : {g.arrow1, g.arrow2}) {

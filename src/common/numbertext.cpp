@@ -10,7 +10,6 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <system_error>
 
 namespace kolmira {
@@ -130,18 +129,24 @@ std::optional<DecimalParts> parseDecimal(const std::string &s)
     return parts;
 }
 
-// Whether a literal that does not fit a double is too large (true) or too
-// small (false): the decimal exponent of its first significant digit decides.
-bool overflows(const DecimalParts &parts)
+// The exponent as written, 0 without one. A magnitude past 10^8 stands for
+// any larger one: far beyond any double either way.
+long long writtenExponent(const DecimalParts &parts)
 {
     long long exponent = 0;
     for (const char c : parts.expDigits) {
         exponent = exponent * 10 + (c - '0');
         if (exponent > 100000000)
-            break; // far beyond any double either way
+            break;
     }
-    if (parts.negativeExponent)
-        exponent = -exponent;
+    return parts.negativeExponent ? -exponent : exponent;
+}
+
+// Whether a literal that does not fit a double is too large (true) or too
+// small (false): the decimal exponent of its first significant digit decides.
+bool overflows(const DecimalParts &parts)
+{
+    const long long exponent = writtenExponent(parts);
     const auto firstInt = parts.intDigits.find_first_not_of('0');
     long long lead = 0;
     if (firstInt != std::string::npos) {
@@ -197,6 +202,38 @@ std::optional<double> valueOf(const DecimalParts &parts)
     return value;
 }
 
+// The shortest round-trip digits of a finite value, as its scientific form
+// has them: "-1.2345e+04" is negative, "12345" and exponent 4.
+struct ShortestDigits
+{
+    bool negative = false;
+    std::string digits;
+    int exponent = 0;
+};
+
+ShortestDigits shortestDigits(double value)
+{
+    std::array<char, 64> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                      std::chars_format::scientific);
+    const std::string sci(buffer.data(), result.ptr);
+
+    ShortestDigits shortest;
+    std::size_t pos = 0;
+    shortest.negative = !sci.empty() && sci[0] == '-';
+    if (shortest.negative)
+        ++pos;
+    while (pos < sci.size() && sci[pos] != 'e') {
+        if (sci[pos] != '.')
+            shortest.digits.push_back(sci[pos]);
+        ++pos;
+    }
+    if (pos < sci.size())
+        std::from_chars(sci.data() + pos + 1 + (sci[pos + 1] == '+' ? 1 : 0),
+                        sci.data() + sci.size(), shortest.exponent);
+    return shortest;
+}
+
 } // namespace
 
 std::optional<double> toNumber(const QString &text)
@@ -220,15 +257,7 @@ std::optional<ExactDecimal> toExactDecimal(const QString &text)
     // by that range and the length of the text.
     if (*value == 0.0)
         return ExactDecimal();
-    std::int64_t exponent = 0;
-    for (const char c : parts->expDigits) {
-        exponent = exponent * 10 + (c - '0');
-        if (exponent > 100000000)
-            break; // far beyond any double either way
-    }
-    if (parts->negativeExponent)
-        exponent = -exponent;
-    exponent -= std::int64_t(parts->fracDigits.size());
+    const std::int64_t exponent = writtenExponent(*parts) - std::int64_t(parts->fracDigits.size());
     return ExactDecimal::fromDigits(parts->negative, parts->intDigits + parts->fracDigits, exponent);
 }
 
@@ -267,27 +296,7 @@ QString shortestText(double value)
     if (std::isinf(value))
         return value < 0 ? QStringLiteral("-inf") : QStringLiteral("inf");
 
-    // The shortest round-trip digits in scientific form, e.g. "-1.2345e+04".
-    std::array<char, 64> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                      std::chars_format::scientific);
-    const std::string sci(buffer.data(), result.ptr);
-
-    std::size_t pos = 0;
-    const bool negative = !sci.empty() && sci[0] == '-';
-    if (negative)
-        ++pos;
-    std::string digits;
-    while (pos < sci.size() && sci[pos] != 'e') {
-        if (sci[pos] != '.')
-            digits.push_back(sci[pos]);
-        ++pos;
-    }
-    int exponent = 0;
-    if (pos < sci.size())
-        std::from_chars(sci.data() + pos + 1 + (sci[pos + 1] == '+' ? 1 : 0),
-                        sci.data() + sci.size(), exponent);
-
+    const auto [negative, digits, exponent] = shortestDigits(value);
     std::string out = negative ? "-" : "";
     const int n = static_cast<int>(digits.size());
     const int point = exponent + 1; // digits before the decimal point
@@ -351,20 +360,8 @@ int shortestDecimals(double value)
 {
     if (!std::isfinite(value))
         return 0;
-    std::array<char, 64> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                      std::chars_format::scientific);
-    const std::string_view sci(buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data()));
-    const std::size_t e = sci.find('e');
-    if (e == std::string_view::npos)
-        return 0;
-    int digits = 0;
-    for (std::size_t i = 0; i < e; ++i)
-        digits += sci[i] >= '0' && sci[i] <= '9' ? 1 : 0;
-    int exponent = 0;
-    const std::size_t from = e + 1 + (sci[e + 1] == '+' ? 1 : 0);
-    std::from_chars(sci.data() + from, sci.data() + sci.size(), exponent);
-    return std::max(0, digits - 1 - exponent);
+    const ShortestDigits shortest = shortestDigits(value);
+    return std::max(0, static_cast<int>(shortest.digits.size()) - 1 - shortest.exponent);
 }
 
 QString differenceText(double a, double b)

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The tray form as typed: every field the data check and the drawing job
 // read, as the form holds it, under the symbol the form gives it (a prime
-// spelt "Prime": Ws' is WsPrime). The page reads it once per request; the
-// check judges it and the job's records are read from it.
+// spelt "Prime": Ws' is WsPrime). The page reads it afresh for each data
+// check and for each drawing job's records.
 #pragma once
 
 #include <QString>

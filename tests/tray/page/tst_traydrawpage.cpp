@@ -327,9 +327,6 @@ void TestTrayDrawPage::noHolePlaced()
     QVERIFY(allEnabled(actionControls(ui)));
 }
 
-// From the click to the job's end the action controls stay disabled; a
-// request that comes all the same neither asks for a path nor starts a job,
-// and edits of the form do not reach the running job.
 // The save dialog closes over the page; the page is painted again, with the
 // pass line on its board, before the drawing job is started.
 void TestTrayDrawPage::pageRepaintedBeforeTheJob()
@@ -353,6 +350,9 @@ void TestTrayDrawPage::pageRepaintedBeforeTheJob()
     QVERIFY(paintedBeforeJob);
 }
 
+// From the click to the job's end the action controls stay disabled; a
+// request that comes all the same neither asks for a path nor starts a job,
+// and edits of the form do not reach the running job.
 void TestTrayDrawPage::busyFromTheClick()
 {
     Ui::MAIN_DRAW_TB &ui = m_page->ui();
