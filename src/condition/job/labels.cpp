@@ -456,6 +456,7 @@ void placeDiameterTexts(LabelScene &scene)
     // leader between their rows.
     const std::vector<Point3> &farOffsets = scene.grids.get(40.0, 1.0, 0.0);
     // Its leader crosses no tray number's leader.
+    constexpr int trayLeaderWeight = 1000;
     Clearance trayLines;
     for (const Segment &s : scene.trayLeaders)
         trayLines.addSegment(s.a, s.b);
@@ -494,11 +495,20 @@ void placeDiameterTexts(LabelScene &scene)
                 return n;
             if (g.hasTextLeader)
                 n += local.textsCrossed(g.textLeader[0], g.textLeader[1], enough - n);
+            // Where no place is clear, one whose lines cross a tray number's
+            // leader loses to every other: that leader is the number's only
+            // tie to its tray.
+            const auto trayCrossings = [&](Point3 a, Point3 b) {
+                const int limit = (enough - n) / trayLeaderWeight + 1;
+                const long long weighed = static_cast<long long>(
+                                              trays.linesCrossed(a, b, trayLeaderReach, limit))
+                                          * trayLeaderWeight;
+                return static_cast<int>(std::min<long long>(weighed, enough - n));
+            };
             if (n < enough && g.hasTextLeader)
-                n += trays.linesCrossed(g.textLeader[0], g.textLeader[1], trayLeaderReach,
-                                        enough - n);
+                n += trayCrossings(g.textLeader[0], g.textLeader[1]);
             if (n < enough)
-                n += trays.linesCrossed(g.foot1, g.foot2, trayLeaderReach, enough - n);
+                n += trayCrossings(g.foot1, g.foot2);
             return n;
         };
         Point3 found = nearestFree(textOffsets, cost);
@@ -590,7 +600,10 @@ void placeTagsAndTrayNumbers(const DrawingContext &ctx, LabelScene &scene)
     QList<cad::MText *> trayNumbers, tags;
     for (cad::MText *text : std::as_const(scene.labels))
         (text->textString().front().isDigit() ? trayNumbers : tags) << text;
-    placeTrayNumbers(ctx, scene, trayNumbers);
+    // Placed already, the numbers' leaders stay in the scene for the
+    // diameters after: a second pass with none would forget them.
+    if (!trayNumbers.isEmpty())
+        placeTrayNumbers(ctx, scene, trayNumbers);
     // Fine steps near the place first, coarser ones further out.
     const std::vector<Point3> &nearOffsets = scene.grids.get(8.0, 0.5, 0.0);
     const std::vector<Point3> &tagOffsets = scene.grids.get(25.0, 1.0, 0.0);
