@@ -2,13 +2,14 @@
 // The placement of the condition diagram's labels in its phases, in the order
 // placeLabels runs them: the scene collected from the reduced drawing, then
 // the tray numbers (which stand by a rule), the call-outs' numbers, the
-// height chain's texts their leaders run through, the tags, the manhole
-// diameters' texts and last the other dimensions' texts. Each phase places its labels
+// height chain's texts their leaders run through, the tags, the other
+// dimensions' texts and last the manhole diameters' texts. Each phase places its labels
 // clear of what the scene holds and adds them to it, so that a later phase
 // keeps clear of them; each may be run and timed alone on a scene.
 #pragma once
 
 #include "labelclearance.h"
+#include "session.h"
 #include "steps.h"
 
 #include <QList>
@@ -47,6 +48,7 @@ struct LabelScene
     std::vector<std::size_t> reservedRows;     // their rows kept in the clearance
     std::vector<cad::Extents> trayNumberBoxes; // and the numbers' boxes
     labels::Clearance clear;
+    SheetAreas sheet; // where a label may stand (none known: anywhere)
     std::vector<std::pair<cad::Point3, double>> manholes; // centre, radius
     labels::SearchGrids grids;
     QStringList crowded; // tray numbers that found no free place (the first few)

@@ -149,6 +149,7 @@ LabelScene collectLabelScene(const DrawingContext &ctx, const QList<cad::Entity 
     const QSet<const cad::Entity *> frameSet(frame.begin(), frame.end());
     static const QRegularExpression label(QStringLiteral("^(M\\d+|[NTL]\\d|\\d+)$"));
     LabelScene scene;
+    scene.sheet = sheetAreas(frame, ctx.p.sheet_size);
     for (cad::Entity *e : ctx.model_space.entities()) {
         if (frameSet.contains(e))
             continue;
@@ -452,9 +453,14 @@ void placeDiameterTexts(LabelScene &scene)
     // The diameters' texts: inside their circle where they fit it, else the
     // nearest free place off the call-outs, tied to the line by their leader.
     const std::vector<Point3> &textOffsets = scene.grids.get(8.0, 0.5, 0.0);
-    // Far enough to pass the tray numbers' columns beside the shell, its
-    // leader between their rows.
-    const std::vector<Point3> &farOffsets = scene.grids.get(40.0, 1.0, 0.0);
+    // Far enough to pass the tray numbers' columns beside the shell (two
+    // staggered pairs of them on a crowded sheet), its leader between their
+    // rows: out to the side, never far up or down the column, where a leader
+    // would run along the trays and read as no manhole's.
+    std::vector<Point3> farOffsets;
+    for (const Point3 &o : scene.grids.get(70.0, 2.0, 0.0))
+        if (std::abs(o.y) <= 16.0 + std::abs(o.x) / 2)
+            farOffsets.push_back(o);
     // Its leader crosses no tray number's leader.
     constexpr int trayLeaderWeight = 1000;
     Clearance trayLines;
@@ -470,7 +476,7 @@ void placeDiameterTexts(LabelScene &scene)
             Extents w = cad::readerDimensionTextBox(*d);
             w.add(d->extLine1Point());
             w.add(d->extLine2Point());
-            return Extents({w.min().x - 43, w.min().y - 43, 0}, {w.max().x + 43, w.max().y + 43, 0});
+            return Extents({w.min().x - 73, w.min().y - 73, 0}, {w.max().x + 73, w.max().y + 73, 0});
         }();
         const Neighbourhood local = scene.clear.near(window);
         const Neighbourhood trays = trayLines.near(window);
@@ -490,7 +496,11 @@ void placeDiameterTexts(LabelScene &scene)
             // read as no manhole's.
             if (!g.hasTextLeader && cad::distance2(at, home) > 1e-9)
                 return unbounded;
-            int n = local.hits(cad::readerDimensionTextBox(g, lines), enough);
+            // Far out, it still stands on the sheet, off its tables.
+            const Extents box = cad::readerDimensionTextBox(g, lines);
+            if (!insideDrawingArea(box, scene.sheet, 0.0))
+                return unbounded;
+            int n = local.hits(box, enough);
             if (n >= enough)
                 return n;
             if (g.hasTextLeader)
@@ -656,10 +666,12 @@ LabelTimings placeLabels(DrawingContext &ctx, const QList<cad::Entity *> &frame)
     phase(t.chainTextsUs);
     placeTagsAndTrayNumbers(ctx, scene);
     phase(t.tagsAndNumbersUs);
-    placeDiameterTexts(scene);
-    phase(t.diametersUs);
+    // The other dimensions' texts slide only along their lines; the
+    // diameters' texts, free to go further with a leader, go round them.
     placeDimensionTexts(scene);
     phase(t.dimensionsUs);
+    placeDiameterTexts(scene);
+    phase(t.diametersUs);
     ctx.crowdedTrayNumbers = scene.crowded;
     return t;
 }
