@@ -176,8 +176,8 @@ int main()
         allRefused = allRefused && !r.error.isEmpty();
     }
 
-    std::printf("\nslowest refusal %.3f s (%s) against %.3f s for the %d x 2 sheet: %s\n",
-                slowest, slowestName.constData(), ours, rows,
+    std::printf("\nslowest refusal %.3f s (%s) against %.3f s for the %d x 2 sheet: %s\n", slowest,
+                slowestName.constData(), ours, rows,
                 allRefused && slowest <= ours ? "every refusal faster" : "NOT MET");
     return 0;
 }

@@ -12,11 +12,8 @@ namespace kolmira::app {
 std::vector<ui::PageFactory> toolPages()
 {
     return {
-        condition::makeConditionPage,
-        tray::makeTrayPage,
-        stages::makePlateByPlatePage,
-        stages::makeGraphicalPage,
-        stages::makeShortcutPage,
+        condition::makeConditionPage, tray::makeTrayPage,       stages::makePlateByPlatePage,
+        stages::makeGraphicalPage,    stages::makeShortcutPage,
     };
 }
 

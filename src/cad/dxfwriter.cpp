@@ -163,9 +163,9 @@ private:
         if (written != qint64(n)) {
             const int error = errno;
             const auto *file = qobject_cast<const QFileDevice *>(&m_device);
-            throw CadError(QStringLiteral("写入 DXF 失败: %1")
-                               .arg(file ? fileFailureReason(*file, error)
-                                         : m_device.errorString()));
+            throw CadError(
+                QStringLiteral("写入 DXF 失败: %1")
+                    .arg(file ? fileFailureReason(*file, error) : m_device.errorString()));
         }
     }
 
@@ -1209,7 +1209,8 @@ void save(const Document &document, const QString &path)
     const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     SaveFile file(absolute);
     if (!file.open(QIODevice::WriteOnly))
-        throw CadError(QStringLiteral("无法写入图形文件 %1: %2").arg(absolute, fileFailureReason(file)));
+        throw CadError(
+            QStringLiteral("无法写入图形文件 %1: %2").arg(absolute, fileFailureReason(file)));
     try {
         write(document, file);
     } catch (const CadError &e) {

@@ -1036,7 +1036,8 @@ void writePdf(const Document &document, const QString &path, bool lineweights)
 
     SaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        throw CadError(QStringLiteral("无法写入 PDF 文件 %1: %2").arg(path, fileFailureReason(file)));
+        throw CadError(
+            QStringLiteral("无法写入 PDF 文件 %1: %2").arg(path, fileFailureReason(file)));
     {
         // Geometry goes on whole units of 1/1200 inch (0.021 mm), so that the
         // PDF engine writes short integers: the file is less than half as big

@@ -246,10 +246,7 @@ public:
             return *found;
         detail::throwMissing(m_kind, name);
     }
-    T *find(const QString &name) const
-    {
-        return m_index.value(detail::foldedName(name), nullptr);
-    }
+    T *find(const QString &name) const { return m_index.value(detail::foldedName(name), nullptr); }
     bool contains(const QString &name) const { return find(name) != nullptr; }
 
     // Adds a record, or answers the existing one of that name.

@@ -182,8 +182,8 @@ private slots:
              tray::saveDialogFileName},
             {"plate-by-plate report", SaveDialogKind::PlateReport, stages::saveDialogCaption,
              stages::reportFileName},
-            {"plate-by-plate staircase", SaveDialogKind::PlateStaircase,
-             stages::saveDialogCaption, stages::staircaseFileName},
+            {"plate-by-plate staircase", SaveDialogKind::PlateStaircase, stages::saveDialogCaption,
+             stages::staircaseFileName},
             {"graphical drawing", SaveDialogKind::GraphicalDrawing, stages::figSaveCaption,
              stages::figDrawingFileName},
             {"graphical report", SaveDialogKind::GraphicalReport, stages::figSaveCaption,
@@ -222,8 +222,8 @@ private slots:
         for (const QString &run : m_runFolders)
             QVERIFY2(!isUnder(start.absolutePath(), run), qPrintable(m_asked.start));
         QCOMPARE(start.fileName(), fileName);
-        QCOMPARE(start.absolutePath(), withDocuments ? home.path(QStringLiteral("Documents"))
-                                                     : home.path());
+        QCOMPARE(start.absolutePath(),
+                 withDocuments ? home.path(QStringLiteral("Documents")) : home.path());
         m_table << caption + QLatin1Char('\t') + m_asked.start;
 
         // A cancelled dialog and a path that was chosen but never written
@@ -259,7 +259,8 @@ private slots:
         const QByteArray home = qgetenv("HOME");
         qputenv("HOME", QFile::encodeName(QDir::currentPath()));
         ui::forgetSavedFiles();
-        ui::noteSavedFile(SaveDialogKind::ChartPicture, QDir::current().filePath(QStringLiteral("吉利兰图.png")));
+        ui::noteSavedFile(SaveDialogKind::ChartPicture,
+                          QDir::current().filePath(QStringLiteral("吉利兰图.png")));
         const QString noted = ui::saveDialogStartPath(SaveDialogKind::ChartPicture,
                                                       QStringLiteral("吉利兰图.png"));
         const QString fresh = ui::saveDialogStartPath(SaveDialogKind::ShortcutReport,

@@ -169,15 +169,14 @@ private slots:
         QTest::addColumn<QString>("systemText");
         QTest::addColumn<int>("systemError");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("the system's text kept")
-            << QStringLiteral("Input/output error") << EIO
-            << QStringLiteral("系统错误：Input/output error");
+        QTest::newRow("the system's text kept") << QStringLiteral("Input/output error") << EIO
+                                                << QStringLiteral("系统错误：Input/output error");
         QTest::newRow("Qt's empty reason, the error number's text")
             << QStringLiteral("Unknown error") << EIO
             << QStringLiteral("系统错误：Input/output error");
         QTest::newRow("nothing known") << QString() << 0 << QStringLiteral("系统错误：未知错误");
-        QTest::newRow("full disk by its number") << QStringLiteral("Unknown error") << ENOSPC
-                                                 << QStringLiteral("磁盘空间不足");
+        QTest::newRow("full disk by its number")
+            << QStringLiteral("Unknown error") << ENOSPC << QStringLiteral("磁盘空间不足");
         QTest::newRow("read-only disk by its number")
             << QStringLiteral("Read-only file system") << EROFS
             << QStringLiteral("磁盘是只读的，不能写入");

@@ -467,8 +467,7 @@ void TestCheckRules::feedManholeBesideAStrayItem_data()
     QTest::addColumn<QString>("list");
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("a fraction") << u"10,3.5"_s << QStringList{list_feed, list_whole};
-    QTest::newRow("an empty item")
-        << u"10,,17"_s << QStringList{list_count, list_feed, list_whole};
+    QTest::newRow("an empty item") << u"10,,17"_s << QStringList{list_count, list_feed, list_whole};
     QTest::newRow("a number past every tray")
         << u"3,10,99999999999999999999"_s << QStringList{list_count, list_feed, list_whole};
 }

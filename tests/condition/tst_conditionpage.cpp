@@ -719,9 +719,8 @@ void TestConditionPage::drawCancelledInSaveDialog()
     // The first dialog of a session starts in the user's documents folder,
     // or in the home folder where there is none: always an absolute path.
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    QCOMPARE(recorder.fileName,
-             QDir(QFileInfo(documents).isDir() ? documents : QDir::homePath())
-                 .filePath(u"工艺条件图.dxf"_s));
+    QCOMPARE(recorder.fileName, QDir(QFileInfo(documents).isDir() ? documents : QDir::homePath())
+                                    .filePath(u"工艺条件图.dxf"_s));
     QCOMPARE(recorder.filter, u"图形文件 (*.dxf)"_s);
     QCOMPARE(recorder.parent, ui->centralwidget->window());
     // Busy while the dialog is open, idle again afterwards.

@@ -290,8 +290,7 @@ void TestWorkbookReader::valueCount_data()
     QTest::addColumn<int>("count");
     QTest::newRow("values and inline texts")
         << QByteArray("<row><c><v>1</v></c><c t=\"inlineStr\"><is><t>a</t></is></c></row>") << 2;
-    QTest::newRow("prefixed names") << QByteArray("<x:c><x:v>1</x:v></x:c><x:c><x:is/></x:c>")
-                                    << 1;
+    QTest::newRow("prefixed names") << QByteArray("<x:c><x:v>1</x:v></x:c><x:c><x:is/></x:c>") << 1;
     QTest::newRow("attributes and line breaks")
         << QByteArray("<c r=\"A1\"><v\n>1</v><v\txml:space=\"preserve\">2</v></c>") << 2;
     QTest::newRow("empty values") << QByteArray("<c><v/></c><c><x:v/></c><x:is/>") << 0;

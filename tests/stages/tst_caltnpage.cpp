@@ -277,8 +277,7 @@ private slots:
         // The dialog comes first, every time, parented to the page's window.
         QCOMPARE(f.dialogs.size(), 1);
         const QStringList dialog = report ? QStringList{saveDialogCaption, start, reportFilter}
-                                          : QStringList{saveDialogCaption, start,
-                                                        staircaseFilter};
+                                          : QStringList{saveDialogCaption, start, staircaseFilter};
         QCOMPARE(f.dialogs[0], dialog);
         QCOMPARE(f.parents[0], f.form().centralwidget->window());
         // The next dialog opens beside a file written, and where this one did

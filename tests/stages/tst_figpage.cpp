@@ -24,8 +24,8 @@
 
 #include "UI/savefolders.h"
 
-#include <QFileInfo>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>

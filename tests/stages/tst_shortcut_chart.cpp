@@ -270,7 +270,8 @@ private slots:
         QTest::newRow("top edge") << 0.3 << 0.98 << QRectF();
         QTest::newRow("top right corner") << 0.98 << 0.98 << QRectF();
         QTest::newRow("bottom left corner") << 0.011 << 0.011 << QRectF();
-        QTest::newRow("zoomed, point at the right") << 0.344 << 0.352 << QRectF(0.1, 0.25, 0.35, 0.2);
+        QTest::newRow("zoomed, point at the right")
+            << 0.344 << 0.352 << QRectF(0.1, 0.25, 0.35, 0.2);
         QTest::newRow("zoomed, point at the top") << 0.344 << 0.352 << QRectF(0.3, 0.3, 0.1, 0.06);
         QTest::newRow("zoomed deep") << 0.344 << 0.352 << QRectF(0.343, 0.351, 0.0012, 0.0012);
     }

@@ -479,8 +479,9 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("简捷法计算过程.docx"));
 
         // Cancelled: one line, nothing written.
-        const QString start = kolmira::ui::saveDialogStartPath(
-            kolmira::ui::SaveDialogKind::ShortcutReport, docxDialogFileName);
+        const QString start
+            = kolmira::ui::saveDialogStartPath(kolmira::ui::SaveDialogKind::ShortcutReport,
+                                               docxDialogFileName);
         QVERIFY(QFileInfo(start).isAbsolute());
         QTest::mouseClick(page.ui->idc_pushButton_savedocx, Qt::LeftButton);
         QCOMPARE(asked, QStringList{QStringLiteral("选择文件保存位置|") + start

@@ -175,7 +175,8 @@ inline QString dimensionTextsCrossed(const cad::Block &space)
     std::vector<const cad::Dimension *> dims;
     for (const cad::Entity *e : space.entities()) {
         if (const auto *l = e->as<cad::Line>())
-            segments.push_back({l->startPoint(), l->endPoint(), QStringLiteral("line ") + l->layer()});
+            segments.push_back(
+                {l->startPoint(), l->endPoint(), QStringLiteral("line ") + l->layer()});
         else if (const auto *a = e->as<cad::Arc>())
             chords(*a);
         else if (const auto *c = e->as<cad::Circle>())

@@ -96,15 +96,13 @@ void TestTrayJob::savedDrawing_data()
     // default: the shell through the downcomer width, zones narrower than
     // their texts, the dead-zone width beside the centre line.
     QTest::newRow("D 1400 in 3 pieces, A3")
-        << TabanConf{1400, 50, 200, 70, 70, 3}
-        << traytest::holesOf(u"正三角叉排"_s, 6, 18, 0, 0) << u"A3"_s << 8
-        << QStringList{u"979.8"_s, u"1400"_s, u"200"_s, u"70"_s, u"70"_s, u"50"_s} << 4
-        << u"塔板布置图-A3三块"_s;
+        << TabanConf{1400, 50, 200, 70, 70, 3} << traytest::holesOf(u"正三角叉排"_s, 6, 18, 0, 0)
+        << u"A3"_s << 8 << QStringList{u"979.8"_s, u"1400"_s, u"200"_s, u"70"_s, u"70"_s, u"50"_s}
+        << 4 << u"塔板布置图-A3三块"_s;
     QTest::newRow("D 2200 in 4 pieces, A2")
         << TabanConf{2200, 60, 330, 80, 100, 4} << traytest::holesOf(u"正三角顺排"_s, 5, 15, 0, 0)
-        << u"A2"_s << 8
-        << QStringList{u"1571.1"_s, u"2200"_s, u"330"_s, u"80"_s, u"100"_s, u"60"_s} << 6
-        << u"塔板布置图-A2四块D2200"_s;
+        << u"A2"_s << 8 << QStringList{u"1571.1"_s, u"2200"_s, u"330"_s, u"80"_s, u"100"_s, u"60"_s}
+        << 6 << u"塔板布置图-A2四块D2200"_s;
     QTest::newRow("D 3000 in 5 pieces, unequal calming zones, A1")
         << TabanConf{3000, 60, 450, 100, 150, 5}
         << traytest::holesOf(u"等腰三角叉排"_s, 6, 0, 24, 12) << u"A1"_s << 8

@@ -175,7 +175,8 @@ private slots:
             if (mode == QLatin1String("http redirect"))
                 target.setScheme(QStringLiteral("http"));
             m_world.server()
-                .script(path, ScriptedReply{302, {{"Location", target.toEncoded()}}, {}, 0, false, 0});
+                .script(path,
+                        ScriptedReply{302, {{"Location", target.toEncoded()}}, {}, 0, false, 0});
             path = QStringLiteral("/api/v2/check-update");
         }
         reply.delayMs = mode == QLatin1String("slow") ? 300 : 0;
@@ -200,7 +201,8 @@ private slots:
         QCOMPARE(outcome.signal, signal);
         QVERIFY(clock.elapsed() < s.queryTimeoutMs + 3000);
         if (mode == QLatin1String("trickle")) {
-            QVERIFY2(clock.elapsed() >= s.queryDeadlineMs - 50, qPrintable(QString::number(clock.elapsed())));
+            QVERIFY2(clock.elapsed() >= s.queryDeadlineMs - 50,
+                     qPrintable(QString::number(clock.elapsed())));
             QVERIFY2(clock.elapsed() < s.queryDeadlineMs + 1000,
                      qPrintable(QString::number(clock.elapsed())));
         }

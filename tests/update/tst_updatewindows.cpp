@@ -615,8 +615,7 @@ private slots:
         QJsonObject latest = answer.value(QStringLiteral("latest_version")).toObject();
         latest.remove(QStringLiteral("version"));
         answer.insert(QStringLiteral("latest_version"), latest);
-        const AnswerReading reading
-            = readAnswer("application/json", QJsonDocument(answer).toJson());
+        const AnswerReading reading = readAnswer("application/json", QJsonDocument(answer).toJson());
         QCOMPARE(reading.kind, AnswerReading::Kind::Failure);
         QCOMPARE(reading.error, QStringLiteral("更新服务的回答不完整: latest_version.version"));
         QVERIFY(!infoOf(answer));
@@ -651,9 +650,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QCOMPARE(dialog.size(), QSize(500, 350));
 
-        for (QLabel *label : {dialog.title_label, dialog.current_version_label,
-                              dialog.latest_version_label, dialog.force_update_label,
-                              dialog.tip_label})
+        for (QLabel *label :
+             {dialog.title_label, dialog.current_version_label, dialog.latest_version_label,
+              dialog.force_update_label, dialog.tip_label})
             QVERIFY2(showsWhole(label), qPrintable(label->text()));
         QVERIFY(dialog.title_label->height() >= dialog.title_label->sizeHint().height());
         for (QPushButton *button : {dialog.confirm_btn, dialog.website_btn}) {

@@ -14,7 +14,6 @@ class CalSolution;
 // and why, when nothing was saved (a file already there is left as it was);
 // or "计算过程成功保存，但无法打开：" and why, when the saved report could not
 // be opened. saved, when given, tells whether the report was written.
-QString write_to_docx(const CalSolution &solution, const QString &file_path,
-                      bool *saved = nullptr);
+QString write_to_docx(const CalSolution &solution, const QString &file_path, bool *saved = nullptr);
 
 } // namespace kolmira::stages

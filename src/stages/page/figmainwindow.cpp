@@ -522,11 +522,11 @@ void FigMainWindow::on_cal_start()
 void FigMainWindow::choose_fig_save_path()
 {
     m_fig_path = m_dialogs.saveFile
-                     ? m_dialogs.saveFile(m_ui->centralwidget->window(), figSaveCaption,
-                                          ui::saveDialogStartPath(
-                                              ui::SaveDialogKind::GraphicalDrawing,
-                                              figDrawingFileName),
-                                          figDrawingFilter)
+                     ? m_dialogs
+                           .saveFile(m_ui->centralwidget->window(), figSaveCaption,
+                                     ui::saveDialogStartPath(ui::SaveDialogKind::GraphicalDrawing,
+                                                             figDrawingFileName),
+                                     figDrawingFilter)
                      : QString();
     append(board::statusLine(board::note, m_fig_path->isEmpty() ? QStringLiteral("取消选择保存位置")
                                                                 : QStringLiteral("选择完成")));
@@ -535,11 +535,11 @@ void FigMainWindow::choose_fig_save_path()
 void FigMainWindow::choose_docx_save_path()
 {
     m_docx_path = m_dialogs.saveFile
-                      ? m_dialogs.saveFile(m_ui->centralwidget->window(), figSaveCaption,
-                                           ui::saveDialogStartPath(
-                                               ui::SaveDialogKind::GraphicalReport,
-                                               figReportFileName),
-                                           figReportFilter)
+                      ? m_dialogs
+                            .saveFile(m_ui->centralwidget->window(), figSaveCaption,
+                                      ui::saveDialogStartPath(ui::SaveDialogKind::GraphicalReport,
+                                                              figReportFileName),
+                                      figReportFilter)
                       : QString();
     append(board::statusLine(board::note, m_docx_path->isEmpty() ? QStringLiteral("取消选择保存位置")
                                                                  : QStringLiteral("选择完成")));

@@ -276,9 +276,10 @@ void JililanPlotWidget::back()
 
 void JililanPlotWidget::saveFigure()
 {
-    const QString path = dialogs.saveFile(
-        this, saveCaption, ui::saveDialogStartPath(ui::SaveDialogKind::ChartPicture, saveFileName),
-        saveFilter);
+    const QString path = dialogs.saveFile(this, saveCaption,
+                                          ui::saveDialogStartPath(ui::SaveDialogKind::ChartPicture,
+                                                                  saveFileName),
+                                          saveFilter);
     if (path.isEmpty())
         return;
     const QImage picture = canvas->toPixmap().toImage();

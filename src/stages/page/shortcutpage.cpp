@@ -96,9 +96,9 @@ void IntegratedMainWindow::setup_layout()
     // frame, up to the width of the X field above it.
     QLineEdit *y = ui->idc_lineEdit_jlly;
     const int frame = 2 * y->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, y);
-    y->setMinimumWidth(std::min(y->maximumWidth(),
-                                y->fontMetrics().horizontalAdvance(QStringLiteral("0.0000"))
-                                    + frame + 2 * 2 + 4));
+    y->setMinimumWidth(
+        std::min(y->maximumWidth(),
+                 y->fontMetrics().horizontalAdvance(QStringLiteral("0.0000")) + frame + 2 * 2 + 4));
 }
 
 void IntegratedMainWindow::jllcal_n_initui()
@@ -289,13 +289,13 @@ void IntegratedMainWindow::update_plot_marker()
 
 void IntegratedMainWindow::choose_docx_save_path()
 {
-    const QString path = hooks.dialogs.saveFile
-                             ? hooks.dialogs.saveFile(
-                                   this, docxDialogCaption,
-                                   ui::saveDialogStartPath(ui::SaveDialogKind::ShortcutReport,
-                                                           docxDialogFileName),
-                                   docxDialogFilter)
-                             : QString();
+    const QString path
+        = hooks.dialogs.saveFile
+              ? hooks.dialogs.saveFile(this, docxDialogCaption,
+                                       ui::saveDialogStartPath(ui::SaveDialogKind::ShortcutReport,
+                                                               docxDialogFileName),
+                                       docxDialogFilter)
+              : QString();
     docx_path = path;
     appendStatus(board::statusLine(board::note, path.isEmpty() ? QStringLiteral("取消选择保存位置")
                                                                : QStringLiteral("选择完成")));

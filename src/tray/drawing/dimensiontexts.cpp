@@ -58,8 +58,8 @@ Extents reachOf(const cad::Dimension &d)
     Extents box = d.extents();
     box.add(cad::dimensionTextBox(d));
     const cad::DimensionGeometry g = d.geometry();
-    const double grow = (reachInHeights + 2) * g.textHeight + d.measurementText().size() * g.textHeight
-                        + d.textWidth();
+    const double grow = (reachInHeights + 2) * g.textHeight
+                        + d.measurementText().size() * g.textHeight + d.textWidth();
     if (box.isEmpty() || !std::isfinite(grow))
         return Extents();
     return Extents({box.min().x - grow, box.min().y - grow, 0},
@@ -188,8 +188,9 @@ std::vector<Point3> placesToTry(const cad::Dimension &d)
     const Point3 up{-std::sin(g.textAngle), std::cos(g.textAngle), 0.0};
     const double width = d.textWidth();
     const double h = g.textHeight;
-    const double arrow = d.styleRecord() ? d.styleRecord()->arrowSize() * d.styleRecord()->overallScale()
-                                         : 2.5;
+    const double arrow = d.styleRecord()
+                             ? d.styleRecord()->arrowSize() * d.styleRecord()->overallScale()
+                             : 2.5;
     const double step = std::max(0.25, h / 14);
 
     std::vector<Point3> places;

@@ -116,7 +116,7 @@ void tbMainWindow::tb_bind_control()
         label->installEventFilter(new HelpLinkFilter(
             [this, &logger, labelType] {
                 runGuarded(logger, "on_help_label_clicked",
-                            [&] { on_help_label_clicked(labelType); });
+                           [&] { on_help_label_clicked(labelType); });
             },
             this));
     };
@@ -142,7 +142,7 @@ void tbMainWindow::tb_bind_control()
           on_base_wd_clicked);
     connect(ui.tb_pushButton_check, &QAbstractButton::clicked, this, [this, &logger] {
         runGuarded(logger, "tb_pushbutton_check_on_clicked",
-                    [this] { tb_pushbutton_check_on_clicked(); });
+                   [this] { tb_pushbutton_check_on_clicked(); });
     });
     hook(ui.tb_pushButton_draw, "tb_pushbutton_draw_on_clicked",
          &TrayPageHooks::tb_pushbutton_draw_on_clicked);
