@@ -106,9 +106,13 @@ void TestLabelPhases::tagClearOfWhatItStoodOn()
 
     LabelScene scene = collectLabelScene(ctx, {});
     QCOMPARE(scene.labels.size(), 1);
+    // A tray number's leader placed before, far off: the diameters after
+    // still keep off it.
+    scene.trayLeaders.push_back({{-200, -100, 0}, {-220, -100, 0}});
     placeTagsAndTrayNumbers(ctx, scene);
     const cad::Extents box = labels::readerBox(*tag);
     QVERIFY(scene.crowded.isEmpty());
+    QCOMPARE(scene.trayLeaders.size(), std::size_t(1));
     if (text)
         QVERIFY(!labels::overlap(box, labels::readerBox(*text)));
     else if (obstacle == u"circle")
