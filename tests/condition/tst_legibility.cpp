@@ -130,15 +130,17 @@ void TestLegibility::sheet_data()
     ConditionDiagramParams standard = typicalColumn();
     standard.sheet_size = u"A1"_s;
     QTest::newRow("默认") << standard << QString();
-    // 400 mm spacings: 5.7 mm apart on A2; 4 mm at 1:100 on A3, where the
-    // numbers beside the shell stand in two columns and tray 1's stands in
-    // its space over the top manhole's broken centre line.
-    for (const QString &sheet : {u"A1"_s, u"A2"_s, u"A3"_s})
+    // 400 mm spacings: 5.7 mm apart on A2.
+    for (const QString &sheet : {u"A1"_s, u"A2"_s})
         QTest::newRow(qPrintable(u"60层-"_s + sheet)) << trays(60, sheet) << QString();
-    // 450 mm spacings 4.5 mm apart at 1:100: numbers in two columns, tray
-    // 2's leader beside the davit's support.
+    // At 1:100 on A3 the tray numbers stand by their rule in two columns, but
+    // the manholes' diameters find no clear place beside them.
+    QTest::newRow("60层-A3") << trays(60, u"A3"_s)
+                            << u"A3图纸上按1:100直径的标注排不开（∅450、∅1200的标注无处可放，图面无法看清），请改用A2图纸"_s;
+    // 450 mm spacings 4.5 mm apart at 1:100: the tray numbers find their
+    // places, the diameters do not.
     QTest::newRow("120层-A1") << kolmira::test::withTrays(diameter(1600, u"A1"_s), 120, u"A1"_s, 450)
-                              << QString();
+                              << u"A1图纸上按1:100直径的标注排不开"_s;
     // 95 mm spacings at 1:100: five columns of numbers cannot stand level.
     QTest::newRow("200层-HT95-A3")
         << crowdedColumn() << u"A3图纸上按1:100板号排不开（第2、3、4、5、6块板等"_s;
@@ -185,7 +187,7 @@ void TestLegibility::sheet()
     QVERIFY2(outcome.saved, qPrintable(outcome.reason));
     // A sheet left open is the smallest that holds the column legibly.
     if (params.sheet_size.isEmpty())
-        params.sheet_size = u"A3"_s;
+        params.sheet_size = u"A2"_s;
     const DrawingCensus c = census(out);
     cad::Block &ms = c.doc->modelSpace();
 
@@ -195,7 +197,7 @@ void TestLegibility::sheet()
             frame << e;
     const SheetAreas areas = sheetAreas(frame, params.sheet_size);
     if (QTest::currentDataTag() == QByteArray("60层-图纸未选"))
-        QCOMPARE(std::round(areas.inner.height() + 10), 420.0); // A3 upright
+        QCOMPARE(std::round(areas.inner.height() + 20), 594.0); // A2 upright
     kolmira::test::LegibilityRules rules;
     rules.isFrame = isFrame;
     rules.labelHeight = labelPaperHeight;

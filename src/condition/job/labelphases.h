@@ -52,6 +52,7 @@ struct LabelScene
     std::vector<std::pair<cad::Point3, double>> manholes; // centre, radius
     labels::SearchGrids grids;
     QStringList crowded; // tray numbers that found no free place (the first few)
+    QStringList crowdedDiameters; // the texts of diameters that found no clear place
 };
 
 // The scene of the reduced drawing, the frame left out: the drawing's own

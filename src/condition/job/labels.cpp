@@ -524,6 +524,13 @@ void placeDiameterTexts(LabelScene &scene)
         Point3 found = nearestFree(textOffsets, cost);
         if (cost(found) != 0)
             found = nearestFree(farOffsets, cost);
+        // A manhole's diameter with no clear place anywhere makes the sheet
+        // unreadable, as a tray number without one does.
+        if (cost(found) != 0) {
+            const QString text = d->measurementText();
+            if (!scene.crowdedDiameters.contains(text))
+                scene.crowdedDiameters.append(text);
+        }
         cost(found);
         const cad::DimensionGeometry g = d->geometry();
         if (g.hasTextLeader)
@@ -673,6 +680,7 @@ LabelTimings placeLabels(DrawingContext &ctx, const QList<cad::Entity *> &frame)
     placeDiameterTexts(scene);
     phase(t.diametersUs);
     ctx.crowdedTrayNumbers = scene.crowded;
+    ctx.crowdedDiameters = scene.crowdedDiameters;
     return t;
 }
 

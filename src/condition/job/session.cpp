@@ -89,14 +89,22 @@ bool drawingInsideFrame(cad::Block &model_space, const QList<cad::Entity *> &fra
 enum class Attempt {
     saved,     // the drawing is saved
     overflows, // it does not fit the frame at that scale (nothing saved)
-    crowded,   // tray numbers found no free place (nothing saved)
+    crowded,   // tray numbers or diameters found no clear place (nothing saved)
+};
+
+// What found no legible place on a sheet.
+struct Crowding
+{
+    QStringList trayNumbers; // the first few
+    QStringList diameters;   // their texts, each once
+    bool any() const { return !trayNumbers.isEmpty() || !diameters.isEmpty(); }
 };
 
 // One attempt at one scale; with save false a legible drawing is not saved
 // (a larger sheet asked only whether it would hold the column). Errors throw.
 Attempt drawAtScale(cad::Application &acad, const ConditionDiagramParams &p,
                     const QString &templatePath, const QString &outputPath, int smallestFactor,
-                    bool save, int &SCfactor, LabelTimings &timings, QStringList &crowded)
+                    bool save, int &SCfactor, LabelTimings &timings, Crowding &crowded)
 {
     cad::Document &doc = acad.documents().open(templatePath);
     DrawingContext ctx{.acad = acad,
@@ -117,16 +125,21 @@ Attempt drawAtScale(cad::Application &acad, const ConditionDiagramParams &p,
     cad_scaling(ctx.model_space, ctx.SCfactor, p.center);
     arrangeDimensionTexts(ctx);
     timings = placeLabels(ctx, frame);
-    crowded = ctx.crowdedTrayNumbers;
-    // Crowded first: a smaller scale, which would be tried for a drawing
-    // past the frame, brings the trays only closer.
-    if (!crowded.isEmpty()) {
+    crowded = {.trayNumbers = ctx.crowdedTrayNumbers, .diameters = ctx.crowdedDiameters};
+    // Crowded tray numbers first: a smaller scale, which would be tried for a
+    // drawing past the frame, brings the trays only closer. A diameter's text
+    // may have found no place only because the drawing runs past the frame.
+    if (!crowded.trayNumbers.isEmpty()) {
         doc.close(false);
         return Attempt::crowded;
     }
     if (!drawingInsideFrame(ctx.model_space, frame, p.sheet_size)) {
         doc.close(false);
         return Attempt::overflows;
+    }
+    if (crowded.any()) {
+        doc.close(false);
+        return Attempt::crowded;
     }
     if (!save) {
         doc.close(false);
@@ -170,11 +183,16 @@ public:
     using DrawingError::DrawingError;
 };
 
-QString crowdedText(const QString &sheet, int SCfactor, const QStringList &crowded)
+QString crowdedText(const QString &sheet, int SCfactor, const Crowding &crowded)
 {
-    return QStringLiteral("【绘图设置】") + sheet + QStringLiteral("图纸上按1:")
-           + QString::number(SCfactor) + QStringLiteral("板号排不开（") + trayNumbersText(crowded)
-           + QStringLiteral("的板号无处可放，图面无法看清），");
+    const QString onSheet = QStringLiteral("【绘图设置】") + sheet + QStringLiteral("图纸上按1:")
+                            + QString::number(SCfactor);
+    if (!crowded.trayNumbers.isEmpty())
+        return onSheet + QStringLiteral("板号排不开（") + trayNumbersText(crowded.trayNumbers)
+               + QStringLiteral("的板号无处可放，图面无法看清），");
+    return onSheet + QStringLiteral("直径的标注排不开（")
+           + crowded.diameters.join(QStringLiteral("、"))
+           + QStringLiteral("的标注无处可放，图面无法看清），");
 }
 
 // Lays the column out on the sheets in turn and answers the sheet and scale
@@ -192,7 +210,7 @@ SheetLayout layOut(cad::Application &acad, const ConditionDiagramParams &p,
     const bool open = p.sheet_size.isEmpty();
     const QStringList sheets = sheetsToTry(p);
     QString crowdedOn;
-    QStringList crowded;
+    Crowding crowded;
     int crowdedFactor = 0;
     for (const QString &sheet : sheets) {
         ConditionDiagramParams onSheet = p;
@@ -202,7 +220,7 @@ SheetLayout layOut(cad::Application &acad, const ConditionDiagramParams &p,
         int smallest = 0;
         int SCfactor = 0;
         Attempt attempt;
-        QStringList crowdedHere;
+        Crowding crowdedHere;
         while ((attempt = drawAtScale(acad, onSheet, templatePath, outputPath, smallest, save,
                                       SCfactor, timings, crowdedHere))
                == Attempt::overflows) {

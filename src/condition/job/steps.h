@@ -50,6 +50,7 @@ struct DrawingContext
     cad::Point3 skirtManhole{};            // centre of the skirt's manhole
     cad::Dimension *skirtHeight = nullptr; // its text stands on the shell's side
     QStringList crowdedTrayNumbers{};      // found no free place on the sheet
+    QStringList crowdedDiameters{};        // diameters' texts with no clear place
     // The labels' height in model space: labelPaperHeight on the sheet.
     double labelHeight() const { return labelPaperHeight * SCfactor; }
     // Where the overall height's dimension line runs: 350 beyond the chain,
