@@ -135,8 +135,9 @@ void TestLegibility::sheet_data()
         QTest::newRow(qPrintable(u"60层-"_s + sheet)) << trays(60, sheet) << QString();
     // At 1:100 on A3 the tray numbers stand by their rule in two columns, but
     // the manholes' diameters find no clear place beside them.
-    QTest::newRow("60层-A3") << trays(60, u"A3"_s)
-                            << u"A3图纸上按1:100直径的标注排不开（∅450、∅1200的标注无处可放，图面无法看清），请改用A2图纸"_s;
+    QTest::newRow("60层-A3")
+        << trays(60, u"A3"_s)
+        << u"A3图纸上按1:100直径的标注排不开（∅450、∅1200的标注无处可放，图面无法看清），请改用A2图纸"_s;
     // 450 mm spacings 4.5 mm apart at 1:100: the tray numbers find their
     // places, the diameters do not.
     QTest::newRow("120层-A1") << kolmira::test::withTrays(diameter(1600, u"A1"_s), 120, u"A1"_s, 450)

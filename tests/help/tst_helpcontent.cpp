@@ -498,7 +498,8 @@ private slots:
     {
         QFETCH(bool, isosceles);
         QFETCH(TrayFormChange, change);
-        tray::TrayForm v = isosceles ? kolmira::test::passingIsoscelesValues() : kolmira::test::passingTrayValues();
+        tray::TrayForm v = isosceles ? kolmira::test::passingIsoscelesValues()
+                                     : kolmira::test::passingTrayValues();
         QVERIFY(tray::evaluateCheck(v).findings.isEmpty());
         change(v);
         const QStringList findings = tray::evaluateCheck(v).findings;

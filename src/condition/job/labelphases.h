@@ -51,7 +51,7 @@ struct LabelScene
     SheetAreas sheet; // where a label may stand (none known: anywhere)
     std::vector<std::pair<cad::Point3, double>> manholes; // centre, radius
     labels::SearchGrids grids;
-    QStringList crowded; // tray numbers that found no free place (the first few)
+    QStringList crowded;          // tray numbers that found no free place (the first few)
     QStringList crowdedDiameters; // the texts of diameters that found no clear place
 };
 
