@@ -11,6 +11,7 @@
 
 #include "cad/dimensiontext.h"
 #include "cad/entityhelpers.h"
+#include "cad/textmetrics.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -77,31 +78,86 @@ struct Callout
 };
 
 // The box of a call-out's number where the call-out stands now; its lines
-// are measured once, for a search that moves the call-out many times.
+// are measured once, for a search that moves the call-out many times. Only
+// its points move in that search: its text, height and lines' directions are
+// worked out once, and the box is the one the leader's own layout and the
+// readers' widening give, step for step, without their copies.
 class CalloutText
 {
 public:
     explicit CalloutText(const cad::MLeader &m)
         : m_leader(m)
-        , m_lines(cad::detail::measureBlockText(m.textString(), m.textHeight()))
-    {}
+        , m_text(m.textString())
+        , m_height(m.textHeight())
+        , m_lines(cad::detail::measureBlockText(m_text, m_height))
+        , m_cos(std::cos(0.0))
+        , m_sin(std::sin(0.0))
+    {
+        for (const QStringView line : QStringView(m_text).split(u'\n'))
+            m_longest = std::max(m_longest, line.size());
+    }
     Extents box() const
     {
-        const cad::MLeader &m = m_leader;
+        namespace metrics = cad::textmetrics;
         Extents box;
-        if (m.textString().isEmpty())
+        if (m_text.isEmpty())
             return box;
-        cad::detail::addTextLinesExtents(box,
-                                         cad::detail::placeBlockText(m_lines, m.textAttachPoint(),
-                                                                     m.textHeight(), 0.0,
-                                                                     m.textOnRight() ? 4 : 6),
-                                         m.textHeight(), 0.0);
-        return cad::readerTextBox(box, m.textString(), m.textHeight(), 0.0, m.textOnRight() ? 4 : 6);
+        const int attachment = m_leader.textOnRight() ? 4 : 6;
+        const Point3 insertion = m_leader.textAttachPoint();
+        // The lines set at the attachment point.
+        const double h = m_height;
+        const std::vector<cad::detail::TextLine> &lines = m_lines.lines;
+        const double boxW = m_lines.boxWidth;
+        const int col = (attachment - 1) % 3;
+        const double pitch = metrics::lineSpacing * h;
+        const double totalH = h + pitch * double(lines.size() - 1);
+        const double top = totalH / 2.0;
+        const double x0 = col == 0 ? 0.0 : (col == 1 ? -boxW / 2.0 : -boxW);
+        // Their glyphs' box.
+        const double em = metrics::emSize(h);
+        const double up = metrics::ascentRatio * em;
+        const double down = metrics::descentRatio * em;
+        const Point3 u{m_cos, m_sin, 0.0};
+        const Point3 n = cad::perp2(u);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            double lx = x0;
+            if (col == 1)
+                lx = x0 + (boxW - lines[i].width) / 2.0;
+            else if (col == 2)
+                lx = x0 + boxW - lines[i].width;
+            const double ly = top - h - pitch * double(i);
+            const Point3 p{insertion.x + lx * m_cos - ly * m_sin,
+                           insertion.y + lx * m_sin + ly * m_cos, insertion.z};
+            box.add(p - n * down);
+            box.add(p + n * up);
+            box.add(p + u * lines[i].width - n * down);
+            box.add(p + u * lines[i].width + n * up);
+        }
+        // As long as the readers' fonts lay it out.
+        if (box.isEmpty() || !std::isfinite(h) || h <= 0)
+            return box;
+        const Point3 along{m_cos, m_sin, 0.0};
+        const double length = std::abs(along.x) * box.width() + std::abs(along.y) * box.height();
+        const double missing = double(m_longest) * h - length;
+        if (!(missing > 0))
+            return box;
+        const double before = col == 0 ? 0.0 : col == 1 ? missing / 2 : missing;
+        const double after = missing - before;
+        Extents grown = box;
+        grown.add(box.min() - along * before);
+        grown.add(box.max() - along * before);
+        grown.add(box.min() + along * after);
+        grown.add(box.max() + along * after);
+        return grown;
     }
 
 private:
     const cad::MLeader &m_leader;
+    QString m_text;
+    double m_height;
     cad::detail::MeasuredText m_lines;
+    double m_cos, m_sin; // of the text's angle, level
+    qsizetype m_longest = 0;
 };
 
 Extents calloutTextBox(const cad::MLeader &m)
@@ -270,22 +326,25 @@ void placeCallouts(const DrawingContext &ctx, LabelScene &scene)
         const std::optional<CalloutText> followerText
             = c.follower ? std::optional<CalloutText>(std::in_place, *c.follower) : std::nullopt;
         const auto tryAt = [&](const Point3 &o, int enough) {
+            // The side stays: the number never crosses to the column's other side,
+            // and keeps its place in the order of its side. Counted first: they
+            // cost nothing to find and rule out most of the grid, the side even
+            // before the call-out is moved there.
+            int n = 0;
+            if (!central && ((original.back() + o).x * outward) < 0)
+                n += 1000;
+            if (n >= enough)
+                return n;
             m.setVertices(movedLanding(original, o));
             if (c.follower) {
                 std::vector<Point3> f = originalFollower;
                 for (Point3 &p : f)
                     p = p + o;
-                c.follower->setVertices(f);
+                c.follower->setVertices(std::move(f));
             }
             const Extents box = text.box();
             const Extents fb = c.follower ? followerText->box() : Extents();
             const Extents own = c.follower ? pairBox(box, fb, *c.follower) : box;
-            // The side stays: the number never crosses to the column's other side,
-            // and keeps its place in the order of its side. Counted first: they
-            // cost nothing to find and rule out most of the grid.
-            int n = 0;
-            if (!central && (m.landingPoint().x * outward) < 0)
-                n += 1000;
             for (const Placed &other : placedCallouts)
                 if (other.side == sideIndex
                     && (meant > other.meant ? own.min().y < other.top : own.max().y > other.bottom))
