@@ -185,23 +185,34 @@ DimensionGeometry Dimension::geometry() const
     const Point3 mid = (g.foot1 + g.foot2) * 0.5;
     const bool above = m_style ? m_style->textAbove() : true;
     g.textMiddle = above ? mid + up * (gap + g.textHeight / 2.0) : mid;
-    if (m_textPosition) {
-        g.textMiddle = *m_textPosition;
-        g.textMiddle.z = mid.z;
-        // A text moved off its row beside the line is tied to the line's
-        // middle by a leader that ends at the text's near edge.
-        const Point3 across = perp2(along);
-        const double off = dot2(g.textMiddle - mid, across);
-        const double row = above ? gap + g.textHeight / 2.0 : 0.0;
-        if (std::abs(off) > row + g.textHeight / 2.0) {
-            const double away = off > 0 ? 1.0 : -1.0;
-            g.hasTextLeader = true;
-            g.textLeader[0] = mid;
-            g.textLeader[1] = g.textMiddle - across * (away * (g.textHeight / 2.0 + gap / 2.0));
-        }
-    }
+    if (m_textPosition)
+        placeText(g, *m_textPosition);
     g.text = measurementText();
     return g;
+}
+
+void Dimension::placeText(DimensionGeometry &g, Point3 position) const
+{
+    const double s = m_style ? m_style->overallScale() : 1.0;
+    const double gap = (m_style ? m_style->textGap() : 0.625) * s;
+    const bool above = m_style ? m_style->textAbove() : true;
+    const Point3 along = distance2(g.foot1, g.foot2) > 0.0 ? unit2(g.foot2 - g.foot1) : g.direction;
+    const Point3 mid = (g.foot1 + g.foot2) * 0.5;
+    g.textMiddle = position;
+    g.textMiddle.z = mid.z;
+    g.hasTextLeader = false;
+    g.textLeader[0] = g.textLeader[1] = Point3{};
+    // A text moved off its row beside the line is tied to the line's
+    // middle by a leader that ends at the text's near edge.
+    const Point3 across = perp2(along);
+    const double off = dot2(g.textMiddle - mid, across);
+    const double row = above ? gap + g.textHeight / 2.0 : 0.0;
+    if (std::abs(off) > row + g.textHeight / 2.0) {
+        const double away = off > 0 ? 1.0 : -1.0;
+        g.hasTextLeader = true;
+        g.textLeader[0] = mid;
+        g.textLeader[1] = g.textMiddle - across * (away * (g.textHeight / 2.0 + gap / 2.0));
+    }
 }
 
 Extents Dimension::extents() const

@@ -484,6 +484,10 @@ public:
 
     virtual Point3 measurementDirection() const = 0;
     DimensionGeometry geometry() const;
+    // The geometry with the text moved to position, from the geometry of
+    // this dimension (its text anywhere): what geometry() gives once the text
+    // is set there, for a search that tries many places.
+    void placeText(DimensionGeometry &g, Point3 position) const;
     Extents extents() const override;
 
 protected:

@@ -539,17 +539,21 @@ void placeDiameterTexts(LabelScene &scene)
         }();
         const Neighbourhood local = scene.clear.near(window);
         const Neighbourhood trays = trayLines.near(window);
-        const cad::detail::MeasuredText lines = [&] {
-            const cad::DimensionGeometry g = d->geometry();
-            return cad::detail::measureBlockText(g.text, g.textHeight);
-        }();
+        // Only its text moves: the rest of its geometry is worked out once.
+        const cad::DimensionGeometry homeGeometry = d->geometry();
+        const cad::detail::MeasuredText lines
+            = cad::detail::measureBlockText(homeGeometry.text, homeGeometry.textHeight);
+        cad::DimensionGeometry trial = homeGeometry;
         const auto cost = [&](const Point3 &o, int enough = unbounded) {
             const Point3 at = start + o;
-            if (cad::distance2(at, home) < 1e-9)
+            if (cad::distance2(at, home) < 1e-9) {
                 d->resetTextPosition();
-            else
+                trial = homeGeometry;
+            } else {
                 d->setTextPosition(at);
-            const cad::DimensionGeometry g = d->geometry();
+                d->placeText(trial, at);
+            }
+            const cad::DimensionGeometry &g = trial;
             // A text moved off its place is tied to its circle's line by its
             // leader: one beside the line, level with it, would have none and
             // read as no manhole's.
