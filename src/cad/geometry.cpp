@@ -90,27 +90,6 @@ Matrix2D Matrix2D::operator*(const Matrix2D &o) const
     return r;
 }
 
-void Extents::add(Point3 p)
-{
-    if (!p.isFinite())
-        return;
-    if (m_empty) {
-        m_min = m_max = p;
-        m_empty = false;
-        return;
-    }
-    m_min = {std::min(m_min.x, p.x), std::min(m_min.y, p.y), std::min(m_min.z, p.z)};
-    m_max = {std::max(m_max.x, p.x), std::max(m_max.y, p.y), std::max(m_max.z, p.z)};
-}
-
-void Extents::add(const Extents &other)
-{
-    if (other.m_empty)
-        return;
-    add(other.m_min);
-    add(other.m_max);
-}
-
 void Extents::addCircle(Point3 center, double r)
 {
     r = std::abs(r);

@@ -4,6 +4,7 @@
 // by scaling.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -108,8 +109,26 @@ public:
     double height() const { return m_empty ? 0.0 : m_max.y - m_min.y; }
     Point3 center() const { return (m_min + m_max) * 0.5; }
 
-    void add(Point3 p);
-    void add(const Extents &other);
+    // Inline: the label searches grow millions of boxes point by point.
+    void add(Point3 p)
+    {
+        if (!p.isFinite())
+            return;
+        if (m_empty) {
+            m_min = m_max = p;
+            m_empty = false;
+            return;
+        }
+        m_min = {std::min(m_min.x, p.x), std::min(m_min.y, p.y), std::min(m_min.z, p.z)};
+        m_max = {std::max(m_max.x, p.x), std::max(m_max.y, p.y), std::max(m_max.z, p.z)};
+    }
+    void add(const Extents &other)
+    {
+        if (other.m_empty)
+            return;
+        add(other.m_min);
+        add(other.m_max);
+    }
     // Adds a point expanded by r in x and y (a circle's box, a line's width).
     void addCircle(Point3 center, double r);
 
