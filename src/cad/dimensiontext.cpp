@@ -27,7 +27,15 @@ Extents readerTextBox(const Extents &box, const QString &text, double height, do
     qsizetype longest = 0;
     for (const QStringView line : QStringView(text).split(u'\n'))
         longest = std::max(longest, line.size());
-    const Point3 along{std::cos(angle), std::sin(angle), 0.0};
+    return readerTextBox(box, longest, height, Point3{std::cos(angle), std::sin(angle), 0.0},
+                         attachment);
+}
+
+Extents readerTextBox(const Extents &box, qsizetype longest, double height, Point3 along,
+                      int attachment)
+{
+    if (box.isEmpty() || !std::isfinite(height) || height <= 0)
+        return box;
     // The box's length along the text and what it lacks.
     const double length = std::abs(along.x) * box.width() + std::abs(along.y) * box.height();
     const double missing = double(longest) * height - length;

@@ -25,6 +25,11 @@ namespace kolmira::cad {
 // legible in every reader.
 Extents readerTextBox(const Extents &box, const QString &text, double height, double angle,
                       int attachment);
+// The same for a text whose longest line (in characters) and direction (the
+// unit vector along it) are known already: for a search that measures one
+// text at many places.
+Extents readerTextBox(const Extents &box, qsizetype longest, double height, Point3 along,
+                      int attachment);
 
 // The box of a dimension's text as drawn (its default place or the one set).
 Extents dimensionTextBox(const Dimension &dimension);

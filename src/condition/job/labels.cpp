@@ -134,21 +134,7 @@ public:
             box.add(p + u * lines[i].width + n * up);
         }
         // As long as the readers' fonts lay it out.
-        if (box.isEmpty() || !std::isfinite(h) || h <= 0)
-            return box;
-        const Point3 along{m_cos, m_sin, 0.0};
-        const double length = std::abs(along.x) * box.width() + std::abs(along.y) * box.height();
-        const double missing = double(m_longest) * h - length;
-        if (!(missing > 0))
-            return box;
-        const double before = col == 0 ? 0.0 : col == 1 ? missing / 2 : missing;
-        const double after = missing - before;
-        Extents grown = box;
-        grown.add(box.min() - along * before);
-        grown.add(box.max() - along * before);
-        grown.add(box.min() + along * after);
-        grown.add(box.max() + along * after);
-        return grown;
+        return cad::readerTextBox(box, m_longest, h, Point3{m_cos, m_sin, 0.0}, attachment);
     }
 
 private:
