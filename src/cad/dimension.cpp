@@ -185,9 +185,9 @@ DimensionGeometry Dimension::geometry() const
     const Point3 mid = (g.foot1 + g.foot2) * 0.5;
     const bool above = m_style ? m_style->textAbove() : true;
     g.textMiddle = above ? mid + up * (gap + g.textHeight / 2.0) : mid;
+    g.text = measurementText();
     if (m_textPosition)
         placeText(g, *m_textPosition);
-    g.text = measurementText();
     return g;
 }
 
@@ -212,7 +212,25 @@ void Dimension::placeText(DimensionGeometry &g, Point3 position) const
         g.hasTextLeader = true;
         g.textLeader[0] = mid;
         g.textLeader[1] = g.textMiddle - across * (away * (g.textHeight / 2.0 + gap / 2.0));
+        return;
     }
+    // A text in its row but far beyond an end of the line (more than the
+    // arrow and three text heights; nearer, it reads as the line's without)
+    // stands on the line drawn on from that end under the whole text, as a
+    // dimension with its text outside reads.
+    const double half = distance2(g.foot1, g.foot2) / 2.0;
+    const double at = dot2(g.textMiddle - mid, along);
+    const double asz = (m_style ? m_style->arrowSize() : 2.5) * s;
+    const double near = asz + 3.0 * g.textHeight;
+    if (g.text.isEmpty() || std::abs(at) <= half + near)
+        return;
+    const double width = detail::measureBlockText(g.text, g.textHeight).boxWidth;
+    if (std::abs(at) - width / 2.0 < half + near)
+        return;
+    const double outward = at > 0 ? 1.0 : -1.0;
+    g.hasTextLeader = true;
+    g.textLeader[0] = mid + along * (outward * half);
+    g.textLeader[1] = mid + along * (outward * (std::abs(at) + width / 2.0));
 }
 
 Extents Dimension::extents() const

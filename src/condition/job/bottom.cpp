@@ -32,12 +32,25 @@ Point3 skirtManholeCentre(const DrawingContext &ctx)
     const double outletAxis = -Hc - p.h1 - 0.5 * draw::root(R * R - r * r, "接管N1") - R - th2;
     const double outletBottom = outletAxis - r;
     const Point3 middle{0.0, -Hc - p.Ha / 2, 0.0};
-    if (outletBottom - ringTop >= 2 * (rm + clearance))
-        return {0.0, std::min(middle.y, (outletBottom + ringTop) / 2), 0.0};
+    // Below the outlet, the manhole's call-out meets its circle up on the
+    // left; on a small scale that may lie nearer the drain's (on the axis
+    // at the foot) than the call-outs' tips stand apart, and the manhole
+    // goes beside the leg instead where it can.
+    const Point3 drainTip{25, foot + 50, 0};
+    const double apart = calloutTipSpacing * std::max(ctx.SCfactor, 1);
+    const auto tipClear = [&](const Point3 &c) {
+        return std::hypot(c.x - rm / 2 - drainTip.x, c.y + rm * std::sqrt(3.0) / 2 - drainTip.y)
+               >= apart;
+    };
+    const bool below = outletBottom - ringTop >= 2 * (rm + clearance);
+    const Point3 underOutlet{0.0, std::min(middle.y, (outletBottom + ringTop) / 2), 0.0};
+    if (below && tipClear(underOutlet))
+        return underOutlet;
+    const Point3 fallback = below ? underOutlet : middle;
     // Left of the leg: as far from the axis as the skirt allows.
     const double x = -std::max(r + clearance + rm, (R + r) / 2);
     if (-x + rm > R - clearance)
-        return middle;
+        return fallback;
     // The lower head's outer contour above the circle's inner edge.
     const double inner = std::max(0.0, -x - rm);
     const double b = R / 2 + th2;
@@ -47,7 +60,7 @@ Point3 skirtManholeCentre(const DrawingContext &ctx)
     const double top = headBottom - clearance;
     const double bottom = ringTop + clearance;
     if (top - bottom < 2 * rm)
-        return middle;
+        return fallback;
     return {x, (top + bottom) / 2, 0.0};
 }
 

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <numbers>
+#include <vector>
 #include <optional>
 
 namespace kolmira::condition {
@@ -79,7 +81,43 @@ Point3 outletArrow(const DrawingContext &ctx, double axis, std::initializer_list
     for (int i = 0; i <= steps; ++i)
         if (const Point3 tip{face, axis + i * step, 0}; clear(tip))
             return tip;
+    // Else on the pipe's upper line inside the skirt, from the wall inwards
+    // to the middle of the radius: the pipe is the call-out's part.
+    const double R = ctx.heights.R;
+    const double top = axis + p.N(1).DO / 2;
+    const int inward = R > 0 ? static_cast<int>(std::min(R / 2 / step, 400.0)) : 0;
+    for (int i = 1; i <= inward; ++i)
+        if (const Point3 tip{R - i * step, top, 0}; clear(tip))
+            return tip;
     return {face, axis + (steps > 0 ? rim : 0.0), 0};
+}
+
+// Where the upper head's call-out meets it: at the head's tangent line, or,
+// where that lies nearer another call-out's tip than the tips' spacing (N3's
+// just below it on a small scale), up the head's contour as far as needed.
+Point3 headArrow(const DrawingContext &ctx, const std::vector<Point3> &others)
+{
+    const double R = ctx.heights.R;
+    const double h1 = ctx.p.h1;
+    const double SC = std::max(ctx.SCfactor, 1);
+    const double apart = calloutTipSpacing * SC;
+    const auto clear = [&](const Point3 &tip) {
+        return std::all_of(others.begin(), others.end(), [&](const Point3 &o) {
+            return std::hypot(o.x - tip.x, o.y - tip.y) >= apart;
+        });
+    };
+    // The head's contour, a half ellipse R wide and R/2 deep over the
+    // tangent line, in steps of about a quarter millimetre on the sheet,
+    // no further than half way to the top.
+    const double b = R / 2;
+    const double step = R > 0 ? 0.25 * SC / R : 0.0;
+    const int steps = step > 0 ? static_cast<int>(std::min(std::numbers::pi / 4 / step, 400.0)) : 0;
+    for (int i = 0; i <= steps; ++i) {
+        const double t = i * step;
+        if (const Point3 tip{R * std::cos(t), h1 + b * std::sin(t), 0}; clear(tip))
+            return tip;
+    }
+    return {R, h1, 0};
 }
 
 } // namespace
@@ -108,7 +146,11 @@ void drawCallouts(DrawingContext &ctx)
     // keeps clear of them and of the outlet through its wall.
     const Point3 arrow1{25, -Hc - Ha + 50, 0};
     const double y2 = -Hc - Ha + ctx.bolt_size.A + ctx.bolt_size.tz;
-    const Point3 arrow2{R + ctx.bolt_size.B, y2, 0};
+    // On the bolt's pad at its axis; where that stands within a millimetre of
+    // the skirt's wall on the sheet, at the pad's outer corner, off the wall.
+    const double boltAxis = R + ctx.bolt_size.B;
+    const double padCorner = boltAxis + ctx.bolt_size.l4 / 2;
+    const Point3 arrow2{boltAxis - R < ctx.SCfactor ? padCorner : boltAxis, y2, 0};
     // On the skirt manhole's circle, wherever it stands.
     const cad::Point3 m = ctx.skirtManhole;
     const double y3 = draw::root(rk * rk - (rk / 2) * (rk / 2), "人孔") + m.y;
@@ -124,7 +166,10 @@ void drawCallouts(DrawingContext &ctx)
     callout(arrow2, {right, -Hc - Ha + 300 + 2 * H1, 0}, 2);
     callout(arrow3, {left, y3 + 300 + 2 * H1, 0}, 3);
     callout({R, y4, 0}, {right, y4 + 2 * H1, 0}, 4);
-    callout({R, p.h1, 0}, {right, 2.8 * H1, 0}, 5);
+    std::vector<Point3> nearHead{{R + 150, -p.HD / 2, 0}, {0, H1 + 150, 0}};
+    if (h.feedNozzle)
+        nearHead.push_back({R + 150, h.feedNozzle->y, 0});
+    callout(headArrow(ctx, nearHead), {right, 2.8 * H1, 0}, 5);
 
     const double y6 = -Hc + p.HW / 2;
     callout({-R - 150, y6, 0}, {left, y6 + 2 * H1, 0}, 6);

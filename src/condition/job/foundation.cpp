@@ -39,6 +39,7 @@ void drawShellDiameter(DrawingContext &ctx)
                                                                Point3{0.0, y, 0.0});
     dim->setLayer(QStringLiteral("标注"));
     dim->setTextOverride(QStringLiteral("∅<>"));
+    ctx.shellDiameter = dim;
 }
 
 } // namespace
@@ -69,8 +70,9 @@ void drawOverallAndFoundation(DrawingContext &ctx)
     ctx.skirtHeight = ms.addDimAligned(Point3{-R, -Hc, 0.0}, Point3{-R, foot, 0.0},
                                        Point3{-R - 400.0, -Hc - p.Ha / 2, 0.0});
     ctx.skirtHeight->setLayer(draw::dimensionLayer());
-    drafting::draw_annotation(ms, Point3{0.0, p.H1, 0.0}, Point3{0.0, foot, 0.0},
-                              Point3{ctx.overallLineX(), p.H1 / 2, 0.0});
+    ctx.overallHeight = ms.addDimAligned(Point3{0.0, p.H1, 0.0}, Point3{0.0, foot, 0.0},
+                                         Point3{ctx.overallLineX(), p.H1 / 2, 0.0});
+    ctx.overallHeight->setLayer(draw::dimensionLayer());
     // The column's diameter across the shell, in the tray space nearest the
     // middle that holds no manhole and no feed nozzle.
     drawShellDiameter(ctx);

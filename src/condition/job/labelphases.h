@@ -35,6 +35,12 @@ struct LabelScene
     QList<cad::MText *> labels;                // tags and tray numbers
     QList<cad::MLeader *> leaders;             // the call-outs, a pair's second number too
     QList<cad::Dimension *> diameters;         // the manholes' "∅" dimensions
+    // The column's own among them, across the shell, and where it goes when
+    // its text finds no clear place there: across the skirt's foot, this
+    // far below it (sheet coordinates).
+    cad::Dimension *shellDiameter = nullptr;
+    double footLevel = 0.0;
+    double footLine = 0.0;
     QList<cad::Dimension *> overalls;          // dimensions off the chain: their texts slide along
     std::vector<ChainText> chain;              // the height chain's texts, as arranged
     std::vector<labels::Segment> calloutPaths; // the call-outs' leaders as placed
@@ -45,6 +51,15 @@ struct LabelScene
     std::vector<std::pair<cad::Line *, std::size_t>> centreLines;
     std::vector<labels::Segment> trayLeaders;  // the tray numbers' leaders as placed
     QList<cad::MText *> pendingTrayNumbers;    // to stand beside the shell
+    // Those that would stand inside on a manhole's diameter line drawn on,
+    // where they go back when there is no room beside the shell.
+    struct OnDiameterLine
+    {
+        cad::MText *text;
+        cad::Extents box;
+        bool overCentreLine;
+    };
+    std::vector<OnDiameterLine> onDiameterLine;
     std::vector<std::size_t> reservedRows;     // their rows kept in the clearance
     std::vector<cad::Extents> trayNumberBoxes; // and the numbers' boxes
     labels::Clearance clear;
@@ -71,8 +86,12 @@ void placeCallouts(const DrawingContext &ctx, LabelScene &scene);
 // stays where it was.
 void placeCrossedChainTexts(LabelScene &scene);
 
-// The manhole diameters' texts, tied to their line by a leader when moved.
-void placeDiameterTexts(LabelScene &scene);
+// The diameters' texts, tied to their line by a leader when moved: the
+// column's (before the tags; moved to the skirt's foot where its text finds
+// no clear place across the shell), or the manholes' (out along their lines,
+// drawn on under the text, where they do not fit their circles).
+enum class Diameters { column, manholes };
+void placeDiameterTexts(LabelScene &scene, Diameters which);
 
 // The texts of the dimensions off the chain, along their lines.
 void placeDimensionTexts(LabelScene &scene);

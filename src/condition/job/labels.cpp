@@ -235,6 +235,14 @@ LabelScene collectLabelScene(const DrawingContext &ctx, const QList<cad::Entity 
         }
     }
 
+    scene.shellDiameter = ctx.shellDiameter;
+    if (ctx.SCfactor > 0) {
+        const double SC = ctx.SCfactor;
+        scene.footLevel = (-ctx.heights.H_Cylinder - ctx.p.Ha) / SC;
+        // Its text above the line, clear of the foot by a gap.
+        const double h = ctx.shellDiameter ? ctx.shellDiameter->geometry().textHeight : 0.0;
+        scene.footLine = std::max(300.0 / SC, h * 2.0 + 2 * labelGap);
+    }
     scene.clear.index();
     return scene;
 }
@@ -285,6 +293,30 @@ void placeCallouts(const DrawingContext &ctx, LabelScene &scene)
     for (const Segment &s : scene.trayLeaders)
         trayParts.addSegment(s.a, s.b);
     trayParts.index();
+    // A manhole's diameter whose text does not fit its circle, among tray
+    // numbers beside the shell, has its line drawn on between them to the
+    // text beyond their columns: no number stands on it there.
+    Clearance linesOn;
+    for (const cad::Dimension *d : std::as_const(scene.diameters)) {
+        const cad::DimensionGeometry g = d->geometry();
+        if (d == scene.shellDiameter || std::abs(g.foot1.y - g.foot2.y) > 1e-9
+            || cad::textFits(*d, cad::TextMeasure::reader))
+            continue;
+        constexpr double near = 20.0; // sheet mm up and down the column
+        constexpr double beyond = 20.0; // past the numbers' columns, for the text
+        double left = 0.0, right = 0.0;
+        for (const Segment &s : scene.trayLeaders) {
+            if (std::abs(s.a.y - g.foot1.y) > near)
+                continue;
+            left = std::min({left, s.a.x - beyond, s.b.x - beyond});
+            right = std::max({right, s.a.x + beyond, s.b.x + beyond});
+        }
+        if (left < 0.0)
+            linesOn.addSegment({left, g.foot1.y, 0}, {g.foot1.x, g.foot1.y, 0});
+        if (right > 0.0)
+            linesOn.addSegment({g.foot2.x, g.foot1.y, 0}, {right, g.foot1.y, 0});
+    }
+    linesOn.index();
     for (const Callout &c : std::as_const(callouts)) {
         cad::MLeader &m = *c.leader;
         const int sideIndex = m.landingPoint().x < -ctx.heights.R / SC  ? 0
@@ -303,6 +335,7 @@ void placeCallouts(const DrawingContext &ctx, LabelScene &scene)
                          {window.max().x + 32, window.max().y + 32, 0});
         const Neighbourhood local = scene.clear.near(window);
         const Neighbourhood trays = trayParts.near(window);
+        const Neighbourhood drawnOn = linesOn.near(window);
         const std::vector<Point3> original(m.vertices().begin(), m.vertices().end());
         const std::vector<Point3> originalFollower
             = c.follower ? std::vector<Point3>(c.follower->vertices().begin(),
@@ -331,6 +364,10 @@ void placeCallouts(const DrawingContext &ctx, LabelScene &scene)
             const Extents box = text.box();
             const Extents fb = c.follower ? followerText->box() : Extents();
             const Extents own = c.follower ? pairBox(box, fb, *c.follower) : box;
+            // Off the sheet's tables: a number there would send the column to
+            // a smaller scale, where the frame has room for it.
+            if (onTables(own, scene.sheet, 0.0))
+                n += 1000;
             for (const Placed &other : placedCallouts)
                 if (other.side == sideIndex
                     && (meant > other.meant ? own.min().y < other.top : own.max().y > other.bottom))
@@ -340,6 +377,10 @@ void placeCallouts(const DrawingContext &ctx, LabelScene &scene)
             n += local.hits(box, enough - n);
             if (n < enough)
                 n += trays.hits(box, enough - n);
+            if (n < enough)
+                n += drawnOn.hits(box, enough - n);
+            if (c.follower && n < enough)
+                n += drawnOn.hits(fb, enough - n);
             const auto &vs = m.vertices();
             for (std::size_t i = 1; i < vs.size() && n < enough; ++i) {
                 n += local.textsCrossed(vs[i - 1], vs[i], enough - n);
@@ -446,17 +487,28 @@ void placeCrossedChainTexts(LabelScene &scene)
         if (g.hasExtension2)
             overshoot = std::max(overshoot, cad::dot2(g.ext2End - mid, up * -1.0));
         const double beyond = overshoot + labelGap / 2 + across / 2;
-        std::vector<Point3> offsets{{},
-                                    up * (row1 - row0),
-                                    up * (-offLine - row0),
-                                    up * (-beyond - row0)};
+        // The rows beyond there that the chain's long texts take on a
+        // crowded sheet.
+        const double step = across + h / 4.0;
+        const double lifts[] = {offLine, row1, -offLine, -beyond, -beyond - step, -beyond - 2 * step};
+        std::vector<Point3> offsets;
+        // Its own place first, and the other rows where it stands.
+        if (was)
+            offsets.push_back(*was - home);
+        for (const double lift : lifts)
+            offsets.push_back(up * (lift - row0));
+        offsets.insert(offsets.begin() + (was ? 1 : 0), Point3{});
         constexpr double reach = 30.0; // sheet mm along the line
+        // Along its own row first, where it was moved to one.
+        const double ownLift = was ? cad::dot2(*was - mid, up) : row0;
         for (double slide = 0.5; slide <= reach; slide += 0.5)
-            for (const double side : {1.0, -1.0})
-                for (const double lift : {offLine, row1, -offLine, -beyond})
+            for (const double side : {1.0, -1.0}) {
+                offsets.push_back(up * (ownLift - row0) + along * (side * slide));
+                for (const double lift : lifts)
                     offsets.push_back(up * (lift - row0) + along * (side * slide));
+            }
         Extents window = own;
-        for (const double lift : {row1, -offLine, -beyond})
+        for (const double lift : lifts)
             for (const double side : {1.0, -1.0})
                 window.add(moved(own, up * (lift - row0) + along * (side * reach)));
         window = Extents({window.min().x - 8, window.min().y - 8, 0},
@@ -493,7 +545,7 @@ void placeCrossedChainTexts(LabelScene &scene)
     }
 }
 
-void placeDiameterTexts(LabelScene &scene)
+void placeDiameterTexts(LabelScene &scene, Diameters which)
 {
     // The diameters' texts: inside their circle where they fit it, else the
     // nearest free place off the call-outs, tied to the line by their leader.
@@ -512,7 +564,7 @@ void placeDiameterTexts(LabelScene &scene)
     for (const Segment &s : scene.trayLeaders)
         trayLines.addSegment(s.a, s.b);
     trayLines.index();
-    for (cad::Dimension *d : std::as_const(scene.diameters)) {
+    const auto place = [&](cad::Dimension *d) {
         const std::optional<Point3> placed = d->textPosition();
         d->resetTextPosition();
         const Point3 home = d->geometry().textMiddle;
@@ -570,17 +622,78 @@ void placeDiameterTexts(LabelScene &scene)
                 n += trayCrossings(g.foot1, g.foot2);
             return n;
         };
+        // In its row out along its line, which is drawn on under it: level
+        // with the manhole, between the tray numbers beside it.
+        std::vector<Point3> levelOffsets;
+        const Point3 along = cad::unit2(homeGeometry.foot2 - homeGeometry.foot1);
+        for (double slide = 0.5; slide <= 70.0; slide += 0.5)
+            for (const double side : {-1.0, 1.0})
+                levelOffsets.push_back(home + along * (side * slide) - start);
         Point3 found = nearestFree(textOffsets, cost);
         if (cost(found) != 0)
+            found = nearestFree(levelOffsets, cost);
+        if (cost(found) != 0)
             found = nearestFree(farOffsets, cost);
+        return std::pair{found, cost(found)};
+    };
+    // The column's before the tags: moved to the foot, its lines are there
+    // before the tags and the manholes' texts look for room.
+    QList<cad::Dimension *> diameters;
+    for (cad::Dimension *d : std::as_const(scene.diameters))
+        if ((d == scene.shellDiameter) == (which == Diameters::column))
+            diameters << d;
+    // The texts a dimension's own lines run through.
+    const auto linesThroughTexts = [&](const cad::Dimension &d) {
+        const cad::DimensionGeometry g = d.geometry();
+        Extents w;
+        w.add(g.foot1);
+        w.add(g.foot2);
+        w.add(g.ext1Start);
+        w.add(g.ext2Start);
+        const Neighbourhood local = scene.clear.near(
+            Extents({w.min().x - 1, w.min().y - 1, 0}, {w.max().x + 1, w.max().y + 1, 0}));
+        int n = local.textsCrossed(g.foot1, g.foot2);
+        if (g.hasExtension1)
+            n += local.textsCrossed(g.ext1Start, g.ext1End);
+        if (g.hasExtension2)
+            n += local.textsCrossed(g.ext2Start, g.ext2End);
+        return n;
+    };
+    for (cad::Dimension *d : std::as_const(diameters)) {
+        int n = place(d).second;
+        if (qEnvironmentVariableIsSet("KOLMIRA_DEBUG") && d == scene.shellDiameter) { const auto gg = d->geometry(); qWarning("shell n %d at %g %g", n, gg.textMiddle.x, gg.textMiddle.y); }
+        if (n != 0 && d == scene.shellDiameter && scene.footLevel < 0.0) {
+            // Across the skirt's foot, below it, where nothing crowds it.
+            const Point3 p1 = d->extLine1Point(), p2 = d->extLine2Point();
+            const Point3 line = d->dimLinePoint();
+            d->setExtLine1Point({p1.x, scene.footLevel, 0});
+            d->setExtLine2Point({p2.x, scene.footLevel, 0});
+            d->setDimLinePoint({line.x, scene.footLevel - scene.footLine, 0});
+            d->resetTextPosition();
+            const int there = place(d).second + linesThroughTexts(*d);
+            if (there <= n) {
+                n = there;
+                const cad::DimensionGeometry g = d->geometry();
+                scene.clear.addSegment(g.foot1, g.foot2);
+                if (g.hasExtension1)
+                    scene.clear.addSegment(g.ext1Start, g.ext1End);
+                if (g.hasExtension2)
+                    scene.clear.addSegment(g.ext2Start, g.ext2End);
+            } else {
+                d->setExtLine1Point(p1);
+                d->setExtLine2Point(p2);
+                d->setDimLinePoint(line);
+                d->resetTextPosition();
+                n = place(d).second;
+            }
+        }
         // A manhole's diameter with no clear place anywhere makes the sheet
         // unreadable, as a tray number without one does.
-        if (cost(found) != 0) {
+        if (n != 0) {
             const QString text = d->measurementText();
             if (!scene.crowdedDiameters.contains(text))
                 scene.crowdedDiameters.append(text);
         }
-        cost(found);
         const cad::DimensionGeometry g = d->geometry();
         if (g.hasTextLeader)
             scene.clear.addSegment(g.textLeader[0], g.textLeader[1]);
@@ -632,6 +745,16 @@ void placeDimensionTexts(LabelScene &scene)
                 for (const Point3 &o : along)
                     if (std::abs(o.y) <= room)
                         places.push_back({side, o.y, lift});
+        // A text longer than its span, lifted off the line with its leader,
+        // may pass the span's ends a little, past a neighbour's extension
+        // line there.
+        constexpr double pastEnds = 4.0;
+        if (room < pastEnds)
+            for (double lift = 0.5; lift <= lifts; lift += 0.5)
+                for (const double side : {0.0, 1.0})
+                    for (const Point3 &o : along)
+                        if (std::abs(o.y) > room && std::abs(o.y) <= pastEnds)
+                            places.push_back({side, o.y, lift});
         const cad::detail::MeasuredText lines = cad::detail::measureBlockText(g.text, g.textHeight);
         const auto cost = [&](const Point3 &o, int enough = unbounded) {
             const bool other = o.x != 0.0;
@@ -720,13 +843,14 @@ LabelTimings placeLabels(DrawingContext &ctx, const QList<cad::Entity *> &frame)
     phase(t.calloutsUs);
     placeCrossedChainTexts(scene);
     phase(t.chainTextsUs);
+    placeDiameterTexts(scene, Diameters::column);
     placeTagsAndTrayNumbers(ctx, scene);
     phase(t.tagsAndNumbersUs);
     // The other dimensions' texts slide only along their lines; the
     // diameters' texts, free to go further with a leader, go round them.
     placeDimensionTexts(scene);
     phase(t.dimensionsUs);
-    placeDiameterTexts(scene);
+    placeDiameterTexts(scene, Diameters::manholes);
     phase(t.diametersUs);
     ctx.crowdedTrayNumbers = scene.crowded;
     ctx.crowdedDiameters = scene.crowdedDiameters;

@@ -16,6 +16,7 @@
 #include "cad/drawingrun.h"
 
 #include <QDateTime>
+using namespace Qt::StringLiterals;
 #include <QFileInfo>
 #include <QMutex>
 #include <QSet>
@@ -52,6 +53,14 @@ SheetAreas sheetAreas(const QList<cad::Entity *> &frameParts, const QString &she
     return areas;
 }
 
+bool onTables(const cad::Extents &box, const SheetAreas &areas, double slack)
+{
+    return !box.isEmpty() && !areas.tables.isEmpty() && box.max().x > areas.tables.min().x + slack
+           && box.min().x < areas.tables.max().x - slack
+           && box.max().y > areas.tables.min().y + slack
+           && box.min().y < areas.tables.max().y - slack;
+}
+
 bool insideDrawingArea(const cad::Extents &box, const SheetAreas &areas, double slack)
 {
     if (box.isEmpty() || areas.inner.isEmpty())
@@ -60,11 +69,7 @@ bool insideDrawingArea(const cad::Extents &box, const SheetAreas &areas, double 
                         && box.max().x <= areas.inner.max().x + slack
                         && box.min().y >= areas.inner.min().y - slack
                         && box.max().y <= areas.inner.max().y + slack;
-    const bool onTables = !areas.tables.isEmpty() && box.max().x > areas.tables.min().x + slack
-                          && box.min().x < areas.tables.max().x - slack
-                          && box.max().y > areas.tables.min().y + slack
-                          && box.min().y < areas.tables.max().y - slack;
-    return inside && !onTables;
+    return inside && !onTables(box, areas, slack);
 }
 
 namespace {
@@ -79,8 +84,10 @@ bool drawingInsideFrame(cad::Block &model_space, const QList<cad::Entity *> &fra
     // Half a millimetre on the sheet for the rounding of text metrics.
     constexpr double slack = 0.5;
     for (cad::Entity *entity : model_space.entities()) {
-        if (!frameSet.contains(entity) && !insideDrawingArea(entity->extents(), areas, slack))
+        if (!frameSet.contains(entity) && !insideDrawingArea(entity->extents(), areas, slack)) {
+            if (qEnvironmentVariableIsSet("KOLMIRA_DEBUG")) { const auto b = entity->extents(); qWarning("outside: %s type %d layer %s box %g %g %g %g inner %g %g %g %g", entity->as<cad::MLeader>() ? qPrintable(entity->as<cad::MLeader>()->textString() + u" arrow "_qs + QString::number(entity->as<cad::MLeader>()->arrowPoint().x) + u","_qs + QString::number(entity->as<cad::MLeader>()->arrowPoint().y)) : entity->as<cad::Dimension>() ? qPrintable(entity->as<cad::Dimension>()->measurementText() + u" ext "_qs + QString::number(entity->as<cad::Dimension>()->extLine1Point().x) + u","_qs + QString::number(entity->as<cad::Dimension>()->extLine1Point().y) + u" line "_qs + QString::number(entity->as<cad::Dimension>()->dimLinePoint().x) + u" text "_qs + (entity->as<cad::Dimension>()->textPosition() ? QString::number(entity->as<cad::Dimension>()->textPosition()->x) + u","_qs + QString::number(entity->as<cad::Dimension>()->textPosition()->y) : QString())) : "", int(entity->type()), qPrintable(entity->layer()), b.min().x, b.min().y, b.max().x, b.max().y, areas.inner.min().x, areas.inner.min().y, areas.inner.max().x, areas.inner.max().y); }
             return false;
+        }
     }
     return true;
 }

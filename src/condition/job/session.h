@@ -33,6 +33,8 @@ inline constexpr int tableOutlineWeight = 50;
 // The areas of an exploded, reduced frame of sheet_size.
 SheetAreas sheetAreas(const QList<cad::Entity *> &frameParts, const QString &sheet_size);
 
+// Whether a box reaches more than slack into the tables.
+bool onTables(const cad::Extents &box, const SheetAreas &areas, double slack);
 // Whether a box lies inside the inner border (within slack) and off the tables.
 bool insideDrawingArea(const cad::Extents &box, const SheetAreas &areas, double slack);
 

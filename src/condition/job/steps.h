@@ -49,6 +49,8 @@ struct DrawingContext
     QList<cad::Dimension *> heightChain{};
     cad::Point3 skirtManhole{};            // centre of the skirt's manhole
     cad::Dimension *skirtHeight = nullptr; // its text stands on the shell's side
+    cad::Dimension *overallHeight = nullptr; // beyond the chain, on its far side
+    cad::Dimension *shellDiameter = nullptr; // across the shell
     QStringList crowdedTrayNumbers{};      // found no free place on the sheet
     QStringList crowdedDiameters{};        // diameters' texts with no clear place
     // The labels' height in model space: labelPaperHeight on the sheet.
@@ -133,8 +135,9 @@ void drawCallouts(DrawingContext &ctx);
 void setLabelHeights(DrawingContext &ctx, const QList<cad::Entity *> &frame);
 
 // On the sheet, after the reduction: the texts of the height chain that do
-// not fit their spans step out beside it, the manhole diameters' texts above
-// their centre lines.
+// not fit their spans step out beside it (the overall height's line and the
+// call-outs beyond it moving out where they take more than one row there),
+// the manhole diameters' texts above their centre lines.
 void arrangeDimensionTexts(DrawingContext &ctx);
 
 // On the sheet, after the dimension texts: every tag, tray number and

@@ -12,6 +12,8 @@
 
 #include "condition/drawing/entities.h"
 
+#include "cad/dimensiontext.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -148,6 +150,24 @@ std::optional<Extents> insidePlace(const DrawingContext &ctx, const Clearance &c
                     return box;
             }
     return std::nullopt;
+}
+
+// A number set inside the shell at box; answers its box as the readers lay
+// it out.
+Extents standInside(const DrawingContext &ctx, LabelScene &scene, cad::MText *text,
+                    const Extents &box, bool overCentreLine)
+{
+    // Middle-attached, as every reader centres the number on the same
+    // point: no reader's box reaches past the one it was placed by.
+    const bool right = box.center().x > 0;
+    text->setAttachmentPoint(right ? 4 : 6);
+    text->setInsertionPoint({right ? box.min().x : box.max().x, box.center().y, 0});
+    const Extents placed = readerBox(*text);
+    if (overCentreLine)
+        breakCentreLines(ctx, scene, placed);
+    scene.clear.addBox(placed);
+    scene.trayNumberBoxes.push_back(placed);
+    return placed;
 }
 
 // The outside numbers of one side laid out, not yet on the drawing.
@@ -399,38 +419,72 @@ void placeTrayNumbersInside(const DrawingContext &ctx, LabelScene &scene,
 {
     std::vector<Number> numbers = numbersOf(ctx, texts);
     std::vector<Number> outside;
+    // On a sheet where the trays stand closer than a number is high, a
+    // manhole's diameter whose text does not fit its circle has its line
+    // drawn on out of the shell between the numbers to the text: no number
+    // inside stands on it.
+    std::vector<std::size_t> drawnOn;
+    const double inner = ctx.heights.R / std::max(ctx.SCfactor, 1);
+    double pitch = std::numeric_limits<double>::infinity();
+    for (const TrayPass &tray : ctx.heights.trays)
+        pitch = std::min(pitch, tray.gap / std::max(ctx.SCfactor, 1));
+    const bool close = !numbers.empty() && pitch < numbers.front().box.height() + 2 * insideGap;
+    for (const cad::Dimension *d : std::as_const(scene.diameters)) {
+        if (!close)
+            break;
+        const cad::DimensionGeometry g = d->geometry();
+        if (std::abs(g.foot1.y - g.foot2.y) > 1e-9 || cad::textFits(*d, cad::TextMeasure::reader))
+            continue;
+        drawnOn.push_back(scene.clear.segmentCount());
+        scene.clear.addSegment({-inner, g.foot1.y, 0}, {inner, g.foot1.y, 0});
+    }
     // Where a number has no other room inside the shell it may stand over a
     // part's centre line, which is broken round it.
     std::optional<Clearance> withoutCentreLines;
+    // Without the diameters' lines drawn on: where a number kept off them
+    // would stand if the shell's side has no room for it.
+    std::optional<Clearance> withoutLinesOn;
+    const auto place = [&](const Clearance &clear, std::optional<Clearance> &lenient,
+                           bool removeLinesOn, const Number &n) {
+        std::optional<Extents> box = insidePlace(ctx, clear, n);
+        if (box || scene.centreLines.empty())
+            return std::pair{box, false};
+        if (!lenient) {
+            lenient = clear;
+            for (const auto &line : scene.centreLines)
+                lenient->removeSegment(line.second);
+            if (removeLinesOn)
+                for (const std::size_t k : drawnOn)
+                    lenient->removeSegment(k);
+        }
+        box = insidePlace(ctx, *lenient, n);
+        return std::pair{box, box.has_value()};
+    };
+    std::optional<Clearance> lenientWithoutLinesOn;
     for (Number &n : numbers) {
-        std::optional<Extents> box = insidePlace(ctx, scene.clear, n);
-        bool overCentreLine = false;
-        if (!box && !scene.centreLines.empty()) {
-            if (!withoutCentreLines) {
-                withoutCentreLines = scene.clear;
-                for (const auto &line : scene.centreLines)
-                    withoutCentreLines->removeSegment(line.second);
+        auto [box, overCentreLine] = place(scene.clear, withoutCentreLines, false, n);
+        if (!box && !drawnOn.empty()) {
+            if (!withoutLinesOn) {
+                withoutLinesOn = scene.clear;
+                for (const std::size_t k : drawnOn)
+                    withoutLinesOn->removeSegment(k);
             }
-            box = insidePlace(ctx, *withoutCentreLines, n);
-            overCentreLine = box.has_value();
+            if (const auto [fallback, over] = place(*withoutLinesOn, lenientWithoutLinesOn, true, n);
+                fallback)
+                scene.onDiameterLine.push_back({n.text, *fallback, over});
         }
         if (!box) {
             outside.push_back(n);
             continue;
         }
-        // Middle-attached, as every reader centres the number on the same
-        // point: no reader's box reaches past the one it was placed by.
-        const bool right = box->center().x > 0;
-        n.text->setAttachmentPoint(right ? 4 : 6);
-        n.text->setInsertionPoint({right ? box->min().x : box->max().x, box->center().y, 0});
-        const Extents placed = readerBox(*n.text);
-        if (overCentreLine)
-            breakCentreLines(ctx, scene, placed);
-        scene.clear.addBox(placed);
-        if (withoutCentreLines)
-            withoutCentreLines->addBox(placed);
-        scene.trayNumberBoxes.push_back(placed);
+        const Extents placed = standInside(ctx, scene, n.text, *box, overCentreLine);
+        for (std::optional<Clearance> *c :
+             {&withoutCentreLines, &withoutLinesOn, &lenientWithoutLinesOn})
+            if (*c)
+                (*c)->addBox(placed);
     }
+    for (const std::size_t k : drawnOn)
+        scene.clear.removeSegment(k);
     if (outside.empty())
         return;
     // Their rows beside the shell on the left, as far out as two columns of
@@ -457,19 +511,39 @@ void placeTrayNumbersOutside(const DrawingContext &ctx, LabelScene &scene)
         scene.clear.removeSegment(row);
     scene.reservedRows.clear();
     scene.trayLeaders.clear();
-    const std::vector<Number> outside = numbersOf(ctx, scene.pendingTrayNumbers);
+    std::vector<Number> outside = numbersOf(ctx, scene.pendingTrayNumbers);
     scene.pendingTrayNumbers.clear();
     if (outside.empty())
         return;
     // One side for all: the left, where the column has the fewest parts
     // beside it, unless only the right holds them all.
     const double wall = wallOf(ctx);
-    OutsidePlan plan = planSide(scene, outside, wall, -1.0);
-    if (!plan.failed.isEmpty()) {
-        OutsidePlan right = planSide(scene, outside, wall, 1.0);
-        if (right.failed.size() < plan.failed.size())
-            plan = std::move(right);
+    const auto planned = [&] {
+        OutsidePlan plan = planSide(scene, outside, wall, -1.0);
+        if (!plan.failed.isEmpty()) {
+            OutsidePlan right = planSide(scene, outside, wall, 1.0);
+            if (right.failed.size() < plan.failed.size())
+                plan = std::move(right);
+        }
+        return plan;
+    };
+    OutsidePlan plan = planned();
+    // A number kept off a diameter's line that finds no room beside the
+    // shell stands inside on that line after all, and the rest are laid out
+    // again without it.
+    bool back = false;
+    for (const auto &[text, box, over] : scene.onDiameterLine) {
+        const auto it = std::find_if(outside.begin(), outside.end(),
+                                     [&](const Number &n) { return n.text == text; });
+        if (it == outside.end() || !plan.failed.contains(QString::number(it->N)))
+            continue;
+        standInside(ctx, scene, text, box, over);
+        outside.erase(it);
+        back = true;
     }
+    scene.onDiameterLine.clear();
+    if (back)
+        plan = planned();
     for (const auto &[n, box] : plan.boxes) {
         // Tied to the number's side towards the wall and level with its
         // middle, in every reader's font.
