@@ -386,18 +386,17 @@ void TestJobPage::sheetAskedOfTheLayout_data()
     // five columns of tray numbers can stand with their leaders apart.
     QTest::newRow("160 trays at 110 mm on A3")
         << -1 << QString() << u"A3"_s
-        << uR"(❌1\.【绘图设置】A3图纸上按1:100板号排不开（第2、3、4、5、6块板等的板号无处可放，图面无法看清），请改用A1图纸\n)"_s
+        << uR"(❌1\.【绘图设置】A3图纸上按1:100板号排不开（第2、3、4、5、6块板等的板号无处可放，图面无法看清），请改用A2图纸\n)"_s
         << 0.0;
+    // 1.6 mm apart at 1:70 on A2: five columns hold them.
     QTest::newRow("160 trays at 110 mm, sheet left open")
-        << -1 << QString() << QString() << QString() << 841.0;
+        << -1 << QString() << QString() << QString() << 594.0;
     // 4 mm apart at 1:100 on A3: the tray numbers stand, the diameters find
     // no clear place beside them; A2 holds both.
     QTest::newRow("60 trays, sheet left open") << 60 << u"400"_s << QString() << QString() << 594.0;
-    // 4.5 mm apart at 1:100: the same on A1.
-    QTest::newRow("120 trays at 450 mm on A1")
-        << 120 << u"450"_s << u"A1"_s
-        << uR"(❌1\.【绘图设置】A1图纸上按1:100直径的标注排不开（[^）]+的标注无处可放，图面无法看清），可选的图纸都放不下\n)"_s
-        << 0.0;
+    // 4.5 mm apart at 1:100 on A1: the manholes' diameters out along their
+    // lines between the tray numbers, the column's across the skirt's foot.
+    QTest::newRow("120 trays at 450 mm on A1") << 120 << u"450"_s << u"A1"_s << QString() << 841.0;
     QTest::newRow("default form") << 0 << QString() << u"A1"_s << QString() << 841.0;
 }
 

@@ -130,6 +130,7 @@ void joinEqualRuns(QList<cad::Dimension *> &chain)
 // row, which the overall height's line always leaves room for.
 double arrangeChainTexts(const QList<cad::Dimension *> &chain)
 {
+    constexpr int farRows = 3;
     using cad::Extents;
     using cad::Point3;
     QList<Extents> placed;
@@ -142,7 +143,6 @@ double arrangeChainTexts(const QList<cad::Dimension *> &chain)
         else
             crowded << d;
     }
-    constexpr int farRows = 3;
     double reach = 0.0;
     for (cad::Dimension *d : std::as_const(crowded)) {
         d->resetTextPosition();

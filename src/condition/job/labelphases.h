@@ -87,8 +87,8 @@ void placeCallouts(const DrawingContext &ctx, LabelScene &scene);
 void placeCrossedChainTexts(LabelScene &scene);
 
 // The diameters' texts, tied to their line by a leader when moved: the
-// column's (before the tags; moved to the skirt's foot where its text finds
-// no clear place across the shell), or the manholes' (out along their lines,
+// column's (right after the tray numbers; moved to the skirt's foot where
+// its text finds no clear place across the shell), or the manholes' (out along their lines,
 // drawn on under the text, where they do not fit their circles).
 enum class Diameters { column, manholes };
 void placeDiameterTexts(LabelScene &scene, Diameters which);

@@ -636,8 +636,9 @@ void placeDiameterTexts(LabelScene &scene, Diameters which)
             found = nearestFree(farOffsets, cost);
         return std::pair{found, cost(found)};
     };
-    // The column's before the tags: moved to the foot, its lines are there
-    // before the tags and the manholes' texts look for room.
+    // The column's before the call-outs: moved to the foot, its lines are
+    // there before the call-outs, the tags and the manholes' texts look for
+    // room.
     QList<cad::Dimension *> diameters;
     for (cad::Dimension *d : std::as_const(scene.diameters))
         if ((d == scene.shellDiameter) == (which == Diameters::column))
@@ -661,7 +662,6 @@ void placeDiameterTexts(LabelScene &scene, Diameters which)
     };
     for (cad::Dimension *d : std::as_const(diameters)) {
         int n = place(d).second;
-        if (qEnvironmentVariableIsSet("KOLMIRA_DEBUG") && d == scene.shellDiameter) { const auto gg = d->geometry(); qWarning("shell n %d at %g %g", n, gg.textMiddle.x, gg.textMiddle.y); }
         if (n != 0 && d == scene.shellDiameter && scene.footLevel < 0.0) {
             // Across the skirt's foot, below it, where nothing crowds it.
             const Point3 p1 = d->extLine1Point(), p2 = d->extLine2Point();
@@ -838,12 +838,14 @@ LabelTimings placeLabels(DrawingContext &ctx, const QList<cad::Entity *> &frame)
     scene.labels.removeIf(
         [](const cad::MText *text) { return text->textString().front().isDigit(); });
     placeTrayNumbers(ctx, scene, trayNumbers);
+    // The column's diameter next, across the shell or the skirt's foot: what
+    // looks for room after goes round it.
+    placeDiameterTexts(scene, Diameters::column);
     phase(t.trayNumbersUs);
     placeCallouts(ctx, scene);
     phase(t.calloutsUs);
     placeCrossedChainTexts(scene);
     phase(t.chainTextsUs);
-    placeDiameterTexts(scene, Diameters::column);
     placeTagsAndTrayNumbers(ctx, scene);
     phase(t.tagsAndNumbersUs);
     // The other dimensions' texts slide only along their lines; the

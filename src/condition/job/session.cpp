@@ -16,7 +16,6 @@
 #include "cad/drawingrun.h"
 
 #include <QDateTime>
-using namespace Qt::StringLiterals;
 #include <QFileInfo>
 #include <QMutex>
 #include <QSet>
@@ -84,10 +83,8 @@ bool drawingInsideFrame(cad::Block &model_space, const QList<cad::Entity *> &fra
     // Half a millimetre on the sheet for the rounding of text metrics.
     constexpr double slack = 0.5;
     for (cad::Entity *entity : model_space.entities()) {
-        if (!frameSet.contains(entity) && !insideDrawingArea(entity->extents(), areas, slack)) {
-            if (qEnvironmentVariableIsSet("KOLMIRA_DEBUG")) { const auto b = entity->extents(); qWarning("outside: %s type %d layer %s box %g %g %g %g inner %g %g %g %g", entity->as<cad::MLeader>() ? qPrintable(entity->as<cad::MLeader>()->textString() + u" arrow "_qs + QString::number(entity->as<cad::MLeader>()->arrowPoint().x) + u","_qs + QString::number(entity->as<cad::MLeader>()->arrowPoint().y)) : entity->as<cad::Dimension>() ? qPrintable(entity->as<cad::Dimension>()->measurementText() + u" ext "_qs + QString::number(entity->as<cad::Dimension>()->extLine1Point().x) + u","_qs + QString::number(entity->as<cad::Dimension>()->extLine1Point().y) + u" line "_qs + QString::number(entity->as<cad::Dimension>()->dimLinePoint().x) + u" text "_qs + (entity->as<cad::Dimension>()->textPosition() ? QString::number(entity->as<cad::Dimension>()->textPosition()->x) + u","_qs + QString::number(entity->as<cad::Dimension>()->textPosition()->y) : QString())) : "", int(entity->type()), qPrintable(entity->layer()), b.min().x, b.min().y, b.max().x, b.max().y, areas.inner.min().x, areas.inner.min().y, areas.inner.max().x, areas.inner.max().y); }
+        if (!frameSet.contains(entity) && !insideDrawingArea(entity->extents(), areas, slack))
             return false;
-        }
     }
     return true;
 }
