@@ -10,8 +10,8 @@
 #include <cmath>
 #include <initializer_list>
 #include <numbers>
-#include <vector>
 #include <optional>
+#include <vector>
 
 namespace kolmira::condition {
 

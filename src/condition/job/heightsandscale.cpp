@@ -161,9 +161,8 @@ double arrangeChainTexts(const QList<cad::Dimension *> &chain)
         const double beyond = overshoot + labels::labelGap / 2 + across / 2;
         const double rowStep = across + h / 4.0;
         const auto clear = [&](const Extents &box) {
-            return std::none_of(placed.begin(), placed.end(), [&](const Extents &other) {
-                return labels::overlap(box, other);
-            });
+            return std::none_of(placed.begin(), placed.end(),
+                                [&](const Extents &other) { return labels::overlap(box, other); });
         };
         bool found = false;
         if (length <= cad::distance2(g.foot1, g.foot2)) {

@@ -32,9 +32,9 @@ struct ChainText
 // What the phases place and what they keep clear of.
 struct LabelScene
 {
-    QList<cad::MText *> labels;                // tags and tray numbers
-    QList<cad::MLeader *> leaders;             // the call-outs, a pair's second number too
-    QList<cad::Dimension *> diameters;         // the manholes' "∅" dimensions
+    QList<cad::MText *> labels;        // tags and tray numbers
+    QList<cad::MLeader *> leaders;     // the call-outs, a pair's second number too
+    QList<cad::Dimension *> diameters; // the manholes' "∅" dimensions
     // The column's own among them, across the shell, and where it goes when
     // its text finds no clear place there: across the skirt's foot, this
     // far below it (sheet coordinates).
@@ -49,8 +49,8 @@ struct LabelScene
     // clearance: a tray number with no other room inside the shell stands
     // over one, broken round it.
     std::vector<std::pair<cad::Line *, std::size_t>> centreLines;
-    std::vector<labels::Segment> trayLeaders;  // the tray numbers' leaders as placed
-    QList<cad::MText *> pendingTrayNumbers;    // to stand beside the shell
+    std::vector<labels::Segment> trayLeaders; // the tray numbers' leaders as placed
+    QList<cad::MText *> pendingTrayNumbers;   // to stand beside the shell
     // Those that would stand inside on a manhole's diameter line drawn on,
     // where they go back when there is no room beside the shell.
     struct OnDiameterLine

@@ -302,7 +302,7 @@ void placeCallouts(const DrawingContext &ctx, LabelScene &scene)
         if (d == scene.shellDiameter || std::abs(g.foot1.y - g.foot2.y) > 1e-9
             || cad::textFits(*d, cad::TextMeasure::reader))
             continue;
-        constexpr double near = 20.0; // sheet mm up and down the column
+        constexpr double near = 20.0;   // sheet mm up and down the column
         constexpr double beyond = 20.0; // past the numbers' columns, for the text
         double left = 0.0, right = 0.0;
         for (const Segment &s : scene.trayLeaders) {
@@ -490,7 +490,8 @@ void placeCrossedChainTexts(LabelScene &scene)
         // The rows beyond there that the chain's long texts take on a
         // crowded sheet.
         const double step = across + h / 4.0;
-        const double lifts[] = {offLine, row1, -offLine, -beyond, -beyond - step, -beyond - 2 * step};
+        const double lifts[] = {offLine, row1,           -offLine,
+                                -beyond, -beyond - step, -beyond - 2 * step};
         std::vector<Point3> offsets;
         // Its own place first, and the other rows where it stands.
         if (was)

@@ -47,12 +47,12 @@ struct DrawingContext
     // The chain of heights beside the shell: its texts are arranged on the
     // sheet.
     QList<cad::Dimension *> heightChain{};
-    cad::Point3 skirtManhole{};            // centre of the skirt's manhole
-    cad::Dimension *skirtHeight = nullptr; // its text stands on the shell's side
+    cad::Point3 skirtManhole{};              // centre of the skirt's manhole
+    cad::Dimension *skirtHeight = nullptr;   // its text stands on the shell's side
     cad::Dimension *overallHeight = nullptr; // beyond the chain, on its far side
     cad::Dimension *shellDiameter = nullptr; // across the shell
-    QStringList crowdedTrayNumbers{};      // found no free place on the sheet
-    QStringList crowdedDiameters{};        // diameters' texts with no clear place
+    QStringList crowdedTrayNumbers{};        // found no free place on the sheet
+    QStringList crowdedDiameters{};          // diameters' texts with no clear place
     // The labels' height in model space: labelPaperHeight on the sheet.
     double labelHeight() const { return labelPaperHeight * SCfactor; }
     // Where the overall height's dimension line runs: 350 beyond the chain,
