@@ -96,14 +96,15 @@ public:
         for (const QStringView line : QStringView(m_text).split(u'\n'))
             m_longest = std::max(m_longest, line.size());
     }
-    Extents box() const
+    Extents box() const { return boxAt(m_leader.textAttachPoint(), m_leader.textOnRight()); }
+    // Its box attached at insertion, to the right of it or to the left.
+    Extents boxAt(Point3 insertion, bool right) const
     {
         namespace metrics = cad::textmetrics;
         Extents box;
         if (m_text.isEmpty())
             return box;
-        const int attachment = m_leader.textOnRight() ? 4 : 6;
-        const Point3 insertion = m_leader.textAttachPoint();
+        const int attachment = right ? 4 : 6;
         // The lines set at the attachment point.
         const double h = m_height;
         const std::vector<cad::detail::TextLine> &lines = m_lines.lines;
@@ -344,26 +345,36 @@ void placeCallouts(const DrawingContext &ctx, LabelScene &scene)
         const CalloutText text(m);
         const std::optional<CalloutText> followerText
             = c.follower ? std::optional<CalloutText>(std::in_place, *c.follower) : std::nullopt;
+        // Moved by an offset, the landing, the numbers and every point after
+        // the arrow only shift: their boxes are worked out once, for either
+        // way the landing may then point, and shifted.
+        const Point3 landing = original.back();
+        const double reachOut = m.doglegLength() + m.landingGap();
+        const Extents ownBox[2] = {text.boxAt(landing + Point3{-reachOut, 0, 0}, false),
+                                   text.boxAt(landing + Point3{reachOut, 0, 0}, true)};
+        const Extents followerBox = c.follower ? followerText->box() : Extents();
+        const Extents pair[2] = {c.follower ? pairBox(ownBox[0], followerBox, *c.follower)
+                                            : ownBox[0],
+                                 c.follower ? pairBox(ownBox[1], followerBox, *c.follower)
+                                            : ownBox[1]};
+        std::vector<Point3> path(original.size());
         const auto tryAt = [&](const Point3 &o, int enough) {
             // The side stays: the number never crosses to the column's other side,
             // and keeps its place in the order of its side. Counted first: they
             // cost nothing to find and rule out most of the grid, the side even
             // before the call-out is moved there.
             int n = 0;
-            if (!central && ((original.back() + o).x * outward) < 0)
+            if (!central && ((landing + o).x * outward) < 0)
                 n += 1000;
             if (n >= enough)
                 return n;
-            m.setVertices(movedLanding(original, o));
-            if (c.follower) {
-                std::vector<Point3> f = originalFollower;
-                for (Point3 &p : f)
-                    p = p + o;
-                c.follower->setVertices(std::move(f));
-            }
-            const Extents box = text.box();
-            const Extents fb = c.follower ? followerText->box() : Extents();
-            const Extents own = c.follower ? pairBox(box, fb, *c.follower) : box;
+            // As MLeader::landingDirection would have it there.
+            const Point3 before = original.size() >= 3 ? original[original.size() - 2] + o
+                                                       : original.front();
+            const int way = (landing + o).x - before.x < 0.0 ? 0 : 1;
+            const Extents box = moved(ownBox[way], o);
+            const Extents fb = c.follower ? moved(followerBox, o) : Extents();
+            const Extents own = moved(pair[way], o);
             // Off the sheet's tables: a number there would send the column to
             // a smaller scale, where the frame has room for it.
             if (onTables(own, scene.sheet, 0.0))
@@ -381,17 +392,19 @@ void placeCallouts(const DrawingContext &ctx, LabelScene &scene)
                 n += drawnOn.hits(box, enough - n);
             if (c.follower && n < enough)
                 n += drawnOn.hits(fb, enough - n);
-            const auto &vs = m.vertices();
-            for (std::size_t i = 1; i < vs.size() && n < enough; ++i) {
-                n += local.textsCrossed(vs[i - 1], vs[i], enough - n);
+            path.front() = original.front();
+            for (std::size_t i = 1; i < original.size(); ++i)
+                path[i] = original[i] + o;
+            for (std::size_t i = 1; i < path.size() && n < enough; ++i) {
+                n += local.textsCrossed(path[i - 1], path[i], enough - n);
                 if (n < enough)
-                    n += trays.linesCrossed(vs[i - 1], vs[i], trayLeaderReach, enough - n);
+                    n += trays.linesCrossed(path[i - 1], path[i], trayLeaderReach, enough - n);
             }
+            const Point3 end = path.back() + Point3{(way ? 1.0 : -1.0) * m.doglegLength(), 0, 0};
             if (n < enough)
-                n += local.textsCrossed(m.landingPoint(), m.doglegEnd(), enough - n);
+                n += local.textsCrossed(path.back(), end, enough - n);
             if (n < enough)
-                n += trays.linesCrossed(m.landingPoint(), m.doglegEnd(), trayLeaderReach,
-                                        enough - n);
+                n += trays.linesCrossed(path.back(), end, trayLeaderReach, enough - n);
             if (c.follower && n < enough) {
                 n += overlap(fb, box) ? 1 : 0;
                 // The pair reads as one: nothing may stand between its numbers.
@@ -401,7 +414,13 @@ void placeCallouts(const DrawingContext &ctx, LabelScene &scene)
             return n;
         };
         const Point3 found = nearestFree(offsets, tryAt);
-        tryAt(found, unbounded);
+        m.setVertices(movedLanding(original, found));
+        if (c.follower) {
+            std::vector<Point3> f = originalFollower;
+            for (Point3 &p : f)
+                p = p + found;
+            c.follower->setVertices(std::move(f));
+        }
         const Extents own = c.follower ? pairBox(m, *c.follower) : calloutTextBox(m);
         placedCallouts.push_back({sideIndex, meant, own.max().y, own.min().y});
         scene.clear.addBox(own);
