@@ -74,6 +74,8 @@ private slots:
     void dimensionTextPlacement_data();
     void dimensionTextPlacement();
     void placedTextFollowsScaling();
+    void lineDrawnOnToText_data();
+    void lineDrawnOnToText();
     void scalingAllKinds();
     void explodeNestedBlocks();
     void explodeNonUniformAndRotated();
@@ -334,6 +336,56 @@ void TestCadModel::dimensionTextPlacement()
         }
     }
     QCOMPARE(int(rows.size()), rowsUsed);
+}
+
+void TestCadModel::lineDrawnOnToText_data()
+{
+    // A horizontal diameter 4.5 wide, "∅450" in its row above the line,
+    // moved along it by this much from the middle.
+    QTest::addColumn<double>("along");
+    QTest::addColumn<double>("lift");    // off its row, across the line
+    QTest::addColumn<QString>("leader"); // none, "line" (drawn on) or "leader"
+    QTest::newRow("at home") << 0.0 << 0.0 << QString();
+    // Within the arrow and three text heights of the line's end: read as
+    // the line's without a line.
+    QTest::newRow("just beyond the end") << 10.0 << 0.0 << QString();
+    QTest::newRow("far out on the left") << -30.0 << 0.0 << u"line"_s;
+    QTest::newRow("far out on the right") << 30.0 << 0.0 << u"line"_s;
+    QTest::newRow("far out, off its row") << -30.0 << 6.0 << u"leader"_s;
+}
+
+// A text in its row far beyond the dimension line's end stands on the line
+// drawn on to it under the whole text; off its row it has its leader to the
+// line's middle.
+void TestCadModel::lineDrawnOnToText()
+{
+    QFETCH(double, along);
+    QFETCH(double, lift);
+    QFETCH(QString, leader);
+    auto doc = templateLike();
+    DimStyle &style = doc->dimStyles().add(u"sheet"_s, &doc->activeTextStyle());
+    style.setTextHeight(3.5);
+    style.setArrowSize(2.5);
+    doc->setActiveDimStyle(style);
+    Dimension *d = doc->modelSpace().addDimAligned({-2.25, 0, 0}, {2.25, 0, 0}, {0, 0, 0});
+    d->setTextOverride(u"∅450"_s);
+    const Point3 home = d->geometry().textMiddle;
+    if (along != 0.0 || lift != 0.0)
+        d->setTextPosition(home + Point3{along, lift, 0});
+    const DimensionGeometry g = d->geometry();
+    QCOMPARE(g.hasTextLeader, !leader.isEmpty());
+    if (leader == u"line") {
+        const double side = along < 0 ? -1.0 : 1.0;
+        const Extents box = dimensionTextBox(*d);
+        // From the line's end, level with it, out to the text's far end.
+        QVERIFY(near(g.textLeader[0].x, side * 2.25));
+        QVERIFY(near(g.textLeader[0].y, 0.0) && near(g.textLeader[1].y, 0.0));
+        QVERIFY(near(g.textLeader[1].x, side < 0 ? box.min().x : box.max().x, 0.5));
+        // Under the text, as under one at home.
+        QVERIFY(g.textMiddle.y - g.textHeight / 2 >= -1e-9);
+    } else if (leader == u"leader") {
+        QVERIFY(near(g.textLeader[0].x, 0.0) && near(g.textLeader[0].y, 0.0));
+    }
 }
 
 void TestCadModel::placedTextFollowsScaling()
