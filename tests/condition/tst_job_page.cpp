@@ -386,11 +386,12 @@ void TestJobPage::sheetAskedOfTheLayout_data()
     // five columns of tray numbers can stand with their leaders apart.
     QTest::newRow("160 trays at 110 mm on A3")
         << -1 << QString() << u"A3"_s
-        << uR"(❌1\.【绘图设置】A3图纸上按1:100板号排不开（第2、3、4、5、6块板等的板号无处可放，图面无法看清），请改用A2图纸\n)"_s
+        << uR"(❌1\.【绘图设置】A3图纸上按1:100板号排不开（第2、3、4、5、6块板等的板号无处可放，图面无法看清），请改用A1图纸\n)"_s
         << 0.0;
-    // 1.6 mm apart at 1:70 on A2: five columns hold them.
+    // On A2 at 1:70 the tray numbers stand, but a run's "n×110=total" finds
+    // no place that no line runs through: A1.
     QTest::newRow("160 trays at 110 mm, sheet left open")
-        << -1 << QString() << QString() << QString() << 594.0;
+        << -1 << QString() << QString() << QString() << 841.0;
     // 4 mm apart at 1:100 on A3: the tray numbers stand, the diameters find
     // no clear place beside them; A2 holds both.
     QTest::newRow("60 trays, sheet left open") << 60 << u"400"_s << QString() << QString() << 594.0;

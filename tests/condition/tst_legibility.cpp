@@ -134,17 +134,27 @@ void TestLegibility::sheet_data()
     for (const QString &sheet : {u"A1"_s, u"A2"_s})
         QTest::newRow(qPrintable(u"60层-"_s + sheet)) << trays(60, sheet) << QString();
     // At 1:100 on A3 the tray numbers stand by their rule in two columns, but
-    // the bottom space's manhole finds no clear place for its diameter between
+    // a run's "6×400=2400" keeps a call-out's leader through it, and the
+    // bottom space's manhole finds no clear place for its diameter between
     // its nozzles and the call-outs beside them.
     QTest::newRow("60层-A3")
         << trays(60, u"A3"_s)
-        << u"A3图纸上按1:100直径的标注排不开（∅450的标注无处可放，图面无法看清），请改用A2图纸"_s;
+        << u"A3图纸上按1:100尺寸的标注排不开（6×400=2400、∅450的标注无处可放，图面无法看清），请改用A2图纸"_s;
     // 450 mm spacings 4.5 mm apart at 1:100: the tray numbers in two
     // staggered columns, the chain's long texts in rows beyond its line, the
     // manholes' diameters out along their lines between the numbers, the
     // column's across the skirt's foot.
     QTest::newRow("120层-A1") << kolmira::test::withTrays(diameter(1600, u"A1"_s), 120, u"A1"_s, 450)
                               << QString();
+    // 160 trays at 110 mm in a column 31 m tall, as the page's crowded form:
+    // refused on A3 for its tray numbers and on A2 for a chain text that a
+    // line runs through; drawn on A1.
+    ConditionDiagramParams tall = kolmira::test::withTrays(typicalColumn(), 160, u"A1"_s, 110);
+    tall.N_RENKONG = {u"10"_s, u"30"_s, u"50"_s, u"70"_s, u"90"_s, u"110"_s, u"130"_s, u"150"_s};
+    tall.SR = 8;
+    tall.HD = 1000;
+    tall.HD = std::round(tall.HD + 31000 - columnHeights(tall).H_TOTAL);
+    QTest::newRow("160层-HT110-A1") << tall << QString();
     // 95 mm spacings at 1:100: five columns of numbers cannot stand level.
     QTest::newRow("200层-HT95-A3")
         << crowdedColumn() << u"A3图纸上按1:100板号排不开（第3、4、5、6、7块板等"_s;

@@ -835,6 +835,73 @@ void placeTagsAndTrayNumbers(const DrawingContext &ctx, LabelScene &scene)
     }
 }
 
+namespace {
+
+// The height chain's texts that a line of the drawing still runs through
+// once every label stands: another dimension's lines, a call-out's leader,
+// an outline or any other line, by the text's own box shrunk by a twentieth
+// (within that a reader sees no line through it). A chain text has no other
+// place than beside its line; one crossed there makes the sheet unreadable.
+QStringList crossedChainTexts(const DrawingContext &ctx, const LabelScene &scene,
+                              const QList<cad::Entity *> &frame)
+{
+    const QSet<const cad::Entity *> frameSet(frame.begin(), frame.end());
+    struct Text
+    {
+        const cad::Dimension *dimension;
+        Extents box;
+    };
+    std::vector<Text> texts;
+    Extents reach;
+    for (const ChainText &chained : scene.chain) {
+        const Extents full = cad::dimensionTextBox(*chained.dimension);
+        if (full.isEmpty())
+            continue;
+        const Point3 half{full.width() * 0.475, full.height() * 0.475, 0};
+        texts.push_back({chained.dimension, Extents(full.center() - half, full.center() + half)});
+        reach.add(texts.back().box);
+    }
+    QStringList crossed;
+    if (texts.empty())
+        return crossed;
+    const auto through = [&](const cad::Entity *owner, Point3 a, Point3 b) {
+        if (!cad::segmentCrossesBox(a, b, reach))
+            return;
+        for (const Text &t : texts)
+            if (t.dimension != owner && cad::segmentCrossesBox(a, b, t.box)
+                && !crossed.contains(t.dimension->measurementText()))
+                crossed << t.dimension->measurementText();
+    };
+    for (const cad::Entity *e : ctx.model_space.entities()) {
+        if (frameSet.contains(e) || e->isErased())
+            continue;
+        if (const auto *l = e->as<cad::Line>()) {
+            through(e, l->startPoint(), l->endPoint());
+        } else if (const auto *p = e->as<cad::Polyline>()) {
+            const auto &vs = p->vertices();
+            for (std::size_t i = 1; i < vs.size(); ++i)
+                through(e, {vs[i - 1].x, vs[i - 1].y, 0}, {vs[i].x, vs[i].y, 0});
+        } else if (const auto *m = e->as<cad::MLeader>()) {
+            const auto &vs = m->vertices();
+            for (std::size_t i = 1; i < vs.size(); ++i)
+                through(e, vs[i - 1], vs[i]);
+            through(e, m->landingPoint(), m->doglegEnd());
+        } else if (const auto *d = e->as<cad::Dimension>()) {
+            const cad::DimensionGeometry g = d->geometry();
+            through(e, g.foot1, g.foot2);
+            if (g.hasExtension1)
+                through(e, g.ext1Start, g.ext1End);
+            if (g.hasExtension2)
+                through(e, g.ext2Start, g.ext2End);
+            if (g.hasTextLeader)
+                through(e, g.textLeader[0], g.textLeader[1]);
+        }
+    }
+    return crossed;
+}
+
+} // namespace
+
 LabelTimings placeLabels(DrawingContext &ctx, const QList<cad::Entity *> &frame)
 {
     LabelTimings t;
@@ -876,6 +943,7 @@ LabelTimings placeLabels(DrawingContext &ctx, const QList<cad::Entity *> &frame)
     phase(t.diametersUs);
     ctx.crowdedTrayNumbers = scene.crowded;
     ctx.crowdedDiameters = scene.crowdedDiameters;
+    ctx.crowdedChain = crossedChainTexts(ctx, scene, frame);
     return t;
 }
 

@@ -101,7 +101,8 @@ struct Crowding
 {
     QStringList trayNumbers; // the first few
     QStringList diameters;   // their texts, each once
-    bool any() const { return !trayNumbers.isEmpty() || !diameters.isEmpty(); }
+    QStringList chain;       // the height chain's texts a line runs through
+    bool any() const { return !trayNumbers.isEmpty() || !diameters.isEmpty() || !chain.isEmpty(); }
 };
 
 // One attempt at one scale; with save false a legible drawing is not saved
@@ -129,7 +130,9 @@ Attempt drawAtScale(cad::Application &acad, const ConditionDiagramParams &p,
     cad_scaling(ctx.model_space, ctx.SCfactor, p.center);
     arrangeDimensionTexts(ctx);
     timings = placeLabels(ctx, frame);
-    crowded = {.trayNumbers = ctx.crowdedTrayNumbers, .diameters = ctx.crowdedDiameters};
+    crowded = {.trayNumbers = ctx.crowdedTrayNumbers,
+               .diameters = ctx.crowdedDiameters,
+               .chain = ctx.crowdedChain};
     // Crowded tray numbers first: a smaller scale, which would be tried for a
     // drawing past the frame, brings the trays only closer. A diameter's text
     // may have found no place only because the drawing runs past the frame.
@@ -194,8 +197,12 @@ QString crowdedText(const QString &sheet, int SCfactor, const Crowding &crowded)
     if (!crowded.trayNumbers.isEmpty())
         return onSheet + QStringLiteral("板号排不开（") + trayNumbersText(crowded.trayNumbers)
                + QStringLiteral("的板号无处可放，图面无法看清），");
-    return onSheet + QStringLiteral("直径的标注排不开（")
-           + crowded.diameters.join(QStringLiteral("、"))
+    if (crowded.chain.isEmpty())
+        return onSheet + QStringLiteral("直径的标注排不开（")
+               + crowded.diameters.join(QStringLiteral("、"))
+               + QStringLiteral("的标注无处可放，图面无法看清），");
+    return onSheet + QStringLiteral("尺寸的标注排不开（")
+           + (crowded.chain + crowded.diameters).join(QStringLiteral("、"))
            + QStringLiteral("的标注无处可放，图面无法看清），");
 }
 

@@ -53,6 +53,7 @@ struct DrawingContext
     cad::Dimension *shellDiameter = nullptr; // across the shell
     QStringList crowdedTrayNumbers{};        // found no free place on the sheet
     QStringList crowdedDiameters{};          // diameters' texts with no clear place
+    QStringList crowdedChain{};              // the height chain's texts a line runs through
     // The labels' height in model space: labelPaperHeight on the sheet.
     double labelHeight() const { return labelPaperHeight * SCfactor; }
     // Where the overall height's dimension line runs: 350 beyond the chain,
