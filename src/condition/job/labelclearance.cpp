@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "labelclearance.h"
 
+#include <QMutex>
+
 #include "cad/dimensiontext.h"
 
 #include <algorithm>
@@ -256,6 +258,18 @@ std::vector<Point3> searchOffsets(double reach, double step, double inward)
     for (const auto &[w, o] : weighed)
         offsets.push_back(o);
     return offsets;
+}
+
+const std::vector<Point3> &SearchGrids::get(double reach, double step, double inward)
+{
+    // Never erased, so a grid handed out stays where it is.
+    static QMutex lock;
+    static std::map<std::tuple<double, double, double>, std::vector<Point3>> grids;
+    const QMutexLocker locked(&lock);
+    auto &grid = grids[{reach, step, inward}];
+    if (grid.empty())
+        grid = searchOffsets(reach, step, inward);
+    return grid;
 }
 
 } // namespace kolmira::condition::labels

@@ -214,20 +214,12 @@ Point3 nearestFree(const std::vector<Point3> &offsets, Cost cost)
 // sign of inward along x) costs double.
 std::vector<Point3> searchOffsets(double reach, double step, double inward);
 
-// The search grids of one placement, each made once.
+// The search grids of the placements, each made once in the program's life:
+// the same few serve every sheet laid out, on any thread.
 class SearchGrids
 {
 public:
-    const std::vector<Point3> &get(double reach, double step, double inward)
-    {
-        auto &grid = m_grids[{reach, step, inward}];
-        if (grid.empty())
-            grid = searchOffsets(reach, step, inward);
-        return grid;
-    }
-
-private:
-    std::map<std::tuple<double, double, double>, std::vector<Point3>> m_grids;
+    const std::vector<Point3> &get(double reach, double step, double inward);
 };
 
 } // namespace kolmira::condition::labels

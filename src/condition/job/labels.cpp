@@ -649,9 +649,16 @@ void placeDiameterTexts(LabelScene &scene, Diameters which)
         for (double slide = 0.5; slide <= 70.0; slide += 0.5)
             for (const double side : {-1.0, 1.0})
                 levelOffsets.push_back(home + along * (side * slide) - start);
-        Point3 found = nearestFree(textOffsets, cost);
+        // Among tray numbers beside the shell the place near the circle is
+        // taken by their rows: out along the line first there.
+        const bool amongNumbers = std::any_of(scene.trayLeaders.begin(), scene.trayLeaders.end(),
+                                              [&](const Segment &s) {
+                                                  return std::abs(s.a.y - homeGeometry.foot1.y)
+                                                         < 20.0;
+                                              });
+        Point3 found = nearestFree(amongNumbers ? levelOffsets : textOffsets, cost);
         if (cost(found) != 0)
-            found = nearestFree(levelOffsets, cost);
+            found = nearestFree(amongNumbers ? textOffsets : levelOffsets, cost);
         if (cost(found) != 0)
             found = nearestFree(farOffsets, cost);
         return std::pair{found, cost(found)};
