@@ -36,7 +36,7 @@ Point3 skirtManholeCentre(const DrawingContext &ctx)
     // left; on a small scale that may lie nearer the drain's (on the axis
     // at the foot) than the call-outs' tips stand apart, and the manhole
     // goes beside the leg instead where it can.
-    const Point3 drainTip{25, foot + 50, 0};
+    const Point3 drainTip = drainCalloutTip(ctx.heights, p);
     const double apart = calloutTipSpacing * std::max(ctx.SCfactor, 1);
     const auto tipClear = [&](const Point3 &c) {
         return std::hypot(c.x - rm / 2 - drainTip.x, c.y + rm * std::sqrt(3.0) / 2 - drainTip.y)

@@ -144,7 +144,7 @@ void drawCallouts(DrawingContext &ctx)
 
     // The arrows at the skirt base are worked out first: the skirt's own
     // keeps clear of them and of the outlet through its wall.
-    const Point3 arrow1{25, -Hc - Ha + 50, 0};
+    const Point3 arrow1 = drainCalloutTip(h, p);
     const double y2 = -Hc - Ha + ctx.bolt_size.A + ctx.bolt_size.tz;
     // On the bolt's pad at its axis; where that stands within a millimetre of
     // the skirt's wall on the sheet, at the pad's outer corner, off the wall.

@@ -126,6 +126,11 @@ void drawDavitStep(DrawingContext &ctx);
 
 // Tips of different call-outs stand at least this far apart on the sheet (mm).
 inline constexpr double calloutTipSpacing = 6.0;
+// Where the drain's call-out meets it: by the axis, on the base ring's top.
+inline cad::Point3 drainCalloutTip(const ColumnHeights &h, const ConditionDiagramParams &p)
+{
+    return {25, -h.H_Cylinder - p.Ha + 50, 0};
+}
 
 // The numbered call-outs "1" to "16" ("8" only with a davit, "13" and "14"
 // only where the feed nozzle is drawn).
