@@ -99,6 +99,14 @@ void placeDimensionTexts(LabelScene &scene);
 // How many crowded tray numbers a refusal names; one more says there are more.
 inline constexpr qsizetype crowdedNamed = 5;
 
+// Whether a diameter's text, not fitting its circle, may stand out along its
+// level line, drawn on under it (a manhole's among the tray numbers).
+bool mayDrawLineOn(const cad::Dimension &diameter);
+
+// Whether tray numbers stand beside the shell near the level y (sheet mm):
+// their leaders' rows are there.
+bool amongTrayNumbers(const LabelScene &scene, double y);
+
 // The tray numbers by placeTrayNumbers, then the tags, each to the free
 // place nearest its own.
 void placeTagsAndTrayNumbers(const DrawingContext &ctx, LabelScene &scene);

@@ -248,6 +248,22 @@ LabelScene collectLabelScene(const DrawingContext &ctx, const QList<cad::Entity 
     return scene;
 }
 
+bool mayDrawLineOn(const cad::Dimension &diameter)
+{
+    const cad::DimensionGeometry g = diameter.geometry();
+    return std::abs(g.foot1.y - g.foot2.y) <= 1e-9
+           && !cad::textFits(diameter, cad::TextMeasure::reader);
+}
+
+// Up and down the column, sheet mm.
+constexpr double amongReach = 20.0;
+
+bool amongTrayNumbers(const LabelScene &scene, double y)
+{
+    return std::any_of(scene.trayLeaders.begin(), scene.trayLeaders.end(),
+                       [&](const Segment &s) { return std::abs(s.a.y - y) <= amongReach; });
+}
+
 void placeCallouts(const DrawingContext &ctx, LabelScene &scene)
 {
     const double SC = ctx.SCfactor;
@@ -299,15 +315,13 @@ void placeCallouts(const DrawingContext &ctx, LabelScene &scene)
     // text beyond their columns: no number stands on it there.
     Clearance linesOn;
     for (const cad::Dimension *d : std::as_const(scene.diameters)) {
-        const cad::DimensionGeometry g = d->geometry();
-        if (d == scene.shellDiameter || std::abs(g.foot1.y - g.foot2.y) > 1e-9
-            || cad::textFits(*d, cad::TextMeasure::reader))
+        if (d == scene.shellDiameter || !mayDrawLineOn(*d))
             continue;
-        constexpr double near = 20.0;   // sheet mm up and down the column
+        const cad::DimensionGeometry g = d->geometry();
         constexpr double beyond = 20.0; // past the numbers' columns, for the text
         double left = 0.0, right = 0.0;
         for (const Segment &s : scene.trayLeaders) {
-            if (std::abs(s.a.y - g.foot1.y) > near)
+            if (std::abs(s.a.y - g.foot1.y) > amongReach)
                 continue;
             left = std::min({left, s.a.x - beyond, s.b.x - beyond});
             right = std::max({right, s.a.x + beyond, s.b.x + beyond});
@@ -511,13 +525,13 @@ void placeCrossedChainTexts(LabelScene &scene)
         const double step = across + h / 4.0;
         const double lifts[] = {offLine, row1,           -offLine,
                                 -beyond, -beyond - step, -beyond - 2 * step};
+        // Its own place first, its home, then the other rows where it stands.
         std::vector<Point3> offsets;
-        // Its own place first, and the other rows where it stands.
         if (was)
             offsets.push_back(*was - home);
+        offsets.push_back({});
         for (const double lift : lifts)
             offsets.push_back(up * (lift - row0));
-        offsets.insert(offsets.begin() + (was ? 1 : 0), Point3{});
         constexpr double reach = 30.0; // sheet mm along the line
         // Along its own row first, where it was moved to one.
         const double ownLift = was ? cad::dot2(*was - mid, up) : row0;
@@ -651,11 +665,7 @@ void placeDiameterTexts(LabelScene &scene, Diameters which)
                 levelOffsets.push_back(home + along * (side * slide) - start);
         // Among tray numbers beside the shell the place near the circle is
         // taken by their rows: out along the line first there.
-        const bool amongNumbers = std::any_of(scene.trayLeaders.begin(), scene.trayLeaders.end(),
-                                              [&](const Segment &s) {
-                                                  return std::abs(s.a.y - homeGeometry.foot1.y)
-                                                         < 20.0;
-                                              });
+        const bool amongNumbers = amongTrayNumbers(scene, homeGeometry.foot1.y);
         Point3 found = nearestFree(amongNumbers ? levelOffsets : textOffsets, cost);
         if (cost(found) != 0)
             found = nearestFree(amongNumbers ? textOffsets : levelOffsets, cost);

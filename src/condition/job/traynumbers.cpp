@@ -12,8 +12,6 @@
 
 #include "condition/drawing/entities.h"
 
-#include "cad/dimensiontext.h"
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -432,9 +430,9 @@ void placeTrayNumbersInside(const DrawingContext &ctx, LabelScene &scene,
     for (const cad::Dimension *d : std::as_const(scene.diameters)) {
         if (!close)
             break;
-        const cad::DimensionGeometry g = d->geometry();
-        if (std::abs(g.foot1.y - g.foot2.y) > 1e-9 || cad::textFits(*d, cad::TextMeasure::reader))
+        if (!mayDrawLineOn(*d))
             continue;
+        const cad::DimensionGeometry g = d->geometry();
         drawnOn.push_back(scene.clear.segmentCount());
         scene.clear.addSegment({-inner, g.foot1.y, 0}, {inner, g.foot1.y, 0});
     }
