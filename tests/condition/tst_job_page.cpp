@@ -340,6 +340,12 @@ void TestJobPage::refusedByTheCheck_data()
     QTest::newRow("skirt too short for the outlet")
         << u"short skirt"_s
         << u"【主要尺寸】裙座高度H2过小，底部出料管N1会穿出裙座底部，H2至少需要"_s;
+    // Its height fits A3 at 1:100, but the wide column's outlet and
+    // call-outs reach past the frame there: the check names the sheet
+    // that holds it, and no drawing fails after the save dialog.
+    QTest::newRow("past the frame on A3")
+        << u"past the frame"_s
+        << u"❌1.【绘图设置】按最小比例1:100图面仍超出A3图纸的图框，请改用A2图纸\n"_s;
 }
 
 // Columns the drawing could not show are findings of the check: no save
@@ -356,6 +362,16 @@ void TestJobPage::refusedByTheCheck()
         ui.spinBox_NP->setValue(200);
         ui.spinBox_NF->setValue(100);
         ui.lineEdit_RK_FBU->setText(u"30,100,170"_s);
+    } else if (kind == u"past the frame") {
+        ui.comboBox_sheetsize->setCurrentText(u"A3"_s);
+        ui.comboBox_D->setCurrentText(u"4500"_s);
+        ui.spinBox_NP->setValue(4);
+        ui.spinBox_NF->setValue(2);
+        ui.spinBox_NR->setValue(1);
+        ui.lineEdit_RK_FBU->setText(u"2"_s);
+        ui.lineEdit_HD->setText(u"1000"_s);
+        ui.lineEdit_HB->setText(u"600"_s);
+        ui.lineEdit_H2->setText(u"4000"_s);
     } else {
         ui.comboBox_D->setCurrentText(u"3000"_s);
         ui.lineEdit_H2->setText(u"2000"_s);

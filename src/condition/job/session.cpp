@@ -206,23 +206,31 @@ QString crowdedText(const QString &sheet, int SCfactor, const Crowding &crowded)
            + QStringLiteral("的标注无处可放，图面无法看清），");
 }
 
+// The drawing runs past the frame's inner border even at the smallest scale.
+QString overflowText(const QString &sheet, int SCfactor)
+{
+    return QStringLiteral("【绘图设置】按最小比例1:") + QString::number(SCfactor)
+           + QStringLiteral("图面仍超出") + sheet + QStringLiteral("图纸的图框，");
+}
+
 // Lays the column out on the sheets in turn and answers the sheet and scale
 // it takes; with an output path the drawing on that sheet is saved there.
 // The scale follows from the column's height; the call-outs above a deep
 // head or the outlet below a wide column can still reach past the frame, and
-// then the next smaller scale is taken. Tray numbers that find no free place
-// make the sheet unreadable: a larger sheet is taken when the choice was left
-// open, else SheetRefusal names the one that would hold the column. Other
-// errors throw as they come.
+// then the next smaller scale is taken. A sheet that the drawing overflows
+// even at the smallest scale, or on which the tray numbers find no legible
+// place, cannot show the column: a larger sheet is taken when the choice was
+// left open, else SheetRefusal names the first one that would hold it, or
+// says that none would. Other errors throw as they come.
 SheetLayout layOut(cad::Application &acad, const ConditionDiagramParams &p,
                    const QString &templatePath, const QString &outputPath, LabelTimings &timings)
 {
     const QList<int> &factors = conditionScaleFactors();
     const bool open = p.sheet_size.isEmpty();
     const QStringList sheets = sheetsToTry(p);
-    QString crowdedOn;
-    Crowding crowded;
-    int crowdedFactor = 0;
+    // Why the first sheet tried cannot show the column, as the refusal
+    // begins.
+    QString refused;
     for (const QString &sheet : sheets) {
         ConditionDiagramParams onSheet = p;
         onSheet.sheet_size = sheet;
@@ -232,31 +240,26 @@ SheetLayout layOut(cad::Application &acad, const ConditionDiagramParams &p,
         int SCfactor = 0;
         Attempt attempt;
         Crowding crowdedHere;
+        bool overflows = false;
         while ((attempt = drawAtScale(acad, onSheet, templatePath, outputPath, smallest, save,
                                       SCfactor, timings, crowdedHere))
                == Attempt::overflows) {
             const auto next = std::upper_bound(factors.begin(), factors.end(), SCfactor);
-            if (next == factors.end())
-                throw DrawingError(QStringLiteral("按最小比例1:") + QString::number(SCfactor)
-                                   + QStringLiteral("图面仍超出") + sheet
-                                   + QStringLiteral("图纸的图框")
-                                   + (sheet == u"A1" ? QStringLiteral("，可选的图纸都放不下")
-                                                     : QStringLiteral("，请改用更大的图纸")));
+            if (next == factors.end()) {
+                overflows = true;
+                break;
+            }
             smallest = *next;
         }
         if (attempt == Attempt::saved && chosen)
-            return {.sheet = sheet, .SCfactor = SCfactor};
+            return {.sheet = sheet, .SCfactor = SCfactor, .sheetRefusal = {}, .failure = {}};
         if (attempt == Attempt::saved)
-            throw SheetRefusal(crowdedText(p.sheet_size, crowdedFactor, crowded)
-                               + QStringLiteral("请改用") + sheet + QStringLiteral("图纸"));
-        if (crowdedOn.isEmpty()) {
-            crowdedOn = sheet;
-            crowded = crowdedHere;
-            crowdedFactor = SCfactor;
-        }
+            throw SheetRefusal(refused + QStringLiteral("请改用") + sheet + QStringLiteral("图纸"));
+        if (refused.isEmpty())
+            refused = overflows ? overflowText(sheet, SCfactor)
+                                : crowdedText(sheet, SCfactor, crowdedHere);
     }
-    throw SheetRefusal(crowdedText(crowdedOn, crowdedFactor, crowded)
-                       + QStringLiteral("可选的图纸都放不下"));
+    throw SheetRefusal(refused + QStringLiteral("可选的图纸都放不下"));
 }
 
 // The last form laid out for the data check and what came of it: "绘制cad"
