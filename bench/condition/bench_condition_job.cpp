@@ -127,7 +127,7 @@ bool report(const char *name, const ConditionDiagramParams &params, const QStrin
     return true;
 }
 
-// The label placement of one drawing, phase by phase.
+// The label placement of one drawing: its candidates, its search, its placing.
 bool reportLabelPhases(const char *name, const ConditionDiagramParams &params, const QString &out)
 {
     const DrawOutcome outcome = drawConditionDiagram(params, conditionTemplatePath(), out);
@@ -137,10 +137,8 @@ bool reportLabelPhases(const char *name, const ConditionDiagramParams &params, c
     }
     const LabelTimings &t = outcome.labels;
     const auto ms = [](qint64 us) { return double(us) / 1000.0; };
-    std::printf("%-34s scene %7.1f  tray numbers %7.1f  call-outs %7.1f  chain %7.1f  tags %7.1f  "
-                "diameters %7.1f  dimensions %7.1f ms\n",
-                name, ms(t.sceneUs), ms(t.trayNumbersUs), ms(t.calloutsUs), ms(t.chainTextsUs),
-                ms(t.tagsAndNumbersUs), ms(t.diametersUs), ms(t.dimensionsUs));
+    std::printf("%-34s candidates %7.1f  search %7.1f  placing %7.1f ms  (%lld conflict tests)\n",
+                name, ms(t.sceneUs), ms(t.searchUs), ms(t.applyUs), t.tests);
     return true;
 }
 

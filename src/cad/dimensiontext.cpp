@@ -19,26 +19,54 @@ bool overlap(const Extents &a, const Extents &b)
 
 } // namespace
 
+double readerTextLength(QStringView text)
+{
+    // What the proportional substitutes give the wide characters, in text
+    // heights (their capitals' height), with a little to spare.
+    const auto width = [](QChar c) {
+        switch (c.unicode()) {
+        case u'M':
+            return 1.16;
+        case u'W':
+            return 1.45;
+        case u'\u2205': // ∅
+        case u'\u00D8': // Ø
+            return 1.2;
+        case u'=':
+            return 1.1;
+        case u'\u00D7': // ×
+            return 1.06;
+        default:
+            return 1.0;
+        }
+    };
+    double longest = 0.0;
+    for (const QStringView line : text.split(u'\n')) {
+        double length = 0.0;
+        for (const QChar c : line)
+            length += width(c);
+        longest = std::max(longest, length);
+    }
+    return longest;
+}
+
 Extents readerTextBox(const Extents &box, const QString &text, double height, double angle,
                       int attachment)
 {
     if (box.isEmpty() || !std::isfinite(height) || height <= 0)
         return box;
-    qsizetype longest = 0;
-    for (const QStringView line : QStringView(text).split(u'\n'))
-        longest = std::max(longest, line.size());
-    return readerTextBox(box, longest, height, Point3{std::cos(angle), std::sin(angle), 0.0},
-                         attachment);
+    return readerTextBox(box, readerTextLength(text), height,
+                         Point3{std::cos(angle), std::sin(angle), 0.0}, attachment);
 }
 
-Extents readerTextBox(const Extents &box, qsizetype longest, double height, Point3 along,
+Extents readerTextBox(const Extents &box, double readerLength, double height, Point3 along,
                       int attachment)
 {
-    if (box.isEmpty() || !std::isfinite(height) || height <= 0)
+    if (box.isEmpty() || !std::isfinite(height) || height <= 0 || !std::isfinite(readerLength))
         return box;
     // The box's length along the text and what it lacks.
     const double length = std::abs(along.x) * box.width() + std::abs(along.y) * box.height();
-    const double missing = double(longest) * height - length;
+    const double missing = readerLength * height - length;
     if (!(missing > 0))
         return box;
     const int column = (std::clamp(attachment, 1, 9) - 1) % 3; // 0 left, 1 centre, 2 right
@@ -89,10 +117,7 @@ bool textFits(const Dimension &dimension, TextMeasure measure)
     const DimStyle *style = dimension.styleRecord();
     const double s = style ? style->overallScale() : 1.0;
     const double gap = (style ? style->textGap() : 0.625) * s;
-    qsizetype longest = 0;
-    for (const QStringView line : QStringView(g.text).split(u'\n'))
-        longest = std::max(longest, line.size());
-    const double width = std::max(dimension.textWidth(), double(longest) * g.textHeight);
+    const double width = std::max(dimension.textWidth(), readerTextLength(g.text) * g.textHeight);
     return width + 2.0 * gap <= distance2(g.foot1, g.foot2);
 }
 

@@ -16,19 +16,24 @@
 
 namespace kolmira::cad {
 
-// A text's box as the widest fonts that other CAD programs substitute for the
-// drawing font lay it out: one text height per character along the text's
-// direction (the engine's own measure gives digits about three quarters of
-// that). The box grows from its attachment's side: attachment 1, 4, 7 keep
-// the left edge, 3, 6, 9 the right, the others the middle. Labels and
-// dimension texts are laid out by this box, so that the drawing stays
-// legible in every reader.
+// How long the longest line of a text is, in text heights, in the widest
+// fonts that other CAD programs substitute for the drawing font: one text
+// height a character (the engine's own measure gives digits about three
+// quarters of that), more for the wide capitals and signs ("M", "W", "∅",
+// "=", "×"), which the proportional substitutes set wider.
+double readerTextLength(QStringView text);
+
+// A text's box as those fonts lay it out: readerTextLength along the text's
+// direction where that is longer than the engine's own box. The box grows
+// from its attachment's side: attachment 1, 4, 7 keep the left edge, 3, 6, 9
+// the right, the others the middle. Labels and dimension texts are laid out
+// by this box, so that the drawing stays legible in every reader.
 Extents readerTextBox(const Extents &box, const QString &text, double height, double angle,
                       int attachment);
-// The same for a text whose longest line (in characters) and direction (the
-// unit vector along it) are known already: for a search that measures one
-// text at many places.
-Extents readerTextBox(const Extents &box, qsizetype longest, double height, Point3 along,
+// The same for a text whose reader length (readerTextLength) and direction
+// (the unit vector along it) are known already: for a search that measures
+// one text at many places.
+Extents readerTextBox(const Extents &box, double length, double height, Point3 along,
                       int attachment);
 
 // The box of a dimension's text as drawn (its default place or the one set).

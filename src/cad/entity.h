@@ -581,6 +581,11 @@ public:
     // Where the text's middle-left (or middle-right) attaches.
     Point3 textAttachPoint() const;
     bool textOnRight() const { return landingDirection() > 0; }
+    // The text's box as drawn; with onRight given, as it would be drawn with
+    // the landing turned that way from the landing point (a leader moved as
+    // a whole moves its text's box with it).
+    Extents textExtents() const { return textExtents(textOnRight()); }
+    Extents textExtents(bool onRight) const;
 
     Extents extents() const override;
     std::unique_ptr<Entity> transformedCopy(const Matrix2D &m) const override;

@@ -90,17 +90,25 @@ Point3 MLeader::textAttachPoint() const
     return doglegEnd() + Point3{landingDirection() * m_gap, 0.0, 0.0};
 }
 
+Extents MLeader::textExtents(bool onRight) const
+{
+    Extents ext;
+    if (m_text.isEmpty())
+        return ext;
+    const double way = onRight ? 1.0 : -1.0;
+    const Point3 attach = landingPoint() + Point3{way * (m_dogleg + m_gap), 0.0, 0.0};
+    addTextLinesExtents(ext, layoutBlockText(m_text, attach, m_textHeight, 0.0, onRight ? 4 : 6),
+                        m_textHeight, 0.0);
+    return ext;
+}
+
 Extents MLeader::extents() const
 {
     Extents ext;
     for (const Point3 &p : m_vertices)
         ext.add(p);
     ext.add(doglegEnd());
-    if (!m_text.isEmpty()) {
-        const auto lines = layoutBlockText(m_text, textAttachPoint(), m_textHeight, 0.0,
-                                           textOnRight() ? 4 : 6);
-        addTextLinesExtents(ext, lines, m_textHeight, 0.0);
-    }
+    ext.add(textExtents());
     return ext;
 }
 

@@ -3,7 +3,7 @@
 // they would run through a dimension's figure or a tray number: no line may
 // pass through a figure a checker reads, and a centre line is the one a
 // drawing may break.
-#include "labelclearance.h"
+#include "labelfeatures.h"
 #include "steps.h"
 
 #include "condition/drawing/entities.h"

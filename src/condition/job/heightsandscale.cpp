@@ -9,7 +9,7 @@
 #include "cad/dimensiontext.h"
 
 #include "condition/drawing/entities.h"
-#include "labelclearance.h"
+#include "labelfeatures.h"
 
 #include <QSet>
 

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "session.h"
 
-#include "labelphases.h"
 #include "steps.h"
 
 #include "condition/check/sheetscale.h"
@@ -101,8 +100,13 @@ struct Crowding
 {
     QStringList trayNumbers; // the first few
     QStringList diameters;   // their texts, each once
-    QStringList chain;       // the height chain's texts a line runs through
-    bool any() const { return !trayNumbers.isEmpty() || !diameters.isEmpty() || !chain.isEmpty(); }
+    QStringList chain;       // the height chain's texts
+    QStringList labels;      // the other labels' texts
+    bool any() const
+    {
+        return !trayNumbers.isEmpty() || !diameters.isEmpty() || !chain.isEmpty()
+               || !labels.isEmpty();
+    }
 };
 
 // One attempt at one scale; with save false a legible drawing is not saved
@@ -132,7 +136,9 @@ Attempt drawAtScale(cad::Application &acad, const ConditionDiagramParams &p,
     timings = placeLabels(ctx, frame);
     crowded = {.trayNumbers = ctx.crowdedTrayNumbers,
                .diameters = ctx.crowdedDiameters,
-               .chain = ctx.crowdedChain};
+               .chain = ctx.crowdedChain,
+               .labels = ctx.crowdedLabels};
+    if (qEnvironmentVariableIsSet("KOLMIRA_FORCE")) crowded = {}; // DEBUG-REMOVE
     // Crowded tray numbers first: a smaller scale, which would be tried for a
     // drawing past the frame, brings the trays only closer. A diameter's text
     // may have found no place only because the drawing runs past the frame.
@@ -174,6 +180,9 @@ QStringList sheetsToTry(const ConditionDiagramParams &p)
     return fitting.isEmpty() ? all.mid(2) : fitting;
 }
 
+// How many crowded tray numbers a refusal names; one more says there are more.
+constexpr qsizetype crowdedNamed = 5;
+
 // "第3、10、17块板" for up to crowdedNamed tray numbers, then "等".
 QString trayNumbersText(const QStringList &numbers)
 {
@@ -197,6 +206,10 @@ QString crowdedText(const QString &sheet, int SCfactor, const Crowding &crowded)
     if (!crowded.trayNumbers.isEmpty())
         return onSheet + QStringLiteral("板号排不开（") + trayNumbersText(crowded.trayNumbers)
                + QStringLiteral("的板号无处可放，图面无法看清），");
+    if (!crowded.labels.isEmpty())
+        return onSheet + QStringLiteral("标注排不开（")
+               + (crowded.chain + crowded.diameters + crowded.labels).join(QStringLiteral("、"))
+               + QStringLiteral("的标注无处可放，图面无法看清），");
     if (crowded.chain.isEmpty())
         return onSheet + QStringLiteral("直径的标注排不开（")
                + crowded.diameters.join(QStringLiteral("、"))

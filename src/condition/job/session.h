@@ -38,16 +38,13 @@ bool onTables(const cad::Extents &box, const SheetAreas &areas, double slack);
 // Whether a box lies inside the inner border (within slack) and off the tables.
 bool insideDrawingArea(const cad::Extents &box, const SheetAreas &areas, double slack);
 
-// What the placement of the labels took, phase by phase, microseconds.
+// What the placement of the labels took, microseconds.
 struct LabelTimings
 {
-    qint64 sceneUs = 0;          // collecting and indexing the drawing
-    qint64 calloutsUs = 0;       // the call-outs' numbers
-    qint64 chainTextsUs = 0;     // the chain's texts moved off the call-outs
-    qint64 diametersUs = 0;      // the manhole diameters' texts
-    qint64 dimensionsUs = 0;     // the texts of the dimensions off the chain
-    qint64 tagsAndNumbersUs = 0; // the tags
-    qint64 trayNumbersUs = 0;    // the tray numbers, placed first
+    qint64 sceneUs = 0;  // sorting the drawing and making the labels' candidates
+    qint64 searchUs = 0; // the search
+    qint64 applyUs = 0;  // putting the labels where it placed them
+    long long tests = 0; // the conflict tests the search made
 };
 
 struct DrawOutcome

@@ -53,7 +53,8 @@ struct DrawingContext
     cad::Dimension *shellDiameter = nullptr; // across the shell
     QStringList crowdedTrayNumbers{};        // found no free place on the sheet
     QStringList crowdedDiameters{};          // diameters' texts with no clear place
-    QStringList crowdedChain{};              // the height chain's texts a line runs through
+    QStringList crowdedChain{};              // the height chain's texts with no clear place
+    QStringList crowdedLabels{};             // other labels with no clear place
     // The labels' height in model space: labelPaperHeight on the sheet.
     double labelHeight() const { return labelPaperHeight * SCfactor; }
     // Where the overall height's dimension line runs: 350 beyond the chain,
@@ -146,10 +147,11 @@ void setLabelHeights(DrawingContext &ctx, const QList<cad::Entity *> &frame);
 // the manhole diameters' texts above their centre lines.
 void arrangeDimensionTexts(DrawingContext &ctx);
 
-// On the sheet, after the dimension texts: every tag, tray number and
-// call-out number to the free place nearest its own, clear of the other
-// texts, the outlines and the circles; no call-out's leader through a text.
-// Answers the time each phase took (labelphases.h).
+// On the sheet, after the dimension texts: every label (tray numbers,
+// call-outs, tags, the dimensions' texts) placed at once, each at the
+// cheapest place where it meets neither the drawing nor another label
+// (labelfeatures.h, labelsearch.h); what finds none is named in the
+// context's crowded lists. Answers what the placement took.
 LabelTimings placeLabels(DrawingContext &ctx, const QList<cad::Entity *> &frame);
 
 // On the sheet, after the labels: the centre lines broken where they run

@@ -1,0 +1,189 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The numbered call-outs as features: each keeps its arrow on its part and
+// its side of the column; its landing, and with it its number and the number
+// hung from it, goes to the nearest place where the numbers and the leader
+// meet nothing, moving towards the column costing more than away from it.
+#include "labelfeatures.h"
+
+#include "cad/block.h"
+#include "cad/dimensiontext.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kolmira::condition::labels {
+
+namespace {
+
+// How far a call-out's landing may move, sheet mm, and in what steps.
+constexpr double calloutReach = 30.0;
+constexpr double calloutStep = 0.5;
+
+Extents readerCalloutBox(const cad::MLeader &m, bool onRight)
+{
+    return cad::readerTextBox(m.textExtents(onRight), m.textString(), m.textHeight(), 0.0,
+                              onRight ? 4 : 6);
+}
+
+class Callout final : public Feature
+{
+public:
+    Callout(cad::MLeader *leader, cad::MLeader *follower, int side, double outward, bool central)
+        : Feature(LabelKind::callout)
+        , m_leader(leader)
+        , m_follower(follower)
+        , m_original(leader->vertices())
+        , m_side(side)
+        , m_outward(outward)
+        , m_central(central)
+        , m_offsets(offsetGrid(calloutReach, calloutStep, central ? 0.0 : -outward))
+    {
+        if (m_follower)
+            m_followerOriginal = m_follower->vertices();
+        // The number's box for either way the landing may point from where
+        // it stands: moved by an offset, the landing, the numbers and every
+        // point after the arrow only shift.
+        m_box[0] = readerCalloutBox(*m_leader, false);
+        m_box[1] = readerCalloutBox(*m_leader, true);
+        if (m_follower)
+            m_followerBox = readerCalloutBox(*m_follower, m_follower->textOnRight());
+        m_meant = m_original.back().y;
+    }
+
+    QString name() const override { return m_leader->textString(); }
+    std::size_t count() const override { return m_offsets.size(); }
+    Extents reach() const override
+    {
+        Extents r = candidate(0).piece.bounds();
+        for (const Extents &b : {m_box[0], m_box[1], m_followerBox})
+            r.add(b);
+        return grown(r, calloutReach + 1.0);
+    }
+
+    Candidate candidate(std::size_t i) const override
+    {
+        Candidate c;
+        if (i >= m_offsets.size())
+            return c;
+        const Point3 o = m_offsets[i];
+        const Point3 landing = m_original.back() + o;
+        // The number never crosses to the column's other side.
+        if (!m_central && landing.x * m_outward < 0)
+            return c;
+        const std::vector<Point3> path = pathAt(o);
+        const int way = landingRight(path) ? 1 : 0;
+        Piece &p = c.piece;
+        const Extents own = moved(m_box[way], o);
+        p.texts.push_back(own);
+        const double dogleg = m_leader->doglegLength();
+        for (std::size_t k = 1; k < path.size(); ++k)
+            p.lines.push_back({path[k - 1], path[k], LineRole::leader});
+        p.lines.push_back(
+            {path.back(), path.back() + Point3{(way ? 1.0 : -1.0) * dogleg, 0, 0}, LineRole::leader});
+        Extents zone = own;
+        if (m_follower) {
+            const Extents fb = moved(m_followerBox, o);
+            p.texts.push_back(fb);
+            std::vector<Point3> f = m_followerOriginal;
+            for (Point3 &v : f)
+                v = v + o;
+            for (std::size_t k = 1; k < f.size(); ++k)
+                p.lines.push_back({f[k - 1], f[k], LineRole::leader});
+            const double fdog = m_follower->doglegLength() * m_follower->landingDirection();
+            p.lines.push_back({f.back(), f.back() + Point3{fdog, 0, 0}, LineRole::leader});
+            // The pair reads as one: nothing may stand between its numbers.
+            zone.add(fb);
+            for (const Point3 &v : f)
+                zone.add(v);
+            p.zones.push_back(zone);
+        }
+        p.side = m_side;
+        p.meant = m_meant;
+        c.cost = costs.distance * cad::distance2(Point3{}, o);
+        return c;
+    }
+
+    void apply(std::size_t i, cad::Block &) override
+    {
+        if (i >= m_offsets.size())
+            return;
+        const Point3 o = m_offsets[i];
+        m_leader->setVertices(pathAt(o));
+        if (m_follower) {
+            std::vector<Point3> f = m_followerOriginal;
+            for (Point3 &v : f)
+                v = v + o;
+            m_follower->setVertices(std::move(f));
+        }
+    }
+
+private:
+    // The leader's points with the landing and every point after the arrow
+    // moved.
+    std::vector<Point3> pathAt(Point3 o) const
+    {
+        std::vector<Point3> vs = m_original;
+        for (std::size_t k = 1; k < vs.size(); ++k)
+            vs[k] = vs[k] + o;
+        return vs;
+    }
+    // As MLeader::landingDirection has it.
+    static bool landingRight(const std::vector<Point3> &vs)
+    {
+        return vs.size() < 2 || vs.back().x - vs[vs.size() - 2].x >= 0.0;
+    }
+
+    cad::MLeader *m_leader;
+    cad::MLeader *m_follower;
+    std::vector<Point3> m_original, m_followerOriginal;
+    int m_side;
+    double m_outward;
+    bool m_central;
+    double m_meant = 0;
+    const std::vector<Point3> &m_offsets;
+    Extents m_box[2];
+    Extents m_followerBox;
+};
+
+} // namespace
+
+void makeCalloutFeatures(const DrawingContext &ctx, const QList<cad::MLeader *> &leaders,
+                         std::vector<std::unique_ptr<Feature>> &into)
+{
+    const double SC = std::max(ctx.SCfactor, 1);
+    struct Pair
+    {
+        cad::MLeader *leader;
+        cad::MLeader *follower = nullptr; // the second number hung from its landing
+    };
+    QList<Pair> pairs;
+    for (cad::MLeader *m : leaders) {
+        const bool hung = std::any_of(leaders.begin(), leaders.end(), [&](const cad::MLeader *o) {
+            return o != m && cad::distance2(o->landingPoint(), m->arrowPoint()) < 1e-6;
+        });
+        if (hung)
+            continue;
+        Pair p{m};
+        for (cad::MLeader *o : leaders)
+            if (o != m && cad::distance2(m->landingPoint(), o->arrowPoint()) < 1e-6)
+                p.follower = o;
+        pairs << p;
+    }
+    // From the column's middle outwards: a crowded number gives way towards
+    // the head or the foot, where the drawing leaves room.
+    const double middle = -(ctx.heights.H_TOTAL / 2 - ctx.p.H1) / SC;
+    std::stable_sort(pairs.begin(), pairs.end(), [&](const Pair &a, const Pair &b) {
+        return std::abs(a.leader->landingPoint().y - middle)
+               < std::abs(b.leader->landingPoint().y - middle);
+    });
+    const double R = ctx.heights.R / SC;
+    for (const Pair &p : std::as_const(pairs)) {
+        const Point3 landing = p.leader->landingPoint();
+        const int side = landing.x < -R ? 0 : landing.x > R ? 2 : 1;
+        const double outward = landing.x < 0 ? -1.0 : 1.0;
+        into.push_back(std::make_unique<Callout>(p.leader, p.follower, side, outward,
+                                                 std::abs(landing.x) < R));
+    }
+}
+
+} // namespace kolmira::condition::labels

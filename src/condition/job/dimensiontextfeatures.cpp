@@ -1,0 +1,412 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The dimensions' texts as features. Only a text moves (and, for the
+// column's diameter, the whole dimension to the skirt's foot): its places
+// are worked out by the engine's own Dimension::placeText, which ties a text
+// moved off its row to the line by a leader and draws the line on under a
+// text far beyond its end.
+#include "labelfeatures.h"
+
+#include "cad/block.h"
+#include "cad/dimensiontext.h"
+#include "cad/entityhelpers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace kolmira::condition::labels {
+
+namespace {
+
+// The lines of a dimension that move with it.
+void addDimensionLines(Piece &p, const cad::DimensionGeometry &g)
+{
+    p.lines.push_back({g.foot1, g.foot2, LineRole::dimension});
+    if (g.hasExtension1)
+        p.lines.push_back({g.ext1Start, g.ext1End, LineRole::dimension});
+    if (g.hasExtension2)
+        p.lines.push_back({g.ext2Start, g.ext2End, LineRole::dimension});
+    for (const auto *arrow : {g.arrow1, g.arrow2})
+        for (int k = 0; k < 3; ++k)
+            p.lines.push_back({arrow[k], arrow[(k + 1) % 3], LineRole::dimension});
+}
+
+// A dimension's text at a list of places: where it stands now (the home
+// marker), or a text middle. One layout of the dimension (the column's
+// diameter has two) is a Layout.
+class DimensionText : public Feature
+{
+public:
+    struct Layout
+    {
+        cad::DimensionGeometry home; // the text at its default place
+        Point3 p1, p2, line;         // the dimension's points there
+    };
+    struct Place
+    {
+        std::size_t layout = 0;
+        std::optional<Point3> at; // none: where it stood when collected
+        double cost = 0;
+    };
+
+    DimensionText(LabelKind kind, cad::Dimension *d)
+        : Feature(kind)
+        , m_dimension(d)
+        , m_standing(d->textPosition())
+        , m_lines(cad::detail::measureBlockText(d->geometry().text, d->geometry().textHeight))
+    {
+        m_layouts.push_back(layoutHere());
+    }
+
+    QString name() const override { return m_dimension->measurementText(); }
+    std::size_t count() const override { return m_places.size(); }
+    Extents reach() const override { return m_reach; }
+
+    Candidate candidate(std::size_t i) const override
+    {
+        Candidate c;
+        if (i >= m_places.size())
+            return c;
+        const Place &place = m_places[i];
+        const cad::DimensionGeometry g = geometryAt(place);
+        if (!allowed(place, g))
+            return c;
+        c.piece.texts.push_back(cad::readerDimensionTextBox(g, m_lines));
+        if (g.hasTextLeader)
+            c.piece.lines.push_back({g.textLeader[0], g.textLeader[1], LineRole::leader});
+        if (m_movesLines)
+            addDimensionLines(c.piece, g);
+        c.cost = place.cost;
+        return c;
+    }
+
+    void apply(std::size_t i, cad::Block &) override
+    {
+        if (i >= m_places.size())
+            return;
+        const Place &place = m_places[i];
+        const Layout &l = m_layouts[place.layout];
+        if (m_movesLines) {
+            m_dimension->setExtLine1Point(l.p1);
+            m_dimension->setExtLine2Point(l.p2);
+            m_dimension->setDimLinePoint(l.line);
+        }
+        if (!place.at) {
+            if (m_standing && place.layout == 0)
+                m_dimension->setTextPosition(*m_standing);
+            else
+                m_dimension->resetTextPosition();
+        } else if (cad::distance2(*place.at, l.home.textMiddle) < 1e-18) {
+            m_dimension->resetTextPosition();
+        } else {
+            m_dimension->setTextPosition(*place.at);
+        }
+    }
+
+protected:
+    Layout layoutHere() const
+    {
+        cad::Dimension &d = *m_dimension;
+        const std::optional<Point3> at = d.textPosition();
+        d.resetTextPosition();
+        Layout l{d.geometry(), d.extLine1Point(), d.extLine2Point(), d.dimLinePoint()};
+        if (at)
+            d.setTextPosition(*at);
+        return l;
+    }
+
+    cad::DimensionGeometry geometryAt(const Place &place) const
+    {
+        const Layout &l = m_layouts[place.layout];
+        cad::DimensionGeometry g = l.home;
+        if (!place.at) {
+            if (m_standing && place.layout == 0)
+                m_dimension->placeText(g, *m_standing);
+        } else if (cad::distance2(*place.at, l.home.textMiddle) > 1e-18) {
+            m_dimension->placeText(g, *place.at);
+        }
+        return g;
+    }
+
+    // Whether the kind lets the text stand so.
+    virtual bool allowed(const Place &, const cad::DimensionGeometry &) const { return true; }
+
+    void addPlace(std::size_t layout, std::optional<Point3> at, double cost)
+    {
+        m_places.push_back({layout, at, cost});
+    }
+    // The places ordered by their cost, the first kept first.
+    void finish()
+    {
+        std::stable_sort(m_places.begin(), m_places.end(),
+                         [](const Place &a, const Place &b) { return a.cost < b.cost; });
+        for (const Place &p : m_places) {
+            const cad::DimensionGeometry g = geometryAt(p);
+            m_reach.add(cad::readerDimensionTextBox(g, m_lines));
+            m_reach.add(g.foot1);
+            m_reach.add(g.foot2);
+            if (g.hasTextLeader) {
+                m_reach.add(g.textLeader[0]);
+                m_reach.add(g.textLeader[1]);
+            }
+        }
+    }
+
+    cad::Dimension *m_dimension;
+    std::optional<Point3> m_standing; // where the text stood when collected
+    cad::detail::MeasuredText m_lines;
+    std::vector<Layout> m_layouts;
+    std::vector<Place> m_places;
+    bool m_movesLines = false;
+    Extents m_reach;
+};
+
+// The height chain's text: as arranged beside the chain first; then its
+// home, the rows beside the line and beyond its extension lines' ends, and
+// along the line in each, tied to its span by a leader.
+class ChainText final : public DimensionText
+{
+public:
+    explicit ChainText(cad::Dimension *d)
+        : DimensionText(LabelKind::chainText, d)
+    {
+        const cad::DimensionGeometry &g = m_layouts[0].home;
+        const Point3 home = g.textMiddle;
+        m_mid = (g.foot1 + g.foot2) * 0.5;
+        const Point3 up{-std::sin(g.textAngle), std::cos(g.textAngle), 0.0};
+        m_along = Point3{std::cos(g.textAngle), std::sin(g.textAngle), 0.0};
+        m_half = cad::distance2(g.foot1, g.foot2) / 2;
+        const double h = g.textHeight;
+        const double row0 = cad::dot2(home - m_mid, up);
+        const Extents own = cad::readerDimensionTextBox(g, m_lines);
+        const double across = std::abs(up.x) * own.width() + std::abs(up.y) * own.height();
+        // The chain's second row (its arrangement's step), and the rows just
+        // off the line on either side, where a text gets its leader.
+        const double row1 = row0 + across + h / 4.0;
+        const double offLine = row0 + h / 2.0 + h / 8.0;
+        // Beyond the ends of its extension lines on the line's far side: the
+        // place of a text longer than its span.
+        double overshoot = 0.0;
+        if (g.hasExtension1)
+            overshoot = std::max(overshoot, cad::dot2(g.ext1End - m_mid, up * -1.0));
+        if (g.hasExtension2)
+            overshoot = std::max(overshoot, cad::dot2(g.ext2End - m_mid, up * -1.0));
+        const double beyond = overshoot + labelGap / 2 + across / 2;
+        const double step = across + h / 4.0;
+        const double lifts[] = {offLine, row1, -offLine, -beyond, -beyond - step, -beyond - 2 * step};
+        // Its own place first, its home, then the other rows where it
+        // stands; then along its own row, and along the others.
+        addPlace(0, std::nullopt, 0.0);
+        addPlace(0, home, costs.rank * 0.5);
+        for (const double lift : lifts)
+            addPlace(0, home + up * (lift - row0),
+                     costs.rank + costs.distance * std::abs(lift - row0));
+        constexpr double reach = 30.0; // sheet mm along the line
+        const double ownLift = m_standing ? cad::dot2(*m_standing - m_mid, up) : row0;
+        for (double slide = 0.5; slide <= reach; slide += 0.5)
+            for (const double side : {1.0, -1.0}) {
+                addPlace(0, home + up * (ownLift - row0) + m_along * (side * slide),
+                         2 * costs.rank + costs.distance * slide);
+                for (const double lift : lifts)
+                    addPlace(0, home + up * (lift - row0) + m_along * (side * slide),
+                             3 * costs.rank + costs.distance * (slide + std::abs(lift - row0)));
+            }
+        finish();
+    }
+
+private:
+    // Off its span it has its leader to its span's middle: never read as
+    // the neighbouring span's, and never on its line drawn on along the
+    // chain's other spans.
+    bool allowed(const Place &, const cad::DimensionGeometry &g) const override
+    {
+        if (std::abs(cad::dot2(g.textMiddle - m_mid, m_along)) <= m_half)
+            return true;
+        return g.hasTextLeader
+               && std::abs(cad::cross2(m_along, g.textLeader[1] - g.textLeader[0]))
+                      > 1e-6 * std::max(1.0, cad::distance2(g.textLeader[0], g.textLeader[1]));
+    }
+
+    Point3 m_mid, m_along;
+    double m_half = 0;
+};
+
+// Another dimension's text: along its line on its own side, then on the
+// other side, then lifted off the line with its leader.
+class OtherDimensionText final : public DimensionText
+{
+public:
+    explicit OtherDimensionText(cad::Dimension *d)
+        : DimensionText(LabelKind::dimensionText, d)
+    {
+        const cad::DimensionGeometry &g = m_layouts[0].home;
+        const Point3 home = g.textMiddle;
+        const Point3 mid = (g.foot1 + g.foot2) * 0.5;
+        const Point3 mirrored = mid * 2.0 - home;
+        const Point3 dir = cad::unit2(g.foot2 - g.foot1);
+        const double half = cad::distance2(g.foot1, g.foot2) / 2;
+        const double room = std::max(0.0, half - d->textWidth() / 2 - 1.0);
+        // Away from the line on the text's side.
+        const Point3 off = home - mid - dir * cad::dot2(home - mid, dir);
+        const Point3 out = cad::dot2(off, off) > 1e-18 ? cad::unit2(off) : Point3{};
+        std::vector<double> along;
+        for (int i = 0; i <= 120; ++i)
+            along.push_back((i % 2 ? 1.0 : -1.0) * ((i + 1) / 2) * 0.5);
+        addPlace(0, std::nullopt, 0.0);
+        constexpr double lifts = 8.0;
+        // A text longer than its span, lifted off the line with its leader,
+        // may pass the span's ends a little, past a neighbour's extension
+        // line there.
+        constexpr double pastEnds = 4.0;
+        for (const double y : along) {
+            if (std::abs(y) <= room && y != 0.0)
+                addPlace(0, home + dir * y, costs.distance * std::abs(y));
+            if (std::abs(y) <= room)
+                addPlace(0, mirrored + dir * y, costs.rank + costs.distance * std::abs(y));
+        }
+        for (double lift = 0.5; lift <= lifts; lift += 0.5)
+            for (const bool other : {false, true})
+                for (const double y : along) {
+                    const bool within = std::abs(y) <= room;
+                    if (!within && !(room < pastEnds && std::abs(y) <= pastEnds))
+                        continue;
+                    const Point3 lifted = out * (other ? -lift : lift);
+                    addPlace(0, (other ? mirrored : home) + dir * y + lifted,
+                             costs.rank * (other ? 3 : 2) + costs.distance * (lift + std::abs(y)));
+                }
+        finish();
+    }
+};
+
+// Where a diameter's text may go besides its own place: near it, with its
+// leader; out along its line, drawn on under it (level with the manhole,
+// between the tray numbers beside it); far out to the side, past the tray
+// numbers' columns, never far up or down the column, where a leader would
+// run along the trays and read as no manhole's.
+struct DiameterPlaces
+{
+    const std::vector<Point3> &nearby = offsetGrid(8.0, 0.5, 0.0);
+    std::vector<Point3> far;
+    DiameterPlaces()
+    {
+        for (const Point3 &o : offsetGrid(70.0, 2.0, 0.0))
+            if (std::abs(o.y) <= 16.0 + std::abs(o.x) / 2)
+                far.push_back(o);
+    }
+};
+
+const DiameterPlaces &diameterPlaces()
+{
+    static const DiameterPlaces places;
+    return places;
+}
+
+class DiameterText final : public DimensionText
+{
+public:
+    DiameterText(LabelKind kind, cad::Dimension *d, const SheetFacts &facts)
+        : DimensionText(kind, d)
+    {
+        const bool column = kind == LabelKind::columnDiameter;
+        m_movesLines = column;
+        if (column && facts.footLevel < 0.0) {
+            // Across the skirt's foot, below it, where nothing crowds it:
+            // its text above the line, clear of the foot by a gap.
+            const double h = m_layouts[0].home.textHeight;
+            const double footLine = std::max(300.0 / std::max(facts.SCfactor, 1), h * 2.0 + 1.6);
+            const Point3 p1 = d->extLine1Point(), p2 = d->extLine2Point(), line = d->dimLinePoint();
+            const std::optional<Point3> at = d->textPosition();
+            d->setExtLine1Point({p1.x, facts.footLevel, 0});
+            d->setExtLine2Point({p2.x, facts.footLevel, 0});
+            d->setDimLinePoint({line.x, facts.footLevel - footLine, 0});
+            m_layouts.push_back(layoutHere());
+            d->setExtLine1Point(p1);
+            d->setExtLine2Point(p2);
+            d->setDimLinePoint(line);
+            if (at)
+                d->setTextPosition(*at);
+        }
+        const DiameterPlaces &places = diameterPlaces();
+        for (std::size_t layout = 0; layout < m_layouts.size(); ++layout) {
+            const cad::DimensionGeometry &g = m_layouts[layout].home;
+            const double tier = costs.rank * 4 * double(layout);
+            const Point3 start = layout == 0 && m_standing ? *m_standing : g.textMiddle;
+            addPlace(layout, layout == 0 ? std::nullopt : std::optional(g.textMiddle), tier);
+            // Among tray numbers beside the shell the place near the circle is
+            // taken by their rows: out along the line first there.
+            const bool among = std::any_of(facts.besideShell.begin(), facts.besideShell.end(),
+                                           [&](double y) { return std::abs(y - g.foot1.y) <= 20.0; });
+            const Point3 along = cad::unit2(g.foot2 - g.foot1);
+            const double nearTier = tier + costs.rank * (among ? 1 : 0);
+            const double levelTier = tier + costs.rank * (among ? 0 : 1);
+            for (const Point3 &o : places.nearby)
+                addPlace(layout, start + o,
+                         nearTier + costs.rank * 0.5 + costs.distance * cad::distance2({}, o));
+            if (!column && mayDrawLineOn(g)) {
+                for (double slide = 0.5; slide <= 70.0; slide += 0.5)
+                    for (const double side : {-1.0, 1.0})
+                        addPlace(layout, g.textMiddle + along * (side * slide),
+                                 levelTier + costs.rank * 0.5 + costs.distance * slide);
+            }
+            for (const Point3 &o : places.far)
+                addPlace(layout, start + o,
+                         tier + costs.rank * 2 + costs.distance * cad::distance2({}, o));
+        }
+        finish();
+    }
+
+private:
+    // Whether its text, not fitting its circle, may stand out along its level
+    // line, drawn on under it.
+    bool mayDrawLineOn(const cad::DimensionGeometry &g) const
+    {
+        return std::abs(g.foot1.y - g.foot2.y) <= 1e-9
+               && !cad::textFits(*m_dimension, cad::TextMeasure::reader);
+    }
+
+    // A text moved off its place is tied to its line by its leader: one
+    // beside the line, level with it, would have none and read as no
+    // manhole's.
+    bool allowed(const Place &place, const cad::DimensionGeometry &g) const override
+    {
+        if (!place.at)
+            return true;
+        const Layout &l = m_layouts[place.layout];
+        return g.hasTextLeader || cad::distance2(*place.at, l.home.textMiddle) < 1e-18;
+    }
+};
+
+} // namespace
+
+void makeChainTextFeatures(const QList<cad::Dimension *> &chain,
+                           std::vector<std::unique_ptr<Feature>> &into)
+{
+    for (cad::Dimension *d : chain)
+        if (d && !d->isErased())
+            into.push_back(std::make_unique<ChainText>(d));
+}
+
+void makeDimensionTextFeatures(const QList<cad::Dimension *> &dimensions,
+                               std::vector<std::unique_ptr<Feature>> &into)
+{
+    for (cad::Dimension *d : dimensions)
+        into.push_back(std::make_unique<OtherDimensionText>(d));
+}
+
+void makeColumnDiameterFeature(cad::Dimension *diameter, const SheetFacts &facts,
+                               std::vector<std::unique_ptr<Feature>> &into)
+{
+    if (diameter)
+        into.push_back(
+            std::make_unique<DiameterText>(LabelKind::columnDiameter, diameter, facts));
+}
+
+void makeManholeDiameterFeatures(const QList<cad::Dimension *> &diameters,
+                                 const SheetFacts &facts,
+                                 std::vector<std::unique_ptr<Feature>> &into)
+{
+    for (cad::Dimension *d : diameters)
+        into.push_back(std::make_unique<DiameterText>(LabelKind::manholeDiameter, d, facts));
+}
+
+} // namespace kolmira::condition::labels

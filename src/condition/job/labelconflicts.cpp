@@ -1,0 +1,369 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "labelconflicts.h"
+
+#include "cad/entityhelpers.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kolmira::condition::labels {
+
+Extents Piece::bounds() const
+{
+    Extents b;
+    for (const Extents &t : texts)
+        b.add(t);
+    for (const Extents &z : zones)
+        b.add(z);
+    for (const Line &l : lines) {
+        b.add(l.a);
+        b.add(l.b);
+    }
+    return b;
+}
+
+bool overlap(const Extents &a, const Extents &b)
+{
+    return cad::boxesOverlap(a, b, tolerance);
+}
+
+bool crosses(Point3 a, Point3 b, const Extents &box)
+{
+    return cad::segmentCrossesBox(a, b, box, tolerance);
+}
+
+double gap(const Extents &a, const Extents &b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return std::numeric_limits<double>::infinity();
+    const double dx = std::max({0.0, b.min().x - a.max().x, a.min().x - b.max().x});
+    const double dy = std::max({0.0, b.min().y - a.max().y, a.min().y - b.max().y});
+    return std::hypot(dx, dy);
+}
+
+double segmentDistance(Point3 a, Point3 b, Point3 c, Point3 d)
+{
+    const auto side = [](Point3 p, Point3 q, Point3 r) { return cad::cross2(q - p, r - p); };
+    const double d1 = side(c, d, a), d2 = side(c, d, b), d3 = side(a, b, c), d4 = side(a, b, d);
+    if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0)))
+        return 0.0;
+    return std::min({cad::distanceToSegment(a, c, d), cad::distanceToSegment(b, c, d),
+                     cad::distanceToSegment(c, a, b), cad::distanceToSegment(d, a, b)});
+}
+
+bool meetsDisc(Point3 c, double r, const Extents &box)
+{
+    if (box.isEmpty())
+        return false;
+    const double x = std::clamp(c.x, box.min().x, box.max().x);
+    const double y = std::clamp(c.y, box.min().y, box.max().y);
+    return std::hypot(x - c.x, y - c.y) < r - tolerance;
+}
+
+bool crossesCircle(Point3 c, double r, const Extents &box)
+{
+    return cad::circleCrossesBox(c, r, box, tolerance);
+}
+
+Extents moved(const Extents &box, Point3 by)
+{
+    return box.isEmpty() ? box : Extents(box.min() + by, box.max() + by);
+}
+
+Extents grown(const Extents &box, double by)
+{
+    if (box.isEmpty())
+        return box;
+    return Extents({box.min().x - by, box.min().y - by, 0}, {box.max().x + by, box.max().y + by, 0});
+}
+
+bool DrawingArea::holds(const Extents &box) const
+{
+    if (box.isEmpty() || inner.isEmpty())
+        return true;
+    const bool inside = box.min().x >= inner.min().x && box.max().x <= inner.max().x
+                        && box.min().y >= inner.min().y && box.max().y <= inner.max().y;
+    const bool onTables = !tables.isEmpty() && box.max().x > tables.min().x
+                          && box.min().x < tables.max().x && box.max().y > tables.min().y
+                          && box.min().y < tables.max().y;
+    return inside && !onTables;
+}
+
+namespace {
+
+// A box wider by far more than rounding could move an edge: a box worked
+// out by rounding may be too small by a hair, and an index must never leave
+// out what a test would count.
+Extents widened(const Extents &box)
+{
+    if (box.isEmpty())
+        return box;
+    const Point3 lo = box.min(), hi = box.max();
+    const double slack = 1e-6
+                         + 1e-9
+                               * std::max({std::abs(lo.x), std::abs(lo.y), std::abs(hi.x),
+                                           std::abs(hi.y)});
+    return Extents({lo.x - slack, lo.y - slack, 0}, {hi.x + slack, hi.y + slack, 0});
+}
+
+Extents circleBox(Point3 centre, double r)
+{
+    return Extents({centre.x - r, centre.y - r, 0}, {centre.x + r, centre.y + r, 0});
+}
+
+// About a label's height on the sheet.
+constexpr double cellSize = 4.0;
+
+// Texts that read as the parts they stand in: the labels that name parts.
+bool solidCircles(LabelKind kind)
+{
+    return kind == LabelKind::trayNumber || kind == LabelKind::tag || kind == LabelKind::callout;
+}
+
+// The figures a checker reads, which a centre line is broken round: the
+// tray numbers and the dimensions' texts.
+bool isFigure(LabelKind kind)
+{
+    return kind != LabelKind::tag && kind != LabelKind::callout;
+}
+
+// A dimension text's leader is best kept off the drawing's lines: crossing
+// them, it reads as the line's of another dimension. Call-outs cross the
+// chain by nature.
+bool countsCrossings(LabelKind kind)
+{
+    return kind == LabelKind::chainText || kind == LabelKind::dimensionText
+           || kind == LabelKind::manholeDiameter || kind == LabelKind::columnDiameter;
+}
+
+// The gap two labels' texts keep.
+double textGapOf(LabelKind a, LabelKind b)
+{
+    const bool calloutAndTray = (a == LabelKind::callout && b == LabelKind::trayNumber)
+                                || (b == LabelKind::callout && a == LabelKind::trayNumber);
+    return calloutAndTray ? clearances.calloutFromTrayNumber : clearances.textGap;
+}
+
+// A tray number's leader leaves the wall: its first bit is not a meeting.
+Line offTheWall(const Line &l)
+{
+    if (l.role != LineRole::trayLeader || cad::distance2(l.a, l.b) <= 0.0)
+        return l;
+    Line cut = l;
+    cut.a = l.a + cad::unit2(l.b - l.a) * std::min(2 * clearances.trayLeaderReach,
+                                                   cad::distance2(l.a, l.b) / 2);
+    return cut;
+}
+
+} // namespace
+
+void Obstacles::addText(const Extents &box)
+{
+    if (!box.isEmpty())
+        m_texts.push_back(box);
+}
+
+void Obstacles::addLine(Point3 a, Point3 b, LineKind kind)
+{
+    if (a.isFinite() && b.isFinite())
+        m_lines.push_back({a, b, kind});
+}
+
+void Obstacles::addCircle(Point3 centre, double radius)
+{
+    if (centre.isFinite() && std::isfinite(radius) && radius > 0)
+        m_circles.emplace_back(centre, radius);
+}
+
+void Obstacles::index()
+{
+    std::vector<Extents> texts, lines, circles;
+    for (const Extents &box : m_texts)
+        texts.push_back(widened(grown(box, clearances.textGap)));
+    for (const LineItem &l : m_lines)
+        lines.push_back(widened(Extents(l.a, l.b)));
+    for (const auto &[c, r] : m_circles)
+        circles.push_back(widened(circleBox(c, r)));
+    m_textGrid = cad::BoxGrid(std::move(texts), 8.0);
+    m_lineGrid = cad::BoxGrid(std::move(lines), 8.0);
+    m_circleGrid = cad::BoxGrid(std::move(circles), 8.0);
+}
+
+Obstacles::Near Obstacles::near(const Extents &window) const
+{
+    Near n;
+    n.m_all = this;
+    const auto collect = [&](const cad::BoxGrid &grid, std::vector<int> &into) {
+        grid.query(window, [&](int i) {
+            into.push_back(i);
+            return true;
+        });
+        std::sort(into.begin(), into.end());
+    };
+    collect(m_textGrid, n.m_texts);
+    collect(m_lineGrid, n.m_lines);
+    collect(m_circleGrid, n.m_circles);
+    std::vector<Extents> texts, lines, circles;
+    for (const int i : n.m_texts)
+        texts.push_back(widened(grown(m_texts[std::size_t(i)], clearances.textGap)));
+    for (const int i : n.m_lines) {
+        const LineItem &l = m_lines[std::size_t(i)];
+        lines.push_back(widened(grown(Extents(l.a, l.b), clearances.trayLeaderReach)));
+    }
+    for (const int i : n.m_circles) {
+        const auto &[c, r] = m_circles[std::size_t(i)];
+        circles.push_back(widened(grown(circleBox(c, r), clearances.trayLeaderReach)));
+    }
+    n.m_textGrid = cad::BoxGrid(std::move(texts), cellSize, window);
+    n.m_lineGrid = cad::BoxGrid(std::move(lines), cellSize, window);
+    n.m_circleGrid = cad::BoxGrid(std::move(circles), cellSize, window);
+    return n;
+}
+
+Obstacles::Hits Obstacles::Near::hits(const Piece &piece, LabelKind kind, int enough) const
+{
+    Hits h;
+    if (!m_all)
+        return h;
+    const Obstacles &all = *m_all;
+    const auto full = [&] { return h.hard >= enough; };
+    const bool solid = solidCircles(kind);
+    // The texts and zones: inside the drawing area, clear of the drawing's
+    // texts by the texts' gap, crossed by none of its lines, off its circles.
+    const auto box = [&](const Extents &b, bool zone) {
+        if (!all.m_area.holds(b))
+            ++h.hard;
+        m_textGrid.query(b, [&](int k) {
+            const Extents &t = all.m_texts[std::size_t(m_texts[std::size_t(k)])];
+            h.hard += gap(b, t) < (zone ? tolerance : clearances.textGap - tolerance) ? 1 : 0;
+            return !full();
+        });
+        m_lineGrid.query(b, [&](int k) {
+            const LineItem &l = all.m_lines[std::size_t(m_lines[std::size_t(k)])];
+            if (crosses(l.a, l.b, b)) {
+                if (l.kind == LineKind::centre && isFigure(kind) && !zone)
+                    ++h.centreLines;
+                else
+                    ++h.hard;
+            }
+            return !full();
+        });
+        m_circleGrid.query(b, [&](int k) {
+            const auto &[c, r] = all.m_circles[std::size_t(m_circles[std::size_t(k)])];
+            h.hard += (solid || zone ? meetsDisc(c, r, b) : crossesCircle(c, r, b)) ? 1 : 0;
+            return !full();
+        });
+    };
+    for (const Extents &t : piece.texts) {
+        box(t, false);
+        if (full())
+            return h;
+    }
+    for (const Extents &z : piece.zones) {
+        box(z, true);
+        if (full())
+            return h;
+    }
+    // The lines: through none of the drawing's texts; a tray number's
+    // leader near none of its lines or circles either.
+    for (const Line &whole : piece.lines) {
+        const Line l = offTheWall(whole);
+        if (!l.a.isFinite() || !l.b.isFinite()) {
+            ++h.hard;
+            continue;
+        }
+        const Extents span(l.a, l.b);
+        m_textGrid.query(span, [&](int k) {
+            const Extents &t = all.m_texts[std::size_t(m_texts[std::size_t(k)])];
+            h.hard += crosses(l.a, l.b, t) ? 1 : 0;
+            return !full();
+        });
+        if (countsCrossings(kind) && l.role == LineRole::leader) {
+            m_lineGrid.query(span, [&](int k) {
+                const LineItem &o = all.m_lines[std::size_t(m_lines[std::size_t(k)])];
+                h.crossings += segmentDistance(l.a, l.b, o.a, o.b) < tolerance ? 1 : 0;
+                return true;
+            });
+        }
+        if (l.role == LineRole::trayLeader) {
+            const double reach = clearances.trayLeaderReach;
+            m_lineGrid.query(grown(span, reach), [&](int k) {
+                const LineItem &o = all.m_lines[std::size_t(m_lines[std::size_t(k)])];
+                h.hard += segmentDistance(l.a, l.b, o.a, o.b) < reach ? 1 : 0;
+                return !full();
+            });
+            m_circleGrid.query(grown(span, reach), [&](int k) {
+                const auto &[c, r] = all.m_circles[std::size_t(m_circles[std::size_t(k)])];
+                const double nearest = cad::distanceToSegment(c, l.a, l.b);
+                const double farthest = std::max(cad::distance2(c, l.a), cad::distance2(c, l.b));
+                h.hard += nearest < r + reach && farthest > r - reach ? 1 : 0;
+                return !full();
+            });
+        }
+        if (full())
+            return h;
+    }
+    return h;
+}
+
+QStringList Obstacles::Near::debugHits(const Piece &piece, LabelKind kind) const // DEBUG-REMOVE
+{
+    QStringList out;
+    const Obstacles &all = *m_all;
+    for (const Extents &b : piece.texts) {
+        if (!all.m_area.holds(b)) out << QStringLiteral("area");
+        for (int i : m_texts) { const Extents &t = all.m_texts[std::size_t(i)]; if (gap(b, t) < clearances.textGap - tolerance) out << QStringLiteral("text(%1,%2)").arg(t.center().x).arg(t.center().y); }
+        for (int i : m_lines) { const LineItem &l = all.m_lines[std::size_t(i)]; if (crosses(l.a, l.b, b)) out << QStringLiteral("line%5(%1,%2)-(%3,%4)").arg(l.a.x,0,'f',1).arg(l.a.y,0,'f',1).arg(l.b.x,0,'f',1).arg(l.b.y,0,'f',1).arg(l.kind == LineKind::centre ? QStringLiteral("c") : QString()); }
+        for (int i : m_circles) { const auto &[c, r] = all.m_circles[std::size_t(i)]; if (solidCircles(kind) ? meetsDisc(c, r, b) : crossesCircle(c, r, b)) out << QStringLiteral("circle(%1,%2,%3)").arg(c.x).arg(c.y).arg(r); }
+    }
+    return out;
+}
+
+bool conflicts(const Piece &a, LabelKind ka, const Piece &b, LabelKind kb)
+{
+    // Call-outs of one side keep the order they were meant in, top to bottom.
+    if (ka == LabelKind::callout && kb == LabelKind::callout && a.side >= 0 && a.side == b.side
+        && a.meant != b.meant) {
+        const Piece &upper = a.meant > b.meant ? a : b;
+        const Piece &lower = a.meant > b.meant ? b : a;
+        const Extents u = upper.zones.empty() ? upper.bounds() : upper.zones.front();
+        const Extents w = lower.zones.empty() ? lower.bounds() : lower.zones.front();
+        if (!u.isEmpty() && !w.isEmpty() && u.min().y < w.max().y)
+            return true;
+    }
+    const double need = textGapOf(ka, kb) - tolerance;
+    for (const Extents &ta : a.texts)
+        for (const Extents &tb : b.texts)
+            if (gap(ta, tb) < need)
+                return true;
+    const auto linesThroughTexts = [](const Piece &lines, const Piece &texts) {
+        for (const Line &l : lines.lines) {
+            for (const Extents &t : texts.texts)
+                if (crosses(l.a, l.b, t))
+                    return true;
+            for (const Extents &z : texts.zones)
+                if (crosses(l.a, l.b, z))
+                    return true;
+        }
+        for (const Extents &z : texts.zones)
+            for (const Extents &t : lines.texts)
+                if (overlap(z, t))
+                    return true;
+        return false;
+    };
+    if (linesThroughTexts(a, b) || linesThroughTexts(b, a))
+        return true;
+    // A tray number's leader is its only tie to its tray: no other label's
+    // line comes near it.
+    const double reach = clearances.trayLeaderReach;
+    for (const Line &la : a.lines)
+        for (const Line &lb : b.lines)
+            if ((la.role == LineRole::trayLeader || lb.role == LineRole::trayLeader)
+                && segmentDistance(offTheWall(la).a, offTheWall(la).b, offTheWall(lb).a,
+                                   offTheWall(lb).b)
+                       < reach)
+                return true;
+    return false;
+}
+
+} // namespace kolmira::condition::labels

@@ -1,0 +1,121 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The one conflict test of the condition diagram's labels: whether a label's
+// piece (labelmodel.h) meets what the drawing holds where labels may not
+// stand, or another label's piece. Both are tested by the same predicates on
+// the engine's own geometry: the texts' boxes as the readers measure them,
+// the lines as drawn. Sheet millimetres.
+#pragma once
+
+#include "labelmodel.h"
+#include "labelrules.h"
+
+#include "cad/boxgrid.h"
+#include "cad/geometry.h"
+
+#include <limits>
+#include <QStringList>
+#include <vector>
+
+namespace kolmira::condition::labels {
+
+struct Segment
+{
+    Point3 a, b;
+    Extents box() const { return Extents(a, b); }
+};
+
+// The predicates, each with the tolerance of the text metrics.
+bool overlap(const Extents &a, const Extents &b);
+bool crosses(Point3 a, Point3 b, const Extents &box);
+// The least distance between two boxes (0 where they meet).
+double gap(const Extents &a, const Extents &b);
+// The least distance between two segments.
+double segmentDistance(Point3 a, Point3 b, Point3 c, Point3 d);
+// Whether the box reaches into the disc of the circle (crossing its line or
+// lying inside it): a label inside a circle reads as part of what it shows.
+bool meetsDisc(Point3 c, double r, const Extents &box);
+// Whether the box crosses the circle's line.
+bool crossesCircle(Point3 c, double r, const Extents &box);
+Extents moved(const Extents &box, Point3 by);
+Extents grown(const Extents &box, double by);
+
+// Where a reduced drawing may lie on its sheet: inside the inner border and
+// off the tables (parts list, nozzle table, title block).
+struct DrawingArea
+{
+    Extents inner; // empty: anywhere
+    Extents tables;
+    bool holds(const Extents &box) const;
+};
+
+// What the drawing holds that labels keep clear of: its texts, lines and
+// circles, and the drawing area.
+class Obstacles
+{
+public:
+    enum class LineKind : std::uint8_t {
+        plain,  // an outline, a dimension's line, an arrowhead's side
+        centre, // a centre line, which may be broken round a figure
+    };
+
+    void addText(const Extents &box);
+    void addLine(Point3 a, Point3 b, LineKind kind = LineKind::plain);
+    void addCircle(Point3 centre, double radius);
+    void setArea(const DrawingArea &area) { m_area = area; }
+    const DrawingArea &area() const { return m_area; }
+
+    // Indexes what was added; near() then looks up only what lies near.
+    void index();
+
+    // How a piece of a label of the kind meets the drawing.
+    struct Hits
+    {
+        int hard = 0;         // it may not stand there
+        int centreLines = 0;  // a figure may, over centre lines broken round it
+        int crossings = 0;    // lines a dimension text's leader crosses
+        // What that adds to the place's cost.
+        double penalty() const
+        {
+            return costs.centreLine * centreLines + costs.crossing * crossings;
+        }
+    };
+
+    // The obstacles near the window, for a search that tries many pieces
+    // there.
+    class Near
+    {
+    public:
+        Hits hits(const Piece &piece, LabelKind kind, int enough) const;
+        QStringList debugHits(const Piece &piece, LabelKind kind) const; // DEBUG-REMOVE
+
+    private:
+        friend class Obstacles;
+        const Obstacles *m_all = nullptr;
+        std::vector<int> m_texts, m_lines, m_circles; // indexes into m_all
+        cad::BoxGrid m_textGrid, m_lineGrid, m_circleGrid;
+    };
+    Near near(const Extents &window) const;
+
+private:
+    struct LineItem
+    {
+        Point3 a, b;
+        LineKind kind;
+    };
+    std::vector<Extents> m_texts;
+    std::vector<LineItem> m_lines;
+    std::vector<std::pair<Point3, double>> m_circles;
+    DrawingArea m_area;
+    cad::BoxGrid m_textGrid, m_lineGrid, m_circleGrid;
+};
+
+// Whether two labels' pieces may not stand together: texts closer than the
+// clearances, a line of one through a text of the other, anything of one in
+// the other's zone, a tray number's leader near a line of the other, or two
+// call-outs of one side out of their order.
+bool conflicts(const Piece &a, LabelKind ka, const Piece &b, LabelKind kb);
+
+// How far around a piece another label's piece can meet it.
+inline constexpr double conflictReach = clearances.calloutFromTrayNumber + 1.0;
+
+} // namespace kolmira::condition::labels

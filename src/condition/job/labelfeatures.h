@@ -1,0 +1,111 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The labels of a reduced condition diagram as features of the placement
+// (labelmodel.h), one generator a kind. collectLabels sorts the drawing into
+// what stays (the obstacles) and what is placed (the features, in the order
+// the search takes them), and each kind's maker turns its labels into
+// features with their candidates, the drafting rules' preferred places
+// first and far places with leaders last.
+#pragma once
+
+#include "labelconflicts.h"
+#include "labelmodel.h"
+#include "steps.h"
+
+#include <QList>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+namespace kolmira::condition {
+
+namespace labels {
+
+// A part a tag names: a manhole's circle, or a nozzle's flange face.
+struct Part
+{
+    QString tag;       // "M3", "N2"
+    Point3 centre;     // the circle's centre, the flange face's middle
+    double radius;     // the circle's; 0 for a flange face
+    Extents face;      // the flange face as a box (a manhole: empty)
+    double reach = 0;  // how far from it its tag still stands beside it
+};
+
+// The distance from a box to a part.
+double distanceToPart(const Extents &box, const Part &part);
+
+// A tray of the drawing on the sheet.
+struct TraySpace
+{
+    int N = 0;
+    double level = 0; // its line
+    double up = 0;    // the line above it (the tray above, or the top tangent line)
+};
+
+// What the generators share of the sheet.
+struct SheetFacts
+{
+    int SCfactor = 1;
+    double inner = 0;                // the shell's inner radius, sheet mm
+    double wall = 0;                 // its outer radius
+    std::vector<TraySpace> trays;    // from the top down
+    std::vector<Part> parts;         // what the tags name
+    std::vector<double> besideShell; // the levels of the tray numbers beside the shell
+    double footLevel = 0;            // the skirt's foot
+    DrawingArea area;
+};
+
+} // namespace labels
+
+// The drawing sorted for the placement: what stays and what is placed.
+struct LabelSet
+{
+    labels::Obstacles obstacles;
+    labels::SheetFacts facts;
+    std::vector<std::unique_ptr<labels::Feature>> features; // in the search's order
+};
+
+// Sorts the reduced drawing, the frame left out.
+LabelSet collectLabels(const DrawingContext &ctx, const QList<cad::Entity *> &frame);
+
+namespace labels {
+
+// The tray numbers: each that has room in its own tray's space is a feature
+// of its own there; the others stand beside the shell level with their
+// lines, in runs of close trays that stand together (the numbers staggered
+// in columns, each tied to its tray by a leader that passes between the
+// nearer columns' numbers), one feature a run, all runs on one side.
+void makeTrayNumberFeatures(const QList<cad::MText *> &numbers, const Obstacles &obstacles,
+                            SheetFacts &facts, std::vector<std::unique_ptr<Feature>> &into);
+
+// The call-outs, each with the number hung from its landing; from the
+// column's middle outwards.
+void makeCalloutFeatures(const DrawingContext &ctx, const QList<cad::MLeader *> &leaders,
+                         std::vector<std::unique_ptr<Feature>> &into);
+
+// The tags, each beside its own part.
+void makeTagFeatures(const QList<cad::MText *> &tags, const SheetFacts &facts,
+                     std::vector<std::unique_ptr<Feature>> &into);
+
+// The texts of the height chain as arranged beside it, then along and off
+// their lines with a leader.
+void makeChainTextFeatures(const QList<cad::Dimension *> &chain,
+                           std::vector<std::unique_ptr<Feature>> &into);
+
+// The texts of the other dimensions, along their lines.
+void makeDimensionTextFeatures(const QList<cad::Dimension *> &dimensions,
+                               std::vector<std::unique_ptr<Feature>> &into);
+
+// The diameters' texts: the column's, across the shell or its skirt's foot;
+// a manhole's, in its circle or out along its line.
+void makeColumnDiameterFeature(cad::Dimension *diameter, const SheetFacts &facts,
+                               std::vector<std::unique_ptr<Feature>> &into);
+void makeManholeDiameterFeatures(const QList<cad::Dimension *> &diameters,
+                                 const SheetFacts &facts,
+                                 std::vector<std::unique_ptr<Feature>> &into);
+
+// A multi-line text's box as the readers lay it out.
+Extents readerBox(const cad::MText &text);
+
+} // namespace labels
+} // namespace kolmira::condition

@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The rules every label of the condition diagram is placed by, in one place:
+// how far apart things must stand on the sheet (the conflict test's
+// clearances) and what a place costs (the cost table by which every
+// generator ranks its candidates). Sheet millimetres.
+#pragma once
+
+#include "labelmodel.h"
+
+#include "condition/check/sheetscale.h"
+
+#include <vector>
+
+namespace kolmira::condition::labels {
+
+// Overlaps smaller than this do not count: the rounding of text metrics.
+inline constexpr double tolerance = 0.05;
+
+// The clear space between a label and the part or line it is placed beside.
+inline constexpr double labelGap = 0.8;
+
+// The clearances of the conflict test.
+struct Clearances
+{
+    // Between the texts of two labels: about a space's width at 3.5 mm, so
+    // that no two read as one ("∅450" and "9" as "∅4509").
+    double textGap = 1.0;
+    // Between a call-out's number and a tray number: a text height, so that
+    // neither reads as the other.
+    double calloutFromTrayNumber = labelPaperHeight;
+    // A tray number's leader keeps this far from every other line; two
+    // leaders side by side closer than about twice it read as one.
+    double trayLeaderReach = 0.15;
+};
+inline constexpr Clearances clearances{};
+
+// The one cost table. A generator's candidate costs
+//   rank × its place in the generator's order of preference (the drafting
+//          rules: a tray number inside before beside the shell, a side
+//          before the other)
+// + distance × how far its text stands from its own place (mm)
+// + leader × the length of the leader it needs (mm),
+// with moving towards the column costing inward times the distance, since
+// the labels beside the column leave the drawing's parts room.
+// What a place's obstacles add: a tray number over a centre line (broken
+// round it), and a dimension text's leader across a line of the drawing.
+struct CostTable
+{
+    double rank = 1000.0;
+    double distance = 1.0;
+    double leader = 0.25;
+    double inward = 2.0;
+    double centreLine = 50.0;
+    double crossing = 15.0;
+};
+inline constexpr CostTable costs{};
+
+// What moving a label by an offset costs: its distance, moving towards the
+// column (the sign of inward along x) costing inward times as much.
+double offsetCost(Point3 offset, double inward);
+// Offsets on a square grid of step within reach, cheapest first by
+// offsetCost. Each grid is made once in the program's life: the same few
+// serve every sheet laid out, on any thread.
+const std::vector<Point3> &offsetGrid(double reach, double step, double inward);
+
+// How much work the repair of a crowded sheet may do, in conflict tests:
+// a bound on the time, the same on every machine, so that the data check
+// and the drawing always come to the same placement.
+inline constexpr long long searchBudget = 600'000;
+
+} // namespace kolmira::condition::labels

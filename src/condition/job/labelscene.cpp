@@ -1,0 +1,251 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The reduced drawing sorted for the placement of its labels: its outlines,
+// lines, circles and arrowheads are what the labels keep clear of; its tags,
+// tray numbers, call-outs and dimension texts are the features.
+#include "labelfeatures.h"
+
+#include "condition/check/flanges.h"
+#include "condition/drawing/entities.h"
+
+#include "cad/block.h"
+#include "cad/dimensiontext.h"
+
+#include <QRegularExpression>
+#include <QSet>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kolmira::condition {
+
+namespace labels {
+
+Extents readerBox(const cad::MText &text)
+{
+    return cad::readerTextBox(text.extents(), text.textString(), text.height(), text.rotation(),
+                              text.attachmentPoint());
+}
+
+} // namespace labels
+
+using namespace labels;
+
+namespace {
+
+void addCurve(Obstacles &o, const std::vector<Point3> &points, Obstacles::LineKind kind)
+{
+    for (std::size_t i = 1; i < points.size(); ++i)
+        o.addLine(points[i - 1], points[i], kind);
+}
+
+// A dimension's lines and arrowheads, its text left to the placement.
+void addDimensionLines(Obstacles &o, const cad::Dimension &d)
+{
+    const cad::DimensionGeometry g = d.geometry();
+    o.addLine(g.foot1, g.foot2);
+    if (g.hasExtension1)
+        o.addLine(g.ext1Start, g.ext1End);
+    if (g.hasExtension2)
+        o.addLine(g.ext2Start, g.ext2End);
+    for (const auto *arrow : {g.arrow1, g.arrow2})
+        addCurve(o, {arrow[0], arrow[1], arrow[2], arrow[0]}, Obstacles::LineKind::plain);
+}
+
+// What an entity that stays where it is puts in the labels' way.
+void addObstacle(Obstacles &o, const cad::Entity &e, int depth = 0)
+{
+    constexpr int steps = 24;
+    const Obstacles::LineKind kind = e.layer() == draw::centreLayer()
+                                         ? Obstacles::LineKind::centre
+                                         : Obstacles::LineKind::plain;
+    if (const auto *l = e.as<cad::Line>()) {
+        o.addLine(l->startPoint(), l->endPoint(), kind);
+    } else if (const auto *p = e.as<cad::Polyline>()) {
+        std::vector<Point3> points;
+        for (const auto &v : p->vertices())
+            points.push_back({v.x, v.y, 0});
+        if (p->isClosed() && !points.empty())
+            points.push_back(points.front());
+        addCurve(o, points, kind);
+    } else if (const auto *ci = e.as<cad::Circle>()) {
+        o.addCircle(ci->center(), ci->radius());
+    } else if (const auto *a = e.as<cad::Arc>()) {
+        std::vector<Point3> points;
+        for (int i = 0; i <= steps; ++i) {
+            const double t = a->startAngle() + a->totalAngle() * i / steps;
+            points.push_back(a->center() + Point3{std::cos(t), std::sin(t), 0} * a->radius());
+        }
+        addCurve(o, points, kind);
+    } else if (const auto *el = e.as<cad::Ellipse>()) {
+        std::vector<Point3> points;
+        const double span = el->endParameter() - el->startParameter();
+        for (int i = 0; i <= steps; ++i)
+            points.push_back(el->pointAt(el->startParameter() + span * i / steps));
+        addCurve(o, points, kind);
+    } else if (const auto *d = e.as<cad::Dimension>()) {
+        addDimensionLines(o, *d);
+        o.addText(cad::readerDimensionTextBox(*d));
+    } else if (const auto *m = e.as<cad::MText>()) {
+        o.addText(readerBox(*m));
+    } else if (e.as<cad::TextEntity>()) {
+        o.addText(e.extents());
+    } else if (const auto *ref = e.as<cad::BlockReference>(); ref && ref->block() && depth < 4) {
+        // A tray's symbol: its lines where the reference puts them.
+        const cad::Matrix2D placed = ref->blockTransform();
+        for (const cad::Entity *inner : ref->block()->entities())
+            if (const std::unique_ptr<cad::Entity> copy = inner->transformedCopy(placed))
+                addObstacle(o, *copy, depth + 1);
+    }
+}
+
+// A call-out's arrowhead at its tip, which stays on its part.
+void addArrowhead(Obstacles &o, const cad::MLeader &m)
+{
+    const auto &vs = m.vertices();
+    if (vs.size() < 2 || !(m.arrowSize() > 0))
+        return;
+    const Point3 tip = vs[0];
+    const double length = cad::distance2(vs[0], vs[1]);
+    if (!(length > 0))
+        return;
+    const Point3 back = cad::unit2(vs[1] - vs[0]) * std::min(m.arrowSize(), length);
+    const Point3 side = cad::perp2(back) * (1.0 / 6.0);
+    addCurve(o, {tip, tip + back + side, tip + back - side, tip}, Obstacles::LineKind::plain);
+}
+
+// The nozzle a tag names, its nominal diameter.
+double nominalOf(const ConditionDiagramParams &p, const QString &tag)
+{
+    if (tag == u"T1" || tag == u"T2")
+        return 10;
+    if (tag == u"L1")
+        return 25;
+    bool ok = false;
+    const int k = tag.mid(1).toInt(&ok);
+    return ok && k >= 1 && k <= 5 ? p.N(k).DN : 0;
+}
+
+// The part a nozzle's tag names: its flange, where the primitive that drew
+// both put the tag 150 beyond the flange's outer face (the top outlet's 50
+// to the side of its axis).
+Part nozzlePart(const DrawingContext &ctx, const cad::MText &tag)
+{
+    const double SC = std::max(ctx.SCfactor, 1);
+    const Point3 at = tag.insertionPoint();
+    const std::optional<FlangeSize> flange = falanSize(nominalOf(ctx.p, tag.textString()));
+    const double half = (flange ? flange->do_f / 2 : 50.0) / SC;
+    const double thick = (flange ? flange->thickness_f : 20.0) / SC;
+    Part part{tag.textString(), {}, 0.0, {}, labelPaperHeight};
+    if (tag.textString() == u"N4") {
+        const double x = at.x - 50.0 / SC, face = at.y - 150.0 / SC;
+        part.centre = {x, face, 0};
+        part.face = Extents({x - half, face - thick, 0}, {x + half, face, 0});
+        return part;
+    }
+    const double out = at.x < 0 ? -1.0 : 1.0;
+    const double face = at.x - out * 150.0 / SC;
+    part.centre = {face, at.y, 0};
+    part.face = Extents({std::min(face, face - out * thick), at.y - half, 0},
+                        {std::max(face, face - out * thick), at.y + half, 0});
+    return part;
+}
+
+} // namespace
+
+LabelSet collectLabels(const DrawingContext &ctx, const QList<cad::Entity *> &frame)
+{
+    const QSet<const cad::Entity *> frameSet(frame.begin(), frame.end());
+    static const QRegularExpression label(QStringLiteral("^(M\\d+|[NTL]\\d|\\d+)$"));
+    static const QRegularExpression manholeTag(QStringLiteral("^M\\d+$"));
+    LabelSet set;
+    SheetFacts &facts = set.facts;
+    const SheetAreas areas = sheetAreas(frame, ctx.p.sheet_size);
+    facts.area = {areas.inner, areas.tables};
+    set.obstacles.setArea(facts.area);
+    const double SC = std::max(ctx.SCfactor, 1);
+    facts.SCfactor = int(SC);
+    facts.inner = ctx.heights.R / SC;
+    facts.wall = (ctx.heights.R + ctx.p.bhsj.cylinder_th()) / SC;
+    facts.footLevel = (-ctx.heights.H_Cylinder - ctx.p.Ha) / SC;
+    for (std::size_t i = 0; i < ctx.heights.trays.size(); ++i) {
+        const TrayPass &t = ctx.heights.trays[i];
+        const double above = i > 0 ? ctx.heights.trays[i - 1].gap : ctx.p.HD;
+        facts.trays.push_back({t.N, t.level / SC, (t.level + above) / SC});
+    }
+
+    // The frame's lines that reach into the drawing area: its centring marks.
+    for (const cad::Entity *e : frame)
+        if (const auto *l = e->as<cad::Line>();
+            l && !areas.inner.isEmpty()
+            && cad::segmentCrossesBox(l->startPoint(), l->endPoint(), areas.inner, 0.0))
+            set.obstacles.addLine(l->startPoint(), l->endPoint());
+
+    QList<cad::MText *> trayNumbers, tags;
+    QList<cad::MLeader *> leaders;
+    QList<cad::Dimension *> manholeDiameters, others;
+    std::vector<std::pair<Point3, double>> manholes;
+    for (cad::Entity *e : ctx.model_space.entities()) {
+        if (frameSet.contains(e))
+            continue;
+        if (auto *t = e->as<cad::MText>();
+            t && t->layer() == draw::textLayer() && label.match(t->textString()).hasMatch()) {
+            (t->textString().front().isDigit() ? trayNumbers : tags) << t;
+            continue;
+        }
+        if (auto *m = e->as<cad::MLeader>()) {
+            leaders << m;
+            addArrowhead(set.obstacles, *m);
+            continue;
+        }
+        if (auto *d = e->as<cad::Dimension>()) {
+            if (d == ctx.shellDiameter)
+                continue;
+            addDimensionLines(set.obstacles, *d);
+            if (ctx.heightChain.contains(d))
+                continue;
+            (d->textOverride().startsWith(QStringLiteral("∅")) ? manholeDiameters : others) << d;
+            continue;
+        }
+        if (const auto *c = e->as<cad::Circle>(); c && c->layer() == draw::outlineLayer())
+            manholes.emplace_back(c->center(), c->radius());
+        // The column's axis runs through the tray numbers and the manholes'
+        // diameters, as on every drawing.
+        if (const auto *l = e->as<cad::Line>(); l && l->layer() == draw::centreLayer()
+                                                && std::abs(l->startPoint().x) < 1e-6
+                                                && std::abs(l->endPoint().x) < 1e-6)
+            continue;
+        addObstacle(set.obstacles, *e);
+    }
+    set.obstacles.index();
+
+    // What the tags name: each manhole's tag its circle, nearest to where
+    // the primitive put the tag beside it; each nozzle's its flange.
+    for (const cad::MText *t : std::as_const(tags)) {
+        if (manholeTag.match(t->textString()).hasMatch()) {
+            const auto nearest = std::min_element(
+                manholes.begin(), manholes.end(), [&](const auto &a, const auto &b) {
+                    return cad::distance2(a.first, t->insertionPoint())
+                           < cad::distance2(b.first, t->insertionPoint());
+                });
+            // Beside its circle, or just outside the wall next to it.
+            if (nearest != manholes.end()) {
+                const double toWall = facts.wall - std::abs(nearest->first.x) - nearest->second;
+                facts.parts.push_back({t->textString(), nearest->first, nearest->second, {},
+                                       std::max(0.0, toWall) + labelPaperHeight});
+            }
+        } else {
+            facts.parts.push_back(nozzlePart(ctx, *t));
+        }
+    }
+
+    makeTrayNumberFeatures(trayNumbers, set.obstacles, facts, set.features);
+    makeChainTextFeatures(ctx.heightChain, set.features);
+    makeColumnDiameterFeature(ctx.shellDiameter, facts, set.features);
+    makeCalloutFeatures(ctx, leaders, set.features);
+    makeTagFeatures(tags, facts, set.features);
+    makeDimensionTextFeatures(others, set.features);
+    makeManholeDiameterFeatures(manholeDiameters, facts, set.features);
+    return set;
+}
+
+} // namespace kolmira::condition

@@ -1,0 +1,423 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "labelsearch.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <unordered_map>
+#include <cstdio>
+
+namespace kolmira::condition::labels {
+
+namespace {
+
+// What the search knows of one candidate from the drawing: not looked at
+// yet (not a number), blocked by it, or clear of it at a penalty (>= 0).
+constexpr double blocked = -1.0;
+
+// The labels placed so far, indexed by where their pieces lie.
+class Placement
+{
+public:
+    Placement(const std::vector<Feature *> &features, const Extents &region)
+        : m_features(features)
+        , m_chosen(features.size(), noCandidate)
+        , m_pieces(features.size())
+        , m_cellsOf(features.size())
+    {
+        if (region.isEmpty() || !std::isfinite(region.width()) || !std::isfinite(region.height()))
+            return;
+        m_origin = region.min();
+        m_columns = std::clamp(static_cast<int>(region.width() / cell) + 1, 1, 512);
+        m_rows = std::clamp(static_cast<int>(region.height() / cell) + 1, 1, 512);
+        m_cells.resize(std::size_t(m_columns) * std::size_t(m_rows));
+    }
+
+    std::size_t chosen(std::size_t f) const { return m_chosen[f]; }
+    const Piece &piece(std::size_t f) const { return m_pieces[f]; }
+    bool placed(std::size_t f) const { return m_chosen[f] != noCandidate; }
+
+    void place(std::size_t f, std::size_t i, Piece piece)
+    {
+        lift(f);
+        m_chosen[f] = i;
+        m_pieces[f] = std::move(piece);
+        const Extents b = grown(m_pieces[f].bounds(), conflictReach);
+        if (m_features[f]->kind() == LabelKind::callout)
+            m_callouts.push_back(f);
+        if (b.isEmpty() || m_cells.empty()) {
+            m_everywhere.push_back(f);
+            return;
+        }
+        const auto [x0, y0] = cellOf(b.min());
+        const auto [x1, y1] = cellOf(b.max());
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) {
+                const std::size_t c = std::size_t(y) * std::size_t(m_columns) + std::size_t(x);
+                m_cells[c].push_back(f);
+                m_cellsOf[f].push_back(c);
+            }
+    }
+
+    void lift(std::size_t f)
+    {
+        if (!placed(f))
+            return;
+        for (const std::size_t c : m_cellsOf[f])
+            std::erase(m_cells[c], f);
+        m_cellsOf[f].clear();
+        std::erase(m_everywhere, f);
+        std::erase(m_callouts, f);
+        m_chosen[f] = noCandidate;
+        m_pieces[f] = Piece{};
+    }
+
+    // The placed features (but f) whose pieces meet piece, up to enough of
+    // them; tests counts the conflict tests made.
+    std::vector<std::size_t> meeting(std::size_t f, const Piece &piece, std::size_t enough,
+                                     long long &tests) const
+    {
+        std::vector<std::size_t> found;
+        const LabelKind kind = m_features[f]->kind();
+        std::vector<std::size_t> near = m_everywhere;
+        if (kind == LabelKind::callout)
+            near.insert(near.end(), m_callouts.begin(), m_callouts.end());
+        const Extents b = piece.bounds();
+        if (!b.isEmpty() && !m_cells.empty()) {
+            const auto [x0, y0] = cellOf(b.min());
+            const auto [x1, y1] = cellOf(b.max());
+            for (int y = y0; y <= y1; ++y)
+                for (int x = x0; x <= x1; ++x) {
+                    const auto &in = m_cells[std::size_t(y) * std::size_t(m_columns)
+                                             + std::size_t(x)];
+                    near.insert(near.end(), in.begin(), in.end());
+                }
+        } else if (b.isEmpty() == false) {
+            for (std::size_t g = 0; g < m_chosen.size(); ++g)
+                if (placed(g))
+                    near.push_back(g);
+        }
+        std::sort(near.begin(), near.end());
+        near.erase(std::unique(near.begin(), near.end()), near.end());
+        for (const std::size_t g : near) {
+            if (g == f || !placed(g))
+                continue;
+            ++tests;
+            if (conflicts(piece, kind, m_pieces[g], m_features[g]->kind())) {
+                found.push_back(g);
+                if (found.size() >= enough)
+                    break;
+            }
+        }
+        return found;
+    }
+
+private:
+    static constexpr double cell = 8.0;
+
+    std::pair<int, int> cellOf(Point3 p) const
+    {
+        const auto clampTo = [](double t, int n) {
+            if (!(t >= 0.0))
+                return 0;
+            return t >= n - 1 ? n - 1 : static_cast<int>(t);
+        };
+        return {clampTo((p.x - m_origin.x) / cell, m_columns),
+                clampTo((p.y - m_origin.y) / cell, m_rows)};
+    }
+
+    const std::vector<Feature *> &m_features;
+    std::vector<std::size_t> m_chosen;
+    std::vector<Piece> m_pieces;
+    std::vector<std::vector<std::size_t>> m_cellsOf;
+    std::vector<std::vector<std::size_t>> m_cells;
+    std::vector<std::size_t> m_everywhere; // pieces with no place (empty bounds)
+    std::vector<std::size_t> m_callouts;   // keep their order against every other
+    Point3 m_origin{};
+    int m_columns = 0, m_rows = 0;
+};
+
+class Search
+{
+public:
+    Search(const std::vector<Feature *> &features, const Obstacles &obstacles, long long budget)
+        : m_features(features)
+        , m_obstacles(obstacles)
+        , m_budget(budget)
+        , m_placement(features, region(features))
+        , m_static(features.size())
+        , m_near(features.size())
+    {}
+
+    SearchOutcome run()
+    {
+        std::vector<std::size_t> unplaced;
+        for (std::size_t f = 0; f < m_features.size(); ++f) {
+            const long long before = m_tests;
+            if (!placeFreely(f))
+                unplaced.push_back(f);
+            if (qEnvironmentVariableIsSet("KOLMIRA_LABEL_DEBUG") && m_tests - before > 5000) // DEBUG-REMOVE
+                std::fprintf(stderr, "greedy %s kind %d: %lld tests\n", qPrintable(m_features[f]->name()), int(m_features[f]->kind()), m_tests - before);
+        }
+        if (qEnvironmentVariableIsSet("KOLMIRA_LABEL_DEBUG")) std::fprintf(stderr, "greedy total %lld, unplaced %zu\n", m_tests, unplaced.size()); // DEBUG-REMOVE
+        // The repair, round after round while it places more: a label moved
+        // for one may free another's place.
+        std::vector<std::size_t> crowded = unplaced;
+        for (std::size_t before = crowded.size() + 1; !crowded.empty() && crowded.size() < before;) {
+            before = crowded.size();
+            std::vector<std::size_t> still;
+            for (const std::size_t f : crowded) {
+                const long long was = m_tests;
+                const bool ok = m_placement.placed(f) || placeFreely(f) || repair(f);
+                if (qEnvironmentVariableIsSet("KOLMIRA_LABEL_DEBUG")) // DEBUG-REMOVE
+                    std::fprintf(stderr, "repair %s kind %d: %s, %lld tests\n", qPrintable(m_features[f]->name()), int(m_features[f]->kind()), ok ? "ok" : "FAIL", m_tests - was);
+                if (!ok)
+                    still.push_back(f);
+            }
+            crowded = std::move(still);
+        }
+        // What found no clear place stands where it meets least.
+        for (const std::size_t f : crowded)
+            placeLeastCrowded(f);
+        SearchOutcome out;
+        for (std::size_t f = 0; f < m_features.size(); ++f)
+            out.chosen.push_back(m_placement.chosen(f));
+        out.crowded = std::move(crowded);
+        out.tests = m_tests;
+        return out;
+    }
+
+private:
+    static Extents region(const std::vector<Feature *> &features)
+    {
+        Extents r;
+        for (const Feature *f : features)
+            r.add(f->reach());
+        return r;
+    }
+
+    const Obstacles::Near &nearOf(std::size_t f)
+    {
+        if (!m_near[f])
+            m_near[f] = m_obstacles.near(grown(m_features[f]->reach(), conflictReach));
+        return *m_near[f];
+    }
+
+    // The drawing's verdict on candidate i of f: blocked, or what it adds
+    // to the candidate's cost.
+    double staticState(std::size_t f, std::size_t i, const Candidate &c)
+    {
+        std::vector<double> &known = m_static[f];
+        if (known.empty())
+            known.assign(m_features[f]->count(), std::numeric_limits<double>::quiet_NaN());
+        if (i >= known.size())
+            return blocked;
+        if (std::isnan(known[i])) {
+            if (!c.piece.valid()) {
+                known[i] = blocked;
+            } else {
+                ++m_tests;
+                const Obstacles::Hits h = nearOf(f).hits(c.piece, m_features[f]->kind(), 1);
+                known[i] = h.hard > 0 ? blocked : h.penalty();
+            }
+        }
+        return known[i];
+    }
+    double staticState(std::size_t f, std::size_t i)
+    {
+        const std::vector<double> &known = m_static[f];
+        if (!known.empty() && i < known.size() && !std::isnan(known[i]))
+            return known[i];
+        return staticState(f, i, m_features[f]->candidate(i));
+    }
+
+    // The cheapest candidate of g, its cost and penalty together, clear of
+    // the drawing and of every placed label and of the pieces in avoid; a
+    // list runs cheapest first, so the look ends where a candidate's own
+    // cost passes the best found.
+    std::optional<std::size_t> cheapestFree(std::size_t g, std::size_t limit = noCandidate,
+                                            const std::vector<Piece> &avoid = {},
+                                            const std::vector<LabelKind> &avoidKinds = {})
+    {
+        const std::size_t n = std::min(m_features[g]->count(), limit);
+        std::optional<std::size_t> best;
+        double bestTotal = std::numeric_limits<double>::infinity();
+        for (std::size_t j = 0; j < n; ++j) {
+            Candidate c = m_features[g]->candidate(j);
+            if (c.cost >= bestTotal)
+                break;
+            const double penalty = staticState(g, j, c);
+            if (penalty < 0 || c.cost + penalty >= bestTotal)
+                continue;
+            bool meets = false;
+            for (std::size_t k = 0; k < avoid.size() && !meets; ++k) {
+                ++m_tests;
+                meets = conflicts(c.piece, m_features[g]->kind(), avoid[k], avoidKinds[k]);
+            }
+            if (meets || !m_placement.meeting(g, c.piece, 1, m_tests).empty())
+                continue;
+            best = j;
+            bestTotal = c.cost + penalty;
+        }
+        return best;
+    }
+
+    bool placeFreely(std::size_t f)
+    {
+        const std::optional<std::size_t> best = cheapestFree(f);
+        if (!best)
+            return false;
+        m_placement.place(f, *best, m_features[f]->candidate(*best).piece);
+        return true;
+    }
+
+    bool spent() const { return m_tests >= m_budget; }
+
+    // Candidates of f clear of the drawing, cheapest first, at most limit.
+    std::vector<std::size_t> openCandidates(std::size_t f, std::size_t limit)
+    {
+        std::vector<std::size_t> open;
+        const std::size_t n = m_features[f]->count();
+        for (std::size_t i = 0; i < n && open.size() < limit && !spent(); ++i)
+            if (staticState(f, i) >= 0)
+                open.push_back(i);
+        return open;
+    }
+
+    // f at one of its candidates that only placed labels block, those moved
+    // to other candidates of theirs; a label moved may push one more out
+    // of its way. True once f stands.
+    bool repair(std::size_t f)
+    {
+        constexpr std::size_t tried = 32;   // candidates of f looked at
+        constexpr std::size_t blockers = 3; // labels moved for one
+        for (const std::size_t i : openCandidates(f, tried)) {
+            if (spent())
+                return false;
+            const Candidate c = m_features[f]->candidate(i);
+            const std::vector<std::size_t> in = m_placement.meeting(f, c.piece, blockers + 1,
+                                                                    m_tests);
+            if (in.empty()) {
+                m_placement.place(f, i, c.piece);
+                return true;
+            }
+            if (in.size() > blockers)
+                continue;
+            if (moveAside(f, i, c.piece, in))
+                return true;
+        }
+        return false;
+    }
+
+    // How far down its list a label moved aside looks for its new place,
+    // and how many of its places clear of the drawing it tries to push a
+    // second label from.
+    static constexpr std::size_t moveLimit = 2000;
+    static constexpr std::size_t secondRing = 48;
+
+    bool moveAside(std::size_t f, std::size_t i, const Piece &piece,
+                   const std::vector<std::size_t> &in)
+    {
+        struct Was
+        {
+            std::size_t feature, candidate;
+            Piece piece;
+        };
+        std::vector<Was> was;
+        for (const std::size_t g : in)
+            was.push_back({g, m_placement.chosen(g), m_placement.piece(g)});
+        for (const std::size_t g : in)
+            m_placement.lift(g);
+        m_placement.place(f, i, piece);
+        std::vector<Was> pushed; // a second ring, moved for one of the first
+        const auto undo = [&] {
+            for (const Was &w : pushed)
+                m_placement.place(w.feature, w.candidate, w.piece);
+            for (const Was &w : was)
+                m_placement.place(w.feature, w.candidate, w.piece);
+            m_placement.lift(f);
+        };
+        for (const Was &w : was) {
+            const std::size_t g = w.feature;
+            if (const auto j = cheapestFree(g, moveLimit)) {
+                m_placement.place(g, *j, m_features[g]->candidate(*j).piece);
+                continue;
+            }
+            // One more label out of g's way: the first of g's candidates
+            // that only one placed label blocks, other than f, which then
+            // finds a free place of its own.
+            bool moved = false;
+            const std::size_t n = std::min(m_features[g]->count(), moveLimit);
+            std::size_t looked = 0;
+            for (std::size_t j = 0; j < n && !moved && !spent() && looked < secondRing; ++j) {
+                if (staticState(g, j) < 0)
+                    continue;
+                ++looked;
+                const Candidate cg = m_features[g]->candidate(j);
+                const std::vector<std::size_t> second = m_placement.meeting(g, cg.piece, 2,
+                                                                            m_tests);
+                if (second.size() != 1 || second.front() == f)
+                    continue;
+                const std::size_t h = second.front();
+                Was held{h, m_placement.chosen(h), m_placement.piece(h)};
+                m_placement.lift(h);
+                m_placement.place(g, j, cg.piece);
+                if (const auto k = cheapestFree(h, moveLimit)) {
+                    m_placement.place(h, *k, m_features[h]->candidate(*k).piece);
+                    pushed.push_back(std::move(held));
+                    moved = true;
+                } else {
+                    m_placement.lift(g);
+                    m_placement.place(h, held.candidate, held.piece);
+                }
+            }
+            if (!moved) {
+                // Every label of this ring goes back where it was.
+                for (const Was &back : was)
+                    m_placement.lift(back.feature);
+                undo();
+                return false;
+            }
+        }
+        return true;
+    }
+
+    void placeLeastCrowded(std::size_t f)
+    {
+        constexpr std::size_t looked = 400;
+        const std::size_t n = std::min(m_features[f]->count(), looked);
+        std::optional<std::pair<std::size_t, std::size_t>> best; // hits, candidate
+        for (std::size_t i = 0; i < n; ++i) {
+            const Candidate c = m_features[f]->candidate(i);
+            if (!c.piece.valid())
+                continue;
+            ++m_tests;
+            const Obstacles::Hits h = nearOf(f).hits(c.piece, m_features[f]->kind(), 1000);
+            const std::size_t hits
+                = std::size_t(h.hard)
+                  + m_placement.meeting(f, c.piece, 1000, m_tests).size();
+            if (!best || hits < best->first)
+                best = std::pair{hits, i};
+        }
+        if (best)
+            m_placement.place(f, best->second, m_features[f]->candidate(best->second).piece);
+    }
+
+    const std::vector<Feature *> &m_features;
+    const Obstacles &m_obstacles;
+    long long m_budget;
+    long long m_tests = 0;
+    Placement m_placement;
+    std::vector<std::vector<double>> m_static;
+    std::vector<std::optional<Obstacles::Near>> m_near;
+};
+
+} // namespace
+
+SearchOutcome searchPlacement(const std::vector<Feature *> &features, const Obstacles &obstacles,
+                              long long budget)
+{
+    return Search(features, obstacles, budget).run();
+}
+
+} // namespace kolmira::condition::labels

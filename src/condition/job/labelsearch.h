@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The one search that places the condition diagram's labels. It starts
+// greedy, in the order the features come: each takes the cheapest candidate
+// that meets neither the drawing nor a label placed before it. A feature
+// that finds none then looks among its candidates that only other labels
+// block, and moves those labels to other candidates of theirs (and, where
+// one of them cannot move freely, one more label in its way): the repair
+// search of map labelling. It ends when every label stands clear or its
+// budget of conflict tests is spent; what still has no clear place stands
+// at its least crowded candidate and is named.
+#pragma once
+
+#include "labelconflicts.h"
+#include "labelmodel.h"
+
+#include <cstddef>
+#include <limits>
+#include <vector>
+
+namespace kolmira::condition::labels {
+
+inline constexpr std::size_t noCandidate = std::numeric_limits<std::size_t>::max();
+
+struct SearchOutcome
+{
+    std::vector<std::size_t> chosen;  // by feature: its candidate
+    std::vector<std::size_t> crowded; // the features left with no clear place, in order
+    long long tests = 0;              // the conflict tests it took
+};
+
+// Places the features; budget bounds the tests of the repair.
+SearchOutcome searchPlacement(const std::vector<Feature *> &features, const Obstacles &obstacles,
+                              long long budget);
+
+} // namespace kolmira::condition::labels

@@ -1,0 +1,505 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The tray numbers of the condition diagram, placed by a rule a reader can
+// follow: a number stands inside the shell in its own tray's space (above
+// its tray's line, below the next one up), right of the axis first, or,
+// where that space has no room, outside the shell level with its tray's
+// line. The numbers outside all stand on one side of the column in columns
+// aligned on the wall; where the trays lie closer on the sheet than a number
+// is high, neighbours go to neighbouring columns, and each number is tied to
+// its tray by a leader outside the wall that passes between the numbers of
+// the columns nearer the wall and crosses nothing.
+#include "labelfeatures.h"
+
+#include "condition/drawing/entities.h"
+
+#include "cad/block.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace kolmira::condition::labels {
+
+namespace {
+
+// Sheet millimetres.
+constexpr double insideGap = 0.5;     // between a number inside and its tray lines
+constexpr double passGap = 0.2;       // between a passing leader and a number
+constexpr double leaderSpacing = 0.6; // wanted between leaders passing side by side
+constexpr double leastSpacing = 0.25; // below it two leaders side by side read as one
+constexpr double fanWidth = 2.5;      // wall to the first column: the leaders fan out here
+constexpr double columnGap = 1.5;     // between columns: the leaders step across here
+constexpr double leaderEndGap = 0.4;  // between a leader's end and its number
+constexpr int maxColumns = 5;         // side by side for one run of close trays
+constexpr int maxShift = 8;           // columns a run may step outwards to find room
+constexpr double insideStep = 0.5;    // of the places tried in a tray's space
+constexpr int insideSteps = 40;       // so many up and so many across, at most
+// Where a part sits on the wall at a tray's line (the davit's support pad), a
+// leader meets the wall this little beside the line, nearest first.
+constexpr double attachSteps[] = {0.0, -0.25, 0.25, -0.5, 0.5};
+
+// A number's box as the readers lay it out, relative to its insertion point,
+// when attached at its middle left (right of the axis or of the wall) and at
+// its middle right (left of them): every reader centres the number on the
+// same point, so no reader's box reaches past the one it is placed by.
+struct NumberBoxes
+{
+    Extents left, right; // attachment 4, attachment 6
+};
+
+NumberBoxes numberBoxes(cad::MText &text)
+{
+    const int attachment = text.attachmentPoint();
+    const Point3 at = text.insertionPoint();
+    NumberBoxes b;
+    text.setInsertionPoint({0, 0, 0});
+    text.setAttachmentPoint(4);
+    b.left = readerBox(text);
+    text.setAttachmentPoint(6);
+    b.right = readerBox(text);
+    text.setAttachmentPoint(attachment);
+    text.setInsertionPoint(at);
+    return b;
+}
+
+// One number set at a box of its: attached on the box's side towards the
+// axis or the wall, at the box's middle height.
+void standAt(cad::MText &text, const Extents &box, bool attachedLeft)
+{
+    text.setAttachmentPoint(attachedLeft ? 4 : 6);
+    text.setInsertionPoint({attachedLeft ? box.min().x : box.max().x, box.center().y, 0});
+}
+
+// The places of a tray space tried, nearest the line and the axis first:
+// so many steps up, so many across.
+const std::vector<std::pair<int, int>> &insideOrder()
+{
+    static const std::vector<std::pair<int, int>> order = [] {
+        std::vector<std::pair<int, int>> o;
+        for (int up = 0; up <= insideSteps; ++up)
+            for (int across = 0; across <= insideSteps; ++across)
+                o.emplace_back(up, across);
+        std::stable_sort(o.begin(), o.end(), [](const auto &a, const auto &b) {
+            return costs.distance * (a.first + a.second) < costs.distance * (b.first + b.second);
+        });
+        return o;
+    }();
+    return order;
+}
+
+// A number in its own tray's space inside the shell.
+class InsideNumber final : public Feature
+{
+public:
+    InsideNumber(cad::MText *text, const TraySpace &space, const SheetFacts &facts)
+        : Feature(LabelKind::trayNumber)
+        , m_text(text)
+        , m_space(space)
+        , m_boxes(numberBoxes(*text))
+    {
+        const double w = m_boxes.left.width();
+        const double h = m_boxes.left.height();
+        const double axisGap = std::max(20.0 / facts.SCfactor, 0.3);
+        constexpr double wallGap = 0.2;
+        m_bottom = space.level + insideGap;
+        m_top = space.up - insideGap;
+        m_near = axisGap;
+        m_far = facts.inner - wallGap;
+        m_roomUp = m_top - m_bottom - h;
+        m_roomAcross = m_far - m_near - w;
+    }
+
+    QString name() const override { return m_text->textString(); }
+    std::size_t count() const override { return 2 * insideOrder().size(); }
+    Extents reach() const override
+    {
+        return Extents({-m_far, m_bottom, 0}, {m_far, std::max(m_top, m_bottom), 0});
+    }
+
+    Candidate candidate(std::size_t i) const override
+    {
+        Candidate c;
+        const auto box = boxOf(i);
+        if (!box)
+            return c;
+        const auto &[up, across] = insideOrder()[i % insideOrder().size()];
+        c.piece.texts.push_back(*box);
+        c.cost = costs.rank * double(i / insideOrder().size())
+                 + costs.distance * insideStep * (up + across);
+        return c;
+    }
+
+    void apply(std::size_t i, cad::Block &) override
+    {
+        if (const auto box = boxOf(i))
+            standAt(*m_text, *box, box->center().x > 0);
+    }
+
+    bool fits() const { return m_roomUp >= 0 && m_roomAcross >= 0; }
+
+private:
+    // Right of the axis first, where the trays' numbers are written, then
+    // left of it, never across it.
+    std::optional<Extents> boxOf(std::size_t i) const
+    {
+        const std::size_t n = insideOrder().size();
+        const bool right = i < n;
+        const auto &[up, across] = insideOrder()[i % n];
+        const double rise = insideStep * up, slide = insideStep * across;
+        if (i >= 2 * n || rise > m_roomUp + 1e-9 || slide > m_roomAcross + 1e-9)
+            return std::nullopt;
+        const Extents &rel = right ? m_boxes.left : m_boxes.right;
+        const double y = m_bottom + rise - rel.min().y;
+        const double x = right ? m_near + slide - rel.min().x : -m_near - slide - rel.max().x;
+        return moved(rel, {x, y, 0});
+    }
+
+    cad::MText *m_text;
+    TraySpace m_space;
+    NumberBoxes m_boxes;
+    double m_bottom = 0, m_top = 0, m_near = 0, m_far = 0;
+    double m_roomUp = -1, m_roomAcross = -1;
+};
+
+// A number to stand beside the shell.
+struct Outside
+{
+    cad::MText *text;
+    TraySpace space;
+    NumberBoxes boxes;
+};
+
+// One run of trays that lie too close for their numbers to stand in one
+// column: consecutive numbers in consecutive columns, from the wall out.
+class Run
+{
+public:
+    Run(std::vector<Outside> numbers, double h, double W, double wall)
+        : m_n(std::move(numbers))
+        , m_h(h)
+        , m_W(W)
+        , m_wall(wall)
+    {
+        double pitch = std::numeric_limits<double>::infinity();
+        for (std::size_t i = 1; i < m_n.size(); ++i)
+            pitch = std::min(pitch, m_n[i - 1].space.level - m_n[i].space.level);
+        if (m_n.size() < 2) {
+            m_m = 1;
+            return;
+        }
+        if (!(pitch > 0)) {
+            m_m = maxColumns + 1;
+            return;
+        }
+        // As few columns as keep a column's numbers the texts' gap apart;
+        // more where the leaders passing between them would run too close
+        // together. A run of no more numbers than columns has each in its
+        // own.
+        const double apart = h + clearances.textGap;
+        const double columns = std::ceil(apart / pitch - 1e-9);
+        const int fewest = columns > maxColumns ? maxColumns + 1 : static_cast<int>(columns);
+        const auto spacing = [&](int m) { return (m * pitch - h - 2 * passGap) / m; };
+        int m = fewest;
+        while (m < maxColumns && spacing(m) < leaderSpacing)
+            ++m;
+        m_m = std::min(m, static_cast<int>(m_n.size()));
+        // More numbers than columns: leaders pass between a column's numbers,
+        // and must stay apart there.
+        m_crowded = m_m < static_cast<int>(m_n.size()) && spacing(m_m) < leastSpacing;
+    }
+
+    bool fits() const { return m_m <= maxColumns && !m_crowded; }
+    std::size_t size() const { return m_n.size(); }
+    const Outside &number(std::size_t i) const { return m_n[i]; }
+
+    // Distance of column j's near edge from the wall.
+    double nearEdge(int j) const { return fanWidth + j * (m_W + columnGap); }
+    double x(double side, double fromWall) const { return side * (m_wall + fromWall); }
+
+    Extents box(std::size_t i, double side, int shift) const
+    {
+        const Outside &n = m_n[i];
+        const Extents &rel = side < 0 ? n.boxes.right : n.boxes.left;
+        const double near = x(side, nearEdge(shift + column(i)));
+        return moved(rel, {near, n.space.level, 0});
+    }
+
+    // The leader of number i: from the wall at its tray's line, between the
+    // numbers of the nearer columns, to its number's middle; none when the
+    // leaders passing a column cannot keep apart.
+    std::optional<std::vector<Point3>> leader(std::size_t i, double side, int shift,
+                                              double attach) const
+    {
+        const Outside &n = m_n[i];
+        std::vector<Point3> path{{x(side, 0), n.space.level + attach, 0}};
+        const int c = column(i);
+        for (int j = 0; j < c; ++j) {
+            const std::optional<double> y = slot(i, j);
+            if (!y)
+                return std::nullopt;
+            path.push_back({x(side, nearEdge(shift + j)), *y, 0});
+            path.push_back({x(side, nearEdge(shift + j) + m_W), *y, 0});
+        }
+        path.push_back({x(side, nearEdge(shift + c) - leaderEndGap), n.space.level, 0});
+        return path;
+    }
+
+private:
+    int column(std::size_t i) const { return static_cast<int>(i % std::size_t(m_m)); }
+
+    // Where number i's leader passes column j (nearer the wall than its
+    // own): in the gap between that column's numbers above and below it,
+    // in the order of the trays, as level with its line as the gap allows.
+    std::optional<double> slot(std::size_t i, int j) const
+    {
+        const std::size_t m = std::size_t(m_m);
+        const std::size_t a = i - std::size_t(column(i)) + std::size_t(j); // the number above
+        const std::size_t b = a + m;                                       // and below
+        const double hi = m_n[a].space.level - m_h / 2 - passGap;
+        const double lo = b < m_n.size() ? m_n[b].space.level + m_h / 2 + passGap
+                                         : -std::numeric_limits<double>::infinity();
+        if (!(hi > lo))
+            return std::nullopt;
+        // The leaders through this gap: the numbers after a in the columns
+        // beyond j.
+        std::size_t count = 0;
+        for (std::size_t k = a + 1; k < std::min(a + m, m_n.size()); ++k)
+            if (column(k) > j)
+                ++count;
+        const double room = std::isfinite(lo) ? (hi - lo) / double(count + 1) : leaderSpacing;
+        const double d = std::min(leaderSpacing, room);
+        const double t = double(i - a); // 1 for the first through the gap
+        const double upper = hi - t * d;
+        const double lower = std::isfinite(lo) ? lo + (double(count) + 1 - t) * d
+                                               : -std::numeric_limits<double>::infinity();
+        return std::clamp(m_n[i].space.level, std::min(lower, upper), upper);
+    }
+
+    std::vector<Outside> m_n;
+    double m_h, m_W, m_wall;
+    int m_m = 1;
+    bool m_crowded = false;
+};
+
+// A run of numbers beside the shell: on a side, stepped out by whole
+// columns (so that the columns stay aligned), each leader leaving the wall
+// where no part sits on it.
+class RunFeature final : public Feature
+{
+public:
+    RunFeature(Run run, std::vector<double> sides, const Obstacles &obstacles)
+        : Feature(LabelKind::trayNumber)
+        , m_run(std::move(run))
+        , m_sides(std::move(sides))
+        , m_obstacles(obstacles)
+    {}
+
+    // Its numbers from the top down, "3、4、5".
+    QString name() const override
+    {
+        QStringList numbers;
+        for (std::size_t i = 0; i < m_run.size(); ++i)
+            numbers << m_run.number(i).text->textString();
+        return numbers.join(QStringLiteral("、"));
+    }
+    bool fits() const { return m_run.fits(); }
+
+    std::size_t count() const override { return m_sides.size() * (maxShift + 1); }
+    Extents reach() const override
+    {
+        Extents r;
+        for (const double side : m_sides)
+            for (std::size_t i = 0; i < m_run.size(); ++i) {
+                r.add(m_run.box(i, side, 0));
+                r.add(m_run.box(i, side, maxShift + maxColumns));
+                r.add(Point3{m_run.x(side, 0), m_run.number(i).space.level, 0});
+            }
+        return r;
+    }
+
+    Candidate candidate(std::size_t i) const override
+    {
+        Candidate c;
+        const std::optional<Plan> &plan = planOf(i);
+        if (!plan)
+            return c;
+        double length = 0;
+        for (std::size_t k = 0; k < m_run.size(); ++k) {
+            c.piece.texts.push_back(plan->boxes[k]);
+            const std::vector<Point3> &path = plan->leaders[k];
+            for (std::size_t s = 1; s < path.size(); ++s) {
+                c.piece.lines.push_back({path[s - 1], path[s], LineRole::trayLeader});
+                length += cad::distance2(path[s - 1], path[s]);
+            }
+        }
+        c.cost = costs.rank * double(i / (maxShift + 1)) + costs.leader * length;
+        return c;
+    }
+
+    void apply(std::size_t i, cad::Block &ms) override
+    {
+        const std::optional<Plan> &plan = planOf(i);
+        if (!plan)
+            return;
+        for (std::size_t k = 0; k < m_run.size(); ++k) {
+            // Tied to the number's side towards the wall and level with its
+            // middle, in every reader's font.
+            standAt(*m_run.number(k).text, plan->boxes[k], plan->side > 0);
+            const std::vector<Point3> &path = plan->leaders[k];
+            for (std::size_t s = 1; s < path.size(); ++s)
+                ms.addLine(path[s - 1], path[s])->setLayer(draw::textLayer());
+        }
+    }
+
+private:
+    struct Plan
+    {
+        double side;
+        std::vector<Extents> boxes;
+        std::vector<std::vector<Point3>> leaders;
+    };
+
+    // Each plan once: the search asks a candidate many times.
+    const std::optional<Plan> &planOf(std::size_t i) const
+    {
+        static const std::optional<Plan> none;
+        if (i >= count() || !m_run.fits())
+            return none;
+        if (m_plans.empty())
+            m_plans.resize(count());
+        if (!m_plans[i])
+            m_plans[i] = makePlan(i);
+        return *m_plans[i];
+    }
+
+    std::optional<Plan> makePlan(std::size_t i) const
+    {
+        const double side = m_sides[i / (maxShift + 1)];
+        const int shift = static_cast<int>(i % (maxShift + 1));
+        Plan plan{side, {}, {}};
+        Extents window;
+        for (std::size_t k = 0; k < m_run.size(); ++k) {
+            plan.boxes.push_back(m_run.box(k, side, shift));
+            const auto path = m_run.leader(k, side, shift, 0.0);
+            if (!path)
+                return std::nullopt;
+            plan.leaders.push_back(*path);
+            window.add(plan.boxes.back());
+            for (const Point3 &p : *path)
+                window.add(p);
+        }
+        // Where a part sits on the wall at a tray's line, the leader leaves
+        // the wall beside it.
+        const Obstacles::Near near = m_obstacles.near(grown(window, 1.0));
+        for (std::size_t k = 0; k < m_run.size(); ++k) {
+            const auto meetsWall = [&](const std::vector<Point3> &path) {
+                Piece first;
+                first.lines.push_back({path[0], path[1], LineRole::trayLeader});
+                return near.hits(first, LabelKind::trayNumber, 1).hard != 0;
+            };
+            if (!meetsWall(plan.leaders[k]))
+                continue;
+            for (const double attach : attachSteps)
+                if (const auto path = m_run.leader(k, side, shift, attach); path && !meetsWall(*path)) {
+                    plan.leaders[k] = *path;
+                    break;
+                }
+        }
+        return plan;
+    }
+
+    Run m_run;
+    std::vector<double> m_sides; // -1 left, +1 right, in order of preference
+    const Obstacles &m_obstacles;
+    mutable std::vector<std::optional<std::optional<Plan>>> m_plans;
+};
+
+} // namespace
+
+void makeTrayNumberFeatures(const QList<cad::MText *> &texts, const Obstacles &obstacles,
+                            SheetFacts &facts, std::vector<std::unique_ptr<Feature>> &into)
+{
+    // The numbers with their trays, from the top down.
+    struct Number
+    {
+        cad::MText *text;
+        TraySpace space;
+    };
+    std::vector<Number> numbers;
+    for (cad::MText *text : texts) {
+        bool ok = false;
+        const int N = text->textString().toInt(&ok);
+        if (!ok || N < 1 || N > static_cast<int>(facts.trays.size()))
+            continue;
+        numbers.push_back({text, facts.trays[std::size_t(N - 1)]});
+    }
+    std::sort(numbers.begin(), numbers.end(),
+              [](const Number &a, const Number &b) { return a.space.N < b.space.N; });
+
+    // Inside where the drawing leaves its space room, over a centre line
+    // if need be; beside the shell otherwise.
+    std::vector<Outside> outside;
+    for (const Number &n : numbers) {
+        auto inside = std::make_unique<InsideNumber>(n.text, n.space, facts);
+        bool room = false;
+        if (inside->fits()) {
+            const Obstacles::Near near = obstacles.near(grown(inside->reach(), 1.0));
+            for (std::size_t i = 0; i < inside->count() && !room; ++i) {
+                const Candidate c = inside->candidate(i);
+                room = c.piece.valid()
+                       && near.hits(c.piece, LabelKind::trayNumber, 1).hard == 0;
+            }
+        }
+        if (room)
+            into.push_back(std::move(inside));
+        else
+            outside.push_back({n.text, n.space, numberBoxes(*n.text)});
+    }
+    if (outside.empty())
+        return;
+
+    // Runs of trays closer than a number is high with the texts' gap.
+    double W = 0, h = 0;
+    for (const Outside &n : outside) {
+        W = std::max(W, n.boxes.left.width());
+        h = std::max(h, n.boxes.left.height());
+    }
+    std::vector<std::vector<Outside>> runs{{outside.front()}};
+    for (std::size_t i = 1; i < outside.size(); ++i) {
+        if (outside[i - 1].space.level - outside[i].space.level < h + clearances.textGap)
+            runs.back().push_back(outside[i]);
+        else
+            runs.push_back({outside[i]});
+    }
+    for (const Outside &n : outside)
+        facts.besideShell.push_back(n.space.level);
+
+    // One side for all: the left, where the column has the fewest parts
+    // beside it, unless only the right holds them all; either where
+    // neither does.
+    const auto holdsAll = [&](double side) {
+        for (const std::vector<Outside> &numbersOfRun : runs) {
+            RunFeature run(Run(numbersOfRun, h, W, facts.wall), {side}, obstacles);
+            if (!run.fits())
+                continue;
+            const Obstacles::Near near = obstacles.near(grown(run.reach(), 1.0));
+            bool any = false;
+            for (std::size_t i = 0; i < run.count() && !any; ++i) {
+                const Candidate c = run.candidate(i);
+                any = c.piece.valid() && near.hits(c.piece, LabelKind::trayNumber, 1).hard == 0;
+            }
+            if (!any)
+                return false;
+        }
+        return true;
+    };
+    std::vector<double> sides{-1.0};
+    if (!holdsAll(-1.0))
+        sides = holdsAll(1.0) ? std::vector<double>{1.0} : std::vector<double>{-1.0, 1.0};
+    for (std::vector<Outside> &numbersOfRun : runs)
+        into.push_back(std::make_unique<RunFeature>(Run(std::move(numbersOfRun), h, W, facts.wall),
+                                                    sides, obstacles));
+}
+
+} // namespace kolmira::condition::labels
