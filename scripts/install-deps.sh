@@ -11,7 +11,8 @@ packages=(
   libgl-dev libqcustomplot-dev libzip-dev zlib1g-dev pkg-config
   fonts-noto-cjk fonts-noto-color-emoji
   xvfb xauth x11-utils imagemagick openbox
-  python3 python3-ezdxf python3-openpyxl python3-docx openssl
+  # matplotlib: ezdxf then measures texts in a proportional font, as a checker's does
+  python3 python3-ezdxf python3-matplotlib python3-openpyxl python3-docx openssl
   poppler-utils
   clang-format-14
 )

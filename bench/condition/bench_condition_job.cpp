@@ -2,6 +2,7 @@
 // Times the condition-diagram drawing job from its start to the saved file.
 //
 //   bench_condition_job [runs]
+//   bench_condition_job --generated [options]   (generatedcensus.cpp)
 //
 // The default form is the condition page as it starts, with the fields a
 // user must type filled in (20 trays, 3 manholes, davit, walls, tray
@@ -23,6 +24,8 @@
 #include "condition/page/formreaders.h"
 
 #include "common/log.h"
+
+#include "generatedcensus.h"
 
 #include "support/traycolumn.h"
 
@@ -182,7 +185,10 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     kolmira::log::setConsoleEnabled(false);
-    const int runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 20;
+    const QStringList args = QCoreApplication::arguments().mid(1);
+    const bool generated = !args.isEmpty() && args.first() == u"--generated"_s;
+    const int runs = argc > 1 && !generated ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt())
+                                            : 20;
 
     // The job opens "zelbo//c - COPY.dxf" in its working folder.
     QTemporaryDir work;
@@ -193,6 +199,8 @@ int main(int argc, char **argv)
         return 1;
     }
     QDir::setCurrent(work.path());
+    if (generated)
+        return runGeneratedCensus(args.mid(1));
 
     ConditionPage page;
     if (!page.isReady())

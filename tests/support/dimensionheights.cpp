@@ -51,60 +51,19 @@ QStringList dimensionHeightFindings(const cad::Block &space, double minimum)
 
 QString ezdxfDimensionHeightProblems(const QString &file, double minimum, QString *error)
 {
-    static const QString script = QStringLiteral(R"(
-import sys, ezdxf
-doc = ezdxf.readfile(sys.argv[1])
-minimum = float(sys.argv[2])
-# A text the engine writes apart from its dimension, as an entity of its own
-# naming the dimension in its data.
-apart = {}
-for t in doc.modelspace().query('MTEXT'):
-    if not t.has_xdata('KOLMIRA'):
-        continue
-    tags = list(t.get_xdata('KOLMIRA'))
-    if any(c == 1000 and v == 'DIMTEXT' for c, v in tags):
-        for c, v in tags:
-            if c == 1005:
-                apart.setdefault(v.upper(), []).append(t)
-for e in doc.modelspace().query('DIMENSION'):
-    name = e.dxf.get('dimstyle', 'Standard')
-    style = doc.dimstyles.get(name)
-    if style is None:
-        print('dimension in a missing style %r' % name)
-        continue
-    scale = style.dxf.get('dimscale', 1.0) or 1.0
-    styled = style.dxf.get('dimtxt', 2.5) * scale
-    own = e.override().dimstyle_attribs
-    if 'dimtxt' in own or 'dimscale' in own:
-        print('dimension %r in %s carries its own height: %r' % (e.dxf.get('text', ''), name, own))
-    block = e.get_geometry_block()
-    drawn = []
-    if block is not None:
-        for v in block:
-            if v.dxftype() == 'MTEXT':
-                drawn.append((v.plain_text(), v.dxf.char_height, v.dxf.insert))
-            elif v.dxftype() == 'TEXT':
-                drawn.append((v.dxf.text, v.dxf.height, v.dxf.insert))
-    for v in apart.get(e.dxf.handle.upper(), []):
-        drawn.append((v.plain_text(), v.dxf.char_height, v.dxf.insert))
-    if not drawn:
-        print('dimension in %s draws no text' % name)
-    for text, height, at in drawn:
-        where = '%r (%.1f, %.1f)' % (text, at.x, at.y)
-        if abs(height - styled) > 1e-6 * max(1.0, styled):
-            print('%s drawn at %g, its style %s says %g' % (where, height, name, styled))
-        if height < minimum - 1e-9:
-            print('%s at %g mm, under %g' % (where, height, minimum))
-print('read')
-)");
-    QString failure;
-    const QString out = runPython(script, {file, QString::number(minimum)}, &failure);
-    if (!out.trimmed().endsWith(QStringLiteral("read"))) {
+    // sheetcheck.py's rule "height": the text of each dimension's block, or
+    // the text written apart beside it naming the dimension in the engine's
+    // data, against the dimension's named style.
+    const SheetAnswer a = ezdxfCheckSheet(
+        {file, {{QStringLiteral("minHeight"), minimum}}, {QStringLiteral("height")}});
+    if (!a.error.isEmpty()) {
         if (error)
-            *error = QStringLiteral("ezdxf could not read the drawing: ") + failure;
+            *error = QStringLiteral("ezdxf could not read the drawing: ") + a.error;
         return {};
     }
-    return out.trimmed().chopped(4).trimmed();
+    // Empty, not null: null says the drawing could not be read.
+    const QString joined = a.findings.value(QStringLiteral("height")).join(QLatin1Char('\n'));
+    return joined.isNull() ? QStringLiteral("") : joined;
 }
 
 } // namespace kolmira::test

@@ -214,156 +214,93 @@ QString auditProblems(const QStringList &files)
     return bad.join(QLatin1Char('\n'));
 }
 
-QString ezdxfLegibilityProblems(const QString &file, double maxShare)
+QString sheetCheckImport()
 {
-    // The frame is on its own layer, its fields single-line texts; the
-    // column's labels are multi-line texts, its circles on the outline layer.
-    static const QString script = QStringLiteral(R"(
-import sys, ezdxf
-from ezdxf import bbox
-doc = ezdxf.readfile(sys.argv[1])
-share = float(sys.argv[2])
-def box(e):
-    b = bbox.extents([e])
-    return (b.extmin.x, b.extmin.y, b.extmax.x, b.extmax.y) if b.has_data else None
-texts, circles = [], []
-for e in doc.modelspace():
-    kind = e.dxftype()
-    if e.dxf.layer == '图框' or kind == 'TEXT':
-        continue
-    if kind == 'MTEXT':
-        texts.append((id(e), 'label', e.plain_text(), box(e)))
-    elif kind in ('DIMENSION', 'MULTILEADER'):
-        for v in e.virtual_entities():
-            if v.dxftype() in ('MTEXT', 'TEXT'):
-                s = v.plain_text() if v.dxftype() == 'MTEXT' else v.dxf.text
-                texts.append((id(e), 'dimension' if kind == 'DIMENSION' else 'callout', s, box(v)))
-    elif kind == 'CIRCLE' and e.dxf.layer == '设备轮廓线':
-        circles.append((e.dxf.center.x, e.dxf.center.y, e.dxf.radius))
-texts = [t for t in texts if t[3]]
-def area(b):
-    return max(0.0, b[2] - b[0]) * max(0.0, b[3] - b[1])
-def at(b):
-    return '(%.1f, %.1f)' % ((b[0] + b[2]) / 2, (b[1] + b[3]) / 2)
-for i in range(len(texts)):
-    for j in range(i + 1, len(texts)):
-        if texts[i][0] == texts[j][0]:
-            continue
-        a, b = texts[i][3], texts[j][3]
-        w = min(a[2], b[2]) - max(a[0], b[0])
-        h = min(a[3], b[3]) - max(a[1], b[1])
-        small = min(area(a), area(b))
-        if w > 0 and h > 0 and small > 0 and w * h > share * small:
-            print('texts overlap: %r %s / %r %s' % (texts[i][2], at(a), texts[j][2], at(b)))
-for _, kind, s, b in texts:
-    if kind == 'dimension':
-        continue
-    for cx, cy, r in circles:
-        nx, ny = min(max(cx, b[0]), b[2]), min(max(cy, b[1]), b[3])
-        near = ((nx - cx) ** 2 + (ny - cy) ** 2) ** 0.5
-        far = max(((x - cx) ** 2 + (y - cy) ** 2) ** 0.5 for x in (b[0], b[2]) for y in (b[1], b[3]))
-        if near < r < far:
-            print('text across a circle: %r %s, circle at (%.1f, %.1f)' % (s, at(b), cx, cy))
-print('read')
+    // The folder as a Python string literal (JSON's escapes are Python's).
+    const QString dir = QString::fromUtf8(
+        QJsonDocument(QJsonArray{QStringLiteral(KOLMIRA_SHEETCHECK_DIR)})
+            .toJson(QJsonDocument::Compact));
+    const QString literal = dir.mid(1, dir.size() - 2);
+    return QStringLiteral("import sys\nif %1 not in sys.path:\n    sys.path.insert(0, %1)\n"
+                          "import sheetcheck\n")
+        .arg(literal);
+}
+
+QList<SheetAnswer> ezdxfCheckSheets(const QList<SheetCheck> &sheets)
+{
+    QList<SheetAnswer> answers;
+    if (sheets.isEmpty())
+        return answers;
+    QJsonArray requests;
+    for (const SheetCheck &sheet : sheets) {
+        QJsonObject r = sheet.parameters;
+        r.insert(QStringLiteral("file"), sheet.file);
+        if (!sheet.rules.isEmpty())
+            r.insert(QStringLiteral("rules"), QJsonArray::fromStringList(sheet.rules));
+        requests << r;
+    }
+    static const QString script = sheetCheckImport() + QStringLiteral(R"(
+import json
+answers = sheetcheck.check_batch(json.loads(sys.argv[1]))
+print(json.dumps(answers, ensure_ascii=False))
 )");
     QString error;
-    const QString out = runPython(script, {file, QString::number(maxShare)}, &error);
-    if (!out.trimmed().endsWith(QStringLiteral("read")))
-        return QStringLiteral("ezdxf could not read the drawing: ") + error;
-    return out.trimmed().chopped(4).trimmed();
+    const QString out = runPython(script,
+                                  {QString::fromUtf8(
+                                      QJsonDocument(requests).toJson(QJsonDocument::Compact))},
+                                  &error);
+    const QJsonArray read = QJsonDocument::fromJson(out.toUtf8()).array();
+    for (qsizetype i = 0; i < sheets.size(); ++i) {
+        SheetAnswer answer;
+        answer.file = sheets[i].file;
+        if (i >= read.size()) {
+            answer.error = QStringLiteral("the checker did not answer: ") + error;
+        } else {
+            const QJsonObject o = read[i].toObject();
+            answer.error = o.value(QStringLiteral("error")).toString();
+            const QJsonObject findings = o.value(QStringLiteral("findings")).toObject();
+            for (auto it = findings.begin(); it != findings.end(); ++it) {
+                QStringList lines;
+                for (const QJsonValue &v : it.value().toArray())
+                    lines << v.toString();
+                answer.findings.insert(it.key(), lines);
+            }
+        }
+        answers << answer;
+    }
+    return answers;
+}
+
+SheetAnswer ezdxfCheckSheet(const SheetCheck &sheet)
+{
+    return ezdxfCheckSheets({sheet}).value(0);
+}
+
+namespace {
+
+// One rule of one file, the findings a line each; the older helpers' way of
+// saying the file could not be read.
+QString oneRule(const QString &file, const QString &rule, const QJsonObject &parameters)
+{
+    const SheetAnswer a = ezdxfCheckSheet({file, parameters, {rule}});
+    if (!a.error.isEmpty())
+        return QStringLiteral("ezdxf could not read the drawing: ") + a.error;
+    // Empty, not null: null says the drawing could not be read.
+    const QString joined = a.findings.value(rule).join(QLatin1Char('\n'));
+    return joined.isNull() ? QStringLiteral("") : joined;
+}
+
+} // namespace
+
+QString ezdxfLegibilityProblems(const QString &file, double maxShare)
+{
+    return oneRule(file, QStringLiteral("overlap"), {{QStringLiteral("overlapShare"), maxShare}});
 }
 
 QString ezdxfLinesThroughFigures(const QString &file, double shrink)
 {
-    // A dimension's own lines never count against its text; every other
-    // line, curves flattened, does where it enters the shrunk box.
-    static const QString script = QStringLiteral(R"(
-import sys, ezdxf
-from ezdxf import bbox, path as ezpath
-doc = ezdxf.readfile(sys.argv[1])
-shrink = float(sys.argv[2])
-msp = doc.modelspace()
-def box(e):
-    b = bbox.extents([e])
-    if not b.has_data:
-        return None
-    cx, cy = (b.extmin.x + b.extmax.x) / 2, (b.extmin.y + b.extmax.y) / 2
-    hw = (b.extmax.x - b.extmin.x) / 2 * (1 - shrink)
-    hh = (b.extmax.y - b.extmin.y) / 2 * (1 - shrink)
-    return (cx - hw, cy - hh, cx + hw, cy + hh)
-called = set()
-for e in msp.query('LEADER'):
-    if e.dxf.hasattr('annotation_handle'):
-        called.add(e.dxf.annotation_handle)
-figures, lines = [], []
-def add_curve(owner, layer, e):
-    pts = list(ezpath.make_path(e).flattening(0.02))
-    for a, b in zip(pts, pts[1:]):
-        lines.append((owner, layer, (a.x, a.y), (b.x, b.y)))
-def owner_of(e):
-    # A text written beside its dimension names it in the engine's data.
-    if e.has_xdata('KOLMIRA'):
-        for code, value in e.get_xdata('KOLMIRA'):
-            if code == 1005:
-                return value
-    return e.dxf.handle
-for e in msp:
-    kind, layer = e.dxftype(), e.dxf.layer
-    if layer == '图框' or kind == 'TEXT':
-        continue
-    if kind == 'MTEXT':
-        s = e.plain_text()
-        if s.isdigit() and e.dxf.handle not in called:
-            figures.append((e.dxf.handle, 'tray number', s, box(e)))
-        elif layer == '标注' and e.dxf.handle not in called:
-            figures.append((owner_of(e), 'dimension', s, box(e)))
-    elif kind == 'DIMENSION':
-        for v in e.virtual_entities():
-            t = v.dxftype()
-            if t in ('MTEXT', 'TEXT'):
-                s = v.plain_text() if t == 'MTEXT' else v.dxf.text
-                figures.append((e.dxf.handle, 'dimension', s, box(v)))
-            elif t in ('LINE', 'ARC'):
-                add_curve(e.dxf.handle, 'dimension', v)
-    elif kind == 'LEADER':
-        vs = [(v[0], v[1]) for v in e.vertices]
-        for a, b in zip(vs, vs[1:]):
-            lines.append((e.dxf.handle, 'call-out', a, b))
-    elif kind in ('LINE', 'LWPOLYLINE', 'POLYLINE', 'ARC', 'CIRCLE', 'ELLIPSE', 'SPLINE'):
-        add_curve(owner_of(e), layer, e)
-figures = [f for f in figures if f[3]]
-def crosses(a, b, r):
-    x0, y0 = a
-    dx, dy = b[0] - x0, b[1] - y0
-    t0, t1 = 0.0, 1.0
-    for p, q in ((-dx, x0 - r[0]), (dx, r[2] - x0), (-dy, y0 - r[1]), (dy, r[3] - y0)):
-        if p == 0:
-            if q <= 0:
-                return False
-        else:
-            t = q / p
-            if p < 0:
-                t0 = max(t0, t)
-            else:
-                t1 = min(t1, t)
-    return t1 - t0 > 1e-9
-seen = set()
-for owner, kind, s, r in figures:
-    for lo, layer, a, b in lines:
-        if lo == owner or (owner, lo) in seen:
-            continue
-        if max(a[0], b[0]) < r[0] or min(a[0], b[0]) > r[2] or max(a[1], b[1]) < r[1] or min(a[1], b[1]) > r[3]:
-            continue
-        if crosses(a, b, r):
-            seen.add((owner, lo))
-            print('%s line through %s %r at (%.1f, %.1f)' % (layer, kind, s, (r[0] + r[2]) / 2, (r[1] + r[3]) / 2))
-print('read')
-)");
-    QString error;
-    const QString out = runPython(script, {file, QString::number(shrink)}, &error);
-    if (!out.trimmed().endsWith(QStringLiteral("read")))
-        return QStringLiteral("ezdxf could not read the drawing: ") + error;
-    return out.trimmed().chopped(4).trimmed();
+    return oneRule(file, QStringLiteral("figure"),
+                   {{QStringLiteral("shrink"), shrink}, {QStringLiteral("arrowheads"), false}});
 }
 
 } // namespace kolmira::test

@@ -3,6 +3,9 @@
 // Debian's own interpreter (not whatever python3 comes first on PATH).
 #pragma once
 
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -38,5 +41,42 @@ QString ezdxfLegibilityProblems(const QString &file, double maxShare = 0.1);
 // ezdxf's text boxes shrunk by the share shrink about their middle: "" when
 // none does, else one line per finding. The frame's layer is left out.
 QString ezdxfLinesThroughFigures(const QString &file, double shrink = 0.05);
+
+// The one-pass checker of sheets, tests/support/sheetcheck.py: each sheet's
+// file read once, every text box measured once, the rules asked for run on
+// them (sheetrule in legibility.h names and defines them; "overlap" is the
+// older share-of-area rule of ezdxfLegibilityProblems).
+struct SheetCheck
+{
+    QString file;
+    QJsonObject parameters; // as sheetcheck.py reads them (inner, tables, trays, parts, ...)
+    QStringList rules;      // empty: every rule but "overlap"
+};
+
+struct SheetAnswer
+{
+    QString file;
+    QString error; // the sheet could not be checked: why
+    QMap<QString, QStringList> findings;
+    bool clean() const
+    {
+        if (!error.isEmpty())
+            return false;
+        for (const QStringList &f : findings)
+            if (!f.isEmpty())
+                return false;
+        return true;
+    }
+};
+
+// Every sheet checked, in parallel (a pool of reader processes the size of
+// the machine's cores, KOLMIRA_EZDXF_PROCESSES to choose another), in one
+// request to the reader; the answers in the order of sheets.
+QList<SheetAnswer> ezdxfCheckSheets(const QList<SheetCheck> &sheets);
+SheetAnswer ezdxfCheckSheet(const SheetCheck &sheet);
+
+// Python lines that make the checker's module importable as sheetcheck, for
+// scripts that use its clips (runs_through, meets) and boxes.
+QString sheetCheckImport();
 
 } // namespace kolmira::test

@@ -4,10 +4,14 @@
 #include "cad/dimensiontext.h"
 #include "cad/entityhelpers.h"
 
+#include <QJsonArray>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <utility>
 #include <vector>
@@ -214,7 +218,9 @@ std::vector<Stroke> strokes(const cad::Block &space, const LegibilityRules &rule
     return out;
 }
 
-Extents shrunk(const Extents &box, double share)
+} // namespace
+
+Extents shrunkBox(const Extents &box, double share)
 {
     if (box.isEmpty())
         return box;
@@ -222,8 +228,6 @@ Extents shrunk(const Extents &box, double share)
     const Point3 half{box.width() / 2 * (1 - share), box.height() / 2 * (1 - share), 0};
     return Extents(c - half, c + half);
 }
-
-} // namespace
 
 QStringList linesThroughFigures(const cad::Block &space, const LegibilityRules &rules, double shrink)
 {
@@ -234,7 +238,7 @@ QStringList linesThroughFigures(const cad::Block &space, const LegibilityRules &
                                 && std::all_of(t.text.begin(), t.text.end(),
                                                [](QChar c) { return c.isDigit(); });
         if (dimension || trayNumber)
-            figures.append({t.entity, t.text, shrunk(t.box, shrink)});
+            figures.append({t.entity, t.text, shrunkBox(t.box, shrink)});
     }
     QStringList findings;
     const std::vector<Stroke> lines = strokes(space, rules);
@@ -309,6 +313,342 @@ QStringList calloutTipFindings(const cad::Block &space, const LegibilityRules &r
                 }
         }
     return findings;
+}
+
+namespace {
+
+LegibilityRules textRules(const SheetRules &rules)
+{
+    LegibilityRules r;
+    r.isFrame = rules.isFrame;
+    return r;
+}
+
+double boxGap(const Extents &a, const Extents &b)
+{
+    const double dx = std::max({0.0, a.min().x - b.max().x, b.min().x - a.max().x});
+    const double dy = std::max({0.0, a.min().y - b.max().y, b.min().y - a.max().y});
+    return std::hypot(dx, dy);
+}
+
+double segmentDistance(Point3 a, Point3 b, Point3 c, Point3 d)
+{
+    const auto side = [](Point3 p, Point3 q, Point3 r) { return cad::cross2(q - p, r - p); };
+    const double d1 = side(c, d, a), d2 = side(c, d, b), d3 = side(a, b, c), d4 = side(a, b, d);
+    if (d1 * d2 < 0 && d3 * d4 < 0)
+        return 0.0;
+    return std::min({cad::distanceToSegment(a, c, d), cad::distanceToSegment(b, c, d),
+                     cad::distanceToSegment(c, a, b), cad::distanceToSegment(d, a, b)});
+}
+
+bool insideClosed(Point3 p, const Extents &box)
+{
+    return p.x >= box.min().x && p.x <= box.max().x && p.y >= box.min().y && p.y <= box.max().y;
+}
+
+// The distance between a box and a segment, 0 where they meet.
+double boxSegmentDistance(const Extents &box, Point3 a, Point3 b)
+{
+    if (insideClosed(a, box) || insideClosed(b, box))
+        return 0.0;
+    const Point3 corners[4] = {box.min(),
+                               {box.max().x, box.min().y, 0},
+                               box.max(),
+                               {box.min().x, box.max().y, 0}};
+    double least = std::numeric_limits<double>::infinity();
+    for (int i = 0; i < 4; ++i)
+        least = std::min(least, segmentDistance(a, b, corners[i], corners[(i + 1) % 4]));
+    return least;
+}
+
+// The distance between a box and a circle's line, 0 where the line meets it.
+double boxCircleDistance(const Extents &box, Point3 c, double r)
+{
+    const double nx = std::clamp(c.x, box.min().x, box.max().x);
+    const double ny = std::clamp(c.y, box.min().y, box.max().y);
+    const double near = std::hypot(nx - c.x, ny - c.y);
+    double far = 0.0;
+    for (double x : {box.min().x, box.max().x})
+        for (double y : {box.min().y, box.max().y})
+            far = std::max(far, std::hypot(x - c.x, y - c.y));
+    if (near > r)
+        return near - r;
+    if (far < r)
+        return r - far;
+    return 0.0;
+}
+
+// How two boxes stand to each other, for a finding.
+QString apart(const Extents &a, const Extents &b)
+{
+    if (a.min().y < b.max().y && b.min().y < a.max().y)
+        return QStringLiteral("side by side");
+    if (a.min().x < b.max().x && b.min().x < a.max().x)
+        return QStringLiteral("one above the other");
+    return QStringLiteral("corner to corner");
+}
+
+// A filled arrow: its tip and the corners of its base.
+struct Arrowhead
+{
+    const cad::Entity *owner;
+    std::array<Point3, 3> corners;
+    // Its axis, from the tip to the middle of its base: an arrowhead runs
+    // through a text as a line does (its base, a sixth of its length either
+    // side, may graze the blank margin of a text's box).
+    Point3 tip() const { return corners[0]; }
+    Point3 base() const { return (corners[1] + corners[2]) * 0.5; }
+};
+
+// The filled arrows of the dimensions and call-outs, as the renderer fills
+// them.
+std::vector<Arrowhead> arrowheads(const cad::Block &space, const SheetRules &rules)
+{
+    std::vector<Arrowhead> out;
+    for (const cad::Entity *e : space.entities()) {
+        if (rules.isFrame(*e))
+            continue;
+        if (const auto *d = e->as<cad::Dimension>()) {
+            const cad::DimensionGeometry g = d->geometry();
+            out.push_back({e, {g.arrow1[0], g.arrow1[1], g.arrow1[2]}});
+            out.push_back({e, {g.arrow2[0], g.arrow2[1], g.arrow2[2]}});
+        } else if (const auto *m = e->as<cad::MLeader>()) {
+            const auto &vs = m->vertices();
+            if (vs.size() < 2 || m->arrowSize() <= 0.0 || cad::distance2(vs[0], vs[1]) <= 0.0)
+                continue;
+            const Point3 back = cad::unit2(vs[1] - vs[0]);
+            const Point3 side = cad::perp2(back) * (m->arrowSize() / 6.0);
+            const Point3 base = vs[0] + back * m->arrowSize();
+            out.push_back({e, {vs[0], base + side, base - side}});
+        }
+    }
+    return out;
+}
+
+QString kindOf(const cad::Entity &e)
+{
+    if (e.as<cad::Dimension>())
+        return QStringLiteral("a dimension's line");
+    if (e.as<cad::MLeader>())
+        return QStringLiteral("a call-out's leader");
+    return QStringLiteral("a %1 on %2").arg(e.entityName(), e.layer());
+}
+
+} // namespace
+
+QStringList labelGapFindings(const cad::Block &space, const SheetRules &rules)
+{
+    QList<SheetText> texts = sheetTexts(space, textRules(rules));
+    std::sort(texts.begin(), texts.end(),
+              [](const SheetText &a, const SheetText &b) { return a.box.min().x < b.box.min().x; });
+    QStringList findings;
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        for (qsizetype j = i + 1; j < texts.size(); ++j) {
+            if (texts[j].box.min().x - texts[i].box.max().x >= rules.gap)
+                break;
+            if (texts[i].entity == texts[j].entity || texts[i].box.isEmpty()
+                || texts[j].box.isEmpty())
+                continue;
+            const double g = boxGap(texts[i].box, texts[j].box);
+            if (g < rules.gap - rules.gapTolerance)
+                findings << QStringLiteral("%1 mm %2: ")
+                                    .arg(g, 0, 'f', 2)
+                                    .arg(apart(texts[i].box, texts[j].box))
+                                + where(texts[i]) + QStringLiteral(" / ") + where(texts[j]);
+        }
+    return findings;
+}
+
+QStringList figureFindings(const cad::Block &space, const SheetRules &rules)
+{
+    LegibilityRules lines = textRules(rules);
+    QStringList findings = linesThroughFigures(space, lines, rules.shrink);
+    const std::vector<Arrowhead> arrows = arrowheads(space, rules);
+    for (const SheetText &t : sheetTexts(space, lines)) {
+        const bool dimension = t.entity->as<cad::Dimension>();
+        const bool trayNumber = t.entity->as<cad::MText>() && !t.text.isEmpty()
+                                && std::all_of(t.text.begin(), t.text.end(),
+                                               [](QChar c) { return c.isDigit(); });
+        if (!dimension && !trayNumber)
+            continue;
+        const Extents box = shrunkBox(t.box, rules.shrink);
+        QSet<const cad::Entity *> found;
+        for (const Arrowhead &a : arrows)
+            if (a.owner != t.entity && !found.contains(a.owner)
+                && cad::segmentCrossesBox(a.tip(), a.base(), box)) {
+                found.insert(a.owner);
+                findings << QStringLiteral("%1的箭头穿过数字: ")
+                                    .arg(a.owner->as<cad::Dimension>() ? QStringLiteral("尺寸")
+                                                                       : QStringLiteral("引线"))
+                                + where(t);
+            }
+    }
+    return findings;
+}
+
+QStringList frameFindings(const cad::Block &space, const SheetRules &rules)
+{
+    LegibilityRules areas = textRules(rules);
+    areas.tolerance = rules.frameTolerance;
+    areas.inner = rules.inner;
+    areas.keepOff = rules.tables;
+    QStringList findings;
+    for (const QString &f : legibilityFindings(space, areas))
+        if (f.startsWith(QStringLiteral("超出内框")) || f.startsWith(QStringLiteral("压在表格上")))
+            findings << f;
+    if (rules.inner.isEmpty())
+        return findings;
+    // The frame's lines where they reach into the drawing area: its marks.
+    std::vector<std::pair<Point3, Point3>> marks;
+    for (const cad::Entity *e : space.entities()) {
+        const auto *l = e->as<cad::Line>();
+        if (!l || !rules.isFrame(*e)
+            || !cad::segmentCrossesBox(l->startPoint(), l->endPoint(), rules.inner))
+            continue;
+        const Extents own = e->extents();
+        if (std::any_of(rules.tables.begin(), rules.tables.end(), [&](const Extents &t) {
+                return insideClosed(own.min(), t) && insideClosed(own.max(), t);
+            }))
+            continue;
+        // Clipped to the inner border.
+        const Point3 a = l->startPoint(), d = l->endPoint() - l->startPoint();
+        double t0 = 0.0, t1 = 1.0;
+        const double p[4] = {-d.x, d.x, -d.y, d.y};
+        const double q[4] = {a.x - rules.inner.min().x, rules.inner.max().x - a.x,
+                             a.y - rules.inner.min().y, rules.inner.max().y - a.y};
+        for (int i = 0; i < 4; ++i) {
+            if (p[i] < 0.0)
+                t0 = std::max(t0, q[i] / p[i]);
+            else if (p[i] > 0.0)
+                t1 = std::min(t1, q[i] / p[i]);
+        }
+        marks.push_back({a + d * t0, a + d * t1});
+    }
+    const QList<SheetText> texts = sheetTexts(space, textRules(rules));
+    const std::vector<Stroke> lines = strokes(space, textRules(rules));
+    for (const auto &[a, b] : marks) {
+        const QString mark
+            = QStringLiteral("图框标记 (%1, %2)").arg(b.x, 0, 'f', 1).arg(b.y, 0, 'f', 1);
+        for (const SheetText &t : texts)
+            if (!t.box.isEmpty() && boxSegmentDistance(t.box, a, b) < rules.markClearance)
+                findings << QStringLiteral("文字压图框标记: ") + where(t) + QStringLiteral(" / ")
+                                + mark;
+        QSet<const cad::Entity *> found;
+        for (const Stroke &s : lines)
+            if (!found.contains(s.owner) && segmentDistance(a, b, s.a, s.b) < rules.gapTolerance) {
+                found.insert(s.owner);
+                findings << QStringLiteral("线压图框标记: ") + kindOf(*s.owner)
+                                + QStringLiteral(" / ") + mark;
+            }
+    }
+    return findings;
+}
+
+QStringList tagFindings(const cad::Block &space, const SheetRules &rules)
+{
+    if (rules.parts.isEmpty())
+        return {};
+    static const QRegularExpression tagPattern(QStringLiteral("^(M\\d+|N[1-5]|T[12]|L1)$"));
+    const auto distance = [](const Extents &box, const TagPart &part) {
+        return part.circle ? boxCircleDistance(box, part.a, part.r)
+                           : boxSegmentDistance(box, part.a, part.b);
+    };
+    QStringList findings;
+    // Every part is drawn where the column's sizes put it.
+    static constexpr double drawnWithin = 1e-3;
+    for (const TagPart &part : rules.parts) {
+        const bool drawn = std::any_of(space.entities().begin(), space.entities().end(),
+                                       [&](const cad::Entity *e) {
+                                           if (part.circle) {
+                                               const auto *c = e->as<cad::Circle>();
+                                               return c
+                                                      && cad::distance2(c->center(), part.a)
+                                                             < drawnWithin
+                                                      && std::abs(c->radius() - part.r)
+                                                             < drawnWithin;
+                                           }
+                                           const auto *l = e->as<cad::Line>();
+                                           const auto same = [](Point3 p, Point3 q) {
+                                               return cad::distance2(p, q) < drawnWithin;
+                                           };
+                                           return l
+                                                  && ((same(l->startPoint(), part.a)
+                                                       && same(l->endPoint(), part.b))
+                                                      || (same(l->startPoint(), part.b)
+                                                          && same(l->endPoint(), part.a)));
+                                       });
+        if (!drawn)
+            findings << QStringLiteral("%1的零件未画出: (%2, %3)")
+                            .arg(part.tag)
+                            .arg(part.a.x, 0, 'f', 1)
+                            .arg(part.a.y, 0, 'f', 1);
+    }
+    QSet<QString> seen;
+    for (const SheetText &t : sheetTexts(space, textRules(rules))) {
+        if (!t.entity->as<cad::MText>() || !tagPattern.match(t.text).hasMatch())
+            continue;
+        const auto own = std::find_if(rules.parts.begin(), rules.parts.end(),
+                                      [&](const TagPart &p) { return p.tag == t.text; });
+        if (own == rules.parts.end()) {
+            findings << QStringLiteral("标签无对应零件: ") + where(t);
+            continue;
+        }
+        seen.insert(t.text);
+        const double d = distance(t.box, *own);
+        if (d > rules.besideReach)
+            findings << QStringLiteral("标签离零件%1mm: ").arg(d, 0, 'f', 1) + where(t);
+        for (const TagPart &p : rules.parts) {
+            if (p.tag == t.text)
+                continue;
+            const double o = distance(t.box, p);
+            if (o < d - rules.gapTolerance) {
+                findings << QStringLiteral("标签离%1 (%2mm) 比离自己的零件 (%3mm) 近: ")
+                                    .arg(p.tag)
+                                    .arg(o, 0, 'f', 1)
+                                    .arg(d, 0, 'f', 1)
+                                + where(t);
+                break;
+            }
+        }
+    }
+    for (const TagPart &p : rules.parts)
+        if (!seen.contains(p.tag))
+            findings << QStringLiteral("图上没有标签%1").arg(p.tag);
+    return findings;
+}
+
+QJsonObject sheetRulesJson(const SheetRules &rules)
+{
+    const auto box = [](const Extents &e) {
+        return QJsonArray{e.min().x, e.min().y, e.max().x, e.max().y};
+    };
+    const auto point = [](Point3 q) { return QJsonArray{q.x, q.y}; };
+    QJsonArray tables, parts;
+    for (const Extents &t : rules.tables)
+        tables << box(t);
+    for (const TagPart &t : rules.parts) {
+        if (t.circle)
+            parts << QJsonObject{{QStringLiteral("tag"), t.tag},
+                                 {QStringLiteral("kind"), QStringLiteral("circle")},
+                                 {QStringLiteral("c"), point(t.a)},
+                                 {QStringLiteral("r"), t.r}};
+        else
+            parts << QJsonObject{{QStringLiteral("tag"), t.tag},
+                                 {QStringLiteral("kind"), QStringLiteral("segment")},
+                                 {QStringLiteral("a"), point(t.a)},
+                                 {QStringLiteral("b"), point(t.b)}};
+    }
+    QJsonObject json{{QStringLiteral("gap"), rules.gap},
+                     {QStringLiteral("gapTolerance"), rules.gapTolerance},
+                     {QStringLiteral("shrink"), rules.shrink},
+                     {QStringLiteral("tables"), tables},
+                     {QStringLiteral("frameTolerance"), rules.frameTolerance},
+                     {QStringLiteral("markClearance"), rules.markClearance},
+                     {QStringLiteral("parts"), parts},
+                     {QStringLiteral("besideReach"), rules.besideReach}};
+    if (!rules.inner.isEmpty())
+        json.insert(QStringLiteral("inner"), box(rules.inner));
+    return json;
 }
 
 } // namespace kolmira::test

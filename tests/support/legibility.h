@@ -8,6 +8,7 @@
 
 #include "cad/cad.h"
 
+#include <QJsonObject>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -58,5 +59,102 @@ QStringList linesThroughFigures(const cad::Block &space, const LegibilityRules &
 // not (the column's axis, which every part on it stands on, left out).
 QStringList calloutTipFindings(const cad::Block &space, const LegibilityRules &rules,
                                double spacing, double offOthers);
+
+// A box shrunk by the share about its middle: what a line may touch of a
+// text and still not be read through it (5% of its width and height).
+cad::Extents shrunkBox(const cad::Extents &box, double share);
+
+// The rules of a legible condition sheet, as a checking engineer red-lines
+// it; each is measured by the engine's boxes here and by ezdxf's in
+// tests/support/sheetcheck.py (the same definitions, the same names). A
+// label is one tag, one tray number, one call-out's number (a pair of
+// call-outs: two labels) or one dimension's text, wherever it is written.
+namespace sheetrule {
+// ezdxf's audit finds no error and applies no fix (ezdxf's measure only).
+inline const QString audit = QStringLiteral("audit");
+// The boxes of two texts of different labels stand at least `gap` apart
+// (the distance between the boxes, 0 where they overlap), less
+// `gapTolerance` for rounding: "∅450" 0.3 mm before "9" reads "∅4509". Side
+// by side as one above the other: the engine's box of a line of text is
+// its font's ascent and descent high (1.47 text heights), ezdxf's its
+// capitals and descent (about 1.2), so numbers stacked one text height
+// apart by the ink stand closer by the engine's boxes.
+inline const QString gap = QStringLiteral("gap");
+// No line (outline, centre and dashed line, leader, another dimension's
+// line, a text's leader; curves flattened) and no arrowhead of a call-out or
+// a dimension (its axis, from the tip to the middle of its base) runs
+// through the open inside of a dimension's text or a tray number (a
+// multi-line text of digits), the text's box shrunk by `shrink` about its
+// middle. A dimension's own lines and arrows do not count against its text.
+inline const QString figure = QStringLiteral("figure");
+// Every entity of the drawing inside the frame's inner border (its extents
+// within `frameTolerance`) and off the tables (overlapping them by no more
+// than `frameTolerance`); no label's box within `markClearance` of a mark of
+// the frame (a frame line where it reaches into the drawing area: the
+// centring marks) and no line of the drawing within `gapTolerance` of one.
+inline const QString frame = QStringLiteral("frame");
+// A tag (M1…, N1…N5, T1, T2, L1) stands beside its own part: its box within
+// `besideReach` (a text height) of it, and no other tag's part nearer to it
+// by more than `gapTolerance`. A manhole's part is its circle (distance to
+// the circle's line), a nozzle's the face of its flange, the pipe's end (a
+// segment across the pipe). Every part a tag names is drawn, and every part
+// has its tag.
+inline const QString tag = QStringLiteral("tag");
+// The call-outs' tips stand `tipSpacing` apart, each on its own part
+// (calloutTipFindings; positions only, measured once).
+inline const QString tip = QStringLiteral("tip");
+// The tray numbers by their rule (traynumberrule.h).
+inline const QString tray = QStringLiteral("tray");
+// The height chain beside the shell adds up to the overall height H
+// (measured once).
+inline const QString chain = QStringLiteral("chain");
+// Every dimension text at its style's height and at least 2.5 mm
+// (dimensionheights.h).
+inline const QString height = QStringLiteral("height");
+// The feed nozzle N2 is drawn, with its tag, wherever the feed enters (on
+// tray 1: in the top space) (measured once).
+inline const QString feed = QStringLiteral("feed");
+// In the order the census reports them.
+inline const QStringList all = {audit, gap, figure, frame, tag, tip, tray, chain, height, feed};
+} // namespace sheetrule
+
+// A part of the column that a tag names, sheet millimetres: a manhole's
+// circle (centre a, radius r) or a nozzle's flange face (the segment a–b).
+struct TagPart
+{
+    QString tag;
+    bool circle = false;
+    cad::Point3 a, b;
+    double r = 0;
+};
+
+// The parameters of the rules above (sheet millimetres).
+struct SheetRules
+{
+    // Entities that belong to the sheet frame and its tables.
+    std::function<bool(const cad::Entity &)> isFrame = [](const cad::Entity &) { return false; };
+    double gap = 1.0;
+    double gapTolerance = 0.02;
+    double shrink = 0.05;
+    cad::Extents inner;         // empty: not checked
+    QList<cad::Extents> tables; // the tables and title block
+    double frameTolerance = 0.1;
+    double markClearance = 0.5;
+    QList<TagPart> parts; // none: tags not checked
+    double besideReach = 3.5;
+    double tipSpacing = 6.0;
+    double tipOffOthers = 1.0;
+};
+
+// By the engine's measure: the findings of one rule, one line each, naming
+// the texts and where they stand; empty when the sheet keeps it.
+QStringList labelGapFindings(const cad::Block &space, const SheetRules &rules);
+QStringList figureFindings(const cad::Block &space, const SheetRules &rules);
+QStringList frameFindings(const cad::Block &space, const SheetRules &rules);
+QStringList tagFindings(const cad::Block &space, const SheetRules &rules);
+
+// The rules' parameters as the ezdxf checker reads them (sheetcheck.py); its
+// frame is the layer "图框".
+QJsonObject sheetRulesJson(const SheetRules &rules);
 
 } // namespace kolmira::test

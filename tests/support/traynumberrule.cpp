@@ -7,7 +7,6 @@
 #include "cad/dimensiontext.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 #include <algorithm>
@@ -108,13 +107,6 @@ std::vector<Segment> drawingSegments(const cad::Block &space, const TrayNumberRu
         }
     }
     return out;
-}
-
-Extents shrunk(const Extents &box, double share)
-{
-    const Point3 c = box.center();
-    const Point3 half{box.width() * (1 - share) / 2, box.height() * (1 - share) / 2, 0};
-    return Extents(c - half, c + half);
 }
 
 QString at(Point3 p)
@@ -260,7 +252,7 @@ QStringList trayNumberFindings(const cad::Block &space, const TrayNumberRules &r
                 }
             }
             for (const SheetText &t : texts)
-                if (t.entity != o.entity && cad::segmentCrossesBox(a, b, shrunk(t.box, 0.05)))
+                if (t.entity != o.entity && cad::segmentCrossesBox(a, b, shrunkBox(t.box, 0.05)))
                     findings << QStringLiteral("tray %1: its leader runs through “%2” at %3")
                                     .arg(o.N)
                                     .arg(t.text)
@@ -275,175 +267,30 @@ QStringList trayNumberFindings(const cad::Block &space, const TrayNumberRules &r
     return findings;
 }
 
-QString ezdxfTrayNumberProblems(const QString &file, const TrayNumberRules &rules)
+QJsonObject trayRulesJson(const TrayNumberRules &rules)
 {
-    // The same rule as trayNumberFindings, on ezdxf's boxes; lines as ezdxf
-    // flattens them, dimensions and call-outs by their virtual entities.
-    static const QString script = QStringLiteral(R"(
-import sys, json, math, ezdxf
-from ezdxf import bbox
-doc = ezdxf.readfile(sys.argv[1])
-r = json.loads(sys.argv[2])
-levels, ups, inner, wall, h, layer = r['levels'], r['ups'], r['inner'], r['wall'], r['height'], r['layer']
-tol, reach, end_reach, shortest, skip, beside = 0.05, 0.1, 0.8, 1.0, 0.3, 0.5
-def box(e):
-    b = bbox.extents([e])
-    return (b.extmin.x, b.extmin.y, b.extmax.x, b.extmax.y) if b.has_data else None
-texts, segs = [], []
-def add_path(owner, kind, pts):
-    for a, b in zip(pts, pts[1:]):
-        segs.append((owner, kind, (a[0], a[1]), (b[0], b[1])))
-def add_lines(owner, kind, e):
-    t = e.dxftype()
-    if t == 'LINE':
-        add_path(owner, kind, [e.dxf.start, e.dxf.end])
-    elif t in ('LWPOLYLINE', 'POLYLINE', 'CIRCLE', 'ARC', 'ELLIPSE', 'SPLINE', 'LEADER'):
-        try:
-            from ezdxf import path
-            add_path(owner, kind, list(path.make_path(e).flattening(0.02)))
-        except Exception:
-            pass
-for e in doc.modelspace():
-    kind = e.dxftype()
-    if e.dxf.layer == '图框' or kind == 'TEXT':
-        continue
-    if kind == 'MTEXT':
-        b = box(e)
-        if b:
-            texts.append((id(e), e.plain_text(), b, e.dxf.layer))
-    elif kind in ('DIMENSION', 'MULTILEADER'):
-        for v in e.virtual_entities():
-            if v.dxftype() in ('MTEXT', 'TEXT'):
-                b = box(v)
-                if b:
-                    texts.append((id(e), v.plain_text() if v.dxftype() == 'MTEXT' else v.dxf.text, b, e.dxf.layer))
-            else:
-                add_lines(id(e), 'dimension' if kind == 'DIMENSION' else 'call-out', v)
-    else:
-        add_lines(id(e), 'leader' if (kind == 'LINE' and e.dxf.layer == layer) else 'line', e)
-def cross(p, q, r):
-    return (q[0] - p[0]) * (r[1] - p[1]) - (q[1] - p[1]) * (r[0] - p[0])
-def pdist(p, a, b):
-    dx, dy = b[0] - a[0], b[1] - a[1]
-    l2 = dx * dx + dy * dy
-    t = 0 if l2 == 0 else max(0, min(1, ((p[0] - a[0]) * dx + (p[1] - a[1]) * dy) / l2))
-    return math.hypot(a[0] + t * dx - p[0], a[1] + t * dy - p[1])
-def sdist(a, b, c, d):
-    d1, d2, d3, d4 = cross(c, d, a), cross(c, d, b), cross(a, b, c), cross(a, b, d)
-    if d1 * d2 < 0 and d3 * d4 < 0:
-        return 0
-    return min(pdist(a, c, d), pdist(b, c, d), pdist(c, a, b), pdist(d, a, b))
-def through(a, b, bx):
-    c = ((bx[0] + bx[2]) / 2, (bx[1] + bx[3]) / 2)
-    w, hh = (bx[2] - bx[0]) * 0.475, (bx[3] - bx[1]) * 0.475
-    x0, y0, x1, y1 = c[0] - w, c[1] - hh, c[0] + w, c[1] + hh
-    t0, t1 = 0.0, 1.0
-    dx, dy = b[0] - a[0], b[1] - a[1]
-    for p, q in ((-dx, a[0] - x0), (dx, x1 - a[0]), (-dy, a[1] - y0), (dy, y1 - a[1])):
-        if p == 0:
-            if q < 0:
-                return False
-        else:
-            t = q / p
-            if p < 0:
-                t0 = max(t0, t)
-            else:
-                t1 = min(t1, t)
-    return t0 < t1
-def at(p):
-    return '(%.1f, %.1f)' % p
-out = []
-outside, sides = [], set()
-for tid, s, b, lay in texts:
-    if lay != layer or not s.isdigit() or not (1 <= int(s) <= len(levels)):
-        continue
-    n = int(s)
-    lv, up = levels[n - 1], ups[n - 1]
-    mid = ((b[0] + b[2]) / 2, (b[1] + b[3]) / 2)
-    if b[0] >= -inner - tol and b[2] <= inner + tol and b[1] >= lv - tol and b[3] <= up + tol:
-        continue
-    if (b[2] <= -wall + tol or b[0] >= wall - tol) and abs(mid[1] - lv) <= h / 2 + tol:
-        sides.add(mid[0] < 0)
-        outside.append((n, b, tid))
-        continue
-    out.append('tray %d at %s: neither in its space nor level with its line outside the shell (line at %.1f)' % (n, at(mid), lv))
-if len(sides) > 1:
-    out.append('tray numbers outside on both sides')
-own = [s for s in segs if s[1] == 'leader']
-def same(p, q):
-    return math.hypot(p[0] - q[0], p[1] - q[1]) < 1e-3
-for n, b, tid in outside:
-    side = -1 if b[0] + b[2] < 0 else 1
-    near = b[2] if side < 0 else b[0]
-    last, tip = None, None
-    for s in own:
-        for p in (s[2], s[3]):
-            if abs(p[0] - near) <= end_reach and side * (p[0] - near) <= tol and b[1] < p[1] < b[3]:
-                last, tip = s, p
-    if not last:
-        out.append('tray %d: no leader' % n)
-        continue
-    chain = [last]
-    end = last[3] if same(last[2], tip) else last[2]
-    while abs(abs(end[0]) - wall) > tol and len(chain) < 64:
-        nxt = next((s for s in own if s not in chain and (same(s[2], end) or same(s[3], end))), None)
-        if not nxt:
-            break
-        end = nxt[3] if same(nxt[2], end) else nxt[2]
-        chain.append(nxt)
-    lv = levels[n - 1]
-    if abs(abs(end[0]) - wall) > tol or abs(end[1] - lv) > beside + tol or end[0] * side < 0:
-        out.append('tray %d: its leader ends at %s, not at the wall on its line' % (n, at(end)))
-        continue
-    length = 0
-    owners = set(s[0] for s in chain)
-    for s in chain:
-        a, c = s[2], s[3]
-        length += math.hypot(c[0] - a[0], c[1] - a[1])
-        for p in (a, c):
-            if side * p[0] < wall - tol:
-                out.append('tray %d: its leader runs inside the wall line at %s' % (n, at(p)))
-        if same(c, end):
-            a, c = c, a
-        if same(a, end):
-            l = math.hypot(c[0] - a[0], c[1] - a[1])
-            if l <= skip:
-                continue
-            a = (a[0] + (c[0] - a[0]) * skip / l, a[1] + (c[1] - a[1]) * skip / l)
-        for o in segs:
-            if o[0] in owners:
-                continue
-            if sdist(a, c, o[2], o[3]) < reach:
-                out.append('tray %d: its leader meets a %s near %s' % (n, o[1], at(o[2])))
-                break
-        for t in texts:
-            if t[0] != tid and through(a, c, t[2]):
-                out.append('tray %d: its leader runs through %r' % (n, t[1]))
-    if length < shortest:
-        out.append('tray %d: its leader is %.2f mm long' % (n, length))
-for line in dict.fromkeys(out):
-    print(line)
-print('read')
-)");
     QJsonArray levels, ups;
     for (double v : rules.levels)
         levels << v;
     for (double v : rules.ups)
         ups << v;
-    const QJsonObject r{{QStringLiteral("levels"), levels},
-                        {QStringLiteral("ups"), ups},
-                        {QStringLiteral("inner"), rules.inner},
-                        {QStringLiteral("wall"), rules.wall},
-                        {QStringLiteral("height"), rules.height},
-                        {QStringLiteral("layer"), rules.textLayer}};
-    QString error;
-    const QString out = runPython(script,
-                                  {file, QString::fromUtf8(
-                                             QJsonDocument(r).toJson(QJsonDocument::Compact))},
-                                  &error);
-    if (!out.trimmed().endsWith(QStringLiteral("read")))
-        return QStringLiteral("ezdxf could not read the drawing: ") + error;
-    return out.trimmed().chopped(4).trimmed();
+    return {{QStringLiteral("levels"), levels},       {QStringLiteral("ups"), ups},
+            {QStringLiteral("inner"), rules.inner},   {QStringLiteral("wall"), rules.wall},
+            {QStringLiteral("height"), rules.height}, {QStringLiteral("layer"), rules.textLayer}};
+}
+
+QString ezdxfTrayNumberProblems(const QString &file, const TrayNumberRules &rules)
+{
+    // The same rule as trayNumberFindings, on ezdxf's boxes (sheetcheck.py,
+    // rule "tray"); lines as ezdxf flattens them, dimensions and call-outs
+    // by their virtual entities.
+    const SheetAnswer a = ezdxfCheckSheet(
+        {file, {{QStringLiteral("trays"), trayRulesJson(rules)}}, {QStringLiteral("tray")}});
+    if (!a.error.isEmpty())
+        return QStringLiteral("ezdxf could not read the drawing: ") + a.error;
+    // Empty, not null: null says the drawing could not be read.
+    const QString joined = a.findings.value(QStringLiteral("tray")).join(QLatin1Char('\n'));
+    return joined.isNull() ? QStringLiteral("") : joined;
 }
 
 } // namespace kolmira::test

@@ -11,6 +11,7 @@
 
 #include "cad/cad.h"
 
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -34,6 +35,9 @@ struct TrayNumberRules
 // Every tray number that breaks the rule, one line each; empty when all
 // stand by it. Boxes by the engine's own measure.
 QStringList trayNumberFindings(const cad::Block &space, const TrayNumberRules &rules);
+
+// The rules as the ezdxf checker reads them (its "trays" parameter).
+QJsonObject trayRulesJson(const TrayNumberRules &rules);
 
 // The same rule read by ezdxf from the saved file (ezdxf.bbox boxes, shrunk
 // by 5% for what a line may not cross): "" when every number stands by it,

@@ -222,10 +222,11 @@ inline QString dimensionTextsCrossed(const cad::Block &space)
 // dimensions. "" when none crosses; null when the reader failed (*error).
 inline QString ezdxfDimensionTextsCrossed(const QString &file, QString *error)
 {
-    static const QString script = QStringLiteral(R"(
-import math, sys
+    static const QString script = test::sheetCheckImport() + QStringLiteral(R"(
+import math
 import ezdxf
 from ezdxf import bbox
+from sheetcheck import runs_through
 
 doc = ezdxf.readfile(sys.argv[1])
 msp = doc.modelspace()
@@ -245,23 +246,6 @@ def flat(e):
             pts.append(pts[0])
         return list(zip(pts, pts[1:]))
     return []
-
-def crosses(a, b, lo, hi):
-    t0, t1 = 0.0, 1.0
-    dx, dy = b[0] - a[0], b[1] - a[1]
-    for p, q in ((-dx, a[0] - lo[0]), (dx, hi[0] - a[0]), (-dy, a[1] - lo[1]), (dy, hi[1] - a[1])):
-        if p == 0:
-            if q <= 0:
-                return False
-            continue
-        t = q / p
-        if p < 0:
-            t0 = max(t0, t)
-        else:
-            t1 = min(t1, t)
-        if t0 >= t1:
-            return False
-    return True
 
 # A text the engine writes apart from its dimension (with its leader) names
 # the dimension in its own data: it is that dimension's.
@@ -286,9 +270,8 @@ for d in dims:
         continue
     box = bbox.extents(texts)
     c, s = box.center, box.size * 0.95 / 2
-    lo, hi = (c.x - s.x, c.y - s.y), (c.x + s.x, c.y + s.y)
     name = '%s (%.1f, %.1f)' % (texts[0].plain_text() if texts[0].dxftype() == 'MTEXT' else texts[0].dxf.text, c.x, c.y)
-    boxes.append((d, name, lo, hi, set()))
+    boxes.append((d, name, (c.x - s.x, c.y - s.y, c.x + s.x, c.y + s.y), set()))
 
 # A box holding every chord flat() gives of e, a little larger; None when
 # not known without flattening. The sheet's tens of thousands of holes are
@@ -306,8 +289,8 @@ def bounds(e):
     m = 1e-6 * (1 + max(abs(x0), abs(y0), abs(x1), abs(y1)))
     return (x0 - m, y0 - m, x1 + m, y1 + m)
 
-def reaches(b, lo, hi):
-    return b is None or (b[0] <= hi[0] and b[2] >= lo[0] and b[1] <= hi[1] and b[3] >= lo[1])
+def reaches(b, box):
+    return b is None or (b[0] <= box[2] and b[2] >= box[0] and b[1] <= box[3] and b[3] >= box[1])
 
 for e in msp:
     if e.dxftype() == 'DIMENSION':
@@ -316,20 +299,20 @@ for e in msp:
     if owner and e.dxftype() == 'MTEXT':
         continue
     b = bounds(e)
-    near = [k for k in boxes if reaches(b, k[2], k[3]) and k[0].dxf.handle != owner]
+    near = [k for k in boxes if reaches(b, k[2]) and k[0].dxf.handle != owner]
     if not near:
         continue
     what = e.dxftype() + (' of ' + owner if owner else '')
     for a, z in flat(e):
         for k in near:
-            if crosses(a, z, k[2], k[3]):
-                k[4].add(what)
+            if runs_through(a, z, k[2]):
+                k[3].add(what)
 lines = {d.dxf.handle: [s for v in parts[d.dxf.handle] for s in flat(v)] for d in dims}
-for d, name, lo, hi, hits in boxes:
+for d, name, box, hits in boxes:
     for other in dims:
         if other is d:
             continue
-        if any(crosses(a, z, lo, hi) for a, z in lines[other.dxf.handle]):
+        if any(runs_through(a, z, box) for a, z in lines[other.dxf.handle]):
             hits.add('DIMENSION ' + other.dxf.handle)
     for h in sorted(hits):
         print(name, 'crossed by', h)
