@@ -27,6 +27,7 @@
 
 #include "UI/main_draw_form.h"
 
+#include <QCryptographicHash>
 #include <QtTest>
 
 #include <algorithm>
@@ -109,6 +110,7 @@ class TestGeneratedColumns : public QObject
 
 private slots:
     void initTestCase();
+    void listCoversTheRanges();
     void formsAreThePages_data();
     void formsAreThePages();
     void formsPassTheCheck_data();
@@ -173,6 +175,51 @@ void TestGeneratedColumns::sheetRows(bool drawnOnly)
     for (const SheetOutcome &o : std::as_const(m_outcomes))
         if (!drawnOnly || o.drawn())
             QTest::newRow(qPrintable(columnName(o.column))) << o.column.index << o.sheet();
+}
+
+void TestGeneratedColumns::listCoversTheRanges()
+{
+    // The whole list, the same on every run: its ends and its mixes reach
+    // what users type.
+    const QList<GeneratedColumn> all = generatedColumns();
+    QCOMPARE(all.size(), generatedColumnCount);
+    // The list the census of the condition benchmark counted: a change of
+    // the generator, or of a table it reads, makes another.
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    for (const GeneratedColumn &c : all)
+        hash.addData(describeColumn(c.params).toUtf8());
+    QCOMPARE(QString::fromLatin1(hash.result().toHex()),
+             u"2cefb6c91c662828eb08aae4236146ea5401cf55"_s);
+    double minD = 1e9, maxD = 0, minHT = 1e9, maxHT = 0;
+    int minNP = 1000, maxNP = 0, feedTop = 0, feedBottom = 0, fewest = 99, most = 0;
+    int noDavit = 0, split = 0, noWalls = 0, symbols = 0;
+    for (const GeneratedColumn &c : all) {
+        const condition::ConditionDiagramParams &p = c.params;
+        minD = std::min(minD, p.D);
+        maxD = std::max(maxD, p.D);
+        minHT = std::min({minHT, p.HT1, p.HT2});
+        maxHT = std::max({maxHT, p.HT1, p.HT2});
+        minNP = std::min(minNP, p.NP);
+        maxNP = std::max(maxNP, p.NP);
+        feedTop += p.N_FEED == 1;
+        feedBottom += p.N_FEED == p.NP;
+        fewest = std::min(fewest, p.SR);
+        most = std::max(most, p.SR);
+        noDavit += p.checkBox_IF_noDZ_isChecked;
+        split += p.HT1 != p.HT2;
+        noWalls += p.bhsj.empty();
+        symbols += p.tbcc.empty();
+    }
+    QCOMPARE(minD, 600.0);
+    QVERIFY(maxD >= 3900);
+    QCOMPARE(minHT, 300.0);
+    QCOMPARE(maxHT, 800.0);
+    QVERIFY(minNP <= 12 && maxNP >= 140);
+    QVERIFY(feedTop > 0 && feedBottom > 0);
+    QCOMPARE(fewest, 1);
+    QCOMPARE(most, 8);
+    for (int share : {noDavit, split, noWalls, symbols})
+        QVERIFY2(share > 10 && share < 200, qPrintable(QString::number(share)));
 }
 
 void TestGeneratedColumns::formsAreThePages_data()
