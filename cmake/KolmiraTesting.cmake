@@ -1,32 +1,50 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# kolmira_add_test(NAME name SOURCES ... LIBS ... [ENVIRONMENT VAR=value ...] [READER])
+# kolmira_add_test(NAME name SOURCES ... LIBS ... [ENVIRONMENT VAR=value ...] [READER]
+#                  [SHARDS n])
 # A QtTest executable registered with CTest. GUI tests run offscreen; each test
 # gets a scratch working directory of its own so that relative resource paths,
 # logs and agreement records never leak between tests. ENVIRONMENT adds to the
 # test's environment (e.g. LC_ALL=C for a test of texts under a non-UTF-8
 # locale). READER marks a test that reads files back with an independent
 # reader (ezdxf, python3-docx, openpyxl, poppler): label "reader", so that
-# `ctest -LE reader` is a quick run without them.
+# `ctest -LE reader` is a quick run without them. SHARDS registers the
+# program n times, name-1of<n> to name-<n>of<n>, each with KOLMIRA_TEST_SHARD
+# "i/n" in its environment, so that a long table runs as several programs
+# side by side.
 function(kolmira_add_test)
-  cmake_parse_arguments(T "READER" "NAME;TIMEOUT" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(T "READER" "NAME;TIMEOUT;SHARDS" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   # No test program hands anything to the desktop (tests/support/nodesktop.cpp).
   target_link_libraries(${T_NAME} PRIVATE Qt6::Test kolmira_warnings kolmira_test_nodesktop ${T_LIBS})
   target_compile_definitions(${T_NAME} PRIVATE
     KOLMIRA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     KOLMIRA_RUN_DIR="${KOLMIRA_RUN_DIR}")
-  set(workdir ${CMAKE_BINARY_DIR}/testwork/${T_NAME})
-  file(MAKE_DIRECTORY ${workdir})
-  add_test(NAME ${T_NAME} COMMAND ${T_NAME} WORKING_DIRECTORY ${workdir})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
   set(environment
     QT_QPA_PLATFORM=offscreen QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox
     KOLMIRA_RUN_DIR=${KOLMIRA_RUN_DIR} ${T_ENVIRONMENT})
-  set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${environment}")
+  set(registered)
+  if(T_SHARDS)
+    foreach(shard RANGE 1 ${T_SHARDS})
+      set(name ${T_NAME}-${shard}of${T_SHARDS})
+      set(workdir ${CMAKE_BINARY_DIR}/testwork/${name})
+      file(MAKE_DIRECTORY ${workdir})
+      add_test(NAME ${name} COMMAND ${T_NAME} WORKING_DIRECTORY ${workdir})
+      set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT}
+        ENVIRONMENT "${environment};KOLMIRA_TEST_SHARD=${shard}/${T_SHARDS}")
+      list(APPEND registered ${name})
+    endforeach()
+  else()
+    set(workdir ${CMAKE_BINARY_DIR}/testwork/${T_NAME})
+    file(MAKE_DIRECTORY ${workdir})
+    add_test(NAME ${T_NAME} COMMAND ${T_NAME} WORKING_DIRECTORY ${workdir})
+    set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${environment}")
+    set(registered ${T_NAME})
+  endif()
   if(T_READER)
-    set_tests_properties(${T_NAME} PROPERTIES LABELS reader)
+    set_tests_properties(${registered} PROPERTIES LABELS reader)
   endif()
   # Tests read the run folder: its data, fonts and drawing templates.
   foreach(staging kolmira_stage_data kolmira_templates)

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The legibility checker of tests/support on small sheets: each red-line it
-// draws, and the sheet it signs.
+// draws, and the sheet it signs; the rules of a legible sheet by the
+// engine's measure on the fixtures that ezdxf's measure reads too
+// (tst_legibilitychecker_ezdxf).
+#include "sheetrulefixtures.h"
+
 #include "support/legibility.h"
 
 #include "cad/cad.h"
@@ -34,6 +38,8 @@ class TestLegibilityChecker : public QObject
 private slots:
     void findings_data();
     void findings();
+    void sheetRules_data();
+    void sheetRules();
 };
 
 void TestLegibilityChecker::findings_data()
@@ -91,6 +97,41 @@ void TestLegibilityChecker::findings()
         QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
     } else {
         QVERIFY2(found.size() == 1 && found.first().startsWith(finding),
+                 qPrintable(found.join(u'\n')));
+    }
+}
+
+void TestLegibilityChecker::sheetRules_data()
+{
+    QTest::addColumn<int>("row");
+    const QList<test::fixtures::SheetFixture> fixtures = test::fixtures::sheetFixtures();
+    for (int i = 0; i < fixtures.size(); ++i)
+        QTest::newRow(qPrintable(fixtures[i].name)) << i;
+}
+
+void TestLegibilityChecker::sheetRules()
+{
+    QFETCH(int, row);
+    const test::fixtures::SheetFixture f = test::fixtures::sheetFixtures().at(row);
+    cad::Document doc;
+    f.draw(doc);
+    const test::SheetRules rules = test::fixtures::rulesFor(f);
+    const cad::Block &ms = doc.modelSpace();
+    QStringList found;
+    if (f.rule == test::sheetrule::gap)
+        found = test::labelGapFindings(ms, rules);
+    else if (f.rule == test::sheetrule::figure)
+        found = test::figureFindings(ms, rules);
+    else if (f.rule == test::sheetrule::frame)
+        found = test::frameFindings(ms, rules);
+    else if (f.rule == test::sheetrule::tag)
+        found = test::tagFindings(ms, rules);
+    else
+        QFAIL(qPrintable(u"no such rule: "_s + f.rule));
+    if (f.finding.isEmpty()) {
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
+    } else {
+        QVERIFY2(found.size() == 1 && found.first().contains(f.finding, Qt::CaseInsensitive),
                  qPrintable(found.join(u'\n')));
     }
 }

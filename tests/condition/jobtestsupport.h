@@ -89,8 +89,10 @@ inline ConditionDiagramParams typicalColumn()
 // read from: a line through a dimension's text or a tray number (the boxes
 // shrunk by 5%) by the engine's measure and by ezdxf's, call-out tips closer
 // than 6 mm on the sheet or one within 1 mm of another's part. One finding a
-// line; empty when there is none.
-inline QStringList figureAndTipFindings(const QString &file, const cad::Block &space)
+// line; empty when there is none. Without withEzdxf the caller reads the
+// file with ezdxf itself.
+inline QStringList figureAndTipFindings(const QString &file, const cad::Block &space,
+                                        bool withEzdxf = true)
 {
     kolmira::test::LegibilityRules rules;
     // The frame's lines are on its layer, its fields single-line texts.
@@ -114,7 +116,7 @@ inline QStringList figureAndTipFindings(const QString &file, const cad::Block &s
                             .arg(box.center().x, 0, 'f', 1)
                             .arg(box.center().y, 0, 'f', 1);
     }
-    if (ezdxfAvailable())
+    if (withEzdxf && ezdxfAvailable())
         if (const QString second = kolmira::test::ezdxfLinesThroughFigures(file); !second.isEmpty())
             findings << QStringLiteral("ezdxf: ") + second;
     return findings;

@@ -2,7 +2,10 @@
 // The condition diagram as a checking engineer reads it, over a table of
 // columns: no texts over each other, none across a circle or another text's
 // leader, every label at its paper height, everything inside the inner border
-// and off the tables, a bottom chain that adds up, no manhole on an outlet.
+// and off the tables, a bottom chain that adds up, no manhole on an outlet;
+// and every rule of a legible sheet (sheetrule in support/legibility.h) by
+// both measures. The sheets are drawn once, and ezdxf reads all of them in
+// one request.
 #include "jobtestsupport.h"
 
 #include "condition/check/sheetscale.h"
@@ -11,6 +14,7 @@
 
 #include "support/artifacts.h"
 #include "support/cjkfonts.h"
+#include "support/conditionsheet.h"
 #include "support/dimensionheights.h"
 #include "support/ezdxf.h"
 #include "support/legibility.h"
@@ -74,28 +78,30 @@ ConditionDiagramParams crowdedColumn()
 
 bool isFrame(const cad::Entity &e)
 {
-    // The frame's lines are on its layer, its fields single-line texts; the
-    // column's labels are multi-line texts.
-    return e.layer() == u"图框" || e.as<cad::Text>();
+    return kolmira::test::isConditionFrame(e);
 }
 
-// Where the trays of the column lie on its sheet at 1:SCfactor (the drawing
-// is reduced about the origin).
-kolmira::test::TrayNumberRules trayRules(const ConditionDiagramParams &p, int SCfactor)
+// One row of the table: the column, and where the drawing would not be
+// legible the refusal that names the sheet that holds it.
+struct Row
 {
-    kolmira::test::TrayNumberRules rules;
-    rules.isFrame = isFrame;
-    const ColumnHeights h = columnHeights(p);
-    const double SC = SCfactor;
-    for (std::size_t i = 0; i < h.trays.size(); ++i) {
-        rules.levels << h.trays[i].level / SC;
-        rules.ups << (i == 0 ? h.trays[0].level + p.HD : h.trays[i - 1].level) / SC;
-    }
-    rules.inner = h.R / SC;
-    rules.wall = (h.R + p.bhsj.cylinder_th()) / SC;
-    rules.height = labelPaperHeight;
-    return rules;
-}
+    QString tag;
+    ConditionDiagramParams params;
+    QString refusal;
+    bool numbersRightOfAxis = false; // every number inside the shell right of the axis
+};
+
+QList<Row> rows();
+
+// A row drawn, and ezdxf's reading of it.
+struct Drawn
+{
+    DrawOutcome outcome;
+    QString file;
+    QString sheet;    // as drawn
+    int SCfactor = 0; // as drawn
+    kolmira::test::SheetAnswer ezdxf;
+};
 
 } // namespace
 
@@ -109,15 +115,44 @@ private slots:
     void sheet();
     void figuresAndTips_data();
     void figuresAndTips();
+    void sheetRules_data();
+    void sheetRules();
 
 private:
     std::unique_ptr<ScratchRunFolder> m_folder;
+    QMap<QString, Drawn> m_drawn;
 };
 
 void TestLegibility::initTestCase()
 {
     kolmira::test::useProgramFonts();
     m_folder = std::make_unique<ScratchRunFolder>();
+    // Every row drawn once; the drawn sheets read by ezdxf in one request.
+    QList<kolmira::test::SheetCheck> checks;
+    QStringList checked;
+    for (const Row &row : rows()) {
+        Drawn d;
+        d.file = m_folder->path(u"工艺条件图-"_s + row.tag + u".dxf"_s);
+        d.outcome = drawConditionDiagram(row.params, m_folder->templatePath(), d.file);
+        if (d.outcome.saved) {
+            // A sheet left open is the smallest that holds the column legibly.
+            d.sheet = layOutConditionDiagram(row.params, m_folder->templatePath()).sheet;
+            const DrawingCensus c = census(d.file);
+            d.SCfactor = kolmira::test::drawnScaleFactor(c.doc->modelSpace());
+            if (kolmira::test::ezdxfAvailable()) {
+                kolmira::test::SheetCheck check
+                    = kolmira::test::conditionEzdxfCheck(d.file, row.params, d.SCfactor, d.sheet,
+                                                         c.doc->modelSpace());
+                check.rules << u"overlap"_s;
+                checks << check;
+                checked << row.tag;
+            }
+        }
+        m_drawn.insert(row.tag, d);
+    }
+    const QList<kolmira::test::SheetAnswer> answers = kolmira::test::ezdxfCheckSheets(checks);
+    for (qsizetype i = 0; i < checked.size(); ++i)
+        m_drawn[checked[i]].ezdxf = answers.value(i);
 }
 
 void TestLegibility::sheet_data()
@@ -126,26 +161,37 @@ void TestLegibility::sheet_data()
     // Where the drawing would not be legible: the sheet refused, naming the
     // one that holds it.
     QTest::addColumn<QString>("refusal");
+    QTest::addColumn<bool>("numbersRightOfAxis");
+    for (const Row &row : rows())
+        QTest::newRow(qPrintable(row.tag)) << row.params << row.refusal << row.numbersRightOfAxis;
+}
 
+namespace {
+
+QList<Row> rows()
+{
+    QList<Row> table;
+    const auto row = [&](const QString &tag, const ConditionDiagramParams &p,
+                         const QString &refusal = QString()) {
+        table << Row{tag, p, refusal};
+    };
     ConditionDiagramParams standard = typicalColumn();
     standard.sheet_size = u"A1"_s;
-    QTest::newRow("默认") << standard << QString();
+    row(u"默认"_s, standard);
     // 400 mm spacings: 5.7 mm apart on A2.
     for (const QString &sheet : {u"A1"_s, u"A2"_s})
-        QTest::newRow(qPrintable(u"60层-"_s + sheet)) << trays(60, sheet) << QString();
+        row(u"60层-"_s + sheet, trays(60, sheet));
     // At 1:100 on A3 the tray numbers stand by their rule in two columns, but
     // a run's "6×400=2400" keeps a call-out's leader through it, and the
     // bottom space's manhole finds no clear place for its diameter between
     // its nozzles and the call-outs beside them.
-    QTest::newRow("60层-A3")
-        << trays(60, u"A3"_s)
-        << u"A3图纸上按1:100尺寸的标注排不开（6×400=2400、∅450的标注无处可放，图面无法看清），请改用A2图纸"_s;
+    row(u"60层-A3"_s, trays(60, u"A3"_s),
+        u"A3图纸上按1:100尺寸的标注排不开（6×400=2400、∅450的标注无处可放，图面无法看清），请改用A2图纸"_s);
     // 450 mm spacings 4.5 mm apart at 1:100: the tray numbers in two
     // staggered columns, the chain's long texts in rows beyond its line, the
     // manholes' diameters out along their lines between the numbers, the
     // column's across the skirt's foot.
-    QTest::newRow("120层-A1") << kolmira::test::withTrays(diameter(1600, u"A1"_s), 120, u"A1"_s, 450)
-                              << QString();
+    row(u"120层-A1"_s, kolmira::test::withTrays(diameter(1600, u"A1"_s), 120, u"A1"_s, 450));
     // 160 trays at 110 mm in a column 31 m tall, as the page's crowded form:
     // refused on A3 for its tray numbers and on A2 for a chain text that a
     // line runs through; drawn on A1.
@@ -154,43 +200,57 @@ void TestLegibility::sheet_data()
     tall.SR = 8;
     tall.HD = 1000;
     tall.HD = std::round(tall.HD + 31000 - columnHeights(tall).H_TOTAL);
-    QTest::newRow("160层-HT110-A1") << tall << QString();
+    row(u"160层-HT110-A1"_s, tall);
     // 95 mm spacings at 1:100: five columns of numbers cannot stand level.
-    QTest::newRow("200层-HT95-A3")
-        << crowdedColumn() << u"A3图纸上按1:100板号排不开（第3、4、5、6、7块板等"_s;
+    row(u"200层-HT95-A3"_s, crowdedColumn(), u"A3图纸上按1:100板号排不开（第3、4、5、6、7块板等"_s);
     // Left open, the sheet is the smallest that holds the column legibly.
     ConditionDiagramParams open = trays(60, QString());
-    QTest::newRow("60层-图纸未选") << open << QString();
+    row(u"60层-图纸未选"_s, open);
     for (const QString &sheet : {u"A1"_s, u"A2"_s}) {
         ConditionDiagramParams wide = diameter(3000, sheet);
         wide.Ha = 3000;
-        QTest::newRow(qPrintable(u"D3000-"_s + sheet + u"-H2-3000"_s)) << wide << QString();
+        row(u"D3000-"_s + sheet + u"-H2-3000"_s, wide);
     }
     for (const QString &sheet : {u"A2"_s, u"A3"_s}) {
         ConditionDiagramParams small = diameter(600, sheet);
         small.checkBox_IF_noDZ_isChecked = true;
         small.R_RENKONG = 200;
-        QTest::newRow(qPrintable(u"D600-无吊柱-"_s + sheet)) << small << QString();
+        row(u"D600-无吊柱-"_s + sheet, small);
     }
     // Fed on tray 1: N2 and its call-outs in the top space, under N3's.
     ConditionDiagramParams feedTop = typicalColumn();
     feedTop.N_FEED = 1;
     feedTop.N_RENKONG = {u"8"_s, u"15"_s};
     feedTop.SR = 2;
-    QTest::newRow("NF1-A2") << feedTop << QString();
+    row(u"NF1-A2"_s, feedTop);
     ConditionDiagramParams plain = typicalColumn();
     plain.tbcc = TraySketchSizes{};
     plain.bhsj = WallThicknesses::none();
-    QTest::newRow("塔板符号-无壁厚") << plain << QString();
+    row(u"塔板符号-无壁厚"_s, plain);
+    // Every tray number has room in its own space on both sides of the
+    // axis: they stand right of it, where a tray's numbers are written.
+    ConditionDiagramParams roomy = diameter(1600, u"A1"_s);
+    roomy.HT1 = roomy.HT2 = 600;
+    roomy.HF = roomy.HR = 700;
+    table << Row{u"板号先在轴线右侧"_s, roomy, QString(), true};
+    // 60 trays at 450 mm on a narrow column, as the page's tall form with
+    // D800: A2 holds it at 1:90, where its trays stand 5 mm apart.
+    row(u"D800-60层-A2"_s, kolmira::test::withTrays(diameter(800, u"A2"_s), 60, u"A2"_s, 450));
+    return table;
 }
+
+} // namespace
 
 void TestLegibility::sheet()
 {
     QFETCH(ConditionDiagramParams, params);
     QFETCH(QString, refusal);
-    const QString name = u"工艺条件图-"_s + QString::fromUtf8(QTest::currentDataTag()) + u".dxf"_s;
-    const QString out = m_folder->path(name);
-    const DrawOutcome outcome = drawConditionDiagram(params, m_folder->templatePath(), out);
+    QFETCH(bool, numbersRightOfAxis);
+    const QString tag = QString::fromUtf8(QTest::currentDataTag());
+    const QString name = u"工艺条件图-"_s + tag + u".dxf"_s;
+    const Drawn &drawn = m_drawn[tag];
+    const QString out = drawn.file;
+    const DrawOutcome &outcome = drawn.outcome;
     if (!refusal.isEmpty()) {
         QVERIFY(!outcome.saved);
         QVERIFY(!QFileInfo::exists(out));
@@ -302,26 +362,42 @@ void TestLegibility::sheet()
     // measure and by ezdxf's.
     const SheetLayout layout = layOutConditionDiagram(params, m_folder->templatePath());
     QVERIFY2(layout.drawable(), qPrintable(layout.sheetRefusal + layout.failure));
-    const kolmira::test::TrayNumberRules numbers = trayRules(params, layout.SCfactor);
+    const kolmira::test::TrayNumberRules numbers
+        = kolmira::test::conditionTrayRules(params, layout.SCfactor);
     const QStringList trayFindings = kolmira::test::trayNumberFindings(ms, numbers);
     QVERIFY2(trayFindings.isEmpty(), qPrintable(u"\n"_s + trayFindings.join(u'\n')));
+    if (numbersRightOfAxis) {
+        // Where a number has room in its space on both sides, it stands
+        // right of the axis.
+        int inside = 0;
+        kolmira::test::LegibilityRules texts;
+        texts.isFrame = isFrame;
+        for (const kolmira::test::SheetText &t : kolmira::test::sheetTexts(ms, texts)) {
+            bool isNumber = false;
+            t.text.toInt(&isNumber);
+            if (!isNumber || !t.entity->as<cad::MText>()
+                || std::max(std::abs(t.box.min().x), std::abs(t.box.max().x)) > numbers.inner)
+                continue;
+            ++inside;
+            QVERIFY2(t.box.min().x > 0, qPrintable(u"tray %1 left of the axis"_s.arg(t.text)));
+        }
+        QCOMPARE(inside, params.NP);
+    }
     // Every dimension text at its own style's height and legible in print.
     const QStringList heights = kolmira::test::dimensionHeightFindings(ms);
     QVERIFY2(heights.isEmpty(), qPrintable(u"\n"_s + heights.join(u'\n')));
     // A second reader measures the texts with its own fonts.
     QString second;
     if (kolmira::test::ezdxfAvailable()) {
-        const QString trays = kolmira::test::ezdxfTrayNumberProblems(out, numbers);
-        QVERIFY2(trays.isEmpty(), qPrintable(u"\n"_s + trays));
-        const QString audit = kolmira::test::auditProblems(out);
-        QVERIFY2(audit.isEmpty(), qPrintable(audit));
-        QString error;
-        const QString styled
-            = kolmira::test::ezdxfDimensionHeightProblems(out, kolmira::test::smallestSheetText,
-                                                          &error);
-        QVERIFY2(!styled.isNull(), qPrintable(error));
-        QVERIFY2(styled.isEmpty(), qPrintable(u"\n"_s + styled));
-        second = kolmira::test::ezdxfLegibilityProblems(out);
+        const kolmira::test::SheetAnswer &read = drawn.ezdxf;
+        QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
+        const QStringList trays = read.findings.value(u"tray"_s);
+        QVERIFY2(trays.isEmpty(), qPrintable(u"\n"_s + trays.join(u'\n')));
+        const QStringList audit = read.findings.value(u"audit"_s);
+        QVERIFY2(audit.isEmpty(), qPrintable(audit.join(u'\n')));
+        const QStringList styled = read.findings.value(u"height"_s);
+        QVERIFY2(styled.isEmpty(), qPrintable(u"\n"_s + styled.join(u'\n')));
+        second = read.findings.value(u"overlap"_s).join(u'\n');
     }
     QVERIFY2(findings.isEmpty(), qPrintable(u"\n"_s + findings.join(u'\n')));
     QVERIFY2(second.isEmpty(), qPrintable(u"\n"_s + second));
@@ -337,19 +413,47 @@ void TestLegibility::figuresAndTips()
     // No line runs through a dimension's figure or a tray number, by the
     // engine's measure and by ezdxf's, the boxes shrunk by 5%; the call-outs'
     // tips stand 6 mm apart, each on its own part.
+    QFETCH(QString, refusal);
+    if (!refusal.isEmpty())
+        QSKIP("the sheet is refused");
+    const Drawn &drawn = m_drawn[QString::fromUtf8(QTest::currentDataTag())];
+    QVERIFY2(drawn.outcome.saved, qPrintable(drawn.outcome.reason));
+    const DrawingCensus c = census(drawn.file);
+    QStringList findings = figureAndTipFindings(drawn.file, c.doc->modelSpace(), false);
+    for (const QString &f : drawn.ezdxf.findings.value(u"figure"_s))
+        findings << u"ezdxf: "_s + f;
+    QVERIFY2(findings.isEmpty(), qPrintable(u"\n"_s + findings.join(u'\n')));
+}
+
+void TestLegibility::sheetRules_data()
+{
+    sheet_data();
+}
+
+void TestLegibility::sheetRules()
+{
+    // Every rule of a legible sheet holds on every drawn row, by the
+    // engine's measure and by ezdxf's.
     QFETCH(ConditionDiagramParams, params);
     QFETCH(QString, refusal);
     if (!refusal.isEmpty())
         QSKIP("the sheet is refused");
-    const QString name = u"工艺条件图-"_s + QString::fromUtf8(QTest::currentDataTag()) + u".dxf"_s;
-    const QString out = m_folder->path(name);
-    if (!QFileInfo::exists(out)) {
-        const DrawOutcome outcome = drawConditionDiagram(params, m_folder->templatePath(), out);
-        QVERIFY2(outcome.saved, qPrintable(outcome.reason));
-    }
-    const DrawingCensus c = census(out);
-    const QStringList findings = figureAndTipFindings(out, c.doc->modelSpace());
-    QVERIFY2(findings.isEmpty(), qPrintable(u"\n"_s + findings.join(u'\n')));
+    const Drawn &drawn = m_drawn[QString::fromUtf8(QTest::currentDataTag())];
+    QVERIFY2(drawn.outcome.saved, qPrintable(drawn.outcome.reason));
+    const DrawingCensus c = census(drawn.file);
+    const QStringList engine
+        = kolmira::test::findingLines(kolmira::test::conditionEngineFindings(params, drawn.SCfactor,
+                                                                             drawn.sheet,
+                                                                             c.doc->modelSpace()),
+                                      5);
+    QVERIFY2(engine.isEmpty(), qPrintable(u"by the engine's measure:\n"_s + engine.join(u'\n')));
+    if (!kolmira::test::ezdxfAvailable())
+        QSKIP("ezdxf is not installed");
+    QMap<QString, QStringList> read = drawn.ezdxf.findings;
+    read.remove(u"overlap"_s);
+    const QStringList second = kolmira::test::findingLines(read, 5);
+    QVERIFY2(drawn.ezdxf.error.isEmpty(), qPrintable(drawn.ezdxf.error));
+    QVERIFY2(second.isEmpty(), qPrintable(u"by ezdxf's measure:\n"_s + second.join(u'\n')));
 }
 
 QTEST_MAIN(TestLegibility)

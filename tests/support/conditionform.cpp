@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "conditionform.h"
 
+#include "generatedcolumns.h"
+
 #include "condition/check/manholelist.h"
 #include "condition/job/columnheights.h"
 #include "condition/page/formreaders.h"
@@ -8,6 +10,8 @@
 #include "UI/main_draw_form.h"
 
 #include <QStringList>
+
+#include <array>
 
 #include <cmath>
 #include <utility>
@@ -67,6 +71,74 @@ void fillCrowdedColumn(Ui::MAIN_DRAW &ui)
     ui.lineEdit_HD->setText(u"1000"_s);
     const double total = condition::columnHeights(condition::readConditionParams(ui)).H_TOTAL;
     ui.lineEdit_HD->setText(QString::number(std::round(1000 + 31000 - total)));
+}
+
+namespace {
+
+// A check box set as a user sets it: clicked when it is not as wanted.
+void setTicked(QAbstractButton *box, bool ticked)
+{
+    if (box->isChecked() != ticked)
+        box->click();
+}
+
+} // namespace
+
+void fillGeneratedColumn(Ui::MAIN_DRAW &ui, const GeneratedColumn &column)
+{
+    const condition::ConditionFormValues &v = column.values;
+    const condition::ConditionDiagramParams &p = column.params;
+    ui.comboBox_D->setCurrentText(QString::number(v.D));
+    setTicked(ui.checkBox_IF_noDZ, v.noDavit);
+    ui.lineEdit_HT_1->setText(v.HT1);
+    ui.lineEdit_HT_2->setText(v.HT2);
+    ui.lineEdit_HD->setText(v.HD);
+    ui.lineEdit_HB->setText(v.HB);
+    ui.lineEdit_H2->setText(v.H2);
+    ui.spinBox_NP->setValue(v.NP);
+    ui.spinBox_NF->setValue(v.NF);
+    setTicked(ui.checkBox_RKSK_NUMFBU, false);
+    ui.spinBox_NR->setValue(v.NR);
+    ui.lineEdit_RK_FBU->setText(v.manholeList);
+    ui.comboBox_HF->setCurrentText(QString::number(v.HF));
+    ui.comboBox_HR->setCurrentText(QString::number(v.HR));
+    ui.comboBox_DR->setCurrentText(QString::number(v.DR));
+    const std::array<QComboBox *, 5> nominal = {ui.comboBox_tubeN1_DN, ui.comboBox_tubeN2_DN,
+                                                ui.comboBox_tubeN3_DN, ui.comboBox_tubeN4_DN,
+                                                ui.comboBox_tubeN5_DN};
+    for (std::size_t i = 0; i < nominal.size(); ++i)
+        nominal[i]->setCurrentText(v.nozzleDN[i]);
+
+    setTicked(ui.checkBox_IF_no_tbcc, v.noTraySizes);
+    if (!v.noTraySizes) {
+        setTicked(ui.radioButton_base_wd, true);
+        setTicked(ui.checkBox_IF_Wdsame, v.Wd1 == v.Wd2);
+        ui.lineEdit_Wd1->setText(v.Wd1);
+        if (v.Wd1 != v.Wd2)
+            ui.lineEdit_Wd2->setText(v.Wd2);
+        ui.lineEdit_hw1->setText(v.hw1);
+        ui.lineEdit_hw2->setText(v.hw2);
+        ui.lineEdit_h01->setText(v.h01);
+        ui.lineEdit_h02->setText(v.h02);
+        ui.comboBox_syplx->setCurrentText(p.tbcc.syplx);
+        if (ui.checkBox_IF_jky->isEnabled())
+            setTicked(ui.checkBox_IF_jky, p.tbcc.IF_jky);
+    }
+
+    setTicked(ui.checkBox_IF_no_th, v.noWallThickness);
+    if (!v.noWallThickness) {
+        const bool same = v.topHeadTh == v.shellTh && v.bottomHeadTh == v.shellTh
+                          && v.skirtTh == v.shellTh;
+        setTicked(ui.checkBox_IF_Thsame, same);
+        ui.lineEdit_cylinder_th->setText(v.shellTh);
+        if (!same) {
+            ui.lineEdit_head_th1->setText(v.topHeadTh);
+            ui.lineEdit_head_th2->setText(v.bottomHeadTh);
+            ui.lineEdit_skirt_th->setText(v.skirtTh);
+        }
+    }
+    ui.comboBox_anchor_bolt_spec->setCurrentText(p.anchor_bolt_spec);
+    ui.comboBox_sheetsize->setCurrentText(v.sheetSize);
 }
 
 QList<QWidget *> actionControls(Ui::MAIN_DRAW &ui)

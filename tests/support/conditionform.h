@@ -13,6 +13,8 @@ class MAIN_DRAW;
 
 namespace kolmira::test {
 
+struct GeneratedColumn;
+
 // The defaults of the form plus what a user has to type: spacings, spaces,
 // skirt, manholes on trays 3, 10 and 17, the nominal diameters changed from
 // their defaults (N1 50, N2 80, N3 65, N4 200, N5 150), tray sizes and the
@@ -30,6 +32,12 @@ void fillTrayColumn(Ui::MAIN_DRAW &ui, int trays, const QString &spacing);
 // stand 1.1 mm apart, closer than five columns of tray numbers can stand with
 // their leaders apart; A2 (1:70) holds it.
 void fillCrowdedColumn(Ui::MAIN_DRAW &ui);
+
+// A generated column typed into the form as a user types it, field by
+// field, the page deriving what it derives (head, davit, pipe sizes, weir
+// lengths, walls that follow the shell). The form must have been filled by
+// nothing else since the page started.
+void fillGeneratedColumn(Ui::MAIN_DRAW &ui, const GeneratedColumn &column);
 
 // The six controls the busy state switches, in the order of the busy switch.
 QList<QWidget *> actionControls(Ui::MAIN_DRAW &ui);

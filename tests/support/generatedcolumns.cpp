@@ -174,20 +174,25 @@ GeneratedColumn drawColumn(Stream &s)
         v.nozzleTh[i] = number(tube(DN[i]).wall);
         v.nozzleDN[i] = number(DN[i]);
     }
+    // A user who ticks "不指定塔板尺寸" or "不体现壁厚" leaves those fields empty.
     v.noTraySizes = noTraySizes;
-    v.Wd1 = number(Wd1);
-    v.Wd2 = number(Wd2);
-    v.lw1 = drafting::weirLengthText(v.Wd1, D);
-    v.lw2 = drafting::weirLengthText(v.Wd2, D);
-    v.hw1 = number(hw1);
-    v.hw2 = number(hw2);
-    v.h01 = number(h01);
-    v.h02 = number(h02);
+    if (!noTraySizes) {
+        v.Wd1 = number(Wd1);
+        v.Wd2 = number(Wd2);
+        v.lw1 = drafting::weirLengthText(v.Wd1, D);
+        v.lw2 = drafting::weirLengthText(v.Wd2, D);
+        v.hw1 = number(hw1);
+        v.hw2 = number(hw2);
+        v.h01 = number(h01);
+        v.h02 = number(h02);
+    }
     v.noWallThickness = noWalls;
-    v.shellTh = number(shell);
-    v.topHeadTh = number(topHead);
-    v.bottomHeadTh = number(bottomHead);
-    v.skirtTh = number(skirt);
+    if (!noWalls) {
+        v.shellTh = number(shell);
+        v.topHeadTh = number(topHead);
+        v.bottomHeadTh = number(bottomHead);
+        v.skirtTh = number(skirt);
+    }
     v.noDavit = noDavit;
     v.H1 = number(head.H1);
     v.h1 = number(head.h1);

@@ -556,27 +556,20 @@ QStringList tagFindings(const cad::Block &space, const SheetRules &rules)
     QStringList findings;
     // Every part is drawn where the column's sizes put it.
     static constexpr double drawnWithin = 1e-3;
+    const cad::EntitySnapshot entities = space.entities();
     for (const TagPart &part : rules.parts) {
-        const bool drawn = std::any_of(space.entities().begin(), space.entities().end(),
-                                       [&](const cad::Entity *e) {
-                                           if (part.circle) {
-                                               const auto *c = e->as<cad::Circle>();
-                                               return c
-                                                      && cad::distance2(c->center(), part.a)
-                                                             < drawnWithin
-                                                      && std::abs(c->radius() - part.r)
-                                                             < drawnWithin;
-                                           }
-                                           const auto *l = e->as<cad::Line>();
-                                           const auto same = [](Point3 p, Point3 q) {
-                                               return cad::distance2(p, q) < drawnWithin;
-                                           };
-                                           return l
-                                                  && ((same(l->startPoint(), part.a)
-                                                       && same(l->endPoint(), part.b))
-                                                      || (same(l->startPoint(), part.b)
-                                                          && same(l->endPoint(), part.a)));
-                                       });
+        const bool drawn = std::any_of(entities.begin(), entities.end(), [&](const cad::Entity *e) {
+            if (part.circle) {
+                const auto *c = e->as<cad::Circle>();
+                return c && cad::distance2(c->center(), part.a) < drawnWithin
+                       && std::abs(c->radius() - part.r) < drawnWithin;
+            }
+            const auto *l = e->as<cad::Line>();
+            const auto same = [](Point3 p, Point3 q) { return cad::distance2(p, q) < drawnWithin; };
+            return l
+                   && ((same(l->startPoint(), part.a) && same(l->endPoint(), part.b))
+                       || (same(l->startPoint(), part.b) && same(l->endPoint(), part.a)));
+        });
         if (!drawn)
             findings << QStringLiteral("%1的零件未画出: (%2, %3)")
                             .arg(part.tag)

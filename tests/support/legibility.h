@@ -97,8 +97,8 @@ inline const QString frame = QStringLiteral("frame");
 // `besideReach` (a text height) of it, and no other tag's part nearer to it
 // by more than `gapTolerance`. A manhole's part is its circle (distance to
 // the circle's line), a nozzle's the face of its flange, the pipe's end (a
-// segment across the pipe). Every part a tag names is drawn, and every part
-// has its tag.
+// segment across the pipe). Every part has its tag, and (by the engine's
+// drawing: where the column's sizes put it) every part a tag names is drawn.
 inline const QString tag = QStringLiteral("tag");
 // The call-outs' tips stand `tipSpacing` apart, each on its own part
 // (calloutTipFindings; positions only, measured once).

@@ -1,0 +1,375 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The generated columns (tests/support/generatedcolumns.h) as users meet
+// them, each on A1, A2 and A3: the forms are the page's own and pass its data
+// check's rules; every column is drawn on A1, which holds them all at 1:100;
+// the check agrees with the drawing on every sheet, and a refusal names a
+// sheet that then draws the column or says that none can; every drawn sheet
+// keeps every rule of a legible sheet by the engine's measure and by
+// ezdxf's; the check's layout stays within its time.
+//
+// The columns are split among shards (KOLMIRA_TEST_SHARD "i/n", one CTest
+// program each, column k in shard k mod n + 1), each drawing its own and
+// asking ezdxf about all its sheets in one request.
+#include "condition/check/checkrules.h"
+#include "condition/check/sheetscale.h"
+#include "condition/job/columnheights.h"
+#include "condition/page/conditionpage.h"
+#include "condition/page/formreaders.h"
+
+#include "support/artifacts.h"
+#include "support/cjkfonts.h"
+#include "support/columnsurvey.h"
+#include "support/conditionform.h"
+#include "support/conditionsheet.h"
+#include "support/ezdxf.h"
+#include "support/generatedcolumns.h"
+#include "support/scratchfolder.h"
+
+#include "UI/main_draw_form.h"
+
+#include <QCryptographicHash>
+#include <QtTest>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+using namespace kolmira;
+using namespace kolmira::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The shard of the columns this program checks: 1 of 1 unless told.
+std::pair<int, int> shard()
+{
+    const QStringList parts = qEnvironmentVariable("KOLMIRA_TEST_SHARD").split(u'/');
+    bool okIndex = false, okCount = false;
+    const int index = parts.value(0).toInt(&okIndex);
+    const int count = parts.value(1).toInt(&okCount);
+    if (parts.size() != 2 || !okIndex || !okCount || count < 1 || index < 1 || index > count)
+        return {1, 1};
+    return {index, count};
+}
+
+// The columns whose drawn sheets are kept as artifacts.
+constexpr int keptColumns = 3;
+
+// How the form on the page differs from the generated one, field by field.
+QStringList differences(const condition::ConditionFormValues &page,
+                        const condition::ConditionFormValues &made)
+{
+    QStringList out;
+    const auto same = [&](const char *name, const auto &a, const auto &b) {
+        if (!(a == b))
+            out << QString::fromLatin1(name);
+    };
+    same("D", page.D, made.D);
+    same("HT1", page.HT1, made.HT1);
+    same("HT2", page.HT2, made.HT2);
+    same("HD", page.HD, made.HD);
+    same("HB", page.HB, made.HB);
+    same("H2", page.H2, made.H2);
+    same("manholeList", page.manholeList, made.manholeList);
+    same("NR", page.NR, made.NR);
+    same("NF", page.NF, made.NF);
+    same("NP", page.NP, made.NP);
+    same("HF", page.HF, made.HF);
+    same("HR", page.HR, made.HR);
+    same("DR", page.DR, made.DR);
+    same("nozzleDO", page.nozzleDO, made.nozzleDO);
+    same("nozzleTh", page.nozzleTh, made.nozzleTh);
+    same("nozzleDN", page.nozzleDN, made.nozzleDN);
+    same("noTraySizes", page.noTraySizes, made.noTraySizes);
+    same("Wd1", page.Wd1, made.Wd1);
+    same("Wd2", page.Wd2, made.Wd2);
+    same("lw1", page.lw1, made.lw1);
+    same("lw2", page.lw2, made.lw2);
+    same("hw1", page.hw1, made.hw1);
+    same("hw2", page.hw2, made.hw2);
+    same("h01", page.h01, made.h01);
+    same("h02", page.h02, made.h02);
+    same("noWallThickness", page.noWallThickness, made.noWallThickness);
+    same("shellTh", page.shellTh, made.shellTh);
+    same("topHeadTh", page.topHeadTh, made.topHeadTh);
+    same("bottomHeadTh", page.bottomHeadTh, made.bottomHeadTh);
+    same("skirtTh", page.skirtTh, made.skirtTh);
+    same("noDavit", page.noDavit, made.noDavit);
+    same("H1", page.H1, made.H1);
+    same("h1", page.h1, made.h1);
+    same("sheetSize", page.sheetSize, made.sheetSize);
+    return out;
+}
+
+} // namespace
+
+class TestGeneratedColumns : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void listCoversTheRanges();
+    void formsAreThePages_data();
+    void formsAreThePages();
+    void formsPassTheCheck_data();
+    void formsPassTheCheck();
+    void drawnOnA1_data();
+    void drawnOnA1();
+    void checkAgreesWithDrawing_data();
+    void checkAgreesWithDrawing();
+    void legible_data();
+    void legible();
+    void layoutTime();
+
+private:
+    void columnRows();
+    void sheetRows(bool drawnOnly);
+    const SheetOutcome *outcome(int index, const QString &sheet) const;
+
+    std::unique_ptr<ScratchRunFolder> m_folder;
+    QList<GeneratedColumn> m_columns;
+    QList<SheetOutcome> m_outcomes;
+};
+
+void TestGeneratedColumns::initTestCase()
+{
+    useProgramFonts();
+    m_folder = std::make_unique<ScratchRunFolder>();
+    QVERIFY(m_folder->isValid());
+    const auto [index, count] = shard();
+    for (int i = index - 1; i < generatedColumnCount; i += count)
+        m_columns << generatedColumn(i);
+    for (const GeneratedColumn &column : std::as_const(m_columns))
+        for (const QString &sheet : generatedSheets)
+            m_outcomes << surveySheet(column, sheet, m_folder->templatePath(),
+                                      m_folder->path(u"%1-%2.dxf"_s.arg(column.index).arg(sheet)));
+    if (ezdxfAvailable())
+        measureWithEzdxf(m_outcomes);
+    for (const SheetOutcome &o : std::as_const(m_outcomes))
+        if (o.column.index < keptColumns && o.drawn())
+            QVERIFY(keepArtifact(o.drawing.outputPath,
+                                 u"工艺条件图-生成%1-%2.dxf"_s.arg(o.column.index).arg(o.sheet())));
+}
+
+const SheetOutcome *TestGeneratedColumns::outcome(int index, const QString &sheet) const
+{
+    for (const SheetOutcome &o : m_outcomes)
+        if (o.column.index == index && o.sheet() == sheet)
+            return &o;
+    return nullptr;
+}
+
+void TestGeneratedColumns::columnRows()
+{
+    QTest::addColumn<int>("index");
+    for (const GeneratedColumn &c : std::as_const(m_columns))
+        QTest::newRow(qPrintable(columnName(c))) << c.index;
+}
+
+void TestGeneratedColumns::sheetRows(bool drawnOnly)
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("sheet");
+    for (const SheetOutcome &o : std::as_const(m_outcomes))
+        if (!drawnOnly || o.drawn())
+            QTest::newRow(qPrintable(columnName(o.column))) << o.column.index << o.sheet();
+}
+
+void TestGeneratedColumns::listCoversTheRanges()
+{
+    // The whole list, the same on every run: its ends and its mixes reach
+    // what users type.
+    const QList<GeneratedColumn> all = generatedColumns();
+    QCOMPARE(all.size(), generatedColumnCount);
+    // The list the census of the condition benchmark counted: a change of
+    // the generator, or of a table it reads, makes another.
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    for (const GeneratedColumn &c : all)
+        hash.addData(describeColumn(c.params).toUtf8());
+    QCOMPARE(QString::fromLatin1(hash.result().toHex()),
+             u"2cefb6c91c662828eb08aae4236146ea5401cf55"_s);
+    double minD = 1e9, maxD = 0, minHT = 1e9, maxHT = 0;
+    int minNP = 1000, maxNP = 0, feedTop = 0, feedBottom = 0, fewest = 99, most = 0;
+    int noDavit = 0, split = 0, noWalls = 0, symbols = 0;
+    for (const GeneratedColumn &c : all) {
+        const condition::ConditionDiagramParams &p = c.params;
+        minD = std::min(minD, p.D);
+        maxD = std::max(maxD, p.D);
+        minHT = std::min({minHT, p.HT1, p.HT2});
+        maxHT = std::max({maxHT, p.HT1, p.HT2});
+        minNP = std::min(minNP, p.NP);
+        maxNP = std::max(maxNP, p.NP);
+        feedTop += p.N_FEED == 1;
+        feedBottom += p.N_FEED == p.NP;
+        fewest = std::min(fewest, p.SR);
+        most = std::max(most, p.SR);
+        noDavit += p.checkBox_IF_noDZ_isChecked;
+        split += p.HT1 != p.HT2;
+        noWalls += p.bhsj.empty();
+        symbols += p.tbcc.empty();
+    }
+    QCOMPARE(minD, 600.0);
+    QVERIFY(maxD >= 3900);
+    QCOMPARE(minHT, 300.0);
+    QCOMPARE(maxHT, 800.0);
+    QVERIFY(minNP <= 12 && maxNP >= 140);
+    QVERIFY(feedTop > 0 && feedBottom > 0);
+    QCOMPARE(fewest, 1);
+    QCOMPARE(most, 8);
+    for (int share : {noDavit, split, noWalls, symbols})
+        QVERIFY2(share > 10 && share < 200, qPrintable(QString::number(share)));
+}
+
+void TestGeneratedColumns::formsAreThePages_data()
+{
+    columnRows();
+}
+
+void TestGeneratedColumns::formsAreThePages()
+{
+    // Typed into a fresh page, the column reads back as generated: the
+    // form's values and the drawing's parameters alike.
+    QFETCH(int, index);
+    const GeneratedColumn column = generatedColumn(index);
+    condition::ConditionPage page;
+    QVERIFY(page.isReady());
+    fillGeneratedColumn(page.ui(), column);
+    const QStringList differ = differences(condition::readFormValues(page.ui()), column.values);
+    QVERIFY2(differ.isEmpty(), qPrintable(u"the form differs in "_s + differ.join(u", "_s)));
+    condition::ConditionDiagramParams read = condition::readConditionParams(page.ui());
+    // The davit boxes are not read for a column without a davit; they keep
+    // what the page chose before "无吊柱" was ticked.
+    if (column.params.checkBox_IF_noDZ_isChecked)
+        read.david_size = column.params.david_size;
+    QVERIFY2(read == column.params,
+             qPrintable(describeColumn(read) + u"\nexpected\n"_s + describeColumn(column.params)));
+}
+
+void TestGeneratedColumns::formsPassTheCheck_data()
+{
+    sheetRows(false);
+}
+
+void TestGeneratedColumns::formsPassTheCheck()
+{
+    // Only the layout can refuse a generated form; on A2 and A3 the check's
+    // rules may still find the column too tall for the sheet.
+    QFETCH(int, index);
+    QFETCH(QString, sheet);
+    const SheetOutcome *o = outcome(index, sheet);
+    QVERIFY(o);
+    if (sheet == u"A1"_s)
+        QVERIFY2(o->checkFindings.isEmpty(), qPrintable(o->checkFindings.join(u'\n')));
+    else
+        QVERIFY2(onlySheetSizeFindings(o->checkFindings), qPrintable(o->checkFindings.join(u'\n')));
+}
+
+void TestGeneratedColumns::drawnOnA1_data()
+{
+    columnRows();
+}
+
+void TestGeneratedColumns::drawnOnA1()
+{
+    QFETCH(int, index);
+    const SheetOutcome *o = outcome(index, u"A1"_s);
+    QVERIFY(o);
+    const double height = condition::columnHeights(o->column.params).H_TOTAL;
+    if (!condition::choose_scfactor(u"A1"_s, height).ok())
+        QSKIP("A1 does not hold the column at 1:100");
+    QVERIFY2(o->drawn(), qPrintable(describeColumn(o->column.params) + u"\n"_s + o->drawing.reason));
+}
+
+void TestGeneratedColumns::checkAgreesWithDrawing_data()
+{
+    sheetRows(false);
+}
+
+void TestGeneratedColumns::checkAgreesWithDrawing()
+{
+    // "✅数据合理" is never followed by a failed drawing, nor a refusal by a
+    // drawing; a refusal sends the user to a sheet that draws the column, or
+    // says that no sheet can, never round in a circle.
+    QFETCH(int, index);
+    QFETCH(QString, sheet);
+    const SheetOutcome *o = outcome(index, sheet);
+    QVERIFY(o);
+    const QString form = describeColumn(o->column.params) + u"\n"_s;
+    if (o->checkPasses()) {
+        QVERIFY2(o->drawn(),
+                 qPrintable(form + u"the check passes, the drawing fails: "_s + o->drawing.reason));
+        QCOMPARE(o->layout.sheet, sheet);
+        QCOMPARE(o->SCfactor, o->layout.SCfactor);
+        return;
+    }
+    QVERIFY2(!o->drawn(),
+             qPrintable(form + u"the check refuses, the drawing draws: "_s + o->refusal()));
+    const QString named = sheetNamedBy(o->refusal());
+    if (named.isEmpty()) {
+        QVERIFY2(refusesEverySheet(o->refusal()),
+                 qPrintable(form + u"the refusal names no sheet: "_s + o->refusal()));
+        for (const QString &other : generatedSheets) {
+            const SheetOutcome *there = outcome(index, other);
+            QVERIFY2(there && !there->drawn(),
+                     qPrintable(form + u"no sheet, says the check, yet "_s + other
+                                + u" draws it: "_s + o->refusal()));
+        }
+        return;
+    }
+    const SheetOutcome *there = outcome(index, named);
+    QVERIFY2(there && there->drawn(),
+             qPrintable(form + o->refusal() + u"\nand then on "_s + named + u": "_s
+                        + (there ? there->drawing.reason : QString())));
+}
+
+void TestGeneratedColumns::legible_data()
+{
+    sheetRows(true);
+}
+
+void TestGeneratedColumns::legible()
+{
+    QFETCH(int, index);
+    QFETCH(QString, sheet);
+    const SheetOutcome *o = outcome(index, sheet);
+    QVERIFY(o && o->drawn());
+    const QString form = describeColumn(o->column.params) + u"\n"_s;
+    const QStringList engine = findingLines(o->engine, 3);
+    QVERIFY2(engine.isEmpty(),
+             qPrintable(form + u"by the engine's measure:\n"_s + engine.join(u'\n')));
+    if (!ezdxfAvailable())
+        QSKIP("ezdxf is not installed");
+    QVERIFY2(o->ezdxfError.isEmpty(), qPrintable(o->ezdxfError));
+    const QStringList read = findingLines(o->ezdxf, 3);
+    QVERIFY2(read.isEmpty(), qPrintable(form + u"by ezdxf's measure:\n"_s + read.join(u'\n')));
+}
+
+void TestGeneratedColumns::layoutTime()
+{
+    // The check's layout on the GUI thread, the first time for each form
+    // that the check's rules pass: under 100 ms for 95 % of them, under
+    // 300 ms for the slowest (thread CPU time, steadier than wall time on
+    // a loaded machine).
+    std::vector<double> times;
+    const SheetOutcome *slowest = nullptr;
+    for (const SheetOutcome &o : std::as_const(m_outcomes)) {
+        if (!o.checkFindings.isEmpty())
+            continue;
+        times.push_back(o.layoutCpuMs);
+        if (!slowest || o.layoutCpuMs > slowest->layoutCpuMs)
+            slowest = &o;
+    }
+    QVERIFY(!times.empty());
+    std::sort(times.begin(), times.end());
+    const double p95 = times[std::size_t(std::ceil(0.95 * double(times.size()))) - 1];
+    qInfo("layout of %zu forms: median %.1f ms, p95 %.1f ms, slowest %.1f ms (%s)", times.size(),
+          times[times.size() / 2], p95, times.back(), qPrintable(columnName(slowest->column)));
+    QVERIFY2(p95 < 100, qPrintable(u"p95 %1 ms"_s.arg(p95, 0, 'f', 1)));
+    QVERIFY2(times.back() < 300, qPrintable(u"slowest %1 ms: "_s.arg(times.back(), 0, 'f', 1)
+                                            + describeColumn(slowest->column.params)));
+}
+
+QTEST_MAIN(TestGeneratedColumns)
+#include "tst_generatedcolumns.moc"
