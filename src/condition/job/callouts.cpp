@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The numbered call-outs beside the column.
+#include "labelrules.h"
 #include "steps.h"
 
 #include "condition/check/flanges.h"
 #include "condition/drawing/entities.h"
 #include "drafting/annotations.h"
+
+#include "cad/textmetrics.h"
 
 #include <algorithm>
 #include <cmath>
@@ -132,8 +135,13 @@ void drawCallouts(DrawingContext &ctx)
     const double Ha = p.Ha;
     const double rk = p.R_RENKONG;
     // Two numbers of one nozzle stand delta_y_mlead sheet millimetres apart,
-    // and at least a label's box and a gap, so that the two never touch.
-    const double step = std::max(static_cast<double>(ctx.delta_y_mlead), 6.0) * ctx.SCfactor;
+    // and at least a label's box and the texts' gap, so that the two never
+    // read as one.
+    const double box = cad::textmetrics::emSize(labelPaperHeight)
+                       * (cad::textmetrics::ascentRatio + cad::textmetrics::descentRatio);
+    const double step = std::max(static_cast<double>(ctx.delta_y_mlead),
+                                 box + labels::clearances.textGap + labels::tolerance)
+                        * ctx.SCfactor;
     // 150 beyond the overall height's dimension line.
     const double right = ctx.overallLineX() + 150;
     const double left = -R - 150 - 500;

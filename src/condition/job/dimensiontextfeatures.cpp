@@ -135,21 +135,27 @@ protected:
     {
         m_places.push_back({layout, at, cost});
     }
-    // The places ordered by their cost, the first kept first.
+    // The places ordered by their cost, the first kept first. Where they
+    // reach: a text as long as it is across its place, and the lines.
     void finish()
     {
         std::stable_sort(m_places.begin(), m_places.end(),
                          [](const Place &a, const Place &b) { return a.cost < b.cost; });
-        for (const Place &p : m_places) {
-            const cad::DimensionGeometry g = geometryAt(p);
-            m_reach.add(cad::readerDimensionTextBox(g, m_lines));
-            m_reach.add(g.foot1);
-            m_reach.add(g.foot2);
-            if (g.hasTextLeader) {
-                m_reach.add(g.textLeader[0]);
-                m_reach.add(g.textLeader[1]);
-            }
+        double size = 0;
+        for (const Layout &l : m_layouts) {
+            const Extents own = cad::readerDimensionTextBox(l.home, m_lines);
+            size = std::max({size, own.width(), own.height()});
+            m_reach.add(l.home.foot1);
+            m_reach.add(l.home.foot2);
+            for (const Point3 &p : {l.home.ext1Start, l.home.ext1End, l.home.ext2Start, l.home.ext2End})
+                m_reach.add(p);
         }
+        if (m_standing)
+            m_reach.add(*m_standing);
+        for (const Place &p : m_places)
+            if (p.at)
+                m_reach.add(*p.at);
+        m_reach = grown(m_reach, size);
     }
 
     cad::Dimension *m_dimension;

@@ -8,8 +8,10 @@
 
 namespace kolmira::condition::labels {
 
-Extents Piece::bounds() const
+const Extents &Piece::bounds() const
 {
+    if (m_bounded)
+        return m_bounds;
     Extents b;
     for (const Extents &t : texts)
         b.add(t);
@@ -19,7 +21,9 @@ Extents Piece::bounds() const
         b.add(l.a);
         b.add(l.b);
     }
-    return b;
+    m_bounds = b;
+    m_bounded = true;
+    return m_bounds;
 }
 
 bool overlap(const Extents &a, const Extents &b)
@@ -38,7 +42,18 @@ double gap(const Extents &a, const Extents &b)
         return std::numeric_limits<double>::infinity();
     const double dx = std::max({0.0, b.min().x - a.max().x, a.min().x - b.max().x});
     const double dy = std::max({0.0, b.min().y - a.max().y, a.min().y - b.max().y});
-    return std::hypot(dx, dy);
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+bool closerThan(const Extents &a, const Extents &b, double d)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    const double dx = std::max({0.0, b.min().x - a.max().x, a.min().x - b.max().x});
+    if (dx >= d)
+        return false;
+    const double dy = std::max({0.0, b.min().y - a.max().y, a.min().y - b.max().y});
+    return dx * dx + dy * dy < d * d;
 }
 
 double segmentDistance(Point3 a, Point3 b, Point3 c, Point3 d)
@@ -57,7 +72,8 @@ bool meetsDisc(Point3 c, double r, const Extents &box)
         return false;
     const double x = std::clamp(c.x, box.min().x, box.max().x);
     const double y = std::clamp(c.y, box.min().y, box.max().y);
-    return std::hypot(x - c.x, y - c.y) < r - tolerance;
+    return (x - c.x) * (x - c.x) + (y - c.y) * (y - c.y) < (r - tolerance) * (r - tolerance)
+           && r > tolerance;
 }
 
 bool crossesCircle(Point3 c, double r, const Extents &box)
@@ -163,6 +179,12 @@ void Obstacles::addText(const Extents &box)
         m_texts.push_back(box);
 }
 
+void Obstacles::addLaterLabel(const Extents &box)
+{
+    if (!box.isEmpty())
+        m_later.push_back(box);
+}
+
 void Obstacles::addLine(Point3 a, Point3 b, LineKind kind)
 {
     if (a.isFinite() && b.isFinite())
@@ -259,6 +281,19 @@ Obstacles::Hits Obstacles::Near::hits(const Piece &piece, LabelKind kind, int en
         if (full())
             return h;
     }
+    if (kind == LabelKind::callout) {
+        const Extents bounds = piece.bounds();
+        for (const Extents &later : all.m_later) {
+            if (!overlap(bounds, later))
+                continue;
+            bool meets = false;
+            for (const Extents &t : piece.texts)
+                meets = meets || gap(t, later) < clearances.textGap - tolerance;
+            for (const Line &l : piece.lines)
+                meets = meets || crosses(l.a, l.b, later);
+            h.crossings += meets ? 1 : 0;
+        }
+    }
     for (const Extents &z : piece.zones) {
         box(z, true);
         if (full())
@@ -319,25 +354,44 @@ QStringList Obstacles::Near::debugHits(const Piece &piece, LabelKind kind) const
     return out;
 }
 
+thread_local QString *conflictWhy = nullptr; // DEBUG-REMOVE
 bool conflicts(const Piece &a, LabelKind ka, const Piece &b, LabelKind kb)
 {
-    // Call-outs of one side keep the order they were meant in, top to bottom.
+#define WHY(x) do { if (conflictWhy) *conflictWhy = QStringLiteral(x); } while (0)
+    // Call-outs of one side keep the order they were meant in, top to bottom:
+    // their numbers, the pair's together, one below the other.
     if (ka == LabelKind::callout && kb == LabelKind::callout && a.side >= 0 && a.side == b.side
         && a.meant != b.meant) {
-        const Piece &upper = a.meant > b.meant ? a : b;
-        const Piece &lower = a.meant > b.meant ? b : a;
-        const Extents u = upper.zones.empty() ? upper.bounds() : upper.zones.front();
-        const Extents w = lower.zones.empty() ? lower.bounds() : lower.zones.front();
-        if (!u.isEmpty() && !w.isEmpty() && u.min().y < w.max().y)
+        const auto numbers = [](const Piece &p) {
+            Extents box;
+            for (const Extents &t : p.texts)
+                box.add(t);
+            return box;
+        };
+        const Extents u = numbers(a.meant > b.meant ? a : b);
+        const Extents w = numbers(a.meant > b.meant ? b : a);
+        if (!u.isEmpty() && !w.isEmpty() && u.min().y < w.max().y) {
+            WHY("order");
             return true;
+        }
     }
+    // Nothing meets what stands further off than the widest clearance.
+    if (!closerThan(a.bounds(), b.bounds(), conflictReach))
+        return false;
     const double need = textGapOf(ka, kb) - tolerance;
-    for (const Extents &ta : a.texts)
+    for (const Extents &ta : a.texts) {
+        if (!closerThan(ta, b.bounds(), need))
+            continue;
         for (const Extents &tb : b.texts)
-            if (gap(ta, tb) < need)
+            if (closerThan(ta, tb, need)) {
+                WHY("gap");
                 return true;
+            }
+    }
     const auto linesThroughTexts = [](const Piece &lines, const Piece &texts) {
         for (const Line &l : lines.lines) {
+            if (!overlap(Extents(l.a, l.b), texts.bounds()))
+                continue;
             for (const Extents &t : texts.texts)
                 if (crosses(l.a, l.b, t))
                     return true;
@@ -351,18 +405,30 @@ bool conflicts(const Piece &a, LabelKind ka, const Piece &b, LabelKind kb)
                     return true;
         return false;
     };
-    if (linesThroughTexts(a, b) || linesThroughTexts(b, a))
-        return true;
+    if (linesThroughTexts(a, b)) { WHY("line a through b"); return true; }
+    if (linesThroughTexts(b, a)) { WHY("line b through a"); return true; }
     // A tray number's leader is its only tie to its tray: no other label's
     // line comes near it.
     const double reach = clearances.trayLeaderReach;
-    for (const Line &la : a.lines)
-        for (const Line &lb : b.lines)
-            if ((la.role == LineRole::trayLeader || lb.role == LineRole::trayLeader)
-                && segmentDistance(offTheWall(la).a, offTheWall(la).b, offTheWall(lb).a,
-                                   offTheWall(lb).b)
-                       < reach)
-                return true;
+    const auto nearTrayLeaders = [reach](const Piece &p, const Piece &q) {
+        for (const Line &whole : p.lines) {
+            const Extents span = grown(Extents(whole.a, whole.b), reach);
+            if (!overlap(span, q.bounds()))
+                continue;
+            const Line lp = offTheWall(whole);
+            for (const Line &other : q.lines) {
+                if (whole.role != LineRole::trayLeader && other.role != LineRole::trayLeader)
+                    continue;
+                if (!overlap(span, Extents(other.a, other.b)))
+                    continue;
+                const Line lq = offTheWall(other);
+                if (segmentDistance(lp.a, lp.b, lq.a, lq.b) < reach)
+                    return true;
+            }
+        }
+        return false;
+    };
+    if (nearTrayLeaders(a, b)) { WHY("tray leader"); return true; }
     return false;
 }
 

@@ -29,6 +29,8 @@ bool overlap(const Extents &a, const Extents &b);
 bool crosses(Point3 a, Point3 b, const Extents &box);
 // The least distance between two boxes (0 where they meet).
 double gap(const Extents &a, const Extents &b);
+// Whether two boxes stand closer than d.
+bool closerThan(const Extents &a, const Extents &b, double d);
 // The least distance between two segments.
 double segmentDistance(Point3 a, Point3 b, Point3 c, Point3 d);
 // Whether the box reaches into the disc of the circle (crossing its line or
@@ -59,6 +61,9 @@ public:
     };
 
     void addText(const Extents &box);
+    // A label placed later, where it stands now: a call-out that keeps off
+    // it leaves it its place, one that does not costs (a chain text's).
+    void addLaterLabel(const Extents &box);
     void addLine(Point3 a, Point3 b, LineKind kind = LineKind::plain);
     void addCircle(Point3 centre, double radius);
     void setArea(const DrawingArea &area) { m_area = area; }
@@ -72,7 +77,7 @@ public:
     {
         int hard = 0;         // it may not stand there
         int centreLines = 0;  // a figure may, over centre lines broken round it
-        int crossings = 0;    // lines a dimension text's leader crosses
+        int crossings = 0;    // lines a dimension text's leader crosses, later labels met
         // What that adds to the place's cost.
         double penalty() const
         {
@@ -103,6 +108,7 @@ private:
         LineKind kind;
     };
     std::vector<Extents> m_texts;
+    std::vector<Extents> m_later;
     std::vector<LineItem> m_lines;
     std::vector<std::pair<Point3, double>> m_circles;
     DrawingArea m_area;

@@ -30,9 +30,9 @@ using cad::Point3;
 // The kinds of label, in the order the search places them first.
 enum class LabelKind : std::uint8_t {
     trayNumber,      // a tray's number, inside its space or beside the shell
-    chainText,       // a text of the height chain beside the shell
     columnDiameter,  // the column's diameter, across the shell or its skirt's foot
     callout,         // a numbered call-out, with the number hung from its landing
+    chainText,       // a text of the height chain beside the shell
     tag,             // a manhole's or a nozzle's tag: "M3", "N2", "T1", "L1"
     dimensionText,   // the text of another dimension (overall heights, the davit's)
     manholeDiameter, // a manhole's "∅"
@@ -64,10 +64,15 @@ struct Piece
     int side = -1;
     double meant = 0.0;
 
-    Extents bounds() const;
+    // Everything of it, worked out once.
+    const Extents &bounds() const;
     // A piece with no text stands for no place at all (a generator's list
     // may hold such gaps).
     bool valid() const { return !texts.empty(); }
+
+private:
+    mutable Extents m_bounds;
+    mutable bool m_bounded = false;
 };
 
 struct Candidate

@@ -15,6 +15,7 @@
 #include <cstdio>
 
 namespace kolmira::condition {
+namespace labels { extern thread_local QString *conflictWhy; } // DEBUG-REMOVE
 
 using namespace labels;
 
@@ -55,8 +56,10 @@ LabelTimings placeLabels(DrawingContext &ctx, const QList<cad::Entity *> &frame)
                 QStringList with;
                 for (std::size_t g = 0; g < features.size(); ++g) {
                     if (g == f || outcome.chosen[g] == noCandidate) continue;
+                    QString why; conflictWhy = &why;
                     if (conflicts(c.piece, feature.kind(), features[g]->candidate(outcome.chosen[g]).piece, features[g]->kind()))
-                        with << features[g]->name();
+                        with << features[g]->name() + QStringLiteral("(") + why + QStringLiteral(")");
+                    conflictWhy = nullptr;
                 }
                 const Extents b = c.piece.texts.front();
                 std::fprintf(stderr, "    #%zu at (%.1f,%.1f)-(%.1f,%.1f) hard %d pen %.0f meets [%s] %s\n", i, b.min().x, b.min().y, b.max().x, b.max().y, h.hard, h.penalty(), qPrintable(with.join(u',')), qPrintable(near.debugHits(c.piece, feature.kind()).join(u' ')));

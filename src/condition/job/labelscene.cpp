@@ -201,8 +201,10 @@ LabelSet collectLabels(const DrawingContext &ctx, const QList<cad::Entity *> &fr
             if (d == ctx.shellDiameter)
                 continue;
             addDimensionLines(set.obstacles, *d);
-            if (ctx.heightChain.contains(d))
+            if (ctx.heightChain.contains(d)) {
+                set.obstacles.addLaterLabel(cad::readerDimensionTextBox(*d));
                 continue;
+            }
             (d->textOverride().startsWith(QStringLiteral("∅")) ? manholeDiameters : others) << d;
             continue;
         }
@@ -238,10 +240,14 @@ LabelSet collectLabels(const DrawingContext &ctx, const QList<cad::Entity *> &fr
         }
     }
 
+    // In the order the search takes them: the tray numbers by their rule,
+    // the column's diameter, the call-outs (keeping off the chain's texts
+    // where they can), the chain's texts, which move along their lines off
+    // the call-outs, the tags beside their parts, the other texts.
     makeTrayNumberFeatures(trayNumbers, set.obstacles, facts, set.features);
-    makeChainTextFeatures(ctx.heightChain, set.features);
     makeColumnDiameterFeature(ctx.shellDiameter, facts, set.features);
     makeCalloutFeatures(ctx, leaders, set.features);
+    makeChainTextFeatures(ctx.heightChain, set.features);
     makeTagFeatures(tags, facts, set.features);
     makeDimensionTextFeatures(others, set.features);
     makeManholeDiameterFeatures(manholeDiameters, facts, set.features);

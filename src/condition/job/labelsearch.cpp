@@ -24,6 +24,7 @@ public:
         , m_chosen(features.size(), noCandidate)
         , m_pieces(features.size())
         , m_cellsOf(features.size())
+        , m_seen(features.size(), 0)
     {
         if (region.isEmpty() || !std::isfinite(region.width()) || !std::isfinite(region.height()))
             return;
@@ -79,36 +80,35 @@ public:
     {
         std::vector<std::size_t> found;
         const LabelKind kind = m_features[f]->kind();
-        std::vector<std::size_t> near = m_everywhere;
-        if (kind == LabelKind::callout)
-            near.insert(near.end(), m_callouts.begin(), m_callouts.end());
-        const Extents b = piece.bounds();
-        if (!b.isEmpty() && !m_cells.empty()) {
-            const auto [x0, y0] = cellOf(b.min());
-            const auto [x1, y1] = cellOf(b.max());
-            for (int y = y0; y <= y1; ++y)
-                for (int x = x0; x <= x1; ++x) {
-                    const auto &in = m_cells[std::size_t(y) * std::size_t(m_columns)
-                                             + std::size_t(x)];
-                    near.insert(near.end(), in.begin(), in.end());
-                }
-        } else if (b.isEmpty() == false) {
-            for (std::size_t g = 0; g < m_chosen.size(); ++g)
-                if (placed(g))
-                    near.push_back(g);
-        }
-        std::sort(near.begin(), near.end());
-        near.erase(std::unique(near.begin(), near.end()), near.end());
-        for (const std::size_t g : near) {
-            if (g == f || !placed(g))
-                continue;
+        // Each placed label tested once, in the order the cells name them.
+        ++m_stamp;
+        const auto test = [&](std::size_t g) {
+            if (g == f || m_seen[g] == m_stamp || !placed(g))
+                return found.size() < enough;
+            m_seen[g] = m_stamp;
             ++tests;
-            if (conflicts(piece, kind, m_pieces[g], m_features[g]->kind())) {
+            if (conflicts(piece, kind, m_pieces[g], m_features[g]->kind()))
                 found.push_back(g);
-                if (found.size() >= enough)
-                    break;
-            }
-        }
+            return found.size() < enough;
+        };
+        for (const std::size_t g : m_everywhere)
+            if (!test(g))
+                return found;
+        if (kind == LabelKind::callout)
+            for (const std::size_t g : m_callouts)
+                if (!test(g))
+                    return found;
+        const Extents &b = piece.bounds();
+        if (b.isEmpty() || m_cells.empty())
+            return found;
+        const auto [x0, y0] = cellOf(b.min());
+        const auto [x1, y1] = cellOf(b.max());
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                for (const std::size_t g :
+                     m_cells[std::size_t(y) * std::size_t(m_columns) + std::size_t(x)])
+                    if (!test(g))
+                        return found;
         return found;
     }
 
@@ -133,6 +133,8 @@ private:
     std::vector<std::vector<std::size_t>> m_cells;
     std::vector<std::size_t> m_everywhere; // pieces with no place (empty bounds)
     std::vector<std::size_t> m_callouts;   // keep their order against every other
+    mutable std::vector<unsigned> m_seen;  // by feature: the look that tested it last
+    mutable unsigned m_stamp = 0;
     Point3 m_origin{};
     int m_columns = 0, m_rows = 0;
 };
@@ -151,24 +153,75 @@ public:
 
     SearchOutcome run()
     {
-        std::vector<std::size_t> unplaced;
-        for (std::size_t f = 0; f < m_features.size(); ++f) {
-            const long long before = m_tests;
-            if (!placeFreely(f))
-                unplaced.push_back(f);
-            if (qEnvironmentVariableIsSet("KOLMIRA_LABEL_DEBUG") && m_tests - before > 5000) // DEBUG-REMOVE
-                std::fprintf(stderr, "greedy %s kind %d: %lld tests\n", qPrintable(m_features[f]->name()), int(m_features[f]->kind()), m_tests - before);
+        const std::size_t n = m_features.size();
+        std::vector<std::size_t> order(n);
+        for (std::size_t f = 0; f < n; ++f)
+            order[f] = f;
+        std::vector<std::size_t> bestChosen;
+        std::vector<std::size_t> bestCrowded;
+        bool have = false;
+        // Greedy in the features' order, then the repair; where labels stay
+        // crowded, each goes again earlier in the order, ahead of the labels
+        // that took its place (the squeaky wheel), while the budget lasts.
+        for (int round = 0; round < maxRounds; ++round) {
+            for (std::size_t f = 0; f < n; ++f)
+                m_placement.lift(f);
+            std::vector<std::size_t> unplaced;
+            for (const std::size_t f : order)
+                if (!placeFreely(f))
+                    unplaced.push_back(f);
+            if (qEnvironmentVariableIsSet("KOLMIRA_LABEL_DEBUG")) std::fprintf(stderr, "round %d greedy total %lld, unplaced %zu\n", round, m_tests, unplaced.size()); // DEBUG-REMOVE
+            std::vector<std::size_t> crowded = repairAll(unplaced);
+            if (!have || crowded.size() < bestCrowded.size()) {
+                have = true;
+                bestCrowded = crowded;
+                bestChosen.clear();
+                for (std::size_t f = 0; f < n; ++f)
+                    bestChosen.push_back(m_placement.chosen(f));
+            }
+            // Promoting helps only a label with a place the drawing leaves.
+            const bool movable = std::any_of(crowded.begin(), crowded.end(), [&](std::size_t f) {
+                return !openCandidates(f, 1).empty();
+            });
+            if (crowded.empty() || spent() || !movable)
+                break;
+            order = promoted(order, crowded);
         }
-        if (qEnvironmentVariableIsSet("KOLMIRA_LABEL_DEBUG")) std::fprintf(stderr, "greedy total %lld, unplaced %zu\n", m_tests, unplaced.size()); // DEBUG-REMOVE
-        // The repair, round after round while it places more: a label moved
-        // for one may free another's place.
-        std::vector<std::size_t> crowded = unplaced;
+        // The best round again, and what found no clear place there where it
+        // meets least.
+        for (std::size_t f = 0; f < n; ++f)
+            m_placement.lift(f);
+        for (std::size_t f = 0; f < n; ++f)
+            if (bestChosen[f] != noCandidate)
+                m_placement.place(f, bestChosen[f], m_features[f]->candidate(bestChosen[f]).piece);
+        for (const std::size_t f : bestCrowded)
+            placeLeastCrowded(f);
+        SearchOutcome out;
+        for (std::size_t f = 0; f < n; ++f)
+            out.chosen.push_back(m_placement.chosen(f));
+        out.crowded = std::move(bestCrowded);
+        out.tests = m_tests;
+        return out;
+    }
+
+private:
+    static constexpr int maxRounds = 6;
+    static constexpr long long repairShare = 40'000;
+
+    // The repair, pass after pass while it places more: a label moved for
+    // one may free another's place. Answers what stays crowded.
+    std::vector<std::size_t> repairAll(std::vector<std::size_t> crowded)
+    {
         for (std::size_t before = crowded.size() + 1; !crowded.empty() && crowded.size() < before;) {
             before = crowded.size();
             std::vector<std::size_t> still;
             for (const std::size_t f : crowded) {
                 const long long was = m_tests;
+                // Each crowded label a share of the budget: one that cannot be
+                // helped leaves the others their turn.
+                m_stop = m_tests + repairShare;
                 const bool ok = m_placement.placed(f) || placeFreely(f) || repair(f);
+                m_stop = std::numeric_limits<long long>::max();
                 if (qEnvironmentVariableIsSet("KOLMIRA_LABEL_DEBUG")) // DEBUG-REMOVE
                     std::fprintf(stderr, "repair %s kind %d: %s, %lld tests\n", qPrintable(m_features[f]->name()), int(m_features[f]->kind()), ok ? "ok" : "FAIL", m_tests - was);
                 if (!ok)
@@ -176,18 +229,32 @@ public:
             }
             crowded = std::move(still);
         }
-        // What found no clear place stands where it meets least.
-        for (const std::size_t f : crowded)
-            placeLeastCrowded(f);
-        SearchOutcome out;
-        for (std::size_t f = 0; f < m_features.size(); ++f)
-            out.chosen.push_back(m_placement.chosen(f));
-        out.crowded = std::move(crowded);
-        out.tests = m_tests;
-        return out;
+        return crowded;
     }
 
-private:
+    // The order with each crowded label moved ahead of the first of those
+    // that block its cheapest place clear of the drawing.
+    std::vector<std::size_t> promoted(std::vector<std::size_t> order,
+                                      const std::vector<std::size_t> &crowded)
+    {
+        for (const std::size_t f : crowded) {
+            const std::vector<std::size_t> open = openCandidates(f, 1);
+            if (open.empty())
+                continue;
+            const std::vector<std::size_t> in = m_placement.meeting(
+                f, m_features[f]->candidate(open.front()).piece, noCandidate, m_tests);
+            const auto at = [&](std::size_t g) {
+                return std::size_t(std::find(order.begin(), order.end(), g) - order.begin());
+            };
+            std::size_t first = at(f);
+            for (const std::size_t g : in)
+                first = std::min(first, at(g));
+            order.erase(order.begin() + std::ptrdiff_t(at(f)));
+            order.insert(order.begin() + std::ptrdiff_t(first), f);
+        }
+        return order;
+    }
+
     static Extents region(const std::vector<Feature *> &features)
     {
         Extents r;
@@ -271,7 +338,7 @@ private:
         return true;
     }
 
-    bool spent() const { return m_tests >= m_budget; }
+    bool spent() const { return m_tests >= std::min(m_budget, m_stop); }
 
     // Candidates of f clear of the drawing, cheapest first, at most limit.
     std::vector<std::size_t> openCandidates(std::size_t f, std::size_t limit)
@@ -407,6 +474,7 @@ private:
     const Obstacles &m_obstacles;
     long long m_budget;
     long long m_tests = 0;
+    long long m_stop = std::numeric_limits<long long>::max();
     Placement m_placement;
     std::vector<std::vector<double>> m_static;
     std::vector<std::optional<Obstacles::Near>> m_near;

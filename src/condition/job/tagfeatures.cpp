@@ -38,27 +38,18 @@ public:
         , m_box(readerBox(*text))
         , m_preferred(preferredOffset())
     {
-        // The places beside the part, nearest the preferred one first,
-        // then the ones a little further.
-        const double reach = m_parts[m_part].reach;
-        for (const auto &[from, to] : {std::pair{-1.0, reach}, std::pair{reach, reach + tagFurther}})
-            for (const Point3 &o : offsetGrid(tagSearch, tagStep, 0.0)) {
-                const Extents box = moved(m_box, m_preferred + o);
-                const double own = distanceToPart(box, m_parts[m_part]);
-                if (own <= from || own > to)
-                    continue;
-                bool nearest = true;
-                for (std::size_t k = 0; k < m_parts.size() && nearest; ++k)
-                    nearest = k == m_part || distanceToPart(box, m_parts[k]) > own;
-                if (nearest) {
-                    m_offsets.push_back(o);
-                    m_far.push_back(from > 0);
-                }
-            }
+        // The parts a tag here could stand nearer to.
+        const Extents around = grown(moved(m_box, m_preferred), tagSearch + m_parts[m_part].reach
+                                                                     + tagFurther);
+        for (std::size_t k = 0; k < m_parts.size(); ++k)
+            if (k != m_part && distanceToPart(around, m_parts[k]) < tagSearch + tagFurther)
+                m_others.push_back(k);
     }
 
     QString name() const override { return m_text->textString(); }
-    std::size_t count() const override { return m_offsets.size(); }
+    // The places beside the part, nearest the preferred one first, then the
+    // ones a little further.
+    std::size_t count() const override { return 2 * grid().size(); }
     Extents reach() const override
     {
         return grown(moved(m_box, m_preferred), tagSearch + 1.0);
@@ -67,21 +58,41 @@ public:
     Candidate candidate(std::size_t i) const override
     {
         Candidate c;
-        if (i >= m_offsets.size())
+        if (!beside(i))
             return c;
-        c.piece.texts.push_back(moved(m_box, m_preferred + m_offsets[i]));
-        c.cost = costs.rank * (m_far[i] ? 1.0 : 0.0)
-                 + costs.distance * cad::distance2(Point3{}, m_offsets[i]);
+        const Point3 o = grid()[i % grid().size()];
+        c.piece.texts.push_back(moved(m_box, m_preferred + o));
+        c.cost = costs.rank * double(i / grid().size()) + offsetCost(o, 0.0);
         return c;
     }
 
     void apply(std::size_t i, cad::Block &) override
     {
-        if (i < m_offsets.size())
-            m_text->setInsertionPoint(m_text->insertionPoint() + m_preferred + m_offsets[i]);
+        if (beside(i))
+            m_text->setInsertionPoint(m_text->insertionPoint() + m_preferred
+                                      + grid()[i % grid().size()]);
     }
 
 private:
+    static const std::vector<Point3> &grid() { return offsetGrid(tagSearch, tagStep, 0.0); }
+
+    // Whether place i stands beside the part (near enough for its tier) and
+    // nearer to it than to any other part.
+    bool beside(std::size_t i) const
+    {
+        if (i >= count())
+            return false;
+        const bool further = i >= grid().size();
+        const Extents box = moved(m_box, m_preferred + grid()[i % grid().size()]);
+        const double own = distanceToPart(box, m_parts[m_part]);
+        const double reach = m_parts[m_part].reach;
+        if (further ? (own <= reach || own > reach + tagFurther) : own > reach)
+            return false;
+        return std::none_of(m_others.begin(), m_others.end(), [&](std::size_t k) {
+            return distanceToPart(box, m_parts[k]) <= own;
+        });
+    }
+
     // The preferred place, as an offset from where the tag stands now.
     Point3 preferredOffset() const
     {
@@ -110,8 +121,7 @@ private:
     const std::vector<Part> &m_parts;
     Extents m_box;
     Point3 m_preferred;
-    std::vector<Point3> m_offsets;
-    std::vector<bool> m_far;
+    std::vector<std::size_t> m_others; // parts near enough to matter
 };
 
 } // namespace

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <optional>
 
 namespace kolmira::condition::labels {
@@ -33,6 +34,7 @@ constexpr double columnGap = 1.5;     // between columns: the leaders step acros
 constexpr double leaderEndGap = 0.4;  // between a leader's end and its number
 constexpr int maxColumns = 5;         // side by side for one run of close trays
 constexpr int maxShift = 8;           // columns a run may step outwards to find room
+constexpr double besideReach = 2.0;   // how far from the wall a number beside it in its space stands
 constexpr double insideStep = 0.5;    // of the places tried in a tray's space
 constexpr int insideSteps = 40;       // so many up and so many across, at most
 // Where a part sits on the wall at a tray's line (the davit's support pad), a
@@ -88,11 +90,18 @@ const std::vector<std::pair<int, int>> &insideOrder()
     return order;
 }
 
-// A number in its own tray's space inside the shell.
+// Where in its own tray's space a number stands: inside the shell, or,
+// where neither the space nor the shell's sides level with its line leave
+// it room (a narrow column's top space, which its manhole fills, beside the
+// davit), beside the shell close to the wall.
+enum class InSpace { inside, beside };
+
+// A number in its own tray's space.
 class InsideNumber final : public Feature
 {
 public:
-    InsideNumber(cad::MText *text, const TraySpace &space, const SheetFacts &facts)
+    InsideNumber(cad::MText *text, const TraySpace &space, const SheetFacts &facts,
+                 InSpace where = InSpace::inside)
         : Feature(LabelKind::trayNumber)
         , m_text(text)
         , m_space(space)
@@ -100,12 +109,16 @@ public:
     {
         const double w = m_boxes.left.width();
         const double h = m_boxes.left.height();
-        const double axisGap = std::max(20.0 / facts.SCfactor, 0.3);
-        constexpr double wallGap = 0.2;
         m_bottom = space.level + insideGap;
         m_top = space.up - insideGap;
-        m_near = axisGap;
-        m_far = facts.inner - wallGap;
+        if (where == InSpace::inside) {
+            constexpr double wallGap = 0.2;
+            m_near = std::max(20.0 / facts.SCfactor, 0.3);
+            m_far = facts.inner - wallGap;
+        } else {
+            m_near = facts.wall + labelGap;
+            m_far = m_near + w + besideReach;
+        }
         m_roomUp = m_top - m_bottom - h;
         m_roomAcross = m_far - m_near - w;
     }
@@ -282,56 +295,51 @@ private:
     bool m_crowded = false;
 };
 
-// A run of numbers beside the shell: on a side, stepped out by whole
-// columns (so that the columns stay aligned), each leader leaving the wall
-// where no part sits on it.
-class RunFeature final : public Feature
+// A number beside the shell, laid out with its run: on a side, the run
+// stepped out by whole columns (so that the columns stay aligned), its
+// leader leaving the wall where no part sits on it. Where the numbers of a
+// run take the same side and step, their leaders pass between each other's
+// numbers as the run lays them out; one that must step further out (beside
+// the davit) takes its column of that step, clear of its neighbours'.
+class OutsideNumber final : public Feature
 {
 public:
-    RunFeature(Run run, std::vector<double> sides, const Obstacles &obstacles)
+    OutsideNumber(std::shared_ptr<const Run> run, std::size_t k, std::vector<double> sides,
+                  const Obstacles &obstacles)
         : Feature(LabelKind::trayNumber)
         , m_run(std::move(run))
+        , m_k(k)
         , m_sides(std::move(sides))
         , m_obstacles(obstacles)
+        , m_places(count())
     {}
 
-    // Its numbers from the top down, "3、4、5".
-    QString name() const override
-    {
-        QStringList numbers;
-        for (std::size_t i = 0; i < m_run.size(); ++i)
-            numbers << m_run.number(i).text->textString();
-        return numbers.join(QStringLiteral("、"));
-    }
-    bool fits() const { return m_run.fits(); }
+    QString name() const override { return m_run->number(m_k).text->textString(); }
+    bool fits() const { return m_run->fits(); }
 
     std::size_t count() const override { return m_sides.size() * (maxShift + 1); }
     Extents reach() const override
     {
         Extents r;
-        for (const double side : m_sides)
-            for (std::size_t i = 0; i < m_run.size(); ++i) {
-                r.add(m_run.box(i, side, 0));
-                r.add(m_run.box(i, side, maxShift + maxColumns));
-                r.add(Point3{m_run.x(side, 0), m_run.number(i).space.level, 0});
-            }
-        return r;
+        for (const double side : m_sides) {
+            r.add(m_run->box(m_k, side, 0));
+            r.add(m_run->box(m_k, side, maxShift + maxColumns));
+            r.add(Point3{m_run->x(side, 0), m_run->number(m_k).space.level, 0});
+        }
+        return grown(r, 2 * labelPaperHeight);
     }
 
     Candidate candidate(std::size_t i) const override
     {
         Candidate c;
-        const std::optional<Plan> &plan = planOf(i);
-        if (!plan)
+        const std::optional<Place> &place = placeOf(i);
+        if (!place)
             return c;
         double length = 0;
-        for (std::size_t k = 0; k < m_run.size(); ++k) {
-            c.piece.texts.push_back(plan->boxes[k]);
-            const std::vector<Point3> &path = plan->leaders[k];
-            for (std::size_t s = 1; s < path.size(); ++s) {
-                c.piece.lines.push_back({path[s - 1], path[s], LineRole::trayLeader});
-                length += cad::distance2(path[s - 1], path[s]);
-            }
+        c.piece.texts.push_back(place->box);
+        for (std::size_t s = 1; s < place->leader.size(); ++s) {
+            c.piece.lines.push_back({place->leader[s - 1], place->leader[s], LineRole::trayLeader});
+            length += cad::distance2(place->leader[s - 1], place->leader[s]);
         }
         c.cost = costs.rank * double(i / (maxShift + 1)) + costs.leader * length;
         return c;
@@ -339,80 +347,69 @@ public:
 
     void apply(std::size_t i, cad::Block &ms) override
     {
-        const std::optional<Plan> &plan = planOf(i);
-        if (!plan)
+        const std::optional<Place> &place = placeOf(i);
+        if (!place)
             return;
-        for (std::size_t k = 0; k < m_run.size(); ++k) {
-            // Tied to the number's side towards the wall and level with its
-            // middle, in every reader's font.
-            standAt(*m_run.number(k).text, plan->boxes[k], plan->side > 0);
-            const std::vector<Point3> &path = plan->leaders[k];
-            for (std::size_t s = 1; s < path.size(); ++s)
-                ms.addLine(path[s - 1], path[s])->setLayer(draw::textLayer());
-        }
+        // Tied to the number's side towards the wall and level with its
+        // middle, in every reader's font.
+        standAt(*m_run->number(m_k).text, place->box, place->side > 0);
+        for (std::size_t s = 1; s < place->leader.size(); ++s)
+            ms.addLine(place->leader[s - 1], place->leader[s])->setLayer(draw::textLayer());
     }
 
 private:
-    struct Plan
+    struct Place
     {
         double side;
-        std::vector<Extents> boxes;
-        std::vector<std::vector<Point3>> leaders;
+        Extents box;
+        std::vector<Point3> leader;
     };
 
-    // Each plan once: the search asks a candidate many times.
-    const std::optional<Plan> &planOf(std::size_t i) const
+    // Each place once: the search asks a candidate many times.
+    const std::optional<Place> &placeOf(std::size_t i) const
     {
-        static const std::optional<Plan> none;
-        if (i >= count() || !m_run.fits())
+        static const std::optional<Place> none;
+        if (i >= count() || !m_run->fits())
             return none;
-        if (m_plans.empty())
-            m_plans.resize(count());
-        if (!m_plans[i])
-            m_plans[i] = makePlan(i);
-        return *m_plans[i];
+        if (!m_places[i])
+            m_places[i] = makePlace(i);
+        return *m_places[i];
     }
 
-    std::optional<Plan> makePlan(std::size_t i) const
+    std::optional<Place> makePlace(std::size_t i) const
     {
         const double side = m_sides[i / (maxShift + 1)];
         const int shift = static_cast<int>(i % (maxShift + 1));
-        Plan plan{side, {}, {}};
-        Extents window;
-        for (std::size_t k = 0; k < m_run.size(); ++k) {
-            plan.boxes.push_back(m_run.box(k, side, shift));
-            const auto path = m_run.leader(k, side, shift, 0.0);
-            if (!path)
-                return std::nullopt;
-            plan.leaders.push_back(*path);
-            window.add(plan.boxes.back());
-            for (const Point3 &p : *path)
-                window.add(p);
-        }
+        const auto path = m_run->leader(m_k, side, shift, 0.0);
+        if (!path)
+            return std::nullopt;
+        Place place{side, m_run->box(m_k, side, shift), *path};
         // Where a part sits on the wall at a tray's line, the leader leaves
         // the wall beside it.
+        Extents window = place.box;
+        for (const Point3 &p : place.leader)
+            window.add(p);
         const Obstacles::Near near = m_obstacles.near(grown(window, 1.0));
-        for (std::size_t k = 0; k < m_run.size(); ++k) {
-            const auto meetsWall = [&](const std::vector<Point3> &path) {
-                Piece first;
-                first.lines.push_back({path[0], path[1], LineRole::trayLeader});
-                return near.hits(first, LabelKind::trayNumber, 1).hard != 0;
-            };
-            if (!meetsWall(plan.leaders[k]))
-                continue;
+        const auto meetsWall = [&](const std::vector<Point3> &leader) {
+            Piece first;
+            first.lines.push_back({leader[0], leader[1], LineRole::trayLeader});
+            return near.hits(first, LabelKind::trayNumber, 1).hard != 0;
+        };
+        if (meetsWall(place.leader))
             for (const double attach : attachSteps)
-                if (const auto path = m_run.leader(k, side, shift, attach); path && !meetsWall(*path)) {
-                    plan.leaders[k] = *path;
+                if (const auto moved = m_run->leader(m_k, side, shift, attach);
+                    moved && !meetsWall(*moved)) {
+                    place.leader = *moved;
                     break;
                 }
-        }
-        return plan;
+        return place;
     }
 
-    Run m_run;
+    std::shared_ptr<const Run> m_run;
+    std::size_t m_k;
     std::vector<double> m_sides; // -1 left, +1 right, in order of preference
     const Obstacles &m_obstacles;
-    mutable std::vector<std::optional<std::optional<Plan>>> m_plans;
+    mutable std::vector<std::optional<std::optional<Place>>> m_places;
 };
 
 } // namespace
@@ -437,34 +434,46 @@ void makeTrayNumberFeatures(const QList<cad::MText *> &texts, const Obstacles &o
     std::sort(numbers.begin(), numbers.end(),
               [](const Number &a, const Number &b) { return a.space.N < b.space.N; });
 
+    const auto anyClear = [&](const Feature &f) {
+        const Obstacles::Near near = obstacles.near(grown(f.reach(), 1.0));
+        for (std::size_t i = 0; i < f.count(); ++i) {
+            const Candidate c = f.candidate(i);
+            if (c.piece.valid() && near.hits(c.piece, LabelKind::trayNumber, 1).hard == 0)
+                return true;
+        }
+        return false;
+    };
     // Inside where the drawing leaves its space room, over a centre line
     // if need be; beside the shell otherwise.
     std::vector<Outside> outside;
     for (const Number &n : numbers) {
         auto inside = std::make_unique<InsideNumber>(n.text, n.space, facts);
-        bool room = false;
-        if (inside->fits()) {
-            const Obstacles::Near near = obstacles.near(grown(inside->reach(), 1.0));
-            for (std::size_t i = 0; i < inside->count() && !room; ++i) {
-                const Candidate c = inside->candidate(i);
-                room = c.piece.valid()
-                       && near.hits(c.piece, LabelKind::trayNumber, 1).hard == 0;
-            }
-        }
-        if (room)
+        if (inside->fits() && anyClear(*inside))
             into.push_back(std::move(inside));
         else
             outside.push_back({n.text, n.space, numberBoxes(*n.text)});
     }
-    if (outside.empty())
-        return;
-
-    // Runs of trays closer than a number is high with the texts' gap.
+    // Beside the shell level with its line where some place there is clear,
+    // one side or the other; else in its space beside the wall.
     double W = 0, h = 0;
     for (const Outside &n : outside) {
         W = std::max(W, n.boxes.left.width());
         h = std::max(h, n.boxes.left.height());
     }
+    std::erase_if(outside, [&](const Outside &n) {
+        const auto alone = std::make_shared<const Run>(std::vector<Outside>{n}, h, W, facts.wall);
+        if (anyClear(OutsideNumber(alone, 0, {-1.0, 1.0}, obstacles)))
+            return false;
+        auto beside = std::make_unique<InsideNumber>(n.text, n.space, facts, InSpace::beside);
+        if (!beside->fits())
+            return false;
+        into.push_back(std::move(beside));
+        return true;
+    });
+    if (outside.empty())
+        return;
+
+    // Runs of trays closer than a number is high with the texts' gap.
     std::vector<std::vector<Outside>> runs{{outside.front()}};
     for (std::size_t i = 1; i < outside.size(); ++i) {
         if (outside[i - 1].space.level - outside[i].space.level < h + clearances.textGap)
@@ -478,28 +487,25 @@ void makeTrayNumberFeatures(const QList<cad::MText *> &texts, const Obstacles &o
     // One side for all: the left, where the column has the fewest parts
     // beside it, unless only the right holds them all; either where
     // neither does.
+    std::vector<std::shared_ptr<const Run>> laidOut;
+    for (std::vector<Outside> &numbersOfRun : runs)
+        laidOut.push_back(std::make_shared<const Run>(std::move(numbersOfRun), h, W, facts.wall));
     const auto holdsAll = [&](double side) {
-        for (const std::vector<Outside> &numbersOfRun : runs) {
-            RunFeature run(Run(numbersOfRun, h, W, facts.wall), {side}, obstacles);
-            if (!run.fits())
-                continue;
-            const Obstacles::Near near = obstacles.near(grown(run.reach(), 1.0));
-            bool any = false;
-            for (std::size_t i = 0; i < run.count() && !any; ++i) {
-                const Candidate c = run.candidate(i);
-                any = c.piece.valid() && near.hits(c.piece, LabelKind::trayNumber, 1).hard == 0;
-            }
-            if (!any)
-                return false;
-        }
-        return true;
+        return std::all_of(laidOut.begin(), laidOut.end(), [&](const auto &run) {
+            if (!run->fits())
+                return true;
+            for (std::size_t k = 0; k < run->size(); ++k)
+                if (!anyClear(OutsideNumber(run, k, {side}, obstacles)))
+                    return false;
+            return true;
+        });
     };
     std::vector<double> sides{-1.0};
     if (!holdsAll(-1.0))
         sides = holdsAll(1.0) ? std::vector<double>{1.0} : std::vector<double>{-1.0, 1.0};
-    for (std::vector<Outside> &numbersOfRun : runs)
-        into.push_back(std::make_unique<RunFeature>(Run(std::move(numbersOfRun), h, W, facts.wall),
-                                                    sides, obstacles));
+    for (const std::shared_ptr<const Run> &run : laidOut)
+        for (std::size_t k = 0; k < run->size(); ++k)
+            into.push_back(std::make_unique<OutsideNumber>(run, k, sides, obstacles));
 }
 
 } // namespace kolmira::condition::labels
