@@ -112,6 +112,12 @@ public:
         return made;
     }
     void remove(qsizetype begin, qsizetype end) { m_tags.remove(begin, end - begin); }
+    // Tags at the end of the group.
+    void append(Group g, const QList<std::pair<int, QByteArray>> &tags)
+    {
+        for (qsizetype i = 0; i < tags.size(); ++i)
+            m_tags.insert(g.second + i, tags[i]);
+    }
     // From the group's first tag of code with value to its end.
     void cutFrom(Group g, int code, const QByteArray &value)
     {
@@ -193,6 +199,8 @@ inline QStringList engineView(const Document &doc)
             for (const ExtendedDataItem &item : *data) {
                 if (item.code == 1000)
                     s += QStringLiteral(" ") + item.value;
+                else if (item.code != 1005)
+                    s += QStringLiteral(" %1:%2").arg(item.code).arg(item.value);
                 if (item.code != 1005)
                     continue;
                 const Entity *to = item.target;
@@ -255,6 +263,8 @@ def describe(e):
     for c, v in data:
         if c == 1000:
             s += ' ' + v
+        elif c != 1005:
+            s += ' %d:%s' % (c, ('%g' % v) if isinstance(v, float) else v)
         if c != 1005:
             continue
         to = doc.entitydb.get(v.upper())
@@ -377,6 +387,48 @@ inline void addPieceRows()
         << QStringList{QStringLiteral("MTEXT \"∅450\" (2.250,-25.000) DIMTEXT "
                                       "→ none"),
                        QStringLiteral("LINE DIMTEXT → none")}
+               + savedOthers;
+    // Values the engine could not write again soundly are left out of the
+    // data it keeps: an unbalanced brace, a number that is none or too large
+    // for its code, a layer the drawing lacks, a handle that is no number.
+    QTest::newRow("data with values of no use")
+        << apart << DxfEdit([=](DxfTags &f) {
+               const auto text = f.group("MTEXT", f.piece("MTEXT", f.dimension(data)));
+               const auto orphan = f.copyAfter(text, "ABC1");
+               f.setValue(orphan, 1, "ORPHAN-NOTE");
+               f.setValue(orphan, 1005, "XYZ");
+               f.append(orphan, {{1002, "{"},
+                                 {1040, "abc"},
+                                 {1040, "2.5"},
+                                 {1070, "70000"},
+                                 {1070, "7"},
+                                 {1003, "NOLAYER"},
+                                 {1003, "0"}});
+           })
+        << QStringList{dimension,
+                       u"MTEXT \"ORPHAN-NOTE\" (2.250,-25.000) DIMTEXT → none 1040:2.5 1070:7 "
+                       u"1003:0"_s}
+               + others
+        << pieces({u"MTEXT \"ORPHAN-NOTE\" (2.250,-25.000) DIMTEXT → none 1040:2.5 1070:7 "
+                   u"1003:0"_s});
+    // A file with one handle for two dimensions: no piece can tell which it
+    // names.
+    QTest::newRow("two dimensions of one handle")
+        << apart << DxfEdit([=](DxfTags &f) {
+               const auto dim = f.group("DIMENSION", f.dimension(data));
+               f.copyAfter(dim, f.value(dim, 5));
+           })
+        << QStringList{dimension, dimension, u"MTEXT \"∅450\" (2.250,-25.000) DIMTEXT → \"∅450\""_s,
+                       u"LINE DIMTEXT → \"∅450\""_s}
+               + others
+        << QStringList{savedDimension,
+                       savedText,
+                       savedLine,
+                       savedDimension,
+                       u"MTEXT \"∅450\" (2.250,-25.000) DIMTEXT → \"∅<>\""_s,
+                       u"LINE DIMTEXT → \"∅<>\""_s,
+                       savedText,
+                       savedLine}
                + savedOthers;
     QTest::newRow("piece edited") << apart << DxfEdit([=](DxfTags &f) {
         f.setValue(f.group("MTEXT", f.piece("MTEXT", f.dimension(data))), 1, "EDITED-1");
