@@ -827,9 +827,10 @@ bool isHex(QByteArrayView v)
 } // namespace
 
 // A text or leader the engine wrote apart from its dimension carries the
-// engine's mark and names its dimension. The engine's data is kept whole
-// (what the reader could not write again sound left out), for a piece that
-// joins no dimension is saved again with it.
+// engine's mark and names its dimension. A piece that joins no dimension is
+// saved again with the engine's data it carries: all of it but the values
+// that could not be written again soundly (a number that is none, a layer
+// the drawing lacks, an unbalanced brace).
 bool Reader::dimensionPiece(PendingPiece &piece) const
 {
     bool own = false, seenOwn = false, marked = false, named = false;

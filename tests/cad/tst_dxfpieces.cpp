@@ -63,8 +63,8 @@ void TestDxfPieces::piecesRead()
     const auto back = dxf::read(saved, u"resaved.dxf"_s);
     QCOMPARE(engineView(*back), shown);
     QCOMPARE(written(*back), saved);
-    if (QTest::currentDataTag() == "untouched"_ba
-        || QTest::currentDataTag() == "301-character text"_ba)
+    // The engine's own drawing, unchanged, is saved as it was.
+    if (tags.bytes() == made)
         QCOMPARE(saved, made);
 }
 
