@@ -7,7 +7,9 @@
 // button can be seen whole (scrolled to, where the page is taller than the
 // room), the page scrolls only when the room is smaller than the page, and
 // each field that shows a result has room for its typical and its longest
-// text.
+// text. A tab takes the same size whichever tab was shown before it (a
+// manager frames a window of a fixed size, as the shortcut page's, otherwise
+// than one that can be resized).
 //
 // Run offscreen, the program's screens come from screens.json (a large one,
 // and ones of 1366 x 768, 738 and 600). Run under Xvfb on a 1366 x 768
@@ -253,6 +255,78 @@ private slots:
         QCOMPARE(fitted.size, fittedSize);
         QCOMPARE(fitted.minimum, fittedMinimum);
         QCOMPARE(fitted.fixed, fixed);
+    }
+
+    // The window on a tab takes the same size whichever tab was shown
+    // before: on the laptop's screen, without and with a panel, after every
+    // other tab.
+    void sameFitAfterAnyTab_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<QSize>("room");
+        for (const QSize room : {laptopScreen, withPanel})
+            for (int to = 0; to < 5; ++to)
+                for (int from = 0; from < 5; ++from)
+                    if (from != to)
+                        QTest::addRow("%d after %d, %dx%d", to + 1, from + 1, room.width(),
+                                      room.height())
+                            << from << to << room;
+    }
+
+    void sameFitAfterAnyTab()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QSize, room);
+        std::unique_ptr<Panel> panel;
+        QScreen *on = nullptr;
+        if (underXvfb()) {
+            on = QGuiApplication::primaryScreen();
+            if (room != laptopScreen) {
+                panel = std::make_unique<Panel>(on, laptopScreen.height() - room.height());
+                QVERIFY(panel->reserved());
+            }
+            QTRY_COMPARE(on->availableGeometry().size(), room);
+        } else {
+            on = screenWithRoom(room);
+        }
+        if (!on)
+            QSKIP("no such screen here");
+        // The window shown, its frame known, on tab `first`, then on `then`.
+        const auto shown = [on](MainWindow &w, int first, int then) {
+            w.setWindowTitle(QStringLiteral("Kolmira"));
+            w.winId();
+            w.windowHandle()->setScreen(on);
+            w.move(on->availableGeometry().topLeft());
+            w.show();
+            if (!QTest::qWaitForWindowExposed(&w))
+                return false;
+            for (const int tab : {first, then}) {
+                w.tabs->setCurrentIndex(tab);
+                if (underXvfb() && !QTest::qWaitFor([&w] {
+                        return w.frameGeometry().height() > w.geometry().height();
+                    }))
+                    return false;
+                // The manager frames it anew some time after (offscreen
+                // there is no frame).
+                if (underXvfb())
+                    QTest::qWait(100);
+                QCoreApplication::processEvents();
+            }
+            return true;
+        };
+        MainWindow fresh;
+        QVERIFY(shown(fresh, 0, to));
+        MainWindow w;
+        QVERIFY(shown(w, from, to));
+        const QRect f = w.frameGeometry();
+        QVERIFY2(on->availableGeometry().contains(f), qPrintable(QStringLiteral("frame %1,%2 %3x%4")
+                                                                     .arg(f.x())
+                                                                     .arg(f.y())
+                                                                     .arg(f.width())
+                                                                     .arg(f.height())));
+        QCOMPARE(w.size(), fresh.size());
     }
 
     void fits_data()

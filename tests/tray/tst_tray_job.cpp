@@ -150,6 +150,13 @@ void TestTrayJob::savedDrawing()
         QVERIFY2(read.trimmed().isEmpty(), qPrintable(read));
     }
 
+    // Every text written apart from its dimension (which other readers draw
+    // as a text of its own) has left its line, and has its leader.
+    QFile saved(out);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const QString untied = traytest::apartTextsWithoutLeader(saved.readAll());
+    QVERIFY2(untied.isEmpty(), qPrintable(untied));
+
     // Every dimension text at its own style's height, none too small to
     // print, by both readers: a CAD program that rebuilds the dimensions
     // from their styles draws the same sheet.
