@@ -30,16 +30,16 @@ inline bool takeReadersOption(int &argc, char **argv)
 
 } // namespace kolmira::test
 
-#define KOLMIRA_TEST_MAIN_WITH_READERS(Application, Own, Readers)                                  \
-    int main(int argc, char *argv[])                                                               \
-    {                                                                                              \
-        const bool readers = kolmira::test::takeReadersOption(argc, argv);                         \
-        Application app(argc, argv);                                                               \
-        app.setAttribute(Qt::AA_Use96Dpi, true);                                                   \
-        if (readers) {                                                                             \
-            Readers tc;                                                                            \
-            return QTest::qExec(&tc, argc, argv);                                                  \
-        }                                                                                          \
-        Own tc;                                                                                    \
-        return QTest::qExec(&tc, argc, argv);                                                      \
+#define KOLMIRA_TEST_MAIN_WITH_READERS(Application, Own, Readers) \
+    int main(int argc, char *argv[]) \
+    { \
+        const bool readers = kolmira::test::takeReadersOption(argc, argv); \
+        Application app(argc, argv); \
+        app.setAttribute(Qt::AA_Use96Dpi, true); \
+        if (readers) { \
+            Readers tc; \
+            return QTest::qExec(&tc, argc, argv); \
+        } \
+        Own tc; \
+        return QTest::qExec(&tc, argc, argv); \
     }
