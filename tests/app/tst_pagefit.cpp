@@ -112,6 +112,17 @@ struct ResultField
     QStringList texts; // typical first, then the longest
 };
 
+// The tool pages act through their buttons and answer on a message board;
+// a page of texts alone has neither.
+bool actsThroughButtons(PageKind kind)
+{
+    for (PageKind tool : {PageKind::Condition, PageKind::Tray, PageKind::PlateByPlate,
+                          PageKind::Graphical, PageKind::Shortcut})
+        if (kind == tool)
+            return true;
+    return false;
+}
+
 // The fields of each page that show a result the page computes.
 QList<ResultField> resultFields(PageKind kind)
 {
@@ -382,9 +393,11 @@ private slots:
                 QVERIFY2(seen(button),
                          qPrintable(button->objectName() + QLatin1Char(' ') + button->text()));
             }
-            QVERIFY(checked >= 2);
             const QList<QPlainTextEdit *> boards = page->findChildren<QPlainTextEdit *>();
-            QVERIFY(!boards.isEmpty());
+            if (actsThroughButtons(kind)) {
+                QVERIFY(checked >= 2);
+                QVERIFY(!boards.isEmpty());
+            }
             for (QPlainTextEdit *board : boards) {
                 if (board->isVisibleTo(&w))
                     QVERIFY2(seen(board), qPrintable(board->objectName()));
