@@ -657,10 +657,13 @@ void TestCadRender::pdfFailureReasons()
     }
 }
 
-// The benchmark's mixed drawing: 100 000 holes, 10 000 lines, 1000
-// dimensions and texts.
-void mixedDrawing(Document &doc)
+namespace {
+
+// The benchmark's mixed drawing, 100 000 holes, 10 000 lines, 1000
+// dimensions and texts, plotted into the folder; its path.
+QString mixedDrawingPdf(const QTemporaryDir &dir)
 {
+    Document doc;
     holes(doc, 100000);
     Block &ms = doc.modelSpace();
     for (int i = 0; i < 10000; ++i) {
@@ -671,16 +674,18 @@ void mixedDrawing(Document &doc)
             ms.addMText({x * 2, -400, 0}, 0, u"塔板 %1"_s.arg(i / 10))->setHeight(3.5);
         }
     }
+    const QString path = dir.filePath(u"mixed.pdf"_s);
+    writePdf(doc, path, true);
+    return path;
 }
+
+} // namespace
 
 // The mixed drawing's PDF is a lean file.
 void TestCadRender::bigDrawingPdfIsLean()
 {
-    Document doc;
-    mixedDrawing(doc);
     QTemporaryDir dir;
-    const QString path = dir.filePath(u"mixed.pdf"_s);
-    writePdf(doc, path, true);
+    const QString path = mixedDrawingPdf(dir);
     const qint64 bytes = QFileInfo(path).size();
     QVERIFY2(bytes > 100000 && bytes < 3000000, qPrintable(QString::number(bytes)));
 }
@@ -882,11 +887,8 @@ private slots:
 // The mixed drawing's PDF renders whole, on an A0 sheet.
 void TestCadRenderReaders::bigDrawingPdfRendered()
 {
-    Document doc;
-    mixedDrawing(doc);
     QTemporaryDir dir;
-    const QString path = dir.filePath(u"mixed.pdf"_s);
-    writePdf(doc, path, true);
+    const QString path = mixedDrawingPdf(dir);
     QString error;
     const QImage page = popplerPage(path, 10, &error);
     if (page.isNull() && error.isEmpty())
