@@ -114,6 +114,17 @@ struct ResultField
     QStringList texts; // typical first, then the longest
 };
 
+// The tool pages act through their buttons and answer on a message board;
+// a page of texts alone has neither.
+bool actsThroughButtons(PageKind kind)
+{
+    for (PageKind tool : {PageKind::Condition, PageKind::Tray, PageKind::PlateByPlate,
+                          PageKind::Graphical, PageKind::Shortcut})
+        if (kind == tool)
+            return true;
+    return false;
+}
+
 // The fields of each page that show a result the page computes.
 QList<ResultField> resultFields(PageKind kind)
 {
@@ -133,9 +144,8 @@ QList<ResultField> resultFields(PageKind kind)
     case PageKind::Shortcut:
         return {{"idc_lineEdit_jllx", {QStringLiteral("0.454"), QStringLiteral("0.208")}},
                 {"idc_lineEdit_jlly", {QStringLiteral("0.454"), QStringLiteral("0.001")}}};
-    case PageKind::PlateByPlate:
-    case PageKind::Graphical:
-        break; // their results go to the message board
+    default:
+        break; // the others' results go to the message board, or they have none
     }
     return {};
 }
@@ -333,12 +343,10 @@ private slots:
     {
         QTest::addColumn<int>("tab");
         QTest::addColumn<QSize>("room"); // the screen's free area; none: a large screen
-        const QStringList titles{QStringLiteral("板式塔工艺条件图"),
-                                 QStringLiteral("板式塔塔板布置图"),
-                                 QStringLiteral("逐板计算理论板"), QStringLiteral("图解求理论板"),
-                                 QStringLiteral("简捷计算理论板")};
-        for (int tab = 0; tab < titles.size(); ++tab) {
-            const QString &title = titles[tab];
+        // Every page of the program's list.
+        const MainWindow pages;
+        for (int tab = 0; tab < pages.tabs->count(); ++tab) {
+            const QString title = pages.tabs->tabText(tab);
             QTest::addRow("%d %s, page size", tab + 1, qPrintable(title)) << tab << QSize();
             QTest::addRow("%d %s, 1366x768", tab + 1, qPrintable(title)) << tab << laptopScreen;
             QTest::addRow("%d %s, 1366x738", tab + 1, qPrintable(title)) << tab << withPanel;
@@ -459,9 +467,11 @@ private slots:
                 QVERIFY2(seen(button),
                          qPrintable(button->objectName() + QLatin1Char(' ') + button->text()));
             }
-            QVERIFY(checked >= 2);
             const QList<QPlainTextEdit *> boards = page->findChildren<QPlainTextEdit *>();
-            QVERIFY(!boards.isEmpty());
+            if (actsThroughButtons(kind)) {
+                QVERIFY(checked >= 2);
+                QVERIFY(!boards.isEmpty());
+            }
             for (QPlainTextEdit *board : boards) {
                 if (board->isVisibleTo(&w))
                     QVERIFY2(seen(board), qPrintable(board->objectName()));

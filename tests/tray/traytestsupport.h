@@ -101,21 +101,19 @@ struct TrayLayoutExpected
 };
 
 // How the saved drawing c (read from file) differs from x, one line per
-// difference; "" when it does not. Looked at: the independent reader's
-// audit, the six aligned dimensions, the two dead-zone arcs, the chords and
-// calming lines with the joints, the two centre lines, the frame (one
-// reference, the maker's mark, nested in it) with "1:SC" and "26" and no
-// "factor" or "XX" left, and one circle of d0 per hole besides the tray's.
-inline QString trayLayoutProblems(const QString &file, const test::DrawingCensus &c,
-                                  const TrayLayoutExpected &x)
+// difference; "" when it does not. Looked at: the six aligned dimensions,
+// the two dead-zone arcs, the chords and calming lines with the joints, the
+// two centre lines, the frame (one reference, the maker's mark, nested in
+// it) with "1:SC" and "26" and no "factor" or "XX" left, and one circle of
+// d0 per hole besides the tray's. (The independent reader's audit is the
+// reader cases' own.)
+inline QString trayLayoutProblems(const test::DrawingCensus &c, const TrayLayoutExpected &x)
 {
     QStringList problems;
     auto expect = [&problems](bool holds, const QString &what) {
         if (!holds)
             problems << what;
     };
-    if (test::ezdxfAvailable())
-        problems << test::auditProblems(file);
     expect(c.count(QStringLiteral("AcDbAlignedDimension")) == 6,
            QStringLiteral("aligned dimensions: %1")
                .arg(c.count(QStringLiteral("AcDbAlignedDimension"))));
