@@ -1,18 +1,27 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# kolmira_add_test(NAME name SOURCES ... LIBS ... [ENVIRONMENT VAR=value ...] [READER]
-#                  [SHARDS n])
+# kolmira_add_test(NAME name SOURCES ... LIBS ... [ENVIRONMENT VAR=value ...]
+#                  [READER | READER_CASES] [SHARDS n])
 # A QtTest executable registered with CTest. GUI tests run offscreen; each test
 # gets a scratch working directory of its own so that relative resource paths,
 # logs and agreement records never leak between tests. ENVIRONMENT adds to the
 # test's environment (e.g. LC_ALL=C for a test of texts under a non-UTF-8
 # locale). READER marks a test that reads files back with an independent
 # reader (ezdxf, python3-docx, openpyxl, poppler): label "reader", so that
-# `ctest -LE reader` is a quick run without them. SHARDS registers the
-# program n times, name-1of<n> to name-<n>of<n>, each with KOLMIRA_TEST_SHARD
-# "i/n" in its environment, so that a long table runs as several programs
-# side by side.
+# `ctest -LE reader` is a quick run without them. READER_CASES marks a
+# program that holds such cases in a test class of its own
+# (tests/support/readercases.h): the program is registered as it is, and a
+# second time as <name>_reader, labelled "reader", running that class.
+# SHARDS registers the program n times, name-1of<n> to name-<n>of<n>, each
+# with KOLMIRA_TEST_SHARD "i/n" in its environment, so that a long table runs
+# as several programs side by side.
 function(kolmira_add_test)
-  cmake_parse_arguments(T "READER" "NAME;TIMEOUT;SHARDS" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(T "READER;READER_CASES" "NAME;TIMEOUT;SHARDS" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  if(T_READER AND T_READER_CASES)
+    message(FATAL_ERROR "kolmira_add_test(${T_NAME}): READER or READER_CASES, not both")
+  endif()
+  if(T_SHARDS AND T_READER_CASES)
+    message(FATAL_ERROR "kolmira_add_test(${T_NAME}): SHARDS goes with READER or nothing")
+  endif()
   add_executable(${T_NAME} ${T_SOURCES})
   # No test program hands anything to the desktop (tests/support/nodesktop.cpp).
   target_link_libraries(${T_NAME} PRIVATE Qt6::Test kolmira_warnings kolmira_test_nodesktop ${T_LIBS})
@@ -45,6 +54,12 @@ function(kolmira_add_test)
   endif()
   if(T_READER)
     set_tests_properties(${registered} PROPERTIES LABELS reader)
+  endif()
+  if(T_READER_CASES)
+    file(MAKE_DIRECTORY ${workdir}_reader)
+    add_test(NAME ${T_NAME}_reader COMMAND ${T_NAME} -readers WORKING_DIRECTORY ${workdir}_reader)
+    set_tests_properties(${T_NAME}_reader PROPERTIES
+      TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${environment}" LABELS reader)
   endif()
   # Tests read the run folder: its data, fonts and drawing templates.
   foreach(staging kolmira_stage_data kolmira_templates)

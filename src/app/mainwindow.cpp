@@ -94,6 +94,8 @@ MainWindow::~MainWindow()
     // The pages go before the widgets do: nothing that fires while the tabs
     // are taken down may reach this half-destroyed window.
     tabs->disconnect(this);
+    if (QWindow *handle = windowHandle())
+        handle->removeEventFilter(this);
     for (const std::unique_ptr<ui::Page> &page : m_pages) {
         if (QTabWidget *formTabs = page->formTabs())
             formTabs->disconnect(this);
@@ -245,6 +247,18 @@ void MainWindow::resizeEvent(QResizeEvent *event)
     refitToFrame();
 }
 
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // A manager frames a window that can be resized otherwise than one of a
+    // fixed size (with a grip along its bottom, say), and tells the new
+    // frame only after the window took the new tab's size, with no event
+    // of the window's own: the window system's window is shown again then.
+    if (watched == windowHandle()
+        && (event->type() == QEvent::Expose || event->type() == QEvent::Resize))
+        refitToFrame();
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void MainWindow::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
@@ -253,8 +267,10 @@ void MainWindow::showEvent(QShowEvent *event)
     m_shownOnce = true;
     // Now the frame is known, and the window follows its screen from here on.
     applyPageSize(true);
-    if (QWindow *handle = windowHandle())
+    if (QWindow *handle = windowHandle()) {
         connect(handle, &QWindow::screenChanged, this, [this] { applyPageSize(false); });
+        handle->installEventFilter(this);
+    }
 }
 
 void MainWindow::update_tab_font()

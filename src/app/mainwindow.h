@@ -79,6 +79,8 @@ protected:
     void showEvent(QShowEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    // The window system's window: the frame it tells.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // Applies the current tab's sizes, fitted to the tab bar, the page and

@@ -13,7 +13,7 @@ using ui::PageKind;
 using ui::PageSize;
 
 // A page's sizes (ui::Page::windowSize) as the window takes them: widened to `needed` (what the tab
-// bar with all five titles and the page's own widgets need), then cut to
+// bar with every title and the page's own widgets need), then cut to
 // `room` (the screen's free area less the window frame; an empty room cuts
 // nothing), so that the whole window is on the screen, also on a small one.
 // A page that needs more height than the room scrolls: it is then widened by `scrollBar`, the

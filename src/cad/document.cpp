@@ -231,6 +231,14 @@ void Document::close(bool saveChanges)
     m_closed = true;
 }
 
+void Document::setExtendedData(const Entity &entity, ExtendedData data)
+{
+    if (data.isEmpty())
+        m_extendedData.remove(&entity);
+    else
+        m_extendedData.insert(&entity, std::move(data));
+}
+
 void Document::keepErased(std::unique_ptr<Entity> entity)
 {
     m_erased.push_back(std::move(entity));

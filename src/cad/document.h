@@ -5,8 +5,10 @@
 #pragma once
 
 #include "block.h"
+#include "extendeddata.h"
 #include "tables.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -159,6 +161,16 @@ public:
     const QStringList &readWarnings() const { return m_warnings; }
     void addReadWarning(const QString &text) { m_warnings.append(text); }
 
+    // The engine's own extended data an entity was read with (see
+    // extendeddata.h); nullptr for nearly every entity.
+    const ExtendedData *extendedData(const Entity &entity) const
+    {
+        const auto it = m_extendedData.constFind(&entity);
+        return it == m_extendedData.cend() ? nullptr : &*it;
+    }
+    bool hasExtendedData() const { return !m_extendedData.isEmpty(); }
+    void setExtendedData(const Entity &entity, ExtendedData data);
+
     // Lookup helpers that throw CadError naming the missing record.
     Layer &layer(const QString &name) const { return m_layers.item(name); }
     Block &block(const QString &name) const { return m_blocks.item(name); }
@@ -192,6 +204,7 @@ private:
     Plot m_plot{this};
     QString m_path;
     QStringList m_warnings;
+    QHash<const Entity *, ExtendedData> m_extendedData;
     qint64 m_nextId = 1;
     quint64 m_revision = 0;
     bool m_pathIsOwn = false;

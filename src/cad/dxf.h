@@ -3,7 +3,11 @@
 // skeleton, gives every dimension its geometry block and writes multileaders
 // as LEADER + MTEXT; the reader reads all of that back and treats its input
 // as untrusted (bounds and types checked, CadError on anything it cannot
-// make sense of, never a crash).
+// make sense of, never a crash). A dimension text written apart (a text and
+// a leader of their own, each naming its dimension by handle) joins its
+// dimension again, with the text and place another program gave it; a piece
+// that names no such dimension is the text or line it is, and is saved
+// again with the engine's data it carried.
 #pragma once
 
 #include <QByteArray>

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dxfcommon.h"
 
+#include <algorithm>
+
 namespace kolmira::cad::dxf {
 
 QByteArray encodeString(const QString &value)
@@ -54,6 +56,34 @@ QString decodeString(QByteArrayView value)
         out.append(c);
     }
     return QString::fromUtf8(out);
+}
+
+QList<QByteArray> xdataStrings(const QString &value)
+{
+    constexpr qsizetype most = 255;
+    const QByteArray encoded = encodeString(value);
+    QList<QByteArray> strings;
+    qsizetype start = 0;
+    qsizetype i = 0;
+    const qsizetype n = encoded.size();
+    while (i < n) {
+        // One unit: an escape (a caret and what follows it), or a
+        // character's whole UTF-8 sequence.
+        const auto lead = static_cast<unsigned char>(encoded[i]);
+        const qsizetype unit = lead == '^'    ? 2
+                               : lead >= 0xF0 ? 4
+                               : lead >= 0xE0 ? 3
+                               : lead >= 0xC0 ? 2
+                                              : 1;
+        const qsizetype end = std::min(n, i + unit);
+        if (end - start > most) {
+            strings.append(encoded.mid(start, i - start));
+            start = i;
+        }
+        i = end;
+    }
+    strings.append(encoded.mid(start));
+    return strings;
 }
 
 QString escapeMText(const QString &plain)

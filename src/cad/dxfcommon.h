@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -23,6 +24,12 @@ inline constexpr char mleaderStyleRecord[] = "KOLMIRA_MLEADERSTYLE";
 QByteArray encodeString(const QString &value);
 // The reverse; invalid UTF-8 becomes U+FFFD.
 QString decodeString(QByteArrayView value);
+
+// A string as XDATA strings (1000) take it, each at most 255 bytes as
+// written (encodeString), cut only between characters and never inside an
+// escape; decoded one by one and joined they give value again. One empty
+// string for an empty value.
+QList<QByteArray> xdataStrings(const QString &value);
 
 // Plain text → MTEXT contents: \ { } escaped, line breaks as \P.
 QString escapeMText(const QString &plain);

@@ -9,6 +9,7 @@
 #include "caderror.h"
 #include "document.h"
 #include "dxfcommon.h"
+#include "extendeddata.h"
 
 #include "common/regularfile.h"
 
@@ -155,6 +156,28 @@ struct PendingInsert
     BlockReference *ref;
 };
 
+// A dimension whose text the engine wrote apart from it: its data carries
+// the text, its pieces (a text and a leader) name it by its handle.
+struct ApartDimension
+{
+    Dimension *dimension = nullptr;
+    const Block *space = nullptr;
+    qsizetype order = 0;    // of the entity in the file
+    bool ambiguous = false; // another dimension has the same handle
+    bool textTaken = false, leaderTaken = false;
+};
+
+// A text or line that carries the mark of a piece written apart.
+struct PendingPiece
+{
+    Entity *entity = nullptr;
+    Block *space = nullptr;
+    qsizetype order = 0;
+    quint64 dimension = 0;      // the handle it names; 0: none
+    ExtendedData data;          // the engine's data it carries, handles unresolved
+    QList<quint64> dataHandles; // for each handle (1005) of data, in order
+};
+
 class Reader
 {
 public:
@@ -200,8 +223,15 @@ private:
     void entityMText(Block &b);
     void entityInsert(Block &b);
     void entityDimension(Block &b);
-    bool writtenApartFromDimension() const;
+    // The group's own handle (code 5), 0 when it has none.
+    quint64 groupHandle() const;
+    // Whether the group (a text or line) carries the mark of a dimension's
+    // piece written apart; then its data and the handle it names in piece.
+    bool dimensionPiece(PendingPiece &piece) const;
     void entityLeader(Block &b);
+    // Pieces join the dimensions they name, once the whole file is read.
+    void joinDimensionPieces();
+    void joinPiece(ApartDimension &apart, const Entity &piece);
 
     Tokenizer m_tok;
     QString m_source;
@@ -216,6 +246,11 @@ private:
     QList<std::pair<Layer *, QString>> m_layerLinetypes;
     QHash<quint64, MText *> m_mtexts;
     QList<PendingLeader> m_leaders;
+    QHash<quint64, ApartDimension> m_apartDimensions;
+    QList<PendingPiece> m_pieces;
+    // Every entity read, by its handle in the file: what a piece's data names.
+    std::vector<std::pair<quint64, Entity *>> m_handles;
+    qsizetype m_order = 0;               // entities read so far
     QSet<const Block *> m_definedBlocks; // those a BLOCK of the file made
     QMap<QString, int> m_skipped;
     QSet<QString> m_madeLayers;
@@ -752,26 +787,110 @@ void Reader::readObjects()
     }
 }
 
-// A text or leader the engine wrote apart from its dimension: the dimension
-// carries its text, and draws it again where it was.
-bool Reader::writtenApartFromDimension() const
+quint64 Reader::groupHandle() const
 {
-    bool own = false;
     for (const Tag &g : m_group) {
+        if (g.code == 5)
+            return handle(g);
         if (g.code == 1001)
-            own = text(g) == QLatin1String(appName);
-        else if (own && g.code == 1000 && trimmed(g.value) == dimensionTextApart)
-            return true;
+            break;
     }
-    return false;
+    return 0;
+}
+
+namespace {
+
+bool parsesAsReal(QByteArrayView v)
+{
+    v = trimmed(v);
+    double d = 0.0;
+    const auto r = std::from_chars(v.data(), v.data() + v.size(), d);
+    return !v.isEmpty() && r.ec == std::errc() && r.ptr == v.data() + v.size() && std::isfinite(d);
+}
+
+bool parsesAsInteger(QByteArrayView v, long long low, long long high)
+{
+    v = trimmed(v);
+    long long i = 0;
+    const auto r = std::from_chars(v.data(), v.data() + v.size(), i);
+    return !v.isEmpty() && r.ec == std::errc() && r.ptr == v.data() + v.size() && i >= low
+           && i <= high;
+}
+
+bool isHex(QByteArrayView v)
+{
+    return std::all_of(v.begin(), v.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+    });
+}
+
+} // namespace
+
+// A text or leader the engine wrote apart from its dimension carries the
+// engine's mark and names its dimension. A piece that joins no dimension is
+// saved again with the engine's data it carries: all of it but the values
+// that could not be written again soundly (a number that is none, a layer
+// the drawing lacks, an unbalanced brace).
+bool Reader::dimensionPiece(PendingPiece &piece) const
+{
+    bool own = false, seenOwn = false, marked = false, named = false;
+    int depth = 0;
+    bool balanced = true;
+    for (const Tag &g : m_group) {
+        if (g.code == 1001) {
+            // One section of the engine's data; a second one is left out.
+            own = !seenOwn && text(g) == QLatin1String(appName);
+            seenOwn = seenOwn || own;
+            continue;
+        }
+        if (!own || g.code < 1000)
+            continue;
+        const QByteArrayView v = trimmed(g.value);
+        ExtendedDataItem item;
+        item.code = g.code;
+        if (g.code == 1000) {
+            item.value = text(g);
+            marked = marked || v == dimensionTextApart;
+        } else if (g.code == 1002 && (v == "{" || v == "}")) {
+            depth += v == "{" ? 1 : -1;
+            balanced = balanced && depth >= 0;
+            item.value = QString::fromLatin1(v);
+        } else if (g.code == 1003) {
+            item.value = text(g);
+            if (!m_doc->layers().find(item.value))
+                continue; // a layer the drawing does not have
+        } else if (g.code == 1004 && v.size() % 2 == 0 && isHex(v)) {
+            item.value = QString::fromLatin1(v);
+        } else if (g.code == 1005) {
+            const quint64 h = handle(g);
+            if (marked && !named) {
+                piece.dimension = h;
+                named = true;
+            }
+            piece.dataHandles.append(h);
+        } else if ((g.code >= 1010 && g.code <= 1059 && parsesAsReal(v))
+                   || (g.code >= 1060 && g.code <= 1070 && parsesAsInteger(v, -32768, 32767))
+                   || (g.code == 1071 && parsesAsInteger(v, INT32_MIN, INT32_MAX))) {
+            item.value = QString::fromLatin1(v);
+        } else {
+            continue; // not a value its code takes
+        }
+        piece.data.append(item);
+    }
+    if (!marked)
+        return false;
+    if (!balanced || depth != 0)
+        piece.data.removeIf([](const ExtendedDataItem &i) { return i.code == 1002; });
+    return true;
 }
 
 void Reader::readEntityGroup(Block &target, const QString &type)
 {
-    if ((type == QLatin1String("MTEXT") || type == QLatin1String("LINE"))
-        && writtenApartFromDimension())
-        return;
+    PendingPiece piece;
+    const bool isPiece = (type == QLatin1String("MTEXT") || type == QLatin1String("LINE"))
+                         && dimensionPiece(piece);
     const int before = target.count();
+    const qsizetype order = m_order++;
     try {
         if (type == QLatin1String("LINE"))
             entityLine(target);
@@ -800,6 +919,34 @@ void Reader::readEntityGroup(Block &target, const QString &type)
             ; // parts of a POLYLINE or INSERT already read
         else
             skipped(type);
+        if (target.count() > before) {
+            Entity *made = target.item(target.count() - 1);
+            if (const quint64 h = groupHandle())
+                m_handles.push_back({h, made});
+            if (isPiece) {
+                piece.entity = made;
+                piece.space = &target;
+                piece.order = order;
+                m_pieces.append(std::move(piece));
+            } else if (auto *d = made->as<Dimension>()) {
+                // Those that carry the engine's data of a text written apart.
+                bool own = false, apart = false;
+                for (const Tag &g : m_group) {
+                    if (g.code == 1001)
+                        own = text(g) == QLatin1String(appName);
+                    else if (own && g.code == 1000 && trimmed(g.value) == dimensionTextApart)
+                        apart = true;
+                }
+                const quint64 h = groupHandle();
+                if (apart && h) {
+                    const auto it = m_apartDimensions.constFind(h);
+                    if (it == m_apartDimensions.cend())
+                        m_apartDimensions.insert(h, {d, &target, order});
+                    else
+                        m_apartDimensions[h].ambiguous = true;
+                }
+            }
+        }
     } catch (const SyntaxError &) {
         throw;
     } catch (const CadError &e) {
@@ -1301,7 +1448,8 @@ void Reader::entityDimension(Block &b)
     double textHeight = 0.0;
     bool inDstyle = false;
     int pendingVar = -1;
-    // Its text written apart: the text it shows rides in the engine's data.
+    // Its text written apart: the text it shows rides in the engine's data,
+    // in strings of at most 255 bytes that join to it.
     bool ownData = false, apart = false;
     std::optional<QString> apartText;
     for (const Tag &g : m_group) {
@@ -1314,8 +1462,8 @@ void Reader::entityDimension(Block &b)
         if (ownData && g.code == 1000) {
             if (!apart)
                 apart = trimmed(g.value) == dimensionTextApart;
-            else if (!apartText)
-                apartText = text(g);
+            else
+                apartText = apartText.value_or(QString()) + text(g);
             continue;
         }
         if (g.code >= 1000) {
@@ -1572,8 +1720,92 @@ void Reader::breakBlockCycles()
                 .arg(MaxBlockNesting));
 }
 
+void Reader::joinPiece(ApartDimension &apart, const Entity &piece)
+{
+    const auto *text = piece.as<MText>();
+    if (!text)
+        return; // a leader: the dimension draws its own to wherever its text stands
+    // What the user changed in another program wins: the dimension takes the
+    // text and the place its piece shows (also where its own data lost the
+    // text), so that its view and its re-save show what that program showed.
+    Dimension &d = *apart.dimension;
+    const QString shown = text->textString();
+    if (d.measurementText() != shown)
+        d.setTextOverride(shown.isEmpty() ? QStringLiteral(" ") : shown);
+    const Point3 middle = text->attachmentPoint() == 5 ? text->insertionPoint()
+                                                       : text->extents().center();
+    const Point3 was = d.geometry().textMiddle;
+    const double scale = std::max({1.0, std::abs(was.x), std::abs(was.y)});
+    if (middle.isFinite() && distance2(middle, was) > 1e-9 * scale)
+        d.setTextPosition(middle);
+}
+
+void Reader::joinDimensionPieces()
+{
+    // A piece joins a dimension only when the handle it names is that of a
+    // dimension of its own space carrying the engine's data; each dimension
+    // takes one text and one leader. The engine writes a dimension's pieces
+    // right after it: those after their dimension are taken first, in the
+    // file's order, so that a second claim stays a second claim on every
+    // re-read of a re-save.
+    const auto joins = [&](const PendingPiece &p) -> ApartDimension * {
+        if (!p.dimension || p.entity->isErased())
+            return nullptr;
+        const auto it = m_apartDimensions.find(p.dimension);
+        if (it == m_apartDimensions.end() || it->ambiguous || it->space != p.space
+            || it->dimension->isErased())
+            return nullptr;
+        const bool text = p.entity->as<MText>();
+        return (text ? it->textTaken : it->leaderTaken) ? nullptr : &*it;
+    };
+    QList<PendingPiece *> ordinary;
+    for (const bool after : {true, false}) {
+        for (PendingPiece &p : m_pieces) {
+            const auto it = m_apartDimensions.constFind(p.dimension);
+            const bool isAfter = it != m_apartDimensions.cend() && p.order > it->order;
+            if (isAfter != after)
+                continue;
+            ApartDimension *apart = joins(p);
+            if (!apart) {
+                ordinary << &p;
+                continue;
+            }
+            (p.entity->as<MText>() ? apart->textTaken : apart->leaderTaken) = true;
+            try {
+                joinPiece(*apart, *p.entity);
+            } catch (const CadError &e) {
+                warn(QStringLiteral("标注 %1 的文字无法读入: %2")
+                         .arg(apart->dimension->measurementText(), e.message()));
+            }
+            p.entity->erase();
+        }
+    }
+    if (ordinary.isEmpty())
+        return;
+    // The rest are the ordinary texts and lines they are, with their data;
+    // its handles name what the file's handles named.
+    QSet<quint64> wanted;
+    for (const PendingPiece *p : std::as_const(ordinary))
+        for (quint64 h : p->dataHandles)
+            if (h)
+                wanted.insert(h);
+    QHash<quint64, const Entity *> named;
+    if (!wanted.isEmpty())
+        for (const auto &[h, e] : m_handles)
+            if (wanted.contains(h) && !named.contains(h))
+                named.insert(h, e);
+    for (PendingPiece *p : std::as_const(ordinary)) {
+        qsizetype next = 0;
+        for (ExtendedDataItem &item : p->data)
+            if (item.code == 1005 && next < p->dataHandles.size())
+                item.target = named.value(p->dataHandles[next++]);
+        m_doc->setExtendedData(*p->entity, std::move(p->data));
+    }
+}
+
 void Reader::finish()
 {
+    joinDimensionPieces();
     // Leaders take their annotation text; the MTEXT is then part of them.
     for (const PendingLeader &p : m_leaders) {
         MText *t = m_mtexts.value(p.textHandle);

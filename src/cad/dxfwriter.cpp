@@ -236,6 +236,11 @@ private:
     void writeDimensionTextApart(const Dimension &d, const DimensionGeometry &g, Handle dimension,
                                  Handle owner);
     void writeMLeader(const MLeader &m, Handle owner);
+    // The handle of an entity's own group: the one set aside for it when
+    // another entity's data names it, else the next.
+    Handle handleOf(const Entity &e);
+    void reserveNamedHandles();
+    void writeExtendedData(const ExtendedData &data);
     void writeMTextBody(const QString &plain, Point3 insertion, double height, double angle,
                         int attachment, double width, const TextStyle *style);
     const QByteArray &layerName(const Layer *layer);
@@ -253,6 +258,7 @@ private:
     QHash<const Block *, Handle> m_blockRecords;
     QHash<const MLeaderStyle *, Handle> m_mlstyles;
     QHash<const Dimension *, qsizetype> m_dimIndex;
+    QHash<const Entity *, Handle> m_reserved;
     std::vector<DimRef> m_dims;
     QHash<const Layer *, QByteArray> m_layerNames;
     QHash<const TextStyle *, QByteArray> m_styleNames;
@@ -302,6 +308,7 @@ void Writer::allocate()
     f.ownDict = next();
     for (const MLeaderStyle &ml : m_doc.mleaderStyles())
         m_mlstyles.insert(&ml, next());
+    reserveNamedHandles();
 
     // Every dimension gets its own geometry block record; the rest of the
     // handles are taken while writing, so count them now for $HANDSEED.
@@ -328,7 +335,51 @@ void Writer::allocate()
         visit(b);
     }
     visit(m_doc.modelSpace());
-    m_handseed = m_next + later;
+    // Those set aside are taken already.
+    m_handseed = m_next + later - Handle(m_reserved.size());
+}
+
+void Writer::reserveNamedHandles()
+{
+    if (!m_doc.hasExtendedData())
+        return;
+    const auto visit = [&](const Block &block) {
+        for (const Entity *e : block.entities()) {
+            const ExtendedData *data = m_doc.extendedData(*e);
+            if (!data)
+                continue;
+            for (const ExtendedDataItem &item : *data) {
+                const Entity *t = item.target;
+                if (item.code == 1005 && t && !t->isErased() && t->document() == &m_doc
+                    && !m_reserved.contains(t))
+                    m_reserved.insert(t, next());
+            }
+        }
+    };
+    for (const Block &b : m_doc.blocks())
+        visit(b);
+    visit(m_doc.modelSpace());
+}
+
+Handle Writer::handleOf(const Entity &e)
+{
+    if (!m_reserved.isEmpty())
+        if (const auto it = m_reserved.constFind(&e); it != m_reserved.cend())
+            return *it;
+    return next();
+}
+
+void Writer::writeExtendedData(const ExtendedData &data)
+{
+    m_out.raw(1001, appName);
+    for (const ExtendedDataItem &item : data) {
+        if (item.code == 1005) {
+            const auto it = item.target ? m_reserved.constFind(item.target) : m_reserved.cend();
+            m_out.handle(1005, it != m_reserved.cend() ? *it : 0);
+        } else {
+            m_out.str(item.code, item.value);
+        }
+    }
 }
 
 void Writer::run()
@@ -764,7 +815,7 @@ void Writer::writeEntity(const Entity &e, Handle owner)
     switch (e.type()) {
     case EntityType::Line: {
         const auto &l = static_cast<const Line &>(e);
-        entityHead("LINE", next(), owner, e);
+        entityHead("LINE", handleOf(e), owner, e);
         m_out.raw(100, "AcDbLine");
         m_out.point(10, l.startPoint());
         m_out.point(11, l.endPoint());
@@ -772,7 +823,7 @@ void Writer::writeEntity(const Entity &e, Handle owner)
     }
     case EntityType::Polyline: {
         const auto &p = static_cast<const Polyline &>(e);
-        entityHead("LWPOLYLINE", next(), owner, e);
+        entityHead("LWPOLYLINE", handleOf(e), owner, e);
         m_out.raw(100, "AcDbPolyline");
         m_out.integer(90, p.vertexCount());
         m_out.integer(70, p.isClosed() ? 1 : 0);
@@ -790,7 +841,7 @@ void Writer::writeEntity(const Entity &e, Handle owner)
     }
     case EntityType::Circle: {
         const auto &c = static_cast<const Circle &>(e);
-        entityHead("CIRCLE", next(), owner, e);
+        entityHead("CIRCLE", handleOf(e), owner, e);
         m_out.raw(100, "AcDbCircle");
         m_out.point(10, c.center());
         m_out.real(40, c.radius());
@@ -798,7 +849,7 @@ void Writer::writeEntity(const Entity &e, Handle owner)
     }
     case EntityType::Arc: {
         const auto &a = static_cast<const Arc &>(e);
-        entityHead("ARC", next(), owner, e);
+        entityHead("ARC", handleOf(e), owner, e);
         m_out.raw(100, "AcDbCircle");
         m_out.point(10, a.center());
         m_out.real(40, a.radius());
@@ -809,7 +860,7 @@ void Writer::writeEntity(const Entity &e, Handle owner)
     }
     case EntityType::Ellipse: {
         const auto &el = static_cast<const Ellipse &>(e);
-        entityHead("ELLIPSE", next(), owner, e);
+        entityHead("ELLIPSE", handleOf(e), owner, e);
         m_out.raw(100, "AcDbEllipse");
         m_out.point(10, el.center());
         m_out.point(11, el.majorAxis());
@@ -828,7 +879,7 @@ void Writer::writeEntity(const Entity &e, Handle owner)
     }
     case EntityType::Text: {
         const auto &t = static_cast<const Text &>(e);
-        entityHead("TEXT", next(), owner, e);
+        entityHead("TEXT", handleOf(e), owner, e);
         m_out.raw(100, "AcDbText");
         const bool aligned = t.horizontalAlignment() != Text::HAlign::Left
                              || t.verticalAlignment() != Text::VAlign::Baseline;
@@ -851,7 +902,7 @@ void Writer::writeEntity(const Entity &e, Handle owner)
     }
     case EntityType::MText: {
         const auto &t = static_cast<const MText &>(e);
-        entityHead("MTEXT", next(), owner, e);
+        entityHead("MTEXT", handleOf(e), owner, e);
         writeMTextBody(t.textString(), t.insertionPoint(), t.height(), t.rotation(),
                        t.attachmentPoint(), t.width(), t.styleRecord());
         break;
@@ -865,7 +916,7 @@ void Writer::writeEntity(const Entity &e, Handle owner)
         break;
     case EntityType::BlockReference: {
         const auto &r = static_cast<const BlockReference &>(e);
-        entityHead("INSERT", next(), owner, e);
+        entityHead("INSERT", handleOf(e), owner, e);
         m_out.raw(100, "AcDbBlockReference");
         m_out.str(2, r.name());
         m_out.point(10, r.insertionPoint());
@@ -876,6 +927,10 @@ void Writer::writeEntity(const Entity &e, Handle owner)
         break;
     }
     }
+    // Only what is written as one group of its own carries kept data.
+    if (m_doc.hasExtendedData() && !e.as<Dimension>() && !e.as<MLeader>())
+        if (const ExtendedData *data = m_doc.extendedData(e))
+            writeExtendedData(*data);
     m_out.maybeFlush();
 }
 
@@ -885,7 +940,7 @@ void Writer::writeDimension(const Dimension &d, Handle owner)
     const DimensionGeometry g = d.geometry();
     const bool rotated = d.type() == EntityType::RotatedDimension;
     const bool apart = textDrawnApart(g);
-    const Handle own = next();
+    const Handle own = handleOf(d);
     entityHead("DIMENSION", own, owner, d);
     m_out.raw(100, "AcDbDimension");
     m_out.integer(280, 0);
@@ -924,7 +979,9 @@ void Writer::writeDimensionTextApart(const Dimension &d, const DimensionGeometry
 {
     m_out.raw(1001, appName);
     m_out.raw(1000, dimensionTextApart);
-    m_out.str(1000, d.textOverride());
+    // Other programs take at most 255 bytes to an XDATA string.
+    for (const QByteArray &part : xdataStrings(d.textOverride()))
+        m_out.raw(1000, part);
     // The text and its leader as entities of their own, each naming its
     // dimension.
     const auto mark = [&] {
@@ -1007,7 +1064,7 @@ void Writer::writeDimensionBlock(const DimRef &ref)
 void Writer::writeMLeader(const MLeader &m, Handle owner)
 {
     const bool hasText = !m.textString().isEmpty();
-    const Handle leader = next();
+    const Handle leader = handleOf(m);
     const Handle text = hasText ? next() : 0;
     const double dir = m.landingDirection();
     entityHead("LEADER", leader, owner, m);

@@ -11,6 +11,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace kolmira::app;
 using kolmira::ui::Page;
 using kolmira::ui::PageFactory;
@@ -79,17 +81,23 @@ class TestMainWindow : public QObject
     }
 
 private slots:
+    // One tab for each page of the program's list, in the order of their
+    // kinds; the tool pages under their titles.
     void tabTitles()
     {
         MainWindow w;
-        addAllKinds(w);
-        const QStringList expected{QStringLiteral("板式塔工艺条件图"),
-                                   QStringLiteral("板式塔塔板布置图"),
-                                   QStringLiteral("逐板计算理论板"), QStringLiteral("图解求理论板"),
-                                   QStringLiteral("简捷计算理论板")};
-        QCOMPARE(w.tabs->count(), 5);
-        for (int i = 0; i < 5; ++i)
-            QCOMPARE(w.tabs->tabText(i), expected[i]);
+        QCOMPARE(w.tabs->count(), int(toolPages().size()));
+        QStringList toolTitles;
+        for (int i = 0; i < w.tabs->count(); ++i) {
+            if (i > 0)
+                QVERIFY(w.kindOfTab(i - 1) < w.kindOfTab(i));
+            if (std::find(allKinds.begin(), allKinds.end(), w.kindOfTab(i)) != allKinds.end())
+                toolTitles << w.tabs->tabText(i);
+        }
+        QCOMPARE(toolTitles,
+                 (QStringList{QStringLiteral("板式塔工艺条件图"),
+                              QStringLiteral("板式塔塔板布置图"), QStringLiteral("逐板计算理论板"),
+                              QStringLiteral("图解求理论板"), QStringLiteral("简捷计算理论板")}));
     }
 
     void startSize()
@@ -116,7 +124,7 @@ private slots:
             << 4 << QSize(1050, 500) << QSize(1050, 500) << QSize(1050, 500);
     }
 
-    // The width the tab bar needs for all five titles and the help button.
+    // The width the tab bar needs for every title and the help button.
     static int tabBarNeeds(const MainWindow &w)
     {
         return w.tabs->tabBar()->sizeHint().width()

@@ -7,7 +7,9 @@
 // button can be seen whole (scrolled to, where the page is taller than the
 // room), the page scrolls only when the room is smaller than the page, and
 // each field that shows a result has room for its typical and its longest
-// text.
+// text. A tab takes the same size whichever tab was shown before it (a
+// manager frames a window of a fixed size, as the shortcut page's, otherwise
+// than one that can be resized).
 //
 // Run offscreen, the program's screens come from screens.json (a large one,
 // and ones of 1366 x 768, 738 and 600). Run under Xvfb on a 1366 x 768
@@ -112,6 +114,17 @@ struct ResultField
     QStringList texts; // typical first, then the longest
 };
 
+// The tool pages act through their buttons and answer on a message board;
+// a page of texts alone has neither.
+bool actsThroughButtons(PageKind kind)
+{
+    for (PageKind tool : {PageKind::Condition, PageKind::Tray, PageKind::PlateByPlate,
+                          PageKind::Graphical, PageKind::Shortcut})
+        if (kind == tool)
+            return true;
+    return false;
+}
+
 // The fields of each page that show a result the page computes.
 QList<ResultField> resultFields(PageKind kind)
 {
@@ -131,9 +144,8 @@ QList<ResultField> resultFields(PageKind kind)
     case PageKind::Shortcut:
         return {{"idc_lineEdit_jllx", {QStringLiteral("0.454"), QStringLiteral("0.208")}},
                 {"idc_lineEdit_jlly", {QStringLiteral("0.454"), QStringLiteral("0.001")}}};
-    case PageKind::PlateByPlate:
-    case PageKind::Graphical:
-        break; // their results go to the message board
+    default:
+        break; // the others' results go to the message board, or they have none
     }
     return {};
 }
@@ -255,16 +267,86 @@ private slots:
         QCOMPARE(fitted.fixed, fixed);
     }
 
+    // The window on a tab takes the same size whichever tab was shown
+    // before: on the laptop's screen, without and with a panel, after every
+    // other tab.
+    void sameFitAfterAnyTab_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<QSize>("room");
+        for (const QSize room : {laptopScreen, withPanel})
+            for (int to = 0; to < 5; ++to)
+                for (int from = 0; from < 5; ++from)
+                    if (from != to)
+                        QTest::addRow("%d after %d, %dx%d", to + 1, from + 1, room.width(),
+                                      room.height())
+                            << from << to << room;
+    }
+
+    void sameFitAfterAnyTab()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QSize, room);
+        std::unique_ptr<Panel> panel;
+        QScreen *on = nullptr;
+        if (underXvfb()) {
+            on = QGuiApplication::primaryScreen();
+            if (room != laptopScreen) {
+                panel = std::make_unique<Panel>(on, laptopScreen.height() - room.height());
+                QVERIFY(panel->reserved());
+            }
+            QTRY_COMPARE(on->availableGeometry().size(), room);
+        } else {
+            on = screenWithRoom(room);
+        }
+        if (!on)
+            QSKIP("no such screen here");
+        // The window shown, its frame known, on tab `first`, then on `then`.
+        const auto shown = [on](MainWindow &w, int first, int then) {
+            w.setWindowTitle(QStringLiteral("Kolmira"));
+            w.winId();
+            w.windowHandle()->setScreen(on);
+            w.move(on->availableGeometry().topLeft());
+            w.show();
+            if (!QTest::qWaitForWindowExposed(&w))
+                return false;
+            for (const int tab : {first, then}) {
+                w.tabs->setCurrentIndex(tab);
+                if (underXvfb() && !QTest::qWaitFor([&w] {
+                        return w.frameGeometry().height() > w.geometry().height();
+                    }))
+                    return false;
+                // The manager frames it anew some time after (offscreen
+                // there is no frame).
+                if (underXvfb())
+                    QTest::qWait(100);
+                QCoreApplication::processEvents();
+            }
+            return true;
+        };
+        MainWindow fresh;
+        QVERIFY(shown(fresh, 0, to));
+        MainWindow w;
+        QVERIFY(shown(w, from, to));
+        const QRect f = w.frameGeometry();
+        QVERIFY2(on->availableGeometry().contains(f), qPrintable(QStringLiteral("frame %1,%2 %3x%4")
+                                                                     .arg(f.x())
+                                                                     .arg(f.y())
+                                                                     .arg(f.width())
+                                                                     .arg(f.height())));
+        QCOMPARE(w.size(), fresh.size());
+    }
+
     void fits_data()
     {
         QTest::addColumn<int>("tab");
         QTest::addColumn<QSize>("room"); // the screen's free area; none: a large screen
-        const QStringList titles{QStringLiteral("板式塔工艺条件图"),
-                                 QStringLiteral("板式塔塔板布置图"),
-                                 QStringLiteral("逐板计算理论板"), QStringLiteral("图解求理论板"),
-                                 QStringLiteral("简捷计算理论板")};
-        for (int tab = 0; tab < titles.size(); ++tab) {
-            const QString &title = titles[tab];
+        // Every page of the program's list.
+        const MainWindow pages;
+        for (int tab = 0; tab < pages.tabs->count(); ++tab) {
+            const QString title = pages.tabs->tabText(tab);
             QTest::addRow("%d %s, page size", tab + 1, qPrintable(title)) << tab << QSize();
             QTest::addRow("%d %s, 1366x768", tab + 1, qPrintable(title)) << tab << laptopScreen;
             QTest::addRow("%d %s, 1366x738", tab + 1, qPrintable(title)) << tab << withPanel;
@@ -385,9 +467,11 @@ private slots:
                 QVERIFY2(seen(button),
                          qPrintable(button->objectName() + QLatin1Char(' ') + button->text()));
             }
-            QVERIFY(checked >= 2);
             const QList<QPlainTextEdit *> boards = page->findChildren<QPlainTextEdit *>();
-            QVERIFY(!boards.isEmpty());
+            if (actsThroughButtons(kind)) {
+                QVERIFY(checked >= 2);
+                QVERIFY(!boards.isEmpty());
+            }
             for (QPlainTextEdit *board : boards) {
                 if (board->isVisibleTo(&w))
                     QVERIFY2(seen(board), qPrintable(board->objectName()));

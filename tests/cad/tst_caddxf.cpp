@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// DXF files: every entity kind written and read back unchanged, the files
-// accepted by an independent reader (Debian's ezdxf), Chinese texts intact,
-// and the reader's behaviour on missing, corrupt and hostile input.
+// DXF files: every entity kind written and read back unchanged, Chinese
+// texts intact, and the reader's behaviour on missing, corrupt and hostile
+// input; in a class of their own, the same files as an independent reader
+// (Debian's ezdxf) takes them.
 #include "cad/cad.h"
 #include "cad/dxf.h"
 #include "cadtestutil.h"
@@ -9,6 +10,7 @@
 #include "cad/dimensiontext.h"
 #include "support/failingsave.h"
 #include "support/hostiledxf.h"
+#include "support/readercases.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -119,231 +121,130 @@ void everything(Document &doc)
     doc.zoomExtents();
 }
 
-QString writeTo(const QTemporaryDir &dir, const Document &doc, const QString &name)
+struct Sample
 {
-    const QString path = dir.filePath(name);
-    dxf::save(doc, path);
-    return path;
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return f.readAll();
-}
-
-} // namespace
-
-class TestCadDxf : public QObject
-{
-    Q_OBJECT
-
-private slots:
-    void initTestCase();
-    void cleanupTestCase();
-    void roundTrip_data();
-    void roundTrip();
-    void writeIsDeterministic();
-    void tablesRoundTrip();
-    void readByEzdxf();
-    void chineseRoundTrip();
-    void fileStructure();
-    void longMText();
-    void missingOrUnreadable_data();
-    void missingOrUnreadable();
-    void onlyRegularFilesAreRead_data();
-    void onlyRegularFilesAreRead();
-    void corruptFiles_data();
-    void corruptFiles();
-    void truncatedAnywhere();
-    void mutatedFiles();
-    void keptCrashers();
-    void hostileFilesReadLinearly_data();
-    void hostileFilesReadLinearly();
-    void nestingCap_data();
-    void nestingCap();
-    void foreignInput();
-    void conditionDiagramFlow();
-    void placedTextsReadByEzdxf();
-    void unwritableOutputKeepsOldFile();
-    void saveFailureReasons_data() { kolmira::test::addFailingSaveRows(); }
-    void saveFailureReasons();
-    void failingDeviceReported();
-
-private:
-    QTemporaryDir m_dir;
-    QStringList m_written; // every file written, audited at the end
+    const char *name;
+    Builder build;
 };
 
-void TestCadDxf::initTestCase()
+// Drawings of every kind the engine writes, one kind at a time.
+QList<Sample> samples()
 {
-    QVERIFY(m_dir.isValid());
+    return {
+        {"line with own properties", Builder([](Document &d) {
+             baseTables(d);
+             Line *l = d.modelSpace().addLine({1.5, -2.25, 0}, {1e6, 1e-7, 3});
+             l->setLayer(u"中心线"_s);
+             l->setColor(0);
+             l->setLinetype(u"CENTER"_s);
+             l->setLineweight(70);
+         })},
+        {"polyline closed with bulge and width", Builder([](Document &d) {
+             Polyline *p = d.modelSpace().addPolyline(
+                 QList<double>{0, 0, 5, 10, 0, 5, 10, 10, 5, 0, 10, 5});
+             p->setClosed(true);
+             p->setConstantWidth(0.5);
+             auto vs = p->vertices();
+             vs[2].bulge = -0.5;
+             p->setVertices(vs);
+         })},
+        {"arc through 0", Builder([](Document &d) {
+             d.modelSpace().addArc({1, 2, 0}, 3, 5.5, 0.25);
+         })},
+        {"dimension texts placed by hand", Builder([](Document &d) {
+             // One beside its line, one stepped out with a leader, one along the line.
+             auto *a = d.modelSpace().addDimAligned({0, 0, 0}, {0, -4, 0}, {10, -2, 0});
+             a->setTextPosition({8, -2, 0});
+             auto *b = d.modelSpace().addDimAligned({0, -4, 0}, {0, -8, 0}, {10, -6, 0});
+             b->setTextPosition({3, -6, 0});
+             auto *c = d.modelSpace().addDimRotated({0, 0, 0}, {5, 0, 0}, {0, 10, 0}, 0.0);
+             c->setTextPosition({9, 11, 0});
+         })},
+        {"circle", Builder([](Document &d) {
+             d.modelSpace().addCircle({-7, 8, 0}, 0.125);
+         })},
+        {"ellipse halves and arcs", Builder([](Document &d) {
+             Ellipse *up = d.modelSpace().addEllipse({0, 0, 0}, {800, 0, 0}, 0.5);
+             up->setStartAngle(0);
+             up->setEndAngle(pi);
+             Ellipse *down = d.modelSpace().addEllipse({0, -3000, 0}, {800, 0, 0}, 0.5);
+             down->setStartAngle(pi);
+             down->setEndAngle(2 * pi);
+             Ellipse *tilted = d.modelSpace().addEllipse({5, 5, 0}, {3, 4, 0}, 0.2);
+             tilted->setStartAngle(1.5 * pi);
+             tilted->setEndAngle(0.5);
+             d.modelSpace().addEllipse({0, 0, 0}, {0, -2, 0}, 1.0);
+         })},
+        {"texts", Builder([](Document &d) {
+             Text *t = d.modelSpace().addText(u"∅57.0×3.5 ^ {b} \\\\ %%c"_s, {1, 2, 0}, 3.5);
+             t->setRotation(pi / 2);
+             Text *r = d.modelSpace().addText(u"右对齐"_s, {0, 0, 0}, 2);
+             r->setAlignment(Text::HAlign::Right, Text::VAlign::Top);
+             r->setAlignmentPoint({50, 60, 0});
+         })},
+        {"mtexts", Builder([](Document &d) {
+             MText *m = d.modelSpace().addMText({1, 2, 0}, 0, u"M1"_s);
+             m->setHeight(130);
+             MText *n = d.modelSpace().addMText({1, 2, 0}, 40, u"第一行\n\\第二行{x}\n\n末行^J"_s);
+             n->setAttachmentPoint(9);
+             n->setRotation(1.0);
+             d.modelSpace().addMText({0, 0, 0}, 0, QString());
+         })},
+        {"dimensions", Builder([](Document &d) {
+             baseTables(d);
+             Block &ms = d.modelSpace();
+             ms.addDimAligned({600, 0, 0}, {600, -5000, 0}, {1600, -2500, 0})->setLayer(u"标注"_s);
+             ms.addDimAligned({-300, -100, 0}, {300, -100, 0}, {0, -400, 0});
+             ms.addDimAligned({0, 0, 0}, {30, 40, 0}, {-40, 30, 0});
+             RotatedDimension *r = ms.addDimRotated({0, 0, 0}, {100, 50, 0}, {50, -30, 0}, 0);
+             r->setTextHeight(5);
+             ms.addDimRotated({0, 0, 0}, {100, 50, 0}, {-30, 0, 0}, pi / 2)
+                 ->setTextOverride(u"%%c<>"_s);
+             d.setActiveDimStyle(d.dimStyles().item(u"Standard"_s));
+             ms.addDimRotated({0, 0, 0}, {10, 10, 0}, {5, 20, 0}, 0.3);
+         })},
+        {"leaders", Builder([](Document &d) {
+             MLeader *m = d.modelSpace().addMLeader({10, 10, 0}, {400, 400, 0});
+             m->setTextString(u"1"_s);
+             m->setTextHeight(130);
+             m->setArrowSize(75);
+             MLeader *n = d.modelSpace().addMLeader(QList<double>{0, 0, 0, 5, 5, 0, 3, 9, 0});
+             n->setTextString(u"二行\n文字"_s);
+             n->setDoglegLength(0);
+             d.modelSpace().addMLeader({1, 1, 0}, {2, 2, 0}); // no text yet
+         })},
+        {"nested block references", Builder([](Document &d) {
+             Block &inner = d.blocks().add(u"kmr"_s, &d);
+             inner.addCircle({0, 0, 0}, 1);
+             Block &outer = d.blocks().add(u"TBC4"_s, &d);
+             outer.setOrigin({-10, 5, 0});
+             outer.insertBlock({3, 4, 0}, u"kmr"_s, 2, -2, 1, 0.5);
+             outer.addText(u"factor"_s, {0, 0, 0}, 3.5);
+             outer.addMText({0, 10, 0}, 0, u"XX"_s);
+             d.modelSpace().insertBlock({-5, 0, 0}, u"TBC4"_s, 1, 1, 1, 0);
+             d.modelSpace().insertBlock({100, 0, 0}, u"kmr"_s, 3, 1, 2, 4.0);
+             d.blocks().add(u"空块"_s, &d);
+         })},
+        {"everything", Builder(everything)},
+        {"empty drawing", Builder([](Document &) {})},
+    };
 }
 
-void TestCadDxf::cleanupTestCase()
+// A drawing without angles (which pass through degrees).
+void plainDrawing(Document &doc)
 {
-    if (!ezdxfAvailable() || m_written.isEmpty())
-        return;
-    const QString problems = auditProblems(m_written);
-    QVERIFY2(problems.isEmpty(), qPrintable(problems));
-}
-
-void TestCadDxf::roundTrip_data()
-{
-    QTest::addColumn<Builder>("build");
-    QTest::newRow("line with own properties") << Builder([](Document &d) {
-        baseTables(d);
-        Line *l = d.modelSpace().addLine({1.5, -2.25, 0}, {1e6, 1e-7, 3});
-        l->setLayer(u"中心线"_s);
-        l->setColor(0);
-        l->setLinetype(u"CENTER"_s);
-        l->setLineweight(70);
-    });
-    QTest::newRow("polyline closed with bulge and width") << Builder([](Document &d) {
-        Polyline *p = d.modelSpace().addPolyline(
-            QList<double>{0, 0, 5, 10, 0, 5, 10, 10, 5, 0, 10, 5});
-        p->setClosed(true);
-        p->setConstantWidth(0.5);
-        auto vs = p->vertices();
-        vs[2].bulge = -0.5;
-        p->setVertices(vs);
-    });
-    QTest::newRow("arc through 0") << Builder([](Document &d) {
-        d.modelSpace().addArc({1, 2, 0}, 3, 5.5, 0.25);
-    });
-    QTest::newRow("dimension texts placed by hand") << Builder([](Document &d) {
-        // One beside its line, one stepped out with a leader, one along the line.
-        auto *a = d.modelSpace().addDimAligned({0, 0, 0}, {0, -4, 0}, {10, -2, 0});
-        a->setTextPosition({8, -2, 0});
-        auto *b = d.modelSpace().addDimAligned({0, -4, 0}, {0, -8, 0}, {10, -6, 0});
-        b->setTextPosition({3, -6, 0});
-        auto *c = d.modelSpace().addDimRotated({0, 0, 0}, {5, 0, 0}, {0, 10, 0}, 0.0);
-        c->setTextPosition({9, 11, 0});
-    });
-    QTest::newRow("circle") << Builder([](Document &d) {
-        d.modelSpace().addCircle({-7, 8, 0}, 0.125);
-    });
-    QTest::newRow("ellipse halves and arcs") << Builder([](Document &d) {
-        Ellipse *up = d.modelSpace().addEllipse({0, 0, 0}, {800, 0, 0}, 0.5);
-        up->setStartAngle(0);
-        up->setEndAngle(pi);
-        Ellipse *down = d.modelSpace().addEllipse({0, -3000, 0}, {800, 0, 0}, 0.5);
-        down->setStartAngle(pi);
-        down->setEndAngle(2 * pi);
-        Ellipse *tilted = d.modelSpace().addEllipse({5, 5, 0}, {3, 4, 0}, 0.2);
-        tilted->setStartAngle(1.5 * pi);
-        tilted->setEndAngle(0.5);
-        d.modelSpace().addEllipse({0, 0, 0}, {0, -2, 0}, 1.0);
-    });
-    QTest::newRow("texts") << Builder([](Document &d) {
-        Text *t = d.modelSpace().addText(u"∅57.0×3.5 ^ {b} \\\\ %%c"_s, {1, 2, 0}, 3.5);
-        t->setRotation(pi / 2);
-        Text *r = d.modelSpace().addText(u"右对齐"_s, {0, 0, 0}, 2);
-        r->setAlignment(Text::HAlign::Right, Text::VAlign::Top);
-        r->setAlignmentPoint({50, 60, 0});
-    });
-    QTest::newRow("mtexts") << Builder([](Document &d) {
-        MText *m = d.modelSpace().addMText({1, 2, 0}, 0, u"M1"_s);
-        m->setHeight(130);
-        MText *n = d.modelSpace().addMText({1, 2, 0}, 40, u"第一行\n\\第二行{x}\n\n末行^J"_s);
-        n->setAttachmentPoint(9);
-        n->setRotation(1.0);
-        d.modelSpace().addMText({0, 0, 0}, 0, QString());
-    });
-    QTest::newRow("dimensions") << Builder([](Document &d) {
-        baseTables(d);
-        Block &ms = d.modelSpace();
-        ms.addDimAligned({600, 0, 0}, {600, -5000, 0}, {1600, -2500, 0})->setLayer(u"标注"_s);
-        ms.addDimAligned({-300, -100, 0}, {300, -100, 0}, {0, -400, 0});
-        ms.addDimAligned({0, 0, 0}, {30, 40, 0}, {-40, 30, 0});
-        RotatedDimension *r = ms.addDimRotated({0, 0, 0}, {100, 50, 0}, {50, -30, 0}, 0);
-        r->setTextHeight(5);
-        ms.addDimRotated({0, 0, 0}, {100, 50, 0}, {-30, 0, 0}, pi / 2)->setTextOverride(u"%%c<>"_s);
-        d.setActiveDimStyle(d.dimStyles().item(u"Standard"_s));
-        ms.addDimRotated({0, 0, 0}, {10, 10, 0}, {5, 20, 0}, 0.3);
-    });
-    QTest::newRow("leaders") << Builder([](Document &d) {
-        MLeader *m = d.modelSpace().addMLeader({10, 10, 0}, {400, 400, 0});
-        m->setTextString(u"1"_s);
-        m->setTextHeight(130);
-        m->setArrowSize(75);
-        MLeader *n = d.modelSpace().addMLeader(QList<double>{0, 0, 0, 5, 5, 0, 3, 9, 0});
-        n->setTextString(u"二行\n文字"_s);
-        n->setDoglegLength(0);
-        d.modelSpace().addMLeader({1, 1, 0}, {2, 2, 0}); // no text yet
-    });
-    QTest::newRow("nested block references") << Builder([](Document &d) {
-        Block &inner = d.blocks().add(u"kmr"_s, &d);
-        inner.addCircle({0, 0, 0}, 1);
-        Block &outer = d.blocks().add(u"TBC4"_s, &d);
-        outer.setOrigin({-10, 5, 0});
-        outer.insertBlock({3, 4, 0}, u"kmr"_s, 2, -2, 1, 0.5);
-        outer.addText(u"factor"_s, {0, 0, 0}, 3.5);
-        outer.addMText({0, 10, 0}, 0, u"XX"_s);
-        d.modelSpace().insertBlock({-5, 0, 0}, u"TBC4"_s, 1, 1, 1, 0);
-        d.modelSpace().insertBlock({100, 0, 0}, u"kmr"_s, 3, 1, 2, 4.0);
-        d.blocks().add(u"空块"_s, &d);
-    });
-    QTest::newRow("everything") << Builder(everything);
-    QTest::newRow("empty drawing") << Builder([](Document &) {});
-}
-
-void TestCadDxf::roundTrip()
-{
-    QFETCH(Builder, build);
-    Document doc;
-    build(doc);
-    const QString tag = QString::fromLatin1(QTest::currentDataTag())
-                            .replace(QLatin1Char(' '), QLatin1Char('_'));
-    const QString first = writeTo(m_dir, doc, tag + u".dxf"_s);
-    m_written << first;
-    auto back = dxf::load(first);
-    QVERIFY2(back->readWarnings().isEmpty(), qPrintable(back->readWarnings().join(u"\n"_s)));
-    QCOMPARE(describeBlock(back->modelSpace()), describeBlock(doc.modelSpace()));
-    QCOMPARE(back->blocks().count(), doc.blocks().count());
-    for (const Block &b : doc.blocks()) {
-        const Block &rb = back->blocks().item(b.name());
-        QCOMPARE(rb.name(), b.name());
-        QCOMPARE(pt(rb.origin()), pt(b.origin()));
-        QCOMPARE(describeBlock(rb), describeBlock(b));
-    }
-    // Writing what was read keeps it (angles pass through degrees, so
-    // compare the model rather than the bytes).
-    const QString second = writeTo(m_dir, *back, tag + u"-again.dxf"_s);
-    auto third = dxf::load(second);
-    QCOMPARE(describeBlock(third->modelSpace()), describeBlock(doc.modelSpace()));
-}
-
-void TestCadDxf::writeIsDeterministic()
-{
-    Document doc;
-    everything(doc);
-    QBuffer a, b;
-    a.open(QIODevice::WriteOnly);
-    b.open(QIODevice::WriteOnly);
-    dxf::write(doc, a);
-    dxf::write(doc, b);
-    QCOMPARE(a.data(), b.data());
-    // Without angles (which pass through degrees) a read-back writes the same bytes.
-    Document plain;
-    baseTables(plain);
-    plain.modelSpace().addLine({0.1, 0.2, 0}, {1e5 / 3, 7, 0})->setLayer(u"中心线"_s);
-    plain.modelSpace().addCircle({1.0 / 3, 2, 0}, 5);
-    plain.modelSpace().addMText({1, 1, 0}, 0, u"第五个"_s)->setHeight(130);
-    plain.modelSpace().addDimAligned({0, 0, 0}, {0, 333.3, 0}, {100, 0, 0});
-    MLeader *m = plain.modelSpace().addMLeader({0, 0, 0}, {100, 100, 0});
+    baseTables(doc);
+    doc.modelSpace().addLine({0.1, 0.2, 0}, {1e5 / 3, 7, 0})->setLayer(u"中心线"_s);
+    doc.modelSpace().addCircle({1.0 / 3, 2, 0}, 5);
+    doc.modelSpace().addMText({1, 1, 0}, 0, u"第五个"_s)->setHeight(130);
+    doc.modelSpace().addDimAligned({0, 0, 0}, {0, 333.3, 0}, {100, 0, 0});
+    MLeader *m = doc.modelSpace().addMLeader({0, 0, 0}, {100, 100, 0});
     m->setTextString(u"7"_s);
-    const QString first = writeTo(m_dir, plain, u"plain.dxf"_s);
-    m_written << first;
-    const QString second = writeTo(m_dir, *dxf::load(first), u"plain-again.dxf"_s);
-    QCOMPARE(readAll(second), readAll(first));
 }
 
-void TestCadDxf::tablesRoundTrip()
+// Every table with entries of its own, and what the document makes active.
+void ownTables(Document &doc)
 {
-    Document doc;
     baseTables(doc);
     Layer &off = doc.layers().add(u"隐藏"_s, doc.linetypes().find(u"Continuous"_s));
     off.setOn(false);
@@ -384,9 +285,242 @@ void TestCadDxf::tablesRoundTrip()
     v.height = 594;
     v.aspect = 1.5;
     doc.setView(v);
+}
 
+const QStringList chineseTexts{u"工艺条件图：塔板布置"_s, u"椭圆封头DN1200"_s,
+                               u"法兰PL50-150FF"_s,       u"∅57.0×3.5"_s,
+                               u"温度 ≤ 150°C ± 5"_s,     u"𠀀 扩展区汉字"_s,
+                               u"日本語・한국어"_s};
+
+// Each text as a TEXT and an MTEXT of model space, and in a block.
+void chineseDrawing(Document &doc)
+{
+    Layer &layer = doc.layers().add(u"文本图层"_s, doc.linetypes().find(u"Continuous"_s));
+    Block &block = doc.blocks().add(u"图框"_s, &doc);
+    for (const QString &t : chineseTexts) {
+        doc.modelSpace().addText(t, {0, 0, 0}, 3)->setLayer(layer.name());
+        doc.modelSpace().addMText({0, 0, 0}, 0, t);
+        block.addText(t, {0, 0, 0}, 3);
+    }
+    doc.modelSpace().insertBlock({0, 0, 0}, u"图框"_s, 1, 1, 1, 0);
+}
+
+// Longer than one group's 250 characters, with braces and backslashes.
+QString longText()
+{
+    QString text;
+    for (int i = 0; i < 330; ++i)
+        text += u"塔板\\{}"_s.at(i % 6);
+    return text + u"\n末尾"_s;
+}
+
+// A chain of three 4.5 mm spans whose "450" is wider than each, and one
+// span of 30 mm that holds its text; the third's text with an override.
+QList<Dimension *> placedTexts(Document &doc)
+{
+    Block &ms = doc.modelSpace();
+    DimStyle &style = doc.dimStyles().add(u"jl1-100"_s, &doc.activeTextStyle());
+    style.setLinearFactor(100);
+    style.setTextHeight(3.5);
+    style.setArrowSize(2.5);
+    style.setDecimals(0);
+    doc.setActiveDimStyle(style);
+    QList<Dimension *> chain;
+    for (int i = 0; i < 3; ++i)
+        chain << ms.addDimAligned({6, -4.5 * i, 0}, {6, -4.5 * (i + 1), 0},
+                                  {16, -4.5 * i - 2.25, 0});
+    chain << ms.addDimAligned({6, -13.5, 0}, {6, -43.5, 0}, {16, -28.5, 0});
+    arrangeDimensionTexts(chain);
+    chain[2]->setTextOverride(u"∅<>"_s);
+    return chain;
+}
+
+// A condition diagram's template: frame, title block, the 1:50 style.
+void writeFlowTemplate(const QString &templ)
+{
+    Document t;
+    baseTables(t);
+    t.layers().add(u"文本"_s, t.linetypes().find(u"Continuous"_s));
+    Block &kmr = t.blocks().add(u"kmr"_s, &t);
+    kmr.addPolyline(QList<double>{0, 0, 0, 180, 0, 0, 180, 56, 0, 0, 56, 0})->setClosed(true);
+    kmr.addText(u"设计单位"_s, {5, 5, 0},
+                3.5); // fixed text; fields are direct members of the frame
+    Block &frame = t.blocks().add(u"c2"_s, &t);
+    frame.addPolyline(QList<double>{0, 0, 0, 594, 0, 0, 594, 420, 0, 0, 420, 0})->setClosed(true);
+    frame.addText(u"第四个"_s, {500, 20, 0}, 5);
+    frame.addText(u"第二十四个"_s, {420, 40, 0}, 3.5);
+    frame.addMText({500, 30, 0}, 0, u"第五个"_s)->setHeight(3.5);
+    frame.insertBlock({404, 10, 0}, u"kmr"_s, 1, 1, 1, 0);
+    t.saveAs(templ);
+}
+
+// The title-block and scaling steps of a drawing job on the template.
+void drawConditionDiagram(const QString &templ, const QString &out)
+{
+    Application acad;
+    acad.setVisible(true);
+    Document &doc = acad.documents().open(templ);
+    Block &ms = doc.modelSpace();
+    const int sc = 50;
+    doc.setActiveDimStyle(doc.dimStyles().item(u"jl1-%1"_s.arg(sc)));
+    ms.insertBlock({-104.0 * sc, -20000, 0}, u"c2"_s, sc, sc, 1.0, 0.0);
+    doc.regen(1);
+    for (Entity *e : doc.modelSpace().entities())
+        if (e->entityName() == u"AcDbBlockReference" && e->as<BlockReference>()->name() == u"c2")
+            e->as<BlockReference>()->explode();
+    for (Entity *e : doc.modelSpace().entities())
+        if (e->entityName() == u"AcDbBlockReference" && e->as<BlockReference>()->name() == u"c2")
+            e->erase();
+    const std::pair<QString, QString> fields[] = {{u"第二十四个"_s, u"椭圆封头DN1200"_s},
+                                                  {u"第四个"_s, u"1:50"_s},
+                                                  {u"第五个"_s, u"6"_s}};
+    for (const auto &[find, repl] : fields)
+        for (Entity *e : doc.modelSpace().entities())
+            if ((e->entityName() == u"AcDbText" || e->entityName() == u"AcDbMText")
+                && e->textString().contains(find))
+                e->setTextString(repl);
+    for (Entity *e : doc.modelSpace().entities())
+        if (auto *r = e->as<BlockReference>(); r && r->name() == u"kmr")
+            r->explode();
+    for (Entity *e : doc.modelSpace().entities())
+        if (auto *r = e->as<BlockReference>(); r && r->name() == u"kmr")
+            r->erase();
+    ms.addLine({-600, 0, 0}, {600, 0, 0})->setLayer(u"中心线"_s);
+    ms.addDimAligned({600, 0, 0}, {600, -16000, 0}, {1600, -8000, 0})->setLayer(u"标注"_s);
+    MText *tag = ms.addMText({50, -3000, 0}, 0, u"M1"_s);
+    tag->setHeight(130);
+    tag->setLayer(u"文本"_s);
+    MLeader *call = ms.addMLeader({600, -4000, 0}, {1500, -3500, 0});
+    call->setTextString(u"1"_s);
+    call->setTextHeight(130);
+    for (Entity *e : ms.entities())
+        if (e->objectId() != 0)
+            e->scaleEntity({0, 0, 0}, 1.0 / sc);
+    try {
+        acad.zoomExtents();
+    } catch (const CadError &) {
+        doc.sendCommand(u"ZOOM\nE\n"_s);
+    }
+    doc.saveAs(out);
+    doc.close();
+    acad.quit();
+}
+
+QString writeTo(const QTemporaryDir &dir, const Document &doc, const QString &name)
+{
+    const QString path = dir.filePath(name);
+    dxf::save(doc, path);
+    return path;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+} // namespace
+
+class TestCadDxf : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void roundTrip_data();
+    void roundTrip();
+    void writeIsDeterministic();
+    void tablesRoundTrip();
+    void chineseRoundTrip();
+    void fileStructure();
+    void longMText();
+    void missingOrUnreadable_data();
+    void missingOrUnreadable();
+    void onlyRegularFilesAreRead_data();
+    void onlyRegularFilesAreRead();
+    void corruptFiles_data();
+    void corruptFiles();
+    void truncatedAnywhere();
+    void mutatedFiles();
+    void keptCrashers();
+    void hostileFilesReadLinearly_data();
+    void hostileFilesReadLinearly();
+    void nestingCap_data();
+    void nestingCap();
+    void foreignInput();
+    void conditionDiagramFlow();
+    void placedTextsReadBack();
+    void unwritableOutputKeepsOldFile();
+    void saveFailureReasons_data() { kolmira::test::addFailingSaveRows(); }
+    void saveFailureReasons();
+    void failingDeviceReported();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestCadDxf::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+}
+
+void TestCadDxf::roundTrip_data()
+{
+    QTest::addColumn<Builder>("build");
+    for (const Sample &sample : samples())
+        QTest::newRow(sample.name) << sample.build;
+}
+
+void TestCadDxf::roundTrip()
+{
+    QFETCH(Builder, build);
+    Document doc;
+    build(doc);
+    const QString tag = QString::fromLatin1(QTest::currentDataTag())
+                            .replace(QLatin1Char(' '), QLatin1Char('_'));
+    const QString first = writeTo(m_dir, doc, tag + u".dxf"_s);
+    auto back = dxf::load(first);
+    QVERIFY2(back->readWarnings().isEmpty(), qPrintable(back->readWarnings().join(u"\n"_s)));
+    QCOMPARE(describeBlock(back->modelSpace()), describeBlock(doc.modelSpace()));
+    QCOMPARE(back->blocks().count(), doc.blocks().count());
+    for (const Block &b : doc.blocks()) {
+        const Block &rb = back->blocks().item(b.name());
+        QCOMPARE(rb.name(), b.name());
+        QCOMPARE(pt(rb.origin()), pt(b.origin()));
+        QCOMPARE(describeBlock(rb), describeBlock(b));
+    }
+    // Writing what was read keeps it (angles pass through degrees, so
+    // compare the model rather than the bytes).
+    const QString second = writeTo(m_dir, *back, tag + u"-again.dxf"_s);
+    auto third = dxf::load(second);
+    QCOMPARE(describeBlock(third->modelSpace()), describeBlock(doc.modelSpace()));
+}
+
+void TestCadDxf::writeIsDeterministic()
+{
+    Document doc;
+    everything(doc);
+    QBuffer a, b;
+    a.open(QIODevice::WriteOnly);
+    b.open(QIODevice::WriteOnly);
+    dxf::write(doc, a);
+    dxf::write(doc, b);
+    QCOMPARE(a.data(), b.data());
+    // Without angles (which pass through degrees) a read-back writes the same bytes.
+    Document plain;
+    plainDrawing(plain);
+    const QString first = writeTo(m_dir, plain, u"plain.dxf"_s);
+    const QString second = writeTo(m_dir, *dxf::load(first), u"plain-again.dxf"_s);
+    QCOMPARE(readAll(second), readAll(first));
+}
+
+void TestCadDxf::tablesRoundTrip()
+{
+    Document doc;
+    ownTables(doc);
     const QString path = writeTo(m_dir, doc, u"tables.dxf"_s);
-    m_written << path;
     auto back = dxf::load(path);
     QCOMPARE(back->layers().count(), doc.layers().count());
     for (const Layer &l : doc.layers()) {
@@ -399,7 +533,7 @@ void TestCadDxf::tablesRoundTrip()
         QCOMPARE(r.isFrozen(), l.isFrozen());
         QCOMPARE(r.isPlottable(), l.isPlottable());
     }
-    QCOMPARE(back->linetypes().item(u"DOT2"_s).pattern(), own.pattern());
+    QCOMPARE(back->linetypes().item(u"DOT2"_s).pattern(), doc.linetypes().item(u"DOT2"_s).pattern());
     QCOMPARE(back->linetypes().item(u"CENTER"_s).pattern().size(), 4);
     const TextStyle &rf = back->textStyles().item(u"仿宋"_s);
     QCOMPARE(rf.fontFile(), u"gbenor.shx"_s);
@@ -437,155 +571,22 @@ void TestCadDxf::tablesRoundTrip()
     QCOMPARE(back->view().aspect, 1.5);
 }
 
-void TestCadDxf::readByEzdxf()
-{
-    if (!ezdxfAvailable())
-        QSKIP("Debian's python3-ezdxf is not installed");
-    Document doc;
-    everything(doc);
-    const QString path = writeTo(m_dir, doc, u"for-ezdxf.dxf"_s);
-    m_written << path;
-    const QString script = uR"PY(
-import sys, json, math, ezdxf
-from ezdxf.math import Vec3
-doc = ezdxf.readfile(sys.argv[1]); msp = doc.modelspace()
-out = {"version": doc.dxfversion, "insunits": doc.header["$INSUNITS"], "entities": [],
-       "layers": {L.dxf.name: [L.dxf.color, L.dxf.linetype, L.dxf.lineweight] for L in doc.layers},
-       "dimstyles": {s.dxf.name: [s.dxf.dimlfac, s.dxf.dimtxt, s.dxf.dimasz] for s in doc.dimstyles}}
-for e in msp:
-    d = {"type": e.dxftype(), "layer": e.dxf.layer}
-    t = e.dxftype()
-    if t in ("TEXT", "MTEXT"): d["text"] = e.plain_text()
-    if t == "DIMENSION":
-        p1, p2 = Vec3(e.dxf.defpoint2), Vec3(e.dxf.defpoint3)
-        d["meas"] = p1.distance(p2) if e.dimtype == 1 else e.get_measurement()
-        d["shown"] = [m.plain_text() for m in e.get_geometry_block().query("MTEXT")]
-        d["dimtxt"] = e.override().get("dimtxt")
-    if t == "LEADER": d["vertices"] = [list(v)[:2] for v in e.vertices]
-    if t == "INSERT": d["name"] = e.dxf.name; d["scale"] = [e.dxf.xscale, e.dxf.yscale]; d["rot"] = e.dxf.rotation
-    if t == "ELLIPSE": d["ratio"] = e.dxf.ratio; d["params"] = [e.dxf.start_param, e.dxf.end_param]
-    if t == "ARC": d["angles"] = [e.dxf.start_angle, e.dxf.end_angle]
-    out["entities"].append(d)
-print(json.dumps(out, ensure_ascii=False))
-)PY"_s;
-    QString error;
-    const QString json = runPython(script, {path}, &error);
-    QVERIFY2(!json.isNull(), qPrintable(error));
-    const QJsonObject o = QJsonDocument::fromJson(json.toUtf8()).object();
-    QCOMPARE(o.value(u"version"_s).toString(), u"AC1027"_s);
-    QCOMPARE(o.value(u"insunits"_s).toInt(), 4);
-    const QJsonArray ents = o.value(u"entities"_s).toArray();
-
-    // Model space in order; a leader with text is LEADER + MTEXT there.
-    QStringList expectedTypes;
-    for (const Entity *e : doc.modelSpace().entities()) {
-        switch (e->type()) {
-        case EntityType::Line:
-            expectedTypes << u"LINE"_s;
-            break;
-        case EntityType::Polyline:
-            expectedTypes << u"LWPOLYLINE"_s;
-            break;
-        case EntityType::Arc:
-            expectedTypes << u"ARC"_s;
-            break;
-        case EntityType::Circle:
-            expectedTypes << u"CIRCLE"_s;
-            break;
-        case EntityType::Ellipse:
-            expectedTypes << u"ELLIPSE"_s;
-            break;
-        case EntityType::Text:
-            expectedTypes << u"TEXT"_s;
-            break;
-        case EntityType::MText:
-            expectedTypes << u"MTEXT"_s;
-            break;
-        case EntityType::AlignedDimension:
-        case EntityType::RotatedDimension:
-            expectedTypes << u"DIMENSION"_s;
-            break;
-        case EntityType::MLeader:
-            expectedTypes << u"LEADER"_s << u"MTEXT"_s;
-            break;
-        case EntityType::BlockReference:
-            expectedTypes << u"INSERT"_s;
-            break;
-        }
-    }
-    QStringList types;
-    for (const auto &v : ents)
-        types << v.toObject().value(u"type"_s).toString();
-    QCOMPARE(types, expectedTypes);
-
-    int i = 0;
-    for (const Entity *e : doc.modelSpace().entities()) {
-        const QJsonObject x = ents[i++].toObject();
-        QCOMPARE(x.value(u"layer"_s).toString(), e->layer());
-        if (auto *t = e->as<TextEntity>()) {
-            QCOMPARE(x.value(u"text"_s).toString(), t->textString());
-        } else if (auto *d = e->as<Dimension>()) {
-            QVERIFY(std::abs(x.value(u"meas"_s).toDouble() - d->measurement()) < 1e-6);
-            QCOMPARE(x.value(u"shown"_s).toArray().first().toString(), d->measurementText());
-            QCOMPARE(x.value(u"dimtxt"_s).toDouble(), d->textHeight());
-        } else if (auto *m = e->as<MLeader>()) {
-            const QJsonArray vs = x.value(u"vertices"_s).toArray();
-            QCOMPARE(vs.first().toArray().at(0).toDouble(), m->arrowPoint().x);
-            QCOMPARE(vs.at(vs.size() - 2).toArray().at(1).toDouble(), m->landingPoint().y);
-            QCOMPARE(ents[i++].toObject().value(u"text"_s).toString(), m->textString());
-        } else if (auto *r = e->as<BlockReference>()) {
-            QCOMPARE(x.value(u"name"_s).toString(), r->name());
-            QCOMPARE(x.value(u"scale"_s).toArray().at(0).toDouble(), r->xScale());
-            QVERIFY(std::abs(x.value(u"rot"_s).toDouble() - r->rotation() * 180 / pi) < 1e-9);
-        } else if (auto *el = e->as<Ellipse>()) {
-            QCOMPARE(x.value(u"ratio"_s).toDouble(), el->radiusRatio());
-        } else if (auto *a = e->as<Arc>()) {
-            QVERIFY(std::abs(x.value(u"angles"_s).toArray().at(0).toDouble()
-                             - a->startAngle() * 180 / pi)
-                    < 1e-9);
-        }
-    }
-    const QJsonObject layers = o.value(u"layers"_s).toObject();
-    QCOMPARE(layers.value(u"中心线"_s).toArray().at(0).toInt(), 1);
-    QCOMPARE(layers.value(u"中心线"_s).toArray().at(1).toString(), u"CENTER"_s);
-    QCOMPARE(layers.value(u"中心线"_s).toArray().at(2).toInt(), 18);
-    QCOMPARE(o.value(u"dimstyles"_s).toObject().value(u"jl1-50"_s).toArray().at(0).toDouble(), 50.0);
-}
-
 void TestCadDxf::chineseRoundTrip()
 {
-    const QString texts[] = {u"工艺条件图：塔板布置"_s, u"椭圆封头DN1200"_s,
-                             u"法兰PL50-150FF"_s,       u"∅57.0×3.5"_s,
-                             u"温度 ≤ 150°C ± 5"_s,     u"𠀀 扩展区汉字"_s,
-                             u"日本語・한국어"_s};
     Document doc;
-    Layer &layer = doc.layers().add(u"文本图层"_s, doc.linetypes().find(u"Continuous"_s));
-    Block &block = doc.blocks().add(u"图框"_s, &doc);
-    for (const QString &t : texts) {
-        doc.modelSpace().addText(t, {0, 0, 0}, 3)->setLayer(layer.name());
-        doc.modelSpace().addMText({0, 0, 0}, 0, t);
-        block.addText(t, {0, 0, 0}, 3);
-    }
-    doc.modelSpace().insertBlock({0, 0, 0}, u"图框"_s, 1, 1, 1, 0);
+    chineseDrawing(doc);
     const QString path = writeTo(m_dir, doc, u"中文.dxf"_s);
-    m_written << path;
     auto back = dxf::load(path);
     QStringList read;
     for (Entity *e : back->modelSpace().entities())
         if (auto *t = e->as<TextEntity>())
             read << t->textString();
     QStringList expected;
-    for (const QString &t : texts)
+    for (const QString &t : chineseTexts)
         expected << t << t;
     QCOMPARE(read, expected);
     QCOMPARE(back->modelSpace().item(0)->layer(), u"文本图层"_s);
-    QCOMPARE(back->blocks().item(u"图框"_s).count(), int(std::size(texts)));
-    if (ezdxfAvailable()) {
-        const QString out = runPython(
-            u"import sys, ezdxf\nd = ezdxf.readfile(sys.argv[1])\nprint('\\n'.join(e.plain_text() for e in d.modelspace().query('TEXT MTEXT')))"_s,
-            {path});
-        QCOMPARE(out.split(u'\n', Qt::SkipEmptyParts), expected);
-    }
+    QCOMPARE(back->blocks().item(u"图框"_s).count(), int(chineseTexts.size()));
 }
 
 void TestCadDxf::fileStructure()
@@ -638,14 +639,10 @@ void TestCadDxf::fileStructure()
 
 void TestCadDxf::longMText()
 {
-    QString text;
-    for (int i = 0; i < 330; ++i)
-        text += u"塔板\\{}"_s.at(i % 6);
-    text += u"\n末尾"_s;
+    const QString text = longText();
     Document doc;
     doc.modelSpace().addMText({0, 0, 0}, 0, text);
     const QString path = writeTo(m_dir, doc, u"long-mtext.dxf"_s);
-    m_written << path;
     QVERIFY(readAll(path).contains("\n  3\n")); // split into 250-character chunks
     auto back = dxf::load(path);
     QCOMPARE(back->modelSpace().item(0)->textString(), text);
@@ -1008,80 +1005,14 @@ void TestCadDxf::foreignInput()
 void TestCadDxf::conditionDiagramFlow()
 {
     // A template written and read back, then the title-block and scaling
-    // steps of a drawing job, then the output read back by both readers.
+    // steps of a drawing job, then the output read back.
     QTemporaryDir dir;
     const QString templ = dir.filePath(u"c - COPY.dxf"_s);
-    {
-        Document t;
-        baseTables(t);
-        t.layers().add(u"文本"_s, t.linetypes().find(u"Continuous"_s));
-        Block &kmr = t.blocks().add(u"kmr"_s, &t);
-        kmr.addPolyline(QList<double>{0, 0, 0, 180, 0, 0, 180, 56, 0, 0, 56, 0})->setClosed(true);
-        kmr.addText(u"设计单位"_s, {5, 5, 0},
-                    3.5); // fixed text; fields are direct members of the frame
-        Block &frame = t.blocks().add(u"c2"_s, &t);
-        frame.addPolyline(QList<double>{0, 0, 0, 594, 0, 0, 594, 420, 0, 0, 420, 0})->setClosed(true);
-        frame.addText(u"第四个"_s, {500, 20, 0}, 5);
-        frame.addText(u"第二十四个"_s, {420, 40, 0}, 3.5);
-        frame.addMText({500, 30, 0}, 0, u"第五个"_s)->setHeight(3.5);
-        frame.insertBlock({404, 10, 0}, u"kmr"_s, 1, 1, 1, 0);
-        t.saveAs(templ);
-    }
+    writeFlowTemplate(templ);
     const QByteArray templateBytes = readAll(templ);
-
-    Application acad;
-    acad.setVisible(true);
-    Document &doc = acad.documents().open(templ);
-    Block &ms = doc.modelSpace();
-    const int sc = 50;
-    doc.setActiveDimStyle(doc.dimStyles().item(u"jl1-%1"_s.arg(sc)));
-    ms.insertBlock({-104.0 * sc, -20000, 0}, u"c2"_s, sc, sc, 1.0, 0.0);
-    doc.regen(1);
-    for (Entity *e : doc.modelSpace().entities())
-        if (e->entityName() == u"AcDbBlockReference" && e->as<BlockReference>()->name() == u"c2")
-            e->as<BlockReference>()->explode();
-    for (Entity *e : doc.modelSpace().entities())
-        if (e->entityName() == u"AcDbBlockReference" && e->as<BlockReference>()->name() == u"c2")
-            e->erase();
-    const std::pair<QString, QString> fields[] = {{u"第二十四个"_s, u"椭圆封头DN1200"_s},
-                                                  {u"第四个"_s, u"1:50"_s},
-                                                  {u"第五个"_s, u"6"_s}};
-    for (const auto &[find, repl] : fields)
-        for (Entity *e : doc.modelSpace().entities())
-            if ((e->entityName() == u"AcDbText" || e->entityName() == u"AcDbMText")
-                && e->textString().contains(find))
-                e->setTextString(repl);
-    for (Entity *e : doc.modelSpace().entities())
-        if (auto *r = e->as<BlockReference>(); r && r->name() == u"kmr")
-            r->explode();
-    for (Entity *e : doc.modelSpace().entities())
-        if (auto *r = e->as<BlockReference>(); r && r->name() == u"kmr")
-            r->erase();
-    ms.addLine({-600, 0, 0}, {600, 0, 0})->setLayer(u"中心线"_s);
-    ms.addDimAligned({600, 0, 0}, {600, -16000, 0}, {1600, -8000, 0})->setLayer(u"标注"_s);
-    MText *tag = ms.addMText({50, -3000, 0}, 0, u"M1"_s);
-    tag->setHeight(130);
-    tag->setLayer(u"文本"_s);
-    MLeader *call = ms.addMLeader({600, -4000, 0}, {1500, -3500, 0});
-    call->setTextString(u"1"_s);
-    call->setTextHeight(130);
-    for (Entity *e : ms.entities())
-        if (e->objectId() != 0)
-            e->scaleEntity({0, 0, 0}, 1.0 / sc);
-    try {
-        acad.zoomExtents();
-    } catch (const CadError &) {
-        doc.sendCommand(u"ZOOM\nE\n"_s);
-    }
     const QString out = dir.filePath(u"工艺条件图.dxf"_s);
-    doc.saveAs(out);
-    doc.close();
-    acad.quit();
+    drawConditionDiagram(templ, out);
     QCOMPARE(readAll(templ), templateBytes); // the template is never written
-    if (ezdxfAvailable()) {
-        const QString problems = auditProblems({out});
-        QVERIFY2(problems.isEmpty(), qPrintable(problems));
-    }
 
     auto back = dxf::load(out);
     QStringList texts;
@@ -1108,81 +1039,16 @@ void TestCadDxf::conditionDiagramFlow()
     QVERIFY(std::abs(back->view().center.x - back->extents().center().x) < 1e-6);
 }
 
-// ezdxf reads a placed text where the engine put it: the user-location flag,
-// the text middle, and the geometry block's text and leader drawn there.
-void TestCadDxf::placedTextsReadByEzdxf()
+// Texts placed apart from their lines read back where the engine put them,
+// with their overrides, and nothing else with them.
+void TestCadDxf::placedTextsReadBack()
 {
-    if (!ezdxfAvailable())
-        QSKIP("Debian's python3-ezdxf is not installed");
     Document doc;
-    Block &ms = doc.modelSpace();
-    // A chain of three 4.5 mm spans whose "450" is wider than each, and one
-    // span of 30 mm that holds its text.
-    DimStyle &style = doc.dimStyles().add(u"jl1-100"_s, &doc.activeTextStyle());
-    style.setLinearFactor(100);
-    style.setTextHeight(3.5);
-    style.setArrowSize(2.5);
-    style.setDecimals(0);
-    doc.setActiveDimStyle(style);
-    QList<Dimension *> chain;
-    for (int i = 0; i < 3; ++i)
-        chain << ms.addDimAligned({6, -4.5 * i, 0}, {6, -4.5 * (i + 1), 0},
-                                  {16, -4.5 * i - 2.25, 0});
-    chain << ms.addDimAligned({6, -13.5, 0}, {6, -43.5, 0}, {16, -28.5, 0});
-    arrangeDimensionTexts(chain);
+    const QList<Dimension *> chain = placedTexts(doc);
     QVERIFY(!chain[0]->textPosition());
     QVERIFY(chain[1]->textPosition());
     QVERIFY(!chain[3]->textPosition());
-    // An override travels with a text written apart.
-    chain[2]->setTextOverride(u"∅<>"_s);
     const QString path = writeTo(m_dir, doc, u"placed-texts.dxf"_s);
-    m_written << path;
-    QCOMPARE(auditProblems(path), QString());
-    // Per dimension: its flag, middle and text; the text and line count of
-    // its block; the text and leaders written apart that name it.
-    const QString script = uR"PY(
-import sys, ezdxf
-doc = ezdxf.readfile(sys.argv[1])
-apart = {}
-for e in doc.modelspace():
-    if e.dxftype() in ("MTEXT", "LINE") and e.has_xdata("KOLMIRA"):
-        owner = [v for c, v in e.get_xdata("KOLMIRA") if c == 1005][0]
-        apart.setdefault(owner, []).append(e)
-for e in doc.modelspace().query("DIMENSION"):
-    block = e.get_geometry_block()
-    texts = [t.dxf.insert for t in block.query("MTEXT")]
-    own = apart.get(e.dxf.handle, [])
-    texts += [t.dxf.insert for t in own if t.dxftype() == "MTEXT"]
-    m = e.dxf.text_midpoint
-    print("%d %.3f %.3f %d %.3f %.3f %d %d %d %d" % (e.dxf.dimtype & 128, m.x, m.y, len(texts),
-          texts[0].x, texts[0].y, len(block.query("LINE")), len(block.query("MTEXT")),
-          len([t for t in own if t.dxftype() == "LINE"]), e.dxf.text == " "))
-)PY"_s;
-    QString error;
-    const QStringList rows = runPython(script, {path}, &error).split(u'\n', Qt::SkipEmptyParts);
-    QVERIFY2(error.isEmpty(), qPrintable(error));
-    QCOMPARE(rows.size(), 4);
-    for (int i = 0; i < 4; ++i) {
-        const QStringList f = rows[i].split(u' ');
-        const DimensionGeometry g = chain[i]->geometry();
-        QCOMPARE(f[0].toInt() != 0, chain[i]->textPosition().has_value());
-        QCOMPARE(f[1].toDouble(), std::round(g.textMiddle.x * 1000) / 1000);
-        QCOMPARE(f[2].toDouble(), std::round(g.textMiddle.y * 1000) / 1000);
-        // One text, at the middle the entity names.
-        QCOMPARE(f[3].toInt(), 1);
-        QVERIFY(std::abs(f[4].toDouble() - g.textMiddle.x) < 1e-3);
-        QVERIFY(std::abs(f[5].toDouble() - g.textMiddle.y) < 1e-3);
-        // Two extension lines and the dimension line in the block. A text
-        // longer than its line (which other readers move beside it) stands
-        // apart with its leader, the dimension left blank; one that fits
-        // stays the block's.
-        QCOMPARE(f[6].toInt(), 3);
-        const bool fits = i == 3;
-        QCOMPARE(f[7].toInt(), fits ? 1 : 0);
-        QCOMPARE(f[8].toInt(), g.hasTextLeader ? 1 : 0);
-        QCOMPARE(f[9].toInt(), fits ? 0 : 1);
-    }
-    // The engine reads the dimensions back whole, and nothing else.
     const auto back = dxf::load(path);
     QList<Dimension *> read;
     for (Entity *e : back->modelSpace().entities()) {
@@ -1290,5 +1156,248 @@ void TestCadDxf::failingDeviceReported()
     QVERIFY_THROWS_EXCEPTION(CadError, dxf::write(doc, device));
 }
 
-QTEST_GUILESS_MAIN(TestCadDxf)
+// The files the engine writes as an independent reader (Debian's ezdxf)
+// takes them.
+class TestCadDxfReaders : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void everyFilePassesTheAudit();
+    void readByEzdxf();
+    void chineseReadByEzdxf();
+    void placedTextsReadByEzdxf();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestCadDxfReaders::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    if (!ezdxfAvailable())
+        QSKIP("Debian's python3-ezdxf is not installed");
+}
+
+// Every drawing the engine's own tests write, and the ones it writes back
+// from what it read, audited by one ezdxf process.
+void TestCadDxfReaders::everyFilePassesTheAudit()
+{
+    QStringList files;
+    const auto write = [&](const Document &doc, const QString &name) {
+        files << writeTo(m_dir, doc, name);
+        files << writeTo(m_dir, *dxf::load(files.last()), u"again-"_s + name);
+    };
+    int i = 0;
+    for (const Sample &sample : samples()) {
+        Document doc;
+        sample.build(doc);
+        write(doc, u"sample-%1.dxf"_s.arg(i++));
+    }
+    const std::pair<const char *, Builder> others[] = {
+        {"plain.dxf", plainDrawing},
+        {"tables.dxf", ownTables},
+        {"chinese.dxf", chineseDrawing},
+        {"long-mtext.dxf",
+         [](Document &doc) {
+             doc.modelSpace().addMText({0, 0, 0}, 0, longText());
+         }},
+        {"placed-texts.dxf", [](Document &doc) { placedTexts(doc); }},
+    };
+    for (const auto &[name, build] : others) {
+        Document doc;
+        build(doc);
+        write(doc, QString::fromLatin1(name));
+    }
+    const QString templ = m_dir.filePath(u"c - COPY.dxf"_s);
+    writeFlowTemplate(templ);
+    files << templ << m_dir.filePath(u"工艺条件图.dxf"_s);
+    drawConditionDiagram(templ, files.last());
+    const QString problems = auditProblems(files);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
+}
+
+void TestCadDxfReaders::readByEzdxf()
+{
+    Document doc;
+    everything(doc);
+    const QString path = writeTo(m_dir, doc, u"for-ezdxf.dxf"_s);
+    const QString script = uR"PY(
+import sys, json, math, ezdxf
+from ezdxf.math import Vec3
+doc = ezdxf.readfile(sys.argv[1]); msp = doc.modelspace()
+out = {"version": doc.dxfversion, "insunits": doc.header["$INSUNITS"], "entities": [],
+       "layers": {L.dxf.name: [L.dxf.color, L.dxf.linetype, L.dxf.lineweight] for L in doc.layers},
+       "dimstyles": {s.dxf.name: [s.dxf.dimlfac, s.dxf.dimtxt, s.dxf.dimasz] for s in doc.dimstyles}}
+for e in msp:
+    d = {"type": e.dxftype(), "layer": e.dxf.layer}
+    t = e.dxftype()
+    if t in ("TEXT", "MTEXT"): d["text"] = e.plain_text()
+    if t == "DIMENSION":
+        p1, p2 = Vec3(e.dxf.defpoint2), Vec3(e.dxf.defpoint3)
+        d["meas"] = p1.distance(p2) if e.dimtype == 1 else e.get_measurement()
+        d["shown"] = [m.plain_text() for m in e.get_geometry_block().query("MTEXT")]
+        d["dimtxt"] = e.override().get("dimtxt")
+    if t == "LEADER": d["vertices"] = [list(v)[:2] for v in e.vertices]
+    if t == "INSERT": d["name"] = e.dxf.name; d["scale"] = [e.dxf.xscale, e.dxf.yscale]; d["rot"] = e.dxf.rotation
+    if t == "ELLIPSE": d["ratio"] = e.dxf.ratio; d["params"] = [e.dxf.start_param, e.dxf.end_param]
+    if t == "ARC": d["angles"] = [e.dxf.start_angle, e.dxf.end_angle]
+    out["entities"].append(d)
+print(json.dumps(out, ensure_ascii=False))
+)PY"_s;
+    QString error;
+    const QString json = runPython(script, {path}, &error);
+    QVERIFY2(!json.isNull(), qPrintable(error));
+    const QJsonObject o = QJsonDocument::fromJson(json.toUtf8()).object();
+    QCOMPARE(o.value(u"version"_s).toString(), u"AC1027"_s);
+    QCOMPARE(o.value(u"insunits"_s).toInt(), 4);
+    const QJsonArray ents = o.value(u"entities"_s).toArray();
+
+    // Model space in order; a leader with text is LEADER + MTEXT there.
+    QStringList expectedTypes;
+    for (const Entity *e : doc.modelSpace().entities()) {
+        switch (e->type()) {
+        case EntityType::Line:
+            expectedTypes << u"LINE"_s;
+            break;
+        case EntityType::Polyline:
+            expectedTypes << u"LWPOLYLINE"_s;
+            break;
+        case EntityType::Arc:
+            expectedTypes << u"ARC"_s;
+            break;
+        case EntityType::Circle:
+            expectedTypes << u"CIRCLE"_s;
+            break;
+        case EntityType::Ellipse:
+            expectedTypes << u"ELLIPSE"_s;
+            break;
+        case EntityType::Text:
+            expectedTypes << u"TEXT"_s;
+            break;
+        case EntityType::MText:
+            expectedTypes << u"MTEXT"_s;
+            break;
+        case EntityType::AlignedDimension:
+        case EntityType::RotatedDimension:
+            expectedTypes << u"DIMENSION"_s;
+            break;
+        case EntityType::MLeader:
+            expectedTypes << u"LEADER"_s << u"MTEXT"_s;
+            break;
+        case EntityType::BlockReference:
+            expectedTypes << u"INSERT"_s;
+            break;
+        }
+    }
+    QStringList types;
+    for (const auto &v : ents)
+        types << v.toObject().value(u"type"_s).toString();
+    QCOMPARE(types, expectedTypes);
+
+    int i = 0;
+    for (const Entity *e : doc.modelSpace().entities()) {
+        const QJsonObject x = ents[i++].toObject();
+        QCOMPARE(x.value(u"layer"_s).toString(), e->layer());
+        if (auto *t = e->as<TextEntity>()) {
+            QCOMPARE(x.value(u"text"_s).toString(), t->textString());
+        } else if (auto *d = e->as<Dimension>()) {
+            QVERIFY(std::abs(x.value(u"meas"_s).toDouble() - d->measurement()) < 1e-6);
+            QCOMPARE(x.value(u"shown"_s).toArray().first().toString(), d->measurementText());
+            QCOMPARE(x.value(u"dimtxt"_s).toDouble(), d->textHeight());
+        } else if (auto *m = e->as<MLeader>()) {
+            const QJsonArray vs = x.value(u"vertices"_s).toArray();
+            QCOMPARE(vs.first().toArray().at(0).toDouble(), m->arrowPoint().x);
+            QCOMPARE(vs.at(vs.size() - 2).toArray().at(1).toDouble(), m->landingPoint().y);
+            QCOMPARE(ents[i++].toObject().value(u"text"_s).toString(), m->textString());
+        } else if (auto *r = e->as<BlockReference>()) {
+            QCOMPARE(x.value(u"name"_s).toString(), r->name());
+            QCOMPARE(x.value(u"scale"_s).toArray().at(0).toDouble(), r->xScale());
+            QVERIFY(std::abs(x.value(u"rot"_s).toDouble() - r->rotation() * 180 / pi) < 1e-9);
+        } else if (auto *el = e->as<Ellipse>()) {
+            QCOMPARE(x.value(u"ratio"_s).toDouble(), el->radiusRatio());
+        } else if (auto *a = e->as<Arc>()) {
+            QVERIFY(std::abs(x.value(u"angles"_s).toArray().at(0).toDouble()
+                             - a->startAngle() * 180 / pi)
+                    < 1e-9);
+        }
+    }
+    const QJsonObject layers = o.value(u"layers"_s).toObject();
+    QCOMPARE(layers.value(u"中心线"_s).toArray().at(0).toInt(), 1);
+    QCOMPARE(layers.value(u"中心线"_s).toArray().at(1).toString(), u"CENTER"_s);
+    QCOMPARE(layers.value(u"中心线"_s).toArray().at(2).toInt(), 18);
+    QCOMPARE(o.value(u"dimstyles"_s).toObject().value(u"jl1-50"_s).toArray().at(0).toDouble(), 50.0);
+}
+
+void TestCadDxfReaders::chineseReadByEzdxf()
+{
+    Document doc;
+    chineseDrawing(doc);
+    const QString path = writeTo(m_dir, doc, u"中文.dxf"_s);
+    QString error;
+    const QString out = runPython(
+        u"import sys, ezdxf\nd = ezdxf.readfile(sys.argv[1])\nprint('\\n'.join(e.plain_text() for e in d.modelspace().query('TEXT MTEXT')))"_s,
+        {path}, &error);
+    QVERIFY2(!out.isNull(), qPrintable(error));
+    QStringList expected;
+    for (const QString &t : chineseTexts)
+        expected << t << t;
+    QCOMPARE(out.split(u'\n', Qt::SkipEmptyParts), expected);
+}
+
+// ezdxf reads a placed text where the engine put it: the user-location flag,
+// the text middle, and the geometry block's text and leader drawn there.
+void TestCadDxfReaders::placedTextsReadByEzdxf()
+{
+    Document doc;
+    const QList<Dimension *> chain = placedTexts(doc);
+    const QString path = writeTo(m_dir, doc, u"placed-texts.dxf"_s);
+    // Per dimension: its flag, middle and text; the text and line count of
+    // its block; the text and leaders written apart that name it.
+    const QString script = uR"PY(
+import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+apart = {}
+for e in doc.modelspace():
+    if e.dxftype() in ("MTEXT", "LINE") and e.has_xdata("KOLMIRA"):
+        owner = [v for c, v in e.get_xdata("KOLMIRA") if c == 1005][0]
+        apart.setdefault(owner, []).append(e)
+for e in doc.modelspace().query("DIMENSION"):
+    block = e.get_geometry_block()
+    texts = [t.dxf.insert for t in block.query("MTEXT")]
+    own = apart.get(e.dxf.handle, [])
+    texts += [t.dxf.insert for t in own if t.dxftype() == "MTEXT"]
+    m = e.dxf.text_midpoint
+    print("%d %.3f %.3f %d %.3f %.3f %d %d %d %d" % (e.dxf.dimtype & 128, m.x, m.y, len(texts),
+          texts[0].x, texts[0].y, len(block.query("LINE")), len(block.query("MTEXT")),
+          len([t for t in own if t.dxftype() == "LINE"]), e.dxf.text == " "))
+)PY"_s;
+    QString error;
+    const QStringList rows = runPython(script, {path}, &error).split(u'\n', Qt::SkipEmptyParts);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(rows.size(), 4);
+    for (int i = 0; i < 4; ++i) {
+        const QStringList f = rows[i].split(u' ');
+        const DimensionGeometry g = chain[i]->geometry();
+        QCOMPARE(f[0].toInt() != 0, chain[i]->textPosition().has_value());
+        QCOMPARE(f[1].toDouble(), std::round(g.textMiddle.x * 1000) / 1000);
+        QCOMPARE(f[2].toDouble(), std::round(g.textMiddle.y * 1000) / 1000);
+        // One text, at the middle the entity names.
+        QCOMPARE(f[3].toInt(), 1);
+        QVERIFY(std::abs(f[4].toDouble() - g.textMiddle.x) < 1e-3);
+        QVERIFY(std::abs(f[5].toDouble() - g.textMiddle.y) < 1e-3);
+        // Two extension lines and the dimension line in the block. A text
+        // longer than its line (which other readers move beside it) stands
+        // apart with its leader, the dimension left blank; one that fits
+        // stays the block's.
+        QCOMPARE(f[6].toInt(), 3);
+        const bool fits = i == 3;
+        QCOMPARE(f[7].toInt(), fits ? 1 : 0);
+        QCOMPARE(f[8].toInt(), g.hasTextLeader ? 1 : 0);
+        QCOMPARE(f[9].toInt(), fits ? 0 : 1);
+    }
+}
+
+KOLMIRA_TEST_MAIN_WITH_READERS(QCoreApplication, TestCadDxf, TestCadDxfReaders)
 #include "tst_caddxf.moc"

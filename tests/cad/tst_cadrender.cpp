@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of drawings: PNG through QImage, PDF through QPdfWriter, and the
 // viewer window. They must show what the drawing holds: texts where their
-// metrics put them, dashes, line weights, dimensions with arrows and text.
+// metrics put them, dashes, line weights, dimensions with arrows and text;
+// in a class of their own, the PDFs as an independent reader (poppler)
+// renders them.
 #include "cad/cad.h"
 #include "cad/drawingview.h"
 #include "cad/drawingwindow.h"
@@ -9,6 +11,7 @@
 #include "cad/render.h"
 #include "support/failingsave.h"
 #include "support/hostiledxf.h"
+#include "support/readercases.h"
 
 #include <QAction>
 #include <QApplication>
@@ -235,7 +238,6 @@ private slots:
     void staleIndexNotUsed();
     void pdfSheet();
     void bigDrawingPdfIsLean();
-    void conditionDiagramPdfShowsEverything();
     void pdfFailuresReported_data();
     void pdfFailuresReported();
     void viewerFitsZoomsAndPans();
@@ -473,7 +475,9 @@ void TestCadRender::deepNestingDrawn_data()
 }
 
 // A file the reader accepts is drawn to its innermost line, also in a
-// thread with an eighth of the stack a worker thread has by default.
+// thread with the 8 MB of stack a thread has by default, as the program's
+// drawing threads do: enough for the larger frames of a build with the
+// sanitizers too.
 void TestCadRender::deepNestingDrawn()
 {
     QFETCH(int, depth);
@@ -481,7 +485,7 @@ void TestCadRender::deepNestingDrawn()
     QImage img;
     std::unique_ptr<QThread> thread(
         QThread::create([&] { img = renderImage(*doc, QSize(100, 100)); }));
-    thread->setStackSize(1024 * 1024);
+    thread->setStackSize(8 * 1024 * 1024);
     thread->start();
     QVERIFY(thread->wait(60000));
     int ink = 0;
@@ -655,8 +659,11 @@ void TestCadRender::pdfFailureReasons()
     }
 }
 
-// The benchmark's mixed drawing: a lean file that another reader renders.
-void TestCadRender::bigDrawingPdfIsLean()
+namespace {
+
+// The benchmark's mixed drawing, 100 000 holes, 10 000 lines, 1000
+// dimensions and texts, plotted into the folder; its path.
+QString mixedDrawingPdf(const QTemporaryDir &dir)
 {
     Document doc;
     holes(doc, 100000);
@@ -669,73 +676,20 @@ void TestCadRender::bigDrawingPdfIsLean()
             ms.addMText({x * 2, -400, 0}, 0, u"塔板 %1"_s.arg(i / 10))->setHeight(3.5);
         }
     }
-    QTemporaryDir dir;
     const QString path = dir.filePath(u"mixed.pdf"_s);
     writePdf(doc, path, true);
-    const qint64 bytes = QFileInfo(path).size();
-    QVERIFY2(bytes > 100000 && bytes < 3000000, qPrintable(QString::number(bytes)));
-    QString error;
-    const QImage page = popplerPage(path, 10, &error);
-    if (page.isNull() && error.isEmpty())
-        QSKIP("pdftoppm (poppler-utils) is not installed");
-    QVERIFY2(!page.isNull(), qPrintable(error));
-    // An A0 sheet, landscape.
-    QVERIFY2(std::abs(page.width() - 1189 / 2.54) < 1.5
-                 && std::abs(page.height() - 841 / 2.54) < 1.5,
-             qPrintable(u"%1 × %2"_s.arg(page.width()).arg(page.height())));
-    QVERIFY(inkOf(page, Qt::white) > 1000);
+    return path;
 }
 
-// A real condition diagram's PDF, as another reader renders it, shows what
-// the engine's own picture of the same sheet shows.
-void TestCadRender::conditionDiagramPdfShowsEverything()
+} // namespace
+
+// The mixed drawing's PDF is a lean file.
+void TestCadRender::bigDrawingPdfIsLean()
 {
-    auto doc = conditionDiagram();
     QTemporaryDir dir;
-    const QString path = dir.filePath(u"工艺条件图.pdf"_s);
-    doc->plot().plotToFile(path);
-    constexpr int dpi = 50;
-    QString error;
-    const QImage page = popplerPage(path, dpi, &error);
-    if (page.isNull() && error.isEmpty())
-        QSKIP("pdftoppm (poppler-utils) is not installed");
-    QVERIFY2(!page.isNull(), qPrintable(error));
-    const PlotSheet sheet = plotSheet(*doc);
-    const double k = dpi / 25.4;
-    const QSize size(int(std::ceil(sheet.millimetres.width() * k)),
-                     int(std::ceil(sheet.millimetres.height() * k)));
-    QVERIFY2(std::abs(page.width() - size.width()) <= 1
-                 && std::abs(page.height() - size.height()) <= 1,
-             qPrintable(u"%1 × %2"_s.arg(page.width()).arg(page.height())));
-    RenderOptions o;
-    o.monochrome = true;
-    o.plotting = true;
-    o.pixelsPerMillimetre = k;
-    const QImage png = render(*doc, page.size(), sheet.modelToSheet * QTransform::fromScale(k, k),
-                              o);
-    // Dark on one within reach of ink on the other (a reader may draw thin
-    // lines darker or lighter than their width says).
-    const double shown = coveredShare(inkMask(png, 128), inkMask(page, 240), 2);
-    const double extra = coveredShare(inkMask(page, 128), inkMask(png, 240), 2);
-    QVERIFY2(shown > 0.995 && extra > 0.995, qPrintable(u"%1 %2"_s.arg(shown).arg(extra)));
-    // Entity by entity: what has ink on the picture has ink in the PDF.
-    const QTransform toPage = sheet.modelToSheet * QTransform::fromScale(k, k);
-    int checked = 0;
-    for (const Entity *e : doc->modelSpace().entities()) {
-        const Extents x = e->extents();
-        if (x.isEmpty())
-            continue;
-        const QRect box = toPage.mapRect(QRectF(x.min().x, x.min().y, x.width(), x.height()))
-                              .toAlignedRect()
-                              .adjusted(-1, -1, 1, 1)
-                              .intersected(page.rect());
-        if (box.isEmpty() || inkOf(png.copy(box), Qt::white) < 0.5)
-            continue;
-        ++checked;
-        QVERIFY2(inkOf(page.copy(box), Qt::white) > 0.25,
-                 qPrintable(e->entityName() + u" on "_s + e->layer()));
-    }
-    QVERIFY(checked > 100);
+    const QString path = mixedDrawingPdf(dir);
+    const qint64 bytes = QFileInfo(path).size();
+    QVERIFY2(bytes > 100000 && bytes < 3000000, qPrintable(QString::number(bytes)));
 }
 
 void TestCadRender::viewerFitsZoomsAndPans()
@@ -922,5 +876,84 @@ void TestCadRender::viewerWindowReportsUnreadableFile()
     QTest::qWait(200);
 }
 
-QTEST_MAIN(TestCadRender)
+// The PDFs as an independent reader (poppler's pdftoppm) renders them.
+class TestCadRenderReaders : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void bigDrawingPdfRendered();
+    void conditionDiagramPdfShowsEverything();
+};
+
+// The mixed drawing's PDF renders whole, on an A0 sheet.
+void TestCadRenderReaders::bigDrawingPdfRendered()
+{
+    QTemporaryDir dir;
+    const QString path = mixedDrawingPdf(dir);
+    QString error;
+    const QImage page = popplerPage(path, 10, &error);
+    if (page.isNull() && error.isEmpty())
+        QSKIP("pdftoppm (poppler-utils) is not installed");
+    QVERIFY2(!page.isNull(), qPrintable(error));
+    // An A0 sheet, landscape.
+    QVERIFY2(std::abs(page.width() - 1189 / 2.54) < 1.5
+                 && std::abs(page.height() - 841 / 2.54) < 1.5,
+             qPrintable(u"%1 × %2"_s.arg(page.width()).arg(page.height())));
+    QVERIFY(inkOf(page, Qt::white) > 1000);
+}
+
+// A real condition diagram's PDF, as another reader renders it, shows what
+// the engine's own picture of the same sheet shows.
+void TestCadRenderReaders::conditionDiagramPdfShowsEverything()
+{
+    auto doc = conditionDiagram();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"工艺条件图.pdf"_s);
+    doc->plot().plotToFile(path);
+    constexpr int dpi = 50;
+    QString error;
+    const QImage page = popplerPage(path, dpi, &error);
+    if (page.isNull() && error.isEmpty())
+        QSKIP("pdftoppm (poppler-utils) is not installed");
+    QVERIFY2(!page.isNull(), qPrintable(error));
+    const PlotSheet sheet = plotSheet(*doc);
+    const double k = dpi / 25.4;
+    const QSize size(int(std::ceil(sheet.millimetres.width() * k)),
+                     int(std::ceil(sheet.millimetres.height() * k)));
+    QVERIFY2(std::abs(page.width() - size.width()) <= 1
+                 && std::abs(page.height() - size.height()) <= 1,
+             qPrintable(u"%1 × %2"_s.arg(page.width()).arg(page.height())));
+    RenderOptions o;
+    o.monochrome = true;
+    o.plotting = true;
+    o.pixelsPerMillimetre = k;
+    const QImage png = render(*doc, page.size(), sheet.modelToSheet * QTransform::fromScale(k, k),
+                              o);
+    // Dark on one within reach of ink on the other (a reader may draw thin
+    // lines darker or lighter than their width says).
+    const double shown = coveredShare(inkMask(png, 128), inkMask(page, 240), 2);
+    const double extra = coveredShare(inkMask(page, 128), inkMask(png, 240), 2);
+    QVERIFY2(shown > 0.995 && extra > 0.995, qPrintable(u"%1 %2"_s.arg(shown).arg(extra)));
+    // Entity by entity: what has ink on the picture has ink in the PDF.
+    const QTransform toPage = sheet.modelToSheet * QTransform::fromScale(k, k);
+    int checked = 0;
+    for (const Entity *e : doc->modelSpace().entities()) {
+        const Extents x = e->extents();
+        if (x.isEmpty())
+            continue;
+        const QRect box = toPage.mapRect(QRectF(x.min().x, x.min().y, x.width(), x.height()))
+                              .toAlignedRect()
+                              .adjusted(-1, -1, 1, 1)
+                              .intersected(page.rect());
+        if (box.isEmpty() || inkOf(png.copy(box), Qt::white) < 0.5)
+            continue;
+        ++checked;
+        QVERIFY2(inkOf(page.copy(box), Qt::white) > 0.25,
+                 qPrintable(e->entityName() + u" on "_s + e->layer()));
+    }
+    QVERIFY(checked > 100);
+}
+
+KOLMIRA_TEST_MAIN_WITH_READERS(QApplication, TestCadRender, TestCadRenderReaders)
 #include "tst_cadrender.moc"

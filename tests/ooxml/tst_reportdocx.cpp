@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The Word report writer, read back by python3-docx: one paragraph, one run
-// in 宋体, the text with its line breaks and tabs; and the failures that must
-// leave an existing file alone.
+// The Word report writer: the failures that must leave an existing file
+// alone; and, in a class of their own, the reports read back by
+// python3-docx: one paragraph, one run in 宋体, the text with its line
+// breaks and tabs.
 #include "pythoncheck.h"
 #include "support/artifacts.h"
 #include "support/failingsave.h"
+#include "support/readercases.h"
 
 #include "ooxml/reportdocx.h"
 
@@ -81,28 +83,35 @@ class TestReportDocx : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void text_data();
-    void text();
-    void overwrite();
     void failures_data();
     void failures();
     void failureReasons_data() { kolmira::test::addFailingSaveRows(); }
     void failureReasons();
+};
+
+class TestReportDocxReaders : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void text_data();
+    void text();
+    void overwrite();
     void sample();
 
 private:
     QTemporaryDir m_dir;
 };
 
-void TestReportDocx::initTestCase()
+void TestReportDocxReaders::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     if (!t::pythonModuleAvailable(u"docx"_s))
         QSKIP("Debian's python3-docx is not installed");
 }
 
-void TestReportDocx::text_data()
+void TestReportDocxReaders::text_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("content");  // the run's children after its rPr
@@ -133,7 +142,7 @@ void TestReportDocx::text_data()
         << forbidden << u"t["_s + replaced + u"]"_s << replaced;
 }
 
-void TestReportDocx::text()
+void TestReportDocxReaders::text()
 {
     QFETCH(QString, text);
     QFETCH(QString, content);
@@ -158,7 +167,7 @@ void TestReportDocx::text()
     QCOMPARE(d[u"page"_s].toVariant().toList(), (QVariantList{11906, 16838}));
 }
 
-void TestReportDocx::overwrite()
+void TestReportDocxReaders::overwrite()
 {
     const QString path = m_dir.filePath(u"again.docx"_s);
     writeFile(path, QByteArray(100000, 'x'));
@@ -245,7 +254,7 @@ void TestReportDocx::failureReasons()
 }
 
 // A report as the stage pages write it; copied out as an artifact.
-void TestReportDocx::sample()
+void TestReportDocxReaders::sample()
 {
     const QString text = u"\n逐板计算过程：\n\n已知：xF=0.44，xD=0.974，xW=0.0235，α=2.47\n\n"
                          "精馏段操作线：y = 0.722x + 0.271\n提馏段操作线：y = 1.528x - 0.0124\n\n"
@@ -261,5 +270,5 @@ void TestReportDocx::sample()
     QVERIFY(kolmira::test::keepArtifact(path, u"报告示例.docx"_s));
 }
 
-QTEST_GUILESS_MAIN(TestReportDocx)
+KOLMIRA_TEST_MAIN_WITH_READERS(QCoreApplication, TestReportDocx, TestReportDocxReaders)
 #include "tst_reportdocx.moc"

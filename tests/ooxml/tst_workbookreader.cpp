@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The workbook reader over small workbooks made by python3-openpyxl and by
-// hand, checked against openpyxl's own reading; and every hostile workbook
-// refused with its reason.
+// hand, and every hostile workbook refused with its reason; in a class of
+// their own, the workbooks checked against openpyxl's own reading.
 #include "pythoncheck.h"
 #include "support/hostileworkbooks.h"
+#include "support/readercases.h"
 
 #include "ooxml/valuecount.h"
 #include "ooxml/workbookreader.h"
@@ -56,8 +57,6 @@ class TestWorkbookReader : public QObject
 private slots:
     void fixtures_data();
     void fixtures();
-    void sameAsOpenpyxl_data();
-    void sameAsOpenpyxl();
     void sparse();
     void hostile_data();
     void hostile();
@@ -147,7 +146,16 @@ void TestWorkbookReader::fixtures()
 }
 
 // openpyxl's reading of the workbooks it made, cell by cell.
-void TestWorkbookReader::sameAsOpenpyxl_data()
+class TestWorkbookReaderByOpenpyxl : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void sameAsOpenpyxl_data();
+    void sameAsOpenpyxl();
+};
+
+void TestWorkbookReaderByOpenpyxl::sameAsOpenpyxl_data()
 {
     QTest::addColumn<QString>("file");
     for (const char *f :
@@ -155,7 +163,7 @@ void TestWorkbookReader::sameAsOpenpyxl_data()
         QTest::newRow(f) << QString::fromLatin1(f);
 }
 
-void TestWorkbookReader::sameAsOpenpyxl()
+void TestWorkbookReaderByOpenpyxl::sameAsOpenpyxl()
 {
     QFETCH(QString, file);
     if (!t::pythonModuleAvailable(u"openpyxl"_s))
@@ -314,5 +322,5 @@ void TestWorkbookReader::valueCount()
     }
 }
 
-QTEST_GUILESS_MAIN(TestWorkbookReader)
+KOLMIRA_TEST_MAIN_WITH_READERS(QCoreApplication, TestWorkbookReader, TestWorkbookReaderByOpenpyxl)
 #include "tst_workbookreader.moc"

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // scripts/check-layering on a copy of src/ with one include planted: every
 // kind of breach is reported with its file and line and fails the run; an
-// include the rules allow passes, and so does the tree as it is.
+// include the rules allow passes, and so does the tree as it is. The copy
+// holds one page module more than the tree, as the next page would come:
+// the rules know it by its page/ part alone.
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -33,6 +35,13 @@ Run checkLayering(const QString &root)
     return run;
 }
 
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return QDir().mkpath(QFileInfo(path).path()) && f.open(QIODevice::WriteOnly)
+           && f.write(bytes) == bytes.size();
+}
+
 bool copyTree(const QString &from, const QString &to)
 {
     QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
@@ -54,8 +63,10 @@ class TestCheckLayering : public QObject
 private slots:
     void initTestCase();
     void treeAsItIs();
+    void copyWithANewPageModule();
     void plantedInclude_data();
     void plantedInclude();
+    void unknownFolder();
 
 private:
     QTemporaryDir m_copy;
@@ -65,6 +76,10 @@ void TestCheckLayering::initTestCase()
 {
     QVERIFY(m_copy.isValid());
     QVERIFY(copyTree(sourceDir + u"/src"_s, m_copy.filePath(u"src"_s)));
+    QVERIFY(writeFile(m_copy.filePath(u"src/about/page/aboutpage.h"_s),
+                      "// SPDX-License-Identifier: GPL-3.0-or-later\n#pragma once\n"));
+    QVERIFY(writeFile(m_copy.filePath(u"src/about/page/aboutpage.cpp"_s),
+                      "// SPDX-License-Identifier: GPL-3.0-or-later\n#include \"aboutpage.h\"\n"));
 }
 
 void TestCheckLayering::treeAsItIs()
@@ -72,6 +87,12 @@ void TestCheckLayering::treeAsItIs()
     const Run run = checkLayering(sourceDir);
     QVERIFY2(run.exitCode == 0, qPrintable(run.out));
     QVERIFY2(run.out.isEmpty(), qPrintable(run.out));
+}
+
+void TestCheckLayering::copyWithANewPageModule()
+{
+    const Run run = checkLayering(m_copy.path());
+    QVERIFY2(run.exitCode == 0 && run.out.isEmpty(), qPrintable(run.out));
 }
 
 void TestCheckLayering::plantedInclude_data()
@@ -89,6 +110,32 @@ void TestCheckLayering::plantedInclude_data()
     QTest::newRow("a module below the pages includes one")
         << u"common/jobholder.cpp"_s << u"\"stages/check/caltext.h\""_s
         << u"includes page module stages"_s;
+    QTest::newRow("a new page module includes another")
+        << u"about/page/aboutpage.cpp"_s << u"\"condition/page/pagefactory.h\""_s
+        << u"page module about includes page module condition"_s;
+    QTest::newRow("a page module includes the new one")
+        << u"tray/page/pagefactory.cpp"_s << u"\"about/page/aboutpage.h\""_s
+        << u"page module tray includes page module about"_s;
+    QTest::newRow("a module below the pages includes the new one")
+        << u"common/jobholder.cpp"_s << u"\"about/page/aboutpage.h\""_s
+        << u"common, below the pages, includes page module about"_s;
+    QTest::newRow("a page includes the shell")
+        << u"tray/page/pagefactory.cpp"_s << u"\"app/mainwindow.h\""_s
+        << u"tray includes app, on a floor above its own"_s;
+    QTest::newRow("common includes UI") << u"common/jobholder.cpp"_s << u"\"UI/page.h\""_s
+                                        << u"common includes UI, on a floor above its own"_s;
+    QTest::newRow("common includes the engine")
+        << u"common/jobholder.h"_s << u"\"cad/document.h\""_s
+        << u"common includes cad, on a floor above its own"_s;
+    QTest::newRow("the engine includes UI") << u"cad/document.cpp"_s << u"\"UI/page.h\""_s
+                                            << u"cad includes UI, on a floor above its own"_s;
+    QTest::newRow("the engine includes ooxml")
+        << u"cad/document.cpp"_s << u"\"ooxml/reportdocx.h\""_s
+        << u"cad includes ooxml, beside it on its floor"_s;
+    QTest::newRow("drafting includes UI") << u"drafting/annotations.cpp"_s << u"\"UI/page.h\""_s
+                                          << u"drafting includes UI, beside it on its floor"_s;
+    QTest::newRow("UI includes drafting") << u"UI/page.cpp"_s << u"\"drafting/annotations.h\""_s
+                                          << u"UI includes drafting, beside it on its floor"_s;
     QTest::newRow("job includes page")
         << u"condition/job/cadthread.cpp"_s << u"\"condition/page/formreaders.h\""_s
         << u"job/ includes page/"_s;
@@ -130,6 +177,12 @@ void TestCheckLayering::plantedInclude_data()
         << u"condition/check/checkrules.cpp"_s << u"<QStringList>"_s << QString();
     QTest::newRow("a page includes a widget")
         << u"stages/page/figmainwindow.cpp"_s << u"<QLineEdit>"_s << QString();
+    QTest::newRow("the new page module includes UI")
+        << u"about/page/aboutpage.cpp"_s << u"\"UI/page.h\""_s << QString();
+    QTest::newRow("drafting includes the engine")
+        << u"drafting/annotations.cpp"_s << u"\"cad/document.h\""_s << QString();
+    QTest::newRow("the shell includes a page")
+        << u"app/toolpages.cpp"_s << u"\"tray/page/pagefactory.h\""_s << QString();
 }
 
 void TestCheckLayering::plantedInclude()
@@ -166,6 +219,22 @@ void TestCheckLayering::plantedInclude()
     QCOMPARE(lines.size(), 1);
     QVERIFY2(lines[0].startsWith(u"src/"_s + file + u":2: "_s), qPrintable(lines[0]));
     QVERIFY2(lines[0].contains(breach), qPrintable(lines[0]));
+}
+
+// A folder under src/ that is neither named in the table nor has a page/
+// part is named as a breach, whatever it holds.
+void TestCheckLayering::unknownFolder()
+{
+    const QString folder = m_copy.filePath(u"src/extras"_s);
+    QVERIFY(
+        writeFile(folder + u"/helpers.cpp"_s,
+                  "// SPDX-License-Identifier: GPL-3.0-or-later\n#include \"common/error.h\"\n"));
+    const Run run = checkLayering(m_copy.path());
+    QVERIFY(QDir(folder).removeRecursively());
+    QCOMPARE(run.exitCode, 1);
+    const QStringList lines = run.out.split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines[0].startsWith(u"src/extras: "_s), qPrintable(lines[0]));
 }
 
 QTEST_GUILESS_MAIN(TestCheckLayering)

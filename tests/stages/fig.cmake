@@ -4,9 +4,9 @@ kolmira_add_test(NAME tst_figtabledata SOURCES tst_figtabledata.cpp LIBS kolmira
 kolmira_add_test(NAME tst_figcheck SOURCES tst_figcheck.cpp LIBS kolmira_stages)
 kolmira_add_test(NAME tst_figstagelist SOURCES tst_figstagelist.cpp LIBS kolmira_stages)
 kolmira_add_test(NAME tst_figcolormanager SOURCES tst_figcolormanager.cpp LIBS kolmira_stages)
-kolmira_add_test(NAME tst_figjob READER SOURCES tst_figjob.cpp figtestsupport.h
+kolmira_add_test(NAME tst_figjob READER_CASES SOURCES tst_figjob.cpp figtestsupport.h
   LIBS kolmira_stages kolmira_test_support)
 kolmira_add_test(NAME tst_figtable SOURCES tst_figtable.cpp figpagesupport.h
   LIBS kolmira_stages kolmira_test_support)
-kolmira_add_test(NAME tst_figpage READER SOURCES tst_figpage.cpp figpagesupport.h figtestsupport.h
+kolmira_add_test(NAME tst_figpage READER_CASES SOURCES tst_figpage.cpp figpagesupport.h figtestsupport.h
   LIBS kolmira_stages kolmira_test_support)

@@ -17,7 +17,7 @@ kolmira_add_test(NAME tst_shortcut_solution SOURCES tst_shortcut_solution.cpp LI
 kolmira_add_test(NAME tst_shortcut_check SOURCES tst_shortcut_check.cpp LIBS kolmira_stages)
 kolmira_add_test(NAME tst_shortcut_chart SOURCES tst_shortcut_chart.cpp
   LIBS kolmira_stages kolmira_test_support)
-kolmira_add_test(NAME tst_shortcut_page READER SOURCES tst_shortcut_page.cpp
+kolmira_add_test(NAME tst_shortcut_page READER_CASES SOURCES tst_shortcut_page.cpp
   LIBS kolmira_stages kolmira_test_support)
 kolmira_add_test(NAME tst_shortcut_stepping SOURCES tst_shortcut_stepping.cpp
   LIBS kolmira_stages kolmira_test_support)

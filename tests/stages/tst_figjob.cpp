@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The graphical construction's drawing job on the CAD engine, without the
 // page: the primitives, the staircase's vertices, the saved drawing read
-// back by the engine and by ezdxf, the PDF beside it read by poppler, the
-// job's signals, and the ways a drawing or its PDF fails.
+// back, the PDF beside it, the job's signals, and the ways a drawing or its
+// PDF fails; in a class of their own, the drawing read by ezdxf and the PDF
+// by poppler.
 #include "figtestsupport.h"
 
 #include "stages/check/figcolormanager.h"
@@ -15,6 +16,7 @@
 #include "support/dimensionheights.h"
 #include "support/ezdxf.h"
 #include "support/filebytes.h"
+#include "support/readercases.h"
 #include "support/scratchfolder.h"
 
 #include "cad/cad.h"
@@ -168,14 +170,6 @@ void TestFigJob::savedDrawing()
     QVERIFY(run.failureReason.isEmpty());
     QVERIFY(!QFile::exists(folder.path(u"图解理论板数.pdf"_s)));
     QCOMPARE(fileHash(figTemplatePath()), templateBefore);
-    if (ezdxfAvailable()) {
-        const QString problems = auditProblems(out);
-        QVERIFY2(problems.isEmpty(), qPrintable(problems));
-        QString error;
-        const QString styled = ezdxfDimensionHeightProblems(out, smallestSheetText, &error);
-        QVERIFY2(!styled.isNull(), qPrintable(error));
-        QVERIFY2(styled.isEmpty(), qPrintable(styled));
-    }
 
     const DrawingCensus saved = census(out);
     const QStringList heights = dimensionHeightFindings(saved.doc->modelSpace());
@@ -232,15 +226,6 @@ void TestFigJob::pdfBeside()
     QFile f(pdf);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QVERIFY(f.read(5) == "%PDF-");
-
-    const QMap<QString, QString> info = figtest::pdfInfo(pdf);
-    if (info.isEmpty())
-        QSKIP("pdfinfo (poppler-utils) is not installed");
-    QCOMPARE(info.value(u"Pages"_s), u"1"_s);
-    QVERIFY2(info.value(u"Page size"_s).contains(u"(A4)"_s), qPrintable(info.value(u"Page size"_s)));
-    const QImage page = figtest::pdfPage(pdf, folder.path(u"page.png"_s));
-    QVERIFY(!page.isNull());
-    QVERIFY(figtest::inkedPixels(page) > page.width() * 2);
 }
 
 void TestFigJob::failures_data()
@@ -363,5 +348,53 @@ void TestFigJob::starter()
     QVERIFY(holder.wait(10000));
 }
 
-QTEST_MAIN(TestFigJob)
+// The saved drawing as ezdxf reads it, the PDF beside it as poppler does.
+class TestFigJobReaders : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { kolmira::log::setConsoleEnabled(false); }
+    void savedDrawingReadByEzdxf();
+    void pdfBesideReadByPoppler();
+};
+
+// The audit finds nothing; every dimension text at its style's height.
+void TestFigJobReaders::savedDrawingReadByEzdxf()
+{
+    if (!ezdxfAvailable())
+        QSKIP("python3-ezdxf is not installed");
+    const ScratchRunFolder folder;
+    const QString out = folder.path(u"图解理论板数.dxf"_s);
+    const figtest::JobRun run = figtest::runJob(figtest::drawingOf(figtest::examplePars()), out,
+                                                false);
+    QCOMPARE(run.savedPath, out);
+    const QString problems = auditProblems(out);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
+    QString error;
+    const QString styled = ezdxfDimensionHeightProblems(out, smallestSheetText, &error);
+    QVERIFY2(!styled.isNull(), qPrintable(error));
+    QVERIFY2(styled.isEmpty(), qPrintable(styled));
+}
+
+// One A4 page with the construction on it.
+void TestFigJobReaders::pdfBesideReadByPoppler()
+{
+    const ScratchRunFolder folder;
+    const QString out = folder.path(u"图解理论板数.DXF"_s);
+    const figtest::JobRun run = figtest::runJob(figtest::drawingOf(figtest::examplePars()), out,
+                                                true);
+    const QString pdf = folder.path(u"图解理论板数.pdf"_s);
+    QCOMPARE(run.pdfFile, pdf);
+    const QMap<QString, QString> info = figtest::pdfInfo(pdf);
+    if (info.isEmpty())
+        QSKIP("pdfinfo (poppler-utils) is not installed");
+    QCOMPARE(info.value(u"Pages"_s), u"1"_s);
+    QVERIFY2(info.value(u"Page size"_s).contains(u"(A4)"_s), qPrintable(info.value(u"Page size"_s)));
+    const QImage page = figtest::pdfPage(pdf, folder.path(u"page.png"_s));
+    QVERIFY(!page.isNull());
+    QVERIFY(figtest::inkedPixels(page) > page.width() * 2);
+}
+
+KOLMIRA_TEST_MAIN_WITH_READERS(QApplication, TestFigJob, TestFigJobReaders)
 #include "tst_figjob.moc"

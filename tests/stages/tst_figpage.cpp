@@ -4,7 +4,8 @@
 // lines in order, the busy state throughout, cancel, a stepping that cannot
 // go on, a job that fails, a PDF that cannot be written), the report, and
 // one calculation from the built-in data to the saved drawing, PDF and
-// report, read back by independent readers.
+// report; in a class of their own, those files read back by independent
+// readers.
 #include "figpagesupport.h"
 #include "figtestsupport.h"
 
@@ -19,6 +20,7 @@
 #include "support/boardtext.h"
 #include "support/census.h"
 #include "support/ezdxf.h"
+#include "support/readercases.h"
 #include "support/recordingopener.h"
 #include "support/scratchfolder.h"
 
@@ -60,6 +62,45 @@ const QString chosen = u"\n......ℹ️选择完成......"_s;
 const QString cancelled = u"\n......ℹ️取消选择保存位置......"_s;
 const QString started = u"<time>\n......ℹ️开始图解，请勿进行其他操作......"_s;
 
+// Presses "开始图解" and waits for the job, when one starts.
+bool calculate(AnsweredPage &answered, bool expectJob = true)
+{
+    QSignalSpy finished(&answered.page, &FigMainWindow::figJobFinished);
+    const QThread *before = answered.page.figCADthread().job();
+    answered.ui().fig_pushButton_fig_solve->click();
+    if (!expectJob)
+        return answered.page.figCADthread().job() == before;
+    return finished.wait(60000) && answered.page.figCADthread().wait(10000);
+}
+
+// The example as a user works it: the built-in benzene-toluene data, typed
+// lines, a PDF, the drawing saved as dxf and the report as docx (the first
+// two answers); true when the calculation's job ended.
+bool calculateExample(AnsweredPage &answered, const QString &dxf, const QString &docx)
+{
+    FigMainWindow &page = answered.page;
+    Ui::fig_stage_ui &ui = answered.ui();
+    page.show();
+    if (!QTest::qWaitForWindowExposed(&page))
+        return false;
+    ui.fig_pushButton_choose_crt_vle->click();
+    page.vle_system_select_window()->combobox_system->setCurrentText(u"苯甲苯"_s);
+    page.vle_system_select_window()->pushbutton_confirm->click();
+    const QStringList typed{u"0.95"_s,   u"0.05"_s,   u"0.6667"_s,
+                            u"0.3167"_s, u"1.3333"_s, u"-0.0167"_s};
+    QLineEdit *edits[] = {ui.fig_lineEdit_XD_LK,       ui.fig_lineEdit_XW_LK,
+                          ui.fig_lineEdit_distill_k,   ui.fig_lineEdit_distill_b,
+                          ui.fig_lineEdit_stripping_k, ui.fig_lineEdit_stripping_b};
+    for (int i = 0; i < 6; ++i)
+        QTest::keyClicks(edits[i], typed[i]);
+    QTest::mouseClick(ui.fig_checkBox_output_pdf, Qt::LeftButton, {},
+                      ui.fig_checkBox_output_pdf->rect().center());
+    if (!ui.fig_checkBox_output_pdf->isChecked())
+        return false;
+    answered.answers << dxf << docx;
+    return calculate(answered);
+}
+
 } // namespace
 
 class TestFigPage : public QObject
@@ -72,15 +113,7 @@ class TestFigPage : public QObject
     QList<int> m_busyAtLines;
 
     // Presses "开始图解" and waits for the job, when one starts.
-    bool calculate(bool expectJob = true)
-    {
-        QSignalSpy finished(&m_page->page, &FigMainWindow::figJobFinished);
-        const QThread *before = m_page->page.figCADthread().job();
-        m_page->ui().fig_pushButton_fig_solve->click();
-        if (!expectJob)
-            return m_page->page.figCADthread().job() == before;
-        return finished.wait(60000) && m_page->page.figCADthread().wait(10000);
-    }
+    bool calculate(bool expectJob = true) { return ::calculate(*m_page, expectJob); }
 
     QString path(const QString &name) const { return m_folder->path(name); }
 
@@ -436,24 +469,9 @@ void TestFigPage::endToEnd()
     kolmira::test::RecordingOpener opener;
     FigMainWindow &page = m_page->page;
     Ui::fig_stage_ui &ui = m_page->ui();
-    page.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&page));
-    ui.fig_pushButton_choose_crt_vle->click();
-    page.vle_system_select_window()->combobox_system->setCurrentText(u"苯甲苯"_s);
-    page.vle_system_select_window()->pushbutton_confirm->click();
-    const QStringList typed{u"0.95"_s,   u"0.05"_s,   u"0.6667"_s,
-                            u"0.3167"_s, u"1.3333"_s, u"-0.0167"_s};
-    QLineEdit *edits[] = {ui.fig_lineEdit_XD_LK,       ui.fig_lineEdit_XW_LK,
-                          ui.fig_lineEdit_distill_k,   ui.fig_lineEdit_distill_b,
-                          ui.fig_lineEdit_stripping_k, ui.fig_lineEdit_stripping_b};
-    for (int i = 0; i < 6; ++i)
-        QTest::keyClicks(edits[i], typed[i]);
-    QTest::mouseClick(ui.fig_checkBox_output_pdf, Qt::LeftButton, {},
-                      ui.fig_checkBox_output_pdf->rect().center());
-    QVERIFY(ui.fig_checkBox_output_pdf->isChecked());
     const QString dxf = path(u"图解理论板数.dxf"_s);
-    m_page->answers << dxf << path(u"塔板组成分布.docx"_s);
-    QVERIFY(calculate());
+    const QString docx = path(u"塔板组成分布.docx"_s);
+    QVERIFY(calculateExample(*m_page, dxf, docx));
 
     const FigCalSolution *s = page.calsloution();
     QVERIFY(s && !s->distribution.isEmpty());
@@ -470,11 +488,7 @@ void TestFigPage::endToEnd()
     QCOMPARE(withTimesMarked(top.text()), u"<time>"_s);
     QCOMPARE(top.next().text(), u"......✅图解完成！......"_s);
 
-    // The drawing: audit-clean, the template's entities plus the construction.
-    if (kolmira::test::ezdxfAvailable()) {
-        const QString problems = kolmira::test::auditProblems(dxf);
-        QVERIFY2(problems.isEmpty(), qPrintable(problems));
-    }
+    // The drawing: the template's entities plus the construction.
     const kolmira::test::DrawingCensus templ = kolmira::test::census(figTemplatePath());
     const kolmira::test::DrawingCensus saved = kolmira::test::census(dxf);
     const int n = int(s->theoretical_steps.size());
@@ -496,23 +510,62 @@ void TestFigPage::endToEnd()
     QCOMPARE(colours.count(3), 1);
     QCOMPARE(colours.count(2), 2 * n);
 
-    // The PDF beside it: one A4 page with the construction on it.
     const QString pdf = path(u"图解理论板数.pdf"_s);
-    const QMap<QString, QString> info = figtest::pdfInfo(pdf);
-    if (!info.isEmpty()) {
-        QCOMPARE(info.value(u"Pages"_s), u"1"_s);
-        QVERIFY(info.value(u"Page size"_s).contains(u"(A4)"_s));
-        const QImage picture = figtest::pdfPage(pdf, path(u"page.png"_s));
-        QVERIFY(figtest::inkedPixels(picture) > picture.width() * 2);
-    }
+    QVERIFY(QFileInfo(pdf).size() > 0);
 
-    // The report: one paragraph that reads as the stage list.
+    // The report saved and handed to the desktop.
     ui.fig_pushButton_savefig_data->click();
     QVERIFY(board.size() < m_page->board().size());
     QVERIFY(m_page->board().endsWith(u"\n......ℹ️塔板分布成功保存......"_s));
     // A later line comes into view below the list.
     QCOMPARE(display->verticalScrollBar()->value(), display->verticalScrollBar()->maximum());
-    const QString docx = path(u"塔板组成分布.docx"_s);
+    QCOMPARE(opener.asked, QList<QUrl>{QUrl::fromLocalFile(docx)});
+
+    QVERIFY(kolmira::test::keepArtifact(dxf, u"图解理论板数.dxf"_s));
+    QVERIFY(kolmira::test::keepArtifact(pdf, u"图解理论板数.pdf"_s));
+    QVERIFY(kolmira::test::keepArtifact(docx, u"塔板组成分布.docx"_s));
+}
+
+// The example's drawing, PDF and report as independent readers take them.
+class TestFigPageReaders : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { kolmira::log::setConsoleEnabled(false); }
+    void endToEndReadBack();
+};
+
+// The drawing audit-clean by ezdxf; the PDF one A4 page with the
+// construction on it by poppler; the report one paragraph in 宋体 that
+// reads as the stage list by python3-docx.
+void TestFigPageReaders::endToEndReadBack()
+{
+    const kolmira::test::ScratchRunFolder folder;
+    AnsweredPage answered;
+    kolmira::test::RecordingOpener opener;
+    const QString dxf = folder.path(u"图解理论板数.dxf"_s);
+    const QString docx = folder.path(u"塔板组成分布.docx"_s);
+    QVERIFY(calculateExample(answered, dxf, docx));
+    const FigCalSolution *s = answered.page.calsloution();
+    QVERIFY(s);
+    answered.ui().fig_pushButton_savefig_data->click();
+    QVERIFY(answered.board().endsWith(u"\n......ℹ️塔板分布成功保存......"_s));
+
+    if (kolmira::test::ezdxfAvailable()) {
+        const QString problems = kolmira::test::auditProblems(dxf);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems));
+    }
+    // The PDF beside it: one A4 page with the construction on it.
+    const QString pdf = folder.path(u"图解理论板数.pdf"_s);
+    const QMap<QString, QString> info = figtest::pdfInfo(pdf);
+    if (!info.isEmpty()) {
+        QCOMPARE(info.value(u"Pages"_s), u"1"_s);
+        QVERIFY(info.value(u"Page size"_s).contains(u"(A4)"_s));
+        const QImage picture = figtest::pdfPage(pdf, folder.path(u"page.png"_s));
+        QVERIFY(figtest::inkedPixels(picture) > picture.width() * 2);
+    }
+
     QString error;
     const QString read = kolmira::test::runPython(
         u"import docx, json, sys\n"
@@ -527,12 +580,7 @@ void TestFigPage::endToEnd()
     const QJsonObject got = QJsonDocument::fromJson(read.toUtf8()).object();
     QCOMPARE(got[u"text"_s].toArray(), QJsonArray{s->distribution});
     QCOMPARE(got[u"fonts"_s].toArray(), (QJsonArray{QJsonArray{u"宋体"_s, u"宋体"_s}}));
-    QCOMPARE(opener.asked, QList<QUrl>{QUrl::fromLocalFile(docx)});
-
-    QVERIFY(kolmira::test::keepArtifact(dxf, u"图解理论板数.dxf"_s));
-    QVERIFY(kolmira::test::keepArtifact(pdf, u"图解理论板数.pdf"_s));
-    QVERIFY(kolmira::test::keepArtifact(docx, u"塔板组成分布.docx"_s));
 }
 
-QTEST_MAIN(TestFigPage)
+KOLMIRA_TEST_MAIN_WITH_READERS(QApplication, TestFigPage, TestFigPageReaders)
 #include "tst_figpage.moc"

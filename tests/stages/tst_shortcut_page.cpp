@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The shortcut page end to end: its build and wiring, the quiet recompute
 // after a pause in typing, the check and calculate buttons, refusals under
-// both, the manual Y, the design point, the Word report and the exit.
+// both, the manual Y, the design point, the Word report and the exit; in a
+// class of its own, the report read back by python3-docx.
 #include "stages/page/jllplotwidget.h"
 #include "stages/page/shortcutpage.h"
 #include "stages/page/shortcutpagefactory.h"
@@ -18,6 +19,7 @@
 
 #include "support/artifacts.h"
 #include "support/ezdxf.h"
+#include "support/readercases.h"
 #include "support/recordingopener.h"
 
 #include <QElapsedTimer>
@@ -524,19 +526,7 @@ private slots:
         const QScrollBar *scroll = page.ui->idc_plainTextEdit_display->verticalScrollBar();
         QVERIFY(scroll->maximum() > 0);
         QCOMPARE(scroll->value(), scroll->maximum());
-        // Read back by python-docx: one paragraph with the calculation's lines.
-        if (!kolmira::test::runPython(QStringLiteral("import docx")).isNull()) {
-            QString error;
-            const QString read
-                = kolmira::test::runPython(QStringLiteral(
-                                               "import docx, sys\n"
-                                               "d = docx.Document(sys.argv[1])\n"
-                                               "sys.stdout.buffer.write('\\n'.join(p.text for p in "
-                                               "d.paragraphs).encode('utf-8'))\n"),
-                                           {path}, &error);
-            QVERIFY2(!read.isNull(), qPrintable(error));
-            QCOMPARE(read, calculated);
-        }
+        QCOMPARE(documentText(path), calculated);
         QVERIFY(kolmira::test::keepArtifact(path, QStringLiteral("简捷法计算过程.docx")));
 
         // The desktop refuses to open it: saved, but not opened.
@@ -574,5 +564,42 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestShortcutPage)
+// The report as python3-docx reads it.
+class TestShortcutPageReaders : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // One paragraph with the calculation's lines.
+    void wordReportReadByPythonDocx()
+    {
+        if (kolmira::test::runPython(QStringLiteral("import docx")).isNull())
+            QSKIP("Debian's python3-docx is not installed");
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("简捷法计算过程.docx"));
+        IntegratedMainWindow page;
+        page.hooks.dialogs.saveFile = [&](QWidget *, const QString &, const QString &,
+                                          const QString &) { return path; };
+        typeInputs(page, Inputs());
+        QTest::mouseClick(page.ui->idc_pushButton_cal, Qt::LeftButton);
+        const QString calculated = page.jllsol.cal_text;
+        QVERIFY(!calculated.isEmpty());
+        kolmira::test::RecordingOpener opener;
+        QTest::mouseClick(page.ui->idc_pushButton_savedocx, Qt::LeftButton);
+        QVERIFY(QFile::exists(path));
+        QString error;
+        const QString read
+            = kolmira::test::runPython(QStringLiteral(
+                                           "import docx, sys\n"
+                                           "d = docx.Document(sys.argv[1])\n"
+                                           "sys.stdout.buffer.write('\\n'.join(p.text for p in "
+                                           "d.paragraphs).encode('utf-8'))\n"),
+                                       {path}, &error);
+        QVERIFY2(!read.isNull(), qPrintable(error));
+        QCOMPARE(read, calculated);
+    }
+};
+
+KOLMIRA_TEST_MAIN_WITH_READERS(QApplication, TestShortcutPage, TestShortcutPageReaders)
 #include "tst_shortcut_page.moc"

@@ -2,9 +2,11 @@
 // The drawing templates in the run folder's "zelbo": every name the drawing
 // jobs look up is there, and the frames work the way the jobs use them
 // (inserted, exploded, filled, reduced to the sheet) without covering the
-// column or the tray.
+// column or the tray; in a class of their own, the files as an independent
+// reader (ezdxf) takes them.
 
 #include "support/ezdxf.h"
+#include "support/readercases.h"
 
 #include "tray/check/trayscale.h"
 
@@ -222,8 +224,6 @@ class TestTemplates : public QObject
 private slots:
     void filesReadBack_data();
     void filesReadBack();
-    void ezdxfAudit_data();
-    void ezdxfAudit();
 
     void conditionLayers();
     void traySymbols_data();
@@ -266,21 +266,6 @@ void TestTemplates::filesReadBack()
     }
     QVERIFY2(doc->readWarnings().isEmpty(), qPrintable(doc->readWarnings().join(u'\n')));
     QVERIFY(doc->textStyles().contains(Document::cjkTextStyleName()));
-}
-
-void TestTemplates::ezdxfAudit_data()
-{
-    filesReadBack_data();
-}
-
-// An independent reader must take the files as they are.
-void TestTemplates::ezdxfAudit()
-{
-    QFETCH(QString, file);
-    if (!kolmira::test::ezdxfAvailable())
-        QSKIP("python3-ezdxf is not installed");
-    const QString problems = kolmira::test::auditProblems(QDir(templateDir()).filePath(file));
-    QVERIFY2(problems.isEmpty(), qPrintable(problems));
 }
 
 void TestTemplates::conditionLayers()
@@ -777,5 +762,24 @@ void TestTemplates::figurePlots()
     QVERIFY2(dark > 400, qPrintable(QString::number(dark)));
 }
 
-QTEST_MAIN(TestTemplates)
+class TestTemplatesReaders : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void ezdxfAudit();
+};
+
+// An independent reader must take the files as they are.
+void TestTemplatesReaders::ezdxfAudit()
+{
+    if (!kolmira::test::ezdxfAvailable())
+        QSKIP("python3-ezdxf is not installed");
+    const QDir dir(templateDir());
+    const QString problems = kolmira::test::auditProblems(
+        {dir.filePath(conditionFile), dir.filePath(trayFile), dir.filePath(figureFile)});
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
+}
+
+KOLMIRA_TEST_MAIN_WITH_READERS(QApplication, TestTemplates, TestTemplatesReaders)
 #include "tst_templates.moc"

@@ -4,5 +4,5 @@ kolmira_add_test(NAME tst_tray_drawing SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_tra
   LIBS kolmira_tray kolmira_test_support)
 kolmira_add_test(NAME tst_tray_holes SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_tray_holes.cpp
   LIBS kolmira_tray kolmira_test_support)
-kolmira_add_test(NAME tst_tray_job READER SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_tray_job.cpp
+kolmira_add_test(NAME tst_tray_job READER_CASES SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_tray_job.cpp
   LIBS kolmira_tray kolmira_test_support)

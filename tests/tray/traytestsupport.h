@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QMap>
 #include <QStringList>
 
 #include <cmath>
@@ -100,21 +101,19 @@ struct TrayLayoutExpected
 };
 
 // How the saved drawing c (read from file) differs from x, one line per
-// difference; "" when it does not. Looked at: the independent reader's
-// audit, the six aligned dimensions, the two dead-zone arcs, the chords and
-// calming lines with the joints, the two centre lines, the frame (one
-// reference, the maker's mark, nested in it) with "1:SC" and "26" and no
-// "factor" or "XX" left, and one circle of d0 per hole besides the tray's.
-inline QString trayLayoutProblems(const QString &file, const test::DrawingCensus &c,
-                                  const TrayLayoutExpected &x)
+// difference; "" when it does not. Looked at: the six aligned dimensions,
+// the two dead-zone arcs, the chords and calming lines with the joints, the
+// two centre lines, the frame (one reference, the maker's mark, nested in
+// it) with "1:SC" and "26" and no "factor" or "XX" left, and one circle of
+// d0 per hole besides the tray's. (The independent reader's audit is the
+// reader cases' own.)
+inline QString trayLayoutProblems(const test::DrawingCensus &c, const TrayLayoutExpected &x)
 {
     QStringList problems;
     auto expect = [&problems](bool holds, const QString &what) {
         if (!holds)
             problems << what;
     };
-    if (test::ezdxfAvailable())
-        problems << test::auditProblems(file);
     expect(c.count(QStringLiteral("AcDbAlignedDimension")) == 6,
            QStringLiteral("aligned dimensions: %1")
                .arg(c.count(QStringLiteral("AcDbAlignedDimension"))));
@@ -323,6 +322,58 @@ print('read')
     if (!read.endsWith(end))
         return QString();
     return read.chopped(end.size());
+}
+
+// The dimension texts of a saved drawing (the file's bytes) that are
+// written apart from their dimensions, as a text of their own, with no
+// leader of their own beside them: one line each; "" when every text
+// written apart has its leader. On a tray sheet every such text has left
+// its line.
+inline QString apartTextsWithoutLeader(const QByteArray &file)
+{
+    const QList<QByteArray> lines = file.split('\n');
+    struct Piece
+    {
+        QByteArray text;
+        bool line = false;
+    };
+    QMap<QByteArray, Piece> pieces; // by the handle of their dimension
+    QByteArray type, text, named;
+    bool own = false, marked = false;
+    const auto close = [&] {
+        if (marked && !named.isEmpty() && (type == "MTEXT" || type == "LINE")) {
+            Piece &p = pieces[named];
+            if (type == "LINE")
+                p.line = true;
+            else
+                p.text = text;
+        }
+        text.clear();
+        named.clear();
+        own = marked = false;
+    };
+    for (qsizetype i = 0; i + 1 < lines.size(); i += 2) {
+        const int code = lines[i].trimmed().toInt();
+        const QByteArray value = lines[i + 1].trimmed();
+        if (code == 0) {
+            close();
+            type = value;
+        } else if (code == 1001) {
+            own = value == "KOLMIRA";
+        } else if (own && code == 1000 && value == "DIMTEXT") {
+            marked = true;
+        } else if (own && code == 1005) {
+            named = value;
+        } else if (!own && (code == 1 || code == 3) && type == "MTEXT") {
+            text += value;
+        }
+    }
+    QStringList found;
+    for (auto it = pieces.cbegin(); it != pieces.cend(); ++it)
+        if (!it->line)
+            found << QStringLiteral("“%1” written apart without its leader")
+                         .arg(QString::fromUtf8(it->text));
+    return found.join(QLatin1Char('\n'));
 }
 
 // A picture of the sheet at 300 dpi with the lineweights a plot has.

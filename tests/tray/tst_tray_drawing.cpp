@@ -13,6 +13,9 @@
 #include "tray/drawing/scaling.h"
 #include "tray/drawing/titleblock.h"
 
+#include "cad/dxf.h"
+
+#include <QBuffer>
 #include <QtTest>
 
 #include <cmath>
@@ -49,6 +52,8 @@ private slots:
     void centreLines();
     void dimensionTexts_data();
     void dimensionTexts();
+    void apartTextsTied_data();
+    void apartTextsTied();
 
     void titleBlock_data();
     void titleBlock();
@@ -389,7 +394,7 @@ void TestTrayDrawing::dimensionTexts_data()
     QTest::newRow("clear: kept") << 40.0 << Segments{} << u"kept"_s;
     QTest::newRow("a line through it: along its line")
         << 40.0 << Segments{{{20, -20, 0}, {20, 0, 0}}} << u"between"_s;
-    QTest::newRow("wider than its span: beyond an extension line")
+    QTest::newRow("wider than its span: beyond an extension line, its line drawn on")
         << 4.0 << Segments{} << u"beyond"_s;
     QTest::newRow("no room beside its line: away, with a leader")
         << 4.0 << Segments{{{-30, -8, 0}, {-1, -8, 0}}, {{5, -8, 0}, {34, -8, 0}}} << u"leader"_s;
@@ -397,7 +402,8 @@ void TestTrayDrawing::dimensionTexts_data()
 
 // A text moves only when something runs through it, and then as little as
 // will do; where it lands nothing crosses it, its own extension lines
-// included.
+// included. One that leaves its line has its leader, also as written apart
+// in the saved drawing.
 void TestTrayDrawing::dimensionTexts()
 {
     QFETCH(double, span);
@@ -423,12 +429,47 @@ void TestTrayDrawing::dimensionTexts()
         QVERIFY(!d->textPosition());
     } else {
         QVERIFY(d->textPosition());
-        QCOMPARE(g.hasTextLeader, place == u"leader");
+        QCOMPARE(g.hasTextLeader, place == u"leader" || place == u"beyond");
         if (place == u"between")
             QVERIFY(x > 0 && x < span);
         if (place == u"beyond")
             QVERIFY(x < 0 || x > span);
     }
+    QBuffer saved;
+    QVERIFY(saved.open(QIODevice::WriteOnly));
+    cad::dxf::write(*doc, saved);
+    QCOMPARE(traytest::apartTextsWithoutLeader(saved.data()), QString());
+}
+
+void TestTrayDrawing::apartTextsTied_data()
+{
+    QTest::addColumn<double>("beyond"); // how far past the end the text is set by hand; 0: kept
+    QTest::addColumn<QString>("found");
+
+    // Left where it is, the text wider than its span stands on its own
+    // extension lines: on a sheet it always moves.
+    QTest::newRow("kept, wider than its span: written apart above its line")
+        << 0.0 << u"“32” written apart without its leader"_s;
+    QTest::newRow("beside its end, level with its line: no leader")
+        << 5.0 << u"“32” written apart without its leader"_s;
+    QTest::newRow("far out along its line: the line drawn on") << 30.0 << QString();
+}
+
+// The check of a saved sheet finds every text written apart with no leader
+// of its own: a sheet whose texts stand where clearDimensionTexts puts them
+// has none (dimensionTexts, and the job's sheets).
+void TestTrayDrawing::apartTextsTied()
+{
+    QFETCH(double, beyond);
+    QFETCH(QString, found);
+    auto doc = traytest::makeDocument();
+    cad::AlignedDimension *d = doc->modelSpace().addDimAligned({0, 0, 0}, {4, 0, 0}, {2, -10, 0});
+    if (beyond > 0)
+        d->setTextPosition(d->geometry().textMiddle + cad::Point3{4 + beyond, 0, 0});
+    QBuffer saved;
+    QVERIFY(saved.open(QIODevice::WriteOnly));
+    cad::dxf::write(*doc, saved);
+    QCOMPARE(traytest::apartTextsWithoutLeader(saved.data()), found);
 }
 
 void TestTrayDrawing::titleBlock_data()

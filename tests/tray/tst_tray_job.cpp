@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The tray drawing job on the CAD engine, without the page: the saved
-// drawing read back by the engine and by an independent DXF checker, its
-// dimensions, title block and holes; the ways a drawing fails; the job
-// thread's signals and what it keeps; the viewer's opening job.
+// drawing read back, its dimensions, title block and holes; the ways a
+// drawing fails; the job thread's signals and what it keeps; the viewer's
+// opening job. In a class of their own, the saved drawings as an
+// independent DXF checker (ezdxf) reads them.
 #include "traytestsupport.h"
 
 #include "tray/check/holegrid.h"
@@ -14,6 +15,7 @@
 #include "common/log.h"
 
 #include "support/dimensionheights.h"
+#include "support/readercases.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -32,6 +34,8 @@ Q_DECLARE_METATYPE(kolmira::tray::TabanConf)
 Q_DECLARE_METATYPE(kolmira::tray::HolesConf)
 Q_DECLARE_METATYPE(std::function<void(kolmira::cad::Block &, const kolmira::cad::Extents &)>)
 
+using Planted = std::function<void(cad::Block &, const cad::Extents &text)>;
+
 class TestTrayJob : public QObject
 {
     Q_OBJECT
@@ -41,8 +45,6 @@ private slots:
 
     void savedDrawing_data();
     void savedDrawing();
-    void ezdxfCrossings_data();
-    void ezdxfCrossings();
     void drawingWithoutHoles_data();
     void drawingWithoutHoles();
 
@@ -64,7 +66,10 @@ void TestTrayJob::initTestCase()
              qPrintable(u"template missing: "_s + runTemplate(u"c-tb.dxf"_s)));
 }
 
-void TestTrayJob::savedDrawing_data()
+namespace {
+
+// The trays the job saves, from the start form's to five pieces on A1.
+void addSavedDrawingRows()
 {
     QTest::addColumn<TabanConf>("taban");
     QTest::addColumn<HolesConf>("holes");
@@ -110,6 +115,13 @@ void TestTrayJob::savedDrawing_data()
         << u"塔板布置图-A1五块"_s;
 }
 
+} // namespace
+
+void TestTrayJob::savedDrawing_data()
+{
+    addSavedDrawingRows();
+}
+
 // The saved drawing: the reasons a tray drawing exists, read back.
 void TestTrayJob::savedDrawing()
 {
@@ -133,34 +145,27 @@ void TestTrayJob::savedDrawing()
     QCOMPARE(QString::fromLatin1(traytest::fileHash(trayTemplatePath()).toHex()), templateBefore);
 
     const DrawingCensus c = census(out);
-    const QString problems = traytest::trayLayoutProblems(out, c,
-                                                          {dimensions, joints, SCfactor,
-                                                           outcome.holes_total, taban.D,
-                                                           holes.isosceles.hole_diameter});
+    const QString problems = traytest::trayLayoutProblems(c, {dimensions, joints, SCfactor,
+                                                              outcome.holes_total, taban.D,
+                                                              holes.isosceles.hole_diameter});
     QVERIFY2(problems.isEmpty(), qPrintable(problems));
 
-    // A checker reads every dimension text clear of the drawing, by the
-    // engine's measure and by the independent reader's.
+    // A checker reads every dimension text clear of the drawing.
     const QString crossed = traytest::dimensionTextsCrossed(c.doc->modelSpace());
     QVERIFY2(crossed.isEmpty(), qPrintable(crossed));
-    if (ezdxfAvailable()) {
-        QString error;
-        const QString read = traytest::ezdxfDimensionTextsCrossed(out, &error);
-        QVERIFY2(!read.isNull(), qPrintable(error));
-        QVERIFY2(read.trimmed().isEmpty(), qPrintable(read));
-    }
+
+    // Every text written apart from its dimension (which other readers draw
+    // as a text of its own) has left its line, and has its leader.
+    QFile saved(out);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const QString untied = traytest::apartTextsWithoutLeader(saved.readAll());
+    QVERIFY2(untied.isEmpty(), qPrintable(untied));
 
     // Every dimension text at its own style's height, none too small to
-    // print, by both readers: a CAD program that rebuilds the dimensions
-    // from their styles draws the same sheet.
+    // print: a CAD program that rebuilds the dimensions from their styles
+    // draws the same sheet.
     const QStringList heights = dimensionHeightFindings(c.doc->modelSpace());
     QVERIFY2(heights.isEmpty(), qPrintable(heights.join(u'\n')));
-    if (ezdxfAvailable()) {
-        QString error;
-        const QString read = ezdxfDimensionHeightProblems(out, smallestSheetText, &error);
-        QVERIFY2(!read.isNull(), qPrintable(error));
-        QVERIFY2(read.isEmpty(), qPrintable(read));
-    }
 
     // Nothing of the drawing crosses the inner border: 25 mm for binding on
     // the left, 10 mm (A1, A2) or 5 mm (A3, A4) on the other sides.
@@ -204,98 +209,6 @@ void TestTrayJob::savedDrawing()
 
     if (!artifact.isEmpty())
         QVERIFY(traytest::keepDrawing(out, *c.doc, artifact));
-}
-
-using Planted = std::function<void(cad::Block &, const cad::Extents &text)>;
-
-void TestTrayJob::ezdxfCrossings_data()
-{
-    QTest::addColumn<Planted>("plant"); // around a dimension's text, as the reader boxes it
-    QTest::addColumn<QStringList>("crossedBy");
-
-    // A hole centred at (ex, ey) of the text box (-1 to 1 from its middle
-    // to its edges) moved by (dx, dy) text heights, of r heights.
-    const auto hole = [](double ex, double ey, double dx, double dy, double r) {
-        return Planted([=](cad::Block &ms, const cad::Extents &t) {
-            const double h = t.height();
-            ms.addCircle(t.center()
-                             + cad::Point3{ex * t.width() / 2 + dx * h, ey * h / 2 + dy * h, 0},
-                         r * h);
-        });
-    };
-    QTest::newRow("clear") << Planted([](cad::Block &, const cad::Extents &) {}) << QStringList{};
-    QTest::newRow("a hole over the edge, its centre outside")
-        << hole(1, 0, 0.5, 0, 0.8) << QStringList{u"CIRCLE"_s};
-    QTest::newRow("a hole inside the text") << hole(0, 0, 0, 0, 0.2) << QStringList{u"CIRCLE"_s};
-    QTest::newRow("a ring around the text") << hole(0, 0, 0, 0, 4) << QStringList{};
-    QTest::newRow("a hole beside, its box apart") << hole(1, 0, 1, 0, 0.4) << QStringList{};
-    // Its box takes in the corner; the circle passes it by 0.2 heights.
-    QTest::newRow("a hole off the corner, its box over the text")
-        << hole(1, 1, 1, 1, 1.2) << QStringList{};
-    QTest::newRow("a line through the text") << Planted([](cad::Block &ms, const cad::Extents &t) {
-        ms.addLine(t.center() - cad::Point3{0, 2 * t.height(), 0},
-                   t.center() + cad::Point3{0, 2 * t.height(), 0});
-    }) << QStringList{u"LINE"_s};
-    QTest::newRow("another dimension's line through the text")
-        << Planted([](cad::Block &ms, const cad::Extents &t) {
-               // Its first extension line runs down through the text.
-               const cad::Point3 c = t.center();
-               ms.addDimAligned(c + cad::Point3{0, 2 * t.height(), 0},
-                                c + cad::Point3{30, 2 * t.height(), 0},
-                                c + cad::Point3{15, -3 * t.height(), 0});
-           })
-        << QStringList{u"DIMENSION"_s};
-}
-
-// The independent reader's crossing check skips what cannot reach a text:
-// it still finds every crossing, and reports nothing that only comes near.
-void TestTrayJob::ezdxfCrossings()
-{
-    QFETCH(Planted, plant);
-    QFETCH(QStringList, crossedBy);
-    if (!ezdxfAvailable())
-        QSKIP("python3-ezdxf is not installed");
-    auto doc = traytest::makeDocument();
-    cad::Block &ms = doc->modelSpace();
-    cad::AlignedDimension *d = ms.addDimAligned({0, 0, 0}, {40, 0, 0}, {20, -10, 0});
-    const ScratchRunFolder folder;
-    const QString file = folder.path(u"planted.dxf"_s);
-    doc->saveAs(file);
-
-    // The text's box as the check takes it: ezdxf's, shrunk by 5% about its
-    // middle (ezdxf's font metrics are not the engine's).
-    QString error;
-    const QStringList box = runPython(uR"(
-import sys, ezdxf
-from ezdxf import bbox
-d = [e for e in ezdxf.readfile(sys.argv[1]).modelspace() if e.dxftype() == 'DIMENSION'][0]
-b = bbox.extents([v for v in d.virtual_entities() if v.dxftype() in ('MTEXT', 'TEXT')])
-c, s = b.center, b.size * 0.95 / 2
-print(c.x - s.x, c.y - s.y, c.x + s.x, c.y + s.y)
-)"_s,
-                                      {file}, &error)
-                                .split(u' ', Qt::SkipEmptyParts);
-    QVERIFY2(box.size() == 4, qPrintable(error));
-    cad::Extents text;
-    text.add({box[0].toDouble(), box[1].toDouble(), 0});
-    text.add({box[2].toDouble(), box[3].toDouble(), 0});
-    QVERIFY(text.width() > 0 && text.height() > 0);
-
-    plant(ms, text);
-    // Holes far from the text, as a tray has them, to be skipped.
-    for (int i = 0; i < 400; ++i)
-        ms.addCircle({200.0 + i % 20, 200.0 + i / 20, 0}, 0.3);
-    doc->saveAs(file);
-    const QString read = traytest::ezdxfDimensionTextsCrossed(file, &error);
-    QVERIFY2(!read.isNull(), qPrintable(error));
-    QStringList found; // what crosses the first dimension's text
-    for (const QString &line : read.split(u'\n', Qt::SkipEmptyParts)) {
-        const qsizetype at = line.indexOf(u" crossed by "_s);
-        QVERIFY2(at > 0, qPrintable(line));
-        if (line.startsWith(d->measurementText() + u" ("_s))
-            found << line.mid(at + 12).section(u' ', 0, 0);
-    }
-    QCOMPARE(found, crossedBy);
 }
 
 void TestTrayJob::drawingWithoutHoles_data()
@@ -581,5 +494,140 @@ void TestTrayJob::viewerJob()
     }
 }
 
-QTEST_MAIN(TestTrayJob)
+// The saved drawings and planted crossings as the independent reader
+// (ezdxf) reads them.
+class TestTrayJobReaders : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void savedDrawingReadByEzdxf_data() { addSavedDrawingRows(); }
+    void savedDrawingReadByEzdxf();
+    void ezdxfCrossings_data();
+    void ezdxfCrossings();
+};
+
+void TestTrayJobReaders::initTestCase()
+{
+    kolmira::log::setConsoleEnabled(false);
+    QVERIFY2(QFile::exists(runTemplate(u"c-tb.dxf"_s)),
+             qPrintable(u"template missing: "_s + runTemplate(u"c-tb.dxf"_s)));
+    if (!ezdxfAvailable())
+        QSKIP("python3-ezdxf is not installed");
+}
+
+// The saved drawing passes the audit; ezdxf reads every dimension text clear
+// of the drawing and at its style's height, none too small to print.
+void TestTrayJobReaders::savedDrawingReadByEzdxf()
+{
+    QFETCH(TabanConf, taban);
+    QFETCH(HolesConf, holes);
+    QFETCH(QString, sheet);
+
+    const ScratchRunFolder folder;
+    const QString out = folder.path(u"塔板布置图.dxf"_s);
+    const TrayDrawOutcome outcome = drawTrayLayout(taban, holes, sheet, {0, 0, 0},
+                                                   trayTemplatePath(), out);
+    QVERIFY2(outcome.saved, qPrintable(outcome.reason));
+    const QString problems = auditProblems(out);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
+    QString error;
+    const QString crossed = traytest::ezdxfDimensionTextsCrossed(out, &error);
+    QVERIFY2(!crossed.isNull(), qPrintable(error));
+    QVERIFY2(crossed.trimmed().isEmpty(), qPrintable(crossed));
+    const QString heights = ezdxfDimensionHeightProblems(out, smallestSheetText, &error);
+    QVERIFY2(!heights.isNull(), qPrintable(error));
+    QVERIFY2(heights.isEmpty(), qPrintable(heights));
+}
+
+void TestTrayJobReaders::ezdxfCrossings_data()
+{
+    QTest::addColumn<Planted>("plant"); // around a dimension's text, as the reader boxes it
+    QTest::addColumn<QStringList>("crossedBy");
+
+    // A hole centred at (ex, ey) of the text box (-1 to 1 from its middle
+    // to its edges) moved by (dx, dy) text heights, of r heights.
+    const auto hole = [](double ex, double ey, double dx, double dy, double r) {
+        return Planted([=](cad::Block &ms, const cad::Extents &t) {
+            const double h = t.height();
+            ms.addCircle(t.center()
+                             + cad::Point3{ex * t.width() / 2 + dx * h, ey * h / 2 + dy * h, 0},
+                         r * h);
+        });
+    };
+    QTest::newRow("clear") << Planted([](cad::Block &, const cad::Extents &) {}) << QStringList{};
+    QTest::newRow("a hole over the edge, its centre outside")
+        << hole(1, 0, 0.5, 0, 0.8) << QStringList{u"CIRCLE"_s};
+    QTest::newRow("a hole inside the text") << hole(0, 0, 0, 0, 0.2) << QStringList{u"CIRCLE"_s};
+    QTest::newRow("a ring around the text") << hole(0, 0, 0, 0, 4) << QStringList{};
+    QTest::newRow("a hole beside, its box apart") << hole(1, 0, 1, 0, 0.4) << QStringList{};
+    // Its box takes in the corner; the circle passes it by 0.2 heights.
+    QTest::newRow("a hole off the corner, its box over the text")
+        << hole(1, 1, 1, 1, 1.2) << QStringList{};
+    QTest::newRow("a line through the text") << Planted([](cad::Block &ms, const cad::Extents &t) {
+        ms.addLine(t.center() - cad::Point3{0, 2 * t.height(), 0},
+                   t.center() + cad::Point3{0, 2 * t.height(), 0});
+    }) << QStringList{u"LINE"_s};
+    QTest::newRow("another dimension's line through the text")
+        << Planted([](cad::Block &ms, const cad::Extents &t) {
+               // Its first extension line runs down through the text.
+               const cad::Point3 c = t.center();
+               ms.addDimAligned(c + cad::Point3{0, 2 * t.height(), 0},
+                                c + cad::Point3{30, 2 * t.height(), 0},
+                                c + cad::Point3{15, -3 * t.height(), 0});
+           })
+        << QStringList{u"DIMENSION"_s};
+}
+
+// The independent reader's crossing check skips what cannot reach a text:
+// it still finds every crossing, and reports nothing that only comes near.
+void TestTrayJobReaders::ezdxfCrossings()
+{
+    QFETCH(Planted, plant);
+    QFETCH(QStringList, crossedBy);
+    auto doc = traytest::makeDocument();
+    cad::Block &ms = doc->modelSpace();
+    cad::AlignedDimension *d = ms.addDimAligned({0, 0, 0}, {40, 0, 0}, {20, -10, 0});
+    const ScratchRunFolder folder;
+    const QString file = folder.path(u"planted.dxf"_s);
+    doc->saveAs(file);
+
+    // The text's box as the check takes it: ezdxf's, shrunk by 5% about its
+    // middle (ezdxf's font metrics are not the engine's).
+    QString error;
+    const QStringList box = runPython(uR"(
+import sys, ezdxf
+from ezdxf import bbox
+d = [e for e in ezdxf.readfile(sys.argv[1]).modelspace() if e.dxftype() == 'DIMENSION'][0]
+b = bbox.extents([v for v in d.virtual_entities() if v.dxftype() in ('MTEXT', 'TEXT')])
+c, s = b.center, b.size * 0.95 / 2
+print(c.x - s.x, c.y - s.y, c.x + s.x, c.y + s.y)
+)"_s,
+                                      {file}, &error)
+                                .split(u' ', Qt::SkipEmptyParts);
+    QVERIFY2(box.size() == 4, qPrintable(error));
+    cad::Extents text;
+    text.add({box[0].toDouble(), box[1].toDouble(), 0});
+    text.add({box[2].toDouble(), box[3].toDouble(), 0});
+    QVERIFY(text.width() > 0 && text.height() > 0);
+
+    plant(ms, text);
+    // Holes far from the text, as a tray has them, to be skipped.
+    for (int i = 0; i < 400; ++i)
+        ms.addCircle({200.0 + i % 20, 200.0 + i / 20, 0}, 0.3);
+    doc->saveAs(file);
+    const QString read = traytest::ezdxfDimensionTextsCrossed(file, &error);
+    QVERIFY2(!read.isNull(), qPrintable(error));
+    QStringList found; // what crosses the first dimension's text
+    for (const QString &line : read.split(u'\n', Qt::SkipEmptyParts)) {
+        const qsizetype at = line.indexOf(u" crossed by "_s);
+        QVERIFY2(at > 0, qPrintable(line));
+        if (line.startsWith(d->measurementText() + u" ("_s))
+            found << line.mid(at + 12).section(u' ', 0, 0);
+    }
+    QCOMPARE(found, crossedBy);
+}
+
+KOLMIRA_TEST_MAIN_WITH_READERS(QApplication, TestTrayJob, TestTrayJobReaders)
 #include "tst_tray_job.moc"

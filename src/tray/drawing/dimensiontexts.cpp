@@ -203,10 +203,12 @@ std::vector<Point3> placesToTry(const cad::Dimension &d)
             if (i > 0)
                 places.push_back(row - along * (i * step));
         }
-    // Beyond an extension line, past the arrow, in the line's row: close to
-    // it, or it would read as a neighbour's.
+    // Beyond an extension line, past the arrow, in the line's row, the line
+    // drawn on under it: as close as that (the line is drawn on only from
+    // a few text heights out; nearer places, with nothing tying the text to
+    // its line, are not taken), or it would read as a neighbour's.
     const double beyond = length / 2 + arrow + width / 2 + h / 4;
-    for (int i = 0; i * step <= 2 * h; ++i)
+    for (int i = 0; i * step <= 6 * h; ++i)
         for (double side : {-1.0, 1.0})
             places.push_back(home + along * (side * (beyond + i * step)));
     // Away from the line, tied to it by the leader; nearest first.
@@ -224,6 +226,19 @@ std::vector<Point3> placesToTry(const cad::Dimension &d)
     for (const auto &[distance, at] : away)
         places.push_back(at);
     return places;
+}
+
+// A text beyond an end of its line with no leader: other readers draw it
+// as a text of its own, tied to nothing.
+bool leftUntied(const cad::Dimension &d)
+{
+    const cad::DimensionGeometry g = d.geometry();
+    if (g.hasTextLeader)
+        return false;
+    const double length = cad::distance2(g.foot1, g.foot2);
+    const Point3 along = length > 0 ? cad::unit2(g.foot2 - g.foot1) : g.direction;
+    const Point3 mid = (g.foot1 + g.foot2) * 0.5;
+    return std::abs(cad::dot2(g.textMiddle - mid, along)) > length / 2;
 }
 
 void placeAt(cad::Dimension &d, const Point3 &at, const Point3 &home)
@@ -305,6 +320,9 @@ void clearDimensionTexts(cad::Block &model_space)
         int fewest = unbounded;
         for (const Point3 &at : placesToTry(d)) {
             placeAt(d, at, home);
+            // Every text that leaves its line keeps its leader.
+            if (leftUntied(d))
+                continue;
             const int n = cost(i, fewest);
             if (n < fewest) {
                 fewest = n;

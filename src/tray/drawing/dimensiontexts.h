@@ -8,7 +8,8 @@
 // text that a line, arc or circle runs through. Here each text that is not
 // clear moves to the nearest clear place, in the order a draughtsman tries
 // them: along its own line, to the other side of it, beyond an extension
-// line, and last away from the line, tied to it by a leader.
+// line on its line drawn on, and last away from the line, tied to it by a
+// leader. No text leaves its line without a leader.
 #pragma once
 
 #include "cad/block.h"

@@ -290,10 +290,9 @@ void TestTrayDrawPage::drawEndToEnd()
              start);
     QCOMPARE(traytest::fileHash(trayTemplatePath()), templateBefore);
     const DrawingCensus c = census(out);
-    const QString problems = traytest::trayLayoutProblems(out, c,
-                                                          {dimensions, joints, SCfactor, count,
-                                                           entries.D.toDouble(),
-                                                           entries.d0.toDouble()});
+    const QString problems = traytest::trayLayoutProblems(c, {dimensions, joints, SCfactor, count,
+                                                              entries.D.toDouble(),
+                                                              entries.d0.toDouble()});
     QVERIFY2(problems.isEmpty(), qPrintable(problems));
     const QStringList heights = kolmira::test::dimensionHeightFindings(c.doc->modelSpace());
     QVERIFY2(heights.isEmpty(), qPrintable(heights.join(u'\n')));
