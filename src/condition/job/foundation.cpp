@@ -7,6 +7,8 @@
 #include "condition/drawing/entities.h"
 #include "drafting/annotations.h"
 
+#include <QSet>
+
 #include <cmath>
 
 namespace kolmira::condition {
@@ -96,7 +98,13 @@ void drawDavitStep(DrawingContext &ctx)
 {
     if (ctx.p.checkBox_IF_noDZ_isChecked)
         return;
+    QSet<const cad::Entity *> before;
+    for (const cad::Entity *entity : ctx.model_space.entities())
+        before.insert(entity);
     draw_david(ctx.doc, ctx.model_space, ctx.heights.R, ctx.p.david_size, ctx.p.bhsj);
+    for (const cad::Entity *entity : ctx.model_space.entities())
+        if (!before.contains(entity))
+            ctx.davit.insert(entity);
 }
 
 } // namespace kolmira::condition

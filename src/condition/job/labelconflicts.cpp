@@ -136,6 +136,17 @@ bool solidCircles(LabelKind kind)
     return kind == LabelKind::trayNumber || kind == LabelKind::tag || kind == LabelKind::callout;
 }
 
+// Whether two segments that come near each other do so at a clear angle:
+// a leader across a line, or leaving the wall beside one, reads as passing
+// it; one along it reads as drawn on it.
+bool crossesSteeply(Point3 a, Point3 b, Point3 c, Point3 d)
+{
+    const Point3 u = b - a, v = d - c;
+    const double lu = cad::length2(u), lv = cad::length2(v);
+    constexpr double sinMin = 0.34; // about 20 degrees
+    return lu > 0 && lv > 0 && std::abs(cad::cross2(u, v)) >= sinMin * lu * lv;
+}
+
 // The figures a checker reads, which a centre line is broken round: the
 // tray numbers and the dimensions' texts.
 bool isFigure(LabelKind kind)
@@ -149,7 +160,8 @@ bool isFigure(LabelKind kind)
 bool countsCrossings(LabelKind kind)
 {
     return kind == LabelKind::chainText || kind == LabelKind::dimensionText
-           || kind == LabelKind::manholeDiameter || kind == LabelKind::columnDiameter;
+           || kind == LabelKind::manholeDiameter || kind == LabelKind::columnDiameter
+           || kind == LabelKind::tag;
 }
 
 // The gap two labels' texts keep.
@@ -324,7 +336,12 @@ Obstacles::Hits Obstacles::Near::hits(const Piece &piece, LabelKind kind, int en
             const double reach = clearances.trayLeaderReach;
             m_lineGrid.query(grown(span, reach), [&](int k) {
                 const LineItem &o = all.m_lines[std::size_t(m_lines[std::size_t(k)])];
-                h.hard += segmentDistance(l.a, l.b, o.a, o.b) < reach ? 1 : 0;
+                if (segmentDistance(l.a, l.b, o.a, o.b) >= reach)
+                    return true;
+                if (o.kind == LineKind::passable && crossesSteeply(l.a, l.b, o.a, o.b))
+                    ++h.passed;
+                else
+                    ++h.hard;
                 return !full();
             });
             m_circleGrid.query(grown(span, reach), [&](int k) {
@@ -350,6 +367,11 @@ QStringList Obstacles::Near::debugHits(const Piece &piece, LabelKind kind) const
         for (int i : m_texts) { const Extents &t = all.m_texts[std::size_t(i)]; if (gap(b, t) < clearances.textGap - tolerance) out << QStringLiteral("text(%1,%2)").arg(t.center().x).arg(t.center().y); }
         for (int i : m_lines) { const LineItem &l = all.m_lines[std::size_t(i)]; if (crosses(l.a, l.b, b)) out << QStringLiteral("line%5(%1,%2)-(%3,%4)").arg(l.a.x,0,'f',1).arg(l.a.y,0,'f',1).arg(l.b.x,0,'f',1).arg(l.b.y,0,'f',1).arg(l.kind == LineKind::centre ? QStringLiteral("c") : QString()); }
         for (int i : m_circles) { const auto &[c, r] = all.m_circles[std::size_t(i)]; if (solidCircles(kind) ? meetsDisc(c, r, b) : crossesCircle(c, r, b)) out << QStringLiteral("circle(%1,%2,%3)").arg(c.x).arg(c.y).arg(r); }
+    }
+    for (const Line &whole : piece.lines) {
+        const Line l = offTheWall(whole);
+        if (l.role != LineRole::trayLeader) continue;
+        for (int i : m_lines) { const LineItem &o = all.m_lines[std::size_t(i)]; if (segmentDistance(l.a, l.b, o.a, o.b) < clearances.trayLeaderReach) out << QStringLiteral("TL(%1,%2)-(%3,%4) vs %9(%5,%6)-(%7,%8)").arg(l.a.x,0,'f',2).arg(l.a.y,0,'f',2).arg(l.b.x,0,'f',2).arg(l.b.y,0,'f',2).arg(o.a.x,0,'f',2).arg(o.a.y,0,'f',2).arg(o.b.x,0,'f',2).arg(o.b.y,0,'f',2).arg(int(o.kind)); }
     }
     return out;
 }

@@ -58,6 +58,9 @@ public:
     enum class LineKind : std::uint8_t {
         plain,  // an outline, a dimension's line, an arrowhead's side
         centre, // a centre line, which may be broken round a figure
+        // A part's outline a tray number's leader may pass across (the
+        // davit, beside the shell at the top trays), never along.
+        passable,
     };
 
     void addText(const Extents &box);
@@ -78,10 +81,12 @@ public:
         int hard = 0;         // it may not stand there
         int centreLines = 0;  // a figure may, over centre lines broken round it
         int crossings = 0;    // lines a dimension text's leader crosses, later labels met
+        int passed = 0;       // part outlines a tray number's leader passes across
         // What that adds to the place's cost.
         double penalty() const
         {
-            return costs.centreLine * centreLines + costs.crossing * crossings;
+            return costs.centreLine * centreLines + costs.crossing * crossings
+                   + costs.passing * passed;
         }
     };
 

@@ -43,7 +43,8 @@ inline constexpr Clearances clearances{};
 // with moving towards the column costing inward times the distance, since
 // the labels beside the column leave the drawing's parts room.
 // What a place's obstacles add: a tray number over a centre line (broken
-// round it), and a dimension text's leader across a line of the drawing.
+// round it), a dimension text's leader across a line of the drawing, a
+// tray number's leader across the davit on its way to the number's column.
 struct CostTable
 {
     double rank = 1000.0;
@@ -52,6 +53,7 @@ struct CostTable
     double inward = 2.0;
     double centreLine = 50.0;
     double crossing = 15.0;
+    double passing = 40.0;
 };
 inline constexpr CostTable costs{};
 

@@ -48,7 +48,8 @@ LabelTimings placeLabels(DrawingContext &ctx, const QList<cad::Entity *> &frame)
             std::fprintf(stderr, "  crowded kind %d '%s' count %zu\n", int(feature.kind()), qPrintable(feature.name()), feature.count());
             int shown = 0;
             const auto near = set.obstacles.near(grown(feature.reach(), 5));
-            for (std::size_t i = 0; i < feature.count() && shown < 8; ++i) {
+            const std::size_t from = qEnvironmentVariableIntValue("KOLMIRA_LABEL_DEBUG_FROM") && feature.kind() == LabelKind::tag ? feature.count() / 2 : 0;
+            for (std::size_t i = from; i < feature.count() && shown < 8; ++i) {
                 const Candidate c = feature.candidate(i);
                 if (!c.piece.valid()) continue;
                 ++shown;

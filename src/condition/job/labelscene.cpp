@@ -38,26 +38,30 @@ void addCurve(Obstacles &o, const std::vector<Point3> &points, Obstacles::LineKi
         o.addLine(points[i - 1], points[i], kind);
 }
 
-// A dimension's lines and arrowheads, its text left to the placement.
-void addDimensionLines(Obstacles &o, const cad::Dimension &d)
+// A dimension's lines and arrowheads, its text left to the placement; the
+// lines of a part's own dimension (the davit's) as passable as its outlines.
+void addDimensionLines(Obstacles &o, const cad::Dimension &d, bool passable = false)
 {
     const cad::DimensionGeometry g = d.geometry();
-    o.addLine(g.foot1, g.foot2);
+    const Obstacles::LineKind kind = passable ? Obstacles::LineKind::passable
+                                              : Obstacles::LineKind::plain;
+    o.addLine(g.foot1, g.foot2, kind);
     if (g.hasExtension1)
-        o.addLine(g.ext1Start, g.ext1End);
+        o.addLine(g.ext1Start, g.ext1End, kind);
     if (g.hasExtension2)
-        o.addLine(g.ext2Start, g.ext2End);
+        o.addLine(g.ext2Start, g.ext2End, kind);
     for (const auto *arrow : {g.arrow1, g.arrow2})
         addCurve(o, {arrow[0], arrow[1], arrow[2], arrow[0]}, Obstacles::LineKind::plain);
 }
 
-// What an entity that stays where it is puts in the labels' way.
-void addObstacle(Obstacles &o, const cad::Entity &e, int depth = 0)
+// What an entity that stays where it is puts in the labels' way; a part
+// a tray number's leader may pass across draws passable lines.
+void addObstacle(Obstacles &o, const cad::Entity &e, bool passable = false, int depth = 0)
 {
     constexpr int steps = 24;
-    const Obstacles::LineKind kind = e.layer() == draw::centreLayer()
-                                         ? Obstacles::LineKind::centre
-                                         : Obstacles::LineKind::plain;
+    const Obstacles::LineKind kind = passable                         ? Obstacles::LineKind::passable
+                                     : e.layer() == draw::centreLayer() ? Obstacles::LineKind::centre
+                                                                        : Obstacles::LineKind::plain;
     if (const auto *l = e.as<cad::Line>()) {
         o.addLine(l->startPoint(), l->endPoint(), kind);
     } else if (const auto *p = e.as<cad::Polyline>()) {
@@ -94,7 +98,7 @@ void addObstacle(Obstacles &o, const cad::Entity &e, int depth = 0)
         const cad::Matrix2D placed = ref->blockTransform();
         for (const cad::Entity *inner : ref->block()->entities())
             if (const std::unique_ptr<cad::Entity> copy = inner->transformedCopy(placed))
-                addObstacle(o, *copy, depth + 1);
+                addObstacle(o, *copy, passable, depth + 1);
     }
 }
 
@@ -200,7 +204,7 @@ LabelSet collectLabels(const DrawingContext &ctx, const QList<cad::Entity *> &fr
         if (auto *d = e->as<cad::Dimension>()) {
             if (d == ctx.shellDiameter)
                 continue;
-            addDimensionLines(set.obstacles, *d);
+            addDimensionLines(set.obstacles, *d, ctx.davit.contains(d));
             if (ctx.heightChain.contains(d)) {
                 set.obstacles.addLaterLabel(cad::readerDimensionTextBox(*d));
                 continue;
@@ -216,7 +220,9 @@ LabelSet collectLabels(const DrawingContext &ctx, const QList<cad::Entity *> &fr
                                                 && std::abs(l->startPoint().x) < 1e-6
                                                 && std::abs(l->endPoint().x) < 1e-6)
             continue;
-        addObstacle(set.obstacles, *e);
+        // The davit's outlines, which the top trays' leaders may pass across
+        // to their numbers' column beyond it.
+        addObstacle(set.obstacles, *e, ctx.davit.contains(e));
     }
     set.obstacles.index();
 

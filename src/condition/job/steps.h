@@ -20,6 +20,7 @@
 #include "cad/document.h"
 #include "cad/entity.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -51,6 +52,7 @@ struct DrawingContext
     cad::Dimension *skirtHeight = nullptr;   // its text stands on the shell's side
     cad::Dimension *overallHeight = nullptr; // beyond the chain, on its far side
     cad::Dimension *shellDiameter = nullptr; // across the shell
+    QSet<const cad::Entity *> davit{};       // what the davit drew
     QStringList crowdedTrayNumbers{};        // found no free place on the sheet
     QStringList crowdedDiameters{};          // diameters' texts with no clear place
     QStringList crowdedChain{};              // the height chain's texts with no clear place

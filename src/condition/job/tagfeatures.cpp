@@ -3,8 +3,13 @@
 // centre line, a nozzle's "N2" just beyond its flange's face above the
 // centre line, "N4" left of the top outlet's flange; where that is taken,
 // the nearest free place still beside the part and nearer to it than to any
-// other part, so that no tag reads as another part's.
+// other part, so that no tag reads as another part's. Where the drawing
+// leaves no such place (the top space of a column drawn small, its nozzles
+// close together between the chain's lines), the tag stands a little
+// further off, tied to its part by a leader.
 #include "labelfeatures.h"
+
+#include "condition/drawing/entities.h"
 
 #include "cad/block.h"
 
@@ -13,14 +18,14 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace kolmira::condition::labels {
 
 namespace {
 
-// How much further than its part's reach a tag may stand where the drawing
-// leaves no room nearer, sheet mm.
-constexpr double tagFurther = labelPaperHeight;
+// How long a tag's leader may be, sheet mm.
+constexpr double tagLeader = 12.0;
 // The places round the preferred one, and their step.
 constexpr double tagSearch = 16.0;
 constexpr double tagStep = 0.5;
@@ -39,16 +44,15 @@ public:
         , m_preferred(preferredOffset())
     {
         // The parts a tag here could stand nearer to.
-        const Extents around = grown(moved(m_box, m_preferred), tagSearch + m_parts[m_part].reach
-                                                                     + tagFurther);
+        const Extents around = grown(moved(m_box, m_preferred), tagSearch + m_parts[m_part].reach);
         for (std::size_t k = 0; k < m_parts.size(); ++k)
-            if (k != m_part && distanceToPart(around, m_parts[k]) < tagSearch + tagFurther)
+            if (k != m_part && distanceToPart(around, m_parts[k]) < tagSearch)
                 m_others.push_back(k);
     }
 
     QString name() const override { return m_text->textString(); }
     // The places beside the part, nearest the preferred one first, then the
-    // ones a little further.
+    // ones further off with a leader.
     std::size_t count() const override { return 2 * grid().size(); }
     Extents reach() const override
     {
@@ -58,39 +62,79 @@ public:
     Candidate candidate(std::size_t i) const override
     {
         Candidate c;
-        if (!beside(i))
+        const std::optional<Place> place = placeOf(i);
+        if (!place)
             return c;
-        const Point3 o = grid()[i % grid().size()];
-        c.piece.texts.push_back(moved(m_box, m_preferred + o));
-        c.cost = costs.rank * double(i / grid().size()) + offsetCost(o, 0.0);
+        c.piece.texts.push_back(place->box);
+        double length = 0;
+        if (place->leader) {
+            c.piece.lines.push_back({place->leader->a, place->leader->b, LineRole::leader});
+            length = cad::distance2(place->leader->a, place->leader->b);
+        }
+        c.cost = costs.rank * double(i / grid().size())
+                 + offsetCost(grid()[i % grid().size()], 0.0) + costs.leader * length;
         return c;
     }
 
-    void apply(std::size_t i, cad::Block &) override
+    void apply(std::size_t i, cad::Block &ms) override
     {
-        if (beside(i))
-            m_text->setInsertionPoint(m_text->insertionPoint() + m_preferred
-                                      + grid()[i % grid().size()]);
+        const std::optional<Place> place = placeOf(i);
+        if (!place)
+            return;
+        m_text->setInsertionPoint(m_text->insertionPoint() + m_preferred
+                                  + grid()[i % grid().size()]);
+        if (place->leader)
+            ms.addLine(place->leader->a, place->leader->b)->setLayer(draw::textLayer());
     }
 
 private:
     static const std::vector<Point3> &grid() { return offsetGrid(tagSearch, tagStep, 0.0); }
 
-    // Whether place i stands beside the part (near enough for its tier) and
-    // nearer to it than to any other part.
-    bool beside(std::size_t i) const
+    struct Place
+    {
+        Extents box;
+        std::optional<Segment> leader;
+    };
+
+    // Place i: beside the part (within its reach) and nearer to it than to
+    // any other part; or, in the second tier, further off, with a leader
+    // from the tag's edge to the part.
+    std::optional<Place> placeOf(std::size_t i) const
     {
         if (i >= count())
-            return false;
-        const bool further = i >= grid().size();
+            return std::nullopt;
+        const bool tied = i >= grid().size();
         const Extents box = moved(m_box, m_preferred + grid()[i % grid().size()]);
-        const double own = distanceToPart(box, m_parts[m_part]);
-        const double reach = m_parts[m_part].reach;
-        if (further ? (own <= reach || own > reach + tagFurther) : own > reach)
-            return false;
-        return std::none_of(m_others.begin(), m_others.end(), [&](std::size_t k) {
-            return distanceToPart(box, m_parts[k]) <= own;
-        });
+        const Part &part = m_parts[m_part];
+        const double own = distanceToPart(box, part);
+        if (!tied) {
+            const bool nearest = std::none_of(m_others.begin(), m_others.end(), [&](std::size_t k) {
+                return distanceToPart(box, m_parts[k]) <= own;
+            });
+            if (own > part.reach || !nearest)
+                return std::nullopt;
+            return Place{box, std::nullopt};
+        }
+        if (own <= part.reach || own > tagLeader)
+            return std::nullopt;
+        const Point3 to = anchorFacing(box, part);
+        const Point3 from{std::clamp(to.x, box.min().x, box.max().x),
+                          std::clamp(to.y, box.min().y, box.max().y), 0};
+        const Point3 start = from + cad::unit2(to - from) * labelGap;
+        return Place{box, Segment{start, to}};
+    }
+
+    // Where a leader from the box meets the part: the flange face's middle,
+    // or the manhole's circle towards the box.
+    static Point3 anchorFacing(const Extents &box, const Part &part)
+    {
+        if (part.radius <= 0)
+            return part.centre;
+        const Point3 c = part.centre;
+        const Point3 near{std::clamp(c.x, box.min().x, box.max().x),
+                          std::clamp(c.y, box.min().y, box.max().y), 0};
+        const Point3 toward = cad::distance2(near, c) > 0 ? cad::unit2(near - c) : Point3{1, 0, 0};
+        return c + toward * part.radius;
     }
 
     // The preferred place, as an offset from where the tag stands now.
