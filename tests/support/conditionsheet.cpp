@@ -8,6 +8,14 @@
 #include "condition/job/columnheights.h"
 #include "condition/job/session.h"
 
+#include "scratchfolder.h"
+
+#include "condition/drawing/davit.h"
+
+#include "cad/application.h"
+
+#include <QSet>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -50,6 +58,29 @@ TrayNumberRules conditionTrayRules(const ConditionDiagramParams &p, int SCfactor
     rules.inner = h.R / SC;
     rules.wall = (h.R + p.bhsj.cylinder_th()) / SC;
     rules.height = condition::labelPaperHeight;
+    // Where the davit stands beside the shell: the top trays' leaders may
+    // pass across it to their numbers' column, as the drawing's own rule has
+    // them. Its outline and dimensions as the davit's primitive draws them.
+    if (!p.checkBox_IF_noDZ_isChecked) {
+        try {
+            cad::Application acad;
+            cad::Document &doc = acad.documents().open(runTemplate());
+            cad::Block &ms = doc.modelSpace();
+            QSet<const cad::Entity *> before;
+            for (const cad::Entity *e : ms.entities())
+                before.insert(e);
+            condition::draw_david(doc, ms, h.R, p.david_size, p.bhsj);
+            cad::Extents davit;
+            for (const cad::Entity *e : ms.entities())
+                if (!before.contains(e))
+                    davit.add(e->extents());
+            if (!davit.isEmpty())
+                rules.passable << cad::Extents(davit.min() * (1 / SC), davit.max() * (1 / SC));
+            doc.close(false);
+        } catch (...) {
+            // No davit drawn: no leader passes one.
+        }
+    }
     return rules;
 }
 
@@ -84,13 +115,14 @@ TagPart flangeFace(const QString &tag, Side side, Point3 root, double wall, doub
     return part;
 }
 
-TagPart manhole(int k, Point3 centre, double r)
+TagPart manhole(int k, Point3 centre, double r, double wall)
 {
     TagPart part;
     part.tag = QStringLiteral("M") + QString::number(k);
     part.circle = true;
     part.a = centre;
     part.r = r;
+    part.wall = wall;
     return part;
 }
 
@@ -161,12 +193,14 @@ QList<TagPart> conditionTagParts(const ConditionDiagramParams &p, int SCfactor,
     const double R = h.R;
     const double Hc = h.H_Cylinder;
     const double r = p.R_RENKONG / SC;
+    // A manhole's tag may stand just outside the wall beside it.
+    const double wall = (R + p.bhsj.cylinder_th()) / SC;
     int k = 1;
-    parts << manhole(k++, Point3{0, -p.HD / 2, 0} * (1 / SC), r);
+    parts << manhole(k++, Point3{0, -p.HD / 2, 0} * (1 / SC), r, wall);
     for (const condition::TrayPass &tray : h.trays)
         if (tray.manholeBelow)
-            parts << manhole(k++, Point3{0, tray.middleBelow(), 0} * (1 / SC), r);
-    parts << manhole(k++, Point3{0, -Hc + p.HW / 2, 0} * (1 / SC), r);
+            parts << manhole(k++, Point3{0, tray.middleBelow(), 0} * (1 / SC), r, wall);
+    parts << manhole(k++, Point3{0, -Hc + p.HW / 2, 0} * (1 / SC), r, wall);
     // The skirt's manhole stands where the skirt has room for it.
     Point3 skirt = Point3{0, -Hc - p.Ha / 2, 0} * (1 / SC);
     double lowest = std::numeric_limits<double>::infinity();
@@ -177,7 +211,7 @@ QList<TagPart> conditionTagParts(const ConditionDiagramParams &p, int SCfactor,
             lowest = c->center().y;
             skirt = c->center();
         }
-    parts << manhole(k++, skirt, r);
+    parts << manhole(k++, skirt, r, (R + p.bhsj.skirt_th()) / SC);
 
     const double shell = p.bhsj.cylinder_th();
     const double yN1 = -Hc - p.h1 - 0.5 * root(R * R - p.N(1).DO * p.N(1).DO / 4) - R

@@ -550,8 +550,36 @@ QStringList tagFindings(const cad::Block &space, const SheetRules &rules)
         return {};
     static const QRegularExpression tagPattern(QStringLiteral("^(M\\d+|N[1-5]|T[12]|L1)$"));
     const auto distance = [](const Extents &box, const TagPart &part) {
-        return part.circle ? boxCircleDistance(box, part.a, part.r)
-                           : boxSegmentDistance(box, part.a, part.b);
+        if (!part.circle)
+            return boxSegmentDistance(box, part.a, part.b);
+        double d = boxCircleDistance(box, part.a, part.r);
+        // Beside the wall next to the manhole, from outside the shell.
+        for (const double side : {-1.0, 1.0})
+            if (part.wall > 0
+                && (side > 0 ? box.min().x >= part.wall : box.max().x <= -part.wall)) {
+                const double x = side * part.wall;
+                d = std::min(d, boxSegmentDistance(box, {x, part.a.y - part.r, 0},
+                                                   {x, part.a.y + part.r, 0}));
+            }
+        return d;
+    };
+    // A leader on the labels' layer from beside the tag to its part.
+    const auto toPart = [](Point3 q, const TagPart &part) {
+        return part.circle ? std::abs(cad::distance2(q, part.a) - part.r)
+                           : cad::distanceToSegment(q, part.a, part.b);
+    };
+    std::vector<std::pair<Point3, Point3>> leaders;
+    for (const cad::Entity *e : space.entities())
+        if (const auto *l = e->as<cad::Line>(); l && !rules.isFrame(*e) && e->layer() == rules.labelLayer)
+            leaders.emplace_back(l->startPoint(), l->endPoint());
+    const auto tied = [&](const Extents &box, const TagPart &part) {
+        return std::any_of(leaders.begin(), leaders.end(), [&](const auto &l) {
+            for (const auto &[p, q] : {l, std::pair{l.second, l.first}})
+                if (boxSegmentDistance(box, p, p) <= rules.tieStart
+                    && toPart(q, part) <= rules.tieEnd)
+                    return true;
+            return false;
+        });
     };
     QStringList findings;
     // Every part is drawn where the column's sizes put it.
@@ -588,6 +616,8 @@ QStringList tagFindings(const cad::Block &space, const SheetRules &rules)
         }
         seen.insert(t.text);
         const double d = distance(t.box, *own);
+        if (tied(t.box, *own))
+            continue;
         if (d > rules.besideReach)
             findings << QStringLiteral("标签离零件%1mm: ").arg(d, 0, 'f', 1) + where(t);
         for (const TagPart &p : rules.parts) {
@@ -624,7 +654,8 @@ QJsonObject sheetRulesJson(const SheetRules &rules)
             parts << QJsonObject{{QStringLiteral("tag"), t.tag},
                                  {QStringLiteral("kind"), QStringLiteral("circle")},
                                  {QStringLiteral("c"), point(t.a)},
-                                 {QStringLiteral("r"), t.r}};
+                                 {QStringLiteral("r"), t.r},
+                                 {QStringLiteral("wall"), t.wall}};
         else
             parts << QJsonObject{{QStringLiteral("tag"), t.tag},
                                  {QStringLiteral("kind"), QStringLiteral("segment")},
@@ -638,7 +669,10 @@ QJsonObject sheetRulesJson(const SheetRules &rules)
                      {QStringLiteral("frameTolerance"), rules.frameTolerance},
                      {QStringLiteral("markClearance"), rules.markClearance},
                      {QStringLiteral("parts"), parts},
-                     {QStringLiteral("besideReach"), rules.besideReach}};
+                     {QStringLiteral("besideReach"), rules.besideReach},
+                     {QStringLiteral("tieStart"), rules.tieStart},
+                     {QStringLiteral("tieEnd"), rules.tieEnd},
+                     {QStringLiteral("labelLayer"), rules.labelLayer}};
     if (!rules.inner.isEmpty())
         json.insert(QStringLiteral("inner"), box(rules.inner));
     return json;

@@ -95,10 +95,14 @@ inline const QString figure = QStringLiteral("figure");
 inline const QString frame = QStringLiteral("frame");
 // A tag (M1…, N1…N5, T1, T2, L1) stands beside its own part: its box within
 // `besideReach` (a text height) of it, and no other tag's part nearer to it
-// by more than `gapTolerance`. A manhole's part is its circle (distance to
-// the circle's line), a nozzle's the face of its flange, the pipe's end (a
-// segment across the pipe). Every part has its tag, and (by the engine's
-// drawing: where the column's sizes put it) every part a tag names is drawn.
+// by more than `gapTolerance`; or, further off, it is tied to its part by a
+// leader: a line on the labels' layer from within `tieStart` of its box to
+// within `tieEnd` of the part's line. A manhole's part is its circle
+// (distance to the circle's line), or for a tag outside the shell the
+// shell's wall beside it, a nozzle's
+// the face of its flange, the pipe's end (a segment across the pipe). Every
+// part has its tag, and (by the engine's drawing: where the column's sizes
+// put it) every part a tag names is drawn.
 inline const QString tag = QStringLiteral("tag");
 // The call-outs' tips stand `tipSpacing` apart, each on its own part
 // (calloutTipFindings; positions only, measured once).
@@ -120,12 +124,16 @@ inline const QStringList all = {audit, gap, figure, frame, tag, tip, tray, chain
 
 // A part of the column that a tag names, sheet millimetres: a manhole's
 // circle (centre a, radius r) or a nozzle's flange face (the segment a–b).
+// Beside a manhole is beside its circle, or just outside the shell's wall
+// next to it (wall: the wall's distance from the column's axis; 0 for
+// none).
 struct TagPart
 {
     QString tag;
     bool circle = false;
     cad::Point3 a, b;
     double r = 0;
+    double wall = 0;
 };
 
 // The parameters of the rules above (sheet millimetres).
@@ -142,6 +150,9 @@ struct SheetRules
     double markClearance = 0.5;
     QList<TagPart> parts; // none: tags not checked
     double besideReach = 3.5;
+    double tieStart = 1.0;
+    double tieEnd = 0.3;
+    QString labelLayer = QStringLiteral("文本");
     double tipSpacing = 6.0;
     double tipOffOthers = 1.0;
 };

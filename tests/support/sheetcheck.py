@@ -496,13 +496,46 @@ TAG = re.compile(r'^(M\d+|N[1-5]|T[12]|L1)$')
 
 
 def part_distance(box, part):
+    """From a tag's box to its part: a manhole's circle, or the shell's wall
+    beside it (a tag just outside the wall next to its manhole stands beside
+    it), or a nozzle's flange face."""
     if part['kind'] == 'circle':
-        return box_circle(box, part['c'], part['r'])
+        d = box_circle(box, part['c'], part['r'])
+        wall = part.get('wall', 0)
+        if wall > 0:
+            (cx, cy), r = part['c'], part['r']
+            # Beside the wall next to the manhole, from outside the shell.
+            for x in (-wall, wall):
+                if (box[0] >= wall) if x > 0 else (box[2] <= -wall):
+                    d = min(d, box_segment(box, (x, cy - r), (x, cy + r)))
+        return d
     return box_segment(box, part['a'], part['b'])
 
 
+def point_part_distance(p, part):
+    """From a point to a part's line."""
+    if part['kind'] == 'circle':
+        (cx, cy), r = part['c'], part['r']
+        return abs(math.hypot(p[0] - cx, p[1] - cy) - r)
+    return segment_distance(p, p, part['a'], part['b'])
+
+
+def tied(sheet, label, part, r):
+    """Whether a leader on the labels' layer runs from beside the tag's box to
+    its part."""
+    start, end = r.get('tieStart', 1.0), r.get('tieEnd', 0.3)
+    for owner, kind, a, b in sheet.strokes:
+        if kind != 'LINE on %s' % r.get('labelLayer', '文本'):
+            continue
+        for p, q in ((a, b), (b, a)):
+            if box_segment(label.box, p, p) <= start and point_part_distance(q, part) <= end:
+                return True
+    return False
+
+
 def rule_tags(sheet, r):
-    """Each tag beside its own part and not nearer another tag's part."""
+    """Each tag beside its own part and not nearer another tag's part, or
+    tied to its part by a leader."""
     parts = r.get('parts') or []
     if not parts:
         return []
@@ -519,6 +552,8 @@ def rule_tags(sheet, r):
             continue
         seen.add(l.text)
         d = part_distance(l.box, own[0])
+        if tied(sheet, l, own[0], r):
+            continue
         if d > reach:
             out.append('%r %s stands %.1f mm from its part, beyond %.1f'
                        % (l.text, at(l.box), d, reach))
@@ -536,6 +571,10 @@ def rule_tags(sheet, r):
     return out
 
 
+def span_of(a, b):
+    return (min(a[0], b[0]), min(a[1], b[1]), max(a[0], b[0]), max(a[1], b[1]))
+
+
 def rule_trays(sheet, r):
     """The tray-number rule of tests/support/traynumberrule.h."""
     t = r.get('trays')
@@ -544,6 +583,19 @@ def rule_trays(sheet, r):
     levels, ups, inner, wall, h, layer = (t['levels'], t['ups'], t['inner'], t['wall'], t['height'],
                                           t['layer'])
     tol, reach, end_reach, shortest, skip, beside = 0.05, 0.1, 0.8, 1.0, 0.3, 0.5
+    # A number beside the wall in its own space, and where a leader may pass
+    # across a part (the davit) on its way to its number.
+    wall_reach = t.get('besideWall', 3.0)
+    passable = t.get('passable', [])
+
+    def passes(a, c, o):
+        if not any(overlap(span_of(a, c), p, 0) and overlap(span_of(o[2], o[3]), p, 0)
+                   for p in passable):
+            return False
+        u = (c[0] - a[0], c[1] - a[1])
+        v = (o[3][0] - o[2][0], o[3][1] - o[2][1])
+        lu, lv = math.hypot(*u), math.hypot(*v)
+        return lu > 0 and lv > 0 and abs(u[0] * v[1] - u[1] * v[0]) >= 0.34 * lu * lv
     leader = 'LINE on ' + layer
     own = [s for s in sheet.strokes if s[1] == leader]
 
@@ -563,6 +615,10 @@ def rule_trays(sheet, r):
         lv, up = levels[n - 1], ups[n - 1]
         mid = ((b[0] + b[2]) / 2, (b[1] + b[3]) / 2)
         if b[0] >= -inner - tol and b[2] <= inner + tol and b[1] >= lv - tol and b[3] <= up + tol:
+            continue
+        if ((-wall - wall_reach - tol <= b[2] <= -wall + tol)
+                or (wall - tol <= b[0] <= wall + wall_reach + tol)) \
+                and b[1] >= lv - tol and b[3] <= up + tol:
             continue
         if (b[2] <= -wall + tol or b[0] >= wall - tol) and abs(mid[1] - lv) <= h / 2 + tol:
             sides.add(mid[0] < 0)
@@ -615,7 +671,7 @@ def rule_trays(sheet, r):
             for o in sheet.grid.near(span, reach):
                 if o[0] in owners:
                     continue
-                if segment_distance(a, c, o[2], o[3]) < reach:
+                if segment_distance(a, c, o[2], o[3]) < reach and not passes(a, c, o):
                     kind = 'another leader' if o[1] == leader else o[1]
                     out.append('tray %d: its leader meets %s near %s' % (n, kind, pt(o[2])))
                     break

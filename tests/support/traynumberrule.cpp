@@ -109,6 +109,22 @@ std::vector<Segment> drawingSegments(const cad::Block &space, const TrayNumberRu
     return out;
 }
 
+// Whether a leader passes across a line of a part it may pass (the davit)
+// at a clear angle.
+bool passesAcross(const TrayNumberRules &rules, Point3 a, Point3 b, Point3 c, Point3 d)
+{
+    const auto within = [&](Point3 p, Point3 q) {
+        return std::any_of(rules.passable.begin(), rules.passable.end(), [&](const Extents &box) {
+            return cad::boxesOverlap(Extents(p, q), box, 0.0);
+        });
+    };
+    if (!within(a, b) || !within(c, d))
+        return false;
+    const Point3 u = b - a, v = d - c;
+    const double lu = cad::length2(u), lv = cad::length2(v);
+    return lu > 0 && lv > 0 && std::abs(cad::cross2(u, v)) >= 0.34 * lu * lv;
+}
+
 QString at(Point3 p)
 {
     return QStringLiteral("(%1, %2)").arg(p.x, 0, 'f', 1).arg(p.y, 0, 'f', 1);
@@ -149,7 +165,13 @@ QStringList trayNumberFindings(const cad::Block &space, const TrayNumberRules &r
         const bool beside = (b.max().x <= -rules.wall + tolerance
                              || b.min().x >= rules.wall - tolerance)
                             && std::abs(b.center().y - level) <= h / 2 + tolerance;
-        if (inside)
+        const bool besideInSpace
+            = ((b.max().x >= -rules.wall - rules.besideWall - tolerance
+                && b.max().x <= -rules.wall + tolerance)
+               || (b.min().x >= rules.wall - tolerance
+                   && b.min().x <= rules.wall + rules.besideWall + tolerance))
+              && b.min().y >= level - tolerance && b.max().y <= up + tolerance;
+        if (inside || besideInSpace)
             continue;
         if (!beside) {
             findings << QStringLiteral("tray %1 at %2: neither in its space nor level with its line "
@@ -235,7 +257,8 @@ QStringList trayNumberFindings(const cad::Block &space, const TrayNumberRules &r
                                  [&](const Segment *c) { return c->owner == other.owner; })
                     != chain.end())
                     continue;
-                if (segmentDistance(a, b, other.a, other.b) < reach) {
+                if (segmentDistance(a, b, other.a, other.b) < reach
+                    && !passesAcross(rules, a, b, other.a, other.b)) {
                     const char *kind = other.owner->as<cad::Dimension>() ? "a dimension's line"
                                        : other.owner->as<cad::MLeader>() ? "a call-out's leader"
                                        : other.owner->layer() == rules.textLayer ? "another leader"
@@ -274,9 +297,17 @@ QJsonObject trayRulesJson(const TrayNumberRules &rules)
         levels << v;
     for (double v : rules.ups)
         ups << v;
-    return {{QStringLiteral("levels"), levels},       {QStringLiteral("ups"), ups},
-            {QStringLiteral("inner"), rules.inner},   {QStringLiteral("wall"), rules.wall},
-            {QStringLiteral("height"), rules.height}, {QStringLiteral("layer"), rules.textLayer}};
+    QJsonArray passable;
+    for (const Extents &box : rules.passable)
+        passable << QJsonArray{box.min().x, box.min().y, box.max().x, box.max().y};
+    return {{QStringLiteral("levels"), levels},
+            {QStringLiteral("ups"), ups},
+            {QStringLiteral("inner"), rules.inner},
+            {QStringLiteral("wall"), rules.wall},
+            {QStringLiteral("height"), rules.height},
+            {QStringLiteral("layer"), rules.textLayer},
+            {QStringLiteral("besideWall"), rules.besideWall},
+            {QStringLiteral("passable"), passable}};
 }
 
 QString ezdxfTrayNumberProblems(const QString &file, const TrayNumberRules &rules)

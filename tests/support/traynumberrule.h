@@ -29,6 +29,13 @@ struct TrayNumberRules
     double inner = 0;     // the shell's inner radius
     double wall = 0;      // its outer radius
     double height = 3.5;  // the numbers' height
+    // A number may stand outside the shell in its own tray's space, its near
+    // side within this of the wall (where neither its space inside nor the
+    // sides level with its line leave it room).
+    double besideWall = 3.0;
+    // Where a part stands beside the shell (the davit) that a leader may
+    // pass across, at a clear angle, on its way to its number's column.
+    QList<cad::Extents> passable;
     QString textLayer = QStringLiteral("文本"); // the numbers and their leaders
 };
 

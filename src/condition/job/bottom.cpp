@@ -37,10 +37,15 @@ Point3 skirtManholeCentre(const DrawingContext &ctx)
     // at the foot) than the call-outs' tips stand apart, and the manhole
     // goes beside the leg instead where it can.
     const Point3 drainTip = drainCalloutTip(ctx.heights, p);
-    const double apart = calloutTipSpacing * std::max(ctx.SCfactor, 1);
+    const double SC = std::max(ctx.SCfactor, 1);
+    const double apart = calloutTipSpacing * SC;
+    // Nor may the drain's tip touch the manhole's circle, on which it would
+    // read as pointing at the manhole.
+    const double offLine = calloutOffOtherParts * SC;
     const auto tipClear = [&](const Point3 &c) {
         return std::hypot(c.x - rm / 2 - drainTip.x, c.y + rm * std::sqrt(3.0) / 2 - drainTip.y)
-               >= apart;
+                   >= apart
+               && std::abs(std::hypot(c.x - drainTip.x, c.y - drainTip.y) - rm) >= offLine;
     };
     const bool below = outletBottom - ringTop >= 2 * (rm + clearance);
     const Point3 underOutlet{0.0, std::min(middle.y, (outletBottom + ringTop) / 2), 0.0};

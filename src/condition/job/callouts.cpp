@@ -174,10 +174,20 @@ void drawCallouts(DrawingContext &ctx)
     callout(arrow2, {right, -Hc - Ha + 300 + 2 * H1, 0}, 2);
     callout(arrow3, {left, y3 + 300 + 2 * H1, 0}, 3);
     callout({R, y4, 0}, {right, y4 + 2 * H1, 0}, 4);
-    std::vector<Point3> nearHead{{R + 150, -p.HD / 2, 0}, {0, H1 + 150, 0}};
+    // The top outlet's call-out on its flange's top face, at the axis; where
+    // that lies nearer the head's than the tips' spacing (a narrow column on
+    // a small scale), at the face's far end from the head's.
+    const Point3 top{0, H1 + 150, 0};
+    std::vector<Point3> nearHead{{R + 150, -p.HD / 2, 0}, top};
     if (h.feedNozzle)
         nearHead.push_back({R + 150, h.feedNozzle->y, 0});
-    callout(headArrow(ctx, nearHead), {right, 2.8 * H1, 0}, 5);
+    const Point3 arrow5 = headArrow(ctx, nearHead);
+    callout(arrow5, {right, 2.8 * H1, 0}, 5);
+    const std::optional<FlangeSize> topFlange = falanSize(p.N(4).DN);
+    const double apart = calloutTipSpacing * std::max(ctx.SCfactor, 1);
+    const Point3 arrow9 = cad::distance2(top, arrow5) >= apart || !topFlange
+                              ? top
+                              : Point3{-topFlange->do_f / 2, top.y, 0};
 
     const double y6 = -Hc + p.HW / 2;
     callout({-R - 150, y6, 0}, {left, y6 + 2 * H1, 0}, 6);
@@ -187,7 +197,7 @@ void drawCallouts(DrawingContext &ctx)
         callout({-R - p.david_size.e + p.david_size.OD / 2, 2.25 * H1, 0}, {0, 3 * H1, 0}, 8);
 
     const double y9 = H1 + 150 + 3 * H1;
-    callout({0, H1 + 150, 0}, {right, y9, 0}, 9);
+    callout(arrow9, {right, y9, 0}, 9);
     callout({right, y9, 0}, {right, y9 - step, 0}, 10);
 
     callout({R + 150, -p.HD / 2, 0}, {right, -p.HD / 4, 0}, 11);

@@ -269,7 +269,7 @@ Obstacles::Hits Obstacles::Near::hits(const Piece &piece, LabelKind kind, int en
             ++h.hard;
         m_textGrid.query(b, [&](int k) {
             const Extents &t = all.m_texts[std::size_t(m_texts[std::size_t(k)])];
-            h.hard += gap(b, t) < (zone ? tolerance : clearances.textGap - tolerance) ? 1 : 0;
+            h.hard += gap(b, t) < (zone ? tolerance : clearances.textGap) ? 1 : 0;
             return !full();
         });
         m_lineGrid.query(b, [&](int k) {
@@ -400,7 +400,7 @@ bool conflicts(const Piece &a, LabelKind ka, const Piece &b, LabelKind kb)
     // Nothing meets what stands further off than the widest clearance.
     if (!closerThan(a.bounds(), b.bounds(), conflictReach))
         return false;
-    const double need = textGapOf(ka, kb) - tolerance;
+    const double need = textGapOf(ka, kb);
     for (const Extents &ta : a.texts) {
         if (!closerThan(ta, b.bounds(), need))
             continue;

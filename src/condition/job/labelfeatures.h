@@ -21,15 +21,20 @@ namespace kolmira::condition {
 
 namespace labels {
 
-// A part a tag names: a manhole's circle, or a nozzle's flange face.
+// A part a tag names: a manhole's circle (and the shell's wall beside it:
+// a tag just outside the wall next to its manhole stands beside it), or a
+// nozzle's flange face.
 struct Part
 {
-    QString tag;       // "M3", "N2"
-    Point3 centre;     // the circle's centre, the flange face's middle
-    double radius;     // the circle's; 0 for a flange face
-    Extents face;      // the flange face as a box (a manhole: empty)
-    double reach = 0;  // how far from it its tag still stands beside it
+    QString tag;      // "M3", "N2"
+    Point3 centre;    // the circle's centre, the flange face's middle
+    double radius;    // the circle's; 0 for a flange face
+    Extents face;     // the flange face as a box (a manhole: empty)
+    double wall = 0;  // a manhole's: the wall's distance from the axis
 };
+
+// How far from its part a tag stands beside it, sheet mm.
+inline constexpr double besideReach = labelPaperHeight;
 
 // The distance from a box to a part.
 double distanceToPart(const Extents &box, const Part &part);

@@ -139,7 +139,7 @@ Part nozzlePart(const DrawingContext &ctx, const cad::MText &tag)
     const std::optional<FlangeSize> flange = falanSize(nominalOf(ctx.p, tag.textString()));
     const double half = (flange ? flange->do_f / 2 : 50.0) / SC;
     const double thick = (flange ? flange->thickness_f : 20.0) / SC;
-    Part part{tag.textString(), {}, 0.0, {}, labelPaperHeight};
+    Part part{tag.textString(), {}, 0.0, {}, 0.0};
     if (tag.textString() == u"N4") {
         const double x = at.x - 50.0 / SC, face = at.y - 150.0 / SC;
         part.centre = {x, face, 0};
@@ -235,11 +235,14 @@ LabelSet collectLabels(const DrawingContext &ctx, const QList<cad::Entity *> &fr
                     return cad::distance2(a.first, t->insertionPoint())
                            < cad::distance2(b.first, t->insertionPoint());
                 });
-            // Beside its circle, or just outside the wall next to it.
+            // Beside its circle, or just outside the wall next to it (the
+            // skirt's below the shell).
             if (nearest != manholes.end()) {
-                const double toWall = facts.wall - std::abs(nearest->first.x) - nearest->second;
-                facts.parts.push_back({t->textString(), nearest->first, nearest->second, {},
-                                       std::max(0.0, toWall) + labelPaperHeight});
+                const bool inSkirt = nearest->first.y < -ctx.heights.H_Cylinder / SC;
+                const double wall = inSkirt ? (ctx.heights.R + ctx.p.bhsj.skirt_th()) / SC
+                                            : facts.wall;
+                facts.parts.push_back(
+                    {t->textString(), nearest->first, nearest->second, {}, wall});
             }
         } else {
             facts.parts.push_back(nozzlePart(ctx, *t));

@@ -127,8 +127,10 @@ void drawOverallAndFoundation(DrawingContext &ctx);
 // The davit, unless the column has none.
 void drawDavitStep(DrawingContext &ctx);
 
-// Tips of different call-outs stand at least this far apart on the sheet (mm).
+// Tips of different call-outs stand at least this far apart on the sheet (mm),
+// and a tip at least the second this far from the line another's ends on.
 inline constexpr double calloutTipSpacing = 6.0;
+inline constexpr double calloutOffOtherParts = 1.5;
 // Where the drain's call-out meets it: by the axis, on the base ring's top.
 inline cad::Point3 drainCalloutTip(const ColumnHeights &h, const ConditionDiagramParams &p)
 {

@@ -19,15 +19,20 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <cstdio>
 
 namespace kolmira::condition::labels {
 
 namespace {
 
+// What the box a tag is placed by may stand nearer its part than the
+// narrower boxes other readers' fonts give it, sheet mm: a tag beside its
+// part is beside it in every reader.
+constexpr double readerMargin = 0.8;
 // How long a tag's leader may be, sheet mm.
-constexpr double tagLeader = 12.0;
+constexpr double tagLeader = 20.0;
 // The places round the preferred one, and their step.
-constexpr double tagSearch = 16.0;
+constexpr double tagSearch = 24.0;
 constexpr double tagStep = 0.5;
 // The clear space between a tag and its part at the preferred place.
 constexpr double partGap = labelGap;
@@ -43,8 +48,21 @@ public:
         , m_box(readerBox(*text))
         , m_preferred(preferredOffset())
     {
+        // Its box pinned at its top left and at its top right: each place
+        // pins the side towards the part, so that the texts' boxes in every
+        // reader's font grow away from it and none stands nearer the part
+        // than the box it is placed by.
+        const Point3 at = text->insertionPoint();
+        const int attachment = text->attachmentPoint();
+        text->setInsertionPoint({0, 0, 0});
+        text->setAttachmentPoint(1);
+        m_relLeft = readerBox(*text);
+        text->setAttachmentPoint(3);
+        m_relRight = readerBox(*text);
+        text->setAttachmentPoint(attachment);
+        text->setInsertionPoint(at);
         // The parts a tag here could stand nearer to.
-        const Extents around = grown(moved(m_box, m_preferred), tagSearch + m_parts[m_part].reach);
+        const Extents around = grown(moved(m_box, m_preferred), tagSearch + besideReach);
         for (std::size_t k = 0; k < m_parts.size(); ++k)
             if (k != m_part && distanceToPart(around, m_parts[k]) < tagSearch)
                 m_others.push_back(k);
@@ -81,8 +99,13 @@ public:
         const std::optional<Place> place = placeOf(i);
         if (!place)
             return;
-        m_text->setInsertionPoint(m_text->insertionPoint() + m_preferred
-                                  + grid()[i % grid().size()]);
+        if (qEnvironmentVariableIsSet("KOLMIRA_LABEL_DEBUG")) { // DEBUG-REMOVE
+            const Part &pp = m_parts[m_part];
+            std::fprintf(stderr, "tag %s #%zu box (%.2f,%.2f)-(%.2f,%.2f) part c(%.2f,%.2f) r %.2f wall %.2f dist %.2f leader %d\n", qPrintable(name()), i, place->box.min().x, place->box.min().y, place->box.max().x, place->box.max().y, pp.centre.x, pp.centre.y, pp.radius, pp.wall, distanceToPart(place->box, pp), int(place->leader.has_value()));
+        }
+        const bool pinRight = m_parts[m_part].centre.x > place->box.center().x;
+        m_text->setAttachmentPoint(pinRight ? 3 : 1);
+        m_text->setInsertionPoint(place->box.min() - (pinRight ? m_relRight : m_relLeft).min());
         if (place->leader)
             ms.addLine(place->leader->a, place->leader->b)->setLayer(draw::textLayer());
     }
@@ -109,19 +132,18 @@ private:
         const double own = distanceToPart(box, part);
         if (!tied) {
             const bool nearest = std::none_of(m_others.begin(), m_others.end(), [&](std::size_t k) {
-                return distanceToPart(box, m_parts[k]) <= own;
+                return distanceToPart(box, m_parts[k]) <= own + readerMargin;
             });
-            if (own > part.reach || !nearest)
+            if (own > besideReach - readerMargin || !nearest)
                 return std::nullopt;
             return Place{box, std::nullopt};
         }
-        if (own <= part.reach || own > tagLeader)
+        if (own <= besideReach - readerMargin || own > tagLeader)
             return std::nullopt;
         const Point3 to = anchorFacing(box, part);
         const Point3 from{std::clamp(to.x, box.min().x, box.max().x),
                           std::clamp(to.y, box.min().y, box.max().y), 0};
-        const Point3 start = from + cad::unit2(to - from) * labelGap;
-        return Place{box, Segment{start, to}};
+        return Place{box, Segment{from, to}};
     }
 
     // Where a leader from the box meets the part: the flange face's middle,
@@ -165,6 +187,7 @@ private:
     const std::vector<Part> &m_parts;
     Extents m_box;
     Point3 m_preferred;
+    Extents m_relLeft, m_relRight; // its box pinned so, relative to the insertion point
     std::vector<std::size_t> m_others; // parts near enough to matter
 };
 
@@ -177,7 +200,15 @@ double distanceToPart(const Extents &box, const Part &part)
     if (part.radius > 0) {
         const double x = std::clamp(part.centre.x, box.min().x, box.max().x);
         const double y = std::clamp(part.centre.y, box.min().y, box.max().y);
-        return std::max(0.0, std::hypot(x - part.centre.x, y - part.centre.y) - part.radius);
+        double d = std::max(0.0, std::hypot(x - part.centre.x, y - part.centre.y) - part.radius);
+        // Beside the wall next to the manhole, from outside the shell.
+        for (const double side : {-1.0, 1.0})
+            if (part.wall > 0 && (side > 0 ? box.min().x >= part.wall : box.max().x <= -part.wall)) {
+                const Point3 lo{side * part.wall, part.centre.y - part.radius, 0};
+                const Point3 hi{side * part.wall, part.centre.y + part.radius, 0};
+                d = std::min(d, gap(box, Extents(lo, hi)));
+            }
+        return d;
     }
     return gap(box, part.face.isEmpty() ? Extents(part.centre, part.centre) : part.face);
 }

@@ -65,12 +65,13 @@ NumberBoxes numberBoxes(cad::MText &text)
     return b;
 }
 
-// One number set at a box of its: attached on the box's side towards the
-// axis or the wall, at the box's middle height.
-void standAt(cad::MText &text, const Extents &box, bool attachedLeft)
+// One number set so that its box as the readers lay it out is box: attached
+// on its side towards the axis or the wall (boxes.left where attached left).
+void standAt(cad::MText &text, const NumberBoxes &boxes, const Extents &box, bool attachedLeft)
 {
+    const Extents &rel = attachedLeft ? boxes.left : boxes.right;
     text.setAttachmentPoint(attachedLeft ? 4 : 6);
-    text.setInsertionPoint({attachedLeft ? box.min().x : box.max().x, box.center().y, 0});
+    text.setInsertionPoint(box.min() - rel.min());
 }
 
 // The places of a tray space tried, nearest the line and the axis first:
@@ -146,7 +147,7 @@ public:
     void apply(std::size_t i, cad::Block &) override
     {
         if (const auto box = boxOf(i))
-            standAt(*m_text, *box, box->center().x > 0);
+            standAt(*m_text, m_boxes, *box, box->center().x > 0);
     }
 
     bool fits() const { return m_roomUp >= 0 && m_roomAcross >= 0; }
@@ -352,7 +353,7 @@ public:
             return;
         // Tied to the number's side towards the wall and level with its
         // middle, in every reader's font.
-        standAt(*m_run->number(m_k).text, place->box, place->side > 0);
+        standAt(*m_run->number(m_k).text, m_run->number(m_k).boxes, place->box, place->side > 0);
         for (std::size_t s = 1; s < place->leader.size(); ++s)
             ms.addLine(place->leader[s - 1], place->leader[s])->setLayer(draw::textLayer());
     }
