@@ -189,7 +189,8 @@ QList<TagPart> conditionTagParts(const ConditionDiagramParams &p, int SCfactor,
     if (SCfactor <= 0)
         return parts;
     const double SC = SCfactor;
-    const condition::ColumnHeights h = condition::columnHeights(p);
+    condition::ColumnHeights h = condition::columnHeights(p);
+    condition::placeTopFeed(h, p, SCfactor);
     const double R = h.R;
     const double Hc = h.H_Cylinder;
     const double r = p.R_RENKONG / SC;

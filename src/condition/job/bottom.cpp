@@ -36,7 +36,7 @@ Point3 skirtManholeCentre(const DrawingContext &ctx)
     // left; on a small scale that may lie nearer the drain's (on the axis
     // at the foot) than the call-outs' tips stand apart, and the manhole
     // goes beside the leg instead where it can.
-    const Point3 drainTip = drainCalloutTip(ctx.heights, p);
+    const Point3 drainTip = drainCalloutTip(ctx);
     const double SC = std::max(ctx.SCfactor, 1);
     const double apart = calloutTipSpacing * SC;
     // Nor may the drain's tip touch the manhole's circle, on which it would

@@ -73,9 +73,15 @@ Point3 outletArrow(const DrawingContext &ctx, double axis, std::initializer_list
     const double rim = flange ? flange->do_f / 2 : 0.0;
     const double SC = std::max(ctx.SCfactor, 1);
     const double apart = calloutTipSpacing * SC;
+    const double offLine = calloutOffOtherParts * SC;
+    // The outlet's centre line runs through a tip at its axis, out past the
+    // flange: no other tip may stand on it there.
+    const double lineEnd = ctx.heights.R + 300;
     const auto clear = [&](const Point3 &tip) {
+        const bool onAxis = std::abs(tip.y - axis) < 1e-9;
         return std::all_of(others.begin(), others.end(), [&](const Point3 &o) {
-            return std::hypot(o.x - tip.x, o.y - tip.y) >= apart;
+            return std::hypot(o.x - tip.x, o.y - tip.y) >= apart
+                   && !(onAxis && o.x <= lineEnd + offLine && std::abs(o.y - axis) < offLine);
         });
     };
     const double step = 0.25 * SC;
@@ -125,6 +131,26 @@ Point3 headArrow(const DrawingContext &ctx, const std::vector<Point3> &others)
 
 } // namespace
 
+Point3 boltCalloutTip(const DrawingContext &ctx)
+{
+    const ConditionDiagramParams &p = ctx.p;
+    const AnchorBoltRecord bolt = get_anchor_bolt_size(p.anchor_bolt_spec);
+    const double y = -ctx.heights.H_Cylinder - p.Ha + bolt.A + bolt.tz;
+    // The skirt's outer surface plus B.
+    const double skirtFace = ctx.heights.R + p.bhsj.skirt_th();
+    const double axis = skirtFace + bolt.B;
+    const bool nearWall = axis - skirtFace < calloutOffOtherParts * std::max(ctx.SCfactor, 1);
+    return {nearWall ? axis + bolt.l4 / 2 : axis, y, 0};
+}
+
+Point3 drainCalloutTip(const DrawingContext &ctx)
+{
+    // The opening's sides stand 25 off the axis, 50 high.
+    const Point3 right{25, -ctx.heights.H_Cylinder - ctx.p.Ha + 50, 0};
+    const double apart = calloutTipSpacing * std::max(ctx.SCfactor, 1);
+    return cad::distance2(right, boltCalloutTip(ctx)) >= apart ? right : Point3{-25, right.y, 0};
+}
+
 void drawCallouts(DrawingContext &ctx)
 {
     const ConditionDiagramParams &p = ctx.p;
@@ -152,13 +178,9 @@ void drawCallouts(DrawingContext &ctx)
 
     // The arrows at the skirt base are worked out first: the skirt's own
     // keeps clear of them and of the outlet through its wall.
-    const Point3 arrow1 = drainCalloutTip(h, p);
-    const double y2 = -Hc - Ha + ctx.bolt_size.A + ctx.bolt_size.tz;
-    // On the bolt's pad at its axis; where that stands within a millimetre of
-    // the skirt's wall on the sheet, at the pad's outer corner, off the wall.
-    const double boltAxis = R + ctx.bolt_size.B;
-    const double padCorner = boltAxis + ctx.bolt_size.l4 / 2;
-    const Point3 arrow2{boltAxis - R < ctx.SCfactor ? padCorner : boltAxis, y2, 0};
+    const Point3 arrow1 = drainCalloutTip(ctx);
+    const Point3 arrow2 = boltCalloutTip(ctx);
+    const double y2 = arrow2.y;
     // On the skirt manhole's circle, wherever it stands.
     const cad::Point3 m = ctx.skirtManhole;
     const double y3 = draw::root(rk * rk - (rk / 2) * (rk / 2), "人孔") + m.y;
@@ -174,17 +196,35 @@ void drawCallouts(DrawingContext &ctx)
     callout(arrow2, {right, -Hc - Ha + 300 + 2 * H1, 0}, 2);
     callout(arrow3, {left, y3 + 300 + 2 * H1, 0}, 3);
     callout({R, y4, 0}, {right, y4 + 2 * H1, 0}, 4);
+    const double apartOnSheet = calloutTipSpacing * std::max(ctx.SCfactor, 1);
+    // N3's and N2's on their flanges at their axes; where the feed enters
+    // the top space close under N3, N2's at its flange's lower end and N3's
+    // at its upper end, as far apart as the flanges let them.
+    Point3 arrow11{R + 150, -p.HD / 2, 0};
+    std::optional<Point3> arrow13;
+    if (h.feedNozzle) {
+        arrow13 = Point3{R + 150, h.feedNozzle->y, 0};
+        if (cad::distance2(arrow11, *arrow13) < apartOnSheet) {
+            const std::optional<FlangeSize> f2 = falanSize(p.N(2).DN);
+            const std::optional<FlangeSize> f3 = falanSize(p.N(3).DN);
+            const bool below = arrow13->y < arrow11.y;
+            if (f2)
+                arrow13->y += (below ? -1 : 1) * (f2->do_f / 2 - 10);
+            if (f3 && cad::distance2(arrow11, *arrow13) < apartOnSheet)
+                arrow11.y += (below ? 1 : -1) * (f3->do_f / 2 - 10);
+        }
+    }
     // The top outlet's call-out on its flange's top face, at the axis; where
     // that lies nearer the head's than the tips' spacing (a narrow column on
     // a small scale), at the face's far end from the head's.
     const Point3 top{0, H1 + 150, 0};
-    std::vector<Point3> nearHead{{R + 150, -p.HD / 2, 0}, top};
-    if (h.feedNozzle)
-        nearHead.push_back({R + 150, h.feedNozzle->y, 0});
+    std::vector<Point3> nearHead{arrow11, top};
+    if (arrow13)
+        nearHead.push_back(*arrow13);
     const Point3 arrow5 = headArrow(ctx, nearHead);
     callout(arrow5, {right, 2.8 * H1, 0}, 5);
     const std::optional<FlangeSize> topFlange = falanSize(p.N(4).DN);
-    const double apart = calloutTipSpacing * std::max(ctx.SCfactor, 1);
+    const double apart = apartOnSheet;
     const Point3 arrow9 = cad::distance2(top, arrow5) >= apart || !topFlange
                               ? top
                               : Point3{-topFlange->do_f / 2, top.y, 0};
@@ -193,14 +233,23 @@ void drawCallouts(DrawingContext &ctx)
     callout({-R - 150, y6, 0}, {left, y6 + 2 * H1, 0}, 6);
     callout({left, y6 + 2 * H1, 0}, {left, y6 + 2 * H1 + step, 0}, 7);
 
-    if (!p.checkBox_IF_noDZ_isChecked)
-        callout({-R - p.david_size.e + p.david_size.OD / 2, 2.25 * H1, 0}, {0, 3 * H1, 0}, 8);
+    // The davit's on its pipe, up it where the top outlet's or the head's
+    // tip stands nearer than the tips' spacing.
+    if (!p.checkBox_IF_noDZ_isChecked) {
+        Point3 arrow8{-R - p.david_size.e + p.david_size.OD / 2, 2.25 * H1, 0};
+        const double step8 = 0.25 * std::max(ctx.SCfactor, 1);
+        for (int i = 0; i < 400 && (cad::distance2(arrow8, arrow9) < apart
+                                    || cad::distance2(arrow8, arrow5) < apart);
+             ++i)
+            arrow8.y += step8;
+        callout(arrow8, {0, 3 * H1, 0}, 8);
+    }
 
     const double y9 = H1 + 150 + 3 * H1;
     callout(arrow9, {right, y9, 0}, 9);
     callout({right, y9, 0}, {right, y9 - step, 0}, 10);
 
-    callout({R + 150, -p.HD / 2, 0}, {right, -p.HD / 4, 0}, 11);
+    callout(arrow11, {right, -p.HD / 4, 0}, 11);
     callout({right, -p.HD / 4, 0}, {right, -p.HD / 4 - step, 0}, 12);
 
     // A quarter of its space above the feed nozzle; in the top space, where
@@ -210,7 +259,7 @@ void drawCallouts(DrawingContext &ctx)
         double y13 = y + h.feedNozzle->space / 4;
         if (!h.feedGapLevel)
             y13 = std::min(y13, -p.HD / 4 - 2 * step);
-        callout({R + 150, y, 0}, {right, y13, 0}, 13);
+        callout(*arrow13, {right, y13, 0}, 13);
         callout({right, y13, 0}, {right, y13 - step, 0}, 14);
     }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "columnheights.h"
 
+#include "condition/check/flanges.h"
+
 #include "condition/check/totalheight.h"
 #include "condition/drawing/drawingerror.h"
 
@@ -93,6 +95,19 @@ ColumnHeights columnHeights(const ConditionDiagramParams &p)
     h.H_Cylinder = p.HD + between + p.HW;
     h.H_TOTAL = h.H_Cylinder + p.H1 + p.Ha;
     return h;
+}
+
+void placeTopFeed(ColumnHeights &h, const ConditionDiagramParams &p, int SCfactor)
+{
+    if (!h.feedNozzle || h.feedGapLevel || SCfactor <= 0)
+        return;
+    const std::optional<FlangeSize> flange = falanSize(p.N(2).DN);
+    const double half = flange ? flange->do_f / 2 : p.N(2).DO / 2;
+    const double lowest = -p.HD + half + 50.0;
+    const double apart = -p.HD / 2 - calloutTipSpacing * SCfactor;
+    double &y = h.feedNozzle->y;
+    if (y > apart)
+        y = std::max(apart, std::min(y, lowest));
 }
 
 } // namespace kolmira::condition

@@ -70,4 +70,15 @@ QList<int> manholeTrayNumbers(const QStringList &N_RENKONG);
 // or for heights that are not finite.
 ColumnHeights columnHeights(const ConditionDiagramParams &p);
 
+// Tips of different call-outs stand at least this far apart on the sheet (mm),
+// and a tip at least the second this far from the line another's ends on.
+inline constexpr double calloutTipSpacing = 6.0;
+inline constexpr double calloutOffOtherParts = 1.5;
+
+// Fed on tray 1, N2 enters the top space halfway between N3 and tray 1;
+// where that puts their call-outs' tips nearer on a sheet at 1:SCfactor
+// than the tips' spacing, it goes lower, as far as its flange keeps clear
+// of the tray.
+void placeTopFeed(ColumnHeights &h, const ConditionDiagramParams &p, int SCfactor);
+
 } // namespace kolmira::condition

@@ -27,6 +27,7 @@ void setHeightsAndScale(DrawingContext &ctx)
     if (!choice.ok())
         throw DrawingError(choice.problem);
     ctx.SCfactor = std::max(choice.factor, ctx.smallestFactor);
+    placeTopFeed(ctx.heights, ctx.p, ctx.SCfactor);
     // Before any dimension is drawn: every dimension takes the active style.
     ctx.doc.setActiveDimStyle(ctx.doc.dimStyles().item(dimensionStyleName(ctx.SCfactor)));
     ctx.delta_y_mlead = delta_y_mlead(ctx.p.sheet_size);

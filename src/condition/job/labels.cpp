@@ -66,7 +66,18 @@ LabelTimings placeLabels(DrawingContext &ctx, const QList<cad::Entity *> &frame)
                 std::fprintf(stderr, "    #%zu at (%.1f,%.1f)-(%.1f,%.1f) hard %d pen %.0f meets [%s] %s\n", i, b.min().x, b.min().y, b.max().x, b.max().y, h.hard, h.penalty(), qPrintable(with.join(u',')), qPrintable(near.debugHits(c.piece, feature.kind()).join(u' ')));
             }
         }
+        const QString only = qEnvironmentVariable("KOLMIRA_LABEL_DEBUG_NAME");
         for (std::size_t f = 0; f < features.size(); ++f) {
+            if (!only.isEmpty() && features[f]->name() == only) {
+                const Feature &feature = *features[f];
+                const auto near = set.obstacles.near(grown(feature.reach(), 5));
+                for (std::size_t i = 0; i < std::min<std::size_t>(feature.count(), 12); ++i) {
+                    const Candidate c = feature.candidate(i);
+                    if (!c.piece.valid()) { std::fprintf(stderr, "    #%zu invalid\n", i); continue; }
+                    const Extents b = c.piece.texts.front();
+                    std::fprintf(stderr, "    #%zu at (%.1f,%.1f) %s\n", i, b.center().x, b.center().y, qPrintable(near.debugHits(c.piece, feature.kind()).join(u' ')));
+                }
+            }
             if (outcome.chosen[f] == 0) continue;
             const Feature &feature = *features[f];
             const Candidate c0 = feature.candidate(0);

@@ -127,15 +127,14 @@ void drawOverallAndFoundation(DrawingContext &ctx);
 // The davit, unless the column has none.
 void drawDavitStep(DrawingContext &ctx);
 
-// Tips of different call-outs stand at least this far apart on the sheet (mm),
-// and a tip at least the second this far from the line another's ends on.
-inline constexpr double calloutTipSpacing = 6.0;
-inline constexpr double calloutOffOtherParts = 1.5;
-// Where the drain's call-out meets it: by the axis, on the base ring's top.
-inline cad::Point3 drainCalloutTip(const ColumnHeights &h, const ConditionDiagramParams &p)
-{
-    return {25, -h.H_Cylinder - p.Ha + 50, 0};
-}
+// Where the anchor bolts' call-out meets them: on the right chair's pad at
+// its bolt's axis, or at the pad's outer corner where the axis stands near
+// enough the skirt's wall on the sheet to read as pointing at the wall.
+cad::Point3 boltCalloutTip(const DrawingContext &ctx);
+// Where the drain's call-out meets it: by the axis at the opening's top
+// corner, on the bolts' side, or on the other where the bolts' tip stands
+// nearer than the tips' spacing (a narrow column on a small scale).
+cad::Point3 drainCalloutTip(const DrawingContext &ctx);
 
 // The numbered call-outs "1" to "16" ("8" only with a davit, "13" and "14"
 // only where the feed nozzle is drawn).

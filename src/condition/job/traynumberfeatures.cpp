@@ -18,6 +18,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <span>
 #include <optional>
 
 namespace kolmira::condition::labels {
@@ -318,7 +319,10 @@ public:
     QString name() const override { return m_run->number(m_k).text->textString(); }
     bool fits() const { return m_run->fits(); }
 
-    std::size_t count() const override { return m_sides.size() * (maxShift + 1); }
+    std::size_t count() const override
+    {
+        return m_sides.size() * (maxShift + 1) * std::size(levelSteps(alone()));
+    }
     Extents reach() const override
     {
         Extents r;
@@ -342,7 +346,8 @@ public:
             c.piece.lines.push_back({place->leader[s - 1], place->leader[s], LineRole::trayLeader});
             length += cad::distance2(place->leader[s - 1], place->leader[s]);
         }
-        c.cost = costs.rank * double(i / (maxShift + 1)) + costs.leader * length;
+        c.cost = costs.rank * double(i / perSide()) + costs.leader * length
+                 + costs.distance * std::abs(place->box.center().y - m_run->number(m_k).space.level);
         return c;
     }
 
@@ -377,14 +382,37 @@ private:
         return *m_places[i];
     }
 
+    // A number alone in its run may stand a little off its line, still level
+    // with it, its leader stepping across in the fan off the wall: it passes
+    // the end of a line or an arrowhead there.
+    bool alone() const { return m_run->size() == 1; }
+    static std::span<const double> levelSteps(bool alone)
+    {
+        static constexpr double steps[] = {0.0, -0.5, 0.5, -1.0, 1.0, -1.5, 1.5};
+        return alone ? std::span<const double>(steps) : std::span<const double>(steps, 1);
+    }
+    std::size_t perSide() const { return (maxShift + 1) * levelSteps(alone()).size(); }
+
     std::optional<Place> makePlace(std::size_t i) const
     {
-        const double side = m_sides[i / (maxShift + 1)];
-        const int shift = static_cast<int>(i % (maxShift + 1));
-        const auto path = m_run->leader(m_k, side, shift, 0.0);
+        const double side = m_sides[i / perSide()];
+        const std::size_t inSide = i % perSide();
+        const int shift = static_cast<int>(inSide / levelSteps(alone()).size());
+        const double off = levelSteps(alone())[inSide % levelSteps(alone()).size()];
+        auto path = m_run->leader(m_k, side, shift, 0.0);
         if (!path)
             return std::nullopt;
-        Place place{side, m_run->box(m_k, side, shift), *path};
+        Extents box = m_run->box(m_k, side, shift);
+        if (off != 0.0) {
+            box = moved(box, {0, off, 0});
+            // Off the wall at its line, across to the number's middle at the
+            // fan's middle.
+            const Point3 wallEnd = path->front();
+            const Point3 end = path->back();
+            *path = {wallEnd, {wallEnd.x + side * fanWidth / 2, wallEnd.y + off, 0},
+                     {end.x, end.y + off, 0}};
+        }
+        Place place{side, box, *path};
         // Where a part sits on the wall at a tray's line, the leader leaves
         // the wall beside it.
         Extents window = place.box;
@@ -396,7 +424,7 @@ private:
             first.lines.push_back({leader[0], leader[1], LineRole::trayLeader});
             return near.hits(first, LabelKind::trayNumber, 1).hard != 0;
         };
-        if (meetsWall(place.leader))
+        if (off == 0.0 && meetsWall(place.leader))
             for (const double attach : attachSteps)
                 if (const auto moved = m_run->leader(m_k, side, shift, attach);
                     moved && !meetsWall(*moved)) {
