@@ -62,8 +62,16 @@ double segmentDistance(Point3 a, Point3 b, Point3 c, Point3 d)
     const double d1 = side(c, d, a), d2 = side(c, d, b), d3 = side(a, b, c), d4 = side(a, b, d);
     if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0)))
         return 0.0;
-    return std::min({cad::distanceToSegment(a, c, d), cad::distanceToSegment(b, c, d),
-                     cad::distanceToSegment(c, a, b), cad::distanceToSegment(d, a, b)});
+    // The nearest of the four ends to the other segment, squared.
+    const auto squared = [](Point3 p, Point3 u, Point3 v) {
+        const Point3 w = v - u;
+        const double len2 = cad::dot2(w, w);
+        const double t = len2 > 0.0 ? std::clamp(cad::dot2(p - u, w) / len2, 0.0, 1.0) : 0.0;
+        const Point3 e = u + w * t - p;
+        return cad::dot2(e, e);
+    };
+    return std::sqrt(std::min({squared(a, c, d), squared(b, c, d), squared(c, a, b),
+                               squared(d, a, b)}));
 }
 
 bool meetsDisc(Point3 c, double r, const Extents &box)
@@ -370,6 +378,7 @@ QStringList Obstacles::Near::debugHits(const Piece &piece, LabelKind kind) const
     }
     for (const Line &whole : piece.lines) {
         const Line l = offTheWall(whole);
+        for (int i : m_texts) { const Extents &t = all.m_texts[std::size_t(i)]; if (crosses(l.a, l.b, t)) out << QStringLiteral("leader-through-text(%1,%2)").arg(t.center().x).arg(t.center().y); }
         if (l.role != LineRole::trayLeader) continue;
         for (int i : m_lines) { const LineItem &o = all.m_lines[std::size_t(i)]; if (segmentDistance(l.a, l.b, o.a, o.b) < clearances.trayLeaderReach) out << QStringLiteral("TL(%1,%2)-(%3,%4) vs %9(%5,%6)-(%7,%8)").arg(l.a.x,0,'f',2).arg(l.a.y,0,'f',2).arg(l.b.x,0,'f',2).arg(l.b.y,0,'f',2).arg(o.a.x,0,'f',2).arg(o.a.y,0,'f',2).arg(o.b.x,0,'f',2).arg(o.b.y,0,'f',2).arg(int(o.kind)); }
     }

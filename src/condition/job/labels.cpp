@@ -71,11 +71,15 @@ LabelTimings placeLabels(DrawingContext &ctx, const QList<cad::Entity *> &frame)
             if (!only.isEmpty() && features[f]->name() == only) {
                 const Feature &feature = *features[f];
                 const auto near = set.obstacles.near(grown(feature.reach(), 5));
-                for (std::size_t i = 0; i < std::min<std::size_t>(feature.count(), 12); ++i) {
+                const bool clearOnly = qEnvironmentVariableIsSet("KOLMIRA_LABEL_DEBUG_CLEAR"); // DEBUG-REMOVE
+                for (std::size_t i = 0, shown = 0; i < feature.count() && shown < 12; ++i) {
                     const Candidate c = feature.candidate(i);
-                    if (!c.piece.valid()) { std::fprintf(stderr, "    #%zu invalid\n", i); continue; }
+                    if (!c.piece.valid()) { if (!clearOnly) std::fprintf(stderr, "    #%zu invalid\n", i); continue; }
+                    if (clearOnly && near.hits(c.piece, feature.kind(), 1).hard) continue;
+                    if (qEnvironmentVariableIsSet("KOLMIRA_LABEL_DEBUG_BOX")) { const auto v = qEnvironmentVariable("KOLMIRA_LABEL_DEBUG_BOX").split(u','); const Extents q({v[0].toDouble(), v[1].toDouble(), 0}, {v[2].toDouble(), v[3].toDouble(), 0}); if (!(c.piece.texts.front().min().x >= q.min().x && c.piece.texts.front().min().y >= q.min().y && c.piece.texts.front().min().x <= q.max().x && c.piece.texts.front().min().y <= q.max().y)) continue; } // DEBUG-REMOVE
+                    ++shown;
                     const Extents b = c.piece.texts.front();
-                    std::fprintf(stderr, "    #%zu at (%.1f,%.1f) %s\n", i, b.center().x, b.center().y, qPrintable(near.debugHits(c.piece, feature.kind()).join(u' ')));
+                    std::fprintf(stderr, "    #%zu at (%.1f,%.1f) hard %d %s\n", i, b.center().x, b.center().y, near.hits(c.piece, feature.kind(), 100).hard, qPrintable(near.debugHits(c.piece, feature.kind()).join(u' ')));
                 }
             }
             if (outcome.chosen[f] == 0) continue;

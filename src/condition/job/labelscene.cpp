@@ -39,7 +39,8 @@ void addCurve(Obstacles &o, const std::vector<Point3> &points, Obstacles::LineKi
 }
 
 // A dimension's lines and arrowheads, its text left to the placement; the
-// lines of a part's own dimension (the davit's) as passable as its outlines.
+// lines and arrowheads of a part's own dimension (the davit's) as passable
+// as its outlines.
 void addDimensionLines(Obstacles &o, const cad::Dimension &d, bool passable = false)
 {
     const cad::DimensionGeometry g = d.geometry();
@@ -51,7 +52,7 @@ void addDimensionLines(Obstacles &o, const cad::Dimension &d, bool passable = fa
     if (g.hasExtension2)
         o.addLine(g.ext2Start, g.ext2End, kind);
     for (const auto *arrow : {g.arrow1, g.arrow2})
-        addCurve(o, {arrow[0], arrow[1], arrow[2], arrow[0]}, Obstacles::LineKind::plain);
+        addCurve(o, {arrow[0], arrow[1], arrow[2], arrow[0]}, kind);
 }
 
 // What an entity that stays where it is puts in the labels' way; a part

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <optional>
 #include <unordered_map>
 #include <cstdio>
@@ -22,7 +23,7 @@ public:
     Placement(const std::vector<Feature *> &features, const Extents &region)
         : m_features(features)
         , m_chosen(features.size(), noCandidate)
-        , m_pieces(features.size())
+        , m_pieces(features.size(), nullptr)
         , m_cellsOf(features.size())
         , m_seen(features.size(), 0)
     {
@@ -35,15 +36,16 @@ public:
     }
 
     std::size_t chosen(std::size_t f) const { return m_chosen[f]; }
-    const Piece &piece(std::size_t f) const { return m_pieces[f]; }
+    const Piece *piece(std::size_t f) const { return m_pieces[f]; }
     bool placed(std::size_t f) const { return m_chosen[f] != noCandidate; }
 
-    void place(std::size_t f, std::size_t i, Piece piece)
+    // f at its candidate i, whose piece outlives the placement.
+    void place(std::size_t f, std::size_t i, const Piece *piece)
     {
         lift(f);
         m_chosen[f] = i;
-        m_pieces[f] = std::move(piece);
-        const Extents b = grown(m_pieces[f].bounds(), conflictReach);
+        m_pieces[f] = piece;
+        const Extents b = grown(piece->bounds(), conflictReach);
         if (m_features[f]->kind() == LabelKind::callout)
             m_callouts.push_back(f);
         if (b.isEmpty() || m_cells.empty()) {
@@ -70,7 +72,7 @@ public:
         std::erase(m_everywhere, f);
         std::erase(m_callouts, f);
         m_chosen[f] = noCandidate;
-        m_pieces[f] = Piece{};
+        m_pieces[f] = nullptr;
     }
 
     // The placed features (but f) whose pieces meet piece, up to enough of
@@ -87,7 +89,7 @@ public:
                 return found.size() < enough;
             m_seen[g] = m_stamp;
             ++tests;
-            if (conflicts(piece, kind, m_pieces[g], m_features[g]->kind()))
+            if (conflicts(piece, kind, *m_pieces[g], m_features[g]->kind()))
                 found.push_back(g);
             return found.size() < enough;
         };
@@ -128,7 +130,7 @@ private:
 
     const std::vector<Feature *> &m_features;
     std::vector<std::size_t> m_chosen;
-    std::vector<Piece> m_pieces;
+    std::vector<const Piece *> m_pieces;
     std::vector<std::vector<std::size_t>> m_cellsOf;
     std::vector<std::vector<std::size_t>> m_cells;
     std::vector<std::size_t> m_everywhere; // pieces with no place (empty bounds)
@@ -147,7 +149,7 @@ public:
         , m_obstacles(obstacles)
         , m_budget(budget)
         , m_placement(features, region(features))
-        , m_static(features.size())
+        , m_known(features.size())
         , m_near(features.size())
     {}
 
@@ -180,9 +182,8 @@ public:
                     bestChosen.push_back(m_placement.chosen(f));
             }
             // Promoting helps only a label with a place the drawing leaves.
-            const bool movable = std::any_of(crowded.begin(), crowded.end(), [&](std::size_t f) {
-                return !openCandidates(f, 1).empty();
-            });
+            const bool movable = std::any_of(crowded.begin(), crowded.end(),
+                                             [&](std::size_t f) { return open(f, 0) != nullptr; });
             if (crowded.empty() || spent() || !movable)
                 break;
             order = promoted(order, crowded);
@@ -193,10 +194,12 @@ public:
             m_placement.lift(f);
         for (std::size_t f = 0; f < n; ++f)
             if (bestChosen[f] != noCandidate)
-                m_placement.place(f, bestChosen[f], m_features[f]->candidate(bestChosen[f]).piece);
-        for (const std::size_t f : bestCrowded)
-            placeLeastCrowded(f);
+                if (const Open *o = openAt(f, bestChosen[f]))
+                    m_placement.place(f, o->index, &o->piece);
         SearchOutcome out;
+        std::vector<Piece> least(bestCrowded.size());
+        for (std::size_t k = 0; k < bestCrowded.size(); ++k)
+            placeLeastCrowded(bestCrowded[k], least[k]);
         for (std::size_t f = 0; f < n; ++f)
             out.chosen.push_back(m_placement.chosen(f));
         out.crowded = std::move(bestCrowded);
@@ -207,6 +210,23 @@ public:
 private:
     static constexpr int maxRounds = 6;
     static constexpr long long repairShare = 40'000;
+
+    // A candidate clear of the drawing, made once: its piece, its own cost
+    // and that with what the drawing adds to it.
+    struct Open
+    {
+        std::size_t index;
+        double cost, total;
+        Piece piece;
+    };
+    // What the search has looked at of a feature's list: its candidates up
+    // to scanned, those clear of the drawing kept in order (a deque, so that
+    // a placed piece stays where it is).
+    struct Known
+    {
+        std::deque<Open> open;
+        std::size_t scanned = 0;
+    };
 
     // The repair, pass after pass while it places more: a label moved for
     // one may free another's place. Answers what stays crowded.
@@ -238,19 +258,19 @@ private:
                                       const std::vector<std::size_t> &crowded)
     {
         for (const std::size_t f : crowded) {
-            const std::vector<std::size_t> open = openCandidates(f, 1);
-            if (open.empty())
+            const Open *first = open(f, 0);
+            if (!first)
                 continue;
-            const std::vector<std::size_t> in = m_placement.meeting(
-                f, m_features[f]->candidate(open.front()).piece, noCandidate, m_tests);
+            const std::vector<std::size_t> in = m_placement.meeting(f, first->piece, noCandidate,
+                                                                    m_tests);
             const auto at = [&](std::size_t g) {
                 return std::size_t(std::find(order.begin(), order.end(), g) - order.begin());
             };
-            std::size_t first = at(f);
+            std::size_t to = at(f);
             for (const std::size_t g : in)
-                first = std::min(first, at(g));
+                to = std::min(to, at(g));
             order.erase(order.begin() + std::ptrdiff_t(at(f)));
-            order.insert(order.begin() + std::ptrdiff_t(first), f);
+            order.insert(order.begin() + std::ptrdiff_t(to), f);
         }
         return order;
     }
@@ -270,107 +290,140 @@ private:
         return *m_near[f];
     }
 
-    // The drawing's verdict on candidate i of f: blocked, or what it adds
-    // to the candidate's cost.
-    double staticState(std::size_t f, std::size_t i, const Candidate &c)
+    // Looks at the next candidate of f's list: kept where the drawing
+    // leaves it clear. Answers its own cost, or none at the list's end.
+    std::optional<double> scanOne(std::size_t f)
     {
-        std::vector<double> &known = m_static[f];
-        if (known.empty())
-            known.assign(m_features[f]->count(), std::numeric_limits<double>::quiet_NaN());
-        if (i >= known.size())
-            return blocked;
-        if (std::isnan(known[i])) {
-            if (!c.piece.valid()) {
-                known[i] = blocked;
-            } else {
-                ++m_tests;
-                const Obstacles::Hits h = nearOf(f).hits(c.piece, m_features[f]->kind(), 1);
-                known[i] = h.hard > 0 ? blocked : h.penalty();
-            }
+        Known &k = m_known[f];
+        if (k.scanned >= m_features[f]->count())
+            return std::nullopt;
+        const std::size_t i = k.scanned++;
+        Candidate c = m_features[f]->candidate(i);
+        if (!c.piece.valid())
+            return c.cost;
+        ++m_tests;
+        const Obstacles::Hits h = nearOf(f).hits(c.piece, m_features[f]->kind(), 1);
+        if (h.hard == 0) {
+            c.piece.bounds();
+            k.open.push_back({i, c.cost, c.cost + h.penalty(), std::move(c.piece)});
         }
-        return known[i];
+        return c.cost;
     }
-    double staticState(std::size_t f, std::size_t i)
+
+    // The t-th candidate of f clear of the drawing, looked for while the
+    // budget lasts; none past the list's end.
+    const Open *open(std::size_t f, std::size_t t)
     {
-        const std::vector<double> &known = m_static[f];
-        if (!known.empty() && i < known.size() && !std::isnan(known[i]))
-            return known[i];
-        return staticState(f, i, m_features[f]->candidate(i));
+        Known &k = m_known[f];
+        while (k.open.size() <= t && !spent())
+            if (!scanOne(f))
+                return nullptr;
+        return t < k.open.size() ? &k.open[t] : nullptr;
+    }
+
+    // Candidate i of f among those kept (it was placed once, so it is).
+    const Open *openAt(std::size_t f, std::size_t i) const
+    {
+        const std::deque<Open> &o = m_known[f].open;
+        const auto it = std::lower_bound(o.begin(), o.end(), i,
+                                         [](const Open &a, std::size_t j) { return a.index < j; });
+        return it != o.end() && it->index == i ? &*it : nullptr;
     }
 
     // The cheapest candidate of g, its cost and penalty together, clear of
     // the drawing and of every placed label and of the pieces in avoid; a
     // list runs cheapest first, so the look ends where a candidate's own
     // cost passes the best found.
-    std::optional<std::size_t> cheapestFree(std::size_t g, std::size_t limit = noCandidate,
-                                            const std::vector<Piece> &avoid = {},
-                                            const std::vector<LabelKind> &avoidKinds = {})
+    const Open *cheapestFree(std::size_t g, std::size_t limit = noCandidate)
     {
-        const std::size_t n = std::min(m_features[g]->count(), limit);
-        std::optional<std::size_t> best;
+        Known &k = m_known[g];
+        const Open *best = nullptr;
         double bestTotal = std::numeric_limits<double>::infinity();
-        for (std::size_t j = 0; j < n; ++j) {
-            Candidate c = m_features[g]->candidate(j);
-            if (c.cost >= bestTotal)
-                break;
-            const double penalty = staticState(g, j, c);
-            if (penalty < 0 || c.cost + penalty >= bestTotal)
-                continue;
-            bool meets = false;
-            for (std::size_t k = 0; k < avoid.size() && !meets; ++k) {
-                ++m_tests;
-                meets = conflicts(c.piece, m_features[g]->kind(), avoid[k], avoidKinds[k]);
+        for (std::size_t t = 0;; ++t) {
+            bool passed = false;
+            while (t >= k.open.size()) {
+                if (k.scanned >= limit || spent())
+                    return best;
+                const std::optional<double> cost = scanOne(g);
+                if (!cost)
+                    return best;
+                if (*cost >= bestTotal) {
+                    passed = true;
+                    break;
+                }
             }
-            if (meets || !m_placement.meeting(g, c.piece, 1, m_tests).empty())
+            if (passed && t >= k.open.size())
+                return best;
+            const Open &o = k.open[t];
+            if (o.index >= limit || o.cost >= bestTotal)
+                return best;
+            if (o.total >= bestTotal)
                 continue;
-            best = j;
-            bestTotal = c.cost + penalty;
+            if (!m_placement.meeting(g, o.piece, 1, m_tests).empty())
+                continue;
+            best = &o;
+            bestTotal = o.total;
         }
-        return best;
     }
 
     bool placeFreely(std::size_t f)
     {
-        const std::optional<std::size_t> best = cheapestFree(f);
+        const Open *best = cheapestFree(f);
         if (!best)
             return false;
-        m_placement.place(f, *best, m_features[f]->candidate(*best).piece);
+        m_placement.place(f, best->index, &best->piece);
         return true;
     }
 
     bool spent() const { return m_tests >= std::min(m_budget, m_stop); }
-
-    // Candidates of f clear of the drawing, cheapest first, at most limit.
-    std::vector<std::size_t> openCandidates(std::size_t f, std::size_t limit)
-    {
-        std::vector<std::size_t> open;
-        const std::size_t n = m_features[f]->count();
-        for (std::size_t i = 0; i < n && open.size() < limit && !spent(); ++i)
-            if (staticState(f, i) >= 0)
-                open.push_back(i);
-        return open;
-    }
 
     // f at one of its candidates that only placed labels block, those moved
     // to other candidates of theirs; a label moved may push one more out
     // of its way. True once f stands.
     bool repair(std::size_t f)
     {
-        constexpr std::size_t tried = 32;   // candidates of f looked at
+        // The cheapest few candidates of each rank are looked at (a tag's
+        // places beside its part, then those tied by a leader), of the
+        // first so many clear of the drawing.
+        constexpr std::size_t perRank = 24;
+        constexpr std::size_t scanned = 3000;
         constexpr std::size_t blockers = 3; // labels moved for one
-        for (const std::size_t i : openCandidates(f, tried)) {
-            if (spent())
-                return false;
-            const Candidate c = m_features[f]->candidate(i);
-            const std::vector<std::size_t> in = m_placement.meeting(f, c.piece, blockers + 1,
-                                                                    m_tests);
+        // Those with the fewest labels in the way first, the cheapest of
+        // them first.
+        struct Try
+        {
+            const Open *at;
+            std::vector<std::size_t> in;
+        };
+        std::vector<Try> tries;
+        std::unordered_map<long long, std::size_t> ofRank;
+        for (std::size_t t = 0; t < scanned && !spent(); ++t) {
+            const Open *o = open(f, t);
+            if (!o)
+                break;
+            const double level = std::floor(o->cost / costs.rank + 1e-9);
+            const long long rank = std::isfinite(level) ? static_cast<long long>(std::clamp(level, -1e6, 1e6)) : 0;
+            if (ofRank[rank]++ >= perRank)
+                continue;
+            std::vector<std::size_t> in = m_placement.meeting(f, o->piece, blockers + 1, m_tests);
             if (in.empty()) {
-                m_placement.place(f, i, c.piece);
+                m_placement.place(f, o->index, &o->piece);
                 return true;
             }
-            if (in.size() > blockers)
-                continue;
-            if (moveAside(f, i, c.piece, in))
+            if (in.size() <= blockers)
+                tries.push_back({o, std::move(in)});
+        }
+        std::stable_sort(tries.begin(), tries.end(), [](const Try &a, const Try &b) {
+            return a.in.size() < b.in.size();
+        });
+        for (const Try &t : tries) {
+            if (spent())
+                return false;
+            if (qEnvironmentVariable("KOLMIRA_LABEL_DEBUG_REPAIR") == m_features[f]->name()) { // DEBUG-REMOVE
+                QStringList names; for (auto g : t.in) names << m_features[g]->name();
+                std::fprintf(stderr, "  try #%zu (%.1f,%.1f)-(%.1f,%.1f): %s\n", t.at->index, t.at->piece.texts[0].min().x, t.at->piece.texts[0].min().y, t.at->piece.texts[0].max().x, t.at->piece.texts[0].max().y, qPrintable(names.join(u',')));
+            }
+            if (moveAside(f, *t.at, t.in))
                 return true;
         }
         return false;
@@ -382,20 +435,19 @@ private:
     static constexpr std::size_t moveLimit = 2000;
     static constexpr std::size_t secondRing = 48;
 
-    bool moveAside(std::size_t f, std::size_t i, const Piece &piece,
-                   const std::vector<std::size_t> &in)
+    bool moveAside(std::size_t f, const Open &at, const std::vector<std::size_t> &in)
     {
         struct Was
         {
             std::size_t feature, candidate;
-            Piece piece;
+            const Piece *piece;
         };
         std::vector<Was> was;
         for (const std::size_t g : in)
             was.push_back({g, m_placement.chosen(g), m_placement.piece(g)});
         for (const std::size_t g : in)
             m_placement.lift(g);
-        m_placement.place(f, i, piece);
+        m_placement.place(f, at.index, &at.piece);
         std::vector<Was> pushed; // a second ring, moved for one of the first
         const auto undo = [&] {
             for (const Was &w : pushed)
@@ -406,32 +458,29 @@ private:
         };
         for (const Was &w : was) {
             const std::size_t g = w.feature;
-            if (const auto j = cheapestFree(g, moveLimit)) {
-                m_placement.place(g, *j, m_features[g]->candidate(*j).piece);
+            if (const Open *j = cheapestFree(g, moveLimit)) {
+                m_placement.place(g, j->index, &j->piece);
                 continue;
             }
             // One more label out of g's way: the first of g's candidates
             // that only one placed label blocks, other than f, which then
             // finds a free place of its own.
             bool moved = false;
-            const std::size_t n = std::min(m_features[g]->count(), moveLimit);
-            std::size_t looked = 0;
-            for (std::size_t j = 0; j < n && !moved && !spent() && looked < secondRing; ++j) {
-                if (staticState(g, j) < 0)
-                    continue;
-                ++looked;
-                const Candidate cg = m_features[g]->candidate(j);
-                const std::vector<std::size_t> second = m_placement.meeting(g, cg.piece, 2,
+            for (std::size_t t = 0; t < secondRing && !moved && !spent(); ++t) {
+                const Open *cg = open(g, t);
+                if (!cg || cg->index >= moveLimit)
+                    break;
+                const std::vector<std::size_t> second = m_placement.meeting(g, cg->piece, 2,
                                                                             m_tests);
                 if (second.size() != 1 || second.front() == f)
                     continue;
                 const std::size_t h = second.front();
                 Was held{h, m_placement.chosen(h), m_placement.piece(h)};
                 m_placement.lift(h);
-                m_placement.place(g, j, cg.piece);
-                if (const auto k = cheapestFree(h, moveLimit)) {
-                    m_placement.place(h, *k, m_features[h]->candidate(*k).piece);
-                    pushed.push_back(std::move(held));
+                m_placement.place(g, cg->index, &cg->piece);
+                if (const Open *k = cheapestFree(h, moveLimit)) {
+                    m_placement.place(h, k->index, &k->piece);
+                    pushed.push_back(held);
                     moved = true;
                 } else {
                     m_placement.lift(g);
@@ -449,7 +498,8 @@ private:
         return true;
     }
 
-    void placeLeastCrowded(std::size_t f)
+    // f where it meets least, blocked places too; its piece kept in keep.
+    void placeLeastCrowded(std::size_t f, Piece &keep)
     {
         constexpr std::size_t looked = 400;
         const std::size_t n = std::min(m_features[f]->count(), looked);
@@ -466,8 +516,10 @@ private:
             if (!best || hits < best->first)
                 best = std::pair{hits, i};
         }
-        if (best)
-            m_placement.place(f, best->second, m_features[f]->candidate(best->second).piece);
+        if (best) {
+            keep = m_features[f]->candidate(best->second).piece;
+            m_placement.place(f, best->second, &keep);
+        }
     }
 
     const std::vector<Feature *> &m_features;
@@ -476,7 +528,7 @@ private:
     long long m_tests = 0;
     long long m_stop = std::numeric_limits<long long>::max();
     Placement m_placement;
-    std::vector<std::vector<double>> m_static;
+    std::vector<Known> m_known;
     std::vector<std::optional<Obstacles::Near>> m_near;
 };
 
