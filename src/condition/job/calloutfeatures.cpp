@@ -38,8 +38,10 @@ public:
         , m_central(central)
         , m_offsets(offsetGrid(calloutReach, calloutStep, central ? 0.0 : -outward))
     {
-        if (m_follower)
+        if (m_follower) {
             m_followerOriginal = m_follower->vertices();
+            m_followerArrow = arrowheadOf(*m_follower);
+        }
         // The number's box for either way the landing may point from where
         // it stands: moved by an offset, the landing, the numbers and every
         // point after the arrow only shift.
@@ -91,6 +93,8 @@ public:
                 v = v + o;
             for (std::size_t k = 1; k < f.size(); ++k)
                 p.lines.push_back({f[k - 1], f[k], LineRole::leader});
+            for (std::size_t k = 1; k < m_followerArrow.size(); ++k)
+                p.lines.push_back({m_followerArrow[k - 1] + o, m_followerArrow[k] + o, LineRole::leader});
             const double fdog = m_follower->doglegLength() * m_follower->landingDirection();
             p.lines.push_back({f.back(), f.back() + Point3{fdog, 0, 0}, LineRole::leader});
             // The pair reads as one: nothing may stand between its numbers.
@@ -138,6 +142,7 @@ private:
     cad::MLeader *m_leader;
     cad::MLeader *m_follower;
     std::vector<Point3> m_original, m_followerOriginal;
+    std::vector<Point3> m_followerArrow; // the hung number's arrowhead, which moves with it
     int m_side;
     double m_outward;
     bool m_central;

@@ -76,7 +76,7 @@ public:
             c.piece.lines.push_back({g.textLeader[0], g.textLeader[1], LineRole::leader});
         if (m_movesLines)
             addDimensionLines(c.piece, g);
-        c.cost = place.cost;
+        c.cost = place.cost + surcharge(g, c.piece.texts.front());
         return c;
     }
 
@@ -128,8 +128,10 @@ protected:
         return g;
     }
 
-    // Whether the kind lets the text stand so.
+    // Whether the kind lets the text stand so, and what standing there adds
+    // to its place's cost.
     virtual bool allowed(const Place &, const cad::DimensionGeometry &) const { return true; }
+    virtual double surcharge(const cad::DimensionGeometry &, const Extents &) const { return 0.0; }
 
     void addPlace(std::size_t layout, std::optional<Point3> at, double cost)
     {
@@ -173,8 +175,9 @@ protected:
 class ChainText final : public DimensionText
 {
 public:
-    explicit ChainText(cad::Dimension *d)
+    ChainText(cad::Dimension *d, double limit)
         : DimensionText(LabelKind::chainText, d)
+        , m_limit(limit)
     {
         const cad::DimensionGeometry &g = m_layouts[0].home;
         const Point3 home = g.textMiddle;
@@ -199,7 +202,10 @@ public:
             overshoot = std::max(overshoot, cad::dot2(g.ext2End - m_mid, up * -1.0));
         const double beyond = overshoot + labelGap / 2 + across / 2;
         const double step = across + h / 4.0;
-        const double lifts[] = {offLine, row1, -offLine, -beyond, -beyond - step, -beyond - 2 * step};
+        const double lifts[] = {offLine,          row1,
+                                -offLine,         -beyond,
+                                -beyond - step,   -beyond - 2 * step,
+                                -beyond - 3 * step, -beyond - 4 * step};
         // Its own place first, its home, then the other rows where it
         // stands; then along its own row, and along the others.
         addPlace(0, std::nullopt, 0.0);
@@ -233,8 +239,19 @@ private:
                       > 1e-6 * std::max(1.0, cad::distance2(g.textLeader[0], g.textLeader[1]));
     }
 
+    // Beyond the overall height's line only where nothing nearer is clear:
+    // it reads best beside its own chain.
+    double surcharge(const cad::DimensionGeometry &g, const Extents &box) const override
+    {
+        return std::max(std::abs(box.min().x), std::abs(box.max().x)) > m_limit
+                       && std::abs(box.center().x) > std::abs(g.foot1.x)
+                   ? costs.rank
+                   : 0.0;
+    }
+
     Point3 m_mid, m_along;
     double m_half = 0;
+    double m_limit; // how far from the axis its text may reach
 };
 
 // Another dimension's text: along its line on its own side, then on the
@@ -384,12 +401,12 @@ private:
 
 } // namespace
 
-void makeChainTextFeatures(const QList<cad::Dimension *> &chain,
+void makeChainTextFeatures(const QList<cad::Dimension *> &chain, const SheetFacts &facts,
                            std::vector<std::unique_ptr<Feature>> &into)
 {
     for (cad::Dimension *d : chain)
         if (d && !d->isErased())
-            into.push_back(std::make_unique<ChainText>(d));
+            into.push_back(std::make_unique<ChainText>(d, facts.chainLimit));
 }
 
 void makeDimensionTextFeatures(const QList<cad::Dimension *> &dimensions,

@@ -11,6 +11,7 @@
 #include "condition/drawing/entities.h"
 #include "labelfeatures.h"
 
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -124,17 +125,18 @@ void joinEqualRuns(QList<cad::Dimension *> &chain)
 // room for one row of them between it and the line. One no longer than its
 // span keeps its place, its extension lines passing its ends; a longer one
 // would have them through it anywhere between the shell and the line, and
-// goes beyond their ends on the line's far side, in the first of up to three
+// goes beyond their ends on the line's far side, in the first of up to five
 // rows there that no other text of the chain takes (a run's "n×HT=total"
-// reaches past its neighbours' spans on a crowded sheet). Answers how far
+// reaches past its neighbours' spans on a crowded sheet) and that keeps off
+// the places kept for other labels. Answers how far
 // beyond the line the texts reach there, 0 where none went past the first
 // row, which the overall height's line always leaves room for.
-double arrangeChainTexts(const QList<cad::Dimension *> &chain)
+double arrangeChainTexts(const QList<cad::Dimension *> &chain, const QList<cad::Extents> &kept)
 {
-    constexpr int farRows = 3;
+    constexpr int farRows = 5;
     using cad::Extents;
     using cad::Point3;
-    QList<Extents> placed;
+    QList<Extents> placed = kept;
     QList<cad::Dimension *> crowded;
     for (cad::Dimension *d : chain) {
         if (!d)
@@ -261,6 +263,32 @@ void moveOverallSide(DrawingContext &ctx, double dx)
 
 } // namespace
 
+namespace {
+
+// Where a tag beside the chain that finds no room between the shell and
+// the chain's line will stand tied to its part, just beyond the line at its
+// own level: the chain's texts leave it that place.
+QList<cad::Extents> tiedTagPlaces(const DrawingContext &ctx)
+{
+    static const QRegularExpression tag(QStringLiteral("^(M|N|T|L)\\d+$"));
+    QList<cad::Extents> kept;
+    const double SC = std::max(ctx.SCfactor, 1);
+    const double line = (ctx.heights.R + 1000.0) / SC;
+    for (const cad::Entity *e : ctx.model_space.entities()) {
+        const auto *t = e->as<cad::MText>();
+        if (!t || t->layer() != draw::textLayer() || !tag.match(t->textString()).hasMatch())
+            continue;
+        const cad::Extents box = labels::readerBox(*t);
+        if (box.isEmpty() || box.center().x <= 0 || box.max().x < line - labels::labelGap)
+            continue;
+        const double from = line + labels::labelGap;
+        kept << cad::Extents({from, box.min().y, 0}, {from + box.width(), box.max().y, 0});
+    }
+    return kept;
+}
+
+} // namespace
+
 void arrangeDimensionTexts(DrawingContext &ctx)
 {
     joinEqualRuns(ctx.heightChain);
@@ -277,7 +305,7 @@ void arrangeDimensionTexts(DrawingContext &ctx)
     // line and the call-outs beyond it move out.
     if (shellSideRows(ctx.heightChain) >= 2) {
         cad::arrangeDimensionTexts(ctx.heightChain, 2, 0, cad::TextMeasure::reader);
-    } else if (const double reach = arrangeChainTexts(ctx.heightChain);
+    } else if (const double reach = arrangeChainTexts(ctx.heightChain, tiedTagPlaces(ctx));
                reach > 0.0 && ctx.overallHeight) {
         const double chainLine = (ctx.heights.R + 1000.0) / ctx.SCfactor;
         const double room = ctx.overallHeight->geometry().foot1.x - chainLine;
@@ -285,6 +313,15 @@ void arrangeDimensionTexts(DrawingContext &ctx)
         // The overall height's text keeps a row of its own beside its line.
         const double overallRow = 2 * (h * 2.0 / 3.0) + labels::labelGap;
         moveOverallSide(ctx, reach + labels::labelGap + overallRow - room);
+    }
+    // The rows the labels asked for besides.
+    if (ctx.extraChainRows > 0 && !ctx.heightChain.isEmpty() && ctx.heightChain.front()) {
+        const cad::Dimension &d = *ctx.heightChain.front();
+        const cad::DimensionGeometry g = d.geometry();
+        const cad::Point3 up{-std::sin(g.textAngle), std::cos(g.textAngle), 0.0};
+        const cad::Extents own = cad::readerDimensionTextBox(d);
+        const double across = std::abs(up.x) * own.width() + std::abs(up.y) * own.height();
+        moveOverallSide(ctx, ctx.extraChainRows * (across + g.textHeight / 4.0));
     }
     // A diameter's line is the manhole's centre line: a text wider than the
     // circle goes one row up, off the line.

@@ -14,6 +14,7 @@
 #include <QList>
 #include <QStringList>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -57,6 +58,9 @@ struct SheetFacts
     std::vector<Part> parts;         // what the tags name
     std::vector<double> besideShell; // the levels of the tray numbers beside the shell
     double footLevel = 0;            // the skirt's foot
+    // How far out the chain's texts may stand: short of the overall
+    // height's line, whose texts they would read as beyond it.
+    double chainLimit = std::numeric_limits<double>::infinity();
     DrawingArea area;
 };
 
@@ -94,7 +98,7 @@ void makeTagFeatures(const QList<cad::MText *> &tags, const SheetFacts &facts,
 
 // The texts of the height chain as arranged beside it, then along and off
 // their lines with a leader.
-void makeChainTextFeatures(const QList<cad::Dimension *> &chain,
+void makeChainTextFeatures(const QList<cad::Dimension *> &chain, const SheetFacts &facts,
                            std::vector<std::unique_ptr<Feature>> &into);
 
 // The texts of the other dimensions, along their lines.
@@ -111,6 +115,10 @@ void makeManholeDiameterFeatures(const QList<cad::Dimension *> &diameters,
 
 // A multi-line text's box as the readers lay it out.
 Extents readerBox(const cad::MText &text);
+
+// A call-out's arrowhead as drawn at its tip: its outline, closed; none for
+// a leader with no arrow.
+std::vector<Point3> arrowheadOf(const cad::MLeader &leader);
 
 } // namespace labels
 } // namespace kolmira::condition

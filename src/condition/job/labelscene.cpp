@@ -26,6 +26,20 @@ Extents readerBox(const cad::MText &text)
                               text.attachmentPoint());
 }
 
+std::vector<Point3> arrowheadOf(const cad::MLeader &m)
+{
+    const auto &vs = m.vertices();
+    if (vs.size() < 2 || !(m.arrowSize() > 0))
+        return {};
+    const Point3 tip = vs[0];
+    const double length = cad::distance2(vs[0], vs[1]);
+    if (!(length > 0))
+        return {};
+    const Point3 back = cad::unit2(vs[1] - vs[0]) * std::min(m.arrowSize(), length);
+    const Point3 side = cad::perp2(back) * (1.0 / 6.0);
+    return {tip, tip + back + side, tip + back - side, tip};
+}
+
 } // namespace labels
 
 using namespace labels;
@@ -106,16 +120,7 @@ void addObstacle(Obstacles &o, const cad::Entity &e, bool passable = false, int 
 // A call-out's arrowhead at its tip, which stays on its part.
 void addArrowhead(Obstacles &o, const cad::MLeader &m)
 {
-    const auto &vs = m.vertices();
-    if (vs.size() < 2 || !(m.arrowSize() > 0))
-        return;
-    const Point3 tip = vs[0];
-    const double length = cad::distance2(vs[0], vs[1]);
-    if (!(length > 0))
-        return;
-    const Point3 back = cad::unit2(vs[1] - vs[0]) * std::min(m.arrowSize(), length);
-    const Point3 side = cad::perp2(back) * (1.0 / 6.0);
-    addCurve(o, {tip, tip + back + side, tip + back - side, tip}, Obstacles::LineKind::plain);
+    addCurve(o, arrowheadOf(m), Obstacles::LineKind::plain);
 }
 
 // The nozzle a tag names, its nominal diameter.
@@ -172,6 +177,8 @@ LabelSet collectLabels(const DrawingContext &ctx, const QList<cad::Entity *> &fr
     facts.inner = ctx.heights.R / SC;
     facts.wall = (ctx.heights.R + ctx.p.bhsj.cylinder_th()) / SC;
     facts.footLevel = (-ctx.heights.H_Cylinder - ctx.p.Ha) / SC;
+    if (ctx.overallHeight)
+        facts.chainLimit = std::abs(ctx.overallHeight->geometry().foot1.x) - labelGap;
     for (std::size_t i = 0; i < ctx.heights.trays.size(); ++i) {
         const TrayPass &t = ctx.heights.trays[i];
         const double above = i > 0 ? ctx.heights.trays[i - 1].gap : ctx.p.HD;
@@ -199,7 +206,6 @@ LabelSet collectLabels(const DrawingContext &ctx, const QList<cad::Entity *> &fr
         }
         if (auto *m = e->as<cad::MLeader>()) {
             leaders << m;
-            addArrowhead(set.obstacles, *m);
             continue;
         }
         if (auto *d = e->as<cad::Dimension>()) {
@@ -224,6 +230,15 @@ LabelSet collectLabels(const DrawingContext &ctx, const QList<cad::Entity *> &fr
         // The davit's outlines, which the top trays' leaders may pass across
         // to their numbers' column beyond it.
         addObstacle(set.obstacles, *e, ctx.davit.contains(e));
+    }
+    // The call-outs' arrowheads, which stay on their parts; that of a
+    // number hung from another's landing moves with that call-out.
+    for (const cad::MLeader *m : std::as_const(leaders)) {
+        const bool hung = std::any_of(leaders.begin(), leaders.end(), [&](const cad::MLeader *o) {
+            return o != m && cad::distance2(o->landingPoint(), m->arrowPoint()) < 1e-6;
+        });
+        if (!hung)
+            addArrowhead(set.obstacles, *m);
     }
     set.obstacles.index();
 
@@ -252,13 +267,14 @@ LabelSet collectLabels(const DrawingContext &ctx, const QList<cad::Entity *> &fr
 
     // In the order the search takes them: the tray numbers by their rule,
     // the column's diameter, the call-outs (keeping off the chain's texts
-    // where they can), the chain's texts, which move along their lines off
-    // the call-outs, the tags beside their parts, the other texts.
+    // where they can), the tags beside their parts, which have few places,
+    // the chain's texts, which move along their lines and out by rows off
+    // them, the other texts.
     makeTrayNumberFeatures(trayNumbers, set.obstacles, facts, set.features);
     makeColumnDiameterFeature(ctx.shellDiameter, facts, set.features);
     makeCalloutFeatures(ctx, leaders, set.features);
-    makeChainTextFeatures(ctx.heightChain, set.features);
     makeTagFeatures(tags, facts, set.features);
+    makeChainTextFeatures(ctx.heightChain, facts, set.features);
     makeDimensionTextFeatures(others, set.features);
     makeManholeDiameterFeatures(manholeDiameters, facts, set.features);
     return set;

@@ -169,11 +169,16 @@ public:
             for (std::size_t f = 0; f < n; ++f)
                 m_placement.lift(f);
             std::vector<std::size_t> unplaced;
-            for (const std::size_t f : order)
+            long long byKind[8] = {}; // DEBUG-REMOVE
+            for (const std::size_t f : order) {
+                const long long was = m_tests; // DEBUG-REMOVE
                 if (!placeFreely(f))
                     unplaced.push_back(f);
+                byKind[int(m_features[f]->kind())] += m_tests - was; // DEBUG-REMOVE
+            }
+            if (qEnvironmentVariableIsSet("KOLMIRA_LABEL_DEBUG")) std::fprintf(stderr, "  greedy by kind: %lld %lld %lld %lld %lld %lld %lld\n", byKind[0], byKind[1], byKind[2], byKind[3], byKind[4], byKind[5], byKind[6]); // DEBUG-REMOVE
             if (qEnvironmentVariableIsSet("KOLMIRA_LABEL_DEBUG")) std::fprintf(stderr, "round %d greedy total %lld, unplaced %zu\n", round, m_tests, unplaced.size()); // DEBUG-REMOVE
-            std::vector<std::size_t> crowded = repairAll(unplaced);
+            std::vector<std::size_t> crowded = repairAll(unplaced, round);
             if (!have || crowded.size() < bestCrowded.size()) {
                 have = true;
                 bestCrowded = crowded;
@@ -209,7 +214,16 @@ public:
 
 private:
     static constexpr int maxRounds = 6;
-    static constexpr long long repairShare = 40'000;
+    // How far down a list the cheapest free candidate is looked for past
+    // the first free one.
+    static constexpr std::size_t lookAhead = 256;
+    // A crowded label's share of the budget in the repair: small in the
+    // first rounds, which the squeaky wheel's new order often settles, then
+    // growing.
+    static long long repairShare(int round)
+    {
+        return 5'000LL << std::clamp(round, 0, 3);
+    }
 
     // A candidate clear of the drawing, made once: its piece, its own cost
     // and that with what the drawing adds to it.
@@ -230,7 +244,7 @@ private:
 
     // The repair, pass after pass while it places more: a label moved for
     // one may free another's place. Answers what stays crowded.
-    std::vector<std::size_t> repairAll(std::vector<std::size_t> crowded)
+    std::vector<std::size_t> repairAll(std::vector<std::size_t> crowded, int round)
     {
         for (std::size_t before = crowded.size() + 1; !crowded.empty() && crowded.size() < before;) {
             before = crowded.size();
@@ -239,7 +253,7 @@ private:
                 const long long was = m_tests;
                 // Each crowded label a share of the budget: one that cannot be
                 // helped leaves the others their turn.
-                m_stop = m_tests + repairShare;
+                m_stop = m_tests + repairShare(round);
                 const bool ok = m_placement.placed(f) || placeFreely(f) || repair(f);
                 m_stop = std::numeric_limits<long long>::max();
                 if (qEnvironmentVariableIsSet("KOLMIRA_LABEL_DEBUG")) // DEBUG-REMOVE
@@ -339,10 +353,13 @@ private:
         Known &k = m_known[g];
         const Open *best = nullptr;
         double bestTotal = std::numeric_limits<double>::infinity();
+        // Once one is found, the look goes on only so far down the list: a
+        // penalised place is not worth a scan of every place after it.
+        std::size_t horizon = noCandidate;
         for (std::size_t t = 0;; ++t) {
             bool passed = false;
             while (t >= k.open.size()) {
-                if (k.scanned >= limit || spent())
+                if (k.scanned >= std::min(limit, horizon) || spent())
                     return best;
                 const std::optional<double> cost = scanOne(g);
                 if (!cost)
@@ -355,7 +372,7 @@ private:
             if (passed && t >= k.open.size())
                 return best;
             const Open &o = k.open[t];
-            if (o.index >= limit || o.cost >= bestTotal)
+            if (o.index >= std::min(limit, horizon) || o.cost >= bestTotal)
                 return best;
             if (o.total >= bestTotal)
                 continue;
@@ -363,6 +380,8 @@ private:
                 continue;
             best = &o;
             bestTotal = o.total;
+            if (horizon == noCandidate)
+                horizon = o.index + lookAhead;
         }
     }
 

@@ -115,12 +115,17 @@ Attempt drawAtScale(cad::Application &acad, const ConditionDiagramParams &p,
                     const QString &templatePath, const QString &outputPath, int smallestFactor,
                     bool save, int &SCfactor, LabelTimings &timings, Crowding &crowded)
 {
+    // Where labels beside the chain found no place, the overall height's
+    // side moves out by a row, and once more, for further rows of them.
+    constexpr int mostExtraRows = 0;
+    for (int extraRows = 0;; ++extraRows) {
     cad::Document &doc = acad.documents().open(templatePath);
     DrawingContext ctx{.acad = acad,
                        .doc = doc,
                        .model_space = doc.modelSpace(),
                        .p = p,
-                       .smallestFactor = smallestFactor};
+                       .smallestFactor = smallestFactor,
+                       .extraChainRows = extraRows};
 
     setHeightsAndScale(ctx);
     SCfactor = ctx.SCfactor;
@@ -152,6 +157,8 @@ Attempt drawAtScale(cad::Application &acad, const ConditionDiagramParams &p,
     }
     if (crowded.any()) {
         doc.close(false);
+        if ((!crowded.chain.isEmpty() || !crowded.labels.isEmpty()) && extraRows < mostExtraRows)
+            continue;
         return Attempt::crowded;
     }
     if (!save) {
@@ -162,6 +169,7 @@ Attempt drawAtScale(cad::Application &acad, const ConditionDiagramParams &p,
     drafting::zoom_extents(acad, doc);
     doc.saveAs(outputPath);
     return Attempt::saved;
+    }
 }
 
 // The sheets tried in turn: the one chosen, then the larger ones (which only

@@ -34,6 +34,7 @@ constexpr double tagLeader = 20.0;
 // The places round the preferred one, and their step.
 constexpr double tagSearch = 24.0;
 constexpr double tagStep = 0.5;
+constexpr double tiedStep = 1.0; // of the places tied by a leader
 // The clear space between a tag and its part at the preferred place.
 constexpr double partGap = labelGap;
 
@@ -71,7 +72,7 @@ public:
     QString name() const override { return m_text->textString(); }
     // The places beside the part, nearest the preferred one first, then the
     // ones further off with a leader.
-    std::size_t count() const override { return places().size(); }
+    std::size_t count() const override { return grid().size() + tiedGrid().size(); }
     Extents reach() const override
     {
         return grown(moved(m_box, m_preferred), tagSearch + 1.0);
@@ -80,21 +81,22 @@ public:
     Candidate candidate(std::size_t i) const override
     {
         Candidate c;
-        if (i >= places().size())
+        const std::optional<Place> place = placeOf(i);
+        if (!place)
             return c;
-        const Place &place = places()[i];
-        c.piece.texts.push_back(place.box);
-        if (place.leader)
-            c.piece.lines.push_back({place.leader->a, place.leader->b, LineRole::leader});
-        c.cost = place.cost;
+        c.piece.texts.push_back(place->box);
+        if (place->leader)
+            c.piece.lines.push_back({place->leader->a, place->leader->b, LineRole::leader});
+        c.cost = place->cost;
         return c;
     }
 
     void apply(std::size_t i, cad::Block &ms) override
     {
-        if (i >= places().size())
+        const std::optional<Place> found = placeOf(i);
+        if (!found)
             return;
-        const Place &place = places()[i];
+        const Place &place = *found;
         if (qEnvironmentVariableIsSet("KOLMIRA_LABEL_DEBUG")) { // DEBUG-REMOVE
             const Part &pp = m_parts[m_part];
             std::fprintf(stderr, "tag %s #%zu box (%.2f,%.2f)-(%.2f,%.2f) part c(%.2f,%.2f) r %.2f wall %.2f dist %.2f leader %d\n", qPrintable(name()), i, place.box.min().x, place.box.min().y, place.box.max().x, place.box.max().y, pp.centre.x, pp.centre.y, pp.radius, pp.wall, distanceToPart(place.box, pp), int(place.leader.has_value()));
@@ -114,46 +116,50 @@ private:
         double cost = 0;
     };
 
-    // The places, worked out when the search first asks: beside the part
-    // (within its reach) and nearer to it than to any other part; then, in
-    // the second tier, further off, with a leader from the tag's edge to the
-    // part. Cheapest first.
-    const std::vector<Place> &places() const
+    // The places beside the part, and the coarser ones tied to it.
+    static const std::vector<Point3> &grid()
     {
-        if (m_madePlaces)
-            return m_places;
-        m_madePlaces = true;
-        static const std::vector<Point3> &grid = offsetGrid(tagSearch, tagStep, 0.0);
+        static const std::vector<Point3> &offsets = offsetGrid(tagSearch, tagStep, 0.0);
+        return offsets;
+    }
+    static const std::vector<Point3> &tiedGrid()
+    {
+        static const std::vector<Point3> &offsets = offsetGrid(tagSearch, tiedStep, 0.0);
+        return offsets;
+    }
+
+    // Place i: beside the part (within its reach) and nearer to it than to
+    // any other part; or, in the second tier, further off, with a leader
+    // from the tag's edge to the part (and, tied to a manhole, outside the
+    // shell).
+    std::optional<Place> placeOf(std::size_t i) const
+    {
+        if (i >= count())
+            return std::nullopt;
+        const bool tied = i >= grid().size();
+        const Point3 &offset = tied ? tiedGrid()[i - grid().size()] : grid()[i];
+        const Extents box = moved(m_box, m_preferred + offset);
         const Part &part = m_parts[m_part];
-        for (const bool tied : {false, true}) {
-            for (const Point3 &offset : grid) {
-                const Extents box = moved(m_box, m_preferred + offset);
-                const double own = distanceToPart(box, part);
-                const double cost = costs.rank * (tied ? 1.0 : 0.0) + offsetCost(offset, 0.0);
-                if (!tied) {
-                    if (own > besideReach - readerMargin)
-                        continue;
-                    const bool nearest = std::none_of(m_others.begin(), m_others.end(), [&](std::size_t k) {
-                        return distanceToPart(box, m_parts[k]) <= own + readerMargin;
-                    });
-                    if (nearest)
-                        m_places.push_back({box, std::nullopt, cost});
-                    continue;
-                }
-                if (own <= besideReach - readerMargin || own > tagLeader)
-                    continue;
-                // Tied to a manhole, it stands outside the shell.
-                if (part.wall > 0 && box.min().x < part.wall && box.max().x > -part.wall)
-                    continue;
-                const Point3 to = anchorFacing(box, part);
-                const Point3 from{std::clamp(to.x, box.min().x, box.max().x),
-                                  std::clamp(to.y, box.min().y, box.max().y), 0};
-                m_places.push_back({box, Segment{from, to}, cost + costs.leader * cad::distance2(from, to)});
-            }
+        const double own = distanceToPart(box, part);
+        const double cost = costs.rank * (tied ? 1.0 : 0.0) + offsetCost(offset, 0.0);
+        if (!tied) {
+            if (own > besideReach - readerMargin)
+                return std::nullopt;
+            const bool nearest = std::none_of(m_others.begin(), m_others.end(), [&](std::size_t k) {
+                return distanceToPart(box, m_parts[k]) <= own + readerMargin;
+            });
+            if (!nearest)
+                return std::nullopt;
+            return Place{box, std::nullopt, cost};
         }
-        std::stable_sort(m_places.begin(), m_places.end(),
-                         [](const Place &a, const Place &b) { return a.cost < b.cost; });
-        return m_places;
+        if (own <= besideReach - readerMargin || own > tagLeader)
+            return std::nullopt;
+        if (part.wall > 0 && box.min().x < part.wall && box.max().x > -part.wall)
+            return std::nullopt;
+        const Point3 to = anchorFacing(box, part);
+        const Point3 from{std::clamp(to.x, box.min().x, box.max().x),
+                          std::clamp(to.y, box.min().y, box.max().y), 0};
+        return Place{box, Segment{from, to}, cost + costs.leader * cad::distance2(from, to)};
     }
 
     // Where a leader from the box meets the part: the flange face's middle,
@@ -199,8 +205,6 @@ private:
     Point3 m_preferred;
     Extents m_relLeft, m_relRight; // its box pinned so, relative to the insertion point
     std::vector<std::size_t> m_others; // parts near enough to matter
-    mutable std::vector<Place> m_places;
-    mutable bool m_madePlaces = false;
 };
 
 } // namespace

@@ -441,6 +441,48 @@ private:
     mutable std::vector<std::optional<std::optional<Place>>> m_places;
 };
 
+// A number with room in its own space that may yet stand beside the shell
+// level with its line, alone: where the labels placed round it take its
+// space's few places, it goes out rather than find none.
+class SpaceOrBeside final : public Feature
+{
+public:
+    SpaceOrBeside(std::unique_ptr<InsideNumber> inside, std::unique_ptr<OutsideNumber> outside)
+        : Feature(LabelKind::trayNumber)
+        , m_inside(std::move(inside))
+        , m_outside(std::move(outside))
+    {}
+
+    QString name() const override { return m_inside->name(); }
+    std::size_t count() const override { return m_inside->count() + m_outside->count(); }
+    Extents reach() const override
+    {
+        Extents r = m_inside->reach();
+        r.add(m_outside->reach());
+        return r;
+    }
+    Candidate candidate(std::size_t i) const override
+    {
+        if (i < m_inside->count())
+            return m_inside->candidate(i);
+        Candidate c = m_outside->candidate(i - m_inside->count());
+        c.cost += besideRank * costs.rank;
+        return c;
+    }
+    void apply(std::size_t i, cad::Block &ms) override
+    {
+        if (i < m_inside->count())
+            m_inside->apply(i, ms);
+        else
+            m_outside->apply(i - m_inside->count(), ms);
+    }
+
+private:
+    static constexpr double besideRank = 3; // after every place in its space
+    std::unique_ptr<InsideNumber> m_inside;
+    std::unique_ptr<OutsideNumber> m_outside;
+};
+
 } // namespace
 
 void makeTrayNumberFeatures(const QList<cad::MText *> &texts, const Obstacles &obstacles,
@@ -477,10 +519,17 @@ void makeTrayNumberFeatures(const QList<cad::MText *> &texts, const Obstacles &o
     std::vector<Outside> outside;
     for (const Number &n : numbers) {
         auto inside = std::make_unique<InsideNumber>(n.text, n.space, facts);
-        if (inside->fits() && anyClear(*inside))
-            into.push_back(std::move(inside));
-        else
+        if (inside->fits() && anyClear(*inside)) {
+            const Outside alone{n.text, n.space, numberBoxes(*n.text)};
+            auto run = std::make_shared<const Run>(std::vector<Outside>{alone},
+                                                   alone.boxes.left.height(),
+                                                   alone.boxes.left.width(), facts.wall);
+            into.push_back(std::make_unique<SpaceOrBeside>(
+                std::move(inside),
+                std::make_unique<OutsideNumber>(run, 0, std::vector<double>{-1.0, 1.0}, obstacles)));
+        } else {
             outside.push_back({n.text, n.space, numberBoxes(*n.text)});
+        }
     }
     // Beside the shell level with its line where some place there is clear,
     // one side or the other; else in its space beside the wall.
