@@ -177,7 +177,7 @@ public:
                 byKind[int(m_features[f]->kind())] += m_tests - was; // DEBUG-REMOVE
             }
             if (qEnvironmentVariableIsSet("KOLMIRA_LABEL_DEBUG")) std::fprintf(stderr, "  greedy by kind: %lld %lld %lld %lld %lld %lld %lld\n", byKind[0], byKind[1], byKind[2], byKind[3], byKind[4], byKind[5], byKind[6]); // DEBUG-REMOVE
-            if (qEnvironmentVariableIsSet("KOLMIRA_LABEL_DEBUG")) std::fprintf(stderr, "round %d greedy total %lld, unplaced %zu\n", round, m_tests, unplaced.size()); // DEBUG-REMOVE
+            if (qEnvironmentVariableIsSet("KOLMIRA_LABEL_DEBUG")) { QStringList u; for (auto f : unplaced) u << m_features[f]->name(); std::fprintf(stderr, "round %d greedy total %lld, unplaced %zu: %s\n", round, m_tests, unplaced.size(), qPrintable(u.join(u' '))); } // DEBUG-REMOVE
             std::vector<std::size_t> crowded = repairAll(unplaced, round);
             if (!have || crowded.size() < bestCrowded.size()) {
                 have = true;
@@ -222,7 +222,7 @@ private:
     // growing.
     static long long repairShare(int round)
     {
-        return 5'000LL << std::clamp(round, 0, 3);
+        return 20'000LL << std::clamp(round - 1, 0, 1);
     }
 
     // A candidate clear of the drawing, made once: its piece, its own cost
@@ -372,7 +372,7 @@ private:
             if (passed && t >= k.open.size())
                 return best;
             const Open &o = k.open[t];
-            if (o.index >= std::min(limit, horizon) || o.cost >= bestTotal)
+            if (o.index >= std::min(limit, horizon) || o.cost >= bestTotal || spent())
                 return best;
             if (o.total >= bestTotal)
                 continue;
