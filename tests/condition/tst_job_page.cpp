@@ -399,18 +399,19 @@ void TestJobPage::sheetAskedOfTheLayout_data()
     QTest::addColumn<double>("sheetHeight"); // of the drawn sheet, mm
 
     // At 1:100 on A3 the 110 mm spacings are 1.1 mm apart: closer than
-    // five columns of tray numbers can stand with their leaders apart.
+    // five columns of tray numbers can stand with their leaders apart. A2
+    // draws it.
     QTest::newRow("160 trays at 110 mm on A3")
         << -1 << QString() << u"A3"_s
-        << uR"(❌1\.【绘图设置】A3图纸上按1:100板号排不开（第2、3、4、5、6块板等的板号无处可放，图面无法看清），请改用A1图纸\n)"_s
+        << uR"(❌1\.【绘图设置】A3图纸上按1:100板号排不开（第2、3、4、5、6块板等的板号无处可放，图面无法看清），请改用A2图纸\n)"_s
         << 0.0;
-    // On A2 at 1:70 the tray numbers stand, but a run's "n×110=total" finds
-    // no place that no line runs through: A1.
+    // On A2 at 1:70 the tray numbers stand 1.6 mm apart in columns, the
+    // runs' "n×110=total" in rows beyond the chain's line.
     QTest::newRow("160 trays at 110 mm, sheet left open")
-        << -1 << QString() << QString() << QString() << 841.0;
-    // 4 mm apart at 1:100 on A3: the tray numbers stand, the diameters find
-    // no clear place beside them; A2 holds both.
-    QTest::newRow("60 trays, sheet left open") << 60 << u"400"_s << QString() << QString() << 594.0;
+        << -1 << QString() << QString() << QString() << 594.0;
+    // 4 mm apart at 1:100 on A3: the tray numbers stand in two columns, the
+    // diameters out along their lines between them.
+    QTest::newRow("60 trays, sheet left open") << 60 << u"400"_s << QString() << QString() << 420.0;
     // 4.5 mm apart at 1:100 on A1: the manholes' diameters out along their
     // lines between the tray numbers, the column's across the skirt's foot.
     QTest::newRow("120 trays at 450 mm on A1") << 120 << u"450"_s << u"A1"_s << QString() << 841.0;

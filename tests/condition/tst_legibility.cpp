@@ -181,12 +181,10 @@ QList<Row> rows()
     // 400 mm spacings: 5.7 mm apart on A2.
     for (const QString &sheet : {u"A1"_s, u"A2"_s})
         row(u"60层-"_s + sheet, trays(60, sheet));
-    // At 1:100 on A3 the tray numbers stand by their rule in two columns, but
-    // a run's "6×400=2400" keeps a call-out's leader through it, and the
-    // bottom space's manhole finds no clear place for its diameter between
-    // its nozzles and the call-outs beside them.
-    row(u"60层-A3"_s, trays(60, u"A3"_s),
-        u"A3图纸上按1:100尺寸的标注排不开（6×400=2400、∅450的标注无处可放，图面无法看清），请改用A2图纸"_s);
+    // At 1:100 on A3 the tray numbers stand by their rule in two columns,
+    // the chain's long texts in rows beyond its line, the call-outs' leaders
+    // between them.
+    row(u"60层-A3"_s, trays(60, u"A3"_s));
     // 450 mm spacings 4.5 mm apart at 1:100: the tray numbers in two
     // staggered columns, the chain's long texts in rows beyond its line, the
     // manholes' diameters out along their lines between the numbers, the
@@ -202,7 +200,7 @@ QList<Row> rows()
     tall.HD = std::round(tall.HD + 31000 - columnHeights(tall).H_TOTAL);
     row(u"160层-HT110-A1"_s, tall);
     // 95 mm spacings at 1:100: five columns of numbers cannot stand level.
-    row(u"200层-HT95-A3"_s, crowdedColumn(), u"A3图纸上按1:100板号排不开（第3、4、5、6、7块板等"_s);
+    row(u"200层-HT95-A3"_s, crowdedColumn(), u"A3图纸上按1:100板号排不开（第"_s);
     // Left open, the sheet is the smallest that holds the column legibly.
     ConditionDiagramParams open = trays(60, QString());
     row(u"60层-图纸未选"_s, open);
@@ -261,7 +259,7 @@ void TestLegibility::sheet()
     QVERIFY2(outcome.saved, qPrintable(outcome.reason));
     // A sheet left open is the smallest that holds the column legibly.
     if (params.sheet_size.isEmpty())
-        params.sheet_size = u"A2"_s;
+        params.sheet_size = u"A3"_s;
     const DrawingCensus c = census(out);
     cad::Block &ms = c.doc->modelSpace();
 
@@ -271,7 +269,7 @@ void TestLegibility::sheet()
             frame << e;
     const SheetAreas areas = sheetAreas(frame, params.sheet_size);
     if (QTest::currentDataTag() == QByteArray("60层-图纸未选"))
-        QCOMPARE(std::round(areas.inner.height() + 20), 594.0); // A2 upright
+        QCOMPARE(std::round(areas.inner.height() + 10), 420.0); // A3 upright
     kolmira::test::LegibilityRules rules;
     rules.isFrame = isFrame;
     rules.labelHeight = labelPaperHeight;

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <mutex>
 
 namespace kolmira::condition::labels {
 
@@ -17,7 +19,10 @@ namespace {
 
 // How far a call-out's landing may move, sheet mm, and in what steps.
 constexpr double calloutReach = 30.0;
-constexpr double calloutStep = 0.5;
+constexpr double calloutStep = 1.0;
+// And further out, where nothing near is clear, in coarser steps.
+constexpr double farReach = 80.0;
+constexpr double farStep = 2.0;
 
 Extents readerCalloutBox(const cad::MLeader &m, bool onRight)
 {
@@ -37,6 +42,7 @@ public:
         , m_outward(outward)
         , m_central(central)
         , m_offsets(offsetGrid(calloutReach, calloutStep, central ? 0.0 : -outward))
+        , m_far(farOffsets(central ? 0.0 : -outward))
     {
         if (m_follower) {
             m_followerOriginal = m_follower->vertices();
@@ -53,7 +59,7 @@ public:
     }
 
     QString name() const override { return m_leader->textString(); }
-    std::size_t count() const override { return m_offsets.size(); }
+    std::size_t count() const override { return m_offsets.size() + m_far.size(); }
     Extents reach() const override
     {
         Extents r = candidate(0).piece.bounds();
@@ -65,9 +71,9 @@ public:
     Candidate candidate(std::size_t i) const override
     {
         Candidate c;
-        if (i >= m_offsets.size())
+        if (i >= count())
             return c;
-        const Point3 o = m_offsets[i];
+        const Point3 o = offset(i);
         const Point3 landing = m_original.back() + o;
         // The number never crosses to the column's other side.
         if (!m_central && landing.x * m_outward < 0)
@@ -105,15 +111,16 @@ public:
         }
         p.side = m_side;
         p.meant = m_meant;
-        c.cost = costs.distance * cad::distance2(Point3{}, o);
+        c.cost = costs.distance * cad::distance2(Point3{}, o)
+                 + (i >= m_offsets.size() ? costs.rank : 0.0);
         return c;
     }
 
     void apply(std::size_t i, cad::Block &) override
     {
-        if (i >= m_offsets.size())
+        if (i >= count())
             return;
-        const Point3 o = m_offsets[i];
+        const Point3 o = offset(i);
         m_leader->setVertices(pathAt(o));
         if (m_follower) {
             std::vector<Point3> f = m_followerOriginal;
@@ -124,6 +131,24 @@ public:
     }
 
 private:
+    Point3 offset(std::size_t i) const
+    {
+        return i < m_offsets.size() ? m_offsets[i] : m_far[i - m_offsets.size()];
+    }
+    // The far places: beyond the near ones' reach.
+    static const std::vector<Point3> &farOffsets(double inward)
+    {
+        static std::mutex lock;
+        static std::map<double, std::vector<Point3>> made;
+        const std::lock_guard guard(lock);
+        auto [it, fresh] = made.try_emplace(inward);
+        if (fresh)
+            for (const Point3 &o : offsetGrid(farReach, farStep, inward))
+                if (std::max(std::abs(o.x), std::abs(o.y)) > calloutReach)
+                    it->second.push_back(o);
+        return it->second;
+    }
+
     // The leader's points with the landing and every point after the arrow
     // moved.
     std::vector<Point3> pathAt(Point3 o) const
@@ -148,6 +173,7 @@ private:
     bool m_central;
     double m_meant = 0;
     const std::vector<Point3> &m_offsets;
+    const std::vector<Point3> &m_far;
     Extents m_box[2];
     Extents m_followerBox;
 };

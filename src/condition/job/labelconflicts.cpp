@@ -273,8 +273,10 @@ Obstacles::Hits Obstacles::Near::hits(const Piece &piece, LabelKind kind, int en
     // The texts and zones: inside the drawing area, clear of the drawing's
     // texts by the texts' gap, crossed by none of its lines, off its circles.
     const auto box = [&](const Extents &b, bool zone) {
-        if (!all.m_area.holds(b))
+        if (!all.m_area.holds(b)) {
             ++h.hard;
+            ++h.area;
+        }
         m_textGrid.query(b, [&](int k) {
             const Extents &t = all.m_texts[std::size_t(m_texts[std::size_t(k)])];
             h.hard += gap(b, t) < (zone ? tolerance : clearances.textGap) ? 1 : 0;
@@ -380,7 +382,7 @@ QStringList Obstacles::Near::debugHits(const Piece &piece, LabelKind kind) const
         const Line l = offTheWall(whole);
         for (int i : m_texts) { const Extents &t = all.m_texts[std::size_t(i)]; if (crosses(l.a, l.b, t)) out << QStringLiteral("leader-through-text(%1,%2)").arg(t.center().x).arg(t.center().y); }
         if (l.role != LineRole::trayLeader) continue;
-        for (int i : m_lines) { const LineItem &o = all.m_lines[std::size_t(i)]; if (segmentDistance(l.a, l.b, o.a, o.b) < clearances.trayLeaderReach) out << QStringLiteral("TL(%1,%2)-(%3,%4) vs %9(%5,%6)-(%7,%8)").arg(l.a.x,0,'f',2).arg(l.a.y,0,'f',2).arg(l.b.x,0,'f',2).arg(l.b.y,0,'f',2).arg(o.a.x,0,'f',2).arg(o.a.y,0,'f',2).arg(o.b.x,0,'f',2).arg(o.b.y,0,'f',2).arg(int(o.kind)); }
+        for (int i : m_lines) { const LineItem &o = all.m_lines[std::size_t(i)]; if (segmentDistance(l.a, l.b, o.a, o.b) < clearances.trayLeaderReach && !(o.kind == LineKind::passable && crossesSteeply(l.a, l.b, o.a, o.b))) out << QStringLiteral("TL(%1,%2)-(%3,%4) vs %9(%5,%6)-(%7,%8)").arg(l.a.x,0,'f',2).arg(l.a.y,0,'f',2).arg(l.b.x,0,'f',2).arg(l.b.y,0,'f',2).arg(o.a.x,0,'f',2).arg(o.a.y,0,'f',2).arg(o.b.x,0,'f',2).arg(o.b.y,0,'f',2).arg(int(o.kind)); }
     }
     return out;
 }

@@ -79,6 +79,7 @@ public:
     struct Hits
     {
         int hard = 0;         // it may not stand there
+        int area = 0;         // of those, its texts beyond the drawing area
         int centreLines = 0;  // a figure may, over centre lines broken round it
         int crossings = 0;    // lines a dimension text's leader crosses, later labels met
         int passed = 0;       // part outlines a tray number's leader passes across

@@ -68,6 +68,6 @@ const std::vector<Point3> &offsetGrid(double reach, double step, double inward);
 // How much work the repair of a crowded sheet may do, in conflict tests:
 // a bound on the time, the same on every machine, so that the data check
 // and the drawing always come to the same placement.
-inline constexpr long long searchBudget = 600'000;
+inline constexpr long long searchBudget = 1'200'000;
 
 } // namespace kolmira::condition::labels

@@ -397,9 +397,56 @@ private:
     bool spent() const { return m_tests >= std::min(m_budget, m_stop); }
 
     // f at one of its candidates that only placed labels block, those moved
-    // to other candidates of theirs; a label moved may push one more out
-    // of its way. True once f stands.
+    // to other candidates of theirs, each where it stands free or, in turn,
+    // where it moves the labels that block it (an ejection chain of map
+    // labelling, so many links deep). True once f stands; else everything
+    // stands as it did.
     bool repair(std::size_t f)
+    {
+        std::vector<std::size_t> held;
+        const bool placed = eject(f, chainDepth, held);
+        m_journal.clear();
+        return placed;
+    }
+
+    // How deep a chain of moved labels goes, and how many of a label's
+    // places it tries at each link, fewer further down.
+    static constexpr int chainDepth = 3;
+    static constexpr std::size_t triesAt[chainDepth + 1] = {0, 4, 8, 32};
+    // How far down its list a label moved aside looks for a free place.
+    static constexpr std::size_t moveLimit = 2000;
+
+    // One change of the placement, to be undone.
+    struct Change
+    {
+        std::size_t feature, candidate;
+        const Piece *piece;
+    };
+
+    void set(std::size_t f, const Open *at)
+    {
+        m_journal.push_back({f, m_placement.chosen(f), m_placement.piece(f)});
+        if (at)
+            m_placement.place(f, at->index, &at->piece);
+        else
+            m_placement.lift(f);
+    }
+
+    void undoTo(std::size_t mark)
+    {
+        while (m_journal.size() > mark) {
+            const Change c = m_journal.back();
+            m_journal.pop_back();
+            if (c.candidate == noCandidate)
+                m_placement.lift(c.feature);
+            else
+                m_placement.place(c.feature, c.candidate, c.piece);
+        }
+    }
+
+    // f, which stands nowhere, at one of its candidates that no label held
+    // in its place blocks, the labels that do moved on.
+    bool eject(std::size_t f, int depth, std::vector<std::size_t> &held)
     {
         // The cheapest few candidates of each rank are looked at (a tag's
         // places beside its part, then those tied by a leader), of the
@@ -407,8 +454,6 @@ private:
         constexpr std::size_t perRank = 24;
         constexpr std::size_t scanned = 3000;
         constexpr std::size_t blockers = 3; // labels moved for one
-        // Those with the fewest labels in the way first, the cheapest of
-        // them first.
         struct Try
         {
             const Open *at;
@@ -416,121 +461,89 @@ private:
         };
         std::vector<Try> tries;
         std::unordered_map<long long, std::size_t> ofRank;
-        for (std::size_t t = 0; t < scanned && !spent(); ++t) {
+        const std::size_t reach = depth == chainDepth ? scanned : moveLimit;
+        for (std::size_t t = 0; t < reach && !spent(); ++t) {
             const Open *o = open(f, t);
-            if (!o)
+            if (!o || o->index >= (depth == chainDepth ? noCandidate : moveLimit))
                 break;
             const double level = std::floor(o->cost / costs.rank + 1e-9);
-            const long long rank = std::isfinite(level) ? static_cast<long long>(std::clamp(level, -1e6, 1e6)) : 0;
+            const long long rank = std::isfinite(level)
+                                       ? static_cast<long long>(std::clamp(level, -1e6, 1e6))
+                                       : 0;
             if (ofRank[rank]++ >= perRank)
                 continue;
             std::vector<std::size_t> in = m_placement.meeting(f, o->piece, blockers + 1, m_tests);
             if (in.empty()) {
-                m_placement.place(f, o->index, &o->piece);
+                set(f, o);
                 return true;
             }
-            if (in.size() <= blockers)
+            const bool free = std::none_of(in.begin(), in.end(), [&](std::size_t g) {
+                return std::find(held.begin(), held.end(), g) != held.end();
+            });
+            if (in.size() <= blockers && free)
                 tries.push_back({o, std::move(in)});
         }
-        std::stable_sort(tries.begin(), tries.end(), [](const Try &a, const Try &b) {
-            return a.in.size() < b.in.size();
-        });
+        // Those with the fewest labels in the way first, the cheapest of
+        // them first.
+        std::stable_sort(tries.begin(), tries.end(),
+                         [](const Try &a, const Try &b) { return a.in.size() < b.in.size(); });
+        if (tries.size() > triesAt[depth])
+            tries.resize(triesAt[depth]);
         for (const Try &t : tries) {
             if (spent())
                 return false;
             if (qEnvironmentVariable("KOLMIRA_LABEL_DEBUG_REPAIR") == m_features[f]->name()) { // DEBUG-REMOVE
                 QStringList names; for (auto g : t.in) names << m_features[g]->name();
-                std::fprintf(stderr, "  try #%zu (%.1f,%.1f)-(%.1f,%.1f): %s\n", t.at->index, t.at->piece.texts[0].min().x, t.at->piece.texts[0].min().y, t.at->piece.texts[0].max().x, t.at->piece.texts[0].max().y, qPrintable(names.join(u',')));
+                std::fprintf(stderr, "  try %d #%zu (%.1f,%.1f)-(%.1f,%.1f): %s\n", depth, t.at->index, t.at->piece.texts[0].min().x, t.at->piece.texts[0].min().y, t.at->piece.texts[0].max().x, t.at->piece.texts[0].max().y, qPrintable(names.join(u',')));
             }
-            if (moveAside(f, *t.at, t.in))
+            const std::size_t mark = m_journal.size();
+            for (const std::size_t g : t.in)
+                set(g, nullptr);
+            set(f, t.at);
+            held.push_back(f);
+            bool ok = true;
+            for (const std::size_t g : t.in) {
+                if (const Open *j = cheapestFree(g, moveLimit)) {
+                    set(g, j);
+                    continue;
+                }
+                if (depth > 1 && eject(g, depth - 1, held))
+                    continue;
+                ok = false;
+                break;
+            }
+            held.pop_back();
+            if (ok)
                 return true;
+            undoTo(mark);
         }
         return false;
     }
 
-    // How far down its list a label moved aside looks for its new place,
-    // and how many of its places clear of the drawing it tries to push a
-    // second label from.
-    static constexpr std::size_t moveLimit = 2000;
-    static constexpr std::size_t secondRing = 48;
-
-    bool moveAside(std::size_t f, const Open &at, const std::vector<std::size_t> &in)
-    {
-        struct Was
-        {
-            std::size_t feature, candidate;
-            const Piece *piece;
-        };
-        std::vector<Was> was;
-        for (const std::size_t g : in)
-            was.push_back({g, m_placement.chosen(g), m_placement.piece(g)});
-        for (const std::size_t g : in)
-            m_placement.lift(g);
-        m_placement.place(f, at.index, &at.piece);
-        std::vector<Was> pushed; // a second ring, moved for one of the first
-        const auto undo = [&] {
-            for (const Was &w : pushed)
-                m_placement.place(w.feature, w.candidate, w.piece);
-            for (const Was &w : was)
-                m_placement.place(w.feature, w.candidate, w.piece);
-            m_placement.lift(f);
-        };
-        for (const Was &w : was) {
-            const std::size_t g = w.feature;
-            if (const Open *j = cheapestFree(g, moveLimit)) {
-                m_placement.place(g, j->index, &j->piece);
-                continue;
-            }
-            // One more label out of g's way: the first of g's candidates
-            // that only one placed label blocks, other than f, which then
-            // finds a free place of its own.
-            bool moved = false;
-            for (std::size_t t = 0; t < secondRing && !moved && !spent(); ++t) {
-                const Open *cg = open(g, t);
-                if (!cg || cg->index >= moveLimit)
-                    break;
-                const std::vector<std::size_t> second = m_placement.meeting(g, cg->piece, 2,
-                                                                            m_tests);
-                if (second.size() != 1 || second.front() == f)
-                    continue;
-                const std::size_t h = second.front();
-                Was held{h, m_placement.chosen(h), m_placement.piece(h)};
-                m_placement.lift(h);
-                m_placement.place(g, cg->index, &cg->piece);
-                if (const Open *k = cheapestFree(h, moveLimit)) {
-                    m_placement.place(h, k->index, &k->piece);
-                    pushed.push_back(held);
-                    moved = true;
-                } else {
-                    m_placement.lift(g);
-                    m_placement.place(h, held.candidate, held.piece);
-                }
-            }
-            if (!moved) {
-                // Every label of this ring goes back where it was.
-                for (const Was &back : was)
-                    m_placement.lift(back.feature);
-                undo();
-                return false;
-            }
-        }
-        return true;
-    }
-
     // f where it meets least, blocked places too; its piece kept in keep.
+    // A place clear but for standing beyond the drawing area comes first:
+    // there the sheet is too small, not too crowded, and the drawing is
+    // found to run past the frame.
     void placeLeastCrowded(std::size_t f, Piece &keep)
     {
         constexpr std::size_t looked = 400;
-        const std::size_t n = std::min(m_features[f]->count(), looked);
+        const std::size_t count = m_features[f]->count();
         std::optional<std::pair<std::size_t, std::size_t>> best; // hits, candidate
-        for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t i = 0; i < count; ++i) {
             const Candidate c = m_features[f]->candidate(i);
             if (!c.piece.valid())
                 continue;
             ++m_tests;
             const Obstacles::Hits h = nearOf(f).hits(c.piece, m_features[f]->kind(), 1000);
+            if (h.area > 0 && h.hard == h.area
+                && m_placement.meeting(f, c.piece, 1, m_tests).empty()) {
+                best = std::pair{std::size_t(0), i};
+                break;
+            }
+            if (i >= looked)
+                continue;
             const std::size_t hits
-                = std::size_t(h.hard)
+                = std::size_t(h.hard) + 1
                   + m_placement.meeting(f, c.piece, 1000, m_tests).size();
             if (!best || hits < best->first)
                 best = std::pair{hits, i};
@@ -549,6 +562,7 @@ private:
     Placement m_placement;
     std::vector<Known> m_known;
     std::vector<std::optional<Obstacles::Near>> m_near;
+    std::vector<Change> m_journal; // of the chain being tried
 };
 
 } // namespace

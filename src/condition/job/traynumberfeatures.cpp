@@ -15,6 +15,7 @@
 #include "cad/block.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -424,13 +425,32 @@ private:
             first.lines.push_back({leader[0], leader[1], LineRole::trayLeader});
             return near.hits(first, LabelKind::trayNumber, 1).hard != 0;
         };
-        if (off == 0.0 && meetsWall(place.leader))
+        if (off == 0.0 && meetsWall(place.leader) && qEnvironmentVariable("KOLMIRA_LABEL_DEBUG_ATTACH") == name()) // DEBUG-REMOVE
             for (const double attach : attachSteps)
-                if (const auto moved = m_run->leader(m_k, side, shift, attach);
-                    moved && !meetsWall(*moved)) {
+                if (const auto moved = m_run->leader(m_k, side, shift, attach)) {
+                    Piece first; first.lines.push_back({(*moved)[0], (*moved)[1], LineRole::trayLeader});
+                    std::fprintf(stderr, "attach %.2f shift %d: %s\n", attach, shift, qPrintable(near.debugHits(first, LabelKind::trayNumber).join(u' ')));
+                }
+        if (off == 0.0 && meetsWall(place.leader)) {
+            // Sloped from beside the line at the wall to the number's middle,
+            // or, straight to the number's side, level with that point: a
+            // slope would run along the part that sits on the wall.
+            for (const double attach : attachSteps) {
+                const auto moved = m_run->leader(m_k, side, shift, attach);
+                if (moved && !meetsWall(*moved)) {
                     place.leader = *moved;
                     break;
                 }
+                if (moved && moved->size() == 2 && attach != 0.0) {
+                    std::vector<Point3> flat = *moved;
+                    flat.back().y = flat.front().y;
+                    if (!meetsWall(flat)) {
+                        place.leader = flat;
+                        break;
+                    }
+                }
+            }
+        }
         return place;
     }
 
