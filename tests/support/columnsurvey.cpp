@@ -6,6 +6,7 @@
 #include "ezdxf.h"
 
 #include "condition/check/checkrules.h"
+#include "condition/page/layoutcheck.h"
 
 #include "common/error.h"
 
@@ -44,15 +45,19 @@ SheetOutcome surveySheet(const GeneratedColumn &column, const QString &sheet,
 {
     SheetOutcome o;
     o.column = onSheet(column, sheet);
-    const condition::CheckOutcome check = condition::evaluateCheck(o.column.values);
-    o.checkFindings = check.findings;
-
+    // The check as the page gives it; the layout first, on its own, for its
+    // time (the check then finds it kept).
     const double cpu = threadCpuMs();
     QElapsedTimer wall;
     wall.start();
     o.layout = condition::layOutConditionDiagram(o.column.params, templatePath);
     o.layoutWallMs = double(wall.nsecsElapsed()) / 1e6;
     o.layoutCpuMs = threadCpuMs() - cpu;
+    // The rules' own findings, a too tall column's naming the larger sheet
+    // the layout takes, as the page gives them.
+    if (!condition::evaluateCheck(o.column.values).dataRight)
+        o.checkFindings
+            = condition::checkWithLayout(o.column.values, &o.column.params, templatePath).findings;
 
     o.drawing = condition::drawConditionDiagram(o.column.params, templatePath, file);
     if (!o.drawing.saved)

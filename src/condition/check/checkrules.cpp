@@ -308,15 +308,19 @@ HeightInputs heightInputs(const ConditionFormValues &v)
 
 // What the drawing job would refuse later: a column that no scale puts on the
 // sheet, and a skirt too short for the bent bottom outlet.
-void checkColumnFitsDrawing(const ConditionFormValues &v, Findings &f)
+void checkColumnFitsDrawing(const ConditionFormValues &v, const QString &sheetAdvice, Findings &f)
 {
     if (const auto H = totalHeight(heightInputs(v)); H && sheetReferenceLength(v.sheetSize)) {
         const ScaleChoice choice = choose_scfactor(v.sheetSize, *H);
         // A larger sheet is corrected on the drawing tab, a column that no
         // sheet holds on its sizes.
-        if (!choice.ok())
-            f.add((choice.problem.contains(QStringLiteral("请改用")) ? sectionTag(5) : sectionTag(0))
-                  + choice.problem);
+        if (!choice.ok()) {
+            const QString problem = sheetAdvice.isEmpty()
+                                        ? choice.problem
+                                        : choice.problem.section(u'，', 0, 0) + u'，' + sheetAdvice;
+            f.add((problem.contains(QStringLiteral("请改用")) ? sectionTag(5) : sectionTag(0))
+                  + problem);
+        }
     }
     const auto H2 = toNumber(v.H2);
     const auto h1 = toNumber(v.h1);
@@ -377,7 +381,8 @@ ConditionFormValues initialFormValues()
     return v;
 }
 
-CheckOutcome evaluateCheck(const ConditionFormValues &v, const QStringList &layoutFindings)
+CheckOutcome evaluateCheck(const ConditionFormValues &v, const QStringList &layoutFindings,
+                           const QString &sheetAdvice)
 {
     Findings f;
     checkMainSizes(v, f);
@@ -394,7 +399,7 @@ CheckOutcome evaluateCheck(const ConditionFormValues &v, const QStringList &layo
     if (v.NF < 1)
         f.add(QStringLiteral("【主要尺寸】进料板的位置NF不能小于1"));
     checkDrawableSizes(v, f);
-    checkColumnFitsDrawing(v, f);
+    checkColumnFitsDrawing(v, sheetAdvice, f);
 
     CheckOutcome outcome;
     outcome.findings = f.messages() + layoutFindings;

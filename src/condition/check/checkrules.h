@@ -64,9 +64,13 @@ struct CheckOutcome
 };
 
 // layoutFindings come after the rules' own: what the drawing's layout, asked
-// by the page once the rules pass, found against the sheet.
+// by the page once the rules pass, found against the sheet. sheetAdvice,
+// where the column is too tall for the sheet, is what the layout found of
+// the larger sheets ("请改用A1图纸", "可选的图纸都放不下"), in place of the
+// advice the height alone gives.
 CheckOutcome evaluateCheck(const ConditionFormValues &values,
-                           const QStringList &layoutFindings = {});
+                           const QStringList &layoutFindings = {},
+                           const QString &sheetAdvice = {});
 
 // The base ring plate under the skirt, mm.
 inline constexpr double baseRingThickness = 50;

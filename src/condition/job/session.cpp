@@ -257,6 +257,14 @@ SheetLayout layOut(cad::Application &acad, const ConditionDiagramParams &p,
         onSheet.sheet_size = sheet;
         const bool chosen = open || sheet == p.sheet_size;
         const bool save = chosen && !outputPath.isEmpty();
+        // A sheet too short for the column by its height: the refusal names
+        // the first larger one that draws it.
+        if (const ScaleChoice fit = choose_scfactor(sheet, columnHeights(onSheet).H_TOTAL);
+            !fit.ok() && sheet != sheets.back()) {
+            if (refused.isEmpty())
+                refused = fit.problem.section(u'，', 0, 0) + u'，';
+            continue;
+        }
         int smallest = 0;
         int SCfactor = 0;
         Attempt attempt;

@@ -2,6 +2,7 @@
 #include "conditionpage.h"
 
 #include "formreaders.h"
+#include "layoutcheck.h"
 #include "pagehandlers.h"
 
 #include "condition/check/checkrules.h"
@@ -19,6 +20,8 @@
 #include "UI/savefolders.h"
 
 #include <QFileInfo>
+
+#include <optional>
 #include <QIcon>
 #include <QMainWindow>
 
@@ -52,32 +55,19 @@ const QString &markPicture(TabMark mark)
     return ResourcesManager::setup_right;
 }
 
-// Whether the drawing would be legible on the sheet chosen, asked of the
-// drawing's own layout so that the check and the drawing cannot disagree:
-// the refusal the drawing would give, or nothing. A form the drawing cannot
-// read, or a layout that fails otherwise, is left to the drawing, which
-// reports it with its reason.
-QString sheetRefusal(const Ui::MAIN_DRAW &ui)
-{
-    ConditionDiagramParams params;
-    try {
-        params = readConditionParams(ui);
-    } catch (...) {
-        return QString();
-    }
-    return layOutConditionDiagram(params, conditionTemplatePath()).sheetRefusal;
-}
-
 } // namespace
 
 void check_data(Ui::MAIN_DRAW &ui, PageState &state)
 {
     const ConditionFormValues values = readFormValues(ui);
-    CheckOutcome outcome = evaluateCheck(values);
-    if (outcome.dataRight) {
-        if (const QString refusal = sheetRefusal(ui); !refusal.isEmpty())
-            outcome = evaluateCheck(values, {refusal});
+    std::optional<ConditionDiagramParams> params;
+    try {
+        params = readConditionParams(ui);
+    } catch (...) {
+        // The rules say why the form cannot be read.
     }
+    const CheckOutcome outcome
+        = checkWithLayout(values, params ? &*params : nullptr, conditionTemplatePath());
     state.is_data_right = outcome.dataRight;
     for (int tab = 0; tab < formTabCount && tab < ui.tabWidget->count(); ++tab)
         ui.tabWidget->setTabIcon(tab,
