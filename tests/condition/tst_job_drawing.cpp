@@ -579,10 +579,10 @@ void TestJobDrawing::savedDrawing_data()
     shortColumn.N_RENKONG = {u"3"_s};
     shortColumn.sheet_size = u"A1"_s;
     QTest::newRow("5 trays on A1, too short for every factor") << shortColumn << 20;
-    // A deep head puts the call-outs of N4 far above the column: on A1 and A2
-    // the factor that the height gives would leave the frame, the next one
-    // is taken.
-    const std::pair<QString, int> wideSheets[] = {{u"A1"_s, 35}, {u"A2"_s, 45}, {u"A3"_s, 70}};
+    // A deep head puts the call-outs of N4 far above the column: their
+    // numbers find room inside the frame at the factor that the height
+    // gives.
+    const std::pair<QString, int> wideSheets[] = {{u"A1"_s, 30}, {u"A2"_s, 40}, {u"A3"_s, 60}};
     for (const auto &[sheet, factor] : wideSheets) {
         ConditionDiagramParams wide = typical;
         wide.D = 5000;
@@ -596,6 +596,19 @@ void TestJobDrawing::savedDrawing_data()
         wide.tbcc = TraySketchSizes{};
         QTest::newRow(qPrintable(u"D 5000 on "_s + sheet)) << wide << factor;
     }
+    // As tall as A2 holds at 1:100 (ratio 0.797), with a 2500 mm head: the
+    // call-outs 3 H1 above it stand inside the frame, and so does the rest.
+    ConditionDiagramParams deep = typical;
+    deep.sheet_size = u"A2"_s;
+    deep.D = 5000;
+    deep.H1 = 2500;
+    deep.h1 = 40;
+    deep.Ha = 4500;
+    deep.NP = 80;
+    deep.N_FEED = 40;
+    deep.SR = 5;
+    deep.N_RENKONG = {u"10"_s, u"20"_s, u"40"_s, u"60"_s, u"70"_s};
+    QTest::newRow("D 5000, a 2500 mm head, on A2 at 1:100") << deep << 100;
 }
 
 // The whole drawing, saved and read back: every layer, the right counts, no
@@ -752,7 +765,6 @@ void TestJobDrawing::failures_data()
     QTest::newRow("missing layer") << u"missing layer"_s << u"中心线"_s;
     QTest::newRow("unwritable path") << u"unwritable"_s << u"afile"_s;
     QTest::newRow("too tall on A3") << u"too tall"_s << u"A3"_s;
-    QTest::newRow("call-outs beyond the A2 frame at 1:100") << u"overflow"_s << u"A2图纸的图框"_s;
     // 95 mm apart at 1:100 the trays stand 0.95 mm apart on the sheet.
     QTest::newRow("200 trays on A3: tray numbers crowded at 1:100")
         << u"crowded"_s << u"【绘图设置】A3图纸上按1:100板号排不开"_s;
@@ -793,18 +805,6 @@ void TestJobDrawing::failures()
         params.sheet_size = u"A3"_s;
         params.NP = 150;
         params.N_FEED = 75;
-    } else if (kind == u"overflow") {
-        // Fits 1:100 by its height (ratio 0.797); the call-outs 3 H1 above
-        // a 2500 mm head do not.
-        params.sheet_size = u"A2"_s;
-        params.D = 5000;
-        params.H1 = 2500;
-        params.h1 = 40;
-        params.Ha = 4500;
-        params.NP = 80;
-        params.N_FEED = 40;
-        params.SR = 5;
-        params.N_RENKONG = {u"10"_s, u"20"_s, u"40"_s, u"60"_s, u"70"_s};
     } else if (kind == u"crowded") {
         params.NP = 200;
         params.N_FEED = 100;

@@ -340,12 +340,6 @@ void TestJobPage::refusedByTheCheck_data()
     QTest::newRow("skirt too short for the outlet")
         << u"short skirt"_s
         << u"【主要尺寸】裙座高度H2过小，底部出料管N1会穿出裙座底部，H2至少需要"_s;
-    // Its height fits A3 at 1:100, but the wide column's outlet and
-    // call-outs reach past the frame there: the check names the sheet
-    // that holds it, and no drawing fails after the save dialog.
-    QTest::newRow("past the frame on A3")
-        << u"past the frame"_s
-        << u"❌1.【绘图设置】按最小比例1:100图面仍超出A3图纸的图框，请改用A2图纸\n"_s;
 }
 
 // Columns the drawing could not show are findings of the check: no save
@@ -362,16 +356,6 @@ void TestJobPage::refusedByTheCheck()
         ui.spinBox_NP->setValue(200);
         ui.spinBox_NF->setValue(100);
         ui.lineEdit_RK_FBU->setText(u"30,100,170"_s);
-    } else if (kind == u"past the frame") {
-        ui.comboBox_sheetsize->setCurrentText(u"A3"_s);
-        ui.comboBox_D->setCurrentText(u"4500"_s);
-        ui.spinBox_NP->setValue(4);
-        ui.spinBox_NF->setValue(2);
-        ui.spinBox_NR->setValue(1);
-        ui.lineEdit_RK_FBU->setText(u"2"_s);
-        ui.lineEdit_HD->setText(u"1000"_s);
-        ui.lineEdit_HB->setText(u"600"_s);
-        ui.lineEdit_H2->setText(u"4000"_s);
     } else {
         ui.comboBox_D->setCurrentText(u"3000"_s);
         ui.lineEdit_H2->setText(u"2000"_s);
@@ -390,7 +374,8 @@ void TestJobPage::refusedByTheCheck()
 void TestJobPage::sheetAskedOfTheLayout_data()
 {
     // Fed at the middle; 0: the form as filled, -1: 160 trays at 110 mm in a
-    // column 31 m tall (fillCrowdedColumn).
+    // column 31 m tall (fillCrowdedColumn), -2: D4500 with 4 trays, its top
+    // and bottom spaces and skirt 1000, 600 and 4000 mm.
     QTest::addColumn<int>("trays");
     QTest::addColumn<QString>("spacing");
     QTest::addColumn<QString>("sheet"); // empty: the choice left open
@@ -416,6 +401,10 @@ void TestJobPage::sheetAskedOfTheLayout_data()
     // lines between the tray numbers, the column's across the skirt's foot.
     QTest::newRow("120 trays at 450 mm on A1") << 120 << u"450"_s << u"A1"_s << QString() << 841.0;
     QTest::newRow("default form") << 0 << QString() << u"A1"_s << QString() << 841.0;
+    // A wide, short column: at the factor its height gives it runs past the
+    // A3 frame, at a smaller one it fits, its call-outs inside the frame.
+    // The check passes, and so does the drawing after the save dialog.
+    QTest::newRow("D4500, 4 trays on A3") << -2 << QString() << u"A3"_s << QString() << 420.0;
 }
 
 // Whether the tray numbers can be read on the sheet is asked of the
@@ -430,10 +419,20 @@ void TestJobPage::sheetAskedOfTheLayout()
     QFETCH(QString, finding);
     QFETCH(double, sheetHeight);
     Ui::MAIN_DRAW &ui = m_page->ui();
-    if (trays > 0)
+    if (trays > 0) {
         fillTrayColumn(ui, trays, spacing);
-    else if (trays < 0)
+    } else if (trays == -1) {
         kolmira::test::fillCrowdedColumn(ui);
+    } else if (trays == -2) {
+        ui.comboBox_D->setCurrentText(u"4500"_s);
+        ui.spinBox_NP->setValue(4);
+        ui.spinBox_NF->setValue(2);
+        ui.spinBox_NR->setValue(1);
+        ui.lineEdit_RK_FBU->setText(u"2"_s);
+        ui.lineEdit_HD->setText(u"1000"_s);
+        ui.lineEdit_HB->setText(u"600"_s);
+        ui.lineEdit_H2->setText(u"4000"_s);
+    }
     // The sheet box offers no empty entry: none selected is the choice left open.
     if (sheet.isEmpty())
         ui.comboBox_sheetsize->setCurrentIndex(-1);

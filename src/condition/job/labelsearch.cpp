@@ -169,6 +169,11 @@ public:
             for (std::size_t f = 0; f < n; ++f)
                 m_placement.lift(f);
             std::vector<std::size_t> unplaced;
+            // The first greedy pass places every label whatever the
+            // budget: the budget bounds what comes after.
+            const long long budget = m_budget;
+            if (round == 0)
+                m_budget = std::numeric_limits<long long>::max();
             long long byKind[8] = {}; // DEBUG-REMOVE
             for (const std::size_t f : order) {
                 const long long was = m_tests; // DEBUG-REMOVE
@@ -176,6 +181,7 @@ public:
                     unplaced.push_back(f);
                 byKind[int(m_features[f]->kind())] += m_tests - was; // DEBUG-REMOVE
             }
+            m_budget = budget;
             if (qEnvironmentVariableIsSet("KOLMIRA_LABEL_DEBUG")) std::fprintf(stderr, "  greedy by kind: %lld %lld %lld %lld %lld %lld %lld\n", byKind[0], byKind[1], byKind[2], byKind[3], byKind[4], byKind[5], byKind[6]); // DEBUG-REMOVE
             if (qEnvironmentVariableIsSet("KOLMIRA_LABEL_DEBUG")) { QStringList u; for (auto f : unplaced) u << m_features[f]->name(); std::fprintf(stderr, "round %d greedy total %lld, unplaced %zu: %s\n", round, m_tests, unplaced.size(), qPrintable(u.join(u' '))); } // DEBUG-REMOVE
             std::vector<std::size_t> crowded = repairAll(unplaced, round);

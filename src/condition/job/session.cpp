@@ -260,7 +260,16 @@ SheetLayout layOut(cad::Application &acad, const ConditionDiagramParams &p,
         // A sheet too short for the column by its height: the refusal names
         // the first larger one that draws it.
         if (const ScaleChoice fit = choose_scfactor(sheet, columnHeights(onSheet).H_TOTAL);
-            !fit.ok() && sheet != sheets.back()) {
+            !fit.ok()) {
+            const double H = columnHeights(onSheet).H_TOTAL;
+            const bool larger = std::any_of(sheets.begin() + sheets.indexOf(sheet) + 1,
+                                            sheets.end(), [&](const QString &s) {
+                                                return choose_scfactor(s, H).ok();
+                                            });
+            // None holds it: the height says so, as the data check does.
+            if (!larger)
+                throw DrawingError(refused.isEmpty() ? fit.problem
+                                                     : refused + QStringLiteral("可选的图纸都放不下"));
             if (refused.isEmpty())
                 refused = fit.problem.section(u'，', 0, 0) + u'，';
             continue;

@@ -1,0 +1,400 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The label placement of the condition diagram: the one search over made-up
+// features, the one conflict test on pairs of pieces, and the placement of
+// small scenes drawn in code, as the drawing runs it after the reduction.
+#include "draw_testdoc.h"
+#include "jobtestsupport.h"
+
+#include "condition/job/labelfeatures.h"
+#include "condition/job/labelsearch.h"
+
+#include "support/traynumberrule.h"
+
+#include "cad/dimensiontext.h"
+
+#include <QtTest>
+
+using namespace kolmira::condition;
+using namespace kolmira::condition::labels;
+using namespace Qt::StringLiterals;
+namespace cad = kolmira::cad;
+
+class TestLabelPlacement : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void searchMovesWhatIsInTheWay_data();
+    void searchMovesWhatIsInTheWay();
+    void searchKeepsItsBudget();
+    void conflictTest_data();
+    void conflictTest();
+    void sceneSortsTheDrawing();
+    void tagClearOfWhatItStoodOn_data();
+    void tagClearOfWhatItStoodOn();
+    void chainTextOffACallout();
+    void trayNumbersByRule_data();
+    void trayNumbersByRule();
+};
+
+namespace {
+
+// Made-up labels for the search: a text box at one of a few places, the
+// places named by letters, each 10 mm wide and 20 mm apart.
+Extents place(QChar name)
+{
+    const double x = 20.0 * (name.unicode() - u'A');
+    return Extents({x, 0, 0}, {x + 10, 4, 0});
+}
+
+class BoxFeature final : public Feature
+{
+public:
+    BoxFeature(QString name, QString places)
+        : Feature(LabelKind::tag)
+        , m_name(std::move(name))
+        , m_places(std::move(places))
+    {}
+    QString name() const override { return m_name; }
+    std::size_t count() const override { return std::size_t(m_places.size()); }
+    Candidate candidate(std::size_t i) const override
+    {
+        Candidate c;
+        if (i < count()) {
+            c.piece.texts.push_back(place(m_places[qsizetype(i)]));
+            c.cost = costs.rank * double(i);
+        }
+        return c;
+    }
+    Extents reach() const override
+    {
+        Extents r;
+        for (const QChar p : m_places)
+            r.add(place(p));
+        return r;
+    }
+    void apply(std::size_t, cad::Block &) override {}
+    QChar placeOf(std::size_t i) const { return i < count() ? m_places[qsizetype(i)] : u'-'; }
+
+private:
+    QString m_name;
+    QString m_places;
+};
+
+// What the search puts where, a letter a feature ("-" for none) and the
+// crowded ones named.
+QString searched(const QStringList &features, const QString &taken, long long budget,
+                 QStringList *crowded = nullptr)
+{
+    std::vector<std::unique_ptr<BoxFeature>> owned;
+    std::vector<Feature *> all;
+    for (qsizetype i = 0; i < features.size(); ++i) {
+        owned.push_back(std::make_unique<BoxFeature>(QString::number(i), features[i]));
+        all.push_back(owned.back().get());
+    }
+    Obstacles obstacles;
+    for (const QChar p : taken)
+        obstacles.addText(place(p));
+    obstacles.index();
+    const SearchOutcome out = searchPlacement(all, obstacles, budget);
+    QString at;
+    for (std::size_t f = 0; f < owned.size(); ++f) {
+        const bool stands = std::find(out.crowded.begin(), out.crowded.end(), f)
+                            == out.crowded.end();
+        at += stands ? owned[f]->placeOf(out.chosen[f]) : u'-';
+    }
+    if (crowded)
+        for (const std::size_t f : out.crowded)
+            *crowded << owned[f]->name();
+    return at;
+}
+
+// A typical column's context on an empty sheet at full size, for the
+// placement to run on what the test draws.
+struct Sheet
+{
+    std::unique_ptr<cad::Document> doc = drawtest::makeDocument();
+    cad::Application acad;
+    const ConditionDiagramParams p = kolmira::condition::test::typicalColumn();
+    cad::Block &ms = doc->modelSpace();
+    DrawingContext ctx = [this] {
+        DrawingContext c{.acad = acad, .doc = *doc, .model_space = ms, .p = p};
+        c.SCfactor = 1;
+        return c;
+    }();
+};
+
+cad::MText *label(cad::Block &ms, cad::Point3 at, const QString &text)
+{
+    cad::MText *t = ms.addMText(at, 0, text);
+    t->setLayer(drawtest::texts());
+    t->setHeight(labelPaperHeight);
+    return t;
+}
+
+} // namespace
+
+void TestLabelPlacement::searchMovesWhatIsInTheWay_data()
+{
+    // Each feature's places, best first; the places the drawing takes;
+    // where each ends up.
+    QTest::addColumn<QStringList>("features");
+    QTest::addColumn<QString>("taken");
+    QTest::addColumn<QString>("placed");
+    QTest::newRow("each at its best") << QStringList{u"A"_s, u"B"_s} << QString() << u"AB"_s;
+    QTest::newRow("off the drawing") << QStringList{u"AB"_s} << u"A"_s << u"B"_s;
+    // The first took the second's only place: it moves to its next.
+    QTest::newRow("one moved aside") << QStringList{u"AB"_s, u"A"_s} << QString() << u"BA"_s;
+    // Moved aside, it takes the place of a third, which moves on in turn.
+    QTest::newRow("a chain of two moves")
+        << QStringList{u"AB"_s, u"BC"_s, u"A"_s} << QString() << u"BCA"_s;
+    QTest::newRow("no place left") << QStringList{u"A"_s, u"A"_s} << QString() << u"A-"_s;
+    QTest::newRow("none the drawing leaves") << QStringList{u"A"_s} << u"A"_s << u"-"_s;
+}
+
+// The greedy start and the repair: a label that finds every place taken
+// moves the labels in its way to their other places; what finds none is
+// named, and everything else stands clear.
+void TestLabelPlacement::searchMovesWhatIsInTheWay()
+{
+    QFETCH(QStringList, features);
+    QFETCH(QString, taken);
+    QFETCH(QString, placed);
+    QStringList crowded;
+    QCOMPARE(searched(features, taken, searchBudget, &crowded), placed);
+    QCOMPARE(crowded.size(), placed.count(u'-'));
+}
+
+// The repair ends when its budget is spent: with none, a label in the way
+// stays where the greedy start put it.
+void TestLabelPlacement::searchKeepsItsBudget()
+{
+    QCOMPARE(searched({u"AB"_s, u"A"_s}, QString(), 0), u"A-"_s);
+    QCOMPARE(searched({u"AB"_s, u"A"_s}, QString(), searchBudget), u"BA"_s);
+}
+
+void TestLabelPlacement::conflictTest_data()
+{
+    QTest::addColumn<double>("apart"); // the second piece's text right of the first's, mm
+    QTest::addColumn<int>("kindOfSecond");
+    QTest::addColumn<bool>("withLeader"); // the second's leader across the first's text
+    QTest::addColumn<bool>("conflict");
+    const int tag = int(LabelKind::tag);
+    const int tray = int(LabelKind::trayNumber);
+    // Texts of different labels a space's width apart, so that no "∅4509"
+    // or "M958" can be read.
+    QTest::newRow("1 mm apart") << 1.1 << tag << false << false;
+    QTest::newRow("touching") << 0.0 << tag << false << true;
+    QTest::newRow("less than 1 mm apart") << 0.8 << tag << false << true;
+    QTest::newRow("a leader through a text") << 5.0 << tag << true << true;
+    // A tray number's leader passes no other line closely.
+    QTest::newRow("a tray leader through a text") << 5.0 << tray << true << true;
+}
+
+void TestLabelPlacement::conflictTest()
+{
+    QFETCH(double, apart);
+    QFETCH(int, kindOfSecond);
+    QFETCH(bool, withLeader);
+    QFETCH(bool, conflict);
+    Piece a;
+    a.texts.push_back(Extents({0, 0, 0}, {8, 5, 0}));
+    Piece b;
+    b.texts.push_back(Extents({8 + apart, 0, 0}, {16 + apart, 5, 0}));
+    const auto kind = LabelKind(kindOfSecond);
+    if (withLeader)
+        b.lines.push_back({{8 + apart, 2.5, 0},
+                           {-4, 2.5, 0},
+                           kind == LabelKind::trayNumber ? LineRole::trayLeader : LineRole::leader});
+    QCOMPARE(conflicts(a, LabelKind::tag, b, kind), conflict);
+    QCOMPARE(conflicts(b, kind, a, LabelKind::tag), conflict);
+}
+
+void TestLabelPlacement::sceneSortsTheDrawing()
+{
+    Sheet sheet;
+    cad::Block &ms = sheet.ms;
+    label(ms, {0, 0, 0}, u"M1"_s);
+    label(ms, {20, 0, 0}, u"12"_s);
+    cad::MText *frameText = label(ms, {40, 0, 0}, u"N1"_s);
+    label(ms, {60, 0, 0}, u"说明"_s); // a text, not a label
+    ms.addCircle({0, -30, 0}, 9)->setLayer(drawtest::outline());
+    ms.addMLeader({0, -60, 0}, {30, -50, 0});
+    TrayPass tray;
+    tray.N = 12;
+    sheet.ctx.heights.trays.assign(12, tray);
+
+    const LabelSet set = collectLabels(sheet.ctx, {frameText});
+    QMap<LabelKind, int> kinds;
+    for (const auto &f : set.features)
+        ++kinds[f->kind()];
+    // The tag beside its manhole, the tray's number, the call-out; not the
+    // frame's text nor the note.
+    QCOMPARE(kinds.value(LabelKind::tag), 1);
+    QCOMPARE(kinds.value(LabelKind::trayNumber), 1);
+    QCOMPARE(kinds.value(LabelKind::callout), 1);
+    QCOMPARE(int(set.features.size()), 3);
+    QCOMPARE(int(set.facts.parts.size()), 1);
+    QCOMPARE(set.facts.parts.front().radius, 9.0);
+}
+
+void TestLabelPlacement::tagClearOfWhatItStoodOn_data()
+{
+    QTest::addColumn<QString>("obstacle");
+    QTest::newRow("a text over it") << u"text"_s;
+    QTest::newRow("a line through it") << u"line"_s;
+    QTest::newRow("nothing") << QString();
+}
+
+// A manhole's tag right of its circle where that is free, else at the
+// nearest place still beside the manhole, clear of what took its place.
+void TestLabelPlacement::tagClearOfWhatItStoodOn()
+{
+    QFETCH(QString, obstacle);
+    Sheet sheet;
+    cad::Block &ms = sheet.ms;
+    const cad::Point3 centre{0, 0, 0};
+    constexpr double radius = 6;
+    ms.addCircle(centre, radius)->setLayer(drawtest::outline());
+    cad::MText *tag = label(ms, {radius + 1, -1, 0}, u"M1"_s);
+    const Extents preferred = [&] {
+        // Right of the circle just below its centre line.
+        const Extents box = readerBox(*tag);
+        return moved(box, {radius + labelGap - box.min().x, -labelGap - box.max().y, 0});
+    }();
+    cad::MText *text = nullptr;
+    if (obstacle == u"text")
+        text = label(ms, preferred.min() + cad::Point3{1, 1, 0}, u"说明"_s);
+    else if (obstacle == u"line")
+        ms.addLine({radius, preferred.center().y, 0}, {40, preferred.center().y, 0})
+            ->setLayer(drawtest::outline());
+
+    placeLabels(sheet.ctx, {});
+    QVERIFY(sheet.ctx.crowdedLabels.isEmpty());
+    const Extents box = readerBox(*tag);
+    Part manhole{u"M1"_s, centre, radius, {}, 0};
+    QVERIFY2(distanceToPart(box, manhole) <= besideReach, qPrintable(QString::number(distanceToPart(box, manhole))));
+    QVERIFY(!meetsDisc(centre, radius, box));
+    if (obstacle.isEmpty())
+        QVERIFY(cad::distance2(box.center(), preferred.center()) < 0.5);
+    if (text)
+        QVERIFY(gap(box, readerBox(*text)) >= clearances.textGap - tolerance);
+    if (obstacle == u"line")
+        QVERIFY(!crosses({radius, preferred.center().y, 0}, {40, preferred.center().y, 0}, box));
+}
+
+// A call-out's leader across the middle text of a chain: the text moves off
+// it along or beside its line, tied to its span by a leader through no other
+// text, or the call-out's number goes where its leader misses the text.
+void TestLabelPlacement::chainTextOffACallout()
+{
+    Sheet sheet;
+    cad::Block &ms = sheet.ms;
+    DrawingContext &ctx = sheet.ctx;
+    // A chain 25 mm a span, its line at x = 20, its texts left of it.
+    for (int i = 0; i < 3; ++i) {
+        cad::Dimension *d = ms.addDimAligned({0, -25.0 * i, 0}, {0, -25.0 * (i + 1), 0},
+                                             {20, 0, 0});
+        d->setLayer(drawtest::dims());
+        ctx.heightChain << d;
+    }
+    cad::Dimension &middle = *ctx.heightChain[1];
+    const Extents text = cad::readerDimensionTextBox(middle);
+    cad::MLeader *callout = ms.addMLeader({2, text.center().y, 0}, {40, text.center().y, 0});
+    callout->setTextString(u"13"_s);
+
+    placeLabels(ctx, {});
+    QVERIFY(ctx.crowdedChain.isEmpty());
+    QVERIFY(ctx.crowdedLabels.isEmpty());
+    const cad::DimensionGeometry g = middle.geometry();
+    const Extents box = cad::readerDimensionTextBox(middle);
+    const auto &vs = callout->vertices();
+    for (std::size_t k = 1; k < vs.size(); ++k)
+        QVERIFY(!crosses(vs[k - 1], vs[k], box));
+    for (const int other : {0, 2}) {
+        const cad::Dimension &o = *ctx.heightChain[other];
+        QVERIFY(gap(box, cad::readerDimensionTextBox(o)) >= clearances.textGap - tolerance);
+        if (g.hasTextLeader)
+            QVERIFY(!crosses(g.textLeader[0], g.textLeader[1], cad::readerDimensionTextBox(o)));
+    }
+}
+
+void TestLabelPlacement::trayNumbersByRule_data()
+{
+    // Trays from the top down in a shell 16 mm wide on the sheet; the
+    // numbers start in their spaces, right of the axis.
+    QTest::addColumn<int>("trays");
+    QTest::addColumn<double>("pitch");     // between trays, sheet mm
+    QTest::addColumn<bool>("spacesTaken"); // a line across every tray space
+    QTest::addColumn<int>("outside");      // numbers beside the shell; -1: named as crowded
+    QTest::newRow("room in every space") << 4 << 8.0 << false << 0;
+    // Tray 1's space is the top space, taller: its number stays inside.
+    QTest::newRow("every space taken, trays far apart") << 4 << 8.0 << true << 3;
+    QTest::newRow("trays closer than a number is high") << 12 << 2.0 << true << 11;
+    QTest::newRow("five columns only just") << 12 << 1.4 << true << 11;
+    // Five columns would stand, but the leaders between their numbers less
+    // than a quarter of a millimetre apart.
+    QTest::newRow("leaders too close between five columns") << 12 << 1.2 << true << -1;
+    QTest::newRow("closer than five columns can stand") << 12 << 0.9 << true << -1;
+}
+
+// Each number in its own space, or beside the shell level with its line,
+// all on one side, each tied to its tray by a leader that meets nothing, as
+// the checkers read the sheet; where the trays stand closer than five columns
+// of numbers, the numbers are named.
+void TestLabelPlacement::trayNumbersByRule()
+{
+    QFETCH(int, trays);
+    QFETCH(double, pitch);
+    QFETCH(bool, spacesTaken);
+    QFETCH(int, outside);
+    Sheet sheet;
+    cad::Block &ms = sheet.ms;
+    DrawingContext &ctx = sheet.ctx;
+    // At 1:100, the drawing already reduced: the trays' levels in model
+    // millimetres, what is drawn in sheet millimetres.
+    ctx.SCfactor = 100;
+    ctx.heights.R = 800;
+    const double R = ctx.heights.R / 100;
+    const double wall = (ctx.heights.R + ctx.p.bhsj.cylinder_th()) / 100;
+    const double top = -ctx.p.HD / 100;
+    QList<cad::MText *> numbers;
+    kolmira::test::TrayNumberRules rules;
+    for (int N = 1; N <= trays; ++N) {
+        const double level = top - (N - 1) * pitch;
+        TrayPass tray;
+        tray.N = N;
+        tray.level = level * 100;
+        tray.gap = pitch * 100;
+        ctx.heights.trays.push_back(tray);
+        ms.addLine({-R, level, 0}, {R, level, 0})->setLayer(drawtest::outline());
+        if (spacesTaken)
+            ms.addLine({-R, level + pitch / 2, 0}, {R, level + pitch / 2, 0})
+                ->setLayer(drawtest::outline());
+        numbers << label(ms, {0.3, level + pitch - 0.5, 0}, QString::number(N));
+        rules.levels << level;
+        rules.ups << (N == 1 ? 0.0 : level + pitch);
+    }
+    for (const double x : {-wall, wall})
+        ms.addLine({x, 10, 0}, {x, top - trays * pitch - 10, 0})->setLayer(drawtest::outline());
+
+    placeLabels(ctx, {});
+    if (outside < 0) {
+        QVERIFY(!ctx.crowdedTrayNumbers.isEmpty());
+        return;
+    }
+    QVERIFY2(ctx.crowdedTrayNumbers.isEmpty(), qPrintable(ctx.crowdedTrayNumbers.join(u' ')));
+    rules.inner = R;
+    rules.wall = wall;
+    rules.height = labelPaperHeight;
+    rules.textLayer = drawtest::texts();
+    const QStringList findings = kolmira::test::trayNumberFindings(ms, rules);
+    QVERIFY2(findings.isEmpty(), qPrintable(findings.join(u'\n')));
+    int beside = 0;
+    for (const cad::MText *t : numbers)
+        beside += readerBox(*t).max().x < -wall ? 1 : 0;
+    QCOMPARE(beside, outside);
+}
+
+QTEST_MAIN(TestLabelPlacement)
+#include "tst_labelplacement.moc"
