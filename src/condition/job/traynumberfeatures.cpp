@@ -226,6 +226,9 @@ public:
     }
 
     bool fits() const { return m_m <= maxColumns && !m_crowded; }
+    // Whether number i's leader passes no column of the run's (it stands in
+    // the column nearest the wall).
+    bool nearest(std::size_t i) const { return m_m <= 1 || column(i) == 0; }
     std::size_t size() const { return m_n.size(); }
     const Outside &number(std::size_t i) const { return m_n[i]; }
 
@@ -383,10 +386,11 @@ private:
         return *m_places[i];
     }
 
-    // A number alone in its run may stand a little off its line, still level
-    // with it, its leader stepping across in the fan off the wall: it passes
-    // the end of a line or an arrowhead there.
-    bool alone() const { return m_run->size() == 1; }
+    // A number alone in its run, or in its run's column nearest the wall,
+    // may stand a little off its line, still level with it, its leader
+    // stepping across in the fan off the wall: it passes the end of a line,
+    // an arrowhead or a mark of the frame there.
+    bool alone() const { return m_run->fits() && m_run->nearest(m_k); }
     static std::span<const double> levelSteps(bool alone)
     {
         static constexpr double steps[] = {0.0, -0.5, 0.5, -1.0, 1.0, -1.5, 1.5};
