@@ -390,16 +390,14 @@ void drawCallouts(DrawingContext &ctx)
     // at its upper end, as far apart as the flanges let them.
     Point3 arrow11{R + 150, -p.HD / 2, 0};
     std::optional<Point3> arrow13;
+    const bool feedLeft = h.feedNozzle && h.feedNozzle->left;
     if (h.feedNozzle) {
-        arrow13 = Point3{R + 150, h.feedNozzle->y, 0};
+        arrow13 = Point3{(feedLeft ? -1.0 : 1.0) * (R + 150), h.feedNozzle->y, 0};
         if (cad::distance2(arrow11, *arrow13) < rules.apart) {
-            const std::optional<FlangeSize> f2 = falanSize(p.N(2).DN);
-            const std::optional<FlangeSize> f3 = falanSize(p.N(3).DN);
             const bool below = arrow13->y < arrow11.y;
-            if (f2)
-                arrow13->y += (below ? -1 : 1) * (f2->do_f / 2 - 10);
-            if (f3 && cad::distance2(arrow11, *arrow13) < rules.apart)
-                arrow11.y += (below ? 1 : -1) * (f3->do_f / 2 - 10);
+            arrow13->y += (below ? -1 : 1) * flangeEndReach(p.N(2).DN, p.N(2).DO);
+            if (cad::distance2(arrow11, *arrow13) < rules.apart)
+                arrow11.y += (below ? 1 : -1) * flangeEndReach(p.N(3).DN, p.N(3).DO);
         }
     }
     std::vector<Point3> nearTop{arrow11};
@@ -446,14 +444,16 @@ void drawCallouts(DrawingContext &ctx)
 
     // A quarter of its space above the feed nozzle; in the top space, where
     // N3's pair stands above, no higher than a step below N3's second number.
+    // Entering from the left, in the numbers' column of that side, the second
+    // number above the first, as N5's, clear of the first one's leader.
     if (h.feedNozzle) {
         const double y = h.feedNozzle->y;
         double y13 = y + h.feedNozzle->space / 4;
-        if (!h.feedGapLevel)
+        if (!h.feedGapLevel && !feedLeft)
             y13 = std::min(y13, text11.y - 2 * step);
-        const Point3 text13 = {right, y13, 0};
+        const Point3 text13 = {feedLeft ? left : right, y13, 0};
         callout(*arrow13, text13, 13);
-        callout(text13, text13 - Point3{0, step, 0}, 14);
+        callout(text13, text13 + Point3{0, feedLeft ? step : -step, 0}, 14);
     }
 
     const Point3 text15 = {right, -Hc - (3 * H1) / 2, 0};
