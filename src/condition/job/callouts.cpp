@@ -350,6 +350,18 @@ void drawCallouts(DrawingContext &ctx)
     // 150 beyond the overall height's dimension line.
     const double right = ctx.overallLineX() + 150;
     const double left = -R - 150 - 500;
+    // A number starts below the frame's centring marks at the top of the
+    // sheet, which reach 5 mm into the drawing area, with room for its box:
+    // a number placed against the border would stand on a mark or its
+    // leader run across one. raise is how far the pair's other number
+    // stands above it.
+    const double underMarks = 10.0 * rules.SC;
+    const auto onSheet = [&](Point3 text, double raise = 0) {
+        const cad::Extents &area = ctx.drawingArea;
+        if (!area.isEmpty() && area.height() > 2 * underMarks + raise)
+            text.y = std::min(text.y, area.max().y - underMarks - raise);
+        return text;
+    };
 
     // The tips at the skirt base are worked out first: the skirt's own keeps
     // clear of them and of the outlet through its wall.
@@ -410,17 +422,17 @@ void drawCallouts(DrawingContext &ctx)
     const auto callout = [&](Point3 arrow, Point3 text, int number) {
         drafting::create_mleader(ctx.doc, ctx.model_space, arrow, text, QString::number(number));
     };
-    callout(arrow1, {R / 2, -Hc - Ha + 50 + Ha / 6, 0}, 1);
-    callout(arrow2, {arrow2.x < 0 ? left : right, -Hc - Ha + 300 + 2 * H1, 0}, 2);
-    callout(arrow3, {left, arrow3.y + 300 + 2 * H1, 0}, 3);
-    callout(arrow4, {right, y4 + 2 * H1, 0}, 4);
+    callout(arrow1, onSheet({R / 2, -Hc - Ha + 50 + Ha / 6, 0}), 1);
+    callout(arrow2, onSheet({arrow2.x < 0 ? left : right, -Hc - Ha + 300 + 2 * H1, 0}), 2);
+    callout(arrow3, onSheet({left, arrow3.y + 300 + 2 * H1, 0}), 3);
+    callout(arrow4, onSheet({right, y4 + 2 * H1, 0}), 4);
     // On the lower head, the number on the head's side of the column.
     callout(arrow5,
-            heads.lowerHead ? Point3{arrow5.x < 0 ? left : right, arrow5.y + 2 * H1, 0}
-                            : Point3{right, 2.8 * H1, 0},
+            onSheet(heads.lowerHead ? Point3{arrow5.x < 0 ? left : right, arrow5.y + 2 * H1, 0}
+                                    : Point3{right, 2.8 * H1, 0}),
             5);
 
-    const Point3 text6 = {left, y6 + 2 * H1, 0};
+    const Point3 text6 = onSheet({left, y6 + 2 * H1, 0}, step);
     callout(arrow6, text6, 6);
     callout(text6, text6 + Point3{0, step, 0}, 7);
 
@@ -431,14 +443,14 @@ void drawCallouts(DrawingContext &ctx)
         const double step8 = 0.25 * rules.SC;
         for (int i = 0; i < 400 && !rules.spaced(arrow8, {arrow9, arrow5}); ++i)
             arrow8.y += step8;
-        callout(arrow8, {0, 3 * H1, 0}, 8);
+        callout(arrow8, onSheet({0, 3 * H1, 0}), 8);
     }
 
-    const Point3 text9 = {right, H1 + 150 + 3 * H1, 0};
+    const Point3 text9 = onSheet({right, H1 + 150 + 3 * H1, 0});
     callout(arrow9, text9, 9);
     callout(text9, text9 - Point3{0, step, 0}, 10);
 
-    const Point3 text11 = {right, -p.HD / 4, 0};
+    const Point3 text11 = onSheet({right, -p.HD / 4, 0});
     callout(arrow11, text11, 11);
     callout(text11, text11 - Point3{0, step, 0}, 12);
 
@@ -451,12 +463,12 @@ void drawCallouts(DrawingContext &ctx)
         double y13 = y + h.feedNozzle->space / 4;
         if (!h.feedGapLevel && !feedLeft)
             y13 = std::min(y13, text11.y - 2 * step);
-        const Point3 text13 = {feedLeft ? left : right, y13, 0};
+        const Point3 text13 = onSheet({feedLeft ? left : right, y13, 0}, feedLeft ? step : 0);
         callout(*arrow13, text13, 13);
         callout(text13, text13 + Point3{0, feedLeft ? step : -step, 0}, 14);
     }
 
-    const Point3 text15 = {right, -Hc - (3 * H1) / 2, 0};
+    const Point3 text15 = onSheet({right, -Hc - (3 * H1) / 2, 0});
     callout(arrow15, text15, 15);
     callout(text15, text15 - Point3{0, step, 0}, 16);
 }

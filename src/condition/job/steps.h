@@ -48,6 +48,7 @@ struct DrawingContext
     // The chain of heights beside the shell: its texts are arranged on the
     // sheet.
     QList<cad::Dimension *> heightChain{};
+    cad::Extents drawingArea{};              // the frame's inner border at full size
     cad::Point3 skirtManhole{};              // centre of the skirt's manhole
     cad::Dimension *skirtHeight = nullptr;   // its text stands on the shell's side
     cad::Dimension *overallHeight = nullptr; // beyond the chain, on its far side
@@ -126,6 +127,13 @@ void drawOverallAndFoundation(DrawingContext &ctx);
 
 // The davit, unless the column has none.
 void drawDavitStep(DrawingContext &ctx);
+
+// On the sheet, after the reduction: the davit's dimensions, which stand
+// beyond the davit on its far side from the column, with their lines inside
+// the frame's inner border, moved in towards the davit where a wide column
+// and a large davit bring them up to it. Their texts are placed with the
+// labels.
+void keepDavitDimensionsInside(DrawingContext &ctx);
 
 // Where the anchor bolts' call-out meets them: on the right chair's pad at
 // its bolt's axis; where that stands near enough the skirt's wall on the
