@@ -5,6 +5,7 @@
 #include "jobtestsupport.h"
 
 #include "condition/check/checkrules.h"
+#include "condition/check/flanges.h"
 #include "condition/check/manholelist.h"
 #include "condition/check/sheetscale.h"
 #include "condition/check/totalheight.h"
@@ -120,6 +121,8 @@ private slots:
     void trayWalk_data();
     void trayWalk();
     void trayWalkMatchesFormula();
+    void topFeed_data();
+    void topFeed();
     void pageHeightMatchesDrawing_data();
     void pageHeightMatchesDrawing();
     void manholeNumbers();
@@ -304,6 +307,56 @@ void TestJobDrawing::trayWalkMatchesFormula()
             QCOMPARE(*h.feedGapLevel, formulaLevel);
         }
     }
+}
+
+void TestJobDrawing::topFeed_data()
+{
+    QTest::addColumn<int>("SCfactor");
+    QTest::addColumn<bool>("davit");
+    QTest::addColumn<bool>("left");   // N2 enters from the left-hand wall
+    QTest::addColumn<bool>("spaced"); // its call-out's tip 6 mm from N3's
+
+    // The default form fed on tray 1: HD 1000, N3 DN 65 at -500, N2 DN 80
+    // halfway down to tray 1 at -750.
+    QTest::newRow("room at its level") << 35 << true << false << true;
+    QTest::newRow("lower, the tips on the axes") << 50 << true << false << true;
+    QTest::newRow("lower, the tips on the flanges' ends") << 80 << true << false << true;
+    QTest::newRow("just over tray 1") << 90 << true << false << true;
+    QTest::newRow("from the left, no davit there") << 100 << false << true << true;
+    // The davit stands on the left: as low as 50 mm over tray 1 allow.
+    QTest::newRow("under a davit, too short a space") << 100 << true << false << false;
+}
+
+// Fed on tray 1, N2 enters the top space under N3, low enough for the
+// call-outs' tips (at their axes, or 10 mm short of their flanges' rims
+// where the axes are too close) to stand 6 mm apart on the sheet, its
+// flange clear of tray 1; or from the other wall.
+void TestJobDrawing::topFeed()
+{
+    QFETCH(int, SCfactor);
+    QFETCH(bool, davit);
+    QFETCH(bool, left);
+    QFETCH(bool, spaced);
+
+    ConditionDiagramParams p = typicalColumn();
+    p.N_FEED = 1;
+    p.checkBox_IF_noDZ_isChecked = !davit;
+    ColumnHeights h = columnHeights(p);
+    placeTopFeed(h, p, SCfactor);
+    QVERIFY(h.feedNozzle);
+    QCOMPARE(h.feedNozzle->left, left);
+    const double y = h.feedNozzle->y;
+    QVERIFY(y <= -750.0);
+    const double n3 = -p.HD / 2;
+    const double apart = 6.0 * SCfactor;
+    if (left) {
+        QCOMPARE(y, -750.0);
+        return;
+    }
+    const double n2Rim = falanSize(p.N(2).DN)->do_f / 2;
+    QVERIFY2(y - n2Rim >= -p.HD + 10, qPrintable(QString::number(y)));
+    const double ends = (n3 + falanSize(p.N(3).DN)->do_f / 2 - 10) - (y - n2Rim + 10);
+    QCOMPARE(n3 - y >= apart || ends >= apart, spaced);
 }
 
 void TestJobDrawing::pageHeightMatchesDrawing_data()

@@ -17,6 +17,7 @@
 #include "support/conditionsheet.h"
 #include "support/dimensionheights.h"
 #include "support/ezdxf.h"
+#include "support/generatedcolumns.h"
 #include "support/legibility.h"
 #include "support/traycolumn.h"
 #include "support/traynumberrule.h"
@@ -234,6 +235,34 @@ QList<Row> rows()
     // 60 trays at 450 mm on a narrow column, as the page's tall form with
     // D800: A2 holds it at 1:90, where its trays stand 5 mm apart.
     row(u"D800-60层-A2"_s, kolmira::test::withTrays(diameter(800, u"A2"_s), 60, u"A2"_s, 450));
+    // Generated forms where the call-outs' usual tips stand too close or
+    // on each other's parts, or the drawing reaches the frame.
+    const std::pair<int, QString> generated[] = {
+        // D900 at 1:100: the skirt manhole's tip round its circle, clear
+        // of the skirt's; no place on the upper head 6 mm from N4's and
+        // N3's tips, 5 on the lower head.
+        {265, u"A2"_s},
+        // D800 at 1:100: 5 up the upper head, 9 at its flange's far end.
+        {137, u"A1"_s},
+        // 4 up the skirt's wall, just under the lower head.
+        {173, u"A1"_s},
+        // The anchor bolts' chair within a millimetre of the skirt's wall at
+        // 1:100: 2 on the cover plate's outer corner.
+        {97, u"A2"_s},
+        // 15 on the outlet's pipe inside the skirt, clear of its wall.
+        {9, u"A3"_s},
+        // N1 leaves the skirt through the right-hand chair: 2 on the left.
+        {163, u"A2"_s},
+        // Fed on tray 1 in a top space 11 mm high: N2 from the left.
+        {89, u"A3"_s},
+        // The davit's height dimension beyond a large davit at the border.
+        {118, u"A3"_s},
+        // N4's call-outs over a deep head above the sheet's top border.
+        {228, u"A1"_s},
+    };
+    for (const auto &[index, sheet] : generated)
+        row(u"#%1-%2"_s.arg(index).arg(sheet),
+            kolmira::test::onSheet(kolmira::test::generatedColumn(index), sheet).params);
     return table;
 }
 

@@ -220,9 +220,11 @@ QList<TagPart> conditionTagParts(const ConditionDiagramParams &p, int SCfactor,
     const double yN4 = p.h1 + 0.5 * root(R * R - p.N(4).DO * p.N(4).DO / 4);
     parts << flangeFace(QStringLiteral("N1"), Side::right, {R, yN1, 0}, p.bhsj.skirt_th(),
                         p.N(1).DN, SC);
-    if (h.feedNozzle)
-        parts << flangeFace(QStringLiteral("N2"), Side::right, {R, h.feedNozzle->y, 0}, shell,
-                            p.N(2).DN, SC);
+    if (h.feedNozzle) {
+        const bool left = h.feedNozzle->left;
+        parts << flangeFace(QStringLiteral("N2"), left ? Side::left : Side::right,
+                            {left ? -R : R, h.feedNozzle->y, 0}, shell, p.N(2).DN, SC);
+    }
     parts << flangeFace(QStringLiteral("N3"), Side::right, {R, -p.HD / 2, 0}, shell, p.N(3).DN, SC)
           << flangeFace(QStringLiteral("N4"), Side::up, {0, yN4, 0}, p.bhsj.head_th1(), p.N(4).DN,
                         SC)

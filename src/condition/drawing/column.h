@@ -73,7 +73,10 @@ void draw_anchor_bolt(cad::Block &model_space, const cad::Point3 &base_pt, const
 void draw_basic_ring_plate(cad::Block &model_space, double R, double H_Cylinder, double Ha,
                            const AnchorBoltRecord &anchor_bolt_size, double ts, double tb);
 
-// The arched drain opening on the axis at the skirt's foot.
+// The arched drain opening on the axis at the skirt's foot: its sides this
+// far off the axis and this high, closed by a half circle between them.
+inline constexpr double drainHalfWidth = 25;
+inline constexpr double drainSideHeight = 50;
 void draw_drain_port(cad::Block &model_space, double H_Cylinder, double Ha);
 
 // One tray and its number: the template block "偶数板"/"奇数板" when tbcc is

@@ -97,17 +97,39 @@ ColumnHeights columnHeights(const ConditionDiagramParams &p)
     return h;
 }
 
+double flangeEndReach(double DN, double DO)
+{
+    const std::optional<FlangeSize> flange = falanSize(DN);
+    return std::max(0.0, (flange ? flange->do_f : DO) / 2 - 10.0);
+}
+
 void placeTopFeed(ColumnHeights &h, const ConditionDiagramParams &p, int SCfactor)
 {
     if (!h.feedNozzle || h.feedGapLevel || SCfactor <= 0)
         return;
     const std::optional<FlangeSize> flange = falanSize(p.N(2).DN);
     const double half = flange ? flange->do_f / 2 : p.N(2).DO / 2;
-    const double lowest = -p.HD + half + 50.0;
-    const double apart = -p.HD / 2 - calloutTipSpacing * SCfactor;
+    const double apart = calloutTipSpacing * SCfactor;
+    const double n3 = -p.HD / 2;
     double &y = h.feedNozzle->y;
-    if (y > apart)
-        y = std::max(apart, std::min(y, lowest));
+    if (n3 - y >= apart)
+        return;
+    // The tips at the axes, then at the flanges' far ends; a hundredth of
+    // a millimetre on the sheet to spare against rounding.
+    const double spare = 0.01 * SCfactor;
+    const double atAxes = n3 - apart - spare;
+    const double atEnds = n3 + flangeEndReach(p.N(3).DN, p.N(3).DO)
+                          + flangeEndReach(p.N(2).DN, p.N(2).DO) - apart - spare;
+    const double lowest = -p.HD + half + 50.0;
+    const double tightest = -p.HD + half + std::max(10.0, 0.1 * SCfactor);
+    if (atAxes >= lowest || atEnds >= lowest)
+        y = std::max(atAxes, std::min(y, lowest));
+    else if (atEnds >= tightest)
+        y = atEnds;
+    else if (p.checkBox_IF_noDZ_isChecked)
+        h.feedNozzle->left = true;
+    else
+        y = lowest;
 }
 
 } // namespace kolmira::condition

@@ -53,11 +53,13 @@ struct ColumnHeights
     // call-outs stand a quarter of it above the nozzle). In the HF space
     // when a tray stands over the feed tray; with the feed on tray 1 in the
     // top space, halfway between the reflux N3 and tray 1. Nothing when the
-    // feed tray lies below every tray drawn.
+    // feed tray lies below every tray drawn. On the right-hand wall, but for
+    // a top space too short on the sheet to hold it under N3 (placeTopFeed).
     struct FeedNozzle
     {
         double y = 0;
         double space = 0;
+        bool left = false;
     };
     std::optional<FeedNozzle> feedNozzle;
 };
@@ -78,7 +80,15 @@ inline constexpr double calloutOffOtherParts = 1.5;
 // Fed on tray 1, N2 enters the top space halfway between N3 and tray 1;
 // where that puts their call-outs' tips nearer on a sheet at 1:SCfactor
 // than the tips' spacing, it goes lower, as far as its flange keeps clear
-// of the tray.
+// of the tray (50 mm, or where nothing less will do, down to a tenth of a
+// millimetre on the sheet and 10 mm), the tips moving to the flanges' far
+// ends (flangeEndReach). Where even that leaves them too near and no davit
+// stands on the left, N2 enters from the left-hand wall at its first level.
 void placeTopFeed(ColumnHeights &h, const ConditionDiagramParams &p, int SCfactor);
+
+// Where the call-outs of N3 and of N2 in the top space meet their flanges'
+// faces when their axes lie nearer than the tips' spacing: how far up N3's
+// face and down N2's from their axes (10 mm short of the rims).
+double flangeEndReach(double DN, double DO);
 
 } // namespace kolmira::condition

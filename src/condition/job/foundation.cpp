@@ -9,6 +9,7 @@
 
 #include <QSet>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kolmira::condition {
@@ -42,6 +43,49 @@ void drawShellDiameter(DrawingContext &ctx)
     dim->setLayer(QStringLiteral("标注"));
     dim->setTextOverride(QStringLiteral("∅<>"));
     ctx.shellDiameter = dim;
+}
+
+// On the sheet: the dimension line moves in towards what the dimension
+// measures, as far as brings its lines a quarter millimetre inside the
+// drawing area (no further: the texts of the davit's other dimensions stand
+// beside it), keeping at least a few millimetres from the nearer measured
+// point.
+void keepInsideFrame(const DrawingContext &ctx, cad::Dimension &d)
+{
+    if (ctx.drawingArea.isEmpty())
+        return;
+    const double SC = std::max(ctx.SCfactor, 1);
+    const cad::Extents area(ctx.drawingArea.min() * (1 / SC), ctx.drawingArea.max() * (1 / SC));
+    constexpr double clearance = 0.25;
+    constexpr double least = 3.0;
+    const cad::DimensionGeometry g = d.geometry();
+    cad::Extents lines;
+    for (const Point3 &q : {g.foot1, g.foot2, g.ext1Start, g.ext1End, g.ext2Start, g.ext2End})
+        lines.add(q);
+    for (const Point3 *arrow : {g.arrow1, g.arrow2})
+        for (int k = 0; k < 3; ++k)
+            lines.add(arrow[k]);
+    const auto inward = [&](double lo, double hi, double areaLo, double areaHi) {
+        if (lo < areaLo + clearance)
+            return areaLo + clearance - lo;
+        if (hi > areaHi - clearance)
+            return areaHi - clearance - hi;
+        return 0.0;
+    };
+    const Point3 shift{inward(lines.min().x, lines.max().x, area.min().x, area.max().x),
+                       inward(lines.min().y, lines.max().y, area.min().y, area.max().y), 0};
+    double along = cad::dot2(shift, g.normal);
+    if (std::abs(along) < 1e-9)
+        return;
+    // The dimension line's offset from the nearer measured point, along the
+    // normal: it may shrink to least, never change its side.
+    const double from1 = cad::dot2(g.foot1 - d.extLine1Point(), g.normal);
+    const double from2 = cad::dot2(g.foot2 - d.extLine2Point(), g.normal);
+    const double offset = std::abs(from1) < std::abs(from2) ? from1 : from2;
+    if (offset * along < 0)
+        along = std::copysign(std::min(std::abs(along), std::max(0.0, std::abs(offset) - least)),
+                              along);
+    d.setDimLinePoint(d.dimLinePoint() + g.normal * along);
 }
 
 } // namespace
@@ -105,6 +149,13 @@ void drawDavitStep(DrawingContext &ctx)
     for (const cad::Entity *entity : ctx.model_space.entities())
         if (!before.contains(entity))
             ctx.davit.insert(entity);
+}
+
+void keepDavitDimensionsInside(DrawingContext &ctx)
+{
+    for (cad::Entity *entity : ctx.model_space.entities())
+        if (auto *d = entity->as<cad::Dimension>(); d && ctx.davit.contains(entity))
+            keepInsideFrame(ctx, *d);
 }
 
 } // namespace kolmira::condition

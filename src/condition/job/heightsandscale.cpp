@@ -55,9 +55,21 @@ QList<cad::Entity *> drawTitleBlock(DrawingContext &ctx)
                      .davit = p.checkBox_IF_noDZ_isChecked ? std::nullopt
                                                            : std::optional(p.david_size)});
     QList<cad::Entity *> frame;
+    cad::Extents sheet;
     for (cad::Entity *entity : ctx.model_space.entities())
-        if (!before.contains(entity))
+        if (!before.contains(entity)) {
             frame << entity;
+            sheet.add(entity->extents());
+        }
+    // As sheetAreas finds it on the reduced sheet, at full size.
+    if (!sheet.isEmpty()) {
+        const SheetMargins m = sheetMargins(p.sheet_size);
+        const double SC = ctx.SCfactor;
+        ctx.drawingArea = cad::Extents({sheet.min().x + m.binding * SC,
+                                        sheet.min().y + m.other * SC, 0},
+                                       {sheet.max().x - m.other * SC, sheet.max().y - m.other * SC,
+                                        0});
+    }
     return frame;
 }
 

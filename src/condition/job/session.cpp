@@ -137,6 +137,7 @@ Attempt drawAtScale(cad::Application &acad, const ConditionDiagramParams &p,
     drawCallouts(ctx);
     setLabelHeights(ctx, frame);
     cad_scaling(ctx.model_space, ctx.SCfactor, p.center);
+    keepDavitDimensionsInside(ctx);
     arrangeDimensionTexts(ctx);
     timings = placeLabels(ctx, frame);
     crowded = {.trayNumbers = ctx.crowdedTrayNumbers,

@@ -13,16 +13,19 @@ using cad::Point3;
 
 namespace {
 
-// N2 leaves the right-hand wall at y, its centre line as the other side
-// nozzles': clear of a manhole's circle.
-void drawFeedNozzle(DrawingContext &ctx, double y)
+// N2 leaves the right-hand wall at y (the left-hand one where left), its
+// centre line as the other side nozzles': clear of a manhole's circle.
+void drawFeedNozzle(DrawingContext &ctx, double y, bool left = false)
 {
     const ConditionDiagramParams &p = ctx.p;
     const double R = ctx.heights.R;
-    draw_tube_fl(ctx.model_space, p.N(2).DO, p.N(2).Th, p.N(2).DN, Point3{R, y, 0.0},
-                 QStringLiteral("right"), QStringLiteral("N2"), p.bhsj.cylinder_th());
+    const double out = left ? -1.0 : 1.0;
+    draw_tube_fl(ctx.model_space, p.N(2).DO, p.N(2).Th, p.N(2).DN, Point3{out * R, y, 0.0},
+                 left ? QStringLiteral("left") : QStringLiteral("right"), QStringLiteral("N2"),
+                 p.bhsj.cylinder_th());
     const double inward = std::clamp(R - p.R_RENKONG - 50, 0.0, 150.0);
-    drafting::draw_centerline(ctx.model_space, Point3{R - inward, y, 0.0}, Point3{R + 300, y, 0.0});
+    drafting::draw_centerline(ctx.model_space, Point3{out * (R - inward), y, 0.0},
+                              Point3{out * (R + 300), y, 0.0});
 }
 
 } // namespace
@@ -40,7 +43,7 @@ void drawColumnStack(DrawingContext &ctx)
     ctx.RK_bianhao = draw_top_manhole(model_space, p.HD, p.R_RENKONG, 1);
     // Fed on tray 1, the feed enters the top space: no tray pass holds it.
     if (h.feedNozzle && !h.feedGapLevel)
-        drawFeedNozzle(ctx, h.feedNozzle->y);
+        drawFeedNozzle(ctx, h.feedNozzle->y, h.feedNozzle->left);
 
     const QString evenTray = QStringLiteral("偶数板");
     const QString oddTray = QStringLiteral("奇数板");

@@ -48,6 +48,7 @@ struct DrawingContext
     // The chain of heights beside the shell: its texts are arranged on the
     // sheet.
     QList<cad::Dimension *> heightChain{};
+    cad::Extents drawingArea{};              // the frame's inner border at full size
     cad::Point3 skirtManhole{};              // centre of the skirt's manhole
     cad::Dimension *skirtHeight = nullptr;   // its text stands on the shell's side
     cad::Dimension *overallHeight = nullptr; // beyond the chain, on its far side
@@ -130,13 +131,23 @@ void drawOverallAndFoundation(DrawingContext &ctx);
 // The davit, unless the column has none.
 void drawDavitStep(DrawingContext &ctx);
 
+// On the sheet, after the reduction: the davit's dimensions, which stand
+// beyond the davit on its far side from the column, with their lines inside
+// the frame's inner border, moved in towards the davit where a wide column
+// and a large davit bring them up to it. Their texts are placed with the
+// labels.
+void keepDavitDimensionsInside(DrawingContext &ctx);
+
 // Where the anchor bolts' call-out meets them: on the right chair's pad at
-// its bolt's axis, or at the pad's outer corner where the axis stands near
-// enough the skirt's wall on the sheet to read as pointing at the wall.
+// its bolt's axis; where that stands near enough the skirt's wall on the
+// sheet to read as pointing at the wall, or nearer the drain's tip than the
+// tips' spacing, at the pad's outer corner or the cover plate's, as little
+// further out as does; on the left chair where the outlet N1 passes the
+// right one (a wide column on a short skirt).
 cad::Point3 boltCalloutTip(const DrawingContext &ctx);
 // Where the drain's call-out meets it: by the axis at the opening's top
-// corner, on the bolts' side, or on the other where the bolts' tip stands
-// nearer than the tips' spacing (a narrow column on a small scale).
+// corner, on the right, or on the left where the bolts' tip stands nearer
+// than the tips' spacing and the left is further from it.
 cad::Point3 drainCalloutTip(const DrawingContext &ctx);
 
 // The numbered call-outs "1" to "16" ("8" only with a davit, "13" and "14"
