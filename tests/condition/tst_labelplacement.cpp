@@ -273,7 +273,8 @@ void TestLabelPlacement::tagClearOfWhatItStoodOn()
     QVERIFY(sheet.ctx.crowdedLabels.isEmpty());
     const Extents box = readerBox(*tag);
     Part manhole{u"M1"_s, centre, radius, {}, 0};
-    QVERIFY2(distanceToPart(box, manhole) <= besideReach, qPrintable(QString::number(distanceToPart(box, manhole))));
+    QVERIFY2(distanceToPart(box, manhole) <= besideReach,
+             qPrintable(QString::number(distanceToPart(box, manhole))));
     QVERIFY(!meetsDisc(centre, radius, box));
     if (obstacle.isEmpty())
         QVERIFY(cad::distance2(box.center(), preferred.center()) < 0.5);
@@ -293,8 +294,7 @@ void TestLabelPlacement::chainTextOffACallout()
     DrawingContext &ctx = sheet.ctx;
     // A chain 25 mm a span, its line at x = 20, its texts left of it.
     for (int i = 0; i < 3; ++i) {
-        cad::Dimension *d = ms.addDimAligned({0, -25.0 * i, 0}, {0, -25.0 * (i + 1), 0},
-                                             {20, 0, 0});
+        cad::Dimension *d = ms.addDimAligned({0, -25.0 * i, 0}, {0, -25.0 * (i + 1), 0}, {20, 0, 0});
         d->setLayer(drawtest::dims());
         ctx.heightChain << d;
     }

@@ -555,8 +555,7 @@ QStringList tagFindings(const cad::Block &space, const SheetRules &rules)
         double d = boxCircleDistance(box, part.a, part.r);
         // Beside the wall next to the manhole, from outside the shell.
         for (const double side : {-1.0, 1.0})
-            if (part.wall > 0
-                && (side > 0 ? box.min().x >= part.wall : box.max().x <= -part.wall)) {
+            if (part.wall > 0 && (side > 0 ? box.min().x >= part.wall : box.max().x <= -part.wall)) {
                 const double x = side * part.wall;
                 d = std::min(d, boxSegmentDistance(box, {x, part.a.y - part.r, 0},
                                                    {x, part.a.y + part.r, 0}));
@@ -570,7 +569,8 @@ QStringList tagFindings(const cad::Block &space, const SheetRules &rules)
     };
     std::vector<std::pair<Point3, Point3>> leaders;
     for (const cad::Entity *e : space.entities())
-        if (const auto *l = e->as<cad::Line>(); l && !rules.isFrame(*e) && e->layer() == rules.labelLayer)
+        if (const auto *l = e->as<cad::Line>();
+            l && !rules.isFrame(*e) && e->layer() == rules.labelLayer)
             leaders.emplace_back(l->startPoint(), l->endPoint());
     const auto tied = [&](const Extents &box, const TagPart &part) {
         return std::any_of(leaders.begin(), leaders.end(), [&](const auto &l) {

@@ -165,12 +165,11 @@ QStringList trayNumberFindings(const cad::Block &space, const TrayNumberRules &r
         const bool beside = (b.max().x <= -rules.wall + tolerance
                              || b.min().x >= rules.wall - tolerance)
                             && std::abs(b.center().y - level) <= h / 2 + tolerance;
-        const bool besideInSpace
-            = ((b.max().x >= -rules.wall - rules.besideWall - tolerance
-                && b.max().x <= -rules.wall + tolerance)
-               || (b.min().x >= rules.wall - tolerance
-                   && b.min().x <= rules.wall + rules.besideWall + tolerance))
-              && b.min().y >= level - tolerance && b.max().y <= up + tolerance;
+        const bool besideInSpace = ((b.max().x >= -rules.wall - rules.besideWall - tolerance
+                                     && b.max().x <= -rules.wall + tolerance)
+                                    || (b.min().x >= rules.wall - tolerance
+                                        && b.min().x <= rules.wall + rules.besideWall + tolerance))
+                                   && b.min().y >= level - tolerance && b.max().y <= up + tolerance;
         if (inside || besideInSpace)
             continue;
         if (!beside) {

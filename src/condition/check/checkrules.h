@@ -69,8 +69,7 @@ struct CheckOutcome
 // the larger sheets ("请改用A1图纸", "可选的图纸都放不下"), in place of the
 // advice the height alone gives.
 CheckOutcome evaluateCheck(const ConditionFormValues &values,
-                           const QStringList &layoutFindings = {},
-                           const QString &sheetAdvice = {});
+                           const QStringList &layoutFindings = {}, const QString &sheetAdvice = {});
 
 // The base ring plate under the skirt, mm.
 inline constexpr double baseRingThickness = 50;

@@ -88,8 +88,8 @@ public:
         const double dogleg = m_leader->doglegLength();
         for (std::size_t k = 1; k < path.size(); ++k)
             p.lines.push_back({path[k - 1], path[k], LineRole::leader});
-        p.lines.push_back(
-            {path.back(), path.back() + Point3{(way ? 1.0 : -1.0) * dogleg, 0, 0}, LineRole::leader});
+        p.lines.push_back({path.back(), path.back() + Point3{(way ? 1.0 : -1.0) * dogleg, 0, 0},
+                           LineRole::leader});
         Extents zone = own;
         if (m_follower) {
             const Extents fb = moved(m_followerBox, o);
@@ -100,7 +100,8 @@ public:
             for (std::size_t k = 1; k < f.size(); ++k)
                 p.lines.push_back({f[k - 1], f[k], LineRole::leader});
             for (std::size_t k = 1; k < m_followerArrow.size(); ++k)
-                p.lines.push_back({m_followerArrow[k - 1] + o, m_followerArrow[k] + o, LineRole::leader});
+                p.lines.push_back(
+                    {m_followerArrow[k - 1] + o, m_followerArrow[k] + o, LineRole::leader});
             const double fdog = m_follower->doglegLength() * m_follower->landingDirection();
             p.lines.push_back({f.back(), f.back() + Point3{fdog, 0, 0}, LineRole::leader});
             // The pair reads as one: nothing may stand between its numbers.

@@ -149,7 +149,8 @@ protected:
             size = std::max({size, own.width(), own.height()});
             m_reach.add(l.home.foot1);
             m_reach.add(l.home.foot2);
-            for (const Point3 &p : {l.home.ext1Start, l.home.ext1End, l.home.ext2Start, l.home.ext2End})
+            for (const Point3 &p :
+                 {l.home.ext1Start, l.home.ext1End, l.home.ext2Start, l.home.ext2End})
                 m_reach.add(p);
         }
         if (m_standing)
@@ -202,10 +203,14 @@ public:
             overshoot = std::max(overshoot, cad::dot2(g.ext2End - m_mid, up * -1.0));
         const double beyond = overshoot + labelGap / 2 + across / 2;
         const double step = across + h / 4.0;
-        const double lifts[] = {offLine,          row1,
-                                -offLine,         -beyond,
-                                -beyond - step,   -beyond - 2 * step,
-                                -beyond - 3 * step, -beyond - 4 * step};
+        const double lifts[] = {offLine,
+                                row1,
+                                -offLine,
+                                -beyond,
+                                -beyond - step,
+                                -beyond - 2 * step,
+                                -beyond - 3 * step,
+                                -beyond - 4 * step};
         // Its own place first, its home, then the other rows where it
         // stands; then along its own row, and along the others.
         addPlace(0, std::nullopt, 0.0);
@@ -358,7 +363,9 @@ public:
             // Among tray numbers beside the shell the place near the circle is
             // taken by their rows: out along the line first there.
             const bool among = std::any_of(facts.besideShell.begin(), facts.besideShell.end(),
-                                           [&](double y) { return std::abs(y - g.foot1.y) <= 20.0; });
+                                           [&](double y) {
+                                               return std::abs(y - g.foot1.y) <= 20.0;
+                                           });
             const Point3 along = cad::unit2(g.foot2 - g.foot1);
             const double nearTier = tier + costs.rank * (among ? 1 : 0);
             const double levelTier = tier + costs.rank * (among ? 0 : 1);
@@ -420,12 +427,10 @@ void makeColumnDiameterFeature(cad::Dimension *diameter, const SheetFacts &facts
                                std::vector<std::unique_ptr<Feature>> &into)
 {
     if (diameter)
-        into.push_back(
-            std::make_unique<DiameterText>(LabelKind::columnDiameter, diameter, facts));
+        into.push_back(std::make_unique<DiameterText>(LabelKind::columnDiameter, diameter, facts));
 }
 
-void makeManholeDiameterFeatures(const QList<cad::Dimension *> &diameters,
-                                 const SheetFacts &facts,
+void makeManholeDiameterFeatures(const QList<cad::Dimension *> &diameters, const SheetFacts &facts,
                                  std::vector<std::unique_ptr<Feature>> &into)
 {
     for (cad::Dimension *d : diameters)

@@ -326,15 +326,6 @@ void arrangeDimensionTexts(DrawingContext &ctx)
         const double overallRow = 2 * (h * 2.0 / 3.0) + labels::labelGap;
         moveOverallSide(ctx, reach + labels::labelGap + overallRow - room);
     }
-    // The rows the labels asked for besides.
-    if (ctx.extraChainRows > 0 && !ctx.heightChain.isEmpty() && ctx.heightChain.front()) {
-        const cad::Dimension &d = *ctx.heightChain.front();
-        const cad::DimensionGeometry g = d.geometry();
-        const cad::Point3 up{-std::sin(g.textAngle), std::cos(g.textAngle), 0.0};
-        const cad::Extents own = cad::readerDimensionTextBox(d);
-        const double across = std::abs(up.x) * own.width() + std::abs(up.y) * own.height();
-        moveOverallSide(ctx, ctx.extraChainRows * (across + g.textHeight / 4.0));
-    }
     // A diameter's line is the manhole's centre line: a text wider than the
     // circle goes one row up, off the line.
     for (cad::Entity *entity : ctx.model_space.entities()) {

@@ -70,8 +70,8 @@ double segmentDistance(Point3 a, Point3 b, Point3 c, Point3 d)
         const Point3 e = u + w * t - p;
         return cad::dot2(e, e);
     };
-    return std::sqrt(std::min({squared(a, c, d), squared(b, c, d), squared(c, a, b),
-                               squared(d, a, b)}));
+    return std::sqrt(
+        std::min({squared(a, c, d), squared(b, c, d), squared(c, a, b), squared(d, a, b)}));
 }
 
 bool meetsDisc(Point3 c, double r, const Extents &box)
@@ -186,8 +186,9 @@ Line offTheWall(const Line &l)
     if (l.role != LineRole::trayLeader || cad::distance2(l.a, l.b) <= 0.0)
         return l;
     Line cut = l;
-    cut.a = l.a + cad::unit2(l.b - l.a) * std::min(2 * clearances.trayLeaderReach,
-                                                   cad::distance2(l.a, l.b) / 2);
+    cut.a = l.a
+            + cad::unit2(l.b - l.a)
+                  * std::min(2 * clearances.trayLeaderReach, cad::distance2(l.a, l.b) / 2);
     return cut;
 }
 
@@ -368,29 +369,8 @@ Obstacles::Hits Obstacles::Near::hits(const Piece &piece, LabelKind kind, int en
     return h;
 }
 
-QStringList Obstacles::Near::debugHits(const Piece &piece, LabelKind kind) const // DEBUG-REMOVE
-{
-    QStringList out;
-    const Obstacles &all = *m_all;
-    for (const Extents &b : piece.texts) {
-        if (!all.m_area.holds(b)) out << QStringLiteral("area");
-        for (int i : m_texts) { const Extents &t = all.m_texts[std::size_t(i)]; if (gap(b, t) < clearances.textGap - tolerance) out << QStringLiteral("text(%1,%2)").arg(t.center().x).arg(t.center().y); }
-        for (int i : m_lines) { const LineItem &l = all.m_lines[std::size_t(i)]; if (crosses(l.a, l.b, b)) out << QStringLiteral("line%5(%1,%2)-(%3,%4)").arg(l.a.x,0,'f',1).arg(l.a.y,0,'f',1).arg(l.b.x,0,'f',1).arg(l.b.y,0,'f',1).arg(l.kind == LineKind::centre ? QStringLiteral("c") : QString()); }
-        for (int i : m_circles) { const auto &[c, r] = all.m_circles[std::size_t(i)]; if (solidCircles(kind) ? meetsDisc(c, r, b) : crossesCircle(c, r, b)) out << QStringLiteral("circle(%1,%2,%3)").arg(c.x).arg(c.y).arg(r); }
-    }
-    for (const Line &whole : piece.lines) {
-        const Line l = offTheWall(whole);
-        for (int i : m_texts) { const Extents &t = all.m_texts[std::size_t(i)]; if (crosses(l.a, l.b, t)) out << QStringLiteral("leader-through-text(%1,%2)").arg(t.center().x).arg(t.center().y); }
-        if (l.role != LineRole::trayLeader) continue;
-        for (int i : m_lines) { const LineItem &o = all.m_lines[std::size_t(i)]; if (segmentDistance(l.a, l.b, o.a, o.b) < clearances.trayLeaderReach && !(o.kind == LineKind::passable && crossesSteeply(l.a, l.b, o.a, o.b))) out << QStringLiteral("TL(%1,%2)-(%3,%4) vs %9(%5,%6)-(%7,%8)").arg(l.a.x,0,'f',2).arg(l.a.y,0,'f',2).arg(l.b.x,0,'f',2).arg(l.b.y,0,'f',2).arg(o.a.x,0,'f',2).arg(o.a.y,0,'f',2).arg(o.b.x,0,'f',2).arg(o.b.y,0,'f',2).arg(int(o.kind)); }
-    }
-    return out;
-}
-
-thread_local QString *conflictWhy = nullptr; // DEBUG-REMOVE
 bool conflicts(const Piece &a, LabelKind ka, const Piece &b, LabelKind kb)
 {
-#define WHY(x) do { if (conflictWhy) *conflictWhy = QStringLiteral(x); } while (0)
     // Call-outs of one side keep the order they were meant in, top to bottom:
     // their numbers, the pair's together, one below the other.
     if (ka == LabelKind::callout && kb == LabelKind::callout && a.side >= 0 && a.side == b.side
@@ -403,10 +383,8 @@ bool conflicts(const Piece &a, LabelKind ka, const Piece &b, LabelKind kb)
         };
         const Extents u = numbers(a.meant > b.meant ? a : b);
         const Extents w = numbers(a.meant > b.meant ? b : a);
-        if (!u.isEmpty() && !w.isEmpty() && u.min().y < w.max().y) {
-            WHY("order");
+        if (!u.isEmpty() && !w.isEmpty() && u.min().y < w.max().y)
             return true;
-        }
     }
     // Nothing meets what stands further off than the widest clearance.
     if (!closerThan(a.bounds(), b.bounds(), conflictReach))
@@ -416,10 +394,8 @@ bool conflicts(const Piece &a, LabelKind ka, const Piece &b, LabelKind kb)
         if (!closerThan(ta, b.bounds(), need))
             continue;
         for (const Extents &tb : b.texts)
-            if (closerThan(ta, tb, need)) {
-                WHY("gap");
+            if (closerThan(ta, tb, need))
                 return true;
-            }
     }
     const auto linesThroughTexts = [](const Piece &lines, const Piece &texts) {
         for (const Line &l : lines.lines) {
@@ -438,8 +414,8 @@ bool conflicts(const Piece &a, LabelKind ka, const Piece &b, LabelKind kb)
                     return true;
         return false;
     };
-    if (linesThroughTexts(a, b)) { WHY("line a through b"); return true; }
-    if (linesThroughTexts(b, a)) { WHY("line b through a"); return true; }
+    if (linesThroughTexts(a, b) || linesThroughTexts(b, a))
+        return true;
     // A tray number's leader is its only tie to its tray: no other label's
     // line comes near it.
     const double reach = clearances.trayLeaderReach;
@@ -461,8 +437,7 @@ bool conflicts(const Piece &a, LabelKind ka, const Piece &b, LabelKind kb)
         }
         return false;
     };
-    if (nearTrayLeaders(a, b)) { WHY("tray leader"); return true; }
-    return false;
+    return nearTrayLeaders(a, b);
 }
 
 } // namespace kolmira::condition::labels

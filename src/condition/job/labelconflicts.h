@@ -12,8 +12,8 @@
 #include "cad/boxgrid.h"
 #include "cad/geometry.h"
 
-#include <limits>
 #include <QStringList>
+#include <limits>
 #include <vector>
 
 namespace kolmira::condition::labels {
@@ -78,11 +78,11 @@ public:
     // How a piece of a label of the kind meets the drawing.
     struct Hits
     {
-        int hard = 0;         // it may not stand there
-        int area = 0;         // of those, its texts beyond the drawing area
-        int centreLines = 0;  // a figure may, over centre lines broken round it
-        int crossings = 0;    // lines a dimension text's leader crosses, later labels met
-        int passed = 0;       // part outlines a tray number's leader passes across
+        int hard = 0;        // it may not stand there
+        int area = 0;        // of those, its texts beyond the drawing area
+        int centreLines = 0; // a figure may, over centre lines broken round it
+        int crossings = 0;   // lines a dimension text's leader crosses, later labels met
+        int passed = 0;      // part outlines a tray number's leader passes across
         // What that adds to the place's cost.
         double penalty() const
         {
@@ -97,7 +97,6 @@ public:
     {
     public:
         Hits hits(const Piece &piece, LabelKind kind, int enough) const;
-        QStringList debugHits(const Piece &piece, LabelKind kind) const; // DEBUG-REMOVE
 
     private:
         friend class Obstacles;

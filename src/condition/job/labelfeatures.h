@@ -27,11 +27,11 @@ namespace labels {
 // nozzle's flange face.
 struct Part
 {
-    QString tag;      // "M3", "N2"
-    Point3 centre;    // the circle's centre, the flange face's middle
-    double radius;    // the circle's; 0 for a flange face
-    Extents face;     // the flange face as a box (a manhole: empty)
-    double wall = 0;  // a manhole's: the wall's distance from the axis
+    QString tag;     // "M3", "N2"
+    Point3 centre;   // the circle's centre, the flange face's middle
+    double radius;   // the circle's; 0 for a flange face
+    Extents face;    // the flange face as a box (a manhole: empty)
+    double wall = 0; // a manhole's: the wall's distance from the axis
 };
 
 // How far from its part a tag stands beside it, sheet mm.
@@ -109,8 +109,7 @@ void makeDimensionTextFeatures(const QList<cad::Dimension *> &dimensions,
 // a manhole's, in its circle or out along its line.
 void makeColumnDiameterFeature(cad::Dimension *diameter, const SheetFacts &facts,
                                std::vector<std::unique_ptr<Feature>> &into);
-void makeManholeDiameterFeatures(const QList<cad::Dimension *> &diameters,
-                                 const SheetFacts &facts,
+void makeManholeDiameterFeatures(const QList<cad::Dimension *> &diameters, const SheetFacts &facts,
                                  std::vector<std::unique_ptr<Feature>> &into);
 
 // A multi-line text's box as the readers lay it out.

@@ -74,9 +74,10 @@ void addDimensionLines(Obstacles &o, const cad::Dimension &d, bool passable = fa
 void addObstacle(Obstacles &o, const cad::Entity &e, bool passable = false, int depth = 0)
 {
     constexpr int steps = 24;
-    const Obstacles::LineKind kind = passable                         ? Obstacles::LineKind::passable
-                                     : e.layer() == draw::centreLayer() ? Obstacles::LineKind::centre
-                                                                        : Obstacles::LineKind::plain;
+    const Obstacles::LineKind kind = passable ? Obstacles::LineKind::passable
+                                     : e.layer() == draw::centreLayer()
+                                         ? Obstacles::LineKind::centre
+                                         : Obstacles::LineKind::plain;
     if (const auto *l = e.as<cad::Line>()) {
         o.addLine(l->startPoint(), l->endPoint(), kind);
     } else if (const auto *p = e.as<cad::Polyline>()) {
@@ -246,19 +247,20 @@ LabelSet collectLabels(const DrawingContext &ctx, const QList<cad::Entity *> &fr
     // the primitive put the tag beside it; each nozzle's its flange.
     for (const cad::MText *t : std::as_const(tags)) {
         if (manholeTag.match(t->textString()).hasMatch()) {
-            const auto nearest = std::min_element(
-                manholes.begin(), manholes.end(), [&](const auto &a, const auto &b) {
-                    return cad::distance2(a.first, t->insertionPoint())
-                           < cad::distance2(b.first, t->insertionPoint());
-                });
+            const auto nearest = std::min_element(manholes.begin(), manholes.end(),
+                                                  [&](const auto &a, const auto &b) {
+                                                      return cad::distance2(a.first,
+                                                                            t->insertionPoint())
+                                                             < cad::distance2(b.first,
+                                                                              t->insertionPoint());
+                                                  });
             // Beside its circle, or just outside the wall next to it (the
             // skirt's below the shell).
             if (nearest != manholes.end()) {
                 const bool inSkirt = nearest->first.y < -ctx.heights.H_Cylinder / SC;
                 const double wall = inSkirt ? (ctx.heights.R + ctx.p.bhsj.skirt_th()) / SC
                                             : facts.wall;
-                facts.parts.push_back(
-                    {t->textString(), nearest->first, nearest->second, {}, wall});
+                facts.parts.push_back({t->textString(), nearest->first, nearest->second, {}, wall});
             }
         } else {
             facts.parts.push_back(nozzlePart(ctx, *t));

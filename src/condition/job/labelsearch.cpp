@@ -6,7 +6,6 @@
 #include <deque>
 #include <optional>
 #include <unordered_map>
-#include <cstdio>
 
 namespace kolmira::condition::labels {
 
@@ -174,16 +173,10 @@ public:
             const long long budget = m_budget;
             if (round == 0)
                 m_budget = std::numeric_limits<long long>::max();
-            long long byKind[8] = {}; // DEBUG-REMOVE
-            for (const std::size_t f : order) {
-                const long long was = m_tests; // DEBUG-REMOVE
+            for (const std::size_t f : order)
                 if (!placeFreely(f))
                     unplaced.push_back(f);
-                byKind[int(m_features[f]->kind())] += m_tests - was; // DEBUG-REMOVE
-            }
             m_budget = budget;
-            if (qEnvironmentVariableIsSet("KOLMIRA_LABEL_DEBUG")) std::fprintf(stderr, "  greedy by kind: %lld %lld %lld %lld %lld %lld %lld\n", byKind[0], byKind[1], byKind[2], byKind[3], byKind[4], byKind[5], byKind[6]); // DEBUG-REMOVE
-            if (qEnvironmentVariableIsSet("KOLMIRA_LABEL_DEBUG")) { QStringList u; for (auto f : unplaced) u << m_features[f]->name(); std::fprintf(stderr, "round %d greedy total %lld, unplaced %zu: %s\n", round, m_tests, unplaced.size(), qPrintable(u.join(u' '))); } // DEBUG-REMOVE
             std::vector<std::size_t> crowded = repairAll(unplaced, round);
             if (!have || crowded.size() < bestCrowded.size()) {
                 have = true;
@@ -226,10 +219,7 @@ private:
     // A crowded label's share of the budget in the repair: small in the
     // first rounds, which the squeaky wheel's new order often settles, then
     // growing.
-    static long long repairShare(int round)
-    {
-        return 20'000LL << std::clamp(round - 1, 0, 1);
-    }
+    static long long repairShare(int round) { return 20'000LL << std::clamp(round - 1, 0, 1); }
 
     // A candidate clear of the drawing, made once: its piece, its own cost
     // and that with what the drawing adds to it.
@@ -256,14 +246,11 @@ private:
             before = crowded.size();
             std::vector<std::size_t> still;
             for (const std::size_t f : crowded) {
-                const long long was = m_tests;
                 // Each crowded label a share of the budget: one that cannot be
                 // helped leaves the others their turn.
                 m_stop = m_tests + repairShare(round);
                 const bool ok = m_placement.placed(f) || placeFreely(f) || repair(f);
                 m_stop = std::numeric_limits<long long>::max();
-                if (qEnvironmentVariableIsSet("KOLMIRA_LABEL_DEBUG")) // DEBUG-REMOVE
-                    std::fprintf(stderr, "repair %s kind %d: %s, %lld tests\n", qPrintable(m_features[f]->name()), int(m_features[f]->kind()), ok ? "ok" : "FAIL", m_tests - was);
                 if (!ok)
                     still.push_back(f);
             }
@@ -498,10 +485,6 @@ private:
         for (const Try &t : tries) {
             if (spent())
                 return false;
-            if (qEnvironmentVariable("KOLMIRA_LABEL_DEBUG_REPAIR") == m_features[f]->name()) { // DEBUG-REMOVE
-                QStringList names; for (auto g : t.in) names << m_features[g]->name();
-                std::fprintf(stderr, "  try %d #%zu (%.1f,%.1f)-(%.1f,%.1f): %s\n", depth, t.at->index, t.at->piece.texts[0].min().x, t.at->piece.texts[0].min().y, t.at->piece.texts[0].max().x, t.at->piece.texts[0].max().y, qPrintable(names.join(u',')));
-            }
             const std::size_t mark = m_journal.size();
             for (const std::size_t g : t.in)
                 set(g, nullptr);
@@ -548,9 +531,8 @@ private:
             }
             if (i >= looked)
                 continue;
-            const std::size_t hits
-                = std::size_t(h.hard) + 1
-                  + m_placement.meeting(f, c.piece, 1000, m_tests).size();
+            const std::size_t hits = std::size_t(h.hard) + 1
+                                     + m_placement.meeting(f, c.piece, 1000, m_tests).size();
             if (!best || hits < best->first)
                 best = std::pair{hits, i};
         }

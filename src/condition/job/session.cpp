@@ -115,17 +115,12 @@ Attempt drawAtScale(cad::Application &acad, const ConditionDiagramParams &p,
                     const QString &templatePath, const QString &outputPath, int smallestFactor,
                     bool save, int &SCfactor, LabelTimings &timings, Crowding &crowded)
 {
-    // Where labels beside the chain found no place, the overall height's
-    // side moves out by a row, and once more, for further rows of them.
-    constexpr int mostExtraRows = 0;
-    for (int extraRows = 0;; ++extraRows) {
     cad::Document &doc = acad.documents().open(templatePath);
     DrawingContext ctx{.acad = acad,
                        .doc = doc,
                        .model_space = doc.modelSpace(),
                        .p = p,
-                       .smallestFactor = smallestFactor,
-                       .extraChainRows = extraRows};
+                       .smallestFactor = smallestFactor};
 
     setHeightsAndScale(ctx);
     SCfactor = ctx.SCfactor;
@@ -144,7 +139,6 @@ Attempt drawAtScale(cad::Application &acad, const ConditionDiagramParams &p,
                .diameters = ctx.crowdedDiameters,
                .chain = ctx.crowdedChain,
                .labels = ctx.crowdedLabels};
-    if (qEnvironmentVariableIsSet("KOLMIRA_FORCE")) crowded = {}; // DEBUG-REMOVE
     // Crowded tray numbers first: a smaller scale, which would be tried for a
     // drawing past the frame, brings the trays only closer. A diameter's text
     // may have found no place only because the drawing runs past the frame.
@@ -158,8 +152,6 @@ Attempt drawAtScale(cad::Application &acad, const ConditionDiagramParams &p,
     }
     if (crowded.any()) {
         doc.close(false);
-        if ((!crowded.chain.isEmpty() || !crowded.labels.isEmpty()) && extraRows < mostExtraRows)
-            continue;
         return Attempt::crowded;
     }
     if (!save) {
@@ -170,7 +162,6 @@ Attempt drawAtScale(cad::Application &acad, const ConditionDiagramParams &p,
     drafting::zoom_extents(acad, doc);
     doc.saveAs(outputPath);
     return Attempt::saved;
-    }
 }
 
 // The sheets tried in turn: the one chosen, then the larger ones (which only
@@ -269,8 +260,9 @@ SheetLayout layOut(cad::Application &acad, const ConditionDiagramParams &p,
                                             });
             // None holds it: the height says so, as the data check does.
             if (!larger)
-                throw DrawingError(refused.isEmpty() ? fit.problem
-                                                     : refused + QStringLiteral("可选的图纸都放不下"));
+                throw DrawingError(refused.isEmpty()
+                                       ? fit.problem
+                                       : refused + QStringLiteral("可选的图纸都放不下"));
             if (refused.isEmpty())
                 refused = fit.problem.section(u'，', 0, 0) + u'，';
             continue;

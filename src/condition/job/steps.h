@@ -54,9 +54,6 @@ struct DrawingContext
     cad::Dimension *overallHeight = nullptr; // beyond the chain, on its far side
     cad::Dimension *shellDiameter = nullptr; // across the shell
     QSet<const cad::Entity *> davit{};       // what the davit drew
-    // Rows beyond the chain's own that a crowded sheet asks of the overall
-    // height's side, for the chain's texts and the tags tied beside them.
-    int extraChainRows = 0;
     QStringList crowdedTrayNumbers{};        // found no free place on the sheet
     QStringList crowdedDiameters{};          // diameters' texts with no clear place
     QStringList crowdedChain{};              // the height chain's texts with no clear place

@@ -19,7 +19,6 @@
 #include <cmath>
 #include <limits>
 #include <optional>
-#include <cstdio>
 
 namespace kolmira::condition::labels {
 
@@ -65,7 +64,7 @@ public:
         // The parts a tag here could stand nearer to.
         const Extents around = grown(moved(m_box, m_preferred), tagSearch + besideReach);
         for (std::size_t k = 0; k < m_parts.size(); ++k)
-            if (k != m_part && distanceToPart(around, m_parts[k]) < tagSearch)
+            if (k != m_part && nearestReach(around, m_parts[k]) < tagSearch)
                 m_others.push_back(k);
     }
 
@@ -73,10 +72,7 @@ public:
     // The places beside the part, nearest the preferred one first, then the
     // ones further off with a leader.
     std::size_t count() const override { return grid().size() + tiedGrid().size(); }
-    Extents reach() const override
-    {
-        return grown(moved(m_box, m_preferred), tagSearch + 1.0);
-    }
+    Extents reach() const override { return grown(moved(m_box, m_preferred), tagSearch + 1.0); }
 
     Candidate candidate(std::size_t i) const override
     {
@@ -97,10 +93,6 @@ public:
         if (!found)
             return;
         const Place &place = *found;
-        if (qEnvironmentVariableIsSet("KOLMIRA_LABEL_DEBUG")) { // DEBUG-REMOVE
-            const Part &pp = m_parts[m_part];
-            std::fprintf(stderr, "tag %s #%zu box (%.2f,%.2f)-(%.2f,%.2f) part c(%.2f,%.2f) r %.2f wall %.2f dist %.2f leader %d\n", qPrintable(name()), i, place.box.min().x, place.box.min().y, place.box.max().x, place.box.max().y, pp.centre.x, pp.centre.y, pp.radius, pp.wall, distanceToPart(place.box, pp), int(place.leader.has_value()));
-        }
         const bool pinRight = m_parts[m_part].centre.x > place.box.center().x;
         m_text->setAttachmentPoint(pinRight ? 3 : 1);
         m_text->setInsertionPoint(place.box.min() - (pinRight ? m_relRight : m_relLeft).min());
@@ -175,6 +167,19 @@ private:
         return c + toward * part.radius;
     }
 
+    // How near a box inside `around` may come to the part: a manhole's walls
+    // count from either side, as a box there may stand beyond them.
+    static double nearestReach(const Extents &around, const Part &part)
+    {
+        double d = distanceToPart(around, part);
+        if (part.radius > 0 && part.wall > 0)
+            for (const double side : {-1.0, 1.0})
+                d = std::min(d, gap(around,
+                                    Extents({side * part.wall, part.centre.y - part.radius, 0},
+                                            {side * part.wall, part.centre.y + part.radius, 0})));
+        return d;
+    }
+
     // The preferred place, as an offset from where the tag stands now.
     Point3 preferredOffset() const
     {
@@ -183,8 +188,7 @@ private:
         if (part.radius > 0) {
             // Right of its circle, just below the centre line.
             const Point3 c = part.centre;
-            return Point3{c.x + part.radius + partGap - box.min().x,
-                          c.y - partGap - box.max().y, 0};
+            return Point3{c.x + part.radius + partGap - box.min().x, c.y - partGap - box.max().y, 0};
         }
         if (part.tag == u"N4") {
             // Left of the outlet's flange: the call-outs of N4 leave to the right.
@@ -203,7 +207,7 @@ private:
     const std::vector<Part> &m_parts;
     Extents m_box;
     Point3 m_preferred;
-    Extents m_relLeft, m_relRight; // its box pinned so, relative to the insertion point
+    Extents m_relLeft, m_relRight;     // its box pinned so, relative to the insertion point
     std::vector<std::size_t> m_others; // parts near enough to matter
 };
 
@@ -237,8 +241,8 @@ void makeTagFeatures(const QList<cad::MText *> &tags, const SheetFacts &facts,
                                      [&](const Part &p) { return p.tag == text->textString(); });
         if (it == facts.parts.end())
             continue;
-        into.push_back(std::make_unique<Tag>(text, std::size_t(it - facts.parts.begin()),
-                                             facts.parts));
+        into.push_back(
+            std::make_unique<Tag>(text, std::size_t(it - facts.parts.begin()), facts.parts));
     }
 }
 

@@ -15,12 +15,11 @@
 #include "cad/block.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cmath>
 #include <limits>
 #include <memory>
-#include <span>
 #include <optional>
+#include <span>
 
 namespace kolmira::condition::labels {
 
@@ -36,9 +35,9 @@ constexpr double columnGap = 1.5;     // between columns: the leaders step acros
 constexpr double leaderEndGap = 0.4;  // between a leader's end and its number
 constexpr int maxColumns = 5;         // side by side for one run of close trays
 constexpr int maxShift = 8;           // columns a run may step outwards to find room
-constexpr double besideReach = 2.0;   // how far from the wall a number beside it in its space stands
-constexpr double insideStep = 0.5;    // of the places tried in a tray's space
-constexpr int insideSteps = 40;       // so many up and so many across, at most
+constexpr double besideReach = 2.0; // how far from the wall a number beside it in its space stands
+constexpr double insideStep = 0.5;  // of the places tried in a tray's space
+constexpr int insideSteps = 40;     // so many up and so many across, at most
 // Where a part sits on the wall at a tray's line (the davit's support pad), a
 // leader meets the wall this little beside the line, nearest first.
 constexpr double attachSteps[] = {0.0, -0.25, 0.25, -0.5, 0.5};
@@ -351,7 +350,8 @@ public:
             length += cad::distance2(place->leader[s - 1], place->leader[s]);
         }
         c.cost = costs.rank * double(i / perSide()) + costs.leader * length
-                 + costs.distance * std::abs(place->box.center().y - m_run->number(m_k).space.level);
+                 + costs.distance
+                       * std::abs(place->box.center().y - m_run->number(m_k).space.level);
         return c;
     }
 
@@ -414,7 +414,8 @@ private:
             // fan's middle.
             const Point3 wallEnd = path->front();
             const Point3 end = path->back();
-            *path = {wallEnd, {wallEnd.x + side * fanWidth / 2, wallEnd.y + off, 0},
+            *path = {wallEnd,
+                     {wallEnd.x + side * fanWidth / 2, wallEnd.y + off, 0},
                      {end.x, end.y + off, 0}};
         }
         Place place{side, box, *path};
@@ -429,12 +430,6 @@ private:
             first.lines.push_back({leader[0], leader[1], LineRole::trayLeader});
             return near.hits(first, LabelKind::trayNumber, 1).hard != 0;
         };
-        if (off == 0.0 && meetsWall(place.leader) && qEnvironmentVariable("KOLMIRA_LABEL_DEBUG_ATTACH") == name()) // DEBUG-REMOVE
-            for (const double attach : attachSteps)
-                if (const auto moved = m_run->leader(m_k, side, shift, attach)) {
-                    Piece first; first.lines.push_back({(*moved)[0], (*moved)[1], LineRole::trayLeader});
-                    std::fprintf(stderr, "attach %.2f shift %d: %s\n", attach, shift, qPrintable(near.debugHits(first, LabelKind::trayNumber).join(u' ')));
-                }
         if (off == 0.0 && meetsWall(place.leader)) {
             // Sloped from beside the line at the wall to the number's middle,
             // or, straight to the number's side, level with that point: a

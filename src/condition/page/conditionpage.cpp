@@ -21,9 +21,9 @@
 
 #include <QFileInfo>
 
-#include <optional>
 #include <QIcon>
 #include <QMainWindow>
+#include <optional>
 
 namespace kolmira::condition {
 
@@ -66,8 +66,8 @@ void check_data(Ui::MAIN_DRAW &ui, PageState &state)
     } catch (...) {
         // The rules say why the form cannot be read.
     }
-    const CheckOutcome outcome
-        = checkWithLayout(values, params ? &*params : nullptr, conditionTemplatePath());
+    const CheckOutcome outcome = checkWithLayout(values, params ? &*params : nullptr,
+                                                 conditionTemplatePath());
     state.is_data_right = outcome.dataRight;
     for (int tab = 0; tab < formTabCount && tab < ui.tabWidget->count(); ++tab)
         ui.tabWidget->setTabIcon(tab,
