@@ -294,13 +294,31 @@ QStringList calloutTipFindings(const cad::Block &space, const LegibilityRules &r
                 here.insert(s.owner);
         on << here;
     }
+    // How far apart the parts two tips end on let them stand: the farthest
+    // two ends of their lines. Parts that small on the sheet (a narrow
+    // skirt's drain and its bolts at 1:100) hold no two points the spacing
+    // apart; their tips then stand within a millimetre of the most there is.
+    const auto room = [&](qsizetype i, qsizetype j) {
+        double most = 0;
+        for (const Stroke &s : parts)
+            if (on[i].contains(s.owner))
+                for (const Stroke &t : parts)
+                    if (on[j].contains(t.owner))
+                        for (const Point3 &a : {s.a, s.b})
+                            for (const Point3 &b : {t.a, t.b})
+                                most = std::max(most, cad::distance2(a, b));
+        return most;
+    };
+    constexpr double withinMost = 1.0;
     QStringList findings;
     for (qsizetype i = 0; i < pointing.size(); ++i)
         for (qsizetype j = 0; j < pointing.size(); ++j) {
             if (i == j)
                 continue;
             const Point3 tip = pointing[i]->arrowPoint();
-            if (i < j && cad::distance2(tip, pointing[j]->arrowPoint()) < spacing)
+            const double apart = cad::distance2(tip, pointing[j]->arrowPoint());
+            if (i < j && apart < spacing
+                && !(room(i, j) < spacing && apart >= room(i, j) - withinMost))
                 findings << QStringLiteral("引线端点太近: ") + name(pointing[i])
                                 + QStringLiteral(" / ") + name(pointing[j]);
             for (const Stroke &s : parts)

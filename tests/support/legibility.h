@@ -54,7 +54,9 @@ QStringList linesThroughFigures(const cad::Block &space, const LegibilityRules &
                                 double shrink = 0.05);
 
 // The call-outs' tips (a number hung from another's landing left out): one
-// finding for two tips closer than spacing, and one for a tip within
+// finding for two tips closer than spacing (unless the parts they end on
+// hold no two points that far apart, and the tips stand within a
+// millimetre of the farthest that do), and one for a tip within
 // offOthers of a line that another call-out's tip ends on and its own does
 // not (the column's axis, which every part on it stands on, left out).
 QStringList calloutTipFindings(const cad::Block &space, const LegibilityRules &rules,

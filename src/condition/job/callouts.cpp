@@ -105,9 +105,11 @@ Point3 onSkirtManhole(const DrawingContext &ctx, double degrees)
 // the wall and lies the tips' spacing from every other call-out's tip, so
 // that 4 never reads as pointing at the pipe. Where no such level is left
 // there (a narrow column on a small sheet), the nearest one further up, as
-// close under the lower head as keeps off its contour.
+// close under the lower head as keeps off its contour. side is the wall's
+// (+1 right, where the outlet passes, -1 left).
 std::pair<double, bool> skirtArrowLevel(const DrawingContext &ctx, double aboveBolts,
-                                        double outletAxis, const std::vector<Point3> &others)
+                                        double outletAxis, const std::vector<Point3> &others,
+                                        double side = 1.0)
 {
     const ColumnHeights &h = ctx.heights;
     const ConditionDiagramParams &p = ctx.p;
@@ -120,8 +122,8 @@ std::pair<double, bool> skirtArrowLevel(const DrawingContext &ctx, double aboveB
     // The head's contour lies above its lowest point.
     const double headBottom = -h.H_Cylinder - p.h1 - h.R / 2 - p.bhsj.head_th2();
     const auto clear = [&](double y) {
-        const Point3 tip{h.R, y, 0};
-        return std::abs(y - outletAxis) >= pipe && rules.spaced(tip, others)
+        const Point3 tip{side * h.R, y, 0};
+        return (side < 0 || std::abs(y - outletAxis) >= pipe) && rules.spaced(tip, others)
                && (y <= headBottom - rules.offLine
                    || distanceToLowerHead(ctx, tip) >= rules.offLine);
     };
@@ -133,8 +135,8 @@ std::pair<double, bool> skirtArrowLevel(const DrawingContext &ctx, double aboveB
     };
     const int steps = stepsOver(top - bottom);
     for (int i = 0; i <= steps; ++i)
-        for (const double side : {1.0, -1.0}) {
-            const double y = preferred + side * i * stepY;
+        for (const double way : {1.0, -1.0}) {
+            const double y = preferred + way * i * stepY;
             if (y <= top && y >= bottom && clear(y))
                 return {y, true};
         }
@@ -393,7 +395,19 @@ void drawCallouts(DrawingContext &ctx)
             found4 = true;
         }
     }
-    const Point3 arrow4{R, y4, 0};
+    // Where the right-hand wall keeps no level clear of the bolts' and the
+    // outlet's tips (a short skirt at a small scale), the left-hand one,
+    // its number in the left-hand column.
+    double side4 = 1.0;
+    if (!found4) {
+        const auto [y, found] = skirtArrowLevel(ctx, arrow2.y + step, yN1,
+                                                {arrow1, arrow2, arrow3, arrow15}, -1.0);
+        if (found) {
+            y4 = y;
+            side4 = -1.0;
+        }
+    }
+    const Point3 arrow4{side4 * R, y4, 0};
     const double y6 = -Hc + p.HW / 2;
     const Point3 arrow6{-R - 150, y6, 0};
 
@@ -425,7 +439,7 @@ void drawCallouts(DrawingContext &ctx)
     callout(arrow1, onSheet({R / 2, -Hc - Ha + 50 + Ha / 6, 0}), 1);
     callout(arrow2, onSheet({arrow2.x < 0 ? left : right, -Hc - Ha + 300 + 2 * H1, 0}), 2);
     callout(arrow3, onSheet({left, arrow3.y + 300 + 2 * H1, 0}), 3);
-    callout(arrow4, onSheet({right, y4 + 2 * H1, 0}), 4);
+    callout(arrow4, onSheet({side4 < 0 ? left : right, y4 + 2 * H1, 0}), 4);
     // On the lower head, the number on the head's side of the column.
     callout(arrow5,
             onSheet(heads.lowerHead ? Point3{arrow5.x < 0 ? left : right, arrow5.y + 2 * H1, 0}
