@@ -72,17 +72,27 @@ bool insideDrawingArea(const cad::Extents &box, const SheetAreas &areas, double 
 
 namespace {
 
-// Every entity of the drawing inside the frame's inner border and off its
-// tables, after the reduction.
+// What of the drawing is checked against the frame: all of it, or the
+// column's geometry alone, which no place of a label moves (the labels,
+// dimensions and call-outs left out).
+enum class Extent { all, geometry };
+
+// Every entity of the drawing (or of its geometry) inside the frame's inner
+// border and off its tables, after the reduction.
 bool drawingInsideFrame(cad::Block &model_space, const QList<cad::Entity *> &frameParts,
-                        const QString &sheet_size)
+                        const QString &sheet_size, Extent extent = Extent::all)
 {
     const QSet<const cad::Entity *> frameSet(frameParts.begin(), frameParts.end());
     const SheetAreas areas = sheetAreas(frameParts, sheet_size);
     // Half a millimetre on the sheet for the rounding of text metrics.
     constexpr double slack = 0.5;
+    const auto labelled = [](const cad::Entity *e) {
+        return e->as<cad::TextEntity>() || e->as<cad::Dimension>() || e->as<cad::MLeader>();
+    };
     for (cad::Entity *entity : model_space.entities()) {
-        if (!frameSet.contains(entity) && !insideDrawingArea(entity->extents(), areas, slack))
+        if (frameSet.contains(entity) || (extent == Extent::geometry && labelled(entity)))
+            continue;
+        if (!insideDrawingArea(entity->extents(), areas, slack))
             return false;
     }
     return true;
@@ -134,6 +144,17 @@ Attempt drawAtScale(cad::Application &acad, const ConditionDiagramParams &p,
     cad_scaling(ctx.model_space, ctx.SCfactor, p.center);
     keepDavitDimensionsInside(ctx);
     arrangeDimensionTexts(ctx);
+    // The column itself past the frame: no place of its labels brings it
+    // inside, and the next smaller scale is tried without placing them. At
+    // the smallest the labels are placed still: crowded tray numbers are
+    // named before the overflow.
+    const QList<int> &factors = conditionScaleFactors();
+    const bool smallerLeft = std::upper_bound(factors.begin(), factors.end(), ctx.SCfactor)
+                             != factors.end();
+    if (smallerLeft && !drawingInsideFrame(ctx.model_space, frame, p.sheet_size, Extent::geometry)) {
+        doc.close(false);
+        return Attempt::overflows;
+    }
     timings = placeLabels(ctx, frame);
     crowded = {.trayNumbers = ctx.crowdedTrayNumbers,
                .diameters = ctx.crowdedDiameters,
