@@ -5,7 +5,8 @@
 // the check agrees with the drawing on every sheet, and a refusal names a
 // sheet that then draws the column or says that none can; every drawn sheet
 // keeps every rule of a legible sheet by the engine's measure and by
-// ezdxf's; the check's layout stays within its time.
+// ezdxf's. The check's layout of these columns is timed on its own
+// (tst_conditionlayouttime), not beside the other tests.
 //
 // The columns are split among shards (KOLMIRA_TEST_SHARD "i/n", one CTest
 // program each, column k in shard k mod n + 1), each drawing its own and
@@ -121,7 +122,6 @@ private slots:
     void checkAgreesWithDrawing();
     void legible_data();
     void legible();
-    void layoutTime();
 
 private:
     void columnRows();
@@ -344,31 +344,6 @@ void TestGeneratedColumns::legible()
     QVERIFY2(o->ezdxfError.isEmpty(), qPrintable(o->ezdxfError));
     const QStringList read = findingLines(o->ezdxf, 3);
     QVERIFY2(read.isEmpty(), qPrintable(form + u"by ezdxf's measure:\n"_s + read.join(u'\n')));
-}
-
-void TestGeneratedColumns::layoutTime()
-{
-    // The check's layout on the GUI thread, the first time for each form
-    // that the check's rules pass: under 100 ms for 95 % of them, under
-    // 300 ms for the slowest (thread CPU time, steadier than wall time on
-    // a loaded machine).
-    std::vector<double> times;
-    const SheetOutcome *slowest = nullptr;
-    for (const SheetOutcome &o : std::as_const(m_outcomes)) {
-        if (!o.checkFindings.isEmpty())
-            continue;
-        times.push_back(o.layoutCpuMs);
-        if (!slowest || o.layoutCpuMs > slowest->layoutCpuMs)
-            slowest = &o;
-    }
-    QVERIFY(!times.empty());
-    std::sort(times.begin(), times.end());
-    const double p95 = times[std::size_t(std::ceil(0.95 * double(times.size()))) - 1];
-    qInfo("layout of %zu forms: median %.1f ms, p95 %.1f ms, slowest %.1f ms (%s)", times.size(),
-          times[times.size() / 2], p95, times.back(), qPrintable(columnName(slowest->column)));
-    QVERIFY2(p95 < 100, qPrintable(u"p95 %1 ms"_s.arg(p95, 0, 'f', 1)));
-    QVERIFY2(times.back() < 300, qPrintable(u"slowest %1 ms: "_s.arg(times.back(), 0, 'f', 1)
-                                            + describeColumn(slowest->column.params)));
 }
 
 QTEST_MAIN(TestGeneratedColumns)
