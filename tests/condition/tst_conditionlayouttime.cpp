@@ -11,28 +11,17 @@
 #include "support/cjkfonts.h"
 #include "support/generatedcolumns.h"
 #include "support/scratchfolder.h"
+#include "support/threadclock.h"
 
 #include <QtTest>
 
 #include <algorithm>
 #include <cmath>
-#include <ctime>
 #include <vector>
 
 using namespace kolmira;
 using namespace kolmira::test;
 using namespace Qt::StringLiterals;
-
-namespace {
-
-double threadCpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
-
-} // namespace
 
 class TestConditionLayoutTime : public QObject
 {

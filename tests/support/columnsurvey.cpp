@@ -4,6 +4,7 @@
 #include "census.h"
 #include "conditionsheet.h"
 #include "ezdxf.h"
+#include "threadclock.h"
 
 #include "condition/check/checkrules.h"
 #include "condition/page/layoutcheck.h"
@@ -14,20 +15,8 @@
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <ctime>
 
 namespace kolmira::test {
-
-namespace {
-
-double threadCpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
-
-} // namespace
 
 bool SheetOutcome::legible() const
 {

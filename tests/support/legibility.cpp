@@ -298,15 +298,19 @@ QStringList calloutTipFindings(const cad::Block &space, const LegibilityRules &r
     // two ends of their lines. Parts that small on the sheet (a narrow
     // skirt's drain and its bolts at 1:100) hold no two points the spacing
     // apart; their tips then stand within a millimetre of the most there is.
-    const auto room = [&](qsizetype i, qsizetype j) {
-        double most = 0;
+    const auto ends = [&](qsizetype i) {
+        std::vector<Point3> points;
         for (const Stroke &s : parts)
             if (on[i].contains(s.owner))
-                for (const Stroke &t : parts)
-                    if (on[j].contains(t.owner))
-                        for (const Point3 &a : {s.a, s.b})
-                            for (const Point3 &b : {t.a, t.b})
-                                most = std::max(most, cad::distance2(a, b));
+                points.insert(points.end(), {s.a, s.b});
+        return points;
+    };
+    const auto room = [&](qsizetype i, qsizetype j) {
+        double most = 0;
+        const std::vector<Point3> far = ends(j);
+        for (const Point3 &a : ends(i))
+            for (const Point3 &b : far)
+                most = std::max(most, cad::distance2(a, b));
         return most;
     };
     constexpr double withinMost = 1.0;
@@ -317,8 +321,11 @@ QStringList calloutTipFindings(const cad::Block &space, const LegibilityRules &r
                 continue;
             const Point3 tip = pointing[i]->arrowPoint();
             const double apart = cad::distance2(tip, pointing[j]->arrowPoint());
-            if (i < j && apart < spacing
-                && !(room(i, j) < spacing && apart >= room(i, j) - withinMost))
+            const auto heldApart = [&] {
+                const double most = room(i, j);
+                return most < spacing && apart >= most - withinMost;
+            };
+            if (i < j && apart < spacing && !heldApart())
                 findings << QStringLiteral("引线端点太近: ") + name(pointing[i])
                                 + QStringLiteral(" / ") + name(pointing[j]);
             for (const Stroke &s : parts)

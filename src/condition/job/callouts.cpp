@@ -68,6 +68,16 @@ double distanceToHalfEllipse(const Point3 &q, const Point3 &centre, double a, do
     return best;
 }
 
+// The outlet N1's axis, where the bent bottom outlet leaves the skirt.
+double outletAxisN1(const DrawingContext &ctx)
+{
+    const ConditionDiagramParams &p = ctx.p;
+    const double R = ctx.heights.R;
+    const double r = p.N(1).DO / 2;
+    return -ctx.heights.H_Cylinder - p.h1 - 0.5 * std::sqrt(std::max(0.0, R * R - r * r)) - R
+           - p.bhsj.head_th2();
+}
+
 // The lower head as drawn: its inner contour (the half ellipse below the
 // centre, R by R/2, and the straight flanges up to the tangent line) and,
 // with walls, its outer one.
@@ -289,8 +299,7 @@ Point3 boltCalloutTip(const DrawingContext &ctx)
     // The outlet N1 leaves the skirt through the right-hand wall, on a wide
     // column as low as the chair: its pipe and flange outside the wall.
     const double r = p.N(1).DO / 2;
-    const double yN1 = -ctx.heights.H_Cylinder - p.h1
-                       - 0.5 * std::sqrt(std::max(0.0, R * R - r * r)) - R - p.bhsj.head_th2();
+    const double yN1 = outletAxisN1(ctx);
     const std::optional<FlangeSize> flange = falanSize(p.N(1).DN);
     const double rim = std::max(r, flange ? flange->do_f / 2 : 0.0);
     const cad::Extents outlet({skirtFace, yN1 - rim, 0}, {skirtFace + 150, yN1 + rim, 0});
@@ -369,10 +378,9 @@ void drawCallouts(DrawingContext &ctx)
     // clear of them and of the outlet through its wall.
     const Point3 arrow1 = drainCalloutTip(ctx);
     const Point3 arrow2 = boltCalloutTip(ctx);
-    // On the outlet's axis, where it leaves the skirt.
-    const double yN1 = -Hc - p.h1
-                       - 0.5 * draw::root(R * R - (p.N(1).DO / 2) * (p.N(1).DO / 2), "接管N1") - R
-                       - p.bhsj.head_th2();
+    // On the outlet's axis, where it leaves the skirt (the bottom section,
+    // drawn before, refused an outlet wider than the column).
+    const double yN1 = outletAxisN1(ctx);
     // The skirt manhole's on its circle up on the left (120°); where that
     // leaves the skirt's call-out no level on the wall (a narrow skirt on a
     // small scale), round the circle's left side, away from the wall, as
