@@ -272,9 +272,8 @@ SheetLayout layOut(cad::Application &acad, const ConditionDiagramParams &p,
         const bool save = chosen && !outputPath.isEmpty();
         // A sheet too short for the column by its height: the refusal names
         // the first larger one that draws it.
-        if (const ScaleChoice fit = choose_scfactor(sheet, columnHeights(onSheet).H_TOTAL);
-            !fit.ok()) {
-            const double H = columnHeights(onSheet).H_TOTAL;
+        const double H = columnHeights(onSheet).H_TOTAL;
+        if (const ScaleChoice fit = choose_scfactor(sheet, H); !fit.ok()) {
             const bool larger = std::any_of(sheets.begin() + sheets.indexOf(sheet) + 1,
                                             sheets.end(), [&](const QString &s) {
                                                 return choose_scfactor(s, H).ok();

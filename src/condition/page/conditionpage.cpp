@@ -20,9 +20,9 @@
 #include "UI/savefolders.h"
 
 #include <QFileInfo>
-
 #include <QIcon>
 #include <QMainWindow>
+
 #include <optional>
 
 namespace kolmira::condition {
