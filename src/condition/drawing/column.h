@@ -17,6 +17,8 @@
 
 #include <QString>
 
+#include <array>
+
 namespace kolmira::condition {
 
 // Shell: four lines (single contour) or six (inner and outer walls).
@@ -37,13 +39,27 @@ double cal_offset(double h1, double R, double head_th1, double N4_DO, double N4_
 void draw_skirt(cad::Block &model_space, double R, double H_Cylinder, double Ha, double h1,
                 const WallThicknesses &bhsj);
 
+// What a tag names, as its primitive drew it: a manhole's circle with its
+// diameter, or a nozzle's flange. The labels are placed on the reduced
+// drawing from these, never from where a text happens to stand.
+struct TaggedPart
+{
+    cad::MText *tag = nullptr;
+    cad::Circle *circle = nullptr;      // a manhole's
+    cad::Dimension *diameter = nullptr; // its "∅"
+    // A nozzle's flange: its outer face (where the tag stands beyond it),
+    // its inner face and its two rims.
+    std::array<cad::Line *, 4> flange{};
+    bool isManhole() const { return circle != nullptr; }
+};
+
 // A nozzle with its flange and tag, pointing "right", "left" or "up" from pos
 // on the inner contour; the pipe starts ktbh (the wall) beyond pos. Any other
-// direction draws nothing. A DN without a flange throws before anything is
-// drawn.
-void draw_tube_fl(cad::Block &model_space, double do_t, double thickness_t, double dn_f,
-                  const cad::Point3 &pos, const QString &direction, const QString &tube_num,
-                  double ktbh, double offset = 0);
+// direction draws nothing (and answers no part). A DN without a flange
+// throws before anything is drawn.
+TaggedPart draw_tube_fl(cad::Block &model_space, double do_t, double thickness_t, double dn_f,
+                        const cad::Point3 &pos, const QString &direction, const QString &tube_num,
+                        double ktbh, double offset = 0);
 
 // The bottom outlet: down from the lower head, a quarter bend, out to the
 // skirt's outer face. The model space comes second.
@@ -53,11 +69,13 @@ void draw_bottom_circ_pipe(double N1_DO, cad::Block &model_space, double R, doub
 // One manhole at (x, y) of the elevation: circle, centre line, diameter and
 // the tag "M" + k. The top manhole runs its centre line right to left, the
 // others left to right.
-void manholeMark(cad::Block &model_space, double y, double R_RENKONG, int k,
-                 bool centreLineLeftToRight, double x = 0.0);
+TaggedPart manholeMark(cad::Block &model_space, double y, double R_RENKONG, int k,
+                       bool centreLineLeftToRight, double x = 0.0);
 
-// The manhole of the top space, tagged "M" + RK_bianhao; returns the next number.
-int draw_top_manhole(cad::Block &model_space, double HD, double R_RENKONG, int RK_bianhao);
+// The manhole of the top space, tagged "M" + RK_bianhao; returns the next
+// number, and the manhole as drawn through drawn when given.
+int draw_top_manhole(cad::Block &model_space, double HD, double R_RENKONG, int RK_bianhao,
+                     TaggedPart *drawn = nullptr);
 
 // The manholes of the bottom space and of the skirt; returns the next number.
 int draw_bottom_skirt_manhole(cad::Block &model_space, double H_Cylinder, double HW,
@@ -82,10 +100,11 @@ void draw_drain_port(cad::Block &model_space, double H_Cylinder, double Ha);
 // One tray and its number: the template block "偶数板"/"奇数板" when tbcc is
 // empty, otherwise a sketch of deck, weirs, downcomer and receiving pan with
 // the sizes of section jld_Or_tld ("1" rectifying, "2" stripping). R and
-// Y_N_NOW are accepted and not used: the level comes in tb_bse_pos.
-void draw_tb_in_cond(cad::Block &model_space, double R, double Y_N_NOW, int N_NOW, double HT,
-                     double D, const cad::Point3 &tb_bse_pos, const QString &block_name,
-                     const cad::Point3 &text_bse_pos, const TraySketchSizes &tbcc,
-                     const QString &jld_Or_tld = QStringLiteral("1"));
+// Y_N_NOW are accepted and not used: the level comes in tb_bse_pos. Answers
+// the number's text.
+cad::MText *draw_tb_in_cond(cad::Block &model_space, double R, double Y_N_NOW, int N_NOW, double HT,
+                            double D, const cad::Point3 &tb_bse_pos, const QString &block_name,
+                            const cad::Point3 &text_bse_pos, const TraySketchSizes &tbcc,
+                            const QString &jld_Or_tld = QStringLiteral("1"));
 
 } // namespace kolmira::condition

@@ -8,11 +8,13 @@ namespace kolmira::condition {
 
 using cad::Point3;
 
-void manholeMark(cad::Block &model_space, double y, double R_RENKONG, int k,
-                 bool centreLineLeftToRight, double x)
+TaggedPart manholeMark(cad::Block &model_space, double y, double R_RENKONG, int k,
+                       bool centreLineLeftToRight, double x)
 {
+    TaggedPart part;
     cad::Circle *circle = model_space.addCircle(Point3{x, y, 0.0}, R_RENKONG);
     circle->setLayer(draw::outlineLayer());
+    part.circle = circle;
     if (centreLineLeftToRight)
         drafting::draw_centerline(model_space, Point3{x - 300.0, y, 0.0}, Point3{x + 300.0, y, 0.0});
     else
@@ -22,12 +24,18 @@ void manholeMark(cad::Block &model_space, double y, double R_RENKONG, int k,
                                                                 Point3{x, y, 0.0});
     diameter->setLayer(draw::dimensionLayer());
     diameter->setTextOverride(QStringLiteral("∅<>"));
-    draw::text(model_space, Point3{x + 50.0, y, 0.0}, QStringLiteral("M") + QString::number(k));
+    part.diameter = diameter;
+    part.tag = draw::text(model_space, Point3{x + 50.0, y, 0.0},
+                          QStringLiteral("M") + QString::number(k));
+    return part;
 }
 
-int draw_top_manhole(cad::Block &model_space, double HD, double R_RENKONG, int RK_bianhao)
+int draw_top_manhole(cad::Block &model_space, double HD, double R_RENKONG, int RK_bianhao,
+                     TaggedPart *drawn)
 {
-    manholeMark(model_space, -HD / 2, R_RENKONG, RK_bianhao, false);
+    const TaggedPart part = manholeMark(model_space, -HD / 2, R_RENKONG, RK_bianhao, false);
+    if (drawn)
+        *drawn = part;
     return RK_bianhao + 1;
 }
 

@@ -33,10 +33,10 @@ int truncated(double q, const char *what)
 
 } // namespace
 
-void draw_tb_in_cond(cad::Block &model_space, double /*R*/, double /*Y_N_NOW*/, int N_NOW,
-                     double HT, double D, const Point3 &tb_bse_pos, const QString &block_name,
-                     const Point3 &text_bse_pos, const TraySketchSizes &tbcc,
-                     const QString &jld_Or_tld)
+cad::MText *draw_tb_in_cond(cad::Block &model_space, double /*R*/, double /*Y_N_NOW*/, int N_NOW,
+                            double HT, double D, const Point3 &tb_bse_pos,
+                            const QString &block_name, const Point3 &text_bse_pos,
+                            const TraySketchSizes &tbcc, const QString &jld_Or_tld)
 {
     const QString number = QString::number(N_NOW);
 
@@ -45,8 +45,7 @@ void draw_tb_in_cond(cad::Block &model_space, double /*R*/, double /*Y_N_NOW*/, 
         // below; it keeps the drawing's current layer.
         model_space.insertBlock(tb_bse_pos, block_name, truncated(D / 10, "塔径/10"),
                                 truncated(HT / 10, "板间距/10"), 1.0, 0.0);
-        draw::text(model_space, text_bse_pos, number);
-        return;
+        return draw::text(model_space, text_bse_pos, number);
     }
 
     // Even trays start at the left wall, odd ones at the right.
@@ -76,8 +75,8 @@ void draw_tb_in_cond(cad::Block &model_space, double /*R*/, double /*Y_N_NOW*/, 
                    Point3{x0 + d * (D - Wd), y0 + hw, z0});
         draw::line(model_space, Point3{x0 + d * (D - Wd), y0, z0},
                    Point3{x0 + d * (D - Wd), y0 - (HT - h0), z0});
-        draw::text(model_space, Point3{text_bse_pos.x, text_bse_pos.y, text_bse_pos.z}, number);
-        return;
+        return draw::text(model_space, Point3{text_bse_pos.x, text_bse_pos.y, text_bse_pos.z},
+                          number);
     }
 
     // A recessed receiving pan, 55 deep: the base point is its bottom and
@@ -99,8 +98,8 @@ void draw_tb_in_cond(cad::Block &model_space, double /*R*/, double /*Y_N_NOW*/, 
                Point3{x0 + d * (D - Wd), y0 + h_ao_syp + hw, z0});
     draw::line(model_space, Point3{x0 + d * (D - Wd), y0 + h_ao_syp, z0},
                Point3{x0 + d * (D - Wd), y0 - HT + h0, z0});
-    draw::text(model_space, Point3{text_bse_pos.x, text_bse_pos.y + h_ao_syp, text_bse_pos.z},
-               number);
+    return draw::text(model_space,
+                      Point3{text_bse_pos.x, text_bse_pos.y + h_ao_syp, text_bse_pos.z}, number);
 }
 
 } // namespace kolmira::condition

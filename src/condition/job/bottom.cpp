@@ -85,10 +85,11 @@ void drawBottomSection(DrawingContext &ctx)
     const double skirt_th = p.bhsj.skirt_th();
 
     // The bottom space's manhole, then the skirt's, clear of the bent outlet.
-    manholeMark(model_space, -H_Cylinder + p.HW / 2, p.R_RENKONG, ctx.RK_bianhao++, true);
+    ctx.parts << manholeMark(model_space, -H_Cylinder + p.HW / 2, p.R_RENKONG, ctx.RK_bianhao++,
+                             true);
     ctx.skirtManhole = skirtManholeCentre(ctx);
-    manholeMark(model_space, ctx.skirtManhole.y, p.R_RENKONG, ctx.RK_bianhao++, true,
-                ctx.skirtManhole.x);
+    ctx.parts << manholeMark(model_space, ctx.skirtManhole.y, p.R_RENKONG, ctx.RK_bianhao++, true,
+                             ctx.skirtManhole.x);
     draw_head(model_space, R, p.h1, H_Cylinder, p.bhsj);
     draw_skirt(model_space, R, H_Cylinder, p.Ha, p.h1, p.bhsj);
 
@@ -104,7 +105,8 @@ void drawBottomSection(DrawingContext &ctx)
     const double inward = std::clamp(R - p.R_RENKONG - 50, 0.0, 150.0);
     const auto sideNozzle = [&](double DO, double Th, double DN, double x, double y,
                                 const QString &direction, const QString &tag) {
-        draw_tube_fl(model_space, DO, Th, DN, Point3{x, y, 0.0}, direction, tag, cylinder_th);
+        ctx.parts << draw_tube_fl(model_space, DO, Th, DN, Point3{x, y, 0.0}, direction, tag,
+                                  cylinder_th);
         const double out = x < 0 ? -1.0 : 1.0;
         drafting::draw_centerline(model_space, Point3{x - out * inward, y, 0.0},
                                   Point3{x + out * 300, y, 0.0});
@@ -113,9 +115,9 @@ void drawBottomSection(DrawingContext &ctx)
     sideNozzle(p.N(3).DO, p.N(3).Th, p.N(3).DN, R, -p.HD / 2, right, QStringLiteral("N3"));
     sideNozzle(p.N(5).DO, p.N(5).Th, p.N(5).DN, -R, -H_Cylinder + p.HW / 2, QStringLiteral("left"),
                QStringLiteral("N5"));
-    draw_tube_fl(model_space, p.N(4).DO, p.N(4).Th, p.N(4).DN, Point3{0.0, yN4, 0.0},
-                 QStringLiteral("up"), QStringLiteral("N4"), head_th1,
-                 cal_offset(p.h1, R, head_th1, p.N(4).DO, p.N(4).Th));
+    ctx.parts << draw_tube_fl(model_space, p.N(4).DO, p.N(4).Th, p.N(4).DN, Point3{0.0, yN4, 0.0},
+                              QStringLiteral("up"), QStringLiteral("N4"), head_th1,
+                              cal_offset(p.h1, R, head_th1, p.N(4).DO, p.N(4).Th));
     // The small connections have fixed sizes.
     sideNozzle(18, 2, 10, R, -p.HD / 4, right, QStringLiteral("T2"));
     sideNozzle(18, 2, 10, R, -H_Cylinder + 0.25 * p.HW, right, QStringLiteral("T1"));
@@ -123,8 +125,8 @@ void drawBottomSection(DrawingContext &ctx)
 
     draw_bottom_circ_pipe(p.N(1).DO, model_space, R, H_Cylinder, p.h1, skirt_th, head_th2);
     // N1 continues the bent pipe through the skirt wall.
-    draw_tube_fl(model_space, p.N(1).DO, p.N(1).Th, p.N(1).DN, Point3{R, yN1, 0.0}, right,
-                 QStringLiteral("N1"), skirt_th);
+    ctx.parts << draw_tube_fl(model_space, p.N(1).DO, p.N(1).Th, p.N(1).DN, Point3{R, yN1, 0.0},
+                              right, QStringLiteral("N1"), skirt_th);
     drafting::draw_centerline(model_space, Point3{R - 150, yN1, 0.0}, Point3{R + 300, yN1, 0.0});
 
     drafting::draw_centerline(model_space, Point3{0.0, 1.4 * (p.H1 + 150), 0.0},

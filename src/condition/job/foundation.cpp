@@ -99,18 +99,18 @@ void drawOverallAndFoundation(DrawingContext &ctx)
     const double foot = -Hc - p.Ha;
 
     drawChainDimension(ctx, Point3{0.0, p.H1, 0.0}, Point3{0.0, 0.0, 0.0},
-                       Point3{R + 1000.0, p.H1 / 2, 0.0});
+                       Point3{ctx.chainLineX(), p.H1 / 2, 0.0});
     drawChainDimension(ctx, Point3{R, 0.0, 0.0}, Point3{R, -p.HD, 0.0},
-                       Point3{R + 1000.0, -0.5 * p.HD, 0.0});
+                       Point3{ctx.chainLineX(), -0.5 * p.HD, 0.0});
     drawChainDimension(ctx, Point3{R, -Hc, 0.0}, Point3{R, -Hc + p.HW, 0.0},
-                       Point3{R + 1000.0, -Hc + p.HW / 2, 0.0});
+                       Point3{ctx.chainLineX(), -Hc + p.HW / 2, 0.0});
     // One chain from the top of the upper head to the skirt foot: the lower
     // head's depth, then the skirt below the head, so that the chain adds up
     // to the overall height beside it.
     drawChainDimension(ctx, Point3{0.0, -Hc, 0.0}, Point3{0.0, -Hc - p.H1, 0.0},
-                       Point3{R + 1000.0, -Hc - p.H1 / 2, 0.0});
+                       Point3{ctx.chainLineX(), -Hc - p.H1 / 2, 0.0});
     drawChainDimension(ctx, Point3{0.0, -Hc - p.H1, 0.0}, Point3{0.0, foot, 0.0},
-                       Point3{R + 1000.0, (-Hc - p.H1 + foot) / 2, 0.0});
+                       Point3{ctx.chainLineX(), (-Hc - p.H1 + foot) / 2, 0.0});
     // The skirt's own height on the other side, from the tangent line,
     // between the skirt and the call-outs of that side.
     ctx.skirtHeight = ms.addDimAligned(Point3{-R, -Hc, 0.0}, Point3{-R, foot, 0.0},

@@ -285,7 +285,7 @@ QList<cad::Extents> tiedTagPlaces(const DrawingContext &ctx)
     static const QRegularExpression tag(QStringLiteral("^(M|N|T|L)\\d+$"));
     QList<cad::Extents> kept;
     const double SC = std::max(ctx.SCfactor, 1);
-    const double line = (ctx.heights.R + 1000.0) / SC;
+    const double line = ctx.chainLineX() / SC;
     for (const cad::Entity *e : ctx.model_space.entities()) {
         const auto *t = e->as<cad::MText>();
         if (!t || t->layer() != draw::textLayer() || !tag.match(t->textString()).hasMatch())
@@ -319,7 +319,7 @@ void arrangeDimensionTexts(DrawingContext &ctx)
         cad::arrangeDimensionTexts(ctx.heightChain, 2, 0, cad::TextMeasure::reader);
     } else if (const double reach = arrangeChainTexts(ctx.heightChain, tiedTagPlaces(ctx));
                reach > 0.0 && ctx.overallHeight) {
-        const double chainLine = (ctx.heights.R + 1000.0) / ctx.SCfactor;
+        const double chainLine = ctx.chainLineX() / ctx.SCfactor;
         const double room = ctx.overallHeight->geometry().foot1.x - chainLine;
         const double h = ctx.overallHeight->geometry().textHeight;
         // The overall height's text keeps a row of its own beside its line.

@@ -27,11 +27,12 @@ namespace labels {
 // nozzle's flange face.
 struct Part
 {
-    QString tag;     // "M3", "N2"
-    Point3 centre;   // the circle's centre, the flange face's middle
-    double radius;   // the circle's; 0 for a flange face
-    Extents face;    // the flange face as a box (a manhole: empty)
-    double wall = 0; // a manhole's: the wall's distance from the axis
+    QString tag;                // "M3", "N2"
+    Point3 centre;              // the circle's centre, the flange face's middle
+    double radius;              // the circle's; 0 for a flange face
+    Extents face;               // the flange face as a box (a manhole: empty)
+    double wall = 0;            // a manhole's: the wall's distance from the axis
+    cad::MText *text = nullptr; // its tag
 };
 
 // How far from its part a tag stands beside it, sheet mm.
@@ -93,8 +94,7 @@ void makeCalloutFeatures(const DrawingContext &ctx, const QList<cad::MLeader *> 
                          std::vector<std::unique_ptr<Feature>> &into);
 
 // The tags, each beside its own part.
-void makeTagFeatures(const QList<cad::MText *> &tags, const SheetFacts &facts,
-                     std::vector<std::unique_ptr<Feature>> &into);
+void makeTagFeatures(const SheetFacts &facts, std::vector<std::unique_ptr<Feature>> &into);
 
 // The texts of the height chain as arranged beside it, then along and off
 // their lines with a leader.

@@ -4,17 +4,16 @@
 // tray numbers, call-outs and dimension texts are the features.
 #include "labelfeatures.h"
 
-#include "condition/check/flanges.h"
 #include "condition/drawing/entities.h"
 
 #include "cad/block.h"
 #include "cad/dimensiontext.h"
 
-#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace kolmira::condition {
 
@@ -124,40 +123,31 @@ void addArrowhead(Obstacles &o, const cad::MLeader &m)
     addCurve(o, arrowheadOf(m), Obstacles::LineKind::plain);
 }
 
-// The nozzle a tag names, its nominal diameter.
-double nominalOf(const ConditionDiagramParams &p, const QString &tag)
+// The part a tag names as its primitive drew it, on the sheet: a manhole's
+// circle (and the wall beside it: the skirt's below the shell), or a
+// nozzle's flange.
+std::optional<Part> partOf(const DrawingContext &ctx, const TaggedPart &drawn,
+                           const SheetFacts &facts)
 {
-    if (tag == u"T1" || tag == u"T2")
-        return 10;
-    if (tag == u"L1")
-        return 25;
-    bool ok = false;
-    const int k = tag.mid(1).toInt(&ok);
-    return ok && k >= 1 && k <= 5 ? p.N(k).DN : 0;
-}
-
-// The part a nozzle's tag names: its flange, where the primitive that drew
-// both put the tag 150 beyond the flange's outer face (the top outlet's 50
-// to the side of its axis).
-Part nozzlePart(const DrawingContext &ctx, const cad::MText &tag)
-{
-    const double SC = std::max(ctx.SCfactor, 1);
-    const Point3 at = tag.insertionPoint();
-    const std::optional<FlangeSize> flange = falanSize(nominalOf(ctx.p, tag.textString()));
-    const double half = (flange ? flange->do_f / 2 : 50.0) / SC;
-    const double thick = (flange ? flange->thickness_f : 20.0) / SC;
-    Part part{tag.textString(), {}, 0.0, {}, 0.0};
-    if (tag.textString() == u"N4") {
-        const double x = at.x - 50.0 / SC, face = at.y - 150.0 / SC;
-        part.centre = {x, face, 0};
-        part.face = Extents({x - half, face - thick, 0}, {x + half, face, 0});
+    if (!drawn.tag)
+        return std::nullopt;
+    Part part{drawn.tag->textString(), {}, 0.0, {}, 0.0};
+    part.text = drawn.tag;
+    if (const cad::Circle *c = drawn.circle) {
+        const double SC = std::max(ctx.SCfactor, 1);
+        const bool inSkirt = c->center().y < -ctx.heights.H_Cylinder / SC;
+        part.centre = c->center();
+        part.radius = c->radius();
+        part.wall = inSkirt ? (ctx.heights.R + ctx.p.bhsj.skirt_th()) / SC : facts.wall;
         return part;
     }
-    const double out = at.x < 0 ? -1.0 : 1.0;
-    const double face = at.x - out * 150.0 / SC;
-    part.centre = {face, at.y, 0};
-    part.face = Extents({std::min(face, face - out * thick), at.y - half, 0},
-                        {std::max(face, face - out * thick), at.y + half, 0});
+    const cad::Line *face = drawn.flange[0];
+    if (!face)
+        return std::nullopt;
+    for (const cad::Line *l : drawn.flange)
+        if (l)
+            part.face.add(l->extents());
+    part.centre = (face->startPoint() + face->endPoint()) * 0.5;
     return part;
 }
 
@@ -166,8 +156,11 @@ Part nozzlePart(const DrawingContext &ctx, const cad::MText &tag)
 LabelSet collectLabels(const DrawingContext &ctx, const QList<cad::Entity *> &frame)
 {
     const QSet<const cad::Entity *> frameSet(frame.begin(), frame.end());
-    static const QRegularExpression label(QStringLiteral("^(M\\d+|[NTL]\\d|\\d+)$"));
-    static const QRegularExpression manholeTag(QStringLiteral("^M\\d+$"));
+    QSet<const cad::Entity *> tagged, numbered;
+    for (const TaggedPart &part : ctx.parts)
+        tagged.insert(part.tag);
+    for (const cad::MText *number : ctx.trayNumbers)
+        numbered.insert(number);
     LabelSet set;
     SheetFacts &facts = set.facts;
     const SheetAreas areas = sheetAreas(frame, ctx.p.sheet_size);
@@ -193,16 +186,16 @@ LabelSet collectLabels(const DrawingContext &ctx, const QList<cad::Entity *> &fr
             && cad::segmentCrossesBox(l->startPoint(), l->endPoint(), areas.inner, 0.0))
             set.obstacles.addLine(l->startPoint(), l->endPoint());
 
-    QList<cad::MText *> trayNumbers, tags;
+    QList<cad::MText *> trayNumbers;
     QList<cad::MLeader *> leaders;
     QList<cad::Dimension *> manholeDiameters, others;
-    std::vector<std::pair<Point3, double>> manholes;
     for (cad::Entity *e : ctx.model_space.entities()) {
         if (frameSet.contains(e))
             continue;
-        if (auto *t = e->as<cad::MText>();
-            t && t->layer() == draw::textLayer() && label.match(t->textString()).hasMatch()) {
-            (t->textString().front().isDigit() ? trayNumbers : tags) << t;
+        if (tagged.contains(e))
+            continue;
+        if (numbered.contains(e)) {
+            trayNumbers << e->as<cad::MText>();
             continue;
         }
         if (auto *m = e->as<cad::MLeader>()) {
@@ -220,8 +213,6 @@ LabelSet collectLabels(const DrawingContext &ctx, const QList<cad::Entity *> &fr
             (d->textOverride().startsWith(QStringLiteral("∅")) ? manholeDiameters : others) << d;
             continue;
         }
-        if (const auto *c = e->as<cad::Circle>(); c && c->layer() == draw::outlineLayer())
-            manholes.emplace_back(c->center(), c->radius());
         // The column's axis runs through the tray numbers and the manholes'
         // diameters, as on every drawing.
         if (const auto *l = e->as<cad::Line>(); l && l->layer() == draw::centreLayer()
@@ -243,29 +234,10 @@ LabelSet collectLabels(const DrawingContext &ctx, const QList<cad::Entity *> &fr
     }
     set.obstacles.index();
 
-    // What the tags name: each manhole's tag its circle, nearest to where
-    // the primitive put the tag beside it; each nozzle's its flange.
-    for (const cad::MText *t : std::as_const(tags)) {
-        if (manholeTag.match(t->textString()).hasMatch()) {
-            const auto nearest = std::min_element(manholes.begin(), manholes.end(),
-                                                  [&](const auto &a, const auto &b) {
-                                                      return cad::distance2(a.first,
-                                                                            t->insertionPoint())
-                                                             < cad::distance2(b.first,
-                                                                              t->insertionPoint());
-                                                  });
-            // Beside its circle, or just outside the wall next to it (the
-            // skirt's below the shell).
-            if (nearest != manholes.end()) {
-                const bool inSkirt = nearest->first.y < -ctx.heights.H_Cylinder / SC;
-                const double wall = inSkirt ? (ctx.heights.R + ctx.p.bhsj.skirt_th()) / SC
-                                            : facts.wall;
-                facts.parts.push_back({t->textString(), nearest->first, nearest->second, {}, wall});
-            }
-        } else {
-            facts.parts.push_back(nozzlePart(ctx, *t));
-        }
-    }
+    // What the tags name, as the drawing drew them.
+    for (const TaggedPart &drawn : ctx.parts)
+        if (const std::optional<Part> part = partOf(ctx, drawn, facts))
+            facts.parts.push_back(*part);
 
     // In the order the search takes them: the tray numbers by their rule,
     // the column's diameter, the call-outs (keeping off the chain's texts
@@ -275,7 +247,7 @@ LabelSet collectLabels(const DrawingContext &ctx, const QList<cad::Entity *> &fr
     makeTrayNumberFeatures(trayNumbers, set.obstacles, facts, set.features);
     makeColumnDiameterFeature(ctx.shellDiameter, facts, set.features);
     makeCalloutFeatures(ctx, leaders, set.features);
-    makeTagFeatures(tags, facts, set.features);
+    makeTagFeatures(facts, set.features);
     makeChainTextFeatures(ctx.heightChain, facts, set.features);
     makeDimensionTextFeatures(others, set.features);
     makeManholeDiameterFeatures(manholeDiameters, facts, set.features);

@@ -20,9 +20,10 @@ void drawFeedNozzle(DrawingContext &ctx, double y, bool left = false)
     const ConditionDiagramParams &p = ctx.p;
     const double R = ctx.heights.R;
     const double out = left ? -1.0 : 1.0;
-    draw_tube_fl(ctx.model_space, p.N(2).DO, p.N(2).Th, p.N(2).DN, Point3{out * R, y, 0.0},
-                 left ? QStringLiteral("left") : QStringLiteral("right"), QStringLiteral("N2"),
-                 p.bhsj.cylinder_th());
+    ctx.parts << draw_tube_fl(ctx.model_space, p.N(2).DO, p.N(2).Th, p.N(2).DN,
+                              Point3{out * R, y, 0.0},
+                              left ? QStringLiteral("left") : QStringLiteral("right"),
+                              QStringLiteral("N2"), p.bhsj.cylinder_th());
     const double inward = std::clamp(R - p.R_RENKONG - 50, 0.0, 150.0);
     drafting::draw_centerline(ctx.model_space, Point3{out * (R - inward), y, 0.0},
                               Point3{out * (R + 300), y, 0.0});
@@ -40,7 +41,9 @@ void drawColumnStack(DrawingContext &ctx)
     draw_cylinder(model_space, R, h.H_Cylinder, p.bhsj);
 
     // The manhole of the top space is M1 whatever the list holds.
-    ctx.RK_bianhao = draw_top_manhole(model_space, p.HD, p.R_RENKONG, 1);
+    TaggedPart top;
+    ctx.RK_bianhao = draw_top_manhole(model_space, p.HD, p.R_RENKONG, 1, &top);
+    ctx.parts << top;
     // Fed on tray 1, the feed enters the top space: no tray pass holds it.
     if (h.feedNozzle && !h.feedGapLevel)
         drawFeedNozzle(ctx, h.feedNozzle->y, h.feedNozzle->left);
@@ -54,21 +57,23 @@ void drawColumnStack(DrawingContext &ctx)
         // Even trays start at the left wall, odd ones at the right.
         const Point3 trayBase{even ? -R : R, tray.level, 0.0};
         const bool lowNumber = even && !tray.manholeBelow && tray.section != TraySection::FeedGap;
-        const Point3 numberPos{20.0, tray.level + (lowNumber ? 150.0 : 165.0), 0.0};
+        const Point3 numberPos{trayNumberInset, tray.level + (lowNumber ? 150.0 : 165.0), 0.0};
         const QString section = tray.section == TraySection::Stripping ? QStringLiteral("2")
                                                                        : QStringLiteral("1");
-        draw_tb_in_cond(model_space, R, tray.level, tray.N, tray.gap, p.D, trayBase,
-                        even ? evenTray : oddTray, numberPos, p.tbcc, section);
+        ctx.trayNumbers << draw_tb_in_cond(model_space, R, tray.level, tray.N, tray.gap, p.D,
+                                           trayBase, even ? evenTray : oddTray, numberPos, p.tbcc,
+                                           section);
 
         if (tray.manholeBelow)
-            manholeMark(model_space, yc, p.R_RENKONG, ctx.RK_bianhao++, true);
+            ctx.parts << manholeMark(model_space, yc, p.R_RENKONG, ctx.RK_bianhao++, true);
 
         if (tray.section == TraySection::FeedGap)
             drawFeedNozzle(ctx, yc);
 
         if (tray.N != lastTray)
             drawChainDimension(ctx, Point3{R, tray.level, 0.0},
-                               Point3{R, tray.level - tray.gap, 0.0}, Point3{R + 1000.0, yc, 0.0});
+                               Point3{R, tray.level - tray.gap, 0.0},
+                               Point3{ctx.chainLineX(), yc, 0.0});
     }
 }
 

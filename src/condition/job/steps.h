@@ -14,6 +14,7 @@
 #include "condition/check/anchorbolts.h"
 #include "condition/check/checkrules.h"
 #include "condition/check/sheetscale.h"
+#include "condition/drawing/column.h"
 
 #include "cad/application.h"
 #include "cad/block.h"
@@ -28,6 +29,13 @@
 #include <optional>
 
 namespace kolmira::condition {
+
+// The height chain's dimension line stands this far beyond the shell's
+// inner radius, and its texts beside it (mm).
+inline constexpr double chainLineOffset = 1000.0;
+// A tray's number is written this far right of the axis, above its line
+// (mm).
+inline constexpr double trayNumberInset = 20.0;
 
 // What the steps hand to later steps.
 struct DrawingContext
@@ -54,16 +62,20 @@ struct DrawingContext
     cad::Dimension *overallHeight = nullptr; // beyond the chain, on its far side
     cad::Dimension *shellDiameter = nullptr; // across the shell
     QSet<const cad::Entity *> davit{};       // what the davit drew
+    QList<TaggedPart> parts{};               // the manholes and nozzles with their tags
+    QList<cad::MText *> trayNumbers{};       // tray N's number at N - 1
     QStringList crowdedTrayNumbers{};        // found no free place on the sheet
     QStringList crowdedDiameters{};          // diameters' texts with no clear place
     QStringList crowdedChain{};              // the height chain's texts with no clear place
     QStringList crowdedLabels{};             // other labels with no clear place
     // The labels' height in model space: labelPaperHeight on the sheet.
     double labelHeight() const { return labelPaperHeight * SCfactor; }
+    // Where the height chain's dimension line runs, at full size.
+    double chainLineX() const { return heights.R + chainLineOffset; }
     // Where the overall height's dimension line runs: 350 beyond the chain,
     // or where the scale is small 8 mm on the sheet: room for a chain text
     // stepped out beyond the chain's line with its leader.
-    double overallLineX() const { return heights.R + 1000.0 + std::max(350.0, 8.0 * SCfactor); }
+    double overallLineX() const { return chainLineX() + std::max(350.0, 8.0 * SCfactor); }
 };
 
 // Heights, scale and the dimension style of the scale. Throws DrawingError

@@ -13,8 +13,6 @@
 
 #include "cad/block.h"
 
-#include <QRegularExpression>
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -233,17 +231,11 @@ double distanceToPart(const Extents &box, const Part &part)
     return gap(box, part.face.isEmpty() ? Extents(part.centre, part.centre) : part.face);
 }
 
-void makeTagFeatures(const QList<cad::MText *> &tags, const SheetFacts &facts,
-                     std::vector<std::unique_ptr<Feature>> &into)
+void makeTagFeatures(const SheetFacts &facts, std::vector<std::unique_ptr<Feature>> &into)
 {
-    for (cad::MText *text : tags) {
-        const auto it = std::find_if(facts.parts.begin(), facts.parts.end(),
-                                     [&](const Part &p) { return p.tag == text->textString(); });
-        if (it == facts.parts.end())
-            continue;
-        into.push_back(
-            std::make_unique<Tag>(text, std::size_t(it - facts.parts.begin()), facts.parts));
-    }
+    for (std::size_t k = 0; k < facts.parts.size(); ++k)
+        if (cad::MText *text = facts.parts[k].text)
+            into.push_back(std::make_unique<Tag>(text, k, facts.parts));
 }
 
 } // namespace kolmira::condition::labels

@@ -115,7 +115,7 @@ public:
         m_top = space.up - insideGap;
         if (where == InSpace::inside) {
             constexpr double wallGap = 0.2;
-            m_near = std::max(20.0 / facts.SCfactor, 0.3);
+            m_near = std::max(trayNumberInset / facts.SCfactor, 0.3);
             m_far = facts.inner - wallGap;
         } else {
             m_near = facts.wall + labelGap;
