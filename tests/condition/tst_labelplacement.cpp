@@ -214,11 +214,16 @@ void TestLabelPlacement::sceneSortsTheDrawing()
 {
     Sheet sheet;
     cad::Block &ms = sheet.ms;
-    label(ms, {0, 0, 0}, u"M1"_s);
-    label(ms, {20, 0, 0}, u"12"_s);
+    // What the drawing records: the manhole with its tag, the tray's number.
+    TaggedPart manhole;
+    manhole.tag = label(ms, {0, 0, 0}, u"M1"_s);
+    sheet.ctx.trayNumbers << label(ms, {20, 0, 0}, u"12"_s);
     cad::MText *frameText = label(ms, {40, 0, 0}, u"N1"_s);
     label(ms, {60, 0, 0}, u"说明"_s); // a text, not a label
-    ms.addCircle({0, -30, 0}, 9)->setLayer(drawtest::outline());
+    label(ms, {80, 0, 0}, u"N3"_s);   // reads as a tag, yet names no part drawn
+    manhole.circle = ms.addCircle({0, -30, 0}, 9);
+    manhole.circle->setLayer(drawtest::outline());
+    sheet.ctx.parts << manhole;
     ms.addMLeader({0, -60, 0}, {30, -50, 0});
     TrayPass tray;
     tray.N = 12;
@@ -229,7 +234,7 @@ void TestLabelPlacement::sceneSortsTheDrawing()
     for (const auto &f : set.features)
         ++kinds[f->kind()];
     // The tag beside its manhole, the tray's number, the call-out; not the
-    // frame's text nor the note.
+    // frame's text, the note, nor a text that names no part.
     QCOMPARE(kinds.value(LabelKind::tag), 1);
     QCOMPARE(kinds.value(LabelKind::trayNumber), 1);
     QCOMPARE(kinds.value(LabelKind::callout), 1);
@@ -255,8 +260,12 @@ void TestLabelPlacement::tagClearOfWhatItStoodOn()
     cad::Block &ms = sheet.ms;
     const cad::Point3 centre{0, 0, 0};
     constexpr double radius = 6;
-    ms.addCircle(centre, radius)->setLayer(drawtest::outline());
+    TaggedPart manhole;
+    manhole.circle = ms.addCircle(centre, radius);
+    manhole.circle->setLayer(drawtest::outline());
     cad::MText *tag = label(ms, {radius + 1, -1, 0}, u"M1"_s);
+    manhole.tag = tag;
+    sheet.ctx.parts << manhole;
     const Extents preferred = [&] {
         // Right of the circle just below its centre line.
         const Extents box = readerBox(*tag);
@@ -272,9 +281,9 @@ void TestLabelPlacement::tagClearOfWhatItStoodOn()
     placeLabels(sheet.ctx, {});
     QVERIFY(sheet.ctx.crowdedLabels.isEmpty());
     const Extents box = readerBox(*tag);
-    Part manhole{u"M1"_s, centre, radius, {}, 0};
-    QVERIFY2(distanceToPart(box, manhole) <= besideReach,
-             qPrintable(QString::number(distanceToPart(box, manhole))));
+    const Part circle{u"M1"_s, centre, radius, {}, 0};
+    QVERIFY2(distanceToPart(box, circle) <= besideReach,
+             qPrintable(QString::number(distanceToPart(box, circle))));
     QVERIFY(!meetsDisc(centre, radius, box));
     if (obstacle.isEmpty())
         QVERIFY(cad::distance2(box.center(), preferred.center()) < 0.5);
@@ -372,6 +381,7 @@ void TestLabelPlacement::trayNumbersByRule()
             ms.addLine({-R, level + pitch / 2, 0}, {R, level + pitch / 2, 0})
                 ->setLayer(drawtest::outline());
         numbers << label(ms, {0.3, level + pitch - 0.5, 0}, QString::number(N));
+        ctx.trayNumbers << numbers.back();
         rules.levels << level;
         rules.ups << (N == 1 ? 0.0 : level + pitch);
     }
