@@ -168,6 +168,26 @@ void TestCheckLayering::plantedInclude_data()
         << u"condition/check/anchorbolts.cpp"_s << u"\"../../UI/page.h\""_s << u"src/UI"_s;
     QTest::newRow("check includes a form header")
         << u"tray/check/holegrid.h"_s << u"\"ui_MAIN_DRAW_TB.h\""_s << u"form header"_s;
+    // The check library links Qt Core alone: the root folder Qt Core brings
+    // builds <QtGui/...>, and src/ builds the engine's headers.
+    QTest::newRow("check includes <QtGui/QColor>")
+        << u"condition/check/sheetscale.h"_s << u"<QtGui/QColor>"_s << u"Qt Gui header"_s;
+    QTest::newRow("check includes <QColor>")
+        << u"tray/check/trayscale.h"_s << u"<QColor>"_s << u"Qt Gui header"_s;
+    QTest::newRow("check includes <qpainterpath.h>")
+        << u"stages/check/figpaste.cpp"_s << u"<qpainterpath.h>"_s << u"Qt Gui header"_s;
+    QTest::newRow("check includes <QtGui>")
+        << u"stages/check/vledata.h"_s << u"<QtGui>"_s << u"Qt Gui header"_s;
+    QTest::newRow("check includes <QtSvg/QSvgRenderer>")
+        << u"tray/check/holegrid.cpp"_s << u"<QtSvg/QSvgRenderer>"_s << u"Qt Svg header"_s;
+    QTest::newRow("check includes the engine")
+        << u"condition/check/flanges.h"_s << u"\"cad/document.h\""_s << u"src/cad"_s;
+    QTest::newRow("check includes the engine by a relative path")
+        << u"tray/check/holegrid.cpp"_s << u"\"../../cad/geometry.h\""_s << u"src/cad"_s;
+    QTest::newRow("check includes a header of the engine the build makes")
+        << u"stages/check/figcheck.cpp"_s << u"\"cad/buildmade.h\""_s << u"src/cad"_s;
+    QTest::newRow("check includes drafting")
+        << u"tray/check/traycheck.cpp"_s << u"\"drafting/annotations.h\""_s << u"src/drafting"_s;
 
     QTest::newRow("page includes its job")
         << u"condition/page/conditionpage.cpp"_s << u"\"condition/job/cadthread.h\""_s << QString();
@@ -175,6 +195,14 @@ void TestCheckLayering::plantedInclude_data()
         << u"tray/drawing/exclusion.cpp"_s << u"\"../check/holegrid.h\""_s << QString();
     QTest::newRow("check includes Qt Core and common")
         << u"condition/check/checkrules.cpp"_s << u"<QStringList>"_s << QString();
+    QTest::newRow("check includes <QtCore/QPointF>")
+        << u"tray/check/holegrid.h"_s << u"<QtCore/QPointF>"_s << QString();
+    QTest::newRow("check includes <QtCore>")
+        << u"condition/check/flanges.cpp"_s << u"<QtCore>"_s << QString();
+    QTest::newRow("check includes the common module")
+        << u"tray/check/trayscale.h"_s << u"\"common/numbertext.h\""_s << QString();
+    QTest::newRow("check includes the workbook reader's grid")
+        << u"stages/check/vleimport.h"_s << u"\"ooxml/sheetgrid.h\""_s << QString();
     QTest::newRow("a page includes a widget")
         << u"stages/page/figmainwindow.cpp"_s << u"<QLineEdit>"_s << QString();
     QTest::newRow("the new page module includes UI")
