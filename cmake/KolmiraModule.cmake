@@ -17,9 +17,9 @@
 # Qt root folder that Qt Core brings (<QtGui/QColor> and <QtWidgets/QLineEdit>
 # build there, <QLineEdit> and the forms' ui_*.h do not) and src/ (the headers
 # of src/cad, src/drafting and src/UI); scripts/check-layering keeps those out
-# (CHECK_MODULES there names what CHECK_DEPENDS may hold of src/). drawing/, job/ and page/ build
-# kolmira_<name> on top of it, linking DEPENDS. COMPILE_OPTIONS apply to
-# both libraries.
+# (its CHECK_MODULES names the modules of src/ that CHECK_DEPENDS may hold).
+# drawing/, job/ and page/ build kolmira_<name> on top of it, linking
+# DEPENDS. COMPILE_OPTIONS apply to both libraries.
 #
 # The module is one of the program's pages: its name joins the global
 # property KOLMIRA_PAGE_MODULES, by which the program (src/app) links
