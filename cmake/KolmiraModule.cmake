@@ -13,12 +13,13 @@
 #
 # check/ builds as a library of its own, kolmira_<name>_check, on Qt Core and
 # kolmira_common (and CHECK_DEPENDS, which must stay below the GUI), so that
-# it links no widget. Its include path still reaches some GUI headers: the
-# Qt root folder that Qt Core brings (<QtWidgets/QLineEdit> builds there,
-# <QLineEdit> and the forms' ui_*.h do not) and src/ (src/UI's headers);
-# scripts/check-layering keeps those out. drawing/, job/ and page/ build
-# kolmira_<name> on top of it, linking DEPENDS. COMPILE_OPTIONS apply to
-# both libraries.
+# it links nothing of Qt Gui. Its include path still reaches GUI headers: the
+# Qt root folder that Qt Core brings (<QtGui/QColor> and <QtWidgets/QLineEdit>
+# build there, <QLineEdit> and the forms' ui_*.h do not) and src/ (the headers
+# of src/cad, src/drafting and src/UI); scripts/check-layering keeps those out
+# (its CHECK_MODULES names the modules of src/ that CHECK_DEPENDS may hold).
+# drawing/, job/ and page/ build kolmira_<name> on top of it, linking
+# DEPENDS. COMPILE_OPTIONS apply to both libraries.
 #
 # The module is one of the program's pages: its name joins the global
 # property KOLMIRA_PAGE_MODULES, by which the program (src/app) links

@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # kolmira_add_test(NAME name SOURCES ... LIBS ... [ENVIRONMENT VAR=value ...]
-#                  [READER | READER_CASES] [SHARDS n])
+#                  [READER | READER_CASES] [SHARDS n] [READER_SHARDS n])
 # A QtTest executable registered with CTest. GUI tests run offscreen; each test
 # gets a scratch working directory of its own so that relative resource paths,
 # logs and agreement records never leak between tests. ENVIRONMENT adds to the
@@ -13,14 +13,20 @@
 # second time as <name>_reader, labelled "reader", running that class.
 # SHARDS registers the program n times, name-1of<n> to name-<n>of<n>, each
 # with KOLMIRA_TEST_SHARD "i/n" in its environment, so that a long table runs
-# as several programs side by side.
+# as several programs side by side (tests/support/testshard.h). READER_SHARDS
+# does the same for the reader run of a READER_CASES program alone:
+# name_reader-1of<n> to name_reader-<n>of<n>; its own run stays one program.
 function(kolmira_add_test)
-  cmake_parse_arguments(T "READER;READER_CASES" "NAME;TIMEOUT;SHARDS" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(T "READER;READER_CASES" "NAME;TIMEOUT;SHARDS;READER_SHARDS"
+    "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
   if(T_READER AND T_READER_CASES)
     message(FATAL_ERROR "kolmira_add_test(${T_NAME}): READER or READER_CASES, not both")
   endif()
   if(T_SHARDS AND T_READER_CASES)
     message(FATAL_ERROR "kolmira_add_test(${T_NAME}): SHARDS goes with READER or nothing")
+  endif()
+  if(T_READER_SHARDS AND NOT T_READER_CASES)
+    message(FATAL_ERROR "kolmira_add_test(${T_NAME}): READER_SHARDS goes with READER_CASES")
   endif()
   add_executable(${T_NAME} ${T_SOURCES})
   # No test program hands anything to the desktop (tests/support/nodesktop.cpp).
@@ -55,7 +61,16 @@ function(kolmira_add_test)
   if(T_READER)
     set_tests_properties(${registered} PROPERTIES LABELS reader)
   endif()
-  if(T_READER_CASES)
+  if(T_READER_CASES AND T_READER_SHARDS)
+    foreach(shard RANGE 1 ${T_READER_SHARDS})
+      set(name ${T_NAME}_reader-${shard}of${T_READER_SHARDS})
+      file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/testwork/${name})
+      add_test(NAME ${name} COMMAND ${T_NAME} -readers
+        WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/testwork/${name})
+      set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT} LABELS reader
+        ENVIRONMENT "${environment};KOLMIRA_TEST_SHARD=${shard}/${T_READER_SHARDS}")
+    endforeach()
+  elseif(T_READER_CASES)
     file(MAKE_DIRECTORY ${workdir}_reader)
     add_test(NAME ${T_NAME}_reader COMMAND ${T_NAME} -readers WORKING_DIRECTORY ${workdir}_reader)
     set_tests_properties(${T_NAME}_reader PROPERTIES

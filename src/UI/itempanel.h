@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The panel of a list entry that a delegate paints by hand: the background,
 // the selection or hover highlight and the focus frame, as the style draws
-// them for an entry without text, icon or check box. The picture delegates
-// paint it first and their own picture and name over it.
+// them for an entry without text, icon or check box. The picture delegate
+// paints it first and its own picture and name over it.
 #pragma once
 
 #include <QStyleOptionViewItem>

@@ -2,8 +2,8 @@
 #include "vle_import_form.h"
 
 #include "fonts.h"
+#include "svgdelegate.h"
 #include "vle_pictures.h"
-#include "vle_svg_delegate.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -63,8 +63,13 @@ void Ui_VLEImportWindow::setupUi(QMainWindow *VLEImportWindow)
         model->appendRow(item);
     }
     combobox_data_arrangement->setModel(model);
-    combobox_data_arrangement->setItemDelegate(
-        new kolmira::ui::SvgDelegate(90, combobox_data_arrangement));
+    // "垂直" stands tall beside its name; "水平" lies wide, and its name may
+    // start inside the picture's rectangle: its table ends well left of 130
+    // (at 410 of its 500 units).
+    auto *delegate = new kolmira::ui::SvgDelegate({QSize(60, 110), 90, QSize(180, 120)},
+                                                  combobox_data_arrangement);
+    delegate->setLayoutOf(QStringLiteral("水平"), {QSize(130, 65), 130, QSize(220, 120)});
+    combobox_data_arrangement->setItemDelegate(delegate);
     combobox_data_arrangement->setCurrentIndex(0);
     horizontalLayout->addWidget(combobox_data_arrangement);
     horizontalLayout->addStretch();

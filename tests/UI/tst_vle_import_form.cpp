@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The VLE import form: its widgets, texts and fonts, the two arrangement
-// pictures element by element, and the delegate's rectangles, size hints and
-// painting.
+// pictures element by element, and its delegate's layouts and painting.
 #include "UI/fonts.h"
+#include "UI/svgdelegate.h"
 #include "UI/vle_import_form.h"
 #include "UI/vle_pictures.h"
-#include "UI/vle_svg_delegate.h"
 #include "support/scratchfolder.h"
 
 #include <QApplication>
@@ -59,6 +58,19 @@ QStringList elements(const QString &svg)
     return out;
 }
 
+// The delegate of the form's arrangement list (its window is left to the
+// end of the program).
+const SvgDelegate &formDelegate()
+{
+    static const SvgDelegate *delegate = [] {
+        auto *window = new QMainWindow;
+        Ui_VLEImportWindow ui;
+        ui.setupUi(window);
+        return qobject_cast<SvgDelegate *>(ui.combobox_data_arrangement->itemDelegate());
+    }();
+    return *delegate;
+}
+
 QImage paintEntry(const QString &text, const QString &picture, QStyle::State state,
                   const QSize &size = QSize(220, 120))
 {
@@ -73,7 +85,7 @@ QImage paintEntry(const QString &text, const QString &picture, QStyle::State sta
     option.rect = QRect(QPoint(0, 0), size);
     option.state = state;
     option.palette = QApplication::palette();
-    SvgDelegate(90).paint(&painter, option, model.index(0, 0));
+    formDelegate().paint(&painter, option, model.index(0, 0));
     return image;
 }
 
@@ -235,33 +247,26 @@ void TestVleImportForm::pictures()
 void TestVleImportForm::rectangles_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("size");
     QTest::addColumn<QRect>("picture");
     QTest::addColumn<int>("textLeft");
     QTest::addColumn<QSize>("hint");
-    QTest::newRow("垂直") << u"垂直"_s << 90 << QRect(5, 5, 60, 110) << 90 << QSize(180, 120);
-    QTest::newRow("水平") << u"水平"_s << 90 << QRect(5, 5, 130, 65) << 130 << QSize(220, 120);
-    QTest::newRow("水平 whatever the size")
-        << u"水平"_s << 40 << QRect(5, 5, 130, 65) << 130 << QSize(220, 120);
-    QTest::newRow("another text") << u"对角"_s << 70 << QRect(5, 5, 60, 110) << 70
-                                  << QSize(180, 120);
+    QTest::newRow("垂直") << u"垂直"_s << QRect(5, 5, 60, 110) << 90 << QSize(180, 120);
+    QTest::newRow("水平") << u"水平"_s << QRect(5, 5, 130, 65) << 130 << QSize(220, 120);
+    QTest::newRow("another text") << u"对角"_s << QRect(5, 5, 60, 110) << 90 << QSize(180, 120);
 }
 
+// The form's delegate lays its entries out by their names (where that puts
+// the picture and the name: tst_svgdelegate).
 void TestVleImportForm::rectangles()
 {
     QFETCH(QString, text);
-    QFETCH(int, size);
     QFETCH(QRect, picture);
     QFETCH(int, textLeft);
     QFETCH(QSize, hint);
-    const SvgDelegate delegate(size);
-    const QRect entry(10, 200, 220, 120); // an entry lower down the list
-    QCOMPARE(SvgDelegate::pictureRect(entry, text), picture.translated(10, 200));
-    QCOMPARE(delegate.textRect(entry, text), QRect(10 + textLeft, 200, 220 - textLeft, 120));
-
-    QStandardItemModel model;
-    model.appendRow(new QStandardItem(text));
-    QCOMPARE(delegate.sizeHint(QStyleOptionViewItem(), model.index(0, 0)), hint);
+    const SvgDelegate::Layout &layout = formDelegate().layoutOf(text);
+    QCOMPARE(QRect(QPoint(5, 5), layout.picture), picture);
+    QCOMPARE(layout.size, textLeft);
+    QCOMPARE(layout.entry, hint);
 }
 
 // The picture lands in its rectangle, the name right of it, nothing between;

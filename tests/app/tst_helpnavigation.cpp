@@ -92,8 +92,8 @@ QStringList lines(const QString &path)
 
 } // namespace
 
-// The main window's help navigation over stand-in viewers and stand-in tabs
-// for the pages that are not built yet.
+// The main window's help navigation on the program's pages, over stand-in
+// viewers.
 class TestHelpNavigation : public QObject
 {
     Q_OBJECT
@@ -102,17 +102,9 @@ class TestHelpNavigation : public QObject
     QList<StandInViewer *> m_viewers;
     QStringList m_boxes;
 
-    // The real pages first, stand-ins for the kinds not built yet.
+    // Stand-in viewers, and message boxes the test records.
     void prepare(MainWindow &w)
     {
-        for (PageKind kind : {PageKind::Condition, PageKind::Tray, PageKind::PlateByPlate,
-                              PageKind::Graphical, PageKind::Shortcut}) {
-            bool present = false;
-            for (int i = 0; i < w.tabs->count(); ++i)
-                present = present || w.kindOfTab(i) == kind;
-            if (!present)
-                w.addPage(std::make_unique<StandInPage>(kind));
-        }
         w.setHelpViewerFactory([this](QString *) {
             ++m_built;
             auto *v = new StandInViewer(chapters());
@@ -247,7 +239,8 @@ private slots:
         w.addPage(std::make_unique<StandInPage>(PageKind::Shortcut, u"6图解求理论板"_s));
         prepare(w);
         w.show();
-        w.tabs->setCurrentIndex(4);
+        QCOMPARE(w.kindOfTab(0), PageKind::Shortcut);
+        w.tabs->setCurrentIndex(0);
         w.show_help_window();
         QCOMPARE(m_viewers.first()->loads.first().title, u"6图解求理论板"_s);
     }

@@ -50,51 +50,30 @@ PageFactory standIn(PageKind kind, const QString &title = QStringLiteral("代页
     };
 }
 
-const std::vector<PageKind> allKinds{PageKind::Condition, PageKind::Tray, PageKind::PlateByPlate,
-                                     PageKind::Graphical, PageKind::Shortcut};
-
 } // namespace
 
 Q_DECLARE_METATYPE(kolmira::ui::PageSize)
 
-// The window follows the page of its current tab; pages are stand-ins here so
-// the sizing is tested for every kind of page, whichever pages exist yet.
+// The window follows the page of its current tab: the program's pages, from
+// its list, and stand-ins where a test needs a size or an order of its own.
 class TestMainWindow : public QObject
 {
     Q_OBJECT
 
-    // The pages that are not built yet get stand-ins after the real ones.
-    static void addAllKinds(MainWindow &w)
-    {
-        for (PageKind kind : allKinds) {
-            if (!hasKind(w, kind))
-                w.addPage(std::make_unique<StandIn>(kind));
-        }
-    }
-
-    static bool hasKind(const MainWindow &w, PageKind kind)
-    {
-        for (int i = 0; i < w.tabs->count(); ++i)
-            if (w.kindOfTab(i) == kind)
-                return true;
-        return false;
-    }
-
 private slots:
     // One tab for each page of the program's list, in the order of their
-    // kinds; the tool pages under their titles.
+    // kinds, under their titles.
     void tabTitles()
     {
         MainWindow w;
         QCOMPARE(w.tabs->count(), int(toolPages().size()));
-        QStringList toolTitles;
+        QStringList titles;
         for (int i = 0; i < w.tabs->count(); ++i) {
             if (i > 0)
                 QVERIFY(w.kindOfTab(i - 1) < w.kindOfTab(i));
-            if (std::find(allKinds.begin(), allKinds.end(), w.kindOfTab(i)) != allKinds.end())
-                toolTitles << w.tabs->tabText(i);
+            titles << w.tabs->tabText(i);
         }
-        QCOMPARE(toolTitles,
+        QCOMPARE(titles,
                  (QStringList{QStringLiteral("板式塔工艺条件图"),
                               QStringLiteral("板式塔塔板布置图"), QStringLiteral("逐板计算理论板"),
                               QStringLiteral("图解求理论板"), QStringLiteral("简捷计算理论板")}));
@@ -150,7 +129,6 @@ private slots:
         QFETCH(QSize, minimum);
         QFETCH(QSize, maximum);
         MainWindow w;
-        addAllKinds(w);
         w.show();
         w.tabs->setCurrentIndex(tab);
         QCOMPARE(w.maximumSize(), maximum);
@@ -165,7 +143,6 @@ private slots:
     void leavingShortcutTabMakesWindowResizableAgain()
     {
         MainWindow w;
-        addAllKinds(w);
         w.show();
         w.tabs->setCurrentIndex(4);
         w.tabs->setCurrentIndex(3);
@@ -180,7 +157,6 @@ private slots:
     void tabBarStyle()
     {
         MainWindow w;
-        addAllKinds(w);
         w.tabs->setCurrentIndex(2);
         QCOMPARE(w.tabs->tabBar()->styleSheet(),
                  QStringLiteral(

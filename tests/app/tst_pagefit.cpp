@@ -27,6 +27,7 @@
 #include "support/cjkfonts.h"
 #include "support/formtest.h"
 #include "support/startfoldertest.h"
+#include "support/testshard.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -275,10 +276,13 @@ private slots:
         QTest::addColumn<int>("from");
         QTest::addColumn<int>("to");
         QTest::addColumn<QSize>("room");
+        const test::TestShard shard = test::testShard();
+        int rows = 0;
+        const int tabs = MainWindow().tabs->count(); // every page of the program's list
         for (const QSize room : {laptopScreen, withPanel})
-            for (int to = 0; to < 5; ++to)
-                for (int from = 0; from < 5; ++from)
-                    if (from != to)
+            for (int to = 0; to < tabs; ++to)
+                for (int from = 0; from < tabs; ++from)
+                    if (from != to && shard.holds(rows++))
                         QTest::addRow("%d after %d, %dx%d", to + 1, from + 1, room.width(),
                                       room.height())
                             << from << to << room;
@@ -345,13 +349,21 @@ private slots:
         QTest::addColumn<QSize>("room"); // the screen's free area; none: a large screen
         // Every page of the program's list.
         const MainWindow pages;
+        const test::TestShard shard = test::testShard();
+        int rows = 0;
         for (int tab = 0; tab < pages.tabs->count(); ++tab) {
             const QString title = pages.tabs->tabText(tab);
-            QTest::addRow("%d %s, page size", tab + 1, qPrintable(title)) << tab << QSize();
-            QTest::addRow("%d %s, 1366x768", tab + 1, qPrintable(title)) << tab << laptopScreen;
-            QTest::addRow("%d %s, 1366x738", tab + 1, qPrintable(title)) << tab << withPanel;
-            // Lower than the condition and tray pages can be: they scroll.
-            QTest::addRow("%d %s, 1366x600", tab + 1, qPrintable(title)) << tab << QSize(1366, 600);
+            // A large screen, a laptop's without and with a panel, and a room
+            // lower than the condition and tray pages can be: they scroll.
+            for (const QSize room : {QSize(), laptopScreen, withPanel, QSize(1366, 600)}) {
+                if (!shard.holds(rows++))
+                    continue;
+                const QString roomName
+                    = room.isValid() ? QStringLiteral("%1x%2").arg(room.width()).arg(room.height())
+                                     : QStringLiteral("page size");
+                QTest::addRow("%d %s, %s", tab + 1, qPrintable(title), qPrintable(roomName))
+                    << tab << room;
+            }
         }
     }
 

@@ -56,6 +56,53 @@ QStringList attributeValues(const QString &html, const QString &attribute)
     return values;
 }
 
+// A section of a help page: a heading that carries an id.
+struct Section
+{
+    QString id;    // "_2.1"
+    int level = 0; // 2 or 3
+    QString text;  // the heading's words, markup left out
+};
+
+QString withoutMarkup(QString html)
+{
+    static const QRegularExpression tag(u"<[^>]*>"_s);
+    return html.remove(tag).simplified();
+}
+
+// The page's sections in their order.
+QList<Section> sectionsOf(const QString &html)
+{
+    static const QRegularExpression heading(u"<h([23])\\b[^>]*\\bid=\"([^\"]*)\"[^>]*>(.*?)</h\\1>"_s,
+                                            QRegularExpression::DotMatchesEverythingOption);
+    QList<Section> out;
+    for (auto it = heading.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out.append({m.captured(2), m.captured(1).toInt(), withoutMarkup(m.captured(3))});
+    }
+    return out;
+}
+
+// The page's contents bars, each as its links: "target text".
+QList<QStringList> contentsBarsOf(const QString &html)
+{
+    static const QRegularExpression bar(u"<div class=\"toc\">(.*?)</div>"_s,
+                                        QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression link(u"<a\\b[^>]*\\bhref=\"([^\"]*)\"[^>]*>(.*?)</a>"_s,
+                                         QRegularExpression::DotMatchesEverythingOption);
+    QList<QStringList> out;
+    for (auto b = bar.globalMatch(html); b.hasNext();) {
+        QStringList links;
+        const QString inside = b.next().captured(1);
+        for (auto l = link.globalMatch(inside); l.hasNext();) {
+            const QRegularExpressionMatch m = l.next();
+            links << m.captured(1) + u' ' + withoutMarkup(m.captured(2));
+        }
+        out << links;
+    }
+    return out;
+}
+
 // The worked example of the total-height section, as the form holds it.
 condition::HeightInputs workedExample()
 {
@@ -198,8 +245,9 @@ Q_DECLARE_METATYPE(FormChange)
 Q_DECLARE_METATYPE(TrayFormChange)
 
 // The help pages as staged into the run folder, read as the viewer reads
-// them: their tree, their links, the sections the program's help links ask
-// for, and that each of those sections can reach the top of the help view.
+// them: their tree, their links, their contents bars, the sections the
+// program's help links ask for, and that each of those sections can reach
+// the top of the help view.
 class TestHelpContent : public QObject
 {
     Q_OBJECT
@@ -302,6 +350,51 @@ private slots:
             }
         }
         QCOMPARE(pages, m_paths.size());
+    }
+
+    void contentsBar_data()
+    {
+        QTest::addColumn<QString>("path");
+        for (const auto &[title, path] : m_paths.entries())
+            QTest::newRow(title.toUtf8().constData()) << path;
+    }
+
+    // Every page has one contents bar, which lists each of its sections
+    // (the headings with an id) in their order under the heading's words.
+    // The ids number the sections 1, 2, ... and a section's subsections 1.1,
+    // 1.2, ...; a page that numbers its headings ("1 塔总高 H") numbers every
+    // one of them so, and its bar leaves a subsection's number out (the
+    // subsections stand in brackets after their section).
+    void contentsBar()
+    {
+        QFETCH(QString, path);
+        bool valid = false;
+        const QString html = readUtf8(path, &valid);
+        QVERIFY(valid);
+        const QList<Section> sections = sectionsOf(html);
+        QVERIFY(!sections.isEmpty());
+        const bool numbered = sections.first().text.startsWith(u"1 "_s);
+        QStringList listed;
+        int section = 0;
+        int subsection = 0;
+        for (const Section &s : sections) {
+            if (s.level == 2) {
+                ++section;
+                subsection = 0;
+            } else {
+                ++subsection;
+            }
+            const QString number = s.level == 2 ? QString::number(section)
+                                                : u"%1.%2"_s.arg(section).arg(subsection);
+            QCOMPARE(s.id, u'_' + number);
+            QVERIFY2(s.text.startsWith(number + u' ') == numbered,
+                     qPrintable(s.id + u": "_s + s.text));
+            const QString name = numbered && s.level == 3 ? s.text.mid(number.size() + 1) : s.text;
+            listed << u'#' + s.id + u' ' + name;
+        }
+        const QList<QStringList> bars = contentsBarsOf(html);
+        QCOMPARE(bars.size(), 1);
+        QCOMPARE(bars.first(), listed);
     }
 
     void workedHeightIsWhatTheFormShows()

@@ -3,7 +3,10 @@
 // kind of breach is reported with its file and line and fails the run; an
 // include the rules allow passes, and so does the tree as it is. The copy
 // holds one page module more than the tree, as the next page would come:
-// the rules know it by its page/ part alone.
+// the rules know it by its page/ part alone. The planted rows run in two
+// shards (KOLMIRA_TEST_SHARD), a run of the script each.
+#include "support/testshard.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -100,89 +103,106 @@ void TestCheckLayering::plantedInclude_data()
     QTest::addColumn<QString>("file"); // under src/
     QTest::addColumn<QString>("include");
     QTest::addColumn<QString>("breach"); // what the report says; "" when allowed
+    const kolmira::test::TestShard shard = kolmira::test::testShard();
+    int rows = 0;
+    const auto row = [&](const char *name, const QString &file, const QString &include,
+                         const QString &breach) {
+        if (shard.holds(rows++))
+            QTest::newRow(name) << file << include << breach;
+    };
 
-    QTest::newRow("a page module includes another")
-        << u"condition/page/conditionpage.cpp"_s << u"\"tray/job/trayjobs.h\""_s
-        << u"page module condition includes page module tray"_s;
-    QTest::newRow("a flat page module includes another")
-        << u"help/helpwindow.cpp"_s << u"\"update/settings.h\""_s
-        << u"page module help includes page module update"_s;
-    QTest::newRow("a module below the pages includes one")
-        << u"common/jobholder.cpp"_s << u"\"stages/check/caltext.h\""_s
-        << u"includes page module stages"_s;
-    QTest::newRow("a new page module includes another")
-        << u"about/page/aboutpage.cpp"_s << u"\"condition/page/pagefactory.h\""_s
-        << u"page module about includes page module condition"_s;
-    QTest::newRow("a page module includes the new one")
-        << u"tray/page/pagefactory.cpp"_s << u"\"about/page/aboutpage.h\""_s
-        << u"page module tray includes page module about"_s;
-    QTest::newRow("a module below the pages includes the new one")
-        << u"common/jobholder.cpp"_s << u"\"about/page/aboutpage.h\""_s
-        << u"common, below the pages, includes page module about"_s;
-    QTest::newRow("a page includes the shell")
-        << u"tray/page/pagefactory.cpp"_s << u"\"app/mainwindow.h\""_s
-        << u"tray includes app, on a floor above its own"_s;
-    QTest::newRow("common includes UI") << u"common/jobholder.cpp"_s << u"\"UI/page.h\""_s
-                                        << u"common includes UI, on a floor above its own"_s;
-    QTest::newRow("common includes the engine")
-        << u"common/jobholder.h"_s << u"\"cad/document.h\""_s
-        << u"common includes cad, on a floor above its own"_s;
-    QTest::newRow("the engine includes UI") << u"cad/document.cpp"_s << u"\"UI/page.h\""_s
-                                            << u"cad includes UI, on a floor above its own"_s;
-    QTest::newRow("the engine includes ooxml")
-        << u"cad/document.cpp"_s << u"\"ooxml/reportdocx.h\""_s
-        << u"cad includes ooxml, beside it on its floor"_s;
-    QTest::newRow("drafting includes UI") << u"drafting/annotations.cpp"_s << u"\"UI/page.h\""_s
-                                          << u"drafting includes UI, beside it on its floor"_s;
-    QTest::newRow("UI includes drafting") << u"UI/page.cpp"_s << u"\"drafting/annotations.h\""_s
-                                          << u"UI includes drafting, beside it on its floor"_s;
-    QTest::newRow("job includes page")
-        << u"condition/job/cadthread.cpp"_s << u"\"condition/page/formreaders.h\""_s
-        << u"job/ includes page/"_s;
-    QTest::newRow("drawing includes job, relative")
-        << u"tray/drawing/exclusion.cpp"_s << u"\"../job/trayconf.h\""_s
-        << u"drawing/ includes job/"_s;
-    QTest::newRow("drawing includes page")
-        << u"stages/drawing/figconstruction.cpp"_s << u"\"stages/page/figmainwindow.h\""_s
-        << u"drawing/ includes page/"_s;
-    QTest::newRow("check includes drawing")
-        << u"condition/check/checkrules.cpp"_s << u"\"condition/drawing/column.h\""_s
-        << u"check/ includes drawing/"_s;
-    QTest::newRow("check includes <QtWidgets/QLineEdit>")
-        << u"condition/check/checkrules.cpp"_s << u"<QtWidgets/QLineEdit>"_s
-        << u"Qt Widgets header"_s;
-    QTest::newRow("check includes <QLineEdit>")
-        << u"tray/check/holegrid.h"_s << u"<QLineEdit>"_s << u"Qt Widgets header"_s;
-    QTest::newRow("check includes <qlineedit.h>")
-        << u"stages/check/caltext.cpp"_s << u"<qlineedit.h>"_s << u"Qt Widgets header"_s;
-    QTest::newRow("check includes <QtWidgets>")
-        << u"stages/check/caltext.h"_s << u"<QtWidgets>"_s << u"Qt Widgets header"_s;
-    QTest::newRow("check includes <QStyledItemDelegate>")
-        << u"tray/check/holegrid.h"_s << u"<QStyledItemDelegate>"_s << u"Qt Widgets header"_s;
-    QTest::newRow("a page module includes another's header the build makes")
-        << u"tray/job/trayjobs.cpp"_s << u"\"update/buildconfig.h\""_s
-        << u"page module tray includes page module update"_s;
-    QTest::newRow("check includes UI/page.h")
-        << u"condition/check/anchorbolts.h"_s << u"\"UI/page.h\""_s << u"src/UI"_s;
-    QTest::newRow("check includes src/UI by a relative path")
-        << u"condition/check/anchorbolts.cpp"_s << u"\"../../UI/page.h\""_s << u"src/UI"_s;
-    QTest::newRow("check includes a form header")
-        << u"tray/check/holegrid.h"_s << u"\"ui_MAIN_DRAW_TB.h\""_s << u"form header"_s;
+    row("a page module includes another", u"condition/page/conditionpage.cpp"_s,
+        u"\"tray/job/trayjobs.h\""_s, u"page module condition includes page module tray"_s);
+    row("a flat page module includes another", u"help/helpwindow.cpp"_s, u"\"update/settings.h\""_s,
+        u"page module help includes page module update"_s);
+    row("a module below the pages includes one", u"common/jobholder.cpp"_s,
+        u"\"stages/check/caltext.h\""_s, u"includes page module stages"_s);
+    row("a new page module includes another", u"about/page/aboutpage.cpp"_s,
+        u"\"condition/page/pagefactory.h\""_s,
+        u"page module about includes page module condition"_s);
+    row("a page module includes the new one", u"tray/page/pagefactory.cpp"_s,
+        u"\"about/page/aboutpage.h\""_s, u"page module tray includes page module about"_s);
+    row("a module below the pages includes the new one", u"common/jobholder.cpp"_s,
+        u"\"about/page/aboutpage.h\""_s, u"common, below the pages, includes page module about"_s);
+    row("a page includes the shell", u"tray/page/pagefactory.cpp"_s, u"\"app/mainwindow.h\""_s,
+        u"tray includes app, on a floor above its own"_s);
+    row("common includes UI", u"common/jobholder.cpp"_s, u"\"UI/page.h\""_s,
+        u"common includes UI, on a floor above its own"_s);
+    row("common includes the engine", u"common/jobholder.h"_s, u"\"cad/document.h\""_s,
+        u"common includes cad, on a floor above its own"_s);
+    row("the engine includes UI", u"cad/document.cpp"_s, u"\"UI/page.h\""_s,
+        u"cad includes UI, on a floor above its own"_s);
+    row("the engine includes ooxml", u"cad/document.cpp"_s, u"\"ooxml/reportdocx.h\""_s,
+        u"cad includes ooxml, beside it on its floor"_s);
+    row("drafting includes UI", u"drafting/annotations.cpp"_s, u"\"UI/page.h\""_s,
+        u"drafting includes UI, beside it on its floor"_s);
+    row("UI includes drafting", u"UI/page.cpp"_s, u"\"drafting/annotations.h\""_s,
+        u"UI includes drafting, beside it on its floor"_s);
+    row("job includes page", u"condition/job/cadthread.cpp"_s,
+        u"\"condition/page/formreaders.h\""_s, u"job/ includes page/"_s);
+    row("drawing includes job, relative", u"tray/drawing/exclusion.cpp"_s,
+        u"\"../job/trayconf.h\""_s, u"drawing/ includes job/"_s);
+    row("drawing includes page", u"stages/drawing/figconstruction.cpp"_s,
+        u"\"stages/page/figmainwindow.h\""_s, u"drawing/ includes page/"_s);
+    row("check includes drawing", u"condition/check/checkrules.cpp"_s,
+        u"\"condition/drawing/column.h\""_s, u"check/ includes drawing/"_s);
+    row("check includes <QtWidgets/QLineEdit>", u"condition/check/checkrules.cpp"_s,
+        u"<QtWidgets/QLineEdit>"_s, u"Qt Widgets header"_s);
+    row("check includes <QLineEdit>", u"tray/check/holegrid.h"_s, u"<QLineEdit>"_s,
+        u"Qt Widgets header"_s);
+    row("check includes <qlineedit.h>", u"stages/check/caltext.cpp"_s, u"<qlineedit.h>"_s,
+        u"Qt Widgets header"_s);
+    row("check includes <QtWidgets>", u"stages/check/caltext.h"_s, u"<QtWidgets>"_s,
+        u"Qt Widgets header"_s);
+    row("check includes <QStyledItemDelegate>", u"tray/check/holegrid.h"_s,
+        u"<QStyledItemDelegate>"_s, u"Qt Widgets header"_s);
+    row("a page module includes another's header the build makes", u"tray/job/trayjobs.cpp"_s,
+        u"\"update/buildconfig.h\""_s, u"page module tray includes page module update"_s);
+    row("check includes UI/page.h", u"condition/check/anchorbolts.h"_s, u"\"UI/page.h\""_s,
+        u"src/UI"_s);
+    row("check includes src/UI by a relative path", u"condition/check/anchorbolts.cpp"_s,
+        u"\"../../UI/page.h\""_s, u"src/UI"_s);
+    row("check includes a form header", u"tray/check/holegrid.h"_s, u"\"ui_MAIN_DRAW_TB.h\""_s,
+        u"form header"_s);
+    // The check library links Qt Core alone: the root folder Qt Core brings
+    // builds <QtGui/...>, and src/ builds the engine's headers.
+    row("check includes <QtGui/QColor>", u"condition/check/sheetscale.h"_s, u"<QtGui/QColor>"_s,
+        u"Qt Gui header"_s);
+    row("check includes <QColor>", u"tray/check/trayscale.h"_s, u"<QColor>"_s, u"Qt Gui header"_s);
+    row("check includes <qpainterpath.h>", u"stages/check/figpaste.cpp"_s, u"<qpainterpath.h>"_s,
+        u"Qt Gui header"_s);
+    row("check includes <QtGui>", u"stages/check/vledata.h"_s, u"<QtGui>"_s, u"Qt Gui header"_s);
+    row("check includes <QtSvg/QSvgRenderer>", u"tray/check/holegrid.cpp"_s,
+        u"<QtSvg/QSvgRenderer>"_s, u"Qt Svg header"_s);
+    row("check includes the engine", u"condition/check/flanges.h"_s, u"\"cad/document.h\""_s,
+        u"src/cad"_s);
+    row("check includes the engine by a relative path", u"tray/check/holegrid.cpp"_s,
+        u"\"../../cad/geometry.h\""_s, u"src/cad"_s);
+    row("check includes a header of the engine the build makes", u"stages/check/figcheck.cpp"_s,
+        u"\"cad/buildmade.h\""_s, u"src/cad"_s);
+    row("check includes drafting", u"tray/check/traycheck.cpp"_s, u"\"drafting/annotations.h\""_s,
+        u"src/drafting"_s);
 
-    QTest::newRow("page includes its job")
-        << u"condition/page/conditionpage.cpp"_s << u"\"condition/job/cadthread.h\""_s << QString();
-    QTest::newRow("drawing includes check, relative")
-        << u"tray/drawing/exclusion.cpp"_s << u"\"../check/holegrid.h\""_s << QString();
-    QTest::newRow("check includes Qt Core and common")
-        << u"condition/check/checkrules.cpp"_s << u"<QStringList>"_s << QString();
-    QTest::newRow("a page includes a widget")
-        << u"stages/page/figmainwindow.cpp"_s << u"<QLineEdit>"_s << QString();
-    QTest::newRow("the new page module includes UI")
-        << u"about/page/aboutpage.cpp"_s << u"\"UI/page.h\""_s << QString();
-    QTest::newRow("drafting includes the engine")
-        << u"drafting/annotations.cpp"_s << u"\"cad/document.h\""_s << QString();
-    QTest::newRow("the shell includes a page")
-        << u"app/toolpages.cpp"_s << u"\"tray/page/pagefactory.h\""_s << QString();
+    row("page includes its job", u"condition/page/conditionpage.cpp"_s,
+        u"\"condition/job/cadthread.h\""_s, QString());
+    row("drawing includes check, relative", u"tray/drawing/exclusion.cpp"_s,
+        u"\"../check/holegrid.h\""_s, QString());
+    row("check includes Qt Core and common", u"condition/check/checkrules.cpp"_s,
+        u"<QStringList>"_s, QString());
+    row("check includes <QtCore/QPointF>", u"tray/check/holegrid.h"_s, u"<QtCore/QPointF>"_s,
+        QString());
+    row("check includes <QtCore>", u"condition/check/flanges.cpp"_s, u"<QtCore>"_s, QString());
+    row("check includes the common module", u"tray/check/trayscale.h"_s,
+        u"\"common/numbertext.h\""_s, QString());
+    row("check includes the workbook reader's grid", u"stages/check/vleimport.h"_s,
+        u"\"ooxml/sheetgrid.h\""_s, QString());
+    row("a page includes a widget", u"stages/page/figmainwindow.cpp"_s, u"<QLineEdit>"_s, QString());
+    row("the new page module includes UI", u"about/page/aboutpage.cpp"_s, u"\"UI/page.h\""_s,
+        QString());
+    row("drafting includes the engine", u"drafting/annotations.cpp"_s, u"\"cad/document.h\""_s,
+        QString());
+    row("the shell includes a page", u"app/toolpages.cpp"_s, u"\"tray/page/pagefactory.h\""_s,
+        QString());
 }
 
 void TestCheckLayering::plantedInclude()

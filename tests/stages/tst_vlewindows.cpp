@@ -87,6 +87,55 @@ QString expectedCell(double v)
     return vleCellText(v);
 }
 
+// A window shown and active with the focus on `focus`, as the user finds it
+// before pressing a key.
+bool focusedIn(QWidget &window, QWidget *focus)
+{
+    window.show();
+    window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&window))
+        return false;
+    focus->setFocus(Qt::OtherFocusReason);
+    return QTest::qWaitFor([focus] { return focus->hasFocus(); });
+}
+
+// The widget a row names: the confirming button, "取消" or the list.
+QWidget *named(const QString &focus, QWidget *ok, QWidget *cancel, QWidget *list)
+{
+    return focus == u"ok" ? ok : focus == u"cancel" ? cancel : list;
+}
+
+// The key as the user presses it: to the window, which hands it to the
+// widget with the focus.
+void press(QWidget &window, int key, int modifiers)
+{
+    QTest::keyClick(window.windowHandle(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+}
+
+// The rows of the keys on a VLE window: which widget has the focus ("ok",
+// "cancel" or "list"), the key and what the window then does.
+void addKeyRows()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("outcome"); // "confirms", "cancels" or "nothing"
+    const int none = Qt::NoModifier;
+    QTest::newRow("Enter on the confirming button")
+        << u"ok"_s << int(Qt::Key_Return) << none << u"confirms"_s;
+    QTest::newRow("Enter on the list") << u"list"_s << int(Qt::Key_Return) << none << u"confirms"_s;
+    QTest::newRow("keypad Enter on the list")
+        << u"list"_s << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << u"confirms"_s;
+    QTest::newRow("Enter on 取消") << u"cancel"_s << int(Qt::Key_Return) << none << u"cancels"_s;
+    QTest::newRow("Esc on the list") << u"list"_s << int(Qt::Key_Escape) << none << u"cancels"_s;
+    QTest::newRow("Esc on the confirming button")
+        << u"ok"_s << int(Qt::Key_Escape) << none << u"cancels"_s;
+    QTest::newRow("Ctrl+Enter on the list")
+        << u"list"_s << int(Qt::Key_Return) << int(Qt::ControlModifier) << u"nothing"_s;
+    QTest::newRow("Shift+Esc on the list")
+        << u"list"_s << int(Qt::Key_Escape) << int(Qt::ShiftModifier) << u"nothing"_s;
+}
+
 } // namespace
 
 class TestVleWindows : public QObject
@@ -137,6 +186,8 @@ private slots:
     void systemCancel();
     void systemNameNotInCatalogue();
     void systemWithoutTable();
+    void systemKeys_data() { addKeyRows(); }
+    void systemKeys();
 
     void importWindow();
     void imports_data();
@@ -149,6 +200,8 @@ private slots:
     void verticalAfterClose();
     void importWithoutTable();
     void readingKeepsWindowsPainted();
+    void importKeys_data() { addKeyRows(); }
+    void importKeys();
 };
 
 void TestVleWindows::initTestCase()
@@ -298,6 +351,33 @@ void TestVleWindows::systemWithoutTable()
     w.show();
     w.pushbutton_confirm->click();
     QVERIFY(!w.isVisible());
+    QVERIFY(records().isEmpty());
+}
+
+// Enter confirms the choice, as "确认" does, unless the focus is on "取消";
+// Esc cancels, the table as it was.
+void TestVleWindows::systemKeys()
+{
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, outcome);
+    test::FigPageForVle confirmed;
+    VLESystemSelectWindow(&confirmed, confirmed.tableWidget)
+        .set_vle_data_to_main_table(findVleSystem(vle_data(), u"苯甲苯"_s)->equilibrium_data);
+
+    test::FigPageForVle page;
+    page.tableWidget->setItem(1, 2, new QTableWidgetItem(u"0.5"_s));
+    const QStringList before = page.state();
+    VLESystemSelectWindow w(&page, page.tableWidget);
+    w.combobox_system->setCurrentText(u"苯甲苯"_s);
+    QVERIFY(
+        focusedIn(w, named(focus, w.pushbutton_confirm, w.pushbutton_cancel, w.combobox_system)));
+    press(w, key, modifiers);
+
+    QCOMPARE(w.isVisible(), outcome == u"nothing");
+    QCOMPARE(page.state(), outcome == u"confirms" ? confirmed.state() : before);
+    QCOMPARE(w.get_selected_system(), u"苯甲苯"_s);
     QVERIFY(records().isEmpty());
 }
 
@@ -630,6 +710,41 @@ void TestVleWindows::readingKeepsWindowsPainted()
         QVERIFY(!QGuiApplication::overrideCursor());
         records();
     }
+}
+
+// Enter uploads, as "上传Excel文件" does, unless the focus is on "取消"; Esc
+// cancels: no file asked for, the table as it was, the arrangement back to
+// "垂直".
+void TestVleWindows::importKeys()
+{
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, outcome);
+    test::FigPageForVle page;
+    page.tableWidget->setItem(0, 0, new QTableWidgetItem(u"old"_s));
+    const QStringList before = page.state();
+    VLEImportWindow w(&page, page.tableWidget);
+    Dialogs dialogs;
+    dialogs.path = workbookFile(
+        t::cellsWorkbook(u"A1:'x B1:0 C1:0.5 D1:1 | A2:'y B2:0 C2:0.7 D2:1"_s));
+    w.setDialogHooks(dialogs.hooks());
+    w.ui.combobox_data_arrangement->setCurrentText(u"水平"_s);
+    QVERIFY(focusedIn(w, named(focus, w.ui.pushbutton_upld_xlsx, w.ui.pushbutton_cancel,
+                               w.ui.combobox_data_arrangement)));
+    press(w, key, modifiers);
+
+    QCOMPARE(w.isVisible(), outcome == u"nothing");
+    QCOMPARE(dialogs.openCalls.size(), outcome == u"confirms" ? 1 : 0);
+    if (outcome == u"confirms")
+        QCOMPARE(page.state(),
+                 (QStringList{u"x(Liq.),y(Vap.)"_s, u"1,2,3,4"_s, u"0,0.5,1,-"_s, u"0,0.7,1,-"_s}));
+    else
+        QCOMPARE(page.state(), before);
+    QCOMPARE(w.ui.combobox_data_arrangement->currentText(),
+             outcome == u"nothing" ? u"水平"_s : u"垂直"_s);
+    QVERIFY(dialogs.boxes.empty());
+    QVERIFY(records().isEmpty());
 }
 
 QTEST_MAIN(TestVleWindows)

@@ -5,6 +5,5 @@ kolmira_add_test(NAME tst_holegrid SOURCES check/tst_holegrid.cpp
   LIBS kolmira_tray kolmira_test_support)
 kolmira_add_test(NAME tst_traypage SOURCES page/tst_traypage.cpp
   LIBS kolmira_tray kolmira_test_support)
-kolmira_add_test(NAME tst_svgdelegate SOURCES page/tst_svgdelegate.cpp LIBS kolmira_tray)
 kolmira_add_test(NAME tst_traydrawpage SOURCES page/tst_traydrawpage.cpp
   LIBS kolmira_tray kolmira_test_support)

@@ -3,7 +3,8 @@
 // drawing read back, its dimensions, title block and holes; the ways a
 // drawing fails; the job thread's signals and what it keeps; the viewer's
 // opening job. In a class of their own, the saved drawings as an
-// independent DXF checker (ezdxf) reads them.
+// independent DXF checker (ezdxf) reads them; that run is split in shards
+// (KOLMIRA_TEST_SHARD), each taking its share of the rows.
 #include "traytestsupport.h"
 
 #include "tray/check/holegrid.h"
@@ -16,6 +17,7 @@
 
 #include "support/dimensionheights.h"
 #include "support/readercases.h"
+#include "support/testshard.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -68,8 +70,9 @@ void TestTrayJob::initTestCase()
 
 namespace {
 
-// The trays the job saves, from the start form's to five pieces on A1.
-void addSavedDrawingRows()
+// The trays the job saves, from the start form's to five pieces on A1; of a
+// sharded run, the shard's.
+void addSavedDrawingRows(const TestShard &shard = {})
 {
     QTest::addColumn<TabanConf>("taban");
     QTest::addColumn<HolesConf>("holes");
@@ -78,41 +81,39 @@ void addSavedDrawingRows()
     QTest::addColumn<QStringList>("dimensions"); // chord, D, Wd, Ws, Ws', Wc
     QTest::addColumn<int>("joints");
     QTest::addColumn<QString>("artifact");
+    int rows = 0;
+    const auto row = [&](const char *name, const TabanConf &taban, const HolesConf &holes,
+                         const QString &sheet, int SCfactor, const QStringList &dimensions,
+                         int joints, const QString &artifact) {
+        if (shard.holds(rows++))
+            QTest::newRow(name) << taban << holes << sheet << SCfactor << dimensions << joints
+                                << artifact;
+    };
 
-    QTest::newRow("start form, A4")
-        << traytest::startTaban() << traytest::startHoles() << u"A4"_s << 8
-        << QStringList{u"714.1"_s, u"1000"_s, u"150"_s, u"70"_s, u"70"_s, u"50"_s} << 0
-        << u"塔板布置图-1比8"_s;
-    QTest::newRow("D 2000 in 4 pieces, A2")
-        << TabanConf{2000, 60, 300, 80, 80, 4}
-        << traytest::holesOf(u"正三角叉排"_s, 6, 18, 0, 0, u"B"_s) << u"A2"_s << 8
-        << QStringList{u"1428.3"_s, u"2000"_s, u"300"_s, u"80"_s, u"80"_s, u"60"_s} << 6
-        << u"塔板布置图-A2四块"_s;
-    QTest::newRow("D 4000 in 5 pieces, A4")
-        << TabanConf{4000, 70, 600, 100, 120, 5} << traytest::holesOf(u"正三角顺排"_s, 5, 16, 0, 0)
-        << u"A4"_s << 30
-        << QStringList{u"2856.6"_s, u"4000"_s, u"600"_s, u"100"_s, u"120"_s, u"70"_s} << 8
-        << u"塔板布置图-1比30"_s;
-    QTest::newRow("isosceles, 3 pieces, A1")
-        << TabanConf{1600, 50, 240, 70, 70, 3} << traytest::holesOf(u"等腰三角叉排"_s, 6, 0, 24, 12)
-        << u"A1"_s << 5 << QStringList{u"1142.6"_s, u"1600"_s, u"240"_s, u"70"_s, u"70"_s, u"50"_s}
-        << 4 << QString();
+    row("start form, A4", traytest::startTaban(), traytest::startHoles(), u"A4"_s, 8,
+        {u"714.1"_s, u"1000"_s, u"150"_s, u"70"_s, u"70"_s, u"50"_s}, 0, u"塔板布置图-1比8"_s);
+    row("D 2000 in 4 pieces, A2", TabanConf{2000, 60, 300, 80, 80, 4},
+        traytest::holesOf(u"正三角叉排"_s, 6, 18, 0, 0, u"B"_s), u"A2"_s, 8,
+        {u"1428.3"_s, u"2000"_s, u"300"_s, u"80"_s, u"80"_s, u"60"_s}, 6, u"塔板布置图-A2四块"_s);
+    row("D 4000 in 5 pieces, A4", TabanConf{4000, 70, 600, 100, 120, 5},
+        traytest::holesOf(u"正三角顺排"_s, 5, 16, 0, 0), u"A4"_s, 30,
+        {u"2856.6"_s, u"4000"_s, u"600"_s, u"100"_s, u"120"_s, u"70"_s}, 8, u"塔板布置图-1比30"_s);
+    row("isosceles, 3 pieces, A1", TabanConf{1600, 50, 240, 70, 70, 3},
+        traytest::holesOf(u"等腰三角叉排"_s, 6, 0, 24, 12), u"A1"_s, 5,
+        {u"1142.6"_s, u"1600"_s, u"240"_s, u"70"_s, u"70"_s, u"50"_s}, 4, QString());
     // Sheets whose dimension texts meet the drawing where they stand by
     // default: the shell through the downcomer width, zones narrower than
     // their texts, the dead-zone width beside the centre line.
-    QTest::newRow("D 1400 in 3 pieces, A3")
-        << TabanConf{1400, 50, 200, 70, 70, 3} << traytest::holesOf(u"正三角叉排"_s, 6, 18, 0, 0)
-        << u"A3"_s << 8 << QStringList{u"979.8"_s, u"1400"_s, u"200"_s, u"70"_s, u"70"_s, u"50"_s}
-        << 4 << u"塔板布置图-A3三块"_s;
-    QTest::newRow("D 2200 in 4 pieces, A2")
-        << TabanConf{2200, 60, 330, 80, 100, 4} << traytest::holesOf(u"正三角顺排"_s, 5, 15, 0, 0)
-        << u"A2"_s << 8 << QStringList{u"1571.1"_s, u"2200"_s, u"330"_s, u"80"_s, u"100"_s, u"60"_s}
-        << 6 << u"塔板布置图-A2四块D2200"_s;
-    QTest::newRow("D 3000 in 5 pieces, unequal calming zones, A1")
-        << TabanConf{3000, 60, 450, 100, 150, 5}
-        << traytest::holesOf(u"等腰三角叉排"_s, 6, 0, 24, 12) << u"A1"_s << 8
-        << QStringList{u"2142.4"_s, u"3000"_s, u"450"_s, u"100"_s, u"150"_s, u"60"_s} << 8
-        << u"塔板布置图-A1五块"_s;
+    row("D 1400 in 3 pieces, A3", TabanConf{1400, 50, 200, 70, 70, 3},
+        traytest::holesOf(u"正三角叉排"_s, 6, 18, 0, 0), u"A3"_s, 8,
+        {u"979.8"_s, u"1400"_s, u"200"_s, u"70"_s, u"70"_s, u"50"_s}, 4, u"塔板布置图-A3三块"_s);
+    row("D 2200 in 4 pieces, A2", TabanConf{2200, 60, 330, 80, 100, 4},
+        traytest::holesOf(u"正三角顺排"_s, 5, 15, 0, 0), u"A2"_s, 8,
+        {u"1571.1"_s, u"2200"_s, u"330"_s, u"80"_s, u"100"_s, u"60"_s}, 6,
+        u"塔板布置图-A2四块D2200"_s);
+    row("D 3000 in 5 pieces, unequal calming zones, A1", TabanConf{3000, 60, 450, 100, 150, 5},
+        traytest::holesOf(u"等腰三角叉排"_s, 6, 0, 24, 12), u"A1"_s, 8,
+        {u"2142.4"_s, u"3000"_s, u"450"_s, u"100"_s, u"150"_s, u"60"_s}, 8, u"塔板布置图-A1五块"_s);
 }
 
 } // namespace
@@ -502,7 +503,7 @@ class TestTrayJobReaders : public QObject
 
 private slots:
     void initTestCase();
-    void savedDrawingReadByEzdxf_data() { addSavedDrawingRows(); }
+    void savedDrawingReadByEzdxf_data() { addSavedDrawingRows(testShard()); }
     void savedDrawingReadByEzdxf();
     void ezdxfCrossings_data();
     void ezdxfCrossings();
@@ -545,6 +546,12 @@ void TestTrayJobReaders::ezdxfCrossings_data()
 {
     QTest::addColumn<Planted>("plant"); // around a dimension's text, as the reader boxes it
     QTest::addColumn<QStringList>("crossedBy");
+    const TestShard shard = testShard();
+    int rows = 0;
+    const auto row = [&](const char *name, const Planted &plant, const QStringList &crossedBy) {
+        if (shard.holds(rows++))
+            QTest::newRow(name) << plant << crossedBy;
+    };
 
     // A hole centred at (ex, ey) of the text box (-1 to 1 from its middle
     // to its edges) moved by (dx, dy) text heights, of r heights.
@@ -556,28 +563,27 @@ void TestTrayJobReaders::ezdxfCrossings_data()
                          r * h);
         });
     };
-    QTest::newRow("clear") << Planted([](cad::Block &, const cad::Extents &) {}) << QStringList{};
-    QTest::newRow("a hole over the edge, its centre outside")
-        << hole(1, 0, 0.5, 0, 0.8) << QStringList{u"CIRCLE"_s};
-    QTest::newRow("a hole inside the text") << hole(0, 0, 0, 0, 0.2) << QStringList{u"CIRCLE"_s};
-    QTest::newRow("a ring around the text") << hole(0, 0, 0, 0, 4) << QStringList{};
-    QTest::newRow("a hole beside, its box apart") << hole(1, 0, 1, 0, 0.4) << QStringList{};
+    row("clear", Planted([](cad::Block &, const cad::Extents &) {}), {});
+    row("a hole over the edge, its centre outside", hole(1, 0, 0.5, 0, 0.8), {u"CIRCLE"_s});
+    row("a hole inside the text", hole(0, 0, 0, 0, 0.2), {u"CIRCLE"_s});
+    row("a ring around the text", hole(0, 0, 0, 0, 4), {});
+    row("a hole beside, its box apart", hole(1, 0, 1, 0, 0.4), {});
     // Its box takes in the corner; the circle passes it by 0.2 heights.
-    QTest::newRow("a hole off the corner, its box over the text")
-        << hole(1, 1, 1, 1, 1.2) << QStringList{};
-    QTest::newRow("a line through the text") << Planted([](cad::Block &ms, const cad::Extents &t) {
-        ms.addLine(t.center() - cad::Point3{0, 2 * t.height(), 0},
-                   t.center() + cad::Point3{0, 2 * t.height(), 0});
-    }) << QStringList{u"LINE"_s};
-    QTest::newRow("another dimension's line through the text")
-        << Planted([](cad::Block &ms, const cad::Extents &t) {
-               // Its first extension line runs down through the text.
-               const cad::Point3 c = t.center();
-               ms.addDimAligned(c + cad::Point3{0, 2 * t.height(), 0},
-                                c + cad::Point3{30, 2 * t.height(), 0},
-                                c + cad::Point3{15, -3 * t.height(), 0});
-           })
-        << QStringList{u"DIMENSION"_s};
+    row("a hole off the corner, its box over the text", hole(1, 1, 1, 1, 1.2), {});
+    row("a line through the text", Planted([](cad::Block &ms, const cad::Extents &t) {
+            ms.addLine(t.center() - cad::Point3{0, 2 * t.height(), 0},
+                       t.center() + cad::Point3{0, 2 * t.height(), 0});
+        }),
+        {u"LINE"_s});
+    row("another dimension's line through the text",
+        Planted([](cad::Block &ms, const cad::Extents &t) {
+            // Its first extension line runs down through the text.
+            const cad::Point3 c = t.center();
+            ms.addDimAligned(c + cad::Point3{0, 2 * t.height(), 0},
+                             c + cad::Point3{30, 2 * t.height(), 0},
+                             c + cad::Point3{15, -3 * t.height(), 0});
+        }),
+        {u"DIMENSION"_s});
 }
 
 // The independent reader's crossing check skips what cannot reach a text:

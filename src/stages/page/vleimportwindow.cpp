@@ -5,6 +5,7 @@
 #include "vletablewriter.h"
 
 #include "UI/busywork.h"
+#include "UI/dialogkeys.h"
 #include "UI/savefolders.h"
 #include "common/error.h"
 #include "ooxml/workbookreader.h"
@@ -45,6 +46,7 @@ void VLEImportWindow::bind_signals()
     connect(ui.pushbutton_upld_xlsx, &QPushButton::clicked, this,
             &VLEImportWindow::on_select_excel_file);
     connect(ui.pushbutton_cancel, &QPushButton::clicked, this, &QWidget::close);
+    ui::useDialogKeys(this, ui.pushbutton_upld_xlsx, ui.pushbutton_cancel);
 }
 
 QString VLEImportWindow::get_data_arrangement() const

@@ -10,7 +10,9 @@
 // table keeps what it held; a cancelled file dialog does nothing at all. When
 // cells were left out behind the end of the data an information box says so
 // after the import. Closing only hides the window and sets the arrangement
-// back to "垂直". Modal for the whole application, fixed at 400 x 200.
+// back to "垂直". Modal for the whole application, fixed at 400 x 200. Enter
+// and Esc as in a dialog: Enter presses the focused button, or
+// "上传Excel文件"; Esc presses "取消".
 #pragma once
 
 #include "stages/check/vlecells.h"

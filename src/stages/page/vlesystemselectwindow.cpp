@@ -4,6 +4,7 @@
 #include "vlelog.h"
 #include "vletablewriter.h"
 
+#include "UI/dialogkeys.h"
 #include "UI/fonts.h"
 #include "common/error.h"
 
@@ -95,6 +96,7 @@ void VLESystemSelectWindow::bind_signals()
     connect(pushbutton_confirm, &QPushButton::clicked, this,
             &VLESystemSelectWindow::on_confirm_clicked);
     connect(pushbutton_cancel, &QPushButton::clicked, this, &QWidget::close);
+    ui::useDialogKeys(this, pushbutton_confirm, pushbutton_cancel);
     connect(combobox_system, &QComboBox::currentTextChanged, this,
             &VLESystemSelectWindow::on_system_changed);
     update_source_display();

@@ -5,7 +5,8 @@
 // The page makes it once, on the first press of "选择内置数据", with itself as
 // parent and its table, and shows it at every press; closing only hides it,
 // so the next opening shows the last choice. Modal for the whole application,
-// fixed at 450 x 230.
+// fixed at 450 x 230. Enter and Esc as in a dialog: Enter presses the focused
+// button, or "确认"; Esc presses "取消".
 #pragma once
 
 #include "stages/check/vledata.h"

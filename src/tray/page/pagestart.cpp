@@ -6,11 +6,11 @@
 #include "holepictures.h"
 #include "pagehandlers.h"
 #include "pagestate.h"
-#include "svgdelegate.h"
 
 #include "common/main_draw_tb_choices.h"
 
 #include "UI/main_draw_tb_form.h"
+#include "UI/svgdelegate.h"
 
 #include <QAbstractItemView>
 #include <QStandardItemModel>
@@ -33,7 +33,8 @@ const QString help_label_style = QStringLiteral("\n"
 
 // The combo box's items are replaced by one item per caption, each carrying
 // its sketch under Qt::UserRole, drawn in the drop-down list by a delegate
-// whose text begins textOffset pixels from the row's left edge.
+// in rows of 180 x 70: the sketch in the square of 60 at (5, 5), the caption
+// from textOffset pixels (below 65 it runs over the sketch).
 template<std::size_t N>
 bool give_pictures(QComboBox *box, const std::array<std::u16string_view, N> &captions,
                    int textOffset)
@@ -49,7 +50,7 @@ bool give_pictures(QComboBox *box, const std::array<std::u16string_view, N> &cap
         model->appendRow(item);
     }
     box->setModel(model);
-    auto *delegate = new SvgDelegate(textOffset, box);
+    auto *delegate = new ui::SvgDelegate({QSize(60, 60), textOffset, QSize(180, 70)}, box);
     box->setItemDelegate(delegate);
     // The list opens as wide as the box itself, which would cut the captions
     // beside the sketches short; it gets the width its rows ask for.

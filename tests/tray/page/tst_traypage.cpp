@@ -6,13 +6,13 @@
 #include "tray/page/holepictures.h"
 #include "tray/page/pagefactory.h"
 #include "tray/page/pagehandlers.h"
-#include "tray/page/svgdelegate.h"
 #include "tray/page/tbmainwindow.h"
 
 #include "common/log.h"
 
 #include "UI/main_draw_tb_form.h"
 #include "UI/resourcesmanager.h"
+#include "UI/svgdelegate.h"
 
 #include "support/formtest.h"
 #include "support/trayform.h"
@@ -213,11 +213,21 @@ void TestTrayPage::startState()
             QVERIFY(box->itemIcon(i).isNull());
         }
     }
-    auto *arrangements = qobject_cast<SvgDelegate *>(ui.tb_comboBox_hole_layout->itemDelegate());
-    auto *patterns = qobject_cast<SvgDelegate *>(ui.tb_comboBox_yxckp_ab->itemDelegate());
+    auto *arrangements = qobject_cast<ui::SvgDelegate *>(ui.tb_comboBox_hole_layout->itemDelegate());
+    auto *patterns = qobject_cast<ui::SvgDelegate *>(ui.tb_comboBox_yxckp_ab->itemDelegate());
     QVERIFY(arrangements && patterns);
-    QCOMPARE(arrangements->textOffset(), 50);
-    QCOMPARE(patterns->textOffset(), 70);
+    QCOMPARE(arrangements->size(), 50);
+    QCOMPARE(patterns->size(), 70);
+    // Every row alike: the sketch in the square of 60 at (5, 5), rows of 180 x 70.
+    for (QComboBox *box : {ui.tb_comboBox_hole_layout, ui.tb_comboBox_yxckp_ab}) {
+        const auto *delegate = qobject_cast<ui::SvgDelegate *>(box->itemDelegate());
+        for (int i = 0; i < box->count(); ++i) {
+            const ui::SvgDelegate::Layout &row = delegate->layoutOf(box->itemText(i));
+            QCOMPARE(row.picture, QSize(60, 60));
+            QCOMPARE(row.size, delegate->size());
+            QCOMPARE(row.entry, QSize(180, 70));
+        }
+    }
 
     for (QLabel *link : {ui.label_yiliuqu, ui.label_else}) {
         QVERIFY(link->styleSheet().contains(u"#003e92"));

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The picture delegate painted into an image: where the sketch and the
-// caption land, what a selected row looks like, and rows with a missing or
-// broken picture or no caption.
-#include "tray/page/holepictures.h"
-#include "tray/page/svgdelegate.h"
+// The picture delegate painted into an image, in the rows of the tray
+// page's lists (a square sketch of 60, rows of 180 x 70): where the sketch
+// and the caption land, what a selected row looks like, and rows with a
+// missing or broken picture or no caption; and the rectangles of entries
+// that have a layout of their own.
+#include "UI/svgdelegate.h"
 
 #include <QtTest>
 
@@ -12,12 +13,28 @@
 #include <QPainter>
 #include <QStandardItemModel>
 
-using namespace kolmira::tray;
+using kolmira::ui::SvgDelegate;
 using namespace Qt::StringLiterals;
 
 namespace {
 
 const QRect Square(5, 5, 60, 60);
+
+SvgDelegate::Layout rowLayout(int size)
+{
+    return {QSize(60, 60), size, QSize(180, 70)};
+}
+
+// Sketches drawn to the edges of their canvas: a ring and its centre lines,
+// a triangle of holes.
+const QString ring = u"<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 100 100'>"
+                     "<circle cx='50' cy='50' r='30' fill='none' stroke='#6cf' stroke-width='4'/>"
+                     "<line x1='0' y1='50' x2='100' y2='50' stroke='black'/>"
+                     "<line x1='50' y1='0' x2='50' y2='100' stroke='black'/></svg>"_s;
+const QString triangle = u"<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 90 90'>"
+                         "<circle cx='15' cy='75' r='15' fill='#6cf'/>"
+                         "<circle cx='75' cy='75' r='15' fill='#6cf'/>"
+                         "<circle cx='45' cy='15' r='15' fill='#6cf'/></svg>"_s;
 
 // Whether the rectangle holds a pixel other than the background.
 bool inked(const QImage &image, const QRect &area, QRgb background)
@@ -63,7 +80,7 @@ QImage paintRow(int size, const QVariant &svg, const QString &text, bool selecte
     option.widget = &view;
     option.showDecorationSelected = wholeRow;
     option.state = QStyle::State_Enabled | (selected ? QStyle::State_Selected : QStyle::State_None);
-    SvgDelegate delegate(size);
+    SvgDelegate delegate(rowLayout(size));
     delegate.paint(&painter, option, model.index(0, 0));
     painter.end();
     return image;
@@ -81,6 +98,8 @@ private slots:
     void selectedRow_data();
     void selectedRow();
     void sizeHint();
+    void ownLayouts_data();
+    void ownLayouts();
 };
 
 void TestSvgDelegate::rows_data()
@@ -90,12 +109,11 @@ void TestSvgDelegate::rows_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("picture");
     QTest::addColumn<int>("textFrom"); // -1: no text
-    const QString a = tb_svg_data().value(u"A"_s);
-    const QString isosceles = tb_svg_data().value(u"等腰三角叉排"_s);
+    const QString a = ring;
     QTest::newRow("pattern: text right of the picture")
         << 70 << QVariant(a) << u"A"_s << true << 70;
     QTest::newRow("arrangement: text inside the square")
-        << 50 << QVariant(isosceles) << u"Wd"_s << true << 50;
+        << 50 << QVariant(triangle) << u"Wd"_s << true << 50;
     QTest::newRow("no picture: text where it always begins")
         << 70 << QVariant() << u"B"_s << false << 70;
     QTest::newRow("empty picture text") << 50 << QVariant(u""_s) << u"B"_s << false << 50;
@@ -149,7 +167,7 @@ void TestSvgDelegate::selectedRow()
 {
     QFETCH(bool, wholeRow);
     // The highlight lies behind picture and caption.
-    const QImage image = paintRow(70, tb_svg_data().value(u"B"_s), u"B"_s, true, wholeRow);
+    const QImage image = paintRow(70, ring, u"B"_s, true, wholeRow);
     const QColor highlight = QApplication::palette().color(QPalette::Active, QPalette::Highlight);
     QCOMPARE(QColor(image.pixel(175, 2)), highlight);
     QCOMPARE(QColor(image.pixel(2, 67)), highlight);
@@ -157,11 +175,52 @@ void TestSvgDelegate::selectedRow()
 
 void TestSvgDelegate::sizeHint()
 {
-    SvgDelegate delegate(50);
+    SvgDelegate delegate(rowLayout(50));
     QStandardItemModel model;
     model.appendRow(new QStandardItem(u"a long caption that would need more room than 180"_s));
     QCOMPARE(delegate.sizeHint(QStyleOptionViewItem(), model.index(0, 0)), QSize(180, 70));
-    QCOMPARE(SvgDelegate(70).sizeHint(QStyleOptionViewItem(), QModelIndex()), QSize(180, 70));
+    QCOMPARE(SvgDelegate(rowLayout(70)).sizeHint(QStyleOptionViewItem(), QModelIndex()),
+             QSize(180, 70));
+}
+
+void TestSvgDelegate::ownLayouts_data()
+{
+    QTest::addColumn<int>("size"); // the delegate's
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QRect>("picture");
+    QTest::addColumn<int>("textLeft");
+    QTest::addColumn<QSize>("hint");
+    // As the VLE import window's list: "水平" wide and low, the rest tall.
+    QTest::newRow("the delegate's")
+        << 90 << u"垂直"_s << QRect(5, 5, 60, 110) << 90 << QSize(180, 120);
+    QTest::newRow("its own") << 90 << u"水平"_s << QRect(5, 5, 130, 65) << 130 << QSize(220, 120);
+    QTest::newRow("its own whatever the delegate's size")
+        << 40 << u"水平"_s << QRect(5, 5, 130, 65) << 130 << QSize(220, 120);
+    QTest::newRow("another text") << 70 << u"对角"_s << QRect(5, 5, 60, 110) << 70
+                                  << QSize(180, 120);
+    QTest::newRow("a name only like it")
+        << 70 << u"水平 "_s << QRect(5, 5, 60, 110) << 70 << QSize(180, 120);
+}
+
+// Entries named like the one given a layout of its own take it; every other
+// entry the delegate's.
+void TestSvgDelegate::ownLayouts()
+{
+    QFETCH(int, size);
+    QFETCH(QString, text);
+    QFETCH(QRect, picture);
+    QFETCH(int, textLeft);
+    QFETCH(QSize, hint);
+    SvgDelegate delegate({QSize(60, 110), size, QSize(180, 120)});
+    delegate.setLayoutOf(u"水平"_s, {QSize(130, 65), 130, QSize(220, 120)});
+    QCOMPARE(delegate.size(), size);
+    const QRect entry(10, 200, 220, 120); // an entry lower down the list
+    QCOMPARE(delegate.pictureRect(entry, text), picture.translated(10, 200));
+    QCOMPARE(delegate.textRect(entry, text), QRect(10 + textLeft, 200, 220 - textLeft, 120));
+
+    QStandardItemModel model;
+    model.appendRow(new QStandardItem(text));
+    QCOMPARE(delegate.sizeHint(QStyleOptionViewItem(), model.index(0, 0)), hint);
 }
 
 QTEST_MAIN(TestSvgDelegate)
