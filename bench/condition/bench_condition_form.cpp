@@ -2,6 +2,7 @@
 // One form of the condition page, as a user types it, laid out and drawn:
 //
 //   bench_condition_form [widget=value ...] [--out FILE.dxf] [--runs N]
+//   bench_condition_form --generated FIRST COUNT SHEET DIR
 //
 // The page starts as the program does, with the fields a user must type
 // filled in as bench_condition_job's default form; every widget=value then
@@ -11,6 +12,9 @@
 // derives from each. Prints the data check's findings, the layout the check
 // asks for (thread CPU and wall time, first and median of the runs) and,
 // with --out, the drawing saved there and what its label placement took.
+// With --generated, the generated columns FIRST to FIRST + COUNT - 1
+// (tests/support/generatedcolumns.h) on SHEET are drawn into DIR as
+// "<index>-<sheet>.dxf", a line each with what came of it.
 #include "condition/check/checkrules.h"
 #include "condition/job/columnheights.h"
 #include "condition/job/session.h"
@@ -20,6 +24,8 @@
 
 #include "common/log.h"
 
+#include "support/cjkfonts.h"
+#include "support/generatedcolumns.h"
 #include "support/threadclock.h"
 
 #include "UI/main_draw_form.h"
@@ -100,6 +106,8 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     kolmira::log::setConsoleEnabled(false);
+    // The program's fonts, as the tests and the census measure the texts.
+    kolmira::test::useProgramFonts();
     QStringList args = QCoreApplication::arguments().mid(1);
     QString out;
     int runs = 1;
@@ -121,6 +129,23 @@ int main(int argc, char **argv)
         return 1;
     }
     QDir::setCurrent(work.path());
+
+    if (args.size() == 5 && args[0] == u"--generated"_s) {
+        const int first = args[1].toInt(), count = args[2].toInt();
+        const QString sheet = args[3];
+        const QDir dir(QFileInfo(args[4]).absoluteFilePath());
+        for (int i = first; i < first + count; ++i) {
+            const auto column = kolmira::test::onSheet(kolmira::test::generatedColumn(i), sheet);
+            const QString file = dir.filePath(u"%1-%2.dxf"_s.arg(i).arg(sheet));
+            const double c0 = kolmira::test::threadCpuMs();
+            const DrawOutcome drawn = drawConditionDiagram(column.params, conditionTemplatePath(),
+                                                           file);
+            std::printf("%d %s %.1f ms %s\n", i, qPrintable(sheet),
+                        kolmira::test::threadCpuMs() - c0,
+                        drawn.saved ? "saved" : qPrintable(drawn.reason));
+        }
+        return 0;
+    }
 
     ConditionPage page;
     if (!page.isReady())

@@ -104,6 +104,13 @@ public:
                     {m_followerArrow[k - 1] + o, m_followerArrow[k] + o, LineRole::leader});
             const double fdog = m_follower->doglegLength() * m_follower->landingDirection();
             p.lines.push_back({f.back(), f.back() + Point3{fdog, 0, 0}, LineRole::leader});
+            // Its own leader runs through neither number of the pair.
+            for (std::size_t k = 1; k < path.size(); ++k)
+                if (crosses(path[k - 1], path[k], fb))
+                    return Candidate{};
+            for (std::size_t k = 1; k < f.size(); ++k)
+                if (crosses(f[k - 1], f[k], own))
+                    return Candidate{};
             // The pair reads as one: nothing may stand between its numbers.
             zone.add(fb);
             for (const Point3 &v : f)

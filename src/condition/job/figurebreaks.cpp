@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The column's axis and the nozzles' and manholes' centre lines broken where
-// they would run through a dimension's figure or a tray number: no line may
-// pass through a figure a checker reads, and a centre line is the one a
-// drawing may break.
+// they would run through a dimension's figure, a tray number or a tag (the
+// top outlet's standing on the axis): no line may pass through a figure or
+// a tag a checker reads, and a centre line is the one a drawing may break.
 #include "labelfeatures.h"
 #include "steps.h"
 
@@ -24,17 +24,14 @@ void breakCentreLinesAtFigures(DrawingContext &ctx, const QList<cad::Entity *> &
     for (cad::Entity *e : ctx.model_space.entities()) {
         if (frameSet.contains(e))
             continue;
-        if (const auto *d = e->as<cad::Dimension>()) {
+        if (const auto *d = e->as<cad::Dimension>())
             figures.push_back(cad::readerDimensionTextBox(*d));
-            continue;
-        }
-        const auto *t = e->as<cad::MText>();
-        if (!t || t->layer() != draw::textLayer())
-            continue;
-        const QString s = t->textString();
-        if (!s.isEmpty() && std::all_of(s.begin(), s.end(), [](QChar c) { return c.isDigit(); }))
-            figures.push_back(labels::readerBox(*t));
     }
+    for (const cad::MText *number : std::as_const(ctx.trayNumbers))
+        figures.push_back(labels::readerBox(*number));
+    for (const TaggedPart &part : std::as_const(ctx.parts))
+        if (part.tag)
+            figures.push_back(labels::readerBox(*part.tag));
     // The labels' gap on the sheet, half of it either side of the figure.
     drafting::break_centerlines(ctx.model_space, figures, labels::labelGap / 2);
 }

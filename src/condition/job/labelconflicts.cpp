@@ -138,11 +138,14 @@ Extents circleBox(Point3 centre, double r)
 // About a label's height on the sheet.
 constexpr double cellSize = 4.0;
 
-// Texts that read as the parts they stand in: the labels that name parts.
-bool solidCircles(LabelKind kind)
-{
-    return kind == LabelKind::trayNumber || kind == LabelKind::tag || kind == LabelKind::callout;
-}
+static_assert(
+    [] {
+        for (std::size_t k = 0; k < kindRules.size(); ++k)
+            if (kindRules[k].kind != LabelKind(k))
+                return false;
+        return true;
+    }(),
+    "the kinds' rules stand in the order of the kinds");
 
 // Whether two segments that come near each other do so at a clear angle:
 // a leader across a line, or leaving the wall beside one, reads as passing
@@ -155,29 +158,19 @@ bool crossesSteeply(Point3 a, Point3 b, Point3 c, Point3 d)
     return lu > 0 && lv > 0 && std::abs(cad::cross2(u, v)) >= sinMin * lu * lv;
 }
 
-// The figures a checker reads, which a centre line is broken round: the
-// tray numbers and the dimensions' texts.
-bool isFigure(LabelKind kind)
-{
-    return kind != LabelKind::tag && kind != LabelKind::callout;
-}
-
-// A dimension text's leader is best kept off the drawing's lines: crossing
-// them, it reads as the line's of another dimension. Call-outs cross the
-// chain by nature.
-bool countsCrossings(LabelKind kind)
-{
-    return kind == LabelKind::chainText || kind == LabelKind::dimensionText
-           || kind == LabelKind::manholeDiameter || kind == LabelKind::columnDiameter
-           || kind == LabelKind::tag;
-}
-
 // The gap two labels' texts keep.
 double textGapOf(LabelKind a, LabelKind b)
 {
-    const bool calloutAndTray = (a == LabelKind::callout && b == LabelKind::trayNumber)
-                                || (b == LabelKind::callout && a == LabelKind::trayNumber);
-    return calloutAndTray ? clearances.calloutFromTrayNumber : clearances.textGap;
+    if (a == LabelKind::callout)
+        return ruleOf(b).fromCallouts;
+    if (b == LabelKind::callout)
+        return ruleOf(a).fromCallouts;
+    return clearances.textGap;
+}
+
+bool isLeader(const Line &l)
+{
+    return l.role == LineRole::leader || l.role == LineRole::trayLeader;
 }
 
 // A tray number's leader leaves the wall: its first bit is not a meeting.
@@ -198,12 +191,6 @@ void Obstacles::addText(const Extents &box)
 {
     if (!box.isEmpty())
         m_texts.push_back(box);
-}
-
-void Obstacles::addLaterLabel(const Extents &box)
-{
-    if (!box.isEmpty())
-        m_later.push_back(box);
 }
 
 void Obstacles::addLine(Point3 a, Point3 b, LineKind kind)
@@ -270,7 +257,7 @@ Obstacles::Hits Obstacles::Near::hits(const Piece &piece, LabelKind kind, int en
         return h;
     const Obstacles &all = *m_all;
     const auto full = [&] { return h.hard >= enough; };
-    const bool solid = solidCircles(kind);
+    const KindRule &rule = ruleOf(kind);
     // The texts and zones: inside the drawing area, clear of the drawing's
     // texts by the texts' gap, crossed by none of its lines, off its circles.
     const auto box = [&](const Extents &b, bool zone) {
@@ -286,7 +273,7 @@ Obstacles::Hits Obstacles::Near::hits(const Piece &piece, LabelKind kind, int en
         m_lineGrid.query(b, [&](int k) {
             const LineItem &l = all.m_lines[std::size_t(m_lines[std::size_t(k)])];
             if (crosses(l.a, l.b, b)) {
-                if (l.kind == LineKind::centre && isFigure(kind) && !zone)
+                if (l.kind == LineKind::centre && rule.overCentreLines && !zone)
                     ++h.centreLines;
                 else
                     ++h.hard;
@@ -295,7 +282,10 @@ Obstacles::Hits Obstacles::Near::hits(const Piece &piece, LabelKind kind, int en
         });
         m_circleGrid.query(b, [&](int k) {
             const auto &[c, r] = all.m_circles[std::size_t(m_circles[std::size_t(k)])];
-            h.hard += (solid || zone ? meetsDisc(c, r, b) : crossesCircle(c, r, b)) ? 1 : 0;
+            const bool meets = zone                ? meetsDisc(c, r, b)
+                               : rule.outOfCircles ? meetsDisc(c, r + rule.fromCircles, b)
+                                                   : crossesCircle(c, r, b);
+            h.hard += meets ? 1 : 0;
             return !full();
         });
     };
@@ -303,19 +293,6 @@ Obstacles::Hits Obstacles::Near::hits(const Piece &piece, LabelKind kind, int en
         box(t, false);
         if (full())
             return h;
-    }
-    if (kind == LabelKind::callout) {
-        const Extents bounds = piece.bounds();
-        for (const Extents &later : all.m_later) {
-            if (!overlap(bounds, later))
-                continue;
-            bool meets = false;
-            for (const Extents &t : piece.texts)
-                meets = meets || gap(t, later) < clearances.textGap - tolerance;
-            for (const Line &l : piece.lines)
-                meets = meets || crosses(l.a, l.b, later);
-            h.crossings += meets ? 1 : 0;
-        }
     }
     for (const Extents &z : piece.zones) {
         box(z, true);
@@ -331,15 +308,28 @@ Obstacles::Hits Obstacles::Near::hits(const Piece &piece, LabelKind kind, int en
             continue;
         }
         const Extents span(l.a, l.b);
+        // A dimension's line that moves with its label stays on the sheet
+        // as its texts do.
+        if (l.role == LineRole::dimension && !all.m_area.holds(span)) {
+            ++h.hard;
+            ++h.area;
+        }
         m_textGrid.query(span, [&](int k) {
             const Extents &t = all.m_texts[std::size_t(m_texts[std::size_t(k)])];
             h.hard += crosses(l.a, l.b, t) ? 1 : 0;
             return !full();
         });
-        if (countsCrossings(kind) && l.role == LineRole::leader) {
+        if (l.role == LineRole::leader && (rule.leaderOffLines || rule.leaderOffDimensions)) {
             m_lineGrid.query(span, [&](int k) {
                 const LineItem &o = all.m_lines[std::size_t(m_lines[std::size_t(k)])];
-                h.crossings += segmentDistance(l.a, l.b, o.a, o.b) < tolerance ? 1 : 0;
+                if (segmentDistance(l.a, l.b, o.a, o.b) >= tolerance)
+                    return true;
+                if (o.kind == LineKind::dimension) {
+                    if (rule.leaderOffDimensions)
+                        ++h.soft;
+                } else if (rule.leaderOffLines) {
+                    ++h.crossings;
+                }
                 return true;
             });
         }
@@ -349,7 +339,10 @@ Obstacles::Hits Obstacles::Near::hits(const Piece &piece, LabelKind kind, int en
                 const LineItem &o = all.m_lines[std::size_t(m_lines[std::size_t(k)])];
                 if (segmentDistance(l.a, l.b, o.a, o.b) >= reach)
                     return true;
-                if (o.kind == LineKind::passable && crossesSteeply(l.a, l.b, o.a, o.b))
+                const bool steeply = crossesSteeply(l.a, l.b, o.a, o.b);
+                if (o.kind == LineKind::dimension && steeply)
+                    ++h.soft;
+                else if (o.kind == LineKind::passable && steeply)
                     ++h.passed;
                 else
                     ++h.hard;
@@ -369,7 +362,62 @@ Obstacles::Hits Obstacles::Near::hits(const Piece &piece, LabelKind kind, int en
     return h;
 }
 
-bool conflicts(const Piece &a, LabelKind ka, const Piece &b, LabelKind kb)
+bool segmentsCross(Point3 a, Point3 b, Point3 c, Point3 d)
+{
+    const auto side = [](Point3 p, Point3 q, Point3 r) { return cad::cross2(q - p, r - p); };
+    constexpr double eps = 1e-9;
+    const double d1 = side(c, d, a), d2 = side(c, d, b), d3 = side(a, b, c), d4 = side(a, b, d);
+    return d1 * d2 < -eps && d3 * d4 < -eps;
+}
+
+namespace {
+
+// Whether a call-out's tip stands too near the other's: closer than the
+// tips' spacing, or on a line the other's part is drawn with there that its
+// own is not.
+bool tipsTooClose(const Piece &a, const Piece &b)
+{
+    if (!a.hasTip || !b.hasTip)
+        return false;
+    if (cad::distance2(a.tip, b.tip) < clearances.tipSpacing - tolerance)
+        return true;
+    const auto onTheOthers = [](const Piece &p, const Piece &q) {
+        for (const Segment &s : q.endsOn) {
+            const bool own = std::any_of(p.endsOn.begin(), p.endsOn.end(), [&](const Segment &t) {
+                return cad::distance2(t.a, s.a) < 1e-9 && cad::distance2(t.b, s.b) < 1e-9;
+            });
+            if (!own && cad::distanceToSegment(p.tip, s.a, s.b) < clearances.tipOffOthers)
+                return true;
+        }
+        return false;
+    };
+    return onTheOthers(a, b) || onTheOthers(b, a);
+}
+
+// Whether a leader of one crosses a leader of the other, or (where its kind
+// keeps its leaders off dimensions) the other's dimension line.
+bool leadersCross(const Piece &a, LabelKind ka, const Piece &b, LabelKind kb)
+{
+    if (!overlap(a.bounds(), b.bounds()))
+        return false;
+    const bool aOff = ruleOf(ka).leaderOffDimensions, bOff = ruleOf(kb).leaderOffDimensions;
+    for (const Line &la : a.lines) {
+        if (!overlap(Extents(la.a, la.b), b.bounds()))
+            continue;
+        for (const Line &lb : b.lines) {
+            const bool counts = (isLeader(la) && isLeader(lb))
+                                || (isLeader(la) && aOff && lb.role == LineRole::dimension)
+                                || (isLeader(lb) && bOff && la.role == LineRole::dimension);
+            if (counts && segmentsCross(la.a, la.b, lb.a, lb.b))
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+Meeting meeting(const Piece &a, LabelKind ka, const Piece &b, LabelKind kb)
 {
     // Call-outs of one side keep the order they were meant in, top to bottom:
     // their numbers, the pair's together, one below the other.
@@ -384,18 +432,35 @@ bool conflicts(const Piece &a, LabelKind ka, const Piece &b, LabelKind kb)
         const Extents u = numbers(a.meant > b.meant ? a : b);
         const Extents w = numbers(a.meant > b.meant ? b : a);
         if (!u.isEmpty() && !w.isEmpty() && u.min().y < w.max().y)
-            return true;
+            return Meeting::hard;
     }
-    // Nothing meets what stands further off than the widest clearance.
+    // The tray numbers beside the shell stand on one side of it.
+    if (a.shellSide * b.shellSide < 0)
+        return Meeting::hard;
+    // A chain's text stands between the chain's line and the overall
+    // height's, never beyond that: there it would read as the overall's.
+    if ((ka == LabelKind::chainText && kb == LabelKind::overallHeight)
+        || (kb == LabelKind::chainText && ka == LabelKind::overallHeight)) {
+        const Piece &text = ka == LabelKind::chainText ? a : b;
+        const Piece &overall = ka == LabelKind::chainText ? b : a;
+        if (!overall.lines.empty() && !text.texts.empty()) {
+            const double line = std::abs(overall.lines.front().a.x);
+            const Extents &t = text.texts.front();
+            if (std::max(std::abs(t.min().x), std::abs(t.max().x)) > line - labelGap)
+                return Meeting::hard;
+        }
+    }
+    const Meeting tips = tipsTooClose(a, b) ? Meeting::soft : Meeting::none;
+    // Nothing else meets what stands further off than the widest clearance.
     if (!closerThan(a.bounds(), b.bounds(), conflictReach))
-        return false;
+        return tips;
     const double need = textGapOf(ka, kb);
     for (const Extents &ta : a.texts) {
         if (!closerThan(ta, b.bounds(), need))
             continue;
         for (const Extents &tb : b.texts)
             if (closerThan(ta, tb, need))
-                return true;
+                return Meeting::hard;
     }
     const auto linesThroughTexts = [](const Piece &lines, const Piece &texts) {
         for (const Line &l : lines.lines) {
@@ -415,7 +480,7 @@ bool conflicts(const Piece &a, LabelKind ka, const Piece &b, LabelKind kb)
         return false;
     };
     if (linesThroughTexts(a, b) || linesThroughTexts(b, a))
-        return true;
+        return Meeting::hard;
     // A tray number's leader is its only tie to its tray: no other label's
     // line comes near it.
     const double reach = clearances.trayLeaderReach;
@@ -437,7 +502,9 @@ bool conflicts(const Piece &a, LabelKind ka, const Piece &b, LabelKind kb)
         }
         return false;
     };
-    return nearTrayLeaders(a, b);
+    if (nearTrayLeaders(a, b))
+        return Meeting::hard;
+    return leadersCross(a, ka, b, kb) ? Meeting::soft : tips;
 }
 
 } // namespace kolmira::condition::labels

@@ -18,12 +18,6 @@
 
 namespace kolmira::condition::labels {
 
-struct Segment
-{
-    Point3 a, b;
-    Extents box() const { return Extents(a, b); }
-};
-
 // The predicates, each with the tolerance of the text metrics.
 bool overlap(const Extents &a, const Extents &b);
 bool crosses(Point3 a, Point3 b, const Extents &box);
@@ -56,17 +50,15 @@ class Obstacles
 {
 public:
     enum class LineKind : std::uint8_t {
-        plain,  // an outline, a dimension's line, an arrowhead's side
-        centre, // a centre line, which may be broken round a figure
+        plain,     // an outline, an arrowhead's side
+        dimension, // a dimension's line, extension line or arrowhead
+        centre,    // a centre line, which may be broken round a figure
         // A part's outline a tray number's leader may pass across (the
         // davit, beside the shell at the top trays), never along.
         passable,
     };
 
     void addText(const Extents &box);
-    // A label placed later, where it stands now: a call-out that keeps off
-    // it leaves it its place, one that does not costs (a chain text's).
-    void addLaterLabel(const Extents &box);
     void addLine(Point3 a, Point3 b, LineKind kind = LineKind::plain);
     void addCircle(Point3 centre, double radius);
     void setArea(const DrawingArea &area) { m_area = area; }
@@ -81,8 +73,9 @@ public:
         int hard = 0;        // it may not stand there
         int area = 0;        // of those, its texts beyond the drawing area
         int centreLines = 0; // a figure may, over centre lines broken round it
-        int crossings = 0;   // lines a dimension text's leader crosses, later labels met
+        int crossings = 0;   // lines a dimension text's leader crosses
         int passed = 0;      // part outlines a tray number's leader passes across
+        int soft = 0;        // dimension lines a leader crosses (Meeting::soft)
         // What that adds to the place's cost.
         double penalty() const
         {
@@ -113,20 +106,27 @@ private:
         LineKind kind;
     };
     std::vector<Extents> m_texts;
-    std::vector<Extents> m_later;
     std::vector<LineItem> m_lines;
     std::vector<std::pair<Point3, double>> m_circles;
     DrawingArea m_area;
     cad::BoxGrid m_textGrid, m_lineGrid, m_circleGrid;
 };
 
-// Whether two labels' pieces may not stand together: texts closer than the
-// clearances, a line of one through a text of the other, anything of one in
-// the other's zone, a tray number's leader near a line of the other, or two
-// call-outs of one side out of their order.
-bool conflicts(const Piece &a, LabelKind ka, const Piece &b, LabelKind kb);
+// How two labels' pieces meet. Hard: texts closer than the clearances, a
+// line of one through a text of the other, anything of one in the other's
+// zone, a tray number's leader near a line of the other, two call-outs of
+// one side out of their order, tray numbers beside the shell on both its
+// sides. Soft: their leaders cross, a leader crosses the other's dimension
+// line, or two call-outs' tips stand too close (or one on the other's part).
+Meeting meeting(const Piece &a, LabelKind ka, const Piece &b, LabelKind kb);
 
-// How far around a piece another label's piece can meet it.
+// Whether two segments cross, each passing strictly between the other's
+// ends: leaders that touch at an end (a number hung from another's landing)
+// do not cross.
+bool segmentsCross(Point3 a, Point3 b, Point3 c, Point3 d);
+
+// How far around a piece another label's piece can meet it (the tips'
+// spacing reaches further, and is tested before).
 inline constexpr double conflictReach = clearances.calloutFromTrayNumber + 1.0;
 
 } // namespace kolmira::condition::labels

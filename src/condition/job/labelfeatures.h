@@ -27,13 +27,18 @@ namespace labels {
 // nozzle's flange face.
 struct Part
 {
-    QString tag;                // "M3", "N2"
-    Point3 centre;              // the circle's centre, the flange face's middle
-    double radius;              // the circle's; 0 for a flange face
-    Extents face;               // the flange face as a box (a manhole: empty)
-    double wall = 0;            // a manhole's: the wall's distance from the axis
-    cad::MText *text = nullptr; // its tag
+    QString tag;                              // "M3", "N2"
+    Point3 centre;                            // the circle's centre, the flange face's middle
+    double radius;                            // the circle's; 0 for a flange face
+    Extents face;                             // the flange face as a box (a manhole: empty)
+    double wall = 0;                          // a manhole's: the wall's distance from the axis
+    cad::MText *text = nullptr;               // its tag
+    const cad::Dimension *diameter = nullptr; // a manhole's "∅"
 };
+
+// How far a label that names a part may stand from it, tied by a leader:
+// further off, it reads as no part's (sheet mm).
+inline constexpr double tieReach = 15.0;
 
 // How far from its part a tag stands beside it, sheet mm.
 inline constexpr double besideReach = labelPaperHeight;
@@ -59,9 +64,6 @@ struct SheetFacts
     std::vector<Part> parts;         // what the tags name
     std::vector<double> besideShell; // the levels of the tray numbers beside the shell
     double footLevel = 0;            // the skirt's foot
-    // How far out the chain's texts may stand: short of the overall
-    // height's line, whose texts they would read as beyond it.
-    double chainLimit = std::numeric_limits<double>::infinity();
     DrawingArea area;
 };
 
@@ -96,10 +98,29 @@ void makeCalloutFeatures(const DrawingContext &ctx, const QList<cad::MLeader *> 
 // The tags, each beside its own part.
 void makeTagFeatures(const SheetFacts &facts, std::vector<std::unique_ptr<Feature>> &into);
 
-// The texts of the height chain as arranged beside it, then along and off
+// The texts of the height chain in rows beside it, then along and off
 // their lines with a leader.
 void makeChainTextFeatures(const QList<cad::Dimension *> &chain, const SheetFacts &facts,
                            std::vector<std::unique_ptr<Feature>> &into);
+
+// How many rows beyond the chain's line its texts need: those that do not
+// fit their spans stand there, each level with its span's middle, and two
+// that would stand closer than the texts' gap along the line take two rows
+// (the rows' count a greedy colouring of those intervals takes, which is
+// the least); at least one. rowStep answers a row's width across the line.
+int chainRowsNeeded(const QList<cad::Dimension *> &chain, double &rowStep);
+
+// How many rows of the chain's texts the overall height's line moves by at
+// most.
+inline constexpr int overallRows = 10;
+
+// The overall height beyond the chain, its line moved in or out by rows of
+// the chain's texts where they need them; its extension lines, where they
+// run whatever row its line takes, are what the other labels keep off.
+void addOverallExtensions(const cad::Dimension &overall, const QList<cad::Dimension *> &chain,
+                          Obstacles &obstacles);
+void makeOverallHeightFeature(cad::Dimension *overall, const QList<cad::Dimension *> &chain,
+                              const SheetFacts &facts, std::vector<std::unique_ptr<Feature>> &into);
 
 // The texts of the other dimensions, along their lines.
 void makeDimensionTextFeatures(const QList<cad::Dimension *> &dimensions,

@@ -34,8 +34,9 @@ enum class LabelKind : std::uint8_t {
     callout,         // a numbered call-out, with the number hung from its landing
     chainText,       // a text of the height chain beside the shell
     tag,             // a manhole's or a nozzle's tag: "M3", "N2", "T1", "L1"
-    dimensionText,   // the text of another dimension (overall heights, the davit's)
+    dimensionText,   // the text of another dimension (the skirt's height, the davit's)
     manholeDiameter, // a manhole's "∅"
+    overallHeight,   // the overall height, its line beyond the chain's texts
 };
 
 // What a line of a label is to the others.
@@ -51,6 +52,12 @@ struct Line
     LineRole role = LineRole::leader;
 };
 
+struct Segment
+{
+    Point3 a, b;
+    Extents box() const { return Extents(a, b); }
+};
+
 // What a label puts on the sheet at one place.
 struct Piece
 {
@@ -63,6 +70,14 @@ struct Piece
     // left, 1 on the column, 2 right, -1 none) and the height it was meant at.
     int side = -1;
     double meant = 0.0;
+    // A call-out's arrow: where it meets its part, and the lines of the
+    // drawing that part is drawn with there (none: no tip to keep apart).
+    bool hasTip = false;
+    Point3 tip{};
+    std::vector<Segment> endsOn;
+    // A tray number beside the shell stands on this side of it (-1 left,
+    // +1 right), as all its kind beside the shell do; 0 elsewhere.
+    int shellSide = 0;
 
     // Everything of it, worked out once.
     const Extents &bounds() const;

@@ -11,6 +11,8 @@
 
 #include <QElapsedTimer>
 
+#include <cstdio>
+
 #include <algorithm>
 
 namespace kolmira::condition {
@@ -39,6 +41,51 @@ LabelTimings placeLabels(DrawingContext &ctx, const QList<cad::Entity *> &frame)
     for (std::size_t f = 0; f < features.size(); ++f)
         if (outcome.chosen[f] != noCandidate)
             features[f]->apply(outcome.chosen[f], ctx.model_space);
+    if (qEnvironmentVariableIsSet("KOLMIRA_DEBUG_LABELS")) { // DEBUG
+        std::vector<std::size_t> shownFeatures = outcome.crowded;
+        for (std::size_t f = 0; f < features.size(); ++f)
+            if (features[f]->name() == qEnvironmentVariable("KOLMIRA_DEBUG_FEATURE"))
+                shownFeatures.push_back(f);
+        for (const std::size_t f : shownFeatures) {
+            const Feature &feature = *features[f];
+            std::fprintf(stderr, "chosen %zu; ", outcome.chosen[f]);
+            std::fprintf(stderr, "crowded %s (kind %d, %zu candidates)\n",
+                         qPrintable(feature.name()), int(feature.kind()), feature.count());
+            const Obstacles::Near near = set.obstacles.near(grown(feature.reach(), 5));
+            int shown = 0;
+            for (std::size_t i = 0; i < feature.count() && shown < 6; ++i) {
+                const Candidate c = feature.candidate(i);
+                if (!c.piece.valid())
+                    continue;
+                const Obstacles::Hits h = near.hits(c.piece, feature.kind(), 100);
+                if (i < 3) {
+                    const Extents b = c.piece.bounds();
+                    std::fprintf(stderr, "  (#%zu at (%.1f,%.1f)-(%.1f,%.1f) hits %d)\n", i,
+                                 b.min().x, b.min().y, b.max().x, b.max().y, h.hard);
+                }
+                if (h.hard)
+                    continue;
+                ++shown;
+                QStringList by;
+                for (std::size_t g = 0; g < features.size(); ++g)
+                    if (g != f && outcome.chosen[g] != noCandidate) {
+                        const Candidate o = features[g]->candidate(outcome.chosen[g]);
+                        const Meeting m = meeting(c.piece, feature.kind(), o.piece,
+                                                  features[g]->kind());
+                        if (m != Meeting::none)
+                            by << features[g]->name() + (m == Meeting::hard ? u"!"_qs : u"~"_qs);
+                    }
+                const Extents b = c.piece.bounds();
+                if (shown == 1 && feature.kind() == LabelKind::overallHeight)
+                    for (const Line &l : c.piece.lines)
+                        std::fprintf(stderr, "   line (%.1f,%.1f)-(%.1f,%.1f) role %d\n", l.a.x,
+                                     l.a.y, l.b.x, l.b.y, int(l.role));
+                std::fprintf(stderr, "  #%zu cost %.0f at (%.1f,%.1f)-(%.1f,%.1f) blocked by %s\n",
+                             i, c.cost, b.min().x, b.min().y, b.max().x, b.max().y,
+                             qPrintable(by.join(u' ')));
+            }
+        }
+    }
     for (const std::size_t f : outcome.crowded) {
         const Feature &feature = *features[f];
         QStringList *named = &ctx.crowdedLabels;

@@ -51,14 +51,11 @@ void addCurve(Obstacles &o, const std::vector<Point3> &points, Obstacles::LineKi
         o.addLine(points[i - 1], points[i], kind);
 }
 
-// A dimension's lines and arrowheads, its text left to the placement; the
-// lines and arrowheads of a part's own dimension (the davit's) as passable
-// as its outlines.
-void addDimensionLines(Obstacles &o, const cad::Dimension &d, bool passable = false)
+// A dimension's lines and arrowheads, its text left to the placement.
+void addDimensionLines(Obstacles &o, const cad::Dimension &d)
 {
     const cad::DimensionGeometry g = d.geometry();
-    const Obstacles::LineKind kind = passable ? Obstacles::LineKind::passable
-                                              : Obstacles::LineKind::plain;
+    const Obstacles::LineKind kind = Obstacles::LineKind::dimension;
     o.addLine(g.foot1, g.foot2, kind);
     if (g.hasExtension1)
         o.addLine(g.ext1Start, g.ext1End, kind);
@@ -139,6 +136,7 @@ std::optional<Part> partOf(const DrawingContext &ctx, const TaggedPart &drawn,
         part.centre = c->center();
         part.radius = c->radius();
         part.wall = inSkirt ? (ctx.heights.R + ctx.p.bhsj.skirt_th()) / SC : facts.wall;
+        part.diameter = drawn.diameter;
         return part;
     }
     const cad::Line *face = drawn.flange[0];
@@ -171,8 +169,6 @@ LabelSet collectLabels(const DrawingContext &ctx, const QList<cad::Entity *> &fr
     facts.inner = ctx.heights.R / SC;
     facts.wall = (ctx.heights.R + ctx.p.bhsj.cylinder_th()) / SC;
     facts.footLevel = (-ctx.heights.H_Cylinder - ctx.p.Ha) / SC;
-    if (ctx.overallHeight)
-        facts.chainLimit = std::abs(ctx.overallHeight->geometry().foot1.x) - labelGap;
     for (std::size_t i = 0; i < ctx.heights.trays.size(); ++i) {
         const TrayPass &t = ctx.heights.trays[i];
         const double above = i > 0 ? ctx.heights.trays[i - 1].gap : ctx.p.HD;
@@ -203,13 +199,11 @@ LabelSet collectLabels(const DrawingContext &ctx, const QList<cad::Entity *> &fr
             continue;
         }
         if (auto *d = e->as<cad::Dimension>()) {
-            if (d == ctx.shellDiameter)
+            if (d == ctx.shellDiameter || d == ctx.overallHeight)
                 continue;
-            addDimensionLines(set.obstacles, *d, ctx.davit.contains(d));
-            if (ctx.heightChain.contains(d)) {
-                set.obstacles.addLaterLabel(cad::readerDimensionTextBox(*d));
+            addDimensionLines(set.obstacles, *d);
+            if (ctx.heightChain.contains(d))
                 continue;
-            }
             (d->textOverride().startsWith(QStringLiteral("∅")) ? manholeDiameters : others) << d;
             continue;
         }
@@ -232,6 +226,8 @@ LabelSet collectLabels(const DrawingContext &ctx, const QList<cad::Entity *> &fr
         if (!hung)
             addArrowhead(set.obstacles, *m);
     }
+    if (ctx.overallHeight)
+        addOverallExtensions(*ctx.overallHeight, ctx.heightChain, set.obstacles);
     set.obstacles.index();
 
     // What the tags name, as the drawing drew them.
@@ -246,9 +242,10 @@ LabelSet collectLabels(const DrawingContext &ctx, const QList<cad::Entity *> &fr
     // them, the other texts.
     makeTrayNumberFeatures(trayNumbers, set.obstacles, facts, set.features);
     makeColumnDiameterFeature(ctx.shellDiameter, facts, set.features);
-    makeCalloutFeatures(ctx, leaders, set.features);
+    makeOverallHeightFeature(ctx.overallHeight, ctx.heightChain, facts, set.features);
     makeTagFeatures(facts, set.features);
     makeChainTextFeatures(ctx.heightChain, facts, set.features);
+    makeCalloutFeatures(ctx, leaders, set.features);
     makeDimensionTextFeatures(others, set.features);
     makeManholeDiameterFeatures(manholeDiameters, facts, set.features);
     return set;

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "labelsearch.h"
 
+#include <QStringList>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <deque>
 #include <optional>
 #include <unordered_map>
@@ -47,6 +50,8 @@ public:
         const Extents b = grown(piece->bounds(), conflictReach);
         if (m_features[f]->kind() == LabelKind::callout)
             m_callouts.push_back(f);
+        if (piece->shellSide != 0)
+            m_besideShell.push_back(f);
         if (b.isEmpty() || m_cells.empty()) {
             m_everywhere.push_back(f);
             return;
@@ -70,38 +75,61 @@ public:
         m_cellsOf[f].clear();
         std::erase(m_everywhere, f);
         std::erase(m_callouts, f);
+        std::erase(m_besideShell, f);
         m_chosen[f] = noCandidate;
         m_pieces[f] = nullptr;
     }
 
-    // The placed features (but f) whose pieces meet piece, up to enough of
-    // them; tests counts the conflict tests made.
+    // The placed features (but f) whose pieces meet piece hard (softly too
+    // where least is soft), up to enough of them; tests counts the conflict
+    // tests made.
     std::vector<std::size_t> meeting(std::size_t f, const Piece &piece, std::size_t enough,
-                                     long long &tests) const
+                                     long long &tests, Meeting least = Meeting::hard) const
     {
         std::vector<std::size_t> found;
+        visit(f, piece, tests, [&](Meeting m, std::size_t g) {
+            if (m >= least)
+                found.push_back(g);
+            return found.size() < enough;
+        });
+        return found;
+    }
+
+    // Calls meet(meeting, g) for each placed feature g (but f) near piece,
+    // each once, while it answers true.
+    template<typename Meet>
+    void visit(std::size_t f, const Piece &piece, long long &tests, Meet &&meet) const
+    {
         const LabelKind kind = m_features[f]->kind();
-        // Each placed label tested once, in the order the cells name them.
         ++m_stamp;
         const auto test = [&](std::size_t g) {
             if (g == f || m_seen[g] == m_stamp || !placed(g))
-                return found.size() < enough;
+                return true;
             m_seen[g] = m_stamp;
             ++tests;
-            if (conflicts(piece, kind, *m_pieces[g], m_features[g]->kind()))
-                found.push_back(g);
-            return found.size() < enough;
+            const Meeting m = labels::meeting(piece, kind, *m_pieces[g], m_features[g]->kind());
+            if constexpr (std::is_invocable_v<Meet, Meeting, std::size_t>)
+                return m == Meeting::none || meet(m, g);
+            else
+                return m == Meeting::none || meet(m);
         };
         for (const std::size_t g : m_everywhere)
             if (!test(g))
-                return found;
+                return;
+        // A call-out keeps its order against every other, and its tip apart
+        // from theirs.
         if (kind == LabelKind::callout)
             for (const std::size_t g : m_callouts)
                 if (!test(g))
-                    return found;
+                    return;
+        // Tray numbers beside the shell keep to one side of it.
+        if (piece.shellSide != 0)
+            for (const std::size_t g : m_besideShell)
+                if (!test(g))
+                    return;
         const Extents &b = piece.bounds();
         if (b.isEmpty() || m_cells.empty())
-            return found;
+            return;
         const auto [x0, y0] = cellOf(b.min());
         const auto [x1, y1] = cellOf(b.max());
         for (int y = y0; y <= y1; ++y)
@@ -109,8 +137,21 @@ public:
                 for (const std::size_t g :
                      m_cells[std::size_t(y) * std::size_t(m_columns) + std::size_t(x)])
                     if (!test(g))
-                        return found;
-        return found;
+                        return;
+    }
+
+    // How many placed features (but f) piece meets softly, or none when one
+    // meets it hard.
+    std::optional<int> softly(std::size_t f, const Piece &piece, long long &tests) const
+    {
+        int soft = 0;
+        bool hard = false;
+        visit(f, piece, tests, [&](Meeting m) {
+            hard = m == Meeting::hard;
+            soft += m == Meeting::soft ? 1 : 0;
+            return !hard;
+        });
+        return hard ? std::nullopt : std::optional(soft);
     }
 
 private:
@@ -132,9 +173,10 @@ private:
     std::vector<const Piece *> m_pieces;
     std::vector<std::vector<std::size_t>> m_cellsOf;
     std::vector<std::vector<std::size_t>> m_cells;
-    std::vector<std::size_t> m_everywhere; // pieces with no place (empty bounds)
-    std::vector<std::size_t> m_callouts;   // keep their order against every other
-    mutable std::vector<unsigned> m_seen;  // by feature: the look that tested it last
+    std::vector<std::size_t> m_everywhere;  // pieces with no place (empty bounds)
+    std::vector<std::size_t> m_callouts;    // keep their order against every other
+    std::vector<std::size_t> m_besideShell; // tray numbers beside the shell, on one side
+    mutable std::vector<unsigned> m_seen;   // by feature: the look that tested it last
     mutable unsigned m_stamp = 0;
     Point3 m_origin{};
     int m_columns = 0, m_rows = 0;
@@ -173,11 +215,31 @@ public:
             const long long budget = m_budget;
             if (round == 0)
                 m_budget = std::numeric_limits<long long>::max();
-            for (const std::size_t f : order)
+            long long perKind[16] = {};
+            long long scannedKind[16] = {};
+            for (const std::size_t f : order) {
+                const long long t0 = m_tests;
                 if (!placeFreely(f))
                     unplaced.push_back(f);
+                perKind[int(m_features[f]->kind())] += m_tests - t0;
+                scannedKind[int(m_features[f]->kind())] += m_known[f].scanned;
+            }
+            if (qEnvironmentVariableIsSet("KOLMIRA_DEBUG_LABELS")) // DEBUG
+                for (int k = 0; k < 8; ++k)
+                    std::fprintf(stderr, "  greedy kind %d: %lld tests, %lld scanned\n", k,
+                                 perKind[k], scannedKind[k]);
             m_budget = budget;
+            const long long before = m_tests;
             std::vector<std::size_t> crowded = repairAll(unplaced, round);
+            if (qEnvironmentVariableIsSet("KOLMIRA_DEBUG_LABELS")) { // DEBUG
+                QStringList names;
+                for (std::size_t f : unplaced)
+                    names << m_features[f]->name();
+                std::fprintf(stderr,
+                             "round %d: greedy left %zu (%s), repair left %zu, tests %lld + %lld\n",
+                             round, unplaced.size(), qPrintable(names.join(u' ')), crowded.size(),
+                             before, m_tests - before);
+            }
             if (!have || crowded.size() < bestCrowded.size()) {
                 have = true;
                 bestCrowded = crowded;
@@ -200,6 +262,9 @@ public:
             if (bestChosen[f] != noCandidate)
                 if (const Open *o = openAt(f, bestChosen[f]))
                     m_placement.place(f, o->index, &o->piece);
+        // Then each label that meets others softly looks again for a place
+        // that meets fewer.
+        improve();
         SearchOutcome out;
         std::vector<Piece> least(bestCrowded.size());
         for (std::size_t k = 0; k < bestCrowded.size(); ++k)
@@ -214,8 +279,9 @@ public:
 private:
     static constexpr int maxRounds = 6;
     // How far down a list the cheapest free candidate is looked for past
-    // the first free one.
+    // the first free one, and past the first that meets others softly.
     static constexpr std::size_t lookAhead = 256;
+    static constexpr std::size_t softLookAhead = 128;
     // A crowded label's share of the budget in the repair: small in the
     // first rounds, which the squeaky wheel's new order often settles, then
     // growing.
@@ -227,6 +293,7 @@ private:
     {
         std::size_t index;
         double cost, total;
+        int soft; // the drawing's dimension lines its leaders cross
         Piece piece;
     };
     // What the search has looked at of a feature's list: its candidates up
@@ -312,7 +379,7 @@ private:
         const Obstacles::Hits h = nearOf(f).hits(c.piece, m_features[f]->kind(), 1);
         if (h.hard == 0) {
             c.piece.bounds();
-            k.open.push_back({i, c.cost, c.cost + h.penalty(), std::move(c.piece)});
+            k.open.push_back({i, c.cost, c.cost + h.penalty(), h.soft, std::move(c.piece)});
         }
         return c.cost;
     }
@@ -338,7 +405,8 @@ private:
     }
 
     // The cheapest candidate of g, its cost and penalty together, clear of
-    // the drawing and of every placed label and of the pieces in avoid; a
+    // the drawing and meeting no placed label hard, what it meets softly
+    // (leaders crossed, tips too close) costing far more than any place; a
     // list runs cheapest first, so the look ends where a candidate's own
     // cost passes the best found.
     const Open *cheapestFree(std::size_t g, std::size_t limit = noCandidate)
@@ -347,7 +415,8 @@ private:
         const Open *best = nullptr;
         double bestTotal = std::numeric_limits<double>::infinity();
         // Once one is found, the look goes on only so far down the list: a
-        // penalised place is not worth a scan of every place after it.
+        // penalised place is not worth a scan of every place after it. One
+        // that meets others softly looks further for one that does not.
         std::size_t horizon = noCandidate;
         for (std::size_t t = 0;; ++t) {
             bool passed = false;
@@ -367,14 +436,20 @@ private:
             const Open &o = k.open[t];
             if (o.index >= std::min(limit, horizon) || o.cost >= bestTotal || spent())
                 return best;
-            if (o.total >= bestTotal)
+            if (o.total + costs.softMeeting * o.soft >= bestTotal)
                 continue;
-            if (!m_placement.meeting(g, o.piece, 1, m_tests).empty())
+            const std::optional<int> met = m_placement.softly(g, o.piece, m_tests);
+            if (!met)
                 continue;
+            const int soft = o.soft + *met;
+            const double total = o.total + costs.softMeeting * soft;
+            if (total >= bestTotal)
+                continue;
+            const bool first = !best;
             best = &o;
-            bestTotal = o.total;
-            if (horizon == noCandidate)
-                horizon = o.index + lookAhead;
+            bestTotal = total;
+            if (soft == 0 || first)
+                horizon = o.index + (soft == 0 ? lookAhead : softLookAhead);
         }
     }
 
@@ -507,6 +582,52 @@ private:
             undoTo(mark);
         }
         return false;
+    }
+
+    // What f's place meets softly: the drawing's dimension lines its leaders
+    // cross and the labels it meets so.
+    int softAt(std::size_t f)
+    {
+        const Open *o = openAt(f, m_placement.chosen(f));
+        if (!o)
+            return 0;
+        return o->soft + m_placement.softly(f, o->piece, m_tests).value_or(0);
+    }
+
+    // Each placed label that meets others softly lifted and placed again at
+    // its cheapest place, what it meets softly counted in: where another
+    // label moved since, it may find one that meets fewer. Pass after pass
+    // while that helps, within the budget.
+    void improve()
+    {
+        constexpr int passes = 3;
+        for (int pass = 0; pass < passes && !spent(); ++pass) {
+            bool better = false;
+            for (std::size_t f = 0; f < m_features.size() && !spent(); ++f) {
+                if (!m_placement.placed(f))
+                    continue;
+                const int before = softAt(f);
+                if (before == 0)
+                    continue;
+                const std::size_t was = m_placement.chosen(f);
+                const Piece *piece = m_placement.piece(f);
+                const Open *old = openAt(f, was);
+                const double oldTotal = (old ? old->total : 0.0) + costs.softMeeting * before;
+                m_placement.lift(f);
+                const Open *o = cheapestFree(f);
+                if (o && o->index != was) {
+                    m_placement.place(f, o->index, &o->piece);
+                    const int after = softAt(f);
+                    if (o->total + costs.softMeeting * after < oldTotal) {
+                        better = better || after < before;
+                        continue;
+                    }
+                }
+                m_placement.place(f, was, piece);
+            }
+            if (!better)
+                break;
+        }
     }
 
     // f where it meets least, blocked places too; its piece kept in keep.

@@ -172,6 +172,10 @@ Attempt drawAtScale(cad::Application &acad, const ConditionDiagramParams &p,
         return Attempt::overflows;
     }
     if (crowded.any()) {
+        if (const QByteArray dbg = qgetenv("KOLMIRA_DEBUG_CROWDED"); !dbg.isEmpty()) { // DEBUG
+            breakCentreLinesAtFigures(ctx, frame);
+            doc.saveAs(QString::fromLocal8Bit(dbg));
+        }
         doc.close(false);
         return Attempt::crowded;
     }

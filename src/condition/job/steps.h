@@ -167,10 +167,14 @@ void drawCallouts(DrawingContext &ctx);
 // call-out the labels' paper height; the frame's texts keep theirs.
 void setLabelHeights(DrawingContext &ctx, const QList<cad::Entity *> &frame);
 
-// On the sheet, after the reduction: the texts of the height chain that do
-// not fit their spans step out beside it (the overall height's line and the
-// call-outs beyond it moving out where they take more than one row there),
-// the manhole diameters' texts above their centre lines.
+// On the sheet, after the reduction: runs of equal spacings of the height
+// chain that do not fit become one dimension "n×HT=total"; the overall
+// height's line, and the call-outs beyond it, move out by the rows beyond
+// the chain's line that its texts and the tags too wide for the room beside
+// the shell will take there; the skirt's height reads from the shell's side
+// of its line, and a manhole's diameter that does not fit its circle starts
+// one row above its centre line. Where the texts then stand is the labels'
+// placement's to say.
 void arrangeDimensionTexts(DrawingContext &ctx);
 
 // On the sheet, after the dimension texts: every label (tray numbers,

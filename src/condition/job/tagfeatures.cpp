@@ -27,7 +27,7 @@ namespace {
 // part is beside it in every reader.
 constexpr double readerMargin = 0.8;
 // How long a tag's leader may be, sheet mm.
-constexpr double tagLeader = 20.0;
+constexpr double tagLeader = tieReach;
 // The places round the preferred one, and their step.
 constexpr double tagSearch = 24.0;
 constexpr double tagStep = 0.5;
@@ -69,7 +69,7 @@ public:
     QString name() const override { return m_text->textString(); }
     // The places beside the part, nearest the preferred one first, then the
     // ones further off with a leader.
-    std::size_t count() const override { return grid().size() + tiedGrid().size(); }
+    std::size_t count() const override { return grid().size() + 2 * tiedGrid().size(); }
     Extents reach() const override { return grown(moved(m_box, m_preferred), tagSearch + 1.0); }
 
     Candidate candidate(std::size_t i) const override
@@ -121,35 +121,41 @@ private:
     // Place i: beside the part (within its reach) and nearer to it than to
     // any other part; or, in the second tier, further off, with a leader
     // from the tag's edge to the part (and, tied to a manhole, outside the
-    // shell).
+    // shell), still nearer its own part; where the drawing leaves it none
+    // of those (a narrow top space holding its manhole and two nozzles), in
+    // the last tier tied so wherever else, the leader saying what it names.
     std::optional<Place> placeOf(std::size_t i) const
     {
         if (i >= count())
             return std::nullopt;
-        const bool tied = i >= grid().size();
-        const Point3 &offset = tied ? tiedGrid()[i - grid().size()] : grid()[i];
+        const std::size_t beside = grid().size(), tiedCount = tiedGrid().size();
+        const int tier = i < beside ? 0 : i < beside + tiedCount ? 1 : 2;
+        const Point3 &offset = tier == 0 ? grid()[i] : tiedGrid()[(i - beside) % tiedCount];
         const Extents box = moved(m_box, m_preferred + offset);
         const Part &part = m_parts[m_part];
         const double own = distanceToPart(box, part);
-        const double cost = costs.rank * (tied ? 1.0 : 0.0) + offsetCost(offset, 0.0);
-        if (!tied) {
+        const double cost = costs.rank * (tier == 2 ? 4.0 : tier) + offsetCost(offset, 0.0);
+        const bool nearest = std::none_of(m_others.begin(), m_others.end(), [&](std::size_t k) {
+            return distanceToPart(box, m_parts[k]) <= own + readerMargin;
+        });
+        if (nearest == (tier == 2))
+            return std::nullopt;
+        if (tier == 0) {
             if (own > besideReach - readerMargin)
-                return std::nullopt;
-            const bool nearest = std::none_of(m_others.begin(), m_others.end(), [&](std::size_t k) {
-                return distanceToPart(box, m_parts[k]) <= own + readerMargin;
-            });
-            if (!nearest)
                 return std::nullopt;
             return Place{box, std::nullopt, cost};
         }
-        if (own <= besideReach - readerMargin || own > tagLeader)
+        if (own <= besideReach - readerMargin)
             return std::nullopt;
         if (part.wall > 0 && box.min().x < part.wall && box.max().x > -part.wall)
             return std::nullopt;
         const Point3 to = anchorFacing(box, part);
         const Point3 from{std::clamp(to.x, box.min().x, box.max().x),
                           std::clamp(to.y, box.min().y, box.max().y), 0};
-        return Place{box, Segment{from, to}, cost + costs.leader * cad::distance2(from, to)};
+        const double tie = cad::distance2(from, to);
+        if (tie > tagLeader)
+            return std::nullopt;
+        return Place{box, Segment{from, to}, cost + costs.leader * tie};
     }
 
     // Where a leader from the box meets the part: the flange face's middle,
