@@ -24,6 +24,39 @@ constexpr double calloutStep = 1.0;
 constexpr double farReach = 80.0;
 constexpr double farStep = 2.0;
 
+// The places of a call-out's number beside the column: up and down its
+// column, in half-millimetre steps, and out to columns further off; moving
+// across costs more than along, so that the numbers of a side stand in one
+// column as far as the drawing lets them, in the order of their tips, and
+// their leaders do not cross.
+constexpr double columnReach = 45.0;
+constexpr double columnStep = 0.5;
+constexpr double acrossStep = 2.0;
+constexpr double acrossCost = 3.0; // a millimetre across, as against one along
+
+const std::vector<Point3> &columnOffsets(double outward)
+{
+    static std::mutex lock;
+    static std::map<double, std::vector<Point3>> made;
+    const std::lock_guard guard(lock);
+    auto [it, fresh] = made.try_emplace(outward);
+    if (!fresh)
+        return it->second;
+    std::vector<std::pair<double, Point3>> weighed;
+    const int along = int(columnReach / columnStep), across = int(calloutReach / acrossStep);
+    for (int i = -1; i <= across; ++i)
+        for (int j = -along; j <= along; ++j) {
+            const Point3 o{outward * i * acrossStep, j * columnStep, 0};
+            const double x = std::abs(o.x) * acrossCost * (i < 0 ? costs.inward : 1.0);
+            weighed.emplace_back(costs.distance * (x + std::abs(o.y)), o);
+        }
+    std::stable_sort(weighed.begin(), weighed.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (const auto &[w, o] : weighed)
+        it->second.push_back(o);
+    return it->second;
+}
+
 Extents readerCalloutBox(const cad::MLeader &m, bool onRight)
 {
     return cad::readerTextBox(m.textExtents(onRight), m.textString(), m.textHeight(), 0.0,
@@ -41,7 +74,7 @@ public:
         , m_side(side)
         , m_outward(outward)
         , m_central(central)
-        , m_offsets(offsetGrid(calloutReach, calloutStep, central ? 0.0 : -outward))
+        , m_offsets(central ? offsetGrid(calloutReach, calloutStep, 0.0) : columnOffsets(outward))
         , m_far(farOffsets(central ? 0.0 : -outward))
     {
         if (m_follower) {
@@ -55,7 +88,9 @@ public:
         m_box[1] = readerCalloutBox(*m_leader, true);
         if (m_follower)
             m_followerBox = readerCalloutBox(*m_follower, m_follower->textOnRight());
-        m_meant = m_original.back().y;
+        // Numbers of one side in the order of their tips: leaders in that order
+        // do not cross.
+        m_meant = m_original.front().y;
     }
 
     QString name() const override { return m_leader->textString(); }
@@ -119,7 +154,7 @@ public:
         }
         p.side = m_side;
         p.meant = m_meant;
-        c.cost = costs.distance * cad::distance2(Point3{}, o)
+        c.cost = placeCost(o)
                  + (i >= m_offsets.size() ? costs.rank : 0.0);
         return c;
     }
@@ -139,6 +174,15 @@ public:
     }
 
 private:
+    // What moving the landing by o costs, as its places are ordered.
+    double placeCost(Point3 o) const
+    {
+        if (m_central)
+            return costs.distance * cad::distance2(Point3{}, o);
+        const double inward = o.x * m_outward < 0 ? costs.inward : 1.0;
+        return costs.distance * (std::abs(o.x) * acrossCost * inward + std::abs(o.y));
+    }
+
     Point3 offset(std::size_t i) const
     {
         return i < m_offsets.size() ? m_offsets[i] : m_far[i - m_offsets.size()];

@@ -41,6 +41,19 @@ LabelTimings placeLabels(DrawingContext &ctx, const QList<cad::Entity *> &frame)
     for (std::size_t f = 0; f < features.size(); ++f)
         if (outcome.chosen[f] != noCandidate)
             features[f]->apply(outcome.chosen[f], ctx.model_space);
+    if (qEnvironmentVariableIsSet("KOLMIRA_DEBUG_SOFT")) { // DEBUG
+        std::vector<Candidate> at(features.size());
+        for (std::size_t f = 0; f < features.size(); ++f)
+            if (outcome.chosen[f] != noCandidate)
+                at[f] = features[f]->candidate(outcome.chosen[f]);
+        for (std::size_t f = 0; f < features.size(); ++f)
+            for (std::size_t g = f + 1; g < features.size(); ++g)
+                if (at[f].piece.valid() && at[g].piece.valid()
+                    && meeting(at[f].piece, features[f]->kind(), at[g].piece, features[g]->kind())
+                           == Meeting::soft)
+                    std::fprintf(stderr, "soft: %s ~ %s\n", qPrintable(features[f]->name()),
+                                 qPrintable(features[g]->name()));
+    }
     if (qEnvironmentVariableIsSet("KOLMIRA_DEBUG_LABELS")) { // DEBUG
         std::vector<std::size_t> shownFeatures = outcome.crowded;
         for (std::size_t f = 0; f < features.size(); ++f)

@@ -243,9 +243,20 @@ LabelSet collectLabels(const DrawingContext &ctx, const QList<cad::Entity *> &fr
     makeTrayNumberFeatures(trayNumbers, set.obstacles, facts, set.features);
     makeColumnDiameterFeature(ctx.shellDiameter, facts, set.features);
     makeOverallHeightFeature(ctx.overallHeight, ctx.heightChain, facts, set.features);
-    makeTagFeatures(facts, set.features);
-    makeChainTextFeatures(ctx.heightChain, facts, set.features);
-    makeCalloutFeatures(ctx, leaders, set.features);
+    const int order = qEnvironmentVariableIntValue("KOLMIRA_ORDER"); // DEBUG
+    if (order == 0) {
+        makeCalloutFeatures(ctx, leaders, set.features);
+        makeTagFeatures(facts, set.features);
+        makeChainTextFeatures(ctx.heightChain, facts, set.features);
+    } else if (order == 1) {
+        makeTagFeatures(facts, set.features);
+        makeChainTextFeatures(ctx.heightChain, facts, set.features);
+        makeCalloutFeatures(ctx, leaders, set.features);
+    } else {
+        makeTagFeatures(facts, set.features);
+        makeCalloutFeatures(ctx, leaders, set.features);
+        makeChainTextFeatures(ctx.heightChain, facts, set.features);
+    }
     makeDimensionTextFeatures(others, set.features);
     makeManholeDiameterFeatures(manholeDiameters, facts, set.features);
     return set;

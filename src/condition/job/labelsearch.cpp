@@ -140,16 +140,17 @@ public:
                         return;
     }
 
-    // How many placed features (but f) piece meets softly, or none when one
-    // meets it hard.
-    std::optional<int> softly(std::size_t f, const Piece &piece, long long &tests) const
+    // How many placed features (but f) piece meets softly, counted up to
+    // enough; none when one meets it hard.
+    std::optional<int> softly(std::size_t f, const Piece &piece, long long &tests,
+                              int enough = std::numeric_limits<int>::max()) const
     {
         int soft = 0;
         bool hard = false;
         visit(f, piece, tests, [&](Meeting m) {
             hard = m == Meeting::hard;
             soft += m == Meeting::soft ? 1 : 0;
-            return !hard;
+            return !hard && soft < enough;
         });
         return hard ? std::nullopt : std::optional(soft);
     }
@@ -263,8 +264,9 @@ public:
                 if (const Open *o = openAt(f, bestChosen[f]))
                     m_placement.place(f, o->index, &o->piece);
         // Then each label that meets others softly looks again for a place
-        // that meets fewer.
+        // that meets fewer, and then moves the labels it meets.
         improve();
+        separate();
         SearchOutcome out;
         std::vector<Piece> least(bestCrowded.size());
         for (std::size_t k = 0; k < bestCrowded.size(); ++k)
@@ -281,11 +283,13 @@ private:
     // How far down a list the cheapest free candidate is looked for past
     // the first free one, and past the first that meets others softly.
     static constexpr std::size_t lookAhead = 256;
-    static constexpr std::size_t softLookAhead = 128;
+    static constexpr std::size_t softLookAhead = 512;
     // A crowded label's share of the budget in the repair: small in the
     // first rounds, which the squeaky wheel's new order often settles, then
     // growing.
     static long long repairShare(int round) { return 20'000LL << std::clamp(round - 1, 0, 1); }
+    // A label's share in separating the labels that meet softly.
+    static constexpr long long separateShare = 10'000;
 
     // A candidate clear of the drawing, made once: its piece, its own cost
     // and that with what the drawing adds to it.
@@ -335,7 +339,8 @@ private:
             const Open *first = open(f, 0);
             if (!first)
                 continue;
-            const std::vector<std::size_t> in = m_placement.meeting(f, first->piece, noCandidate,
+            const std::vector<std::size_t> in = m_placement.meeting(f, first->piece,
+                                                                    noCandidate,
                                                                     m_tests);
             const auto at = [&](std::size_t g) {
                 return std::size_t(std::find(order.begin(), order.end(), g) - order.begin());
@@ -414,6 +419,7 @@ private:
         Known &k = m_known[g];
         const Open *best = nullptr;
         double bestTotal = std::numeric_limits<double>::infinity();
+        int bestSoft = 0;
         // Once one is found, the look goes on only so far down the list: a
         // penalised place is not worth a scan of every place after it. One
         // that meets others softly looks further for one that does not.
@@ -438,7 +444,10 @@ private:
                 return best;
             if (o.total + costs.softMeeting * o.soft >= bestTotal)
                 continue;
-            const std::optional<int> met = m_placement.softly(g, o.piece, m_tests);
+            // Only fewer than the best's meetings could make a better one.
+            const std::optional<int> met = m_placement.softly(
+                g, o.piece, m_tests,
+                best ? std::max(0, bestSoft - o.soft) : std::numeric_limits<int>::max());
             if (!met)
                 continue;
             const int soft = o.soft + *met;
@@ -448,6 +457,7 @@ private:
             const bool first = !best;
             best = &o;
             bestTotal = total;
+            bestSoft = soft;
             if (soft == 0 || first)
                 horizon = o.index + (soft == 0 ? lookAhead : softLookAhead);
         }
@@ -538,9 +548,10 @@ private:
             const long long rank = std::isfinite(level)
                                        ? static_cast<long long>(std::clamp(level, -1e6, 1e6))
                                        : 0;
-            if (ofRank[rank]++ >= perRank)
+            if ((m_strict && o->soft > 0) || ofRank[rank]++ >= perRank)
                 continue;
-            std::vector<std::size_t> in = m_placement.meeting(f, o->piece, blockers + 1, m_tests);
+            std::vector<std::size_t> in = m_placement.meeting(
+                f, o->piece, blockers + 1, m_tests, m_strict ? Meeting::soft : Meeting::hard);
             if (in.empty()) {
                 set(f, o);
                 return true;
@@ -567,7 +578,7 @@ private:
             held.push_back(f);
             bool ok = true;
             for (const std::size_t g : t.in) {
-                if (const Open *j = cheapestFree(g, moveLimit)) {
+                if (const Open *j = cheapestFree(g, moveLimit); j && (!m_strict || meetsNone(g, *j))) {
                     set(g, j);
                     continue;
                 }
@@ -582,6 +593,35 @@ private:
             undoTo(mark);
         }
         return false;
+    }
+
+    // Whether f at o meets nothing, softly neither.
+    bool meetsNone(std::size_t f, const Open &o)
+    {
+        return o.soft == 0 && m_placement.softly(f, o.piece, m_tests, 1) == std::optional(0);
+    }
+
+    // Each label that still meets others softly placed where it meets none,
+    // the labels in the way moved to places where they meet none either (the
+    // repair's ejection chains, a soft meeting in the way as a hard one is
+    // there), while the budget lasts; else everything stays as it stood.
+    void separate()
+    {
+        m_strict = true;
+        for (std::size_t f = 0; f < m_features.size() && !spent(); ++f) {
+            if (!m_placement.placed(f) || softAt(f) == 0)
+                continue;
+            const std::size_t mark = m_journal.size();
+            std::vector<std::size_t> held;
+            set(f, nullptr);
+            m_stop = m_tests + separateShare;
+            const bool separated = eject(f, 2, held);
+            m_stop = std::numeric_limits<long long>::max();
+            if (!separated)
+                undoTo(mark);
+            m_journal.clear();
+        }
+        m_strict = false;
     }
 
     // What f's place meets softly: the drawing's dimension lines its leaders
@@ -672,6 +712,7 @@ private:
     std::vector<Known> m_known;
     std::vector<std::optional<Obstacles::Near>> m_near;
     std::vector<Change> m_journal; // of the chain being tried
+    bool m_strict = false;         // a soft meeting blocks as a hard one does
 };
 
 } // namespace
