@@ -13,14 +13,12 @@
 # second time as <name>_reader, labelled "reader", running that class.
 # SHARDS registers the program n times, name-1of<n> to name-<n>of<n>, each
 # with KOLMIRA_TEST_SHARD "i/n" in its environment, so that a long table runs
-# as several programs side by side.
+# as several programs side by side; with READER_CASES, its reader class too,
+# as name_reader-1of<n> to name_reader-<n>of<n>.
 function(kolmira_add_test)
   cmake_parse_arguments(T "READER;READER_CASES" "NAME;TIMEOUT;SHARDS" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
   if(T_READER AND T_READER_CASES)
     message(FATAL_ERROR "kolmira_add_test(${T_NAME}): READER or READER_CASES, not both")
-  endif()
-  if(T_SHARDS AND T_READER_CASES)
-    message(FATAL_ERROR "kolmira_add_test(${T_NAME}): SHARDS goes with READER or nothing")
   endif()
   add_executable(${T_NAME} ${T_SOURCES})
   # No test program hands anything to the desktop (tests/support/nodesktop.cpp).
@@ -34,32 +32,13 @@ function(kolmira_add_test)
   set(environment
     QT_QPA_PLATFORM=offscreen QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox
     KOLMIRA_RUN_DIR=${KOLMIRA_RUN_DIR} ${T_ENVIRONMENT})
-  set(registered)
-  if(T_SHARDS)
-    foreach(shard RANGE 1 ${T_SHARDS})
-      set(name ${T_NAME}-${shard}of${T_SHARDS})
-      set(workdir ${CMAKE_BINARY_DIR}/testwork/${name})
-      file(MAKE_DIRECTORY ${workdir})
-      add_test(NAME ${name} COMMAND ${T_NAME} WORKING_DIRECTORY ${workdir})
-      set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT}
-        ENVIRONMENT "${environment};KOLMIRA_TEST_SHARD=${shard}/${T_SHARDS}")
-      list(APPEND registered ${name})
-    endforeach()
-  else()
-    set(workdir ${CMAKE_BINARY_DIR}/testwork/${T_NAME})
-    file(MAKE_DIRECTORY ${workdir})
-    add_test(NAME ${T_NAME} COMMAND ${T_NAME} WORKING_DIRECTORY ${workdir})
-    set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${environment}")
-    set(registered ${T_NAME})
-  endif()
+  kolmira_register_test(${T_NAME} registered)
   if(T_READER)
     set_tests_properties(${registered} PROPERTIES LABELS reader)
   endif()
   if(T_READER_CASES)
-    file(MAKE_DIRECTORY ${workdir}_reader)
-    add_test(NAME ${T_NAME}_reader COMMAND ${T_NAME} -readers WORKING_DIRECTORY ${workdir}_reader)
-    set_tests_properties(${T_NAME}_reader PROPERTIES
-      TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${environment}" LABELS reader)
+    kolmira_register_test(${T_NAME}_reader readers -readers)
+    set_tests_properties(${readers} PROPERTIES LABELS reader)
   endif()
   # Tests read the run folder: its data, fonts and drawing templates.
   foreach(staging kolmira_stage_data kolmira_templates)
@@ -67,4 +46,32 @@ function(kolmira_add_test)
       add_dependencies(${T_NAME} ${staging})
     endif()
   endforeach()
+endfunction()
+
+# kolmira_add_test's registration of its program T_NAME as the test name,
+# run with the arguments after it, SHARDS times when asked; the names
+# registered in registered_out. Reads the caller's T_SHARDS, T_TIMEOUT and
+# environment.
+function(kolmira_register_test name registered_out)
+  set(names)
+  if(T_SHARDS)
+    foreach(shard RANGE 1 ${T_SHARDS})
+      list(APPEND names ${name}-${shard}of${T_SHARDS})
+    endforeach()
+  else()
+    set(names ${name})
+  endif()
+  set(shard 0)
+  foreach(registered ${names})
+    math(EXPR shard "${shard} + 1")
+    set(workdir ${CMAKE_BINARY_DIR}/testwork/${registered})
+    file(MAKE_DIRECTORY ${workdir})
+    add_test(NAME ${registered} COMMAND ${T_NAME} ${ARGN} WORKING_DIRECTORY ${workdir})
+    set(env "${environment}")
+    if(T_SHARDS)
+      list(APPEND env KOLMIRA_TEST_SHARD=${shard}/${T_SHARDS})
+    endif()
+    set_tests_properties(${registered} PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${env}")
+  endforeach()
+  set(${registered_out} ${names} PARENT_SCOPE)
 endfunction()

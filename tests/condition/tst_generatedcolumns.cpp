@@ -4,13 +4,13 @@
 // check's rules; every column is drawn on A1, which holds them all at 1:100;
 // the check agrees with the drawing on every sheet, and a refusal names a
 // sheet that then draws the column or says that none can; every drawn sheet
-// keeps every rule of a legible sheet by the engine's measure and by
-// ezdxf's. The check's layout of these columns is timed on its own
-// (tst_conditionlayouttime), not beside the other tests.
+// keeps every rule of a legible sheet by the engine's measure and, in a
+// class of its own, by ezdxf's. The check's layout of these columns is timed
+// on its own (tst_conditionlayouttime), not beside the other tests.
 //
-// The columns are split among shards (KOLMIRA_TEST_SHARD "i/n", one CTest
-// program each, column k in shard k mod n + 1), each drawing its own and
-// asking ezdxf about all its sheets in one request.
+// The columns are split among shards (support/testshard.h, one CTest
+// program each, column k in shard k mod n + 1), each drawing its own; the
+// reader class's shards ask ezdxf about all their sheets in one request.
 #include "condition/check/checkrules.h"
 #include "condition/check/sheetscale.h"
 #include "condition/job/columnheights.h"
@@ -24,7 +24,9 @@
 #include "support/conditionsheet.h"
 #include "support/ezdxf.h"
 #include "support/generatedcolumns.h"
+#include "support/readercases.h"
 #include "support/scratchfolder.h"
+#include "support/testshard.h"
 
 #include "UI/main_draw_form.h"
 
@@ -41,18 +43,6 @@ using namespace kolmira::test;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// The shard of the columns this program checks: 1 of 1 unless told.
-std::pair<int, int> shard()
-{
-    const QStringList parts = qEnvironmentVariable("KOLMIRA_TEST_SHARD").split(u'/');
-    bool okIndex = false, okCount = false;
-    const int index = parts.value(0).toInt(&okIndex);
-    const int count = parts.value(1).toInt(&okCount);
-    if (parts.size() != 2 || !okIndex || !okCount || count < 1 || index < 1 || index > count)
-        return {1, 1};
-    return {index, count};
-}
 
 // The columns whose drawn sheets are kept as artifacts.
 constexpr int keptColumns = 3;
@@ -105,7 +95,26 @@ QStringList differences(const condition::ConditionFormValues &page,
 
 } // namespace
 
-class TestGeneratedColumns : public QObject
+// The columns of this program's shard, each surveyed on every sheet
+// (support/columnsurvey.h): shared by both classes.
+class GeneratedSheets : public QObject
+{
+    Q_OBJECT
+
+protected:
+    // Every sheet of the shard drawn and judged by the engine's measure;
+    // withEzdxf, by ezdxf's as well.
+    void surveyShard(bool withEzdxf);
+    void columnRows();
+    void sheetRows(bool drawnOnly);
+    const SheetOutcome *outcome(int index, const QString &sheet) const;
+
+    std::unique_ptr<ScratchRunFolder> m_folder;
+    QList<GeneratedColumn> m_columns;
+    QList<SheetOutcome> m_outcomes;
+};
+
+class TestGeneratedColumns : public GeneratedSheets
 {
     Q_OBJECT
 
@@ -122,38 +131,34 @@ private slots:
     void checkAgreesWithDrawing();
     void legible_data();
     void legible();
-
-private:
-    void columnRows();
-    void sheetRows(bool drawnOnly);
-    const SheetOutcome *outcome(int index, const QString &sheet) const;
-
-    std::unique_ptr<ScratchRunFolder> m_folder;
-    QList<GeneratedColumn> m_columns;
-    QList<SheetOutcome> m_outcomes;
 };
 
-void TestGeneratedColumns::initTestCase()
+void GeneratedSheets::surveyShard(bool withEzdxf)
 {
     useProgramFonts();
     m_folder = std::make_unique<ScratchRunFolder>();
     QVERIFY(m_folder->isValid());
-    const auto [index, count] = shard();
-    for (int i = index - 1; i < generatedColumnCount; i += count)
-        m_columns << generatedColumn(i);
+    for (int i = 0; i < generatedColumnCount; ++i)
+        if (inTestShard(i))
+            m_columns << generatedColumn(i);
     for (const GeneratedColumn &column : std::as_const(m_columns))
         for (const QString &sheet : generatedSheets)
             m_outcomes << surveySheet(column, sheet, m_folder->templatePath(),
                                       m_folder->path(u"%1-%2.dxf"_s.arg(column.index).arg(sheet)));
-    if (ezdxfAvailable())
+    if (withEzdxf)
         measureWithEzdxf(m_outcomes);
+}
+
+void TestGeneratedColumns::initTestCase()
+{
+    surveyShard(false);
     for (const SheetOutcome &o : std::as_const(m_outcomes))
         if (o.column.index < keptColumns && o.drawn())
             QVERIFY(keepArtifact(o.drawing.outputPath,
                                  u"工艺条件图-生成%1-%2.dxf"_s.arg(o.column.index).arg(o.sheet())));
 }
 
-const SheetOutcome *TestGeneratedColumns::outcome(int index, const QString &sheet) const
+const SheetOutcome *GeneratedSheets::outcome(int index, const QString &sheet) const
 {
     for (const SheetOutcome &o : m_outcomes)
         if (o.column.index == index && o.sheet() == sheet)
@@ -161,14 +166,14 @@ const SheetOutcome *TestGeneratedColumns::outcome(int index, const QString &shee
     return nullptr;
 }
 
-void TestGeneratedColumns::columnRows()
+void GeneratedSheets::columnRows()
 {
     QTest::addColumn<int>("index");
     for (const GeneratedColumn &c : std::as_const(m_columns))
         QTest::newRow(qPrintable(columnName(c))) << c.index;
 }
 
-void TestGeneratedColumns::sheetRows(bool drawnOnly)
+void GeneratedSheets::sheetRows(bool drawnOnly)
 {
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("sheet");
@@ -335,16 +340,40 @@ void TestGeneratedColumns::legible()
     QFETCH(QString, sheet);
     const SheetOutcome *o = outcome(index, sheet);
     QVERIFY(o && o->drawn());
-    const QString form = describeColumn(o->column.params) + u"\n"_s;
     const QStringList engine = findingLines(o->engine, 3);
-    QVERIFY2(engine.isEmpty(),
-             qPrintable(form + u"by the engine's measure:\n"_s + engine.join(u'\n')));
-    if (!ezdxfAvailable())
-        QSKIP("ezdxf is not installed");
-    QVERIFY2(o->ezdxfError.isEmpty(), qPrintable(o->ezdxfError));
-    const QStringList read = findingLines(o->ezdxf, 3);
-    QVERIFY2(read.isEmpty(), qPrintable(form + u"by ezdxf's measure:\n"_s + read.join(u'\n')));
+    QVERIFY2(engine.isEmpty(), qPrintable(describeColumn(o->column.params)
+                                          + u"\nby the engine's measure:\n"_s + engine.join(u'\n')));
 }
 
-QTEST_MAIN(TestGeneratedColumns)
+// The same sheets as the independent reader (ezdxf) measures them.
+class TestGeneratedColumnsReaders : public GeneratedSheets
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void legibleByEzdxf_data() { sheetRows(true); }
+    void legibleByEzdxf();
+};
+
+void TestGeneratedColumnsReaders::initTestCase()
+{
+    if (!ezdxfAvailable())
+        QSKIP("python3-ezdxf is not installed");
+    surveyShard(true);
+}
+
+void TestGeneratedColumnsReaders::legibleByEzdxf()
+{
+    QFETCH(int, index);
+    QFETCH(QString, sheet);
+    const SheetOutcome *o = outcome(index, sheet);
+    QVERIFY(o && o->drawn() && o->measuredByEzdxf);
+    QVERIFY2(o->ezdxfError.isEmpty(), qPrintable(o->ezdxfError));
+    const QStringList read = findingLines(o->ezdxf, 3);
+    QVERIFY2(read.isEmpty(), qPrintable(describeColumn(o->column.params)
+                                        + u"\nby ezdxf's measure:\n"_s + read.join(u'\n')));
+}
+
+KOLMIRA_TEST_MAIN_WITH_READERS(QApplication, TestGeneratedColumns, TestGeneratedColumnsReaders)
 #include "tst_generatedcolumns.moc"
