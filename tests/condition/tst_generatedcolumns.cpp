@@ -12,6 +12,7 @@
 // program each, column k in shard k mod n + 1), each drawing its own; the
 // reader class's shards ask ezdxf about all their sheets in one request.
 #include "condition/check/checkrules.h"
+#include "condition/check/manholelist.h"
 #include "condition/check/sheetscale.h"
 #include "condition/job/columnheights.h"
 #include "condition/page/conditionpage.h"
@@ -194,10 +195,18 @@ void TestGeneratedColumns::listCoversTheRanges()
     for (const GeneratedColumn &c : all)
         hash.addData(describeColumn(c.params).toUtf8());
     QCOMPARE(QString::fromLatin1(hash.result().toHex()),
+             u"55b616b80c619eb207571f6d8a389ee2f07705d9"_s);
+    // The list before the automatic manholes, where the legibility test
+    // found its generated forms, is the same as ever.
+    QCryptographicHash typed(QCryptographicHash::Sha1);
+    for (int i = 0; i < generatedColumnCount; ++i)
+        typed.addData(describeColumn(generatedColumn(i, typedManholeMix).params).toUtf8());
+    QCOMPARE(QString::fromLatin1(typed.result().toHex()),
              u"2cefb6c91c662828eb08aae4236146ea5401cf55"_s);
     double minD = 1e9, maxD = 0, minHT = 1e9, maxHT = 0;
     int minNP = 1000, maxNP = 0, feedTop = 0, feedBottom = 0, fewest = 99, most = 0;
-    int noDavit = 0, split = 0, noWalls = 0, symbols = 0;
+    int noDavit = 0, split = 0, noWalls = 0, symbols = 0, automatic = 0, closest = 0;
+    int mostTyped = 0, overHundred = 0;
     for (const GeneratedColumn &c : all) {
         const condition::ConditionDiagramParams &p = c.params;
         minD = std::min(minD, p.D);
@@ -206,6 +215,7 @@ void TestGeneratedColumns::listCoversTheRanges()
         maxHT = std::max({maxHT, p.HT1, p.HT2});
         minNP = std::min(minNP, p.NP);
         maxNP = std::max(maxNP, p.NP);
+        overHundred += p.NP > 100;
         feedTop += p.N_FEED == 1;
         feedBottom += p.N_FEED == p.NP;
         fewest = std::min(fewest, p.SR);
@@ -214,15 +224,32 @@ void TestGeneratedColumns::listCoversTheRanges()
         split += p.HT1 != p.HT2;
         noWalls += p.bhsj.empty();
         symbols += p.tbcc.empty();
+        closest += p.HT1 == 300 || p.HT2 == 300;
+        // The page's own distribution, and the typed lists of 1 to 8.
+        if (c.automaticManholes) {
+            ++automatic;
+            QCOMPARE(c.values.manholeList,
+                     condition::manholeListText(condition::autoManholeTrays(p.NP, p.N_FEED)));
+        } else {
+            mostTyped = std::max(mostTyped, p.SR);
+        }
     }
+    qInfo("D %g-%g, HT %g-%g, NP %d-%d (%d over 100), manholes %d-%d (typed up to %d), "
+          "automatic %d, HT 300 in %d, no davit %d, split %d, no walls %d, symbols %d",
+          minD, maxD, minHT, maxHT, minNP, maxNP, overHundred, fewest, most, mostTyped, automatic,
+          closest, noDavit, split, noWalls, symbols);
     QCOMPARE(minD, 600.0);
     QVERIFY(maxD >= 3900);
     QCOMPARE(minHT, 300.0);
     QCOMPARE(maxHT, 800.0);
-    QVERIFY(minNP <= 12 && maxNP >= 140);
+    QVERIFY(minNP <= 12 && maxNP >= 155);
+    QVERIFY(overHundred >= 30);
     QVERIFY(feedTop > 0 && feedBottom > 0);
     QCOMPARE(fewest, 1);
-    QCOMPARE(most, 8);
+    QCOMPARE(mostTyped, 8);
+    QVERIFY(most >= 18);
+    QCOMPARE(automatic, generatedColumnCount / 3);
+    QVERIFY2(closest >= generatedColumnCount / 4, qPrintable(QString::number(closest)));
     for (int share : {noDavit, split, noWalls, symbols})
         QVERIFY2(share > 10 && share < 200, qPrintable(QString::number(share)));
 }

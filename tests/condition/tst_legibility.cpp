@@ -276,8 +276,9 @@ QList<Row> rows()
     // 60 trays at 450 mm on a narrow column, as the page's tall form with
     // D800: A2 holds it at 1:90, where its trays stand 5 mm apart.
     row(u"D800-60层-A2"_s, kolmira::test::withTrays(diameter(800, u"A2"_s), 60, u"A2"_s, 450));
-    // Generated forms where the call-outs' usual tips stand too close or
-    // on each other's parts, or the drawing reaches the frame.
+    // Generated forms (of the list of typed manholes) where the call-outs'
+    // usual tips stand too close or on each other's parts, or the drawing
+    // reaches the frame.
     const std::pair<int, QString> generated[] = {
         // D900 at 1:100: the skirt manhole's tip round its circle, clear
         // of the skirt's; no place on the upper head 6 mm from N4's and
@@ -303,7 +304,10 @@ QList<Row> rows()
     };
     for (const auto &[index, sheet] : generated)
         row(u"#%1-%2"_s.arg(index).arg(sheet),
-            kolmira::test::onSheet(kolmira::test::generatedColumn(index), sheet).params);
+            kolmira::test::onSheet(kolmira::test::generatedColumn(index,
+                                                                  kolmira::test::typedManholeMix),
+                                   sheet)
+                .params);
     return table;
 }
 

@@ -35,8 +35,9 @@ void fillCrowdedColumn(Ui::MAIN_DRAW &ui);
 
 // A generated column typed into the form as a user types it, field by
 // field, the page deriving what it derives (head, davit, pipe sizes, weir
-// lengths, walls that follow the shell). The form must have been filled by
-// nothing else since the page started.
+// lengths, walls that follow the shell, and the automatic manholes, with
+// "自动计算孔数并分配位置" ticked for a column that has them). The form must
+// have been filled by nothing else since the page started.
 void fillGeneratedColumn(Ui::MAIN_DRAW &ui, const GeneratedColumn &column);
 
 // The six controls the busy state switches, in the order of the busy switch.
