@@ -381,6 +381,8 @@ private slots:
     void initTestCase();
     void legibleByEzdxf_data() { sheetRows(true); }
     void legibleByEzdxf();
+    void crossingsCountedAlike_data() { sheetRows(true); }
+    void crossingsCountedAlike();
 };
 
 void TestGeneratedColumnsReaders::initTestCase()
@@ -400,6 +402,19 @@ void TestGeneratedColumnsReaders::legibleByEzdxf()
     const QStringList read = findingLines(o->ezdxf, 3);
     QVERIFY2(read.isEmpty(), qPrintable(describeColumn(o->column.params)
                                         + u"\nby ezdxf's measure:\n"_s + read.join(u'\n')));
+}
+
+// The crossings are geometry alone, no text's box: both measures count the
+// same on every sheet.
+void TestGeneratedColumnsReaders::crossingsCountedAlike()
+{
+    QFETCH(int, index);
+    QFETCH(QString, sheet);
+    const SheetOutcome *o = outcome(index, sheet);
+    QVERIFY(o && o->drawn() && o->measuredByEzdxf);
+    QVERIFY2(o->ezdxfError.isEmpty(), qPrintable(o->ezdxfError));
+    QCOMPARE(o->ezdxfMeasures.leaderCrossings, o->engineMeasures.leaderCrossings);
+    QCOMPARE(o->ezdxfMeasures.dimensionCrossings, o->engineMeasures.dimensionCrossings);
 }
 
 KOLMIRA_TEST_MAIN_WITH_READERS(QApplication, TestGeneratedColumns, TestGeneratedColumnsReaders)
