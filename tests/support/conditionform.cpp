@@ -84,6 +84,17 @@ void setTicked(QAbstractButton *box, bool ticked)
 
 } // namespace
 
+void fillCrowdedAutomaticColumn(Ui::MAIN_DRAW &ui)
+{
+    ui.comboBox_D->setCurrentText(u"600"_s);
+    ui.lineEdit_HT_1->setText(u"300"_s);
+    ui.lineEdit_HT_2->setText(u"300"_s);
+    ui.spinBox_NP->setValue(150);
+    ui.spinBox_NF->setValue(75);
+    setTicked(ui.checkBox_RKSK_NUMFBU, true);
+    ui.comboBox_sheetsize->setCurrentText(u"A1"_s);
+}
+
 void fillGeneratedColumn(Ui::MAIN_DRAW &ui, const GeneratedColumn &column)
 {
     const condition::ConditionFormValues &v = column.values;
