@@ -15,11 +15,18 @@
 #include "condition/job/columnheights.h"
 #include "condition/job/session.h"
 #include "condition/job/steps.h"
+#include "condition/page/conditionpage.h"
+#include "condition/page/formreaders.h"
 
 #include "common/log.h"
 
 #include "cad/render.h"
 
+#include "UI/main_draw_form.h"
+
+#include "support/artifacts.h"
+#include "support/conditionform.h"
+#include "support/conditionsheet.h"
 #include "support/dimensionheights.h"
 #include "support/filebytes.h"
 #include "support/readercases.h"
@@ -208,6 +215,7 @@ private slots:
 
     void savedDrawing_data() { addSavedDrawingRows(); }
     void savedDrawing();
+    void crowdedAutomaticManholes();
 
     void failures_data();
     void failures();
@@ -801,6 +809,47 @@ void TestJobDrawing::savedDrawing()
         QVERIFY(QFile::copy(out, copy));
         cad::renderImage(*c.doc, QSize(1600, 2262)).save(QDir(dir).filePath(u"工艺条件图.png"_s));
     }
+}
+
+// The page's crowded form: D600, 150 trays at 300 mm fed at tray 75, its
+// 21 manholes where the page puts them, on A1 (1:90, 3.3 mm a tray): drawn,
+// every rule of a legible sheet kept by the engine's measure, and kept with
+// its picture for a person to look at.
+void TestJobDrawing::crowdedAutomaticManholes()
+{
+    ConditionPage page;
+    QVERIFY(page.isReady());
+    kolmira::test::fillValidForm(page.ui());
+    kolmira::test::fillCrowdedAutomaticColumn(page.ui());
+    const CheckOutcome rules = evaluateCheck(readFormValues(page.ui()));
+    QVERIFY2(rules.dataRight, qPrintable(rules.findings.join(u'\n')));
+    const ConditionDiagramParams params = readConditionParams(page.ui());
+    QCOMPARE(params.SR, 21);
+
+    ScratchRunFolder folder;
+    const QString name = u"工艺条件图-D600-150层-A1"_s;
+    const QString out = folder.path(name + u".dxf"_s);
+    const DrawOutcome outcome = drawConditionDiagram(params, conditionTemplatePath(), out);
+    QVERIFY2(outcome.saved, qPrintable(outcome.reason));
+    const DrawingCensus c = census(out);
+    QVERIFY(kolmira::test::keepArtifact(out, name + u".dxf"_s));
+    if (!qEnvironmentVariableIsEmpty("KOLMIRA_ARTIFACTS_DIR")) {
+        cad::Extents frame;
+        for (cad::Entity *e : c.doc->modelSpace().entities())
+            if (e->layer() == u"图框")
+                frame.add(e->extents());
+        QVERIFY(!frame.isEmpty());
+        const QString png = folder.path(name + u".png"_s);
+        QVERIFY(cad::renderImage(*c.doc, QSize(int(3000 * frame.width() / frame.height()), 3000))
+                    .save(png));
+        QVERIFY(kolmira::test::keepArtifact(png, name + u".png"_s));
+    }
+    const cad::Block &ms = c.doc->modelSpace();
+    const QStringList findings = kolmira::test::findingLines(
+        kolmira::test::conditionEngineFindings(params, kolmira::test::drawnScaleFactor(ms),
+                                               params.sheet_size, ms),
+        5);
+    QVERIFY2(findings.isEmpty(), qPrintable(u"\n"_s + findings.join(u'\n')));
 }
 
 void TestJobDrawing::failures_data()
