@@ -5,7 +5,9 @@
 // for the most crowded forms the page accepts, up to its tray cap. The
 // program runs alone (RUN_SERIAL), so that the time is the layout's own and
 // not that of a machine busy with the other tests; it is thread CPU time
-// besides, steadier than wall time.
+// besides, steadier than wall time. The forms are split among shards
+// (support/testshard.h): under the bars in every shard, they are under
+// them over the whole list.
 #include "condition/check/checkrules.h"
 #include "condition/job/session.h"
 #include "condition/page/conditionpage.h"
@@ -15,16 +17,18 @@
 #include "support/conditionform.h"
 #include "support/generatedcolumns.h"
 #include "support/scratchfolder.h"
+#include "support/testshard.h"
 #include "support/threadclock.h"
 
 #include "UI/main_draw_form.h"
 
 #include <QtTest>
 
-#include <functional>
-
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <iterator>
+#include <utility>
 #include <vector>
 
 using namespace kolmira;
@@ -81,6 +85,8 @@ void TestConditionLayoutTime::generatedColumns()
     std::vector<Timed> times;
     for (const GeneratedColumn &column : kolmira::test::generatedColumns())
         for (const QString &sheet : generatedSheets) {
+            if (!inTestShard(column.index))
+                continue;
             const GeneratedColumn form = onSheet(column, sheet);
             if (!condition::evaluateCheck(form.values).dataRight)
                 continue;
@@ -105,15 +111,18 @@ void TestConditionLayoutTime::generatedColumns()
 void TestConditionLayoutTime::crowdedForms_data()
 {
     QTest::addColumn<FormFill>("fill");
-    QTest::newRow("D700, 173 trays at 150, sheet left open")
-        << trays(700, 173, u"150"_s, QString());
-    QTest::newRow("D1500, 186 trays at 150 on A1") << trays(1500, 186, u"150"_s, u"A1"_s);
-    QTest::newRow("D600, 150 trays at 300, NF 75, automatic manholes, A1")
-        << FormFill(fillCrowdedAutomaticColumn);
-    // The closest spacing the check accepts (it refuses 90 mm and less), at
-    // the page's tray cap.
-    QTest::newRow("200 trays at 91 on A1") << trays(1200, 200, u"91"_s, u"A1"_s);
-    QTest::newRow("200 trays at 91, sheet left open") << trays(1200, 200, u"91"_s, QString());
+    const std::pair<const char *, FormFill> forms[] = {
+        {"D700, 173 trays at 150, sheet left open", trays(700, 173, u"150"_s, QString())},
+        {"D1500, 186 trays at 150 on A1", trays(1500, 186, u"150"_s, u"A1"_s)},
+        {"D600, 150 trays at 300, NF 75, automatic manholes, A1", fillCrowdedAutomaticColumn},
+        // The closest spacing the check accepts (it refuses 90 mm and less),
+        // at the page's tray cap.
+        {"200 trays at 91 on A1", trays(1200, 200, u"91"_s, u"A1"_s)},
+        {"200 trays at 91, sheet left open", trays(1200, 200, u"91"_s, QString())},
+    };
+    for (int i = 0; i < int(std::size(forms)); ++i)
+        if (inTestShard(i))
+            QTest::newRow(forms[i].first) << forms[i].second;
 }
 
 // The forms the page accepts with the most to lay out: the check's layout of
