@@ -13,17 +13,15 @@
 # second time as <name>_reader, labelled "reader", running that class.
 # SHARDS registers the program n times, name-1of<n> to name-<n>of<n>, each
 # with KOLMIRA_TEST_SHARD "i/n" in its environment, so that a long table runs
-# as several programs side by side (tests/support/testshard.h). READER_SHARDS
-# does the same for the reader run of a READER_CASES program alone:
-# name_reader-1of<n> to name_reader-<n>of<n>; its own run stays one program.
+# as several programs side by side (tests/support/testshard.h); with
+# READER_CASES, its reader class too, as name_reader-1of<n> to
+# name_reader-<n>of<n>. READER_SHARDS shards the reader run of a READER_CASES
+# program alone, or as many times other than SHARDS.
 function(kolmira_add_test)
   cmake_parse_arguments(T "READER;READER_CASES" "NAME;TIMEOUT;SHARDS;READER_SHARDS"
     "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
   if(T_READER AND T_READER_CASES)
     message(FATAL_ERROR "kolmira_add_test(${T_NAME}): READER or READER_CASES, not both")
-  endif()
-  if(T_SHARDS AND T_READER_CASES)
-    message(FATAL_ERROR "kolmira_add_test(${T_NAME}): SHARDS goes with READER or nothing")
   endif()
   if(T_READER_SHARDS AND NOT T_READER_CASES)
     message(FATAL_ERROR "kolmira_add_test(${T_NAME}): READER_SHARDS goes with READER_CASES")
@@ -40,41 +38,17 @@ function(kolmira_add_test)
   set(environment
     QT_QPA_PLATFORM=offscreen QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox
     KOLMIRA_RUN_DIR=${KOLMIRA_RUN_DIR} ${T_ENVIRONMENT})
-  set(registered)
-  if(T_SHARDS)
-    foreach(shard RANGE 1 ${T_SHARDS})
-      set(name ${T_NAME}-${shard}of${T_SHARDS})
-      set(workdir ${CMAKE_BINARY_DIR}/testwork/${name})
-      file(MAKE_DIRECTORY ${workdir})
-      add_test(NAME ${name} COMMAND ${T_NAME} WORKING_DIRECTORY ${workdir})
-      set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT}
-        ENVIRONMENT "${environment};KOLMIRA_TEST_SHARD=${shard}/${T_SHARDS}")
-      list(APPEND registered ${name})
-    endforeach()
-  else()
-    set(workdir ${CMAKE_BINARY_DIR}/testwork/${T_NAME})
-    file(MAKE_DIRECTORY ${workdir})
-    add_test(NAME ${T_NAME} COMMAND ${T_NAME} WORKING_DIRECTORY ${workdir})
-    set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${environment}")
-    set(registered ${T_NAME})
-  endif()
+  kolmira_register_test(${T_NAME} registered "${T_SHARDS}")
   if(T_READER)
     set_tests_properties(${registered} PROPERTIES LABELS reader)
   endif()
-  if(T_READER_CASES AND T_READER_SHARDS)
-    foreach(shard RANGE 1 ${T_READER_SHARDS})
-      set(name ${T_NAME}_reader-${shard}of${T_READER_SHARDS})
-      file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/testwork/${name})
-      add_test(NAME ${name} COMMAND ${T_NAME} -readers
-        WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/testwork/${name})
-      set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT} LABELS reader
-        ENVIRONMENT "${environment};KOLMIRA_TEST_SHARD=${shard}/${T_READER_SHARDS}")
-    endforeach()
-  elseif(T_READER_CASES)
-    file(MAKE_DIRECTORY ${workdir}_reader)
-    add_test(NAME ${T_NAME}_reader COMMAND ${T_NAME} -readers WORKING_DIRECTORY ${workdir}_reader)
-    set_tests_properties(${T_NAME}_reader PROPERTIES
-      TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${environment}" LABELS reader)
+  if(T_READER_CASES)
+    set(readerShards ${T_SHARDS})
+    if(T_READER_SHARDS)
+      set(readerShards ${T_READER_SHARDS})
+    endif()
+    kolmira_register_test(${T_NAME}_reader readers "${readerShards}" -readers)
+    set_tests_properties(${readers} PROPERTIES LABELS reader)
   endif()
   # Tests read the run folder: its data, fonts and drawing templates.
   foreach(staging kolmira_stage_data kolmira_templates)
@@ -82,4 +56,32 @@ function(kolmira_add_test)
       add_dependencies(${T_NAME} ${staging})
     endif()
   endforeach()
+endfunction()
+
+# kolmira_add_test's registration of its program T_NAME as the test name,
+# run with the arguments after it, shards times when that is given; the
+# names registered in registered_out. Reads the caller's T_TIMEOUT and
+# environment.
+function(kolmira_register_test name registered_out shards)
+  set(names)
+  if(shards)
+    foreach(shard RANGE 1 ${shards})
+      list(APPEND names ${name}-${shard}of${shards})
+    endforeach()
+  else()
+    set(names ${name})
+  endif()
+  set(shard 0)
+  foreach(registered ${names})
+    math(EXPR shard "${shard} + 1")
+    set(workdir ${CMAKE_BINARY_DIR}/testwork/${registered})
+    file(MAKE_DIRECTORY ${workdir})
+    add_test(NAME ${registered} COMMAND ${T_NAME} ${ARGN} WORKING_DIRECTORY ${workdir})
+    set(env "${environment}")
+    if(shards)
+      list(APPEND env KOLMIRA_TEST_SHARD=${shard}/${shards})
+    endif()
+    set_tests_properties(${registered} PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${env}")
+  endforeach()
+  set(${registered_out} ${names} PARENT_SCOPE)
 endfunction()

@@ -4,7 +4,7 @@
 // form, as bench_condition_job --generated prints it.
 //
 //   bench_condition_job --generated [--count N] [--first K] [--failing DIR]
-//                       [--examples N] [--no-ezdxf]
+//                       [--sheets DIR] [--examples N] [--no-ezdxf]
 //
 // For each column and sheet: the data check's rules on the form (every
 // generated form passes them), the layout the check asks of the drawing on
@@ -14,9 +14,13 @@
 // layout's median, p95 and worst; how many sheets are drawn and refused on
 // each sheet size; the refusals grouped by their reason; whether the check
 // agrees with the drawing; and for each rule how many drawn sheets break it
-// by each measure, with example forms and their first findings. With
-// --failing, every sheet that breaks a rule (its .dxf and a .txt of its
-// findings) is written to DIR.
+// by each measure, with example forms and their first findings; the
+// refusals of forms whose height fits the sheet, by reason, apart for the
+// columns with the page's automatic manholes; what a checker counts on the
+// drawn sheets (crossings of leaders, ties of tags and of the manholes'
+// diameters) by each measure. With --failing, every sheet that breaks a
+// rule (its .dxf and a .txt of its findings) is written to DIR; with
+// --sheets, every drawn sheet (for other readers' counts).
 #include "generatedcensus.h"
 
 #include "support/columnsurvey.h"
@@ -38,6 +42,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 using namespace kolmira;
@@ -51,6 +56,7 @@ struct Options
     int first = 0;
     int examples = 3;
     QString failing;
+    QString sheets;
     bool ezdxf = true;
 };
 
@@ -68,6 +74,8 @@ Options readOptions(const QStringList &args)
             o.examples = std::max(0, next.toInt()), ++i;
         else if (a == u"--failing" && !next.isEmpty())
             o.failing = next, ++i;
+        else if (a == u"--sheets" && !next.isEmpty())
+            o.sheets = next, ++i;
         else if (a == u"--no-ezdxf")
             o.ezdxf = false;
     }
@@ -103,6 +111,69 @@ QString fileName(const SheetOutcome &o)
 void line(const QString &text)
 {
     std::printf("%s\n", qPrintable(text));
+}
+
+// Whether the sheet holds the column's height at one of its scales (1:100
+// at the most).
+bool heightFits(const SheetOutcome &o)
+{
+    return condition::choose_scfactor(o.sheet(), condition::columnHeights(o.column.params).H_TOTAL)
+        .ok();
+}
+
+// The crossings of the drawn sheets by one measure: how many sheets have 0,
+// 1, 2 and more, and the share with none.
+QString crossingSpread(const QList<const SheetOutcome *> &sheets,
+                       const std::function<int(const SheetOutcome &)> &count)
+{
+    int spread[4] = {0, 0, 0, 0};
+    int most = 0;
+    const SheetOutcome *worst = nullptr;
+    for (const SheetOutcome *o : sheets) {
+        const int n = count(*o);
+        spread[std::clamp(n, 0, 3)] += 1;
+        if (n > most || !worst)
+            most = n, worst = o;
+    }
+    const double none = sheets.isEmpty() ? 0.0 : 100.0 * spread[0] / double(sheets.size());
+    return QStringLiteral("0: %1, 1: %2, 2: %3, more: %4; none on %5 %, the most %6 (%7)")
+        .arg(spread[0])
+        .arg(spread[1])
+        .arg(spread[2])
+        .arg(spread[3])
+        .arg(none, 0, 'f', 1)
+        .arg(most)
+        .arg(worst ? columnName(worst->column) : QString());
+}
+
+// Ties by one measure: how many, the longest, how many longer than 15 and
+// 20 mm.
+QString tieSpread(const QList<const SheetOutcome *> &sheets,
+                  const std::function<QList<double>(const SheetOutcome &)> &ties)
+{
+    int count = 0, over15 = 0, over20 = 0, sheetsOver15 = 0;
+    double longest = 0;
+    const SheetOutcome *worst = nullptr;
+    for (const SheetOutcome *o : sheets) {
+        bool over = false;
+        for (const double t : ties(*o)) {
+            ++count;
+            over15 += t > 15;
+            over20 += t > 20;
+            over = over || t > 15;
+            if (t > longest)
+                longest = t, worst = o;
+        }
+        sheetsOver15 += over;
+    }
+    return QStringLiteral("%1 ties, longest %2 mm (%3); over 15 mm: %4 (on %5 sheets), over 20 "
+                          "mm: %6")
+        .arg(count)
+        .arg(longest, 0, 'f', 1)
+        .arg(worst ? columnName(worst->column) : QString())
+        .arg(over15)
+        .arg(sheetsOver15)
+        .arg(over20);
 }
 
 } // namespace
@@ -223,6 +294,47 @@ int runGeneratedCensus(const QStringList &args)
         line(QStringLiteral("      e.g. %1: %2").arg(columnName(e->column), e->drawing.reason));
     }
 
+    // The refusals of forms whose height fits the sheet, by reason, the
+    // columns with the page's automatic manholes apart.
+    for (const bool automatic : {false, true}) {
+        line(QStringLiteral("\nrefused though the height fits the sheet, %1 (A1 / A2 / A3)")
+                 .arg(automatic ? QStringLiteral("automatic manholes")
+                                : QStringLiteral("1 to 8 typed manholes")));
+        QMap<QString, QMap<QString, int>> fitting; // group -> sheet -> count
+        QMap<QString, const SheetOutcome *> example;
+        QMap<QString, int> forms, refused;
+        for (const SheetOutcome &o : std::as_const(outcomes)) {
+            if (o.column.automaticManholes != automatic || !heightFits(o))
+                continue;
+            forms[o.sheet()] += 1;
+            if (o.drawn())
+                continue;
+            refused[o.sheet()] += 1;
+            const QString group = reasonGroup(o.drawing.reason);
+            fitting[group][o.sheet()] += 1;
+            if (!example.contains(group))
+                example[group] = &o;
+        }
+        QStringList perSheet;
+        for (const QString &sheet : generatedSheets)
+            perSheet << QStringLiteral("%1 %2 of %3")
+                            .arg(sheet)
+                            .arg(refused.value(sheet))
+                            .arg(forms.value(sheet));
+        line(QStringLiteral("  refused: ") + perSheet.join(QStringLiteral(", ")));
+        for (auto it = fitting.begin(); it != fitting.end(); ++it) {
+            line(QStringLiteral("  %1 / %2 / %3  %4")
+                     .arg(it.value().value(QStringLiteral("A1")), 3)
+                     .arg(it.value().value(QStringLiteral("A2")), 3)
+                     .arg(it.value().value(QStringLiteral("A3")), 3)
+                     .arg(it.key()));
+            const SheetOutcome *e = example.value(it.key());
+            line(QStringLiteral("      e.g. %1 [%2]: %3")
+                     .arg(columnName(e->column), describeColumn(e->column.params),
+                          e->drawing.reason));
+        }
+    }
+
     // The check against the drawing.
     line(QStringLiteral("\nthe check and the drawing"));
     int passThenFail = 0, refusedThenDrawn = 0, namedFails = 0, everyButDrawn = 0;
@@ -313,6 +425,66 @@ int runGeneratedCensus(const QStringList &args)
     line(QStringLiteral("  drawn sheets keeping every rule by both measures: %1 of %2")
              .arg(legible)
              .arg(drawnCount));
+
+    // What a checker counts on the drawn sheets.
+    QList<const SheetOutcome *> drawnSheets, measured;
+    for (const SheetOutcome &o : std::as_const(outcomes))
+        if (o.drawn()) {
+            drawnSheets << &o;
+            if (o.measuredByEzdxf && o.ezdxfError.isEmpty())
+                measured << &o;
+        }
+    line(QStringLiteral("\nwhat a checker counts on the %1 drawn sheets (target: no crossing on "
+                        "95 %, none with more than 2; no tag tied over 15 mm)")
+             .arg(drawnSheets.size()));
+    line(QStringLiteral("  crossings, leaders and dimension lines (engine): ")
+         + crossingSpread(drawnSheets,
+                          [](const SheetOutcome &o) { return o.engineMeasures.crossings(); }));
+    line(QStringLiteral("  crossings of leaders only (engine):              ")
+         + crossingSpread(drawnSheets,
+                          [](const SheetOutcome &o) { return o.engineMeasures.leaderCrossings; }));
+    if (!measured.isEmpty()) {
+        line(QStringLiteral("  crossings, leaders and dimension lines (ezdxf):  ")
+             + crossingSpread(measured,
+                              [](const SheetOutcome &o) { return o.ezdxfMeasures.crossings(); }));
+        line(QStringLiteral("  crossings of leaders only (ezdxf):               ")
+             + crossingSpread(measured, [](const SheetOutcome &o) {
+                   return o.ezdxfMeasures.leaderCrossings;
+               }));
+        int differ = 0;
+        for (const SheetOutcome *o : std::as_const(measured))
+            differ += o->engineMeasures.leaderCrossings != o->ezdxfMeasures.leaderCrossings
+                      || o->engineMeasures.dimensionCrossings
+                             != o->ezdxfMeasures.dimensionCrossings;
+        line(QStringLiteral("  sheets whose crossings the two measures count differently: %1 of %2")
+                 .arg(differ)
+                 .arg(measured.size()));
+    }
+    line(QStringLiteral("  tag ties (engine): ")
+         + tieSpread(drawnSheets, [](const SheetOutcome &o) { return o.engineMeasures.tagTies; }));
+    if (!measured.isEmpty())
+        line(QStringLiteral("  tag ties (ezdxf):  ")
+             + tieSpread(measured, [](const SheetOutcome &o) { return o.ezdxfMeasures.tagTies; }));
+    line(QStringLiteral("  diameter ties (engine): ")
+         + tieSpread(drawnSheets,
+                     [](const SheetOutcome &o) { return o.engineMeasures.diameterTies; }));
+    if (!measured.isEmpty())
+        line(QStringLiteral("  diameter ties (ezdxf):  ")
+             + tieSpread(measured,
+                         [](const SheetOutcome &o) { return o.ezdxfMeasures.diameterTies; }));
+
+    if (!options.sheets.isEmpty()) {
+        QDir out(options.sheets);
+        out.mkpath(QStringLiteral("."));
+        for (const SheetOutcome *o : std::as_const(drawnSheets)) {
+            const QString copy = out.filePath(fileName(*o) + QStringLiteral(".dxf"));
+            QFile::remove(copy);
+            QFile::copy(o->drawing.outputPath, copy);
+        }
+        line(QStringLiteral("\n%1 drawn sheets written to %2")
+                 .arg(drawnSheets.size())
+                 .arg(out.absolutePath()));
+    }
 
     if (!options.failing.isEmpty()) {
         QDir out(options.failing);

@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace kolmira::test::fixtures {
 
@@ -68,6 +69,38 @@ inline SheetRules fixtureRules()
     rules.inner = cad::Extents({10, 8, 0}, {98, 98, 0});
     rules.parts = {};
     return rules;
+}
+
+// A line on a layer of the condition sheets ("文本", "标注", "中心线").
+inline cad::Line *lineOn(cad::Document &doc, const QString &layer, cad::Point3 a, cad::Point3 b)
+{
+    doc.layers().add(layer, doc.linetypes().find(QStringLiteral("Continuous")));
+    cad::Line *l = doc.modelSpace().addLine(a, b);
+    l->setLayer(layer);
+    return l;
+}
+
+// A multi-line text on the labels' layer.
+inline cad::MText *labelOn(cad::Document &doc, cad::Point3 at, const QString &text)
+{
+    doc.layers().add(QStringLiteral("文本"), doc.linetypes().find(QStringLiteral("Continuous")));
+    cad::MText *t = label(doc.modelSpace(), at, text);
+    t->setLayer(QStringLiteral("文本"));
+    return t;
+}
+
+// M1's diameter, across its circle through its centre, its text where
+// `text` puts it (none: at its default place).
+inline cad::Dimension *manholeDiameter(cad::Document &doc, std::optional<cad::Point3> text = {})
+{
+    cad::Block &b = doc.modelSpace();
+    b.addCircle({30, 50, 0}, 5);
+    cad::Dimension *d = b.addDimAligned({25, 50, 0}, {35, 50, 0}, {30, 50, 0});
+    d->setTextOverride(QStringLiteral("∅450"));
+    d->setTextHeight(3.5);
+    if (text)
+        d->setTextPosition(*text);
+    return d;
 }
 
 inline void drawFrame(cad::Document &doc)
@@ -234,15 +267,144 @@ inline QList<SheetFixture> sheetFixtures()
                           drawTags(d.modelSpace());
                       },
                       sheetrule::tag, QStringLiteral("N3"), true};
+    // The centre line through a tag.
+    f << SheetFixture{
+        QStringLiteral("the axis through N4"),
+        [](cad::Document &d) {
+            const cad::Extents box = label(d.modelSpace(), {40, 60, 0}, QStringLiteral("N4"))
+                                         ->extents();
+            lineOn(d, QStringLiteral("中心线"), {box.center().x, 40, 0}, {box.center().x, 80, 0});
+        },
+        sheetrule::figure, QStringLiteral("N4")};
+    f << SheetFixture{QStringLiteral("the axis beside N4"),
+                      [](cad::Document &d) {
+                          const cad::Extents box
+                              = label(d.modelSpace(), {40, 60, 0}, QStringLiteral("N4"))->extents();
+                          lineOn(d, QStringLiteral("中心线"), {box.min().x - 0.5, 40, 0},
+                                 {box.min().x - 0.5, 80, 0});
+                      },
+                      sheetrule::figure, QString()};
+    // Tray numbers and the manholes' circles.
+    f << SheetFixture{QStringLiteral("tray 1 against M1's circle"),
+                      [](cad::Document &d) {
+                          drawParts(d.modelSpace());
+                          labelOn(d, {35.8, 52, 0}, QStringLiteral("1"));
+                      },
+                      sheetrule::circle, QStringLiteral("M1")};
+    f << SheetFixture{QStringLiteral("tray 1 in M1's circle"),
+                      [](cad::Document &d) {
+                          drawParts(d.modelSpace());
+                          labelOn(d, {28, 52, 0}, QStringLiteral("1"));
+                      },
+                      sheetrule::circle, QStringLiteral("M1")};
+    f << SheetFixture{QStringLiteral("tray 1 clear of M1's circle"),
+                      [](cad::Document &d) {
+                          drawParts(d.modelSpace());
+                          labelOn(d, {38, 52, 0}, QStringLiteral("1"));
+                      },
+                      sheetrule::circle, QString()};
+    // Tags tied to their parts.
+    f << SheetFixture{
+        QStringLiteral("M1 tied 18 mm from its circle"),
+        [](cad::Document &d) {
+            drawParts(d.modelSpace());
+            const cad::Extents box = labelOn(d, {42, 74, 0}, QStringLiteral("M1"))->extents();
+            lineOn(d, QStringLiteral("文本"), {box.min().x, box.min().y, 0}, {30, 55, 0});
+        },
+        sheetrule::tie, QStringLiteral("M1")};
+    f << SheetFixture{
+        QStringLiteral("M1 tied 8 mm from its circle"),
+        [](cad::Document &d) {
+            drawParts(d.modelSpace());
+            const cad::Extents box = labelOn(d, {43, 53, 0}, QStringLiteral("M1"))->extents();
+            lineOn(d, QStringLiteral("文本"), {box.min().x, box.min().y, 0}, {35, 50, 0});
+        },
+        sheetrule::tie, QString()};
+    f << SheetFixture{
+        QStringLiteral("N3 tied to its flange from T2's"),
+        [](cad::Document &d) {
+            drawParts(d.modelSpace());
+            const cad::Extents box = labelOn(d, {71, 33.5, 0}, QStringLiteral("N3"))->extents();
+            lineOn(d, QStringLiteral("文本"), {box.min().x, box.max().y, 0}, {70, 40, 0});
+        },
+        sheetrule::tie, QStringLiteral("T2")};
+    // Leaders that cross (any one is a finding on these sheets).
+    f << SheetFixture{QStringLiteral("two tray numbers' leaders cross"),
+                      [](cad::Document &d) {
+                          lineOn(d, QStringLiteral("文本"), {20, 40, 0}, {40, 60, 0});
+                          lineOn(d, QStringLiteral("文本"), {20, 60, 0}, {40, 40, 0});
+                      },
+                      sheetrule::crossing, QStringLiteral("(30.0, 50.0)")};
+    f << SheetFixture{QStringLiteral("a call-out's leader across a tag's tie"),
+                      [](cad::Document &d) {
+                          lineOn(d, QStringLiteral("标注"), {20, 44, 0}, {40, 44, 0});
+                          callout(d.modelSpace(), {30, 30, 0}, {30, 70, 0}, QStringLiteral("5"));
+                      },
+                      sheetrule::crossing, QStringLiteral("(30.0, 44.0)")};
+    f << SheetFixture{QStringLiteral("leaders that meet at an end"),
+                      [](cad::Document &d) {
+                          lineOn(d, QStringLiteral("文本"), {20, 40, 0}, {30, 50, 0});
+                          lineOn(d, QStringLiteral("文本"), {30, 50, 0}, {40, 40, 0});
+                          lineOn(d, QStringLiteral("文本"), {30, 50, 0}, {30, 20, 0});
+                      },
+                      sheetrule::crossing, QString()};
+    f << SheetFixture{QStringLiteral("a tag's tie across a dimension's line"),
+                      [](cad::Document &d) {
+                          d.modelSpace().addDimAligned({20, 50, 0}, {60, 50, 0}, {40, 55, 0});
+                          lineOn(d, QStringLiteral("文本"), {30, 60, 0}, {34, 45, 0});
+                      },
+                      sheetrule::crossing, QStringLiteral("(31.3, 55.0)")};
+    f << SheetFixture{QStringLiteral("a call-out's leader across a dimension's line"),
+                      [](cad::Document &d) {
+                          d.modelSpace().addDimAligned({20, 50, 0}, {60, 50, 0}, {40, 55, 0});
+                          callout(d.modelSpace(), {34, 45, 0}, {30, 70, 0}, QStringLiteral("5"));
+                      },
+                      sheetrule::crossing, QString()};
+    // A manhole's diameter and the parts it could be read as.
+    f << SheetFixture{QStringLiteral("∅450 in M1's circle"),
+                      [](cad::Document &d) {
+                          drawParts(d.modelSpace());
+                          manholeDiameter(d);
+                      },
+                      sheetrule::diameter, QString()};
+    f << SheetFixture{QStringLiteral("∅450 along its line beside N3's flange"),
+                      [](cad::Document &d) {
+                          drawParts(d.modelSpace());
+                          manholeDiameter(d, cad::Point3{64, 51.5, 0});
+                      },
+                      sheetrule::diameter, QStringLiteral("N3")};
+    // The line drawn on under it, away from N3.
+    f << SheetFixture{QStringLiteral("∅450 along its line clear of N3's flange"),
+                      [](cad::Document &d) {
+                          drawParts(d.modelSpace());
+                          manholeDiameter(d, cad::Point3{4, 51.5, 0});
+                      },
+                      sheetrule::diameter, QString()};
+    // Beyond the line's end, where the line is not drawn on under it.
+    f << SheetFixture{QStringLiteral("∅450 beyond its line's end"),
+                      [](cad::Document &d) {
+                          drawParts(d.modelSpace());
+                          manholeDiameter(d, cad::Point3{44, 51.5, 0});
+                      },
+                      sheetrule::diameter, QStringLiteral("∅450")};
+    f << SheetFixture{QStringLiteral("∅450 tied to its line"),
+                      [](cad::Document &d) {
+                          drawParts(d.modelSpace());
+                          manholeDiameter(d, cad::Point3{30, 66, 0});
+                      },
+                      sheetrule::diameter, QString()};
     return f;
 }
 
-// The rules of a fixture: its frame, and the parts for the tag rows.
+// The rules of a fixture: its frame, the parts for the rows of the rules
+// that name them, and no crossing allowed.
 inline SheetRules rulesFor(const SheetFixture &f)
 {
     SheetRules rules = fixtureRules();
-    if (f.rule == sheetrule::tag)
+    if (f.rule == sheetrule::tag || f.rule == sheetrule::tie || f.rule == sheetrule::circle
+        || f.rule == sheetrule::diameter)
         rules.parts = fixtureParts();
+    rules.crossingsAllowed = 0;
     return rules;
 }
 

@@ -126,6 +126,14 @@ void TestLegibilityChecker::sheetRules()
         found = test::frameFindings(ms, rules);
     else if (f.rule == test::sheetrule::tag)
         found = test::tagFindings(ms, rules);
+    else if (f.rule == test::sheetrule::tie)
+        found = test::tieFindings(ms, rules);
+    else if (f.rule == test::sheetrule::crossing)
+        found = test::crossingFindings(ms, rules);
+    else if (f.rule == test::sheetrule::diameter)
+        found = test::diameterFindings(ms, rules);
+    else if (f.rule == test::sheetrule::circle)
+        found = test::circleFindings(ms, rules);
     else
         QFAIL(qPrintable(u"no such rule: "_s + f.rule));
     if (f.finding.isEmpty()) {

@@ -1,22 +1,34 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The data check's layout of the generated columns on A1, A2 and A3, as the
 // page asks it on the GUI thread: under 100 ms for 95 % of the forms the
-// check's rules pass, under 300 ms for the slowest. The program runs alone
-// (RUN_SERIAL), so that the time is the layout's own and not that of a
-// machine busy with the other tests; it is thread CPU time besides, steadier
-// than wall time.
+// check's rules pass, under 300 ms for the slowest; and under 300 ms as well
+// for the most crowded forms the page accepts, up to its tray cap. The
+// program runs alone (RUN_SERIAL), so that the time is the layout's own and
+// not that of a machine busy with the other tests; it is thread CPU time
+// besides, steadier than wall time. The forms are split among shards
+// (support/testshard.h): under the bars in every shard, they are under
+// them over the whole list.
 #include "condition/check/checkrules.h"
 #include "condition/job/session.h"
+#include "condition/page/conditionpage.h"
+#include "condition/page/formreaders.h"
 
 #include "support/cjkfonts.h"
+#include "support/conditionform.h"
 #include "support/generatedcolumns.h"
 #include "support/scratchfolder.h"
+#include "support/testshard.h"
 #include "support/threadclock.h"
+
+#include "UI/main_draw_form.h"
 
 #include <QtTest>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <iterator>
+#include <utility>
 #include <vector>
 
 using namespace kolmira;
@@ -30,7 +42,31 @@ class TestConditionLayoutTime : public QObject
 private slots:
     void initTestCase();
     void generatedColumns();
+    void crowdedForms_data();
+    void crowdedForms();
 };
+
+using FormFill = std::function<void(Ui::MAIN_DRAW &)>;
+Q_DECLARE_METATYPE(FormFill)
+
+namespace {
+
+// The filled form with n trays at the spacing, fed at its middle (the
+// manholes typed where the page's distribution puts them), on the sheet
+// (empty: left open).
+FormFill trays(int D, int n, const QString &spacing, const QString &sheet)
+{
+    return [=](Ui::MAIN_DRAW &ui) {
+        ui.comboBox_D->setCurrentText(QString::number(D));
+        fillTrayColumn(ui, n, spacing);
+        if (sheet.isEmpty())
+            ui.comboBox_sheetsize->setCurrentIndex(-1);
+        else
+            ui.comboBox_sheetsize->setCurrentText(sheet);
+    };
+}
+
+} // namespace
 
 void TestConditionLayoutTime::initTestCase()
 {
@@ -49,6 +85,8 @@ void TestConditionLayoutTime::generatedColumns()
     std::vector<Timed> times;
     for (const GeneratedColumn &column : kolmira::test::generatedColumns())
         for (const QString &sheet : generatedSheets) {
+            if (!inTestShard(column.index))
+                continue;
             const GeneratedColumn form = onSheet(column, sheet);
             if (!condition::evaluateCheck(form.values).dataRight)
                 continue;
@@ -68,6 +106,49 @@ void TestConditionLayoutTime::generatedColumns()
     QVERIFY2(p95 < 100, qPrintable(u"p95 %1 ms"_s.arg(p95, 0, 'f', 1)));
     QVERIFY2(times.back().ms < 300,
              qPrintable(u"slowest %1 ms: "_s.arg(times.back().ms, 0, 'f', 1) + times.back().name));
+}
+
+void TestConditionLayoutTime::crowdedForms_data()
+{
+    QTest::addColumn<FormFill>("fill");
+    const std::pair<const char *, FormFill> forms[] = {
+        {"D700, 173 trays at 150, sheet left open", trays(700, 173, u"150"_s, QString())},
+        {"D1500, 186 trays at 150 on A1", trays(1500, 186, u"150"_s, u"A1"_s)},
+        {"D600, 150 trays at 300, NF 75, automatic manholes, A1", fillCrowdedAutomaticColumn},
+        // The closest spacing the check accepts (it refuses 90 mm and less),
+        // at the page's tray cap.
+        {"200 trays at 91 on A1", trays(1200, 200, u"91"_s, u"A1"_s)},
+        {"200 trays at 91, sheet left open", trays(1200, 200, u"91"_s, QString())},
+    };
+    for (int i = 0; i < int(std::size(forms)); ++i)
+        if (inTestShard(i))
+            QTest::newRow(forms[i].first) << forms[i].second;
+}
+
+// The forms the page accepts with the most to lay out: the check's layout of
+// each, the first time, as the page asks it.
+void TestConditionLayoutTime::crowdedForms()
+{
+    QFETCH(FormFill, fill);
+    ScratchRunFolder folder;
+    QVERIFY(folder.isValid());
+    condition::ConditionPage page;
+    QVERIFY(page.isReady());
+    fillValidForm(page.ui());
+    fill(page.ui());
+    const condition::ConditionFormValues values = condition::readFormValues(page.ui());
+    const condition::CheckOutcome rules = condition::evaluateCheck(values);
+    QVERIFY2(rules.dataRight, qPrintable(rules.findings.join(u'\n')));
+    const condition::ConditionDiagramParams params = condition::readConditionParams(page.ui());
+    const double start = threadCpuMs();
+    const condition::SheetLayout layout = condition::layOutConditionDiagram(params,
+                                                                            folder.templatePath());
+    const double ms = threadCpuMs() - start;
+    qInfo("%s: %.1f ms, %s", QTest::currentDataTag(), ms,
+          qPrintable(layout.drawable() ? u"drawn on "_s + layout.sheet
+                                       : layout.sheetRefusal + layout.failure));
+    QVERIFY2(layout.failure.isEmpty(), qPrintable(layout.failure));
+    QVERIFY2(ms < 300, qPrintable(u"%1 ms"_s.arg(ms, 0, 'f', 1)));
 }
 
 QTEST_MAIN(TestConditionLayoutTime)

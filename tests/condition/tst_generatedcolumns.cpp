@@ -4,14 +4,15 @@
 // check's rules; every column is drawn on A1, which holds them all at 1:100;
 // the check agrees with the drawing on every sheet, and a refusal names a
 // sheet that then draws the column or says that none can; every drawn sheet
-// keeps every rule of a legible sheet by the engine's measure and by
-// ezdxf's. The check's layout of these columns is timed on its own
-// (tst_conditionlayouttime), not beside the other tests.
+// keeps every rule of a legible sheet by the engine's measure and, in a
+// class of its own, by ezdxf's. The check's layout of these columns is timed
+// on its own (tst_conditionlayouttime), not beside the other tests.
 //
-// The columns are split among shards (KOLMIRA_TEST_SHARD "i/n", one CTest
-// program each, column k in shard k mod n + 1), each drawing its own and
-// asking ezdxf about all its sheets in one request.
+// The columns are split among shards (support/testshard.h, one CTest
+// program each, column k in shard k mod n + 1), each drawing its own; the
+// reader class's shards ask ezdxf about all their sheets in one request.
 #include "condition/check/checkrules.h"
+#include "condition/check/manholelist.h"
 #include "condition/check/sheetscale.h"
 #include "condition/job/columnheights.h"
 #include "condition/page/conditionpage.h"
@@ -24,7 +25,9 @@
 #include "support/conditionsheet.h"
 #include "support/ezdxf.h"
 #include "support/generatedcolumns.h"
+#include "support/readercases.h"
 #include "support/scratchfolder.h"
+#include "support/testshard.h"
 
 #include "UI/main_draw_form.h"
 
@@ -41,18 +44,6 @@ using namespace kolmira::test;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// The shard of the columns this program checks: 1 of 1 unless told.
-std::pair<int, int> shard()
-{
-    const QStringList parts = qEnvironmentVariable("KOLMIRA_TEST_SHARD").split(u'/');
-    bool okIndex = false, okCount = false;
-    const int index = parts.value(0).toInt(&okIndex);
-    const int count = parts.value(1).toInt(&okCount);
-    if (parts.size() != 2 || !okIndex || !okCount || count < 1 || index < 1 || index > count)
-        return {1, 1};
-    return {index, count};
-}
 
 // The columns whose drawn sheets are kept as artifacts.
 constexpr int keptColumns = 3;
@@ -105,7 +96,26 @@ QStringList differences(const condition::ConditionFormValues &page,
 
 } // namespace
 
-class TestGeneratedColumns : public QObject
+// The columns of this program's shard, each surveyed on every sheet
+// (support/columnsurvey.h): shared by both classes.
+class GeneratedSheets : public QObject
+{
+    Q_OBJECT
+
+protected:
+    // Every sheet of the shard drawn and judged by the engine's measure;
+    // withEzdxf, by ezdxf's as well.
+    void surveyShard(bool withEzdxf);
+    void columnRows();
+    void sheetRows(bool drawnOnly);
+    const SheetOutcome *outcome(int index, const QString &sheet) const;
+
+    std::unique_ptr<ScratchRunFolder> m_folder;
+    QList<GeneratedColumn> m_columns;
+    QList<SheetOutcome> m_outcomes;
+};
+
+class TestGeneratedColumns : public GeneratedSheets
 {
     Q_OBJECT
 
@@ -122,38 +132,34 @@ private slots:
     void checkAgreesWithDrawing();
     void legible_data();
     void legible();
-
-private:
-    void columnRows();
-    void sheetRows(bool drawnOnly);
-    const SheetOutcome *outcome(int index, const QString &sheet) const;
-
-    std::unique_ptr<ScratchRunFolder> m_folder;
-    QList<GeneratedColumn> m_columns;
-    QList<SheetOutcome> m_outcomes;
 };
 
-void TestGeneratedColumns::initTestCase()
+void GeneratedSheets::surveyShard(bool withEzdxf)
 {
     useProgramFonts();
     m_folder = std::make_unique<ScratchRunFolder>();
     QVERIFY(m_folder->isValid());
-    const auto [index, count] = shard();
-    for (int i = index - 1; i < generatedColumnCount; i += count)
-        m_columns << generatedColumn(i);
+    for (int i = 0; i < generatedColumnCount; ++i)
+        if (inTestShard(i))
+            m_columns << generatedColumn(i);
     for (const GeneratedColumn &column : std::as_const(m_columns))
         for (const QString &sheet : generatedSheets)
             m_outcomes << surveySheet(column, sheet, m_folder->templatePath(),
                                       m_folder->path(u"%1-%2.dxf"_s.arg(column.index).arg(sheet)));
-    if (ezdxfAvailable())
+    if (withEzdxf)
         measureWithEzdxf(m_outcomes);
+}
+
+void TestGeneratedColumns::initTestCase()
+{
+    surveyShard(false);
     for (const SheetOutcome &o : std::as_const(m_outcomes))
         if (o.column.index < keptColumns && o.drawn())
             QVERIFY(keepArtifact(o.drawing.outputPath,
                                  u"工艺条件图-生成%1-%2.dxf"_s.arg(o.column.index).arg(o.sheet())));
 }
 
-const SheetOutcome *TestGeneratedColumns::outcome(int index, const QString &sheet) const
+const SheetOutcome *GeneratedSheets::outcome(int index, const QString &sheet) const
 {
     for (const SheetOutcome &o : m_outcomes)
         if (o.column.index == index && o.sheet() == sheet)
@@ -161,14 +167,14 @@ const SheetOutcome *TestGeneratedColumns::outcome(int index, const QString &shee
     return nullptr;
 }
 
-void TestGeneratedColumns::columnRows()
+void GeneratedSheets::columnRows()
 {
     QTest::addColumn<int>("index");
     for (const GeneratedColumn &c : std::as_const(m_columns))
         QTest::newRow(qPrintable(columnName(c))) << c.index;
 }
 
-void TestGeneratedColumns::sheetRows(bool drawnOnly)
+void GeneratedSheets::sheetRows(bool drawnOnly)
 {
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("sheet");
@@ -189,10 +195,18 @@ void TestGeneratedColumns::listCoversTheRanges()
     for (const GeneratedColumn &c : all)
         hash.addData(describeColumn(c.params).toUtf8());
     QCOMPARE(QString::fromLatin1(hash.result().toHex()),
+             u"55b616b80c619eb207571f6d8a389ee2f07705d9"_s);
+    // The list before the automatic manholes, where the legibility test
+    // found its generated forms, is the same as ever.
+    QCryptographicHash typed(QCryptographicHash::Sha1);
+    for (int i = 0; i < generatedColumnCount; ++i)
+        typed.addData(describeColumn(generatedColumn(i, typedManholeMix).params).toUtf8());
+    QCOMPARE(QString::fromLatin1(typed.result().toHex()),
              u"2cefb6c91c662828eb08aae4236146ea5401cf55"_s);
     double minD = 1e9, maxD = 0, minHT = 1e9, maxHT = 0;
     int minNP = 1000, maxNP = 0, feedTop = 0, feedBottom = 0, fewest = 99, most = 0;
-    int noDavit = 0, split = 0, noWalls = 0, symbols = 0;
+    int noDavit = 0, split = 0, noWalls = 0, symbols = 0, automatic = 0, closest = 0;
+    int mostTyped = 0, overHundred = 0;
     for (const GeneratedColumn &c : all) {
         const condition::ConditionDiagramParams &p = c.params;
         minD = std::min(minD, p.D);
@@ -201,6 +215,7 @@ void TestGeneratedColumns::listCoversTheRanges()
         maxHT = std::max({maxHT, p.HT1, p.HT2});
         minNP = std::min(minNP, p.NP);
         maxNP = std::max(maxNP, p.NP);
+        overHundred += p.NP > 100;
         feedTop += p.N_FEED == 1;
         feedBottom += p.N_FEED == p.NP;
         fewest = std::min(fewest, p.SR);
@@ -209,15 +224,32 @@ void TestGeneratedColumns::listCoversTheRanges()
         split += p.HT1 != p.HT2;
         noWalls += p.bhsj.empty();
         symbols += p.tbcc.empty();
+        closest += p.HT1 == 300 || p.HT2 == 300;
+        // The page's own distribution, and the typed lists of 1 to 8.
+        if (c.automaticManholes) {
+            ++automatic;
+            QCOMPARE(c.values.manholeList,
+                     condition::manholeListText(condition::autoManholeTrays(p.NP, p.N_FEED)));
+        } else {
+            mostTyped = std::max(mostTyped, p.SR);
+        }
     }
+    qInfo("D %g-%g, HT %g-%g, NP %d-%d (%d over 100), manholes %d-%d (typed up to %d), "
+          "automatic %d, HT 300 in %d, no davit %d, split %d, no walls %d, symbols %d",
+          minD, maxD, minHT, maxHT, minNP, maxNP, overHundred, fewest, most, mostTyped, automatic,
+          closest, noDavit, split, noWalls, symbols);
     QCOMPARE(minD, 600.0);
     QVERIFY(maxD >= 3900);
     QCOMPARE(minHT, 300.0);
     QCOMPARE(maxHT, 800.0);
-    QVERIFY(minNP <= 12 && maxNP >= 140);
+    QVERIFY(minNP <= 12 && maxNP >= 155);
+    QVERIFY(overHundred >= 30);
     QVERIFY(feedTop > 0 && feedBottom > 0);
     QCOMPARE(fewest, 1);
-    QCOMPARE(most, 8);
+    QCOMPARE(mostTyped, 8);
+    QVERIFY(most >= 18);
+    QCOMPARE(automatic, generatedColumnCount / 3);
+    QVERIFY2(closest >= generatedColumnCount / 4, qPrintable(QString::number(closest)));
     for (int share : {noDavit, split, noWalls, symbols})
         QVERIFY2(share > 10 && share < 200, qPrintable(QString::number(share)));
 }
@@ -335,16 +367,55 @@ void TestGeneratedColumns::legible()
     QFETCH(QString, sheet);
     const SheetOutcome *o = outcome(index, sheet);
     QVERIFY(o && o->drawn());
-    const QString form = describeColumn(o->column.params) + u"\n"_s;
     const QStringList engine = findingLines(o->engine, 3);
-    QVERIFY2(engine.isEmpty(),
-             qPrintable(form + u"by the engine's measure:\n"_s + engine.join(u'\n')));
-    if (!ezdxfAvailable())
-        QSKIP("ezdxf is not installed");
-    QVERIFY2(o->ezdxfError.isEmpty(), qPrintable(o->ezdxfError));
-    const QStringList read = findingLines(o->ezdxf, 3);
-    QVERIFY2(read.isEmpty(), qPrintable(form + u"by ezdxf's measure:\n"_s + read.join(u'\n')));
+    QVERIFY2(engine.isEmpty(), qPrintable(describeColumn(o->column.params)
+                                          + u"\nby the engine's measure:\n"_s + engine.join(u'\n')));
 }
 
-QTEST_MAIN(TestGeneratedColumns)
+// The same sheets as the independent reader (ezdxf) measures them.
+class TestGeneratedColumnsReaders : public GeneratedSheets
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void legibleByEzdxf_data() { sheetRows(true); }
+    void legibleByEzdxf();
+    void crossingsCountedAlike_data() { sheetRows(true); }
+    void crossingsCountedAlike();
+};
+
+void TestGeneratedColumnsReaders::initTestCase()
+{
+    if (!ezdxfAvailable())
+        QSKIP("python3-ezdxf is not installed");
+    surveyShard(true);
+}
+
+void TestGeneratedColumnsReaders::legibleByEzdxf()
+{
+    QFETCH(int, index);
+    QFETCH(QString, sheet);
+    const SheetOutcome *o = outcome(index, sheet);
+    QVERIFY(o && o->drawn() && o->measuredByEzdxf);
+    QVERIFY2(o->ezdxfError.isEmpty(), qPrintable(o->ezdxfError));
+    const QStringList read = findingLines(o->ezdxf, 3);
+    QVERIFY2(read.isEmpty(), qPrintable(describeColumn(o->column.params)
+                                        + u"\nby ezdxf's measure:\n"_s + read.join(u'\n')));
+}
+
+// The crossings are geometry alone, no text's box: both measures count the
+// same on every sheet.
+void TestGeneratedColumnsReaders::crossingsCountedAlike()
+{
+    QFETCH(int, index);
+    QFETCH(QString, sheet);
+    const SheetOutcome *o = outcome(index, sheet);
+    QVERIFY(o && o->drawn() && o->measuredByEzdxf);
+    QVERIFY2(o->ezdxfError.isEmpty(), qPrintable(o->ezdxfError));
+    QCOMPARE(o->ezdxfMeasures.leaderCrossings, o->engineMeasures.leaderCrossings);
+    QCOMPARE(o->ezdxfMeasures.dimensionCrossings, o->engineMeasures.dimensionCrossings);
+}
+
+KOLMIRA_TEST_MAIN_WITH_READERS(QApplication, TestGeneratedColumns, TestGeneratedColumnsReaders)
 #include "tst_generatedcolumns.moc"

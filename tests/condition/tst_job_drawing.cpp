@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The condition-diagram drawing on the CAD engine, without the page: scale
 // choice, heights walk, title-block texts, the saved drawing and the ways a
-// drawing fails.
+// drawing fails; in a class of their own, the saved drawings as the
+// independent reader (ezdxf) reads them.
 #include "jobtestsupport.h"
 
 #include "condition/check/checkrules.h"
@@ -14,14 +15,23 @@
 #include "condition/job/columnheights.h"
 #include "condition/job/session.h"
 #include "condition/job/steps.h"
+#include "condition/page/conditionpage.h"
+#include "condition/page/formreaders.h"
 
 #include "common/log.h"
 
 #include "cad/render.h"
 
+#include "UI/main_draw_form.h"
+
+#include "support/artifacts.h"
+#include "support/conditionform.h"
+#include "support/conditionsheet.h"
 #include "support/dimensionheights.h"
 #include "support/filebytes.h"
+#include "support/readercases.h"
 
+#include <QApplication>
 #include <QCryptographicHash>
 #include <QRegularExpression>
 #include <QtTest>
@@ -105,6 +115,75 @@ QStringList numbers(int from, int to, const QString &prefix = QString())
     return list;
 }
 
+// The rows of the saved drawings, shared by both classes.
+void addSavedDrawingRows()
+{
+    QTest::addColumn<ConditionDiagramParams>("params");
+    QTest::addColumn<int>("SCfactor");
+
+    const ConditionDiagramParams typical = typicalColumn();
+    QTest::newRow("A2, everything") << typical << 35;
+    ConditionDiagramParams a1 = typical;
+    a1.sheet_size = u"A1"_s;
+    QTest::newRow("A1") << a1 << 25;
+    ConditionDiagramParams a3 = typical;
+    a3.sheet_size = u"A3"_s;
+    QTest::newRow("A3") << a3 << 45;
+    ConditionDiagramParams plain = typical;
+    plain.checkBox_IF_noDZ_isChecked = true;
+    plain.bhsj = WallThicknesses::none();
+    plain.tbcc = TraySketchSizes{};
+    QTest::newRow("no davit, no walls, tray symbols") << plain << 35;
+    ConditionDiagramParams recessed = typical;
+    recessed.tbcc.syplx = u"凹形"_s;
+    recessed.N_RENKONG = {u"2"_s, u"9"_s, u"20"_s};
+    recessed.N_FEED = 2;
+    QTest::newRow("recessed pans, feed 2") << recessed << 35;
+    ConditionDiagramParams feedTop = typical;
+    feedTop.N_FEED = 1;
+    feedTop.N_RENKONG = {u"5"_s, u"12"_s, u"18"_s};
+    QTest::newRow("feed on tray 1") << feedTop << 35;
+    // 120 trays on A1 take 1:100, where their numbers find no free place:
+    // a failure ("crowded" below).
+    ConditionDiagramParams shortColumn = typical;
+    shortColumn.NP = 5;
+    shortColumn.N_FEED = 3;
+    shortColumn.SR = 1;
+    shortColumn.N_RENKONG = {u"3"_s};
+    shortColumn.sheet_size = u"A1"_s;
+    QTest::newRow("5 trays on A1, too short for every factor") << shortColumn << 20;
+    // A deep head puts the call-outs of N4 far above the column: their
+    // numbers find room inside the frame at the factor that the height
+    // gives.
+    const std::pair<QString, int> wideSheets[] = {{u"A1"_s, 30}, {u"A2"_s, 40}, {u"A3"_s, 60}};
+    for (const auto &[sheet, factor] : wideSheets) {
+        ConditionDiagramParams wide = typical;
+        wide.D = 5000;
+        // The bottom outlet bends 1.5 R below the lower head: a wide column
+        // needs a skirt tall enough to hold it.
+        wide.Ha = 4500;
+        wide.H1 = 1290;
+        wide.h1 = 40;
+        wide.sheet_size = sheet;
+        wide.checkBox_IF_noDZ_isChecked = true;
+        wide.tbcc = TraySketchSizes{};
+        QTest::newRow(qPrintable(u"D 5000 on "_s + sheet)) << wide << factor;
+    }
+    // As tall as A2 holds at 1:100 (ratio 0.797), with a 2500 mm head: the
+    // call-outs 3 H1 above it stand inside the frame, and so does the rest.
+    ConditionDiagramParams deep = typical;
+    deep.sheet_size = u"A2"_s;
+    deep.D = 5000;
+    deep.H1 = 2500;
+    deep.h1 = 40;
+    deep.Ha = 4500;
+    deep.NP = 80;
+    deep.N_FEED = 40;
+    deep.SR = 5;
+    deep.N_RENKONG = {u"10"_s, u"20"_s, u"40"_s, u"60"_s, u"70"_s};
+    QTest::newRow("D 5000, a 2500 mm head, on A2 at 1:100") << deep << 100;
+}
+
 } // namespace
 
 class TestJobDrawing : public QObject
@@ -134,8 +213,9 @@ private slots:
     void titleBlockFieldMissing();
     void finalScaling();
 
-    void savedDrawing_data();
+    void savedDrawing_data() { addSavedDrawingRows(); }
     void savedDrawing();
+    void crowdedAutomaticManholes();
 
     void failures_data();
     void failures();
@@ -596,74 +676,6 @@ void TestJobDrawing::finalScaling()
     QVERIFY_THROWS_EXCEPTION(DrawingError, cad_scaling(ms, 0, {0, 0, 0}));
 }
 
-void TestJobDrawing::savedDrawing_data()
-{
-    QTest::addColumn<ConditionDiagramParams>("params");
-    QTest::addColumn<int>("SCfactor");
-
-    const ConditionDiagramParams typical = typicalColumn();
-    QTest::newRow("A2, everything") << typical << 35;
-    ConditionDiagramParams a1 = typical;
-    a1.sheet_size = u"A1"_s;
-    QTest::newRow("A1") << a1 << 25;
-    ConditionDiagramParams a3 = typical;
-    a3.sheet_size = u"A3"_s;
-    QTest::newRow("A3") << a3 << 45;
-    ConditionDiagramParams plain = typical;
-    plain.checkBox_IF_noDZ_isChecked = true;
-    plain.bhsj = WallThicknesses::none();
-    plain.tbcc = TraySketchSizes{};
-    QTest::newRow("no davit, no walls, tray symbols") << plain << 35;
-    ConditionDiagramParams recessed = typical;
-    recessed.tbcc.syplx = u"凹形"_s;
-    recessed.N_RENKONG = {u"2"_s, u"9"_s, u"20"_s};
-    recessed.N_FEED = 2;
-    QTest::newRow("recessed pans, feed 2") << recessed << 35;
-    ConditionDiagramParams feedTop = typical;
-    feedTop.N_FEED = 1;
-    feedTop.N_RENKONG = {u"5"_s, u"12"_s, u"18"_s};
-    QTest::newRow("feed on tray 1") << feedTop << 35;
-    // 120 trays on A1 take 1:100, where their numbers find no free place:
-    // a failure ("crowded" below).
-    ConditionDiagramParams shortColumn = typical;
-    shortColumn.NP = 5;
-    shortColumn.N_FEED = 3;
-    shortColumn.SR = 1;
-    shortColumn.N_RENKONG = {u"3"_s};
-    shortColumn.sheet_size = u"A1"_s;
-    QTest::newRow("5 trays on A1, too short for every factor") << shortColumn << 20;
-    // A deep head puts the call-outs of N4 far above the column: their
-    // numbers find room inside the frame at the factor that the height
-    // gives.
-    const std::pair<QString, int> wideSheets[] = {{u"A1"_s, 30}, {u"A2"_s, 40}, {u"A3"_s, 60}};
-    for (const auto &[sheet, factor] : wideSheets) {
-        ConditionDiagramParams wide = typical;
-        wide.D = 5000;
-        // The bottom outlet bends 1.5 R below the lower head: a wide column
-        // needs a skirt tall enough to hold it.
-        wide.Ha = 4500;
-        wide.H1 = 1290;
-        wide.h1 = 40;
-        wide.sheet_size = sheet;
-        wide.checkBox_IF_noDZ_isChecked = true;
-        wide.tbcc = TraySketchSizes{};
-        QTest::newRow(qPrintable(u"D 5000 on "_s + sheet)) << wide << factor;
-    }
-    // As tall as A2 holds at 1:100 (ratio 0.797), with a 2500 mm head: the
-    // call-outs 3 H1 above it stand inside the frame, and so does the rest.
-    ConditionDiagramParams deep = typical;
-    deep.sheet_size = u"A2"_s;
-    deep.D = 5000;
-    deep.H1 = 2500;
-    deep.h1 = 40;
-    deep.Ha = 4500;
-    deep.NP = 80;
-    deep.N_FEED = 40;
-    deep.SR = 5;
-    deep.N_RENKONG = {u"10"_s, u"20"_s, u"40"_s, u"60"_s, u"70"_s};
-    QTest::newRow("D 5000, a 2500 mm head, on A2 at 1:100") << deep << 100;
-}
-
 // The whole drawing, saved and read back: every layer, the right counts, no
 // field left unfilled, dimensions in full-size millimetres, the sheet's scale
 // in the title block, and everything inside the frame.
@@ -678,13 +690,6 @@ void TestJobDrawing::savedDrawing()
     QVERIFY2(outcome.saved, qPrintable(outcome.reason));
     QCOMPARE(outcome.outputPath, out);
     QVERIFY(QFile::exists(out));
-    if (ezdxfAvailable()) {
-        QCOMPARE(auditProblems(out), QString());
-        QString error;
-        const QString styled = ezdxfDimensionHeightProblems(out, smallestSheetText, &error);
-        QVERIFY2(!styled.isNull(), qPrintable(error));
-        QVERIFY2(styled.isEmpty(), qPrintable(styled));
-    }
 
     const DrawingCensus c = census(out);
     const QStringList heights = dimensionHeightFindings(c.doc->modelSpace());
@@ -792,7 +797,7 @@ void TestJobDrawing::savedDrawing()
     }
     // The saved view shows the drawing's extents.
     QVERIFY(c.doc->view().height > paperHeight * 0.9);
-    const QStringList findings = figureAndTipFindings(out, c.doc->modelSpace());
+    const QStringList findings = figureAndTipFindings(out, c.doc->modelSpace(), false);
     QVERIFY2(findings.isEmpty(), qPrintable(u"\n"_s + findings.join(u'\n')));
 
     const QByteArray artifacts = qgetenv("KOLMIRA_ARTIFACTS_DIR");
@@ -804,6 +809,47 @@ void TestJobDrawing::savedDrawing()
         QVERIFY(QFile::copy(out, copy));
         cad::renderImage(*c.doc, QSize(1600, 2262)).save(QDir(dir).filePath(u"工艺条件图.png"_s));
     }
+}
+
+// The page's crowded form: D600, 150 trays at 300 mm fed at tray 75, its
+// 21 manholes where the page puts them, on A1 (1:90, 3.3 mm a tray): drawn,
+// every rule of a legible sheet kept by the engine's measure, and kept with
+// its picture for a person to look at.
+void TestJobDrawing::crowdedAutomaticManholes()
+{
+    ConditionPage page;
+    QVERIFY(page.isReady());
+    kolmira::test::fillValidForm(page.ui());
+    kolmira::test::fillCrowdedAutomaticColumn(page.ui());
+    const CheckOutcome rules = evaluateCheck(readFormValues(page.ui()));
+    QVERIFY2(rules.dataRight, qPrintable(rules.findings.join(u'\n')));
+    const ConditionDiagramParams params = readConditionParams(page.ui());
+    QCOMPARE(params.SR, 21);
+
+    ScratchRunFolder folder;
+    const QString name = u"工艺条件图-D600-150层-A1"_s;
+    const QString out = folder.path(name + u".dxf"_s);
+    const DrawOutcome outcome = drawConditionDiagram(params, conditionTemplatePath(), out);
+    QVERIFY2(outcome.saved, qPrintable(outcome.reason));
+    const DrawingCensus c = census(out);
+    QVERIFY(kolmira::test::keepArtifact(out, name + u".dxf"_s));
+    if (!qEnvironmentVariableIsEmpty("KOLMIRA_ARTIFACTS_DIR")) {
+        cad::Extents frame;
+        for (cad::Entity *e : c.doc->modelSpace().entities())
+            if (e->layer() == u"图框")
+                frame.add(e->extents());
+        QVERIFY(!frame.isEmpty());
+        const QString png = folder.path(name + u".png"_s);
+        QVERIFY(cad::renderImage(*c.doc, QSize(int(3000 * frame.width() / frame.height()), 3000))
+                    .save(png));
+        QVERIFY(kolmira::test::keepArtifact(png, name + u".png"_s));
+    }
+    const cad::Block &ms = c.doc->modelSpace();
+    const QStringList findings = kolmira::test::findingLines(
+        kolmira::test::conditionEngineFindings(params, kolmira::test::drawnScaleFactor(ms),
+                                               params.sheet_size, ms),
+        5);
+    QVERIFY2(findings.isEmpty(), qPrintable(u"\n"_s + findings.join(u'\n')));
 }
 
 void TestJobDrawing::failures_data()
@@ -953,5 +999,44 @@ void TestJobDrawing::threadSignals()
     }
 }
 
-QTEST_MAIN(TestJobDrawing)
+// The saved drawings as the independent reader (ezdxf) reads them.
+class TestJobDrawingReaders : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void savedDrawingReadByEzdxf_data() { addSavedDrawingRows(); }
+    void savedDrawingReadByEzdxf();
+};
+
+void TestJobDrawingReaders::initTestCase()
+{
+    kolmira::log::setConsoleEnabled(false);
+    QVERIFY2(QFile::exists(runTemplate()), qPrintable(u"template missing: "_s + runTemplate()));
+    if (!ezdxfAvailable())
+        QSKIP("python3-ezdxf is not installed");
+}
+
+// The saved drawing passes the audit; ezdxf reads every dimension text at
+// its style's height, none too small to print, and no line through a
+// dimension's text or a tray number.
+void TestJobDrawingReaders::savedDrawingReadByEzdxf()
+{
+    QFETCH(ConditionDiagramParams, params);
+
+    ScratchRunFolder folder;
+    const QString out = folder.path(u"工艺条件图.dxf"_s);
+    const DrawOutcome outcome = drawConditionDiagram(params, conditionTemplatePath(), out);
+    QVERIFY2(outcome.saved, qPrintable(outcome.reason));
+    QCOMPARE(auditProblems(out), QString());
+    QString error;
+    const QString styled = ezdxfDimensionHeightProblems(out, smallestSheetText, &error);
+    QVERIFY2(!styled.isNull(), qPrintable(error));
+    QVERIFY2(styled.isEmpty(), qPrintable(styled));
+    const QString through = kolmira::test::ezdxfLinesThroughFigures(out);
+    QVERIFY2(through.isEmpty(), qPrintable(u"\n"_s + through));
+}
+
+KOLMIRA_TEST_MAIN_WITH_READERS(QApplication, TestJobDrawing, TestJobDrawingReaders)
 #include "tst_job_drawing.moc"

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The drawing request as a user makes it: the form filled, "绘制cad" pressed,
 // the job run, the outcome on the message board, the page busy from the
-// click to the job's end, and "查看结果" showing the last saved drawing.
+// click to the job's end, and "查看结果" showing the last saved drawing; in a
+// class of its own, the drawing saved end to end as the independent reader
+// (ezdxf) reads it.
 #include "jobtestsupport.h"
 
 #include "support/artifacts.h"
@@ -9,6 +11,7 @@
 #include "support/conditionform.h"
 #include "support/heldfile.h"
 #include "support/pressandwait.h"
+#include "support/readercases.h"
 #include "support/widgetstates.h"
 
 #include "condition/check/sheetscale.h"
@@ -51,14 +54,35 @@ QString board(Ui::MAIN_DRAW &ui)
 
 } // namespace
 
-class TestJobPage : public QObject
+// The page as the shell makes it, its jobs installed, its save dialog
+// answered with a path in a scratch folder and its viewer recorded, the
+// form filled as fillValidForm fills it: set up before each case of both
+// classes and taken down after it.
+class ConditionPageFixture : public QObject
+{
+    Q_OBJECT
+
+protected:
+    void setUpPage();
+    void tearDownPage();
+    bool draw(int msecs = 60000);
+
+    std::unique_ptr<ScratchRunFolder> m_folder;
+    std::unique_ptr<ConditionPage> m_page;
+    QPointer<ConditionJobs> m_jobs;
+    QString m_dialogAnswer;
+    int m_dialogs = 0;   // save dialogs shown
+    QStringList m_shown; // paths the viewer was asked to show
+};
+
+class TestJobPage : public ConditionPageFixture
 {
     Q_OBJECT
 
 private slots:
     void initTestCase();
-    void init();
-    void cleanup();
+    void init() { setUpPage(); }
+    void cleanup() { tearDownPage(); }
 
     void drawEndToEnd();
     void busyUntilTheJobEnds();
@@ -78,19 +102,11 @@ private slots:
     void pageHeightIsTheDrawingsHeight();
 
 private:
-    bool draw(int msecs = 60000);
     bool view(int msecs = 60000);
     // Presses "绘制cad" for a request the click handler refuses (the check,
     // a cancelled dialog): true when it ended there, no job made and no
     // outcome signalled, so that nothing needs to be waited for.
     bool refusedInTheHandler();
-
-    std::unique_ptr<ScratchRunFolder> m_folder;
-    std::unique_ptr<ConditionPage> m_page;
-    QPointer<ConditionJobs> m_jobs;
-    QString m_dialogAnswer;
-    int m_dialogs = 0;   // save dialogs shown
-    QStringList m_shown; // paths the viewer was asked to show
 };
 
 void TestJobPage::initTestCase()
@@ -99,7 +115,7 @@ void TestJobPage::initTestCase()
     QVERIFY2(QFile::exists(runTemplate()), qPrintable(u"template missing: "_s + runTemplate()));
 }
 
-void TestJobPage::init()
+void ConditionPageFixture::setUpPage()
 {
     m_folder = std::make_unique<ScratchRunFolder>();
     // The page as the shell makes it: ready, with its jobs installed.
@@ -131,7 +147,7 @@ void TestJobPage::init()
     fillValidForm(m_page->ui());
 }
 
-void TestJobPage::cleanup()
+void ConditionPageFixture::tearDownPage()
 {
     // Jobs still running end before the page goes.
     m_jobs->cad_thread.wait(60000);
@@ -153,7 +169,7 @@ void TestJobPage::nextDialogBesideTheDrawing()
              QDir(own.path()).filePath(u"工艺条件图.dxf"_s));
 }
 
-bool TestJobPage::draw(int msecs)
+bool ConditionPageFixture::draw(int msecs)
 {
     return pressAndWait(m_page->ui().pushButton_draw, m_jobs.data(),
                         &ConditionJobs::drawingFinished, msecs);
@@ -193,8 +209,6 @@ void TestJobPage::drawEndToEnd()
     const QString out = m_folder->path(u"工艺条件图.dxf"_s);
     QCOMPARE(m_jobs->lastSavedPath(), out);
     QVERIFY(QFile::exists(out));
-    if (ezdxfAvailable())
-        QCOMPARE(auditProblems(out), QString());
 
     const DrawingCensus c = census(out);
     for (const QString &layer : {u"设备轮廓线"_s, u"中心线"_s, u"标注"_s, u"文本"_s, u"虚线"_s})
@@ -226,7 +240,7 @@ void TestJobPage::drawEndToEnd()
     for (const QString &t : c.texts)
         QVERIFY2(!field.match(t).hasMatch(), qPrintable(t));
 
-    const QStringList findings = figureAndTipFindings(out, c.doc->modelSpace());
+    const QStringList findings = figureAndTipFindings(out, c.doc->modelSpace(), false);
     QVERIFY2(findings.isEmpty(), qPrintable(u"\n"_s + findings.join(u'\n')));
     QVERIFY(kolmira::test::keepArtifact(out, u"工艺条件图.dxf"_s));
 }
@@ -648,5 +662,37 @@ void TestJobPage::pageHeightIsTheDrawingsHeight()
     QCOMPARE(c.calloutTexts, parts);
 }
 
-QTEST_MAIN(TestJobPage)
+// The drawing the page saves as the independent reader (ezdxf) reads it.
+class TestJobPageReaders : public ConditionPageFixture
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init() { setUpPage(); }
+    void cleanup() { tearDownPage(); }
+    void drawEndToEndReadByEzdxf();
+};
+
+void TestJobPageReaders::initTestCase()
+{
+    kolmira::log::setConsoleEnabled(false);
+    QVERIFY2(QFile::exists(runTemplate()), qPrintable(u"template missing: "_s + runTemplate()));
+    if (!ezdxfAvailable())
+        QSKIP("python3-ezdxf is not installed");
+}
+
+// The filled form drawn end to end: its file passes the audit, and no line
+// runs through a dimension's text or a tray number by ezdxf's boxes.
+void TestJobPageReaders::drawEndToEndReadByEzdxf()
+{
+    QVERIFY2(draw(), qPrintable(board(m_page->ui())));
+    const QString out = m_folder->path(u"工艺条件图.dxf"_s);
+    QCOMPARE(m_jobs->lastSavedPath(), out);
+    QCOMPARE(auditProblems(out), QString());
+    const QString through = kolmira::test::ezdxfLinesThroughFigures(out);
+    QVERIFY2(through.isEmpty(), qPrintable(u"\n"_s + through));
+}
+
+KOLMIRA_TEST_MAIN_WITH_READERS(QApplication, TestJobPage, TestJobPageReaders)
 #include "tst_job_page.moc"

@@ -4,8 +4,9 @@
 // leader, every label at its paper height, everything inside the inner border
 // and off the tables, a bottom chain that adds up, no manhole on an outlet;
 // and every rule of a legible sheet (sheetrule in support/legibility.h) by
-// both measures. The sheets are drawn once, and ezdxf reads all of them in
-// one request.
+// the engine's measure and, in a class of its own, by ezdxf's. The sheets
+// are drawn once a program, and ezdxf reads all of them in one request; the
+// rows are split among shards (support/testshard.h).
 #include "jobtestsupport.h"
 
 #include "condition/check/sheetscale.h"
@@ -19,6 +20,8 @@
 #include "support/ezdxf.h"
 #include "support/generatedcolumns.h"
 #include "support/legibility.h"
+#include "support/readercases.h"
+#include "support/testshard.h"
 #include "support/traycolumn.h"
 #include "support/traynumberrule.h"
 
@@ -106,32 +109,63 @@ struct Drawn
 
 } // namespace
 
-class TestLegibility : public QObject
+// The rows of this program's shard, each drawn once: shared by both
+// classes.
+class LegibilitySheets : public QObject
 {
     Q_OBJECT
 
-private slots:
-    void initTestCase();
-    void sheet_data();
-    void sheet();
-    void figuresAndTips_data();
-    void figuresAndTips();
-    void sheetRules_data();
-    void sheetRules();
+protected:
+    // Every row of the shard drawn; withEzdxf, every drawn sheet read by
+    // ezdxf in one request.
+    void drawRows(bool withEzdxf);
+    // The rows of the shard: the column, and the refusal where the sheet is
+    // refused.
+    void addRows();
+    // The drawn row of the current case.
+    const Drawn &current() const;
 
-private:
     std::unique_ptr<ScratchRunFolder> m_folder;
     QMap<QString, Drawn> m_drawn;
 };
 
-void TestLegibility::initTestCase()
+class TestLegibility : public LegibilitySheets
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { drawRows(false); }
+    void sheet_data() { addRows(); }
+    void sheet();
+    void figuresAndTips_data() { addRows(); }
+    void figuresAndTips();
+    void sheetRules_data() { addRows(); }
+    void sheetRules();
+};
+
+namespace {
+
+// Only this shard's rows of the table.
+QList<Row> shardRows()
+{
+    QList<Row> mine;
+    const QList<Row> all = rows();
+    for (qsizetype i = 0; i < all.size(); ++i)
+        if (kolmira::test::inTestShard(int(i)))
+            mine << all[i];
+    return mine;
+}
+
+} // namespace
+
+void LegibilitySheets::drawRows(bool withEzdxf)
 {
     kolmira::test::useProgramFonts();
     m_folder = std::make_unique<ScratchRunFolder>();
     // Every row drawn once; the drawn sheets read by ezdxf in one request.
     QList<kolmira::test::SheetCheck> checks;
     QStringList checked;
-    for (const Row &row : rows()) {
+    for (const Row &row : shardRows()) {
         Drawn d;
         d.file = m_folder->path(u"工艺条件图-"_s + row.tag + u".dxf"_s);
         d.outcome = drawConditionDiagram(row.params, m_folder->templatePath(), d.file);
@@ -140,7 +174,7 @@ void TestLegibility::initTestCase()
             d.sheet = layOutConditionDiagram(row.params, m_folder->templatePath()).sheet;
             const DrawingCensus c = census(d.file);
             d.SCfactor = kolmira::test::drawnScaleFactor(c.doc->modelSpace());
-            if (kolmira::test::ezdxfAvailable()) {
+            if (withEzdxf) {
                 kolmira::test::SheetCheck check
                     = kolmira::test::conditionEzdxfCheck(d.file, row.params, d.SCfactor, d.sheet,
                                                          c.doc->modelSpace());
@@ -156,14 +190,21 @@ void TestLegibility::initTestCase()
         m_drawn[checked[i]].ezdxf = answers.value(i);
 }
 
-void TestLegibility::sheet_data()
+const Drawn &LegibilitySheets::current() const
+{
+    static const Drawn none;
+    const auto it = m_drawn.find(QString::fromUtf8(QTest::currentDataTag()));
+    return it == m_drawn.end() ? none : *it;
+}
+
+void LegibilitySheets::addRows()
 {
     QTest::addColumn<ConditionDiagramParams>("params");
     // Where the drawing would not be legible: the sheet refused, naming the
     // one that holds it.
     QTest::addColumn<QString>("refusal");
     QTest::addColumn<bool>("numbersRightOfAxis");
-    for (const Row &row : rows())
+    for (const Row &row : shardRows())
         QTest::newRow(qPrintable(row.tag)) << row.params << row.refusal << row.numbersRightOfAxis;
 }
 
@@ -235,8 +276,9 @@ QList<Row> rows()
     // 60 trays at 450 mm on a narrow column, as the page's tall form with
     // D800: A2 holds it at 1:90, where its trays stand 5 mm apart.
     row(u"D800-60层-A2"_s, kolmira::test::withTrays(diameter(800, u"A2"_s), 60, u"A2"_s, 450));
-    // Generated forms where the call-outs' usual tips stand too close or
-    // on each other's parts, or the drawing reaches the frame.
+    // Generated forms (of the list of typed manholes) where the call-outs'
+    // usual tips stand too close or on each other's parts, or the drawing
+    // reaches the frame.
     const std::pair<int, QString> generated[] = {
         // D900 at 1:100: the skirt manhole's tip round its circle, clear
         // of the skirt's; no place on the upper head 6 mm from N4's and
@@ -262,7 +304,10 @@ QList<Row> rows()
     };
     for (const auto &[index, sheet] : generated)
         row(u"#%1-%2"_s.arg(index).arg(sheet),
-            kolmira::test::onSheet(kolmira::test::generatedColumn(index), sheet).params);
+            kolmira::test::onSheet(kolmira::test::generatedColumn(index,
+                                                                  kolmira::test::typedManholeMix),
+                                   sheet)
+                .params);
     return table;
 }
 
@@ -275,7 +320,7 @@ void TestLegibility::sheet()
     QFETCH(bool, numbersRightOfAxis);
     const QString tag = QString::fromUtf8(QTest::currentDataTag());
     const QString name = u"工艺条件图-"_s + tag + u".dxf"_s;
-    const Drawn &drawn = m_drawn[tag];
+    const Drawn &drawn = current();
     const QString out = drawn.file;
     const DrawOutcome &outcome = drawn.outcome;
     if (!refusal.isEmpty()) {
@@ -386,7 +431,7 @@ void TestLegibility::sheet()
     }
     QVERIFY2(clashes.isEmpty(), qPrintable(u"outline through a manhole at "_s + clashes.join(u' ')));
     // Every tray number where a checker looks for it, by the engine's
-    // measure and by ezdxf's.
+    // measure (ezdxf's: sheetRulesByEzdxf).
     const SheetLayout layout = layOutConditionDiagram(params, m_folder->templatePath());
     QVERIFY2(layout.drawable(), qPrintable(layout.sheetRefusal + layout.failure));
     const kolmira::test::TrayNumberRules numbers
@@ -413,59 +458,33 @@ void TestLegibility::sheet()
     // Every dimension text at its own style's height and legible in print.
     const QStringList heights = kolmira::test::dimensionHeightFindings(ms);
     QVERIFY2(heights.isEmpty(), qPrintable(u"\n"_s + heights.join(u'\n')));
-    // A second reader measures the texts with its own fonts.
-    QString second;
-    if (kolmira::test::ezdxfAvailable()) {
-        const kolmira::test::SheetAnswer &read = drawn.ezdxf;
-        QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
-        const QStringList trays = read.findings.value(u"tray"_s);
-        QVERIFY2(trays.isEmpty(), qPrintable(u"\n"_s + trays.join(u'\n')));
-        const QStringList audit = read.findings.value(u"audit"_s);
-        QVERIFY2(audit.isEmpty(), qPrintable(audit.join(u'\n')));
-        const QStringList styled = read.findings.value(u"height"_s);
-        QVERIFY2(styled.isEmpty(), qPrintable(u"\n"_s + styled.join(u'\n')));
-        second = read.findings.value(u"overlap"_s).join(u'\n');
-    }
     QVERIFY2(findings.isEmpty(), qPrintable(u"\n"_s + findings.join(u'\n')));
-    QVERIFY2(second.isEmpty(), qPrintable(u"\n"_s + second));
-}
-
-void TestLegibility::figuresAndTips_data()
-{
-    sheet_data();
 }
 
 void TestLegibility::figuresAndTips()
 {
-    // No line runs through a dimension's figure or a tray number, by the
-    // engine's measure and by ezdxf's, the boxes shrunk by 5%; the call-outs'
-    // tips stand 6 mm apart, each on its own part.
+    // No line runs through a dimension's figure or a tray number by the
+    // engine's measure (ezdxf's: sheetRulesByEzdxf), the boxes shrunk by 5%;
+    // the call-outs' tips stand 6 mm apart, each on its own part.
     QFETCH(QString, refusal);
     if (!refusal.isEmpty())
         QSKIP("the sheet is refused");
-    const Drawn &drawn = m_drawn[QString::fromUtf8(QTest::currentDataTag())];
+    const Drawn &drawn = current();
     QVERIFY2(drawn.outcome.saved, qPrintable(drawn.outcome.reason));
     const DrawingCensus c = census(drawn.file);
-    QStringList findings = figureAndTipFindings(drawn.file, c.doc->modelSpace(), false);
-    for (const QString &f : drawn.ezdxf.findings.value(u"figure"_s))
-        findings << u"ezdxf: "_s + f;
+    const QStringList findings = figureAndTipFindings(drawn.file, c.doc->modelSpace(), false);
     QVERIFY2(findings.isEmpty(), qPrintable(u"\n"_s + findings.join(u'\n')));
-}
-
-void TestLegibility::sheetRules_data()
-{
-    sheet_data();
 }
 
 void TestLegibility::sheetRules()
 {
-    // Every rule of a legible sheet holds on every drawn row, by the
-    // engine's measure and by ezdxf's.
+    // Every rule of a legible sheet holds on every drawn row by the
+    // engine's measure.
     QFETCH(ConditionDiagramParams, params);
     QFETCH(QString, refusal);
     if (!refusal.isEmpty())
         QSKIP("the sheet is refused");
-    const Drawn &drawn = m_drawn[QString::fromUtf8(QTest::currentDataTag())];
+    const Drawn &drawn = current();
     QVERIFY2(drawn.outcome.saved, qPrintable(drawn.outcome.reason));
     const DrawingCensus c = census(drawn.file);
     const QStringList engine
@@ -474,14 +493,44 @@ void TestLegibility::sheetRules()
                                                                              c.doc->modelSpace()),
                                       5);
     QVERIFY2(engine.isEmpty(), qPrintable(u"by the engine's measure:\n"_s + engine.join(u'\n')));
-    if (!kolmira::test::ezdxfAvailable())
-        QSKIP("ezdxf is not installed");
-    QMap<QString, QStringList> read = drawn.ezdxf.findings;
-    read.remove(u"overlap"_s);
-    const QStringList second = kolmira::test::findingLines(read, 5);
-    QVERIFY2(drawn.ezdxf.error.isEmpty(), qPrintable(drawn.ezdxf.error));
-    QVERIFY2(second.isEmpty(), qPrintable(u"by ezdxf's measure:\n"_s + second.join(u'\n')));
 }
 
-QTEST_MAIN(TestLegibility)
+// The same sheets as the independent reader (ezdxf) measures them, with its
+// own fonts.
+class TestLegibilityReaders : public LegibilitySheets
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void sheetRulesByEzdxf_data() { addRows(); }
+    void sheetRulesByEzdxf();
+};
+
+void TestLegibilityReaders::initTestCase()
+{
+    if (!kolmira::test::ezdxfAvailable())
+        QSKIP("python3-ezdxf is not installed");
+    drawRows(true);
+}
+
+void TestLegibilityReaders::sheetRulesByEzdxf()
+{
+    // The audit, the tray numbers by their rule, the dimension texts at
+    // their styles' heights, no texts over each other, no line through a
+    // figure, and every other rule of a legible sheet, by ezdxf's measure.
+    QFETCH(QString, refusal);
+    if (!refusal.isEmpty())
+        QSKIP("the sheet is refused");
+    const Drawn &drawn = current();
+    QVERIFY2(drawn.outcome.saved, qPrintable(drawn.outcome.reason));
+    const kolmira::test::SheetAnswer &read = drawn.ezdxf;
+    QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
+    const QStringList second = kolmira::test::findingLines(read.findings, 5);
+    const QStringList overlap = read.findings.value(u"overlap"_s);
+    QVERIFY2(second.isEmpty() && overlap.isEmpty(),
+             qPrintable(u"by ezdxf's measure:\n"_s + (second + overlap).join(u'\n')));
+}
+
+KOLMIRA_TEST_MAIN_WITH_READERS(QApplication, TestLegibility, TestLegibilityReaders)
 #include "tst_legibility.moc"

@@ -56,6 +56,8 @@ SheetOutcome surveySheet(const GeneratedColumn &column, const QString &sheet,
         const cad::Block &space = c.doc->modelSpace();
         o.SCfactor = drawnScaleFactor(space);
         o.engine = conditionEngineFindings(o.column.params, o.SCfactor, sheet, space);
+        o.engineMeasures = sheetMeasures(space, conditionSheetRules(o.column.params, o.SCfactor,
+                                                                    sheet, space));
     } catch (...) {
         o.engine[QStringLiteral("read")] = {QStringLiteral("the engine could not read it back: ")
                                             + current_error_text()};
@@ -88,6 +90,7 @@ void measureWithEzdxf(QList<SheetOutcome> &outcomes, int batch)
             o.measuredByEzdxf = true;
             o.ezdxf = answers.value(k).findings;
             o.ezdxfError = answers.value(k).error;
+            o.ezdxfMeasures = sheetMeasures(answers.value(k).measures);
         }
     }
 }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "generatedcolumns.h"
+#include "legibility.h"
 
 #include "condition/job/session.h"
 
@@ -29,6 +30,9 @@ struct SheetOutcome
     int SCfactor = 0; // as drawn
     QMap<QString, QStringList> engine;
     QMap<QString, QStringList> ezdxf; // after measureWithEzdxf
+    // What the checker counts (crossings, ties) by each measure.
+    SheetMeasures engineMeasures;
+    SheetMeasures ezdxfMeasures; // after measureWithEzdxf
     QString ezdxfError;
     bool measuredByEzdxf = false;
 

@@ -84,6 +84,17 @@ void setTicked(QAbstractButton *box, bool ticked)
 
 } // namespace
 
+void fillCrowdedAutomaticColumn(Ui::MAIN_DRAW &ui)
+{
+    ui.comboBox_D->setCurrentText(u"600"_s);
+    ui.lineEdit_HT_1->setText(u"300"_s);
+    ui.lineEdit_HT_2->setText(u"300"_s);
+    ui.spinBox_NP->setValue(150);
+    ui.spinBox_NF->setValue(75);
+    setTicked(ui.checkBox_RKSK_NUMFBU, true);
+    ui.comboBox_sheetsize->setCurrentText(u"A1"_s);
+}
+
 void fillGeneratedColumn(Ui::MAIN_DRAW &ui, const GeneratedColumn &column)
 {
     const condition::ConditionFormValues &v = column.values;
@@ -97,9 +108,12 @@ void fillGeneratedColumn(Ui::MAIN_DRAW &ui, const GeneratedColumn &column)
     ui.lineEdit_H2->setText(v.H2);
     ui.spinBox_NP->setValue(v.NP);
     ui.spinBox_NF->setValue(v.NF);
-    setTicked(ui.checkBox_RKSK_NUMFBU, false);
-    ui.spinBox_NR->setValue(v.NR);
-    ui.lineEdit_RK_FBU->setText(v.manholeList);
+    // Ticked, the page fills the count and the list itself.
+    setTicked(ui.checkBox_RKSK_NUMFBU, column.automaticManholes);
+    if (!column.automaticManholes) {
+        ui.spinBox_NR->setValue(v.NR);
+        ui.lineEdit_RK_FBU->setText(v.manholeList);
+    }
     ui.comboBox_HF->setCurrentText(QString::number(v.HF));
     ui.comboBox_HR->setCurrentText(QString::number(v.HR));
     ui.comboBox_DR->setCurrentText(QString::number(v.DR));

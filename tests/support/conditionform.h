@@ -33,10 +33,16 @@ void fillTrayColumn(Ui::MAIN_DRAW &ui, int trays, const QString &spacing);
 // their leaders apart; A2 (1:70) holds it.
 void fillCrowdedColumn(Ui::MAIN_DRAW &ui);
 
+// On the filled form: D600, 150 trays at 300 mm fed at tray 75, the
+// manholes the page distributes itself ("自动计算孔数并分配位置" ticked: 21 of
+// them), on A1, where it takes 1:90 and 3.3 mm a tray.
+void fillCrowdedAutomaticColumn(Ui::MAIN_DRAW &ui);
+
 // A generated column typed into the form as a user types it, field by
 // field, the page deriving what it derives (head, davit, pipe sizes, weir
-// lengths, walls that follow the shell). The form must have been filled by
-// nothing else since the page started.
+// lengths, walls that follow the shell, and the automatic manholes, with
+// "自动计算孔数并分配位置" ticked for a column that has them). The form must
+// have been filled by nothing else since the page started.
 void fillGeneratedColumn(Ui::MAIN_DRAW &ui, const GeneratedColumn &column);
 
 // The six controls the busy state switches, in the order of the busy switch.

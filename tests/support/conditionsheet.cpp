@@ -251,6 +251,7 @@ SheetRules conditionSheetRules(const ConditionDiagramParams &p, int SCfactor, co
         rules.tables = {areas.tables};
     rules.parts = conditionTagParts(p, SCfactor, space);
     rules.besideReach = condition::labelPaperHeight;
+    rules.trayCount = p.NP;
     return rules;
 }
 
@@ -263,6 +264,10 @@ QMap<QString, QStringList> conditionEngineFindings(const ConditionDiagramParams 
     f[sheetrule::figure] = figureFindings(space, rules);
     f[sheetrule::frame] = frameFindings(space, rules);
     f[sheetrule::tag] = tagFindings(space, rules);
+    f[sheetrule::tie] = tieFindings(space, rules);
+    f[sheetrule::crossing] = crossingFindings(space, rules);
+    f[sheetrule::diameter] = diameterFindings(space, rules);
+    f[sheetrule::circle] = circleFindings(space, rules);
     LegibilityRules tips;
     tips.isFrame = rules.isFrame;
     f[sheetrule::tip] = calloutTipFindings(space, tips, rules.tipSpacing, rules.tipOffOthers);
@@ -279,10 +284,12 @@ SheetCheck conditionEzdxfCheck(const QString &file, const ConditionDiagramParams
     QJsonObject parameters = sheetRulesJson(conditionSheetRules(p, SCfactor, sheet, space));
     parameters.insert(QStringLiteral("trays"), trayRulesJson(conditionTrayRules(p, SCfactor)));
     parameters.insert(QStringLiteral("minHeight"), smallestSheetText);
+    parameters.insert(QStringLiteral("measures"), true);
     return {file,
             parameters,
-            {sheetrule::audit, sheetrule::gap, sheetrule::figure, sheetrule::frame, sheetrule::tag,
-             sheetrule::tray, sheetrule::height}};
+            {sheetrule::audit, sheetrule::gap, sheetrule::figure, sheetrule::circle,
+             sheetrule::frame, sheetrule::tag, sheetrule::tie, sheetrule::crossing,
+             sheetrule::diameter, sheetrule::tray, sheetrule::height}};
 }
 
 QStringList findingLines(const QMap<QString, QStringList> &findings, int most)

@@ -52,7 +52,8 @@ QMap<QString, QStringList> conditionEngineFindings(const condition::ConditionDia
                                                    const cad::Block &space);
 
 // The request for ezdxf's measure of the same sheet saved as file: the
-// audit, gap, figure, frame, tag, tray and height rules.
+// audit, gap, figure, circle, frame, tag, tie, crossing, diameter, tray and
+// height rules, and the checker's counts (SheetMeasures).
 SheetCheck conditionEzdxfCheck(const QString &file, const condition::ConditionDiagramParams &p,
                                int SCfactor, const QString &sheet, const cad::Block &space);
 

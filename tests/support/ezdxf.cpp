@@ -258,6 +258,7 @@ print(json.dumps(answers, ensure_ascii=False))
         } else {
             const QJsonObject o = read[i].toObject();
             answer.error = o.value(QStringLiteral("error")).toString();
+            answer.measures = o.value(QStringLiteral("measures")).toObject();
             const QJsonObject findings = o.value(QStringLiteral("findings")).toObject();
             for (auto it = findings.begin(); it != findings.end(); ++it) {
                 QStringList lines;
@@ -300,7 +301,9 @@ QString ezdxfLegibilityProblems(const QString &file, double maxShare)
 QString ezdxfLinesThroughFigures(const QString &file, double shrink)
 {
     return oneRule(file, QStringLiteral("figure"),
-                   {{QStringLiteral("shrink"), shrink}, {QStringLiteral("arrowheads"), false}});
+                   {{QStringLiteral("shrink"), shrink},
+                    {QStringLiteral("arrowheads"), false},
+                    {QStringLiteral("tags"), false}});
 }
 
 } // namespace kolmira::test

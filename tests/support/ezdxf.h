@@ -58,6 +58,7 @@ struct SheetAnswer
     QString file;
     QString error; // the sheet could not be checked: why
     QMap<QString, QStringList> findings;
+    QJsonObject measures; // asked with "measures": what the checker counts
     bool clean() const
     {
         if (!error.isEmpty())

@@ -77,16 +77,23 @@ QString number(double v)
 
 namespace {
 
-// One draw of a column from the stream.
-GeneratedColumn drawColumn(Stream &s)
+// One draw of a column of the mix from the stream; with automaticManholes,
+// its manholes where the page's automatic distribution puts them.
+GeneratedColumn drawColumn(Stream &s, const GeneratedMix &mix, bool automaticManholes)
 {
     GeneratedColumn column;
+    column.automaticManholes = automaticManholes;
     // The form's diameters from 600 to 4000.
     const std::vector<int> diameters = within(choices::columnDiameters, 600, 4000);
     const int D = diameters[std::size_t(s.below(int(diameters.size())))];
-    const int NP = s.between(10, 150);
-    const int HT1 = s.step(300, 800, 50);
-    const int HT2 = s.chance(65) ? HT1 : s.step(300, 800, 50);
+    const int NP = s.between(10, mix.maxTrays);
+    // The closest spacing, the most crowded chain, more often than the
+    // others (a mix without it draws nothing for it from the stream).
+    const auto spacing = [&] {
+        return mix.closestPercent > 0 && s.chance(mix.closestPercent) ? 300 : s.step(300, 800, 50);
+    };
+    const int HT1 = spacing();
+    const int HT2 = s.chance(65) ? HT1 : spacing();
     const int HT = std::max(HT1, HT2);
     // The spacing over the feed tray is at least the trays', that over a
     // manhole tray more than the trays' and the manhole's diameter.
@@ -95,15 +102,21 @@ GeneratedColumn drawColumn(Stream &s)
     const int HR = std::min(2000, roundUp(std::max(HT, DR) + 1, 50) + 50 * s.below(6));
     int HF = std::min(2000, std::max(400, roundUp(HT, 50)) + 50 * s.below(7));
     const int NF = s.between(1, NP);
-    // 1 to 8 manholes on any trays but the first, listed in ascending order.
-    const int NR = s.between(1, std::min(8, NP - 1));
+    // 1 to 8 manholes on any trays but the first, listed in ascending order;
+    // or the feed tray and every seventh from it, as the page puts them.
     std::vector<int> trays;
-    while (int(trays.size()) < NR) {
-        const int tray = s.between(2, NP);
-        if (std::find(trays.begin(), trays.end(), tray) == trays.end())
-            trays.push_back(tray);
+    if (automaticManholes) {
+        trays = condition::autoManholeTrays(NP, NF);
+    } else {
+        const int count = s.between(1, std::min(8, NP - 1));
+        while (int(trays.size()) < count) {
+            const int tray = s.between(2, NP);
+            if (std::find(trays.begin(), trays.end(), tray) == trays.end())
+                trays.push_back(tray);
+        }
+        std::sort(trays.begin(), trays.end());
     }
-    std::sort(trays.begin(), trays.end());
+    const int NR = int(trays.size());
     // A manhole on the feed tray takes the larger of the two spacings.
     if (std::find(trays.begin(), trays.end(), NF) != trays.end())
         HF = std::max(HF, HR);
@@ -262,7 +275,7 @@ bool onlySheetSizeFindings(const QStringList &findings)
     });
 }
 
-GeneratedColumn generatedColumn(int index)
+GeneratedColumn generatedColumn(int index, const GeneratedMix &mix)
 {
     const std::uint64_t seed = firstSeed + std::uint64_t(index);
     Stream s(seed);
@@ -270,7 +283,7 @@ GeneratedColumn generatedColumn(int index)
     // one the data check refuses on every sheet by its height alone.
     GeneratedColumn column;
     for (int attempt = 0; attempt < 1000; ++attempt) {
-        column = drawColumn(s);
+        column = drawColumn(s, mix, hasAutomaticManholes(index, mix));
         const auto height = condition::totalHeight(
             condition::HeightInputs{.HT1 = column.values.HT1,
                                     .HT2 = column.values.HT2,
@@ -314,14 +327,18 @@ QString columnName(const GeneratedColumn &column)
     QString spacing = number(p.HT1);
     if (p.HT2 != p.HT1)
         spacing += QLatin1Char('/') + number(p.HT2);
+    // An automatic list is long: its count says it.
+    const QString manholes = column.automaticManholes
+                                 ? QStringLiteral("自动%1").arg(p.N_RENKONG.size())
+                                 : p.N_RENKONG.join(QLatin1Char(','));
     return QStringLiteral("#%1 D%2 %3层 HT%4 NF%5 M%6 %7%8")
         .arg(column.index)
         .arg(number(p.D))
         .arg(p.NP)
         .arg(spacing)
         .arg(p.N_FEED)
-        .arg(p.N_RENKONG.join(QLatin1Char(',')))
-        .arg(p.sheet_size)
+        .arg(manholes)
+        .arg(p.sheet_size.isEmpty() ? QStringLiteral("图纸未选") : p.sheet_size)
         .arg(p.checkBox_IF_noDZ_isChecked ? QStringLiteral(" 无吊柱") : QString());
 }
 

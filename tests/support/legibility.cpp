@@ -13,6 +13,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -450,6 +451,13 @@ std::vector<Arrowhead> arrowheads(const cad::Block &space, const SheetRules &rul
     return out;
 }
 
+// A tag: a multi-line text naming a part (M1…, N1…N5, T1, T2, L1).
+bool isTag(const SheetText &t)
+{
+    static const QRegularExpression pattern(QStringLiteral("^(M\\d+|N[1-5]|T[12]|L1)$"));
+    return t.entity->as<cad::MText>() && pattern.match(t.text).hasMatch();
+}
+
 QString kindOf(const cad::Entity &e)
 {
     if (e.as<cad::Dimension>())
@@ -506,6 +514,22 @@ QStringList figureFindings(const cad::Block &space, const SheetRules &rules)
                                     .arg(a.owner->as<cad::Dimension>() ? QStringLiteral("尺寸")
                                                                        : QStringLiteral("引线"))
                                 + where(t);
+            }
+    }
+    // No centre line through a tag: the column's axis through "N4".
+    std::vector<Stroke> centre;
+    for (const Stroke &s : strokes(space, lines))
+        if (s.owner->layer() == rules.centreLayer)
+            centre.push_back(s);
+    for (const SheetText &t : sheetTexts(space, lines)) {
+        if (!isTag(t))
+            continue;
+        const Extents box = shrunkBox(t.box, rules.shrink);
+        QSet<const cad::Entity *> found;
+        for (const Stroke &s : centre)
+            if (!found.contains(s.owner) && cad::segmentCrossesBox(s.a, s.b, box, 0.0)) {
+                found.insert(s.owner);
+                findings << QStringLiteral("中心线穿过标签: ") + where(t);
             }
     }
     return findings;
@@ -569,43 +593,86 @@ QStringList frameFindings(const cad::Block &space, const SheetRules &rules)
     return findings;
 }
 
+namespace {
+
+// From a tag's box to its part: a manhole's circle (or, for a tag outside
+// the shell, the wall beside it), a nozzle's flange face.
+double tagPartDistance(const Extents &box, const TagPart &part)
+{
+    if (!part.circle)
+        return boxSegmentDistance(box, part.a, part.b);
+    double d = boxCircleDistance(box, part.a, part.r);
+    // Beside the wall next to the manhole, from outside the shell.
+    for (const double side : {-1.0, 1.0})
+        if (part.wall > 0 && (side > 0 ? box.min().x >= part.wall : box.max().x <= -part.wall)) {
+            const double x = side * part.wall;
+            d = std::min(d, boxSegmentDistance(box, {x, part.a.y - part.r, 0},
+                                               {x, part.a.y + part.r, 0}));
+        }
+    return d;
+}
+
+// A tag (what: how the finding names it) standing nearer a part other than
+// its own by more than the tolerance: the finding, or none.
+QStringList nearerFindings(const QString &what, const SheetText &t, const TagPart &own,
+                           const SheetRules &rules)
+{
+    const double d = tagPartDistance(t.box, own);
+    for (const TagPart &p : rules.parts) {
+        if (p.tag == own.tag)
+            continue;
+        const double o = tagPartDistance(t.box, p);
+        if (o < d - rules.gapTolerance)
+            return {what
+                    + QStringLiteral("离%1 (%2mm) 比离自己的零件 (%3mm) 近: ")
+                          .arg(p.tag)
+                          .arg(o, 0, 'f', 1)
+                          .arg(d, 0, 'f', 1)
+                    + where(t)};
+    }
+    return {};
+}
+
+// The lines on the labels' layer: whether one ties a tag's box to a part
+// (from within tieStart of the box to within tieEnd of the part's line).
+class TagLeaders
+{
+public:
+    TagLeaders(const cad::Block &space, const SheetRules &rules)
+        : m_rules(rules)
+    {
+        for (const cad::Entity *e : space.entities())
+            if (const auto *l = e->as<cad::Line>();
+                l && !rules.isFrame(*e) && e->layer() == rules.labelLayer)
+                m_lines.emplace_back(l->startPoint(), l->endPoint());
+    }
+
+    bool ties(const Extents &box, const TagPart &part) const
+    {
+        const auto toPart = [&](Point3 q) {
+            return part.circle ? std::abs(cad::distance2(q, part.a) - part.r)
+                               : cad::distanceToSegment(q, part.a, part.b);
+        };
+        return std::any_of(m_lines.begin(), m_lines.end(), [&](const auto &l) {
+            for (const auto &[p, q] : {l, std::pair{l.second, l.first}})
+                if (boxSegmentDistance(box, p, p) <= m_rules.tieStart && toPart(q) <= m_rules.tieEnd)
+                    return true;
+            return false;
+        });
+    }
+
+private:
+    const SheetRules &m_rules;
+    std::vector<std::pair<Point3, Point3>> m_lines;
+};
+
+} // namespace
+
 QStringList tagFindings(const cad::Block &space, const SheetRules &rules)
 {
     if (rules.parts.isEmpty())
         return {};
-    static const QRegularExpression tagPattern(QStringLiteral("^(M\\d+|N[1-5]|T[12]|L1)$"));
-    const auto distance = [](const Extents &box, const TagPart &part) {
-        if (!part.circle)
-            return boxSegmentDistance(box, part.a, part.b);
-        double d = boxCircleDistance(box, part.a, part.r);
-        // Beside the wall next to the manhole, from outside the shell.
-        for (const double side : {-1.0, 1.0})
-            if (part.wall > 0 && (side > 0 ? box.min().x >= part.wall : box.max().x <= -part.wall)) {
-                const double x = side * part.wall;
-                d = std::min(d, boxSegmentDistance(box, {x, part.a.y - part.r, 0},
-                                                   {x, part.a.y + part.r, 0}));
-            }
-        return d;
-    };
-    // A leader on the labels' layer from beside the tag to its part.
-    const auto toPart = [](Point3 q, const TagPart &part) {
-        return part.circle ? std::abs(cad::distance2(q, part.a) - part.r)
-                           : cad::distanceToSegment(q, part.a, part.b);
-    };
-    std::vector<std::pair<Point3, Point3>> leaders;
-    for (const cad::Entity *e : space.entities())
-        if (const auto *l = e->as<cad::Line>();
-            l && !rules.isFrame(*e) && e->layer() == rules.labelLayer)
-            leaders.emplace_back(l->startPoint(), l->endPoint());
-    const auto tied = [&](const Extents &box, const TagPart &part) {
-        return std::any_of(leaders.begin(), leaders.end(), [&](const auto &l) {
-            for (const auto &[p, q] : {l, std::pair{l.second, l.first}})
-                if (boxSegmentDistance(box, p, p) <= rules.tieStart
-                    && toPart(q, part) <= rules.tieEnd)
-                    return true;
-            return false;
-        });
-    };
+    const TagLeaders leaders(space, rules);
     QStringList findings;
     // Every part is drawn where the column's sizes put it.
     static constexpr double drawnWithin = 1e-3;
@@ -631,7 +698,7 @@ QStringList tagFindings(const cad::Block &space, const SheetRules &rules)
     }
     QSet<QString> seen;
     for (const SheetText &t : sheetTexts(space, textRules(rules))) {
-        if (!t.entity->as<cad::MText>() || !tagPattern.match(t.text).hasMatch())
+        if (!isTag(t))
             continue;
         const auto own = std::find_if(rules.parts.begin(), rules.parts.end(),
                                       [&](const TagPart &p) { return p.tag == t.text; });
@@ -640,29 +707,378 @@ QStringList tagFindings(const cad::Block &space, const SheetRules &rules)
             continue;
         }
         seen.insert(t.text);
-        const double d = distance(t.box, *own);
-        if (tied(t.box, *own))
+        const double d = tagPartDistance(t.box, *own);
+        if (leaders.ties(t.box, *own))
             continue;
         if (d > rules.besideReach)
             findings << QStringLiteral("标签离零件%1mm: ").arg(d, 0, 'f', 1) + where(t);
-        for (const TagPart &p : rules.parts) {
-            if (p.tag == t.text)
-                continue;
-            const double o = distance(t.box, p);
-            if (o < d - rules.gapTolerance) {
-                findings << QStringLiteral("标签离%1 (%2mm) 比离自己的零件 (%3mm) 近: ")
-                                    .arg(p.tag)
-                                    .arg(o, 0, 'f', 1)
-                                    .arg(d, 0, 'f', 1)
-                                + where(t);
-                break;
-            }
-        }
+        findings << nearerFindings(QStringLiteral("标签"), t, *own, rules);
     }
     for (const TagPart &p : rules.parts)
         if (!seen.contains(p.tag))
             findings << QStringLiteral("图上没有标签%1").arg(p.tag);
     return findings;
+}
+
+namespace {
+
+// A leader as a checker counts it: a call-out's path to its landing's end,
+// or a line on the leaders' layers (a dimension's leader, written as such a
+// line, belongs to its dimension).
+struct CheckedLeader
+{
+    const cad::Entity *owner;
+    bool callout;
+    std::vector<Point3> points;
+    Extents span;
+};
+
+std::vector<CheckedLeader> checkedLeaders(const cad::Block &space, const SheetRules &rules)
+{
+    std::vector<CheckedLeader> out;
+    const auto add = [&](const cad::Entity *owner, bool callout, std::vector<Point3> points) {
+        double length = 0.0;
+        for (std::size_t i = 1; i < points.size(); ++i)
+            length += cad::distance2(points[i - 1], points[i]);
+        if (points.size() < 2 || length <= rules.leaderLeast)
+            return;
+        Extents span;
+        for (const Point3 &p : points)
+            span.add({p.x, p.y, 0});
+        out.push_back({owner, callout, std::move(points), span});
+    };
+    for (const cad::Entity *e : space.entities()) {
+        if (rules.isFrame(*e))
+            continue;
+        if (const auto *m = e->as<cad::MLeader>()) {
+            std::vector<Point3> path(m->vertices().begin(), m->vertices().end());
+            if (m->doglegLength() > 0.0)
+                path.push_back(m->doglegEnd());
+            add(e, true, std::move(path));
+        } else if (!rules.leaderLayers.contains(e->layer())) {
+            continue;
+        } else if (const auto *l = e->as<cad::Line>()) {
+            add(e, false, {l->startPoint(), l->endPoint()});
+        } else if (const auto *d = e->as<cad::Dimension>()) {
+            const cad::DimensionGeometry g = d->geometry();
+            if (g.hasTextLeader)
+                add(e, false, {g.textLeader[0], g.textLeader[1]});
+        }
+    }
+    return out;
+}
+
+double turn(Point3 p, Point3 q, Point3 r)
+{
+    return (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x);
+}
+
+// Where two segments cross at a point inside both (not at an end of either,
+// not along each other), if they do.
+std::optional<Point3> properCrossing(Point3 a, Point3 b, Point3 c, Point3 d)
+{
+    const double d1 = turn(c, d, a), d2 = turn(c, d, b);
+    if (!(d1 * d2 < -1e-9 && turn(a, b, c) * turn(a, b, d) < -1e-9))
+        return std::nullopt;
+    const double t = d1 / (d1 - d2);
+    return a + (b - a) * t;
+}
+
+std::optional<Point3> firstCrossing(const std::vector<Point3> &p, const std::vector<Point3> &q)
+{
+    for (std::size_t i = 1; i < p.size(); ++i)
+        for (std::size_t j = 1; j < q.size(); ++j)
+            if (const auto at = properCrossing(p[i - 1], p[i], q[j - 1], q[j]))
+                return at;
+    return std::nullopt;
+}
+
+bool spansMeet(const Extents &a, const Extents &b)
+{
+    return a.min().x <= b.max().x && b.min().x <= a.max().x && a.min().y <= b.max().y
+           && b.min().y <= a.max().y;
+}
+
+struct Crossing
+{
+    bool dimension; // a text's leader across another dimension's line
+    Point3 at;
+};
+
+std::vector<Crossing> crossings(const cad::Block &space, const SheetRules &rules)
+{
+    std::vector<Crossing> out;
+    const std::vector<CheckedLeader> leaders = checkedLeaders(space, rules);
+    for (std::size_t i = 0; i < leaders.size(); ++i)
+        for (std::size_t j = i + 1; j < leaders.size(); ++j)
+            if (spansMeet(leaders[i].span, leaders[j].span))
+                if (const auto at = firstCrossing(leaders[i].points, leaders[j].points))
+                    out.push_back({false, *at});
+    // The dimensions' lines, each dimension's together.
+    struct DimensionLines
+    {
+        const cad::Entity *owner;
+        std::vector<std::vector<Point3>> lines;
+        Extents span;
+    };
+    std::vector<DimensionLines> dimensions;
+    for (const cad::Entity *e : space.entities()) {
+        const auto *d = e->as<cad::Dimension>();
+        if (!d || rules.isFrame(*e))
+            continue;
+        const cad::DimensionGeometry g = d->geometry();
+        DimensionLines lines{e, {{g.foot1, g.foot2}}, {}};
+        if (g.hasExtension1)
+            lines.lines.push_back({g.ext1Start, g.ext1End});
+        if (g.hasExtension2)
+            lines.lines.push_back({g.ext2Start, g.ext2End});
+        for (const auto &l : lines.lines)
+            for (const Point3 &p : l)
+                lines.span.add({p.x, p.y, 0});
+        dimensions.push_back(std::move(lines));
+    }
+    for (const CheckedLeader &l : leaders) {
+        if (l.callout)
+            continue;
+        for (const DimensionLines &d : dimensions) {
+            if (d.owner == l.owner || !spansMeet(l.span, d.span))
+                continue;
+            for (const auto &line : d.lines)
+                if (const auto at = firstCrossing(l.points, line)) {
+                    out.push_back({true, *at});
+                    break;
+                }
+        }
+    }
+    return out;
+}
+
+// From a point to a box, 0 inside it.
+double pointBoxDistance(Point3 p, const Extents &b)
+{
+    return std::hypot(std::max({b.min().x - p.x, p.x - b.max().x, 0.0}),
+                      std::max({b.min().y - p.y, p.y - b.max().y, 0.0}));
+}
+
+// From a box to a circle's disc, 0 where they meet.
+double discDistance(const Extents &box, Point3 c, double r)
+{
+    const double nx = std::clamp(c.x, box.min().x, box.max().x);
+    const double ny = std::clamp(c.y, box.min().y, box.max().y);
+    return std::max(0.0, std::hypot(nx - c.x, ny - c.y) - r);
+}
+
+// Whether a dimension's text is written as a text of its own (with its
+// leader), not in the dimension: as the DXF writer decides it.
+bool drawnApart(const cad::DimensionGeometry &g)
+{
+    if (g.text.isEmpty())
+        return false;
+    if (g.hasTextLeader)
+        return true;
+    const Extents box = cad::readerDimensionTextBox(g, cad::detail::measureBlockText(g.text,
+                                                                                     g.textHeight));
+    const double along = std::abs(g.direction.x) * box.width()
+                         + std::abs(g.direction.y) * box.height();
+    return along > cad::distance2(g.foot1, g.foot2);
+}
+
+struct Tie
+{
+    QString text;
+    double length;
+    Extents box;
+    bool diameter;
+};
+
+// Every leader with an end within tieStart of a tag's box or of a diameter
+// written apart, and how far its other end reaches from the box.
+std::vector<Tie> ties(const cad::Block &space, const SheetRules &rules)
+{
+    static const QRegularExpression diameterText(QStringLiteral("^∅\\d+$"));
+    struct Tied
+    {
+        QString text;
+        Extents box;
+        bool diameter;
+    };
+    std::vector<Tied> texts;
+    for (const SheetText &t : sheetTexts(space, textRules(rules))) {
+        if (isTag(t)) {
+            texts.push_back({t.text, t.box, false});
+        } else if (const auto *d = t.entity->as<cad::Dimension>()) {
+            if (diameterText.match(t.text).hasMatch() && drawnApart(d->geometry()))
+                texts.push_back({t.text, t.box, true});
+        }
+    }
+    std::vector<Tie> out;
+    const std::vector<CheckedLeader> leaders = checkedLeaders(space, rules);
+    for (const Tied &t : texts)
+        for (const CheckedLeader &l : leaders) {
+            const double near0 = pointBoxDistance(l.points.front(), t.box);
+            const double near1 = pointBoxDistance(l.points.back(), t.box);
+            if (std::min(near0, near1) >= rules.tieStart)
+                continue;
+            const Point3 far = near0 <= near1 ? l.points.back() : l.points.front();
+            out.push_back({t.text, pointBoxDistance(far, t.box), t.box, t.diameter});
+        }
+    return out;
+}
+
+QString at(const Extents &box)
+{
+    return QStringLiteral("(%1, %2)").arg(box.center().x, 0, 'f', 1).arg(box.center().y, 0, 'f', 1);
+}
+
+} // namespace
+
+QStringList tieFindings(const cad::Block &space, const SheetRules &rules)
+{
+    QStringList findings;
+    for (const Tie &t : ties(space, rules))
+        if (!t.diameter && t.length > rules.tieLength)
+            findings << QStringLiteral("标签“%1” %2 的引线长%3mm，超过%4mm")
+                            .arg(t.text, at(t.box))
+                            .arg(t.length, 0, 'f', 1)
+                            .arg(rules.tieLength, 0, 'g', 3);
+    // A tag tied to its part stands nearer it than any other part, as one
+    // beside its part does (the tag rule).
+    const TagLeaders leaders(space, rules);
+    for (const SheetText &t : sheetTexts(space, textRules(rules))) {
+        if (!isTag(t))
+            continue;
+        const auto own = std::find_if(rules.parts.begin(), rules.parts.end(),
+                                      [&](const TagPart &p) { return p.tag == t.text; });
+        if (own == rules.parts.end() || !leaders.ties(t.box, *own))
+            continue;
+        findings << nearerFindings(QStringLiteral("引出的标签"), t, *own, rules);
+    }
+    return findings;
+}
+
+QStringList crossingFindings(const cad::Block &space, const SheetRules &rules)
+{
+    const std::vector<Crossing> found = crossings(space, rules);
+    if (qsizetype(found.size()) <= rules.crossingsAllowed)
+        return {};
+    QStringList findings;
+    for (const Crossing &c : found)
+        findings << QStringLiteral("%1 (%2, %3)，共%4处交叉")
+                        .arg(c.dimension ? QStringLiteral("引线穿过别的尺寸线")
+                                         : QStringLiteral("引线相交"))
+                        .arg(c.at.x, 0, 'f', 1)
+                        .arg(c.at.y, 0, 'f', 1)
+                        .arg(found.size());
+    return findings;
+}
+
+QStringList diameterFindings(const cad::Block &space, const SheetRules &rules)
+{
+    QList<const TagPart *> manholes;
+    for (const TagPart &p : rules.parts)
+        if (p.circle)
+            manholes << &p;
+    if (manholes.isEmpty())
+        return {};
+    const auto reads = [](const Extents &box, const TagPart &p) {
+        return p.circle ? discDistance(box, p.a, p.r) : boxSegmentDistance(box, p.a, p.b);
+    };
+    QStringList findings;
+    for (const cad::Entity *e : space.entities()) {
+        const auto *d = e->as<cad::Dimension>();
+        if (!d || rules.isFrame(*e) || !d->measurementText().startsWith(QStringLiteral("∅")))
+            continue;
+        const Point3 p1 = d->extLine1Point(), p2 = d->extLine2Point();
+        const Point3 c = (p1 + p2) * 0.5;
+        const double r = cad::distance2(p1, p2) / 2;
+        const auto own = std::find_if(manholes.begin(), manholes.end(), [&](const TagPart *m) {
+            return cad::distance2(m->a, c) < 0.05 && std::abs(m->r - r) < 0.05;
+        });
+        if (own == manholes.end() || r <= 0)
+            continue;
+        const cad::DimensionGeometry g = d->geometry();
+        const Extents box = cad::dimensionTextBox(*d);
+        const QString text = QStringLiteral("“%1” ").arg(g.text) + at(box);
+        bool inside = true;
+        for (const double x : {box.min().x, box.max().x})
+            for (const double y : {box.min().y, box.max().y})
+                inside = inside && cad::distance2({x, y, 0}, c) <= r;
+        const bool along = boxSegmentDistance(box, g.foot1, g.foot2) <= rules.onLineReach;
+        // Its leader from the line: the line drawn on under a text beyond its
+        // end, or a tie to a text moved off it.
+        const bool tied = g.hasTextLeader
+                          && std::min(cad::distanceToSegment(g.textLeader[0], g.foot1, g.foot2),
+                                      cad::distanceToSegment(g.textLeader[1], g.foot1, g.foot2))
+                                 <= rules.tieEnd
+                          && boxSegmentDistance(box, g.textLeader[0], g.textLeader[1])
+                                 <= rules.onLineReach;
+        if (!inside && !along && !tied)
+            findings << QStringLiteral("人孔直径离开其尺寸线: ") + text;
+        const double mine = discDistance(box, c, r);
+        for (const TagPart &p : rules.parts) {
+            if (&p == *own)
+                continue;
+            const double o = reads(box, p);
+            if (o < mine - rules.gapTolerance) {
+                findings << QStringLiteral("人孔直径离%1 (%2mm) 比离自己的人孔 (%3mm) 近: ")
+                                    .arg(p.tag)
+                                    .arg(o, 0, 'f', 1)
+                                    .arg(mine, 0, 'f', 1)
+                                + text;
+                break;
+            }
+        }
+    }
+    return findings;
+}
+
+QStringList circleFindings(const cad::Block &space, const SheetRules &rules)
+{
+    QStringList findings;
+    for (const SheetText &t : sheetTexts(space, textRules(rules))) {
+        bool number = false;
+        const int n = t.text.toInt(&number);
+        if (!t.entity->as<cad::MText>() || t.entity->layer() != rules.labelLayer || t.text.isEmpty()
+            || !std::all_of(t.text.begin(), t.text.end(), [](QChar ch) { return ch.isDigit(); })
+            || (rules.trayCount > 0 && (!number || n < 1 || n > rules.trayCount)))
+            continue;
+        for (const TagPart &p : rules.parts) {
+            if (!p.circle)
+                continue;
+            const double d = discDistance(t.box, p.a, p.r);
+            if (d < rules.circleClearance) {
+                findings << QStringLiteral("板号离%1的圆%2mm，不足%3mm: ")
+                                    .arg(p.tag)
+                                    .arg(d, 0, 'f', 1)
+                                    .arg(rules.circleClearance, 0, 'g', 3)
+                                + where(t);
+                break;
+            }
+        }
+    }
+    return findings;
+}
+
+SheetMeasures sheetMeasures(const cad::Block &space, const SheetRules &rules)
+{
+    SheetMeasures m;
+    for (const Crossing &c : crossings(space, rules))
+        (c.dimension ? m.dimensionCrossings : m.leaderCrossings) += 1;
+    for (const Tie &t : ties(space, rules))
+        (t.diameter ? m.diameterTies : m.tagTies) << t.length;
+    return m;
+}
+
+SheetMeasures sheetMeasures(const QJsonObject &measures)
+{
+    SheetMeasures m;
+    m.leaderCrossings = measures.value(QStringLiteral("leaderCrossings")).toInt();
+    m.dimensionCrossings = measures.value(QStringLiteral("dimensionCrossings")).toInt();
+    for (const QJsonValue &v : measures.value(QStringLiteral("tagTies")).toArray())
+        m.tagTies << v.toDouble();
+    for (const QJsonValue &v : measures.value(QStringLiteral("diameterTies")).toArray())
+        m.diameterTies << v.toDouble();
+    return m;
 }
 
 QJsonObject sheetRulesJson(const SheetRules &rules)
@@ -697,7 +1113,16 @@ QJsonObject sheetRulesJson(const SheetRules &rules)
                      {QStringLiteral("besideReach"), rules.besideReach},
                      {QStringLiteral("tieStart"), rules.tieStart},
                      {QStringLiteral("tieEnd"), rules.tieEnd},
-                     {QStringLiteral("labelLayer"), rules.labelLayer}};
+                     {QStringLiteral("labelLayer"), rules.labelLayer},
+                     {QStringLiteral("centreLayer"), rules.centreLayer},
+                     {QStringLiteral("leaderLayers"),
+                      QJsonArray::fromStringList(rules.leaderLayers)},
+                     {QStringLiteral("leaderLeast"), rules.leaderLeast},
+                     {QStringLiteral("crossingsAllowed"), rules.crossingsAllowed},
+                     {QStringLiteral("tieLength"), rules.tieLength},
+                     {QStringLiteral("onLineReach"), rules.onLineReach},
+                     {QStringLiteral("circleClearance"), rules.circleClearance},
+                     {QStringLiteral("trayCount"), rules.trayCount}};
     if (!rules.inner.isEmpty())
         json.insert(QStringLiteral("inner"), box(rules.inner));
     return json;

@@ -88,6 +88,8 @@ inline const QString gap = QStringLiteral("gap");
 // through the open inside of a dimension's text or a tray number (a
 // multi-line text of digits), the text's box shrunk by `shrink` about its
 // middle. A dimension's own lines and arrows do not count against its text.
+// Nor does a line on `centreLayer` run through a tag's box so shrunk (the
+// column's axis through "N4" standing on it).
 inline const QString figure = QStringLiteral("figure");
 // Every entity of the drawing inside the frame's inner border (its extents
 // within `frameTolerance`) and off the tables (overlapping them by no more
@@ -106,6 +108,40 @@ inline const QString frame = QStringLiteral("frame");
 // part has its tag, and (by the engine's drawing: where the column's sizes
 // put it) every part a tag names is drawn.
 inline const QString tag = QStringLiteral("tag");
+// A tag's tie reaches its part: every leader (as `crossing` counts them)
+// with an end within `tieStart` of a tag's box ends, at its other end, at
+// most `tieLength` from the box (the tag is read as the part that end
+// touches: a call-out's leader ending at a tag counts). And a tag tied to its
+// part (as `tag` ties it) stands nearer its own part than any other it
+// could name, as `tag` keeps an untied one. The engine's box of a line of
+// text being the taller (see `gap`), a leader that ends just off a tag may be
+// its tie by the engine's measure only.
+inline const QString tie = QStringLiteral("tie");
+// No more than `crossingsAllowed` crossings on the sheet, a crossing being
+// two leaders whose paths cross at a point inside both (not at an end, not
+// along each other), once a pair, or a text's own leader across a line of a
+// dimension not its own (its dimension line or extension lines), once a
+// leader and dimension. The leaders are the call-outs' (their paths to the
+// landing's end) and the lines on `leaderLayers` (tray numbers' leaders,
+// tags' ties, the leaders of dimension texts written apart, a dimension's
+// leader belonging to its dimension), each longer than `leaderLeast`; a
+// call-out's leader may cross dimension lines: it reaches across the height
+// chain to its part. No text's box enters: both measures count alike.
+inline const QString crossing = QStringLiteral("crossing");
+// A manhole's diameter ("∅450", a dimension whose measured points are the
+// ends of a manhole's horizontal diameter) stands in its circle, on its
+// dimension's line (the box within `onLineReach` of it), or on the
+// dimension's leader from that line (an end within `tieEnd` of it: the line
+// drawn on under a text beyond its end, or a tie to a text moved off it;
+// the box within `onLineReach` of the leader); and its box is nearer that
+// manhole's disc than any other part whose size it could be read as
+// (another manhole's disc, a nozzle's flange face) by more than
+// `gapTolerance`.
+inline const QString diameter = QStringLiteral("diameter");
+// A tray number (a multi-line text of digits from 1 to `trayCount` on the
+// labels' layer) stands at least `circleClearance` outside every manhole's
+// circle: against a circle or in it, a number reads as its call-out.
+inline const QString circle = QStringLiteral("circle");
 // The call-outs' tips stand `tipSpacing` apart, each on its own part
 // (calloutTipFindings; positions only, measured once).
 inline const QString tip = QStringLiteral("tip");
@@ -121,7 +157,8 @@ inline const QString height = QStringLiteral("height");
 // tray 1: in the top space) (measured once).
 inline const QString feed = QStringLiteral("feed");
 // In the order the census reports them.
-inline const QStringList all = {audit, gap, figure, frame, tag, tip, tray, chain, height, feed};
+inline const QStringList all = {audit,    gap,      figure, circle, frame, tag,    tie,
+                                crossing, diameter, tip,    tray,   chain, height, feed};
 } // namespace sheetrule
 
 // A part of the column that a tag names, sheet millimetres: a manhole's
@@ -157,6 +194,14 @@ struct SheetRules
     QString labelLayer = QStringLiteral("文本");
     double tipSpacing = 6.0;
     double tipOffOthers = 1.0;
+    QString centreLayer = QStringLiteral("中心线");
+    QStringList leaderLayers = {QStringLiteral("文本"), QStringLiteral("标注")};
+    double leaderLeast = 0.5;
+    int crossingsAllowed = 2;
+    double tieLength = 15.0;
+    double onLineReach = 1.5; // a text's row: the style's gap and the fonts' margins
+    double circleClearance = 1.5;
+    int trayCount = 0; // 0: every multi-line text of digits
 };
 
 // By the engine's measure: the findings of one rule, one line each, naming
@@ -165,6 +210,24 @@ QStringList labelGapFindings(const cad::Block &space, const SheetRules &rules);
 QStringList figureFindings(const cad::Block &space, const SheetRules &rules);
 QStringList frameFindings(const cad::Block &space, const SheetRules &rules);
 QStringList tagFindings(const cad::Block &space, const SheetRules &rules);
+QStringList tieFindings(const cad::Block &space, const SheetRules &rules);
+QStringList crossingFindings(const cad::Block &space, const SheetRules &rules);
+QStringList diameterFindings(const cad::Block &space, const SheetRules &rules);
+QStringList circleFindings(const cad::Block &space, const SheetRules &rules);
+
+// What a checker counts on a sheet beside the rules' verdicts, by the rules'
+// definitions (the census reports them).
+struct SheetMeasures
+{
+    int leaderCrossings = 0;    // pairs of leaders that cross
+    int dimensionCrossings = 0; // a text's leader across another dimension's line
+    QList<double> tagTies;      // every tie of a tag, mm
+    QList<double> diameterTies; // every tie of a diameter written apart ("∅450"), mm
+    int crossings() const { return leaderCrossings + dimensionCrossings; }
+};
+SheetMeasures sheetMeasures(const cad::Block &space, const SheetRules &rules);
+// The same as ezdxf's checker answers them ("measures" of its answer).
+SheetMeasures sheetMeasures(const QJsonObject &measures);
 
 // The rules' parameters as the ezdxf checker reads them (sheetcheck.py); its
 // frame is the layer "图框".

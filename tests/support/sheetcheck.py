@@ -229,6 +229,7 @@ class Sheet:
 
     def __init__(self, doc, request):
         self.doc = doc
+        self.request = request
         self.frame_layer = request.get('frameLayer', '图框')
         self._drawn = False
         self._apart = None
@@ -272,6 +273,15 @@ class Sheet:
         self.dimensions = []
         self.layers = {}
         self.circles = []  # (centre, radius, layer)
+        # The leaders as a checker counts them: (owner, is a call-out's,
+        # points); a dimension text's leader owned by its dimension.
+        self.leaders = []
+        leader_layers = set(self.request.get('leaderLayers', ['文本', '标注']))
+        least = self.request.get('leaderLeast', 0.5)
+
+        def add_leader(owner, callout, points):
+            if len(points) >= 2 and sum(math.dist(a, b) for a, b in zip(points, points[1:])) > least:
+                self.leaders.append((owner, callout, points))
         called = {}
         for e in msp.query('LEADER'):
             if e.dxf.hasattr('annotation_handle'):
@@ -324,19 +334,24 @@ class Sheet:
                     else:
                         add_curve(handle, 'dimension', v)
             elif kind == 'LEADER':
+                add_leader(handle, True, [(v[0], v[1]) for v in e.vertices])
                 for v in e.virtual_entities():
                     add_curve(handle, 'call-out', v)
             else:
                 if kind == 'CIRCLE':
                     c = e.dxf.center
                     self.circles.append(((c.x, c.y), e.dxf.radius, layer))
-                add_curve(self.owner_of(e) or handle, '%s on %s' % (kind, layer), e)
+                owner = self.owner_of(e) or handle
+                if kind == 'LINE' and layer in leader_layers:
+                    add_leader(owner.upper(), False,
+                               [(e.dxf.start.x, e.dxf.start.y), (e.dxf.end.x, e.dxf.end.y)])
+                add_curve(owner, '%s on %s' % (kind, layer), e)
         self.grid = Grid(self.strokes)
 
     def __getattr__(self, name):
         # The drawing's parts, read on first use.
         if name in ('labels', 'strokes', 'arrows', 'frame', 'dimensions', 'layers', 'circles',
-                    'grid'):
+                    'grid', 'leaders'):
             self._draw()
             return self.__dict__[name]
         raise AttributeError(name)
@@ -394,7 +409,8 @@ def rule_overlap(sheet, r):
 
 def rule_figures(sheet, r):
     """Lines (and, unless told not to, arrowheads) through a dimension's
-    text or a tray number, the boxes shrunk by a share about their middle."""
+    text or a tray number, and centre lines through a tag (unless told not
+    to), the boxes shrunk by a share about their middle."""
     share = r.get('shrink', 0.05)
     arrowheads = r.get('arrowheads', True)
     out = []
@@ -421,6 +437,17 @@ def rule_figures(sheet, r):
             if runs_through(a, b, f):
                 seen.add((l.owner, lo, 'arrow'))
                 out.append('%s arrowhead through %s %r at %s' % (what, l.kind, l.text, at(l.box)))
+    # No centre line through a tag (the column's axis through "N4"), unless
+    # told not to look.
+    centre = ' on ' + r.get('centreLayer', '中心线')
+    for l in sheet.labels if r.get('tags', True) else []:
+        if l.kind != 'text' or not TAG.match(l.text):
+            continue
+        f = shrunk(l.box, share)
+        for lo, what, a, b in sheet.grid.near(f):
+            if what.endswith(centre) and (l.owner, lo) not in seen and runs_through(a, b, f):
+                seen.add((l.owner, lo))
+                out.append('%s through tag %r at %s' % (what, l.text, at(l.box)))
     return out
 
 
@@ -569,6 +596,249 @@ def rule_tags(sheet, r):
         if p['tag'] not in seen:
             out.append('no tag %r on the sheet' % p['tag'])
     return out
+
+
+def properly_cross(a, b, c, d):
+    """Whether two segments cross at a point inside both: not at an end of
+    either, not along each other."""
+    d1, d2, d3, d4 = cross(c, d, a), cross(c, d, b), cross(a, b, c), cross(a, b, d)
+    return d1 * d2 < -1e-9 and d3 * d4 < -1e-9
+
+
+def crossing_at(a, b, c, d):
+    """Where two segments that cross properly meet."""
+    d1, d2 = cross(c, d, a), cross(c, d, b)
+    t = d1 / (d1 - d2)
+    return (a[0] + t * (b[0] - a[0]), a[1] + t * (b[1] - a[1]))
+
+
+def points_span(points):
+    xs, ys = [p[0] for p in points], [p[1] for p in points]
+    return (min(xs), min(ys), max(xs), max(ys))
+
+
+def first_crossing(A, B):
+    for a, b in zip(A, A[1:]):
+        for c, d in zip(B, B[1:]):
+            if properly_cross(a, b, c, d):
+                return crossing_at(a, b, c, d)
+    return None
+
+
+def crossings(sheet):
+    """The crossings a checker counts, worked out once a sheet, as
+    (kind, where): 'leader' for two leaders that cross (once a pair), and
+    'dimension' for a text's leader (not a call-out's) across a line of a
+    dimension not its own (once a leader and dimension)."""
+    if '_crossings' in sheet.__dict__:
+        return sheet._crossings
+    leaders = [(o, c, pts, points_span(pts)) for o, c, pts in sheet.leaders]
+    order = sorted(range(len(leaders)), key=lambda i: leaders[i][3][0])
+    out = []
+    for k, i in enumerate(order):
+        A = leaders[i]
+        for j in order[k + 1:]:
+            B = leaders[j]
+            if B[3][0] > A[3][2]:
+                break
+            if B[3][1] > A[3][3] or B[3][3] < A[3][1]:
+                continue
+            hit = first_crossing(A[2], B[2])
+            if hit:
+                out.append(('leader', hit))
+    for owner, callout, pts, box in leaders:
+        if callout:
+            continue
+        met = set()
+        for lo, what, c, d in sheet.grid.near(box):
+            if what != 'dimension' or str(lo).upper() == owner or lo in met:
+                continue
+            hit = first_crossing(pts, [c, d])
+            if hit:
+                met.add(lo)
+                out.append(('dimension', hit))
+    sheet._crossings = out
+    return out
+
+
+def rule_crossings(sheet, r):
+    """More crossings than a sheet may have."""
+    found = crossings(sheet)
+    if len(found) <= r.get('crossingsAllowed', 2):
+        return []
+    return ['%s at (%.1f, %.1f), one of %d crossings'
+            % ('a leader across another' if kind == 'leader'
+               else "a text's leader across another dimension's line", p[0], p[1], len(found))
+            for kind, p in found]
+
+
+TIED = re.compile(r'^(M\d+|N[1-5]|T[12]|L1|∅\d+)$')
+
+
+def point_box(p, b):
+    return math.hypot(max(b[0] - p[0], p[0] - b[2], 0), max(b[1] - p[1], p[1] - b[3], 0))
+
+
+def ties(sheet, r):
+    """Every leader with an end beside a tag's box or a manhole's diameter
+    written apart (within tieStart), as (text, how far its other end
+    reaches from the box, box)."""
+    start = r.get('tieStart', 1.0)
+    out = []
+    for l in sheet.labels:
+        if l.virtual or l.kind not in ('text', 'dimension') or not TIED.match(l.text):
+            continue
+        for owner, callout, pts in sheet.leaders:
+            near0, near1 = point_box(pts[0], l.box), point_box(pts[-1], l.box)
+            if min(near0, near1) < start:
+                far = pts[-1] if near0 <= near1 else pts[0]
+                out.append((l.text, point_box(far, l.box), l.box))
+    return out
+
+
+def rule_ties(sheet, r):
+    """A tag's tie reaching further than tieLength; a tag tied to its part
+    nearer another part than its own."""
+    most = r.get('tieLength', 15.0)
+    out = ['%r %s tied %.1f mm from its part, beyond %.1f' % (text, at(box), length, most)
+           for text, length, box in ties(sheet, r)
+           if not text.startswith('∅') and length > most]
+    parts = r.get('parts') or []
+    tol = r.get('gapTolerance', 0.02)
+    for l in sheet.labels:
+        if l.kind != 'text' or not TAG.match(l.text):
+            continue
+        own = [p for p in parts if p['tag'] == l.text]
+        if not own or not tied(sheet, l, own[0], r):
+            continue
+        d = part_distance(l.box, own[0])
+        for p in parts:
+            if p['tag'] != l.text and part_distance(l.box, p) < d - tol:
+                out.append('%r %s tied, stands nearer %s (%.1f mm) than its own part (%.1f mm)'
+                           % (l.text, at(l.box), p['tag'], part_distance(l.box, p), d))
+                break
+    return out
+
+
+def disc_distance(box, c, r):
+    """From a box to a circle's disc: 0 where they meet."""
+    nx, ny = min(max(c[0], box[0]), box[2]), min(max(c[1], box[1]), box[3])
+    return max(0.0, math.hypot(nx - c[0], ny - c[1]) - r)
+
+
+def reads_distance(box, part):
+    """From a box to a part whose size a text could be read as: a
+    manhole's disc, a nozzle's flange face."""
+    if part['kind'] == 'circle':
+        return disc_distance(box, part['c'], part['r'])
+    return box_segment(box, part['a'], part['b'])
+
+
+def dimension_strokes(sheet):
+    """Dimension handle -> its lines, worked out once a sheet."""
+    if '_dimension_strokes' not in sheet.__dict__:
+        lines = {}
+        for owner, what, a, b in sheet.strokes:
+            if what == 'dimension':
+                lines.setdefault(str(owner).upper(), []).append((a, b))
+        sheet._dimension_strokes = lines
+    return sheet._dimension_strokes
+
+
+def rule_diameters(sheet, r):
+    """A manhole's diameter in its circle, on its dimension's line or tied to
+    it, and nearer its manhole than any other part it could be read as."""
+    parts = r.get('parts') or []
+    manholes = [p for p in parts if p['kind'] == 'circle']
+    if not manholes:
+        return []
+    reach, end = r.get('onLineReach', 1.5), r.get('tieEnd', 0.3)
+    tol = r.get('gapTolerance', 0.02)
+    texts = {}
+    for l in sheet.labels:
+        if l.kind == 'dimension' and l.text.startswith('∅'):
+            texts.setdefault(str(l.owner).upper(), []).append(l)
+    # The lines written apart from their dimensions: their leaders.
+    pieces = {}
+    for owner, what, a, b in sheet.strokes:
+        if what.startswith('LINE on ') and str(owner).upper() in texts:
+            pieces.setdefault(str(owner).upper(), []).append((a, b))
+    out = []
+    for e in sheet.dimensions:
+        handle = e.dxf.handle.upper()
+        if handle not in texts:
+            continue
+        p1, p2 = e.dxf.defpoint2, e.dxf.defpoint3
+        c = ((p1.x + p2.x) / 2, (p1.y + p2.y) / 2)
+        radius = math.hypot(p2.x - p1.x, p2.y - p1.y) / 2
+        own = next((m for m in manholes if math.hypot(m['c'][0] - c[0], m['c'][1] - c[1]) < 0.05
+                    and abs(m['r'] - radius) < 0.05), None)
+        if own is None or radius <= 0:
+            continue
+        # Its line: the dimension's line through its point (code 10) along
+        # the measured points.
+        u = ((p2.x - p1.x) / (2 * radius), (p2.y - p1.y) / (2 * radius))
+        f = (e.dxf.defpoint.x, e.dxf.defpoint.y)
+
+        def on(p):
+            return abs(u[0] * (p[1] - f[1]) - u[1] * (p[0] - f[0])) < 1e-6
+        lines = [(a, b) for a, b in dimension_strokes(sheet).get(handle, []) if on(a) and on(b)]
+        if not lines:
+            out.append('%r: its dimension draws no line' % texts[handle][0].text)
+            continue
+        a, b = max(lines, key=lambda l: math.dist(l[0], l[1]))
+        for l in texts[handle]:
+            box = l.box
+            inside = all(math.hypot(x - c[0], y - c[1]) <= radius
+                         for x in (box[0], box[2]) for y in (box[1], box[3]))
+            along = box_segment(box, a, b) <= reach
+            # Its leader from the line: the line drawn on under a text beyond
+            # its end, or a tie to a text moved off it.
+            tied = any(min(point_segment(p, a, b), point_segment(q, a, b)) <= end
+                       and box_segment(box, p, q) <= reach for p, q in pieces.get(handle, []))
+            if not (inside or along or tied):
+                out.append('%r %s stands off its manhole\'s line' % (l.text, at(box)))
+            mine = disc_distance(box, c, radius)
+            for p in parts:
+                if p is own:
+                    continue
+                o = reads_distance(box, p)
+                if o < mine - tol:
+                    out.append('%r %s stands nearer %s (%.1f mm) than its manhole (%.1f mm)'
+                               % (l.text, at(box), p['tag'], o, mine))
+                    break
+    return out
+
+
+def rule_circles(sheet, r):
+    """Tray numbers clear of the manholes' circles."""
+    parts = r.get('parts') or []
+    clearance = r.get('circleClearance', 1.5)
+    layer = r.get('labelLayer', '文本')
+    count = r.get('trayCount', 0)
+    out = []
+    for l in sheet.labels:
+        if l.kind != 'tray number' or l.layer != layer or (count and not 1 <= int(l.text) <= count):
+            continue
+        for p in parts:
+            if p['kind'] != 'circle':
+                continue
+            d = disc_distance(l.box, p['c'], p['r'])
+            if d < clearance:
+                out.append('tray %s %s %.1f mm from %s\'s circle, under %.1f'
+                           % (l.text, at(l.box), d, p['tag'], clearance))
+                break
+    return out
+
+
+def measures(sheet, r):
+    """What the census counts beside the verdicts."""
+    found = crossings(sheet)
+    tied = ties(sheet, r)
+    return {'leaderCrossings': sum(1 for kind, _ in found if kind == 'leader'),
+            'dimensionCrossings': sum(1 for kind, _ in found if kind == 'dimension'),
+            'tagTies': [length for text, length, _ in tied if not text.startswith('∅')],
+            'diameterTies': [length for text, length, _ in tied if text.startswith('∅')]}
 
 
 def span_of(a, b):
@@ -727,14 +997,19 @@ RULES = {
     'figure': rule_figures,
     'frame': rule_frame,
     'tag': rule_tags,
+    'tie': rule_ties,
+    'crossing': rule_crossings,
+    'diameter': rule_diameters,
+    'circle': rule_circles,
     'tray': rule_trays,
     'height': rule_heights,
 }
 
 
 def check_sheet(request):
-    """One sheet: {'file', rule parameters, 'rules': names or all} ->
-    {'file', 'findings': {rule: [lines]}} or {'file', 'error'}."""
+    """One sheet: {'file', rule parameters, 'rules': names or all,
+    'measures': whether to count} -> {'file', 'findings': {rule: [lines]},
+    'measures': {...}} or {'file', 'error'}."""
     file = request['file']
     try:
         wanted = request.get('rules') or ['audit'] + [r for r in RULES if r != 'overlap']
@@ -752,11 +1027,14 @@ def check_sheet(request):
             findings['audit'] = (['error [%s] %s' % (e.code, e.message) for e in auditor.errors]
                                  + ['fixed [%s] %s' % (e.code, e.message) for e in auditor.fixes])
         rules = [name for name in RULES if name in wanted]
-        if rules:
+        answer = {'file': file, 'findings': findings}
+        if rules or request.get('measures'):
             sheet = Sheet(doc, request)
             for name in rules:
                 findings[name] = RULES[name](sheet, request)
-        return {'file': file, 'findings': findings}
+            if request.get('measures'):
+                answer['measures'] = measures(sheet, request)
+        return answer
     except Exception as e:  # one sheet's failure is that sheet's answer
         import traceback
         return {'file': file, 'error': '%s\n%s' % (e, traceback.format_exc())}

@@ -32,4 +32,10 @@ inline TestShard testShard()
     return {index, count};
 }
 
+// Whether row k (from 0) is this program's.
+inline bool inTestShard(int k)
+{
+    return testShard().holds(k);
+}
+
 } // namespace kolmira::test
