@@ -1073,8 +1073,9 @@ void Reader::entityCircle(Block &b, bool arc)
             break;
         }
     }
-    constexpr double k = std::numbers::pi / 180.0;
-    Entity *e = arc ? static_cast<Entity *>(b.addArc(c, r, a0 * k, a1 * k)) : b.addCircle(c, r);
+    Entity *e = arc ? static_cast<Entity *>(
+                    b.addArc(c, r, radiansFromDegrees(a0), radiansFromDegrees(a1)))
+                    : b.addCircle(c, r);
     applyCommon(*e);
 }
 
@@ -1260,7 +1261,7 @@ void Reader::entityText(Block &b)
             wf = real(g);
             break;
         case 50:
-            rot = real(g) * std::numbers::pi / 180.0;
+            rot = radiansFromDegrees(real(g));
             break;
         case 1:
             s = text(g);
@@ -1329,7 +1330,7 @@ void Reader::entityMText(Block &b)
             w = real(g);
             break;
         case 50:
-            rot = real(g) * std::numbers::pi / 180.0;
+            rot = radiansFromDegrees(real(g));
             break;
         case 71:
             att = integer(g);
@@ -1359,7 +1360,10 @@ void Reader::entityMText(Block &b)
         t->setStyleName(style);
     if (att >= 1 && att <= 9)
         t->setAttachmentPoint(att);
-    t->setRotation(hasDir && length2(dir) > 0.0 ? std::atan2(dir.y, dir.x) : rot);
+    if (hasDir && length2(dir) > 0.0)
+        t->setRotationFromDirection(dir);
+    else
+        t->setRotation(rot);
     if (own)
         m_mtexts.insert(own, t);
 }
@@ -1394,7 +1398,7 @@ void Reader::entityInsert(Block &b)
             zs = real(g);
             break;
         case 50:
-            rot = real(g) * std::numbers::pi / 180.0;
+            rot = radiansFromDegrees(real(g));
             break;
         case 66:
             attribs = integer(g) != 0;
@@ -1513,7 +1517,7 @@ void Reader::entityDimension(Block &b)
             p14.z = real(g);
             break;
         case 50:
-            rot = real(g) * std::numbers::pi / 180.0;
+            rot = radiansFromDegrees(real(g));
             break;
         case 70:
             type = integer(g);

@@ -176,7 +176,13 @@ private:
 
 double degrees(double radians)
 {
-    return normalizeAngle(radians) * 180.0 / std::numbers::pi;
+    return degreesForFile(radians);
+}
+
+// A text's direction (code 11) for its angle.
+Point3 direction(double radians)
+{
+    return {std::cos(radians), std::sin(radians), 0.0};
 }
 
 // Handles of the fixed structure, allocated in this order.
@@ -241,7 +247,7 @@ private:
     Handle handleOf(const Entity &e);
     void reserveNamedHandles();
     void writeExtendedData(const ExtendedData &data);
-    void writeMTextBody(const QString &plain, Point3 insertion, double height, double angle,
+    void writeMTextBody(const QString &plain, Point3 insertion, double height, Point3 along,
                         int attachment, double width, const TextStyle *style);
     const QByteArray &layerName(const Layer *layer);
     const QByteArray &styleName(const TextStyle *style);
@@ -793,7 +799,7 @@ void Writer::entityHead(const char *type, Handle h, Handle owner, const Entity &
         m_out.integer(370, e.lineweight());
 }
 
-void Writer::writeMTextBody(const QString &plain, Point3 insertion, double height, double angle,
+void Writer::writeMTextBody(const QString &plain, Point3 insertion, double height, Point3 along,
                             int attachment, double width, const TextStyle *style)
 {
     m_out.raw(100, "AcDbMText");
@@ -807,7 +813,7 @@ void Writer::writeMTextBody(const QString &plain, Point3 insertion, double heigh
         m_out.str(3, chunks[i]);
     m_out.str(1, chunks.isEmpty() ? QString() : chunks.back());
     m_out.raw(7, styleName(style));
-    m_out.point(11, {std::cos(angle), std::sin(angle), 0.0});
+    m_out.point(11, {along.x, along.y, 0.0});
 }
 
 void Writer::writeEntity(const Entity &e, Handle owner)
@@ -903,8 +909,9 @@ void Writer::writeEntity(const Entity &e, Handle owner)
     case EntityType::MText: {
         const auto &t = static_cast<const MText &>(e);
         entityHead("MTEXT", handleOf(e), owner, e);
-        writeMTextBody(t.textString(), t.insertionPoint(), t.height(), t.rotation(),
-                       t.attachmentPoint(), t.width(), t.styleRecord());
+        writeMTextBody(t.textString(), t.insertionPoint(), t.height(),
+                       t.readDirection().value_or(direction(t.rotation())), t.attachmentPoint(),
+                       t.width(), t.styleRecord());
         break;
     }
     case EntityType::AlignedDimension:
@@ -991,7 +998,7 @@ void Writer::writeDimensionTextApart(const Dimension &d, const DimensionGeometry
     };
     entityHead("MTEXT", next(), owner, d);
     const DimStyle *style = d.styleRecord();
-    writeMTextBody(g.text, g.textMiddle, g.textHeight, g.textAngle, 5, 0.0,
+    writeMTextBody(g.text, g.textMiddle, g.textHeight, direction(g.textAngle), 5, 0.0,
                    style ? style->textStyle() : nullptr);
     mark();
     if (g.hasTextLeader) {
@@ -1044,7 +1051,7 @@ void Writer::writeDimensionBlock(const DimRef &ref)
     if (!apart) {
         entityHeadOn("MTEXT", next(), ref.record, layer);
         const DimStyle *style = d.styleRecord();
-        writeMTextBody(g.text, g.textMiddle, g.textHeight, g.textAngle, 5, 0.0,
+        writeMTextBody(g.text, g.textMiddle, g.textHeight, direction(g.textAngle), 5, 0.0,
                        style ? style->textStyle() : nullptr);
     }
     static const QByteArray defpoints("Defpoints");
@@ -1115,8 +1122,8 @@ void Writer::writeMLeader(const MLeader &m, Handle owner)
         m_out.raw(8, layerName(m.layerRecord()));
         if (m.color() != aci::ByLayer)
             m_out.integer(62, m.color());
-        writeMTextBody(m.textString(), m.textAttachPoint(), m.textHeight(), 0.0, dir > 0 ? 4 : 6,
-                       0.0, m.textStyleRecord());
+        writeMTextBody(m.textString(), m.textAttachPoint(), m.textHeight(), {1, 0, 0},
+                       dir > 0 ? 4 : 6, 0.0, m.textStyleRecord());
     }
 }
 

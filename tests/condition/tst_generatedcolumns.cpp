@@ -24,6 +24,7 @@
 #include "support/conditionsheet.h"
 #include "support/ezdxf.h"
 #include "support/generatedcolumns.h"
+#include "support/resave.h"
 #include "support/scratchfolder.h"
 
 #include "UI/main_draw_form.h"
@@ -122,6 +123,8 @@ private slots:
     void checkAgreesWithDrawing();
     void legible_data();
     void legible();
+    void resavedAsWritten_data();
+    void resavedAsWritten();
 
 private:
     void columnRows();
@@ -344,6 +347,24 @@ void TestGeneratedColumns::legible()
     QVERIFY2(o->ezdxfError.isEmpty(), qPrintable(o->ezdxfError));
     const QStringList read = findingLines(o->ezdxf, 3);
     QVERIFY2(read.isEmpty(), qPrintable(form + u"by ezdxf's measure:\n"_s + read.join(u'\n')));
+}
+
+void TestGeneratedColumns::resavedAsWritten_data()
+{
+    sheetRows(true);
+}
+
+// Every drawn sheet, opened in the engine's viewer and saved again, is the
+// same file.
+void TestGeneratedColumns::resavedAsWritten()
+{
+    QFETCH(int, index);
+    QFETCH(QString, sheet);
+    const SheetOutcome *o = outcome(index, sheet);
+    QVERIFY(o && o->drawn());
+    const QString difference = resaveDifference(o->drawing.outputPath);
+    QVERIFY2(difference.isEmpty(),
+             qPrintable(describeColumn(o->column.params) + u"\n"_s + difference));
 }
 
 QTEST_MAIN(TestGeneratedColumns)
