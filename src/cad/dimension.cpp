@@ -212,6 +212,9 @@ void Dimension::placeText(DimensionGeometry &g, Point3 position) const
     g.textMiddle.z = mid.z;
     g.hasTextLeader = false;
     g.textLeader[0] = g.textLeader[1] = Point3{};
+    // A blank text (one deleted in another program) has nothing to tie.
+    if (g.text.trimmed().isEmpty())
+        return;
     // A text moved off its row beside the line is tied to the line's
     // middle by a leader that ends at the text's near edge.
     const Point3 across = perp2(along);

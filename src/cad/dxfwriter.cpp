@@ -37,7 +37,8 @@ namespace {
 // draws the sheet the same.
 bool textDrawnApart(const DimensionGeometry &g)
 {
-    if (g.text.isEmpty())
+    // A blank text (one deleted in another program) is nothing to draw.
+    if (g.text.trimmed().isEmpty())
         return false;
     if (g.hasTextLeader)
         return true;
@@ -328,7 +329,10 @@ void Writer::allocate()
                            QByteArray("*D") + QByteArray::number(qulonglong(m_dims.size() + 1))};
                 m_dimIndex.insert(d, qsizetype(m_dims.size()));
                 m_dims.push_back(ref);
-                later += 2 + 3 + 1 + 2 + 1 + (g.hasExtension1 ? 1 : 0) + (g.hasExtension2 ? 1 : 0)
+                // Block and end, points, line, arrows, text (none when blank),
+                // extension lines, leader.
+                later += 2 + 3 + 1 + 2 + (g.text.trimmed().isEmpty() ? 0 : 1)
+                         + (g.hasExtension1 ? 1 : 0) + (g.hasExtension2 ? 1 : 0)
                          + (g.hasTextLeader ? 1 : 0);
             } else if (const MLeader *m = e->as<MLeader>()) {
                 if (!m->textString().isEmpty())
@@ -1048,7 +1052,7 @@ void Writer::writeDimensionBlock(const DimRef &ref)
         m_out.point(12, arrow[2]);
         m_out.point(13, arrow[2]);
     }
-    if (!apart) {
+    if (!apart && !g.text.trimmed().isEmpty()) {
         entityHeadOn("MTEXT", next(), ref.record, layer);
         const DimStyle *style = d.styleRecord();
         writeMTextBody(g.text, g.textMiddle, g.textHeight, direction(g.textAngle), 5, 0.0,
