@@ -22,7 +22,8 @@
 //   6. a dimension with its text but no leader takes the nearest leader
 //      running where its own runs.
 // A dimension left without a text lost it in another program: the user
-// deleted it. A piece that joins nothing stands for itself, but a copy of a
+// deleted it. (A leader that joined stays a line of its own where the text
+// that joined makes its dimension draw none: the reader's part.) A piece that joins nothing stands for itself, but a copy of a
 // joined piece exactly on top of it (text and place, or both ends) is a twin
 // that an earlier re-save left, and goes.
 #pragma once

@@ -1784,7 +1784,13 @@ void Reader::joinDimensionPieces()
         } catch (const CadError &e) {
             warn(QStringLiteral("标注 %1 的文字无法读入: %2").arg(d.measurementText(), e.message()));
         }
-        for (const qsizetype p : {text, match.leader[i]})
+        // A leader joins while the dimension draws one for the text it now
+        // shows (a text made longer may need none): else it stays the line
+        // it is.
+        qsizetype leader = match.leader[i];
+        if (leader >= 0 && !d.geometry().hasTextLeader)
+            leader = -1;
+        for (const qsizetype p : {text, leader})
             if (p >= 0) {
                 m_pieces[p].entity->erase();
                 taken[p] = true;

@@ -242,16 +242,20 @@ inline QByteArray piecesDrawing(const QString &override = QStringLiteral("∅<>"
     return written(doc);
 }
 
-// The same drawing for the saves of other programs, with two more things
-// they change: a second dimension whose text and leader are written apart,
-// "650" 128 mm up the sheet, and call-out "1", whose text stands 3.11 mm past
-// its landing and whose arrow is 1.5 mm (neither what a default gives).
+// The same drawing for the saves of other programs, with more things they
+// change: a second dimension whose text and leader are written apart, "650"
+// 128 mm up the sheet; "200", whose text stands beyond the end of its line;
+// and call-out "1", whose text stands 3.11 mm past its landing and whose
+// arrow is 1.5 mm (neither what a default gives).
 inline QByteArray savesDrawing(const QString &override = QStringLiteral("∅<>"))
 {
     Document doc;
     piecesModel(doc, override);
     Block &ms = doc.modelSpace();
     ms.addDimAligned({0, 128, 0}, {6.5, 128, 0}, {3.25, 118, 0})->setTextPosition({3.25, 103, 0});
+    // Its text in its row far beyond the line's end, on the line drawn on
+    // under it: a leader that a longer text does without.
+    ms.addDimAligned({100, 0, 0}, {102, 0, 0}, {101, -5, 0})->setTextPosition({120, -2.625, 0});
     MLeader *callout = ms.addMLeader({60, -40, 0}, {70, -30, 0});
     callout->setTextString(QStringLiteral("1"));
     callout->setTextHeight(3.5);
@@ -637,13 +641,15 @@ inline void addSaveRows()
     const QString fits = QStringLiteral("DIMENSION \"3000\" (35.000,-7.625)");
     const QStringList between{fits, QStringLiteral("CIRCLE"), QStringLiteral("INSERT B")};
     const QString up = QStringLiteral("DIMENSION \"650\" (3.250,103.000) leader");
+    const QString beyond = QStringLiteral("DIMENSION \"200\" (120.000,-2.625) leader");
     const QString line = QStringLiteral("(60.000,-40.000)-(70.000,-30.000)-(78.000,-30.000)");
     const QString callout = QStringLiteral("MLEADER \"1\" %1 text (81.110,-30.000) arrow 1.5")
                                 .arg(line);
     const QString inBlock = QStringLiteral("B: DIMENSION \"R200\" (1.000,-2.625)");
-    // As made, but for "∅450".
-    const auto shownWith = [=](const QStringList &first) {
-        return first + between + QStringList{up, callout, inBlock};
+    // As made, but for "∅450" (and "200").
+    const auto shownWith = [=](const QStringList &first, const QStringList &last = {}) {
+        return first + between + QStringList{up} + (last.isEmpty() ? QStringList{beyond} : last)
+               + QStringList{callout, inBlock};
     };
     const QStringList shownAsMade = shownWith(
         {QStringLiteral("DIMENSION \"∅450\" (2.250,-25.000) leader")});
@@ -653,14 +659,19 @@ inline void addSaveRows()
     const QStringList savedUp{QStringLiteral("DIMENSION text=\" \" data=\"\" in 1 (3.250,103.000)"),
                               QStringLiteral("MTEXT \"650\" (3.250,103.000) DIMTEXT → \"\""),
                               QStringLiteral("LINE DIMTEXT → \"\"")};
+    const QStringList savedBeyond{QStringLiteral(
+                                      "DIMENSION text=\" \" data=\"\" in 1 (120.000,-2.625)"),
+                                  QStringLiteral("MTEXT \"200\" (120.000,-2.625) DIMTEXT → \"\""),
+                                  QStringLiteral("LINE DIMTEXT → \"\"")};
     const QStringList savedCallout{QStringLiteral("LEADER %1 arrow 1.5 MLEADER 1040:8 1040:3.11")
                                        .arg(line),
                                    QStringLiteral("MTEXT \"1\" (81.110,-30.000)")};
     const QStringList savedBlock{QStringLiteral("B: DIMENSION text=\" \" data=\"R<>\" in 1"),
                                  QStringLiteral(
                                      "B: MTEXT \"R200\" (1.000,-2.625) DIMTEXT → \"R<>\"")};
-    const auto savedWith = [=](const QStringList &first) {
-        return first + savedBetween + savedUp + savedCallout + savedBlock;
+    const auto savedWith = [=](const QStringList &first, const QStringList &last = {}) {
+        return first + savedBetween + savedUp + (last.isEmpty() ? savedBeyond : last) + savedCallout
+               + savedBlock;
     };
     // "∅450" with its text written apart as data, as text and as leader.
     const auto savedApart = [](const QString &data, const QString &shown) {
@@ -700,6 +711,21 @@ inline void addSaveRows()
            })
         << shownWith({QStringLiteral("DIMENSION \"∅500\" (2.250,-25.000) leader")})
         << savedWith(savedApart(QStringLiteral("∅500"), QStringLiteral("∅500"))) << false;
+    // "200" edited to a text so long that the dimension draws it with no
+    // leader: the text is the dimension's, the leader the line it was.
+    const QString longer = QStringLiteral("200 EDITED LONGER");
+    QTest::newRow("a text edited too long for its leader")
+        << apart
+        << DxfEdit([=](DxfTags &f) { f.setValue(*f.find("MTEXT", 1, "200"), 1, longer.toUtf8()); })
+        << shownWith({QStringLiteral("DIMENSION \"∅450\" (2.250,-25.000) leader")},
+                     {QStringLiteral("DIMENSION \"%1\" (120.000,-2.625)").arg(longer),
+                      QStringLiteral("LINE DIMTEXT → \"%1\"").arg(longer)})
+        << savedWith(savedApart(apart, QStringLiteral("∅450")),
+                     {QStringLiteral("DIMENSION text=\" \" data=\"%1\" in 1 (120.000,-2.625)")
+                          .arg(longer),
+                      QStringLiteral("MTEXT \"%1\" (120.000,-2.625) DIMTEXT → \"%1\"").arg(longer),
+                      QStringLiteral("LINE DIMTEXT → \"%1\"").arg(longer)})
+        << false;
     // The two dimensions in model space whose texts are written apart
     // exchange their handles: the pieces of each name the other.
     QTest::newRow("handles handed out again in another order") << apart << DxfEdit([=](DxfTags &f) {
@@ -747,6 +773,9 @@ inline void addSaveRows()
                                    + QStringList{QStringLiteral("DIMENSION \" \" (3.250,103.000)"),
                                                  QStringLiteral("MTEXT \"650\" (3.250,103.000)"),
                                                  QStringLiteral("LINE"),
+                                                 QStringLiteral("DIMENSION \" \" (120.000,-2.625)"),
+                                                 QStringLiteral("MTEXT \"200\" (120.000,-2.625)"),
+                                                 QStringLiteral("LINE"),
                                                  plainCallout,
                                                  QStringLiteral("B: DIMENSION \" \" (1.000,-2.625)"),
                                                  QStringLiteral("B: MTEXT \"R200\" (1.000,-2.625)")};
@@ -756,6 +785,9 @@ inline void addSaveRows()
           + savedBetween
           + QStringList{QStringLiteral("DIMENSION text=\" \" (3.250,103.000)"),
                         QStringLiteral("MTEXT \"650\" (3.250,103.000)"),
+                        QStringLiteral("LINE"),
+                        QStringLiteral("DIMENSION text=\" \" (120.000,-2.625)"),
+                        QStringLiteral("MTEXT \"200\" (120.000,-2.625)"),
                         QStringLiteral("LINE"),
                         QStringLiteral("LEADER %1 arrow 2.5 MLEADER 1040:0 1040:3.11").arg(line),
                         QStringLiteral("MTEXT \"1\" (81.110,-30.000)"),
