@@ -4,6 +4,7 @@
 
 #include "caderror.h"
 #include "document.h"
+#include "dxfcommon.h"
 #include "entityhelpers.h"
 #include "tables.h"
 #include "textmetrics.h"
@@ -142,8 +143,17 @@ DimensionGeometry Dimension::geometry() const
     const Point3 n = perp2(u);
     g.direction = u;
     g.normal = n;
-    g.foot1 = m_p1 + n * dot2(m_line - m_p1, n);
-    g.foot2 = m_p2 + n * dot2(m_line - m_p2, n);
+    // A file keeps the line's location as its foot at the second extension
+    // line (DXF code 10), and a reader takes that foot as the location. A
+    // location that is that foot already (to far below drawing precision)
+    // is taken as it is, not projected again a digit apart, and the first
+    // foot follows from the second: a dimension read back draws (and saves)
+    // the same to the last digit.
+    const double offFoot = dot2(m_line - m_p2, u);
+    const double scale = std::max(
+        {1.0, std::abs(m_p2.x), std::abs(m_p2.y), std::abs(m_line.x), std::abs(m_line.y)});
+    g.foot2 = std::abs(offFoot) <= 1e-9 * scale ? m_line : m_p2 + n * dot2(m_line - m_p2, n);
+    g.foot1 = m_p1 + n * dot2(g.foot2 - m_p1, n);
     g.foot1.z = m_p1.z;
     g.foot2.z = m_p2.z;
 
@@ -202,6 +212,9 @@ void Dimension::placeText(DimensionGeometry &g, Point3 position) const
     g.textMiddle.z = mid.z;
     g.hasTextLeader = false;
     g.textLeader[0] = g.textLeader[1] = Point3{};
+    // A blank text (one deleted in another program) has nothing to tie.
+    if (g.text.trimmed().isEmpty())
+        return;
     // A text moved off its row beside the line is tied to the line's
     // middle by a leader that ends at the text's near edge.
     const Point3 across = perp2(along);
@@ -278,11 +291,26 @@ void AlignedDimension::applySimilarity(const Matrix2D &m)
     mapPoints(m);
 }
 
+RotatedDimension::RotatedDimension(Point3 p1, Point3 p2, Point3 dimLineLocation, double rotation)
+    : Dimension(EntityType::RotatedDimension, p1, p2, dimLineLocation)
+{
+    takeRotation(rotation);
+}
+
+void RotatedDimension::takeRotation(double radians)
+{
+    m_rotation = radians;
+    // Measured along the angle a file keeps (in degrees, dxfcommon.h), so
+    // that the dimension read back draws the same to the last digit.
+    const double kept = dxf::radiansFromDegrees(dxf::degreesForFile(radians));
+    m_direction = {std::cos(kept), std::sin(kept), 0.0};
+}
+
 void RotatedDimension::setRotation(double radians)
 {
     checkWritable();
     checkFinite(radians, "标注旋转角");
-    m_rotation = radians;
+    takeRotation(radians);
 }
 
 double RotatedDimension::measurement() const
@@ -292,7 +320,7 @@ double RotatedDimension::measurement() const
 
 Point3 RotatedDimension::measurementDirection() const
 {
-    return {std::cos(m_rotation), std::sin(m_rotation), 0.0};
+    return m_direction;
 }
 
 std::unique_ptr<Entity> RotatedDimension::transformedCopy(const Matrix2D &m) const
@@ -308,7 +336,7 @@ void RotatedDimension::applySimilarity(const Matrix2D &m)
     const Point3 d = m.mapVector(measurementDirection());
     mapPoints(m);
     if (length2(d) > 0.0)
-        m_rotation = std::atan2(d.y, d.x);
+        takeRotation(std::atan2(d.y, d.x));
 }
 
 } // namespace kolmira::cad

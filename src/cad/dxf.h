@@ -3,11 +3,23 @@
 // skeleton, gives every dimension its geometry block and writes multileaders
 // as LEADER + MTEXT; the reader reads all of that back and treats its input
 // as untrusted (bounds and types checked, CadError on anything it cannot
-// make sense of, never a crash). A dimension text written apart (a text and
-// a leader of their own, each naming its dimension by handle) joins its
-// dimension again, with the text and place another program gave it; a piece
-// that names no such dimension is the text or line it is, and is saved
-// again with the engine's data it carried.
+// make sense of, never a crash).
+//
+// A dimension text written apart (a text and a leader of their own, each
+// naming its dimension by handle) joins the dimension it fits, by where it
+// stands or what it says, the handle it names tried first (dxfpieces.h:
+// other programs' saves do not keep handles), with the text and place
+// another program gave it. A piece that fits no dimension is the text or
+// line it is, saved again with the engine's data it carried. A dimension
+// that no piece gives its text back had it deleted in another program: it
+// shows the blank of its own text field, as that program showed it, and is
+// saved without a text. A blank text is never written apart.
+//
+// A leader read without the engine's data keeps the geometry the file holds:
+// its last segment is its landing, its text stays where the file puts it,
+// its arrow is its dimension style's. Angles are written in degrees that
+// read back to themselves, a text's direction as it was read: a drawing read
+// back and written again keeps its bytes.
 #pragma once
 
 #include <QByteArray>

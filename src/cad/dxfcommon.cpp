@@ -1,9 +1,31 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dxfcommon.h"
 
+#include "geometry.h"
+
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
 namespace kolmira::cad::dxf {
+
+double radiansFromDegrees(double degrees)
+{
+    return degrees * std::numbers::pi / 180.0;
+}
+
+double degreesForFile(double radians)
+{
+    double d = normalizeAngle(radians) * 180.0 / std::numbers::pi;
+    // A conversion back and forth settles in a step or two.
+    for (int i = 0; i < 8; ++i) {
+        const double again = normalizeAngle(radiansFromDegrees(d)) * 180.0 / std::numbers::pi;
+        if (again == d)
+            break;
+        d = again;
+    }
+    return d;
+}
 
 QByteArray encodeString(const QString &value)
 {

@@ -20,6 +20,13 @@ inline constexpr char dimensionTextApart[] = "DIMTEXT";
 // The XRECORDs (and their dictionary) holding the engine's multileader styles.
 inline constexpr char mleaderStyleRecord[] = "KOLMIRA_MLEADERSTYLE";
 
+// Angles: a file holds degrees, the drawing model radians. The reader takes
+// radiansFromDegrees of what it reads; the writer writes degreesForFile, the
+// degrees that this converts back to themselves, so that a drawing read back
+// and written again keeps its bytes.
+double radiansFromDegrees(double degrees);
+double degreesForFile(double radians);
+
 // A value line: UTF-8; control characters as ^X (X = c + 64), a caret as "^ ".
 QByteArray encodeString(const QString &value);
 // The reverse; invalid UTF-8 becomes U+FFFD.

@@ -9,6 +9,7 @@
 #include "caderror.h"
 #include "document.h"
 #include "dxfcommon.h"
+#include "dxfpieces.h"
 #include "extendeddata.h"
 
 #include "common/regularfile.h"
@@ -149,22 +150,12 @@ struct PendingLeader
 {
     MLeader *leader;
     quint64 textHandle;
+    bool ownData; // the engine's: the landing and the text's gap as it drew them
 };
 
 struct PendingInsert
 {
     BlockReference *ref;
-};
-
-// A dimension whose text the engine wrote apart from it: its data carries
-// the text, its pieces (a text and a leader) name it by its handle.
-struct ApartDimension
-{
-    Dimension *dimension = nullptr;
-    const Block *space = nullptr;
-    qsizetype order = 0;    // of the entity in the file
-    bool ambiguous = false; // another dimension has the same handle
-    bool textTaken = false, leaderTaken = false;
 };
 
 // A text or line that carries the mark of a piece written apart.
@@ -229,9 +220,11 @@ private:
     // piece written apart; then its data and the handle it names in piece.
     bool dimensionPiece(PendingPiece &piece) const;
     void entityLeader(Block &b);
-    // Pieces join the dimensions they name, once the whole file is read.
+    // Pieces join the dimensions they fit, once the whole file is read.
     void joinDimensionPieces();
-    void joinPiece(ApartDimension &apart, const Entity &piece);
+    void joinPiece(Dimension &d, const MText &text);
+    // Leaders take their annotation texts.
+    void joinLeaderTexts();
 
     Tokenizer m_tok;
     QString m_source;
@@ -246,7 +239,9 @@ private:
     QList<std::pair<Layer *, QString>> m_layerLinetypes;
     QHash<quint64, MText *> m_mtexts;
     QList<PendingLeader> m_leaders;
-    QHash<quint64, ApartDimension> m_apartDimensions;
+    // The dimensions whose text the engine wrote apart from them, in the
+    // file's order, and the pieces that carry the mark of such a text.
+    QList<ApartDimension> m_apart;
     QList<PendingPiece> m_pieces;
     // Every entity read, by its handle in the file: what a piece's data names.
     std::vector<std::pair<quint64, Entity *>> m_handles;
@@ -295,13 +290,28 @@ QString Reader::text(const Tag &t) const
 
 quint64 Reader::handle(const Tag &t)
 {
-    const QByteArrayView v = trimmed(t.value);
+    // A handle is a hexadecimal number: of either case, blanks and leading
+    // zeros aside. Anything else names nothing (0).
     quint64 h = 0;
-    if (v.size() > 16)
-        return 0;
-    const auto r = std::from_chars(v.data(), v.data() + v.size(), h, 16);
-    if (r.ec != std::errc() || r.ptr != v.data() + v.size())
-        return 0;
+    int digits = 0;
+    for (const char c : t.value) {
+        int d = 0;
+        if (c == ' ' || c == '\t' || c == '\r')
+            continue;
+        if (c >= '0' && c <= '9')
+            d = c - '0';
+        else if (c >= 'A' && c <= 'F')
+            d = c - 'A' + 10;
+        else if (c >= 'a' && c <= 'f')
+            d = c - 'a' + 10;
+        else
+            return 0;
+        if (h == 0 && d == 0)
+            continue;
+        if (++digits > 16)
+            return 0;
+        h = h << 4 | quint64(d);
+    }
     return h;
 }
 
@@ -937,14 +947,8 @@ void Reader::readEntityGroup(Block &target, const QString &type)
                     else if (own && g.code == 1000 && trimmed(g.value) == dimensionTextApart)
                         apart = true;
                 }
-                const quint64 h = groupHandle();
-                if (apart && h) {
-                    const auto it = m_apartDimensions.constFind(h);
-                    if (it == m_apartDimensions.cend())
-                        m_apartDimensions.insert(h, {d, &target, order});
-                    else
-                        m_apartDimensions[h].ambiguous = true;
-                }
+                if (apart)
+                    m_apart.append({d, &target, order, groupHandle()});
             }
         }
     } catch (const SyntaxError &) {
@@ -1073,8 +1077,9 @@ void Reader::entityCircle(Block &b, bool arc)
             break;
         }
     }
-    constexpr double k = std::numbers::pi / 180.0;
-    Entity *e = arc ? static_cast<Entity *>(b.addArc(c, r, a0 * k, a1 * k)) : b.addCircle(c, r);
+    Entity *e = arc ? static_cast<Entity *>(
+                    b.addArc(c, r, radiansFromDegrees(a0), radiansFromDegrees(a1)))
+                    : b.addCircle(c, r);
     applyCommon(*e);
 }
 
@@ -1260,7 +1265,7 @@ void Reader::entityText(Block &b)
             wf = real(g);
             break;
         case 50:
-            rot = real(g) * std::numbers::pi / 180.0;
+            rot = radiansFromDegrees(real(g));
             break;
         case 1:
             s = text(g);
@@ -1329,7 +1334,7 @@ void Reader::entityMText(Block &b)
             w = real(g);
             break;
         case 50:
-            rot = real(g) * std::numbers::pi / 180.0;
+            rot = radiansFromDegrees(real(g));
             break;
         case 71:
             att = integer(g);
@@ -1359,7 +1364,10 @@ void Reader::entityMText(Block &b)
         t->setStyleName(style);
     if (att >= 1 && att <= 9)
         t->setAttachmentPoint(att);
-    t->setRotation(hasDir && length2(dir) > 0.0 ? std::atan2(dir.y, dir.x) : rot);
+    if (hasDir && length2(dir) > 0.0)
+        t->setRotationFromDirection(dir);
+    else
+        t->setRotation(rot);
     if (own)
         m_mtexts.insert(own, t);
 }
@@ -1394,7 +1402,7 @@ void Reader::entityInsert(Block &b)
             zs = real(g);
             break;
         case 50:
-            rot = real(g) * std::numbers::pi / 180.0;
+            rot = radiansFromDegrees(real(g));
             break;
         case 66:
             attribs = integer(g) != 0;
@@ -1462,8 +1470,10 @@ void Reader::entityDimension(Block &b)
         if (ownData && g.code == 1000) {
             if (!apart)
                 apart = trimmed(g.value) == dimensionTextApart;
+            else if (apartText)
+                apartText->append(text(g));
             else
-                apartText = apartText.value_or(QString()) + text(g);
+                apartText = text(g);
             continue;
         }
         if (g.code >= 1000) {
@@ -1513,7 +1523,7 @@ void Reader::entityDimension(Block &b)
             p14.z = real(g);
             break;
         case 50:
-            rot = real(g) * std::numbers::pi / 180.0;
+            rot = radiansFromDegrees(real(g));
             break;
         case 70:
             type = integer(g);
@@ -1566,10 +1576,10 @@ void Reader::entityDimension(Block &b)
 void Reader::entityLeader(Block &b)
 {
     std::vector<Point3> vs;
-    double textHeight = 0.0, arrow = -1.0, arrowScale = 1.0, dogleg = 0.0, gap = 2.0;
+    double textHeight = 0.0, arrow = -1.0, arrowScale = -1.0, dogleg = 0.0, gap = 2.0;
     bool ownData = false;
     quint64 annotation = 0;
-    QString app;
+    QString app, style;
     int pendingVar = -1, ownIndex = 0;
     for (const Tag &g : m_group) {
         if (g.code == 1001) {
@@ -1618,9 +1628,20 @@ void Reader::entityLeader(Block &b)
         case 340:
             annotation = handle(g);
             break;
+        case 3:
+            style = text(g);
+            break;
         default:
             break;
         }
+    }
+    // The arrow is its dimension style's but where overridden; a style the
+    // drawing lacks leaves the size of the call-out style.
+    if (const DimStyle *ds = style.isEmpty() ? nullptr : m_doc->dimStyles().find(style)) {
+        if (arrow < 0.0)
+            arrow = ds->arrowSize();
+        if (arrowScale <= 0.0)
+            arrowScale = ds->overallScale();
     }
     // The engine writes the landing (dogleg) as the last segment.
     if (ownData && dogleg > 0.0 && vs.size() >= 3)
@@ -1642,7 +1663,7 @@ void Reader::entityLeader(Block &b)
     if (ownData)
         m->setLandingGap(std::max(0.0, gap));
     if (annotation)
-        m_leaders.append({m, annotation});
+        m_leaders.append({m, annotation, ownData});
 }
 
 void Reader::breakBlockCycles()
@@ -1720,20 +1741,16 @@ void Reader::breakBlockCycles()
                 .arg(MaxBlockNesting));
 }
 
-void Reader::joinPiece(ApartDimension &apart, const Entity &piece)
+void Reader::joinPiece(Dimension &d, const MText &text)
 {
-    const auto *text = piece.as<MText>();
-    if (!text)
-        return; // a leader: the dimension draws its own to wherever its text stands
     // What the user changed in another program wins: the dimension takes the
     // text and the place its piece shows (also where its own data lost the
     // text), so that its view and its re-save show what that program showed.
-    Dimension &d = *apart.dimension;
-    const QString shown = text->textString();
+    const QString shown = text.textString();
     if (d.measurementText() != shown)
         d.setTextOverride(shown.isEmpty() ? QStringLiteral(" ") : shown);
-    const Point3 middle = text->attachmentPoint() == 5 ? text->insertionPoint()
-                                                       : text->extents().center();
+    const Point3 middle = text.attachmentPoint() == 5 ? text.insertionPoint()
+                                                      : text.extents().center();
     const Point3 was = d.geometry().textMiddle;
     const double scale = std::max({1.0, std::abs(was.x), std::abs(was.y)});
     if (middle.isFinite() && distance2(middle, was) > 1e-9 * scale)
@@ -1742,43 +1759,52 @@ void Reader::joinPiece(ApartDimension &apart, const Entity &piece)
 
 void Reader::joinDimensionPieces()
 {
-    // A piece joins a dimension only when the handle it names is that of a
-    // dimension of its own space carrying the engine's data; each dimension
-    // takes one text and one leader. The engine writes a dimension's pieces
-    // right after it: those after their dimension are taken first, in the
-    // file's order, so that a second claim stays a second claim on every
-    // re-read of a re-save.
-    const auto joins = [&](const PendingPiece &p) -> ApartDimension * {
-        if (!p.dimension || p.entity->isErased())
-            return nullptr;
-        const auto it = m_apartDimensions.find(p.dimension);
-        if (it == m_apartDimensions.end() || it->ambiguous || it->space != p.space
-            || it->dimension->isErased())
-            return nullptr;
-        const bool text = p.entity->as<MText>();
-        return (text ? it->textTaken : it->leaderTaken) ? nullptr : &*it;
-    };
-    QList<PendingPiece *> ordinary;
-    for (const bool after : {true, false}) {
-        for (PendingPiece &p : m_pieces) {
-            const auto it = m_apartDimensions.constFind(p.dimension);
-            const bool isAfter = it != m_apartDimensions.cend() && p.order > it->order;
-            if (isAfter != after)
-                continue;
-            ApartDimension *apart = joins(p);
-            if (!apart) {
-                ordinary << &p;
-                continue;
-            }
-            (p.entity->as<MText>() ? apart->textTaken : apart->leaderTaken) = true;
-            try {
-                joinPiece(*apart, *p.entity);
-            } catch (const CadError &e) {
-                warn(QStringLiteral("标注 %1 的文字无法读入: %2")
-                         .arg(apart->dimension->measurementText(), e.message()));
-            }
-            p.entity->erase();
+    // Which piece is which dimension's is matched by where the pieces stand
+    // and what they say (dxfpieces.h); a leader that joins is the
+    // dimension's own, which draws it to wherever its text stands.
+    QList<DimensionPiece> pieces;
+    pieces.reserve(m_pieces.size());
+    for (const PendingPiece &p : std::as_const(m_pieces))
+        pieces.append({p.entity, p.space, p.order, p.dimension});
+    m_apart.removeIf([](const ApartDimension &a) { return a.dimension->isErased(); });
+    const PieceMatch match = matchDimensionPieces(m_apart, pieces);
+    QList<bool> taken(m_pieces.size(), false);
+    for (qsizetype i = 0; i < m_apart.size(); ++i) {
+        Dimension &d = *m_apart[i].dimension;
+        const qsizetype text = match.text[i];
+        if (text < 0) {
+            // Its text was deleted in another program, which showed the blank
+            // the dimension's own text field holds: so does the engine, and
+            // a re-save writes no text for it.
+            d.setTextOverride(QStringLiteral(" "));
+            continue;
         }
+        try {
+            joinPiece(d, *m_pieces[text].entity->as<MText>());
+        } catch (const CadError &e) {
+            warn(QStringLiteral("标注 %1 的文字无法读入: %2").arg(d.measurementText(), e.message()));
+        }
+        // A leader joins while the dimension draws one for the text it now
+        // shows (a text made longer may need none): else it stays the line
+        // it is.
+        qsizetype leader = match.leader[i];
+        if (leader >= 0 && !d.geometry().hasTextLeader)
+            leader = -1;
+        for (const qsizetype p : {text, leader})
+            if (p >= 0) {
+                m_pieces[p].entity->erase();
+                taken[p] = true;
+            }
+    }
+    // A twin of a piece that joined, left by an earlier re-save, goes too.
+    QList<PendingPiece *> ordinary;
+    for (qsizetype p = 0; p < m_pieces.size(); ++p) {
+        if (taken[p])
+            continue;
+        if (match.twin[p])
+            m_pieces[p].entity->erase();
+        else
+            ordinary << &m_pieces[p];
     }
     if (ordinary.isEmpty())
         return;
@@ -1803,24 +1829,47 @@ void Reader::joinDimensionPieces()
     }
 }
 
-void Reader::finish()
+void Reader::joinLeaderTexts()
 {
-    joinDimensionPieces();
     // Leaders take their annotation text; the MTEXT is then part of them.
     for (const PendingLeader &p : m_leaders) {
         MText *t = m_mtexts.value(p.textHandle);
         if (!t || t->isErased())
             continue;
+        MLeader &m = *p.leader;
+        // Without the engine's data the file's geometry is all there is: the
+        // leader keeps its last segment as its landing, and the text stays
+        // where the file holds it, the gap measured from it. A text the
+        // engine cannot put there again (off the landing's level, turned,
+        // attached elsewhere) stays a text of its own.
+        double gap = m.landingGap();
+        if (!p.ownData) {
+            const double dir = m.landingDirection();
+            const Point3 at = t->insertionPoint();
+            const Point3 landing = m.landingPoint();
+            gap = (at.x - landing.x) * dir;
+            const double scale = std::max({1.0, std::abs(at.x), std::abs(at.y)});
+            if (t->attachmentPoint() != (dir > 0 ? 4 : 6) || t->rotation() != 0.0
+                || std::abs(at.y - landing.y) > 1e-9 * scale || !(gap >= 0.0))
+                continue;
+        }
         try {
-            p.leader->setTextString(t->textString());
-            p.leader->setTextHeight(t->height());
+            m.setLandingGap(gap);
+            m.setTextString(t->textString());
+            m.setTextHeight(t->height());
             if (t->styleRecord())
-                p.leader->setTextStyleName(t->styleRecord()->name());
+                m.setTextStyleName(t->styleRecord()->name());
             t->erase();
         } catch (const CadError &e) {
             warn(QStringLiteral("引线文字无法关联: %1").arg(e.message()));
         }
     }
+}
+
+void Reader::finish()
+{
+    joinDimensionPieces();
+    joinLeaderTexts();
     for (const Block &blk : m_doc->blocks())
         if (!m_definedBlocks.contains(&blk))
             warn(QStringLiteral("块 %1 被引用但未定义，按空块处理").arg(blk.name()));

@@ -37,7 +37,8 @@ namespace {
 // draws the sheet the same.
 bool textDrawnApart(const DimensionGeometry &g)
 {
-    if (g.text.isEmpty())
+    // A blank text (one deleted in another program) is nothing to draw.
+    if (g.text.trimmed().isEmpty())
         return false;
     if (g.hasTextLeader)
         return true;
@@ -176,7 +177,13 @@ private:
 
 double degrees(double radians)
 {
-    return normalizeAngle(radians) * 180.0 / std::numbers::pi;
+    return degreesForFile(radians);
+}
+
+// A text's direction (code 11) for its angle.
+Point3 direction(double radians)
+{
+    return {std::cos(radians), std::sin(radians), 0.0};
 }
 
 // Handles of the fixed structure, allocated in this order.
@@ -241,7 +248,7 @@ private:
     Handle handleOf(const Entity &e);
     void reserveNamedHandles();
     void writeExtendedData(const ExtendedData &data);
-    void writeMTextBody(const QString &plain, Point3 insertion, double height, double angle,
+    void writeMTextBody(const QString &plain, Point3 insertion, double height, Point3 along,
                         int attachment, double width, const TextStyle *style);
     const QByteArray &layerName(const Layer *layer);
     const QByteArray &styleName(const TextStyle *style);
@@ -322,7 +329,10 @@ void Writer::allocate()
                            QByteArray("*D") + QByteArray::number(qulonglong(m_dims.size() + 1))};
                 m_dimIndex.insert(d, qsizetype(m_dims.size()));
                 m_dims.push_back(ref);
-                later += 2 + 3 + 1 + 2 + 1 + (g.hasExtension1 ? 1 : 0) + (g.hasExtension2 ? 1 : 0)
+                // Block and end, points, line, arrows, text (none when blank),
+                // extension lines, leader.
+                later += 2 + 3 + 1 + 2 + (g.text.trimmed().isEmpty() ? 0 : 1)
+                         + (g.hasExtension1 ? 1 : 0) + (g.hasExtension2 ? 1 : 0)
                          + (g.hasTextLeader ? 1 : 0);
             } else if (const MLeader *m = e->as<MLeader>()) {
                 if (!m->textString().isEmpty())
@@ -793,7 +803,7 @@ void Writer::entityHead(const char *type, Handle h, Handle owner, const Entity &
         m_out.integer(370, e.lineweight());
 }
 
-void Writer::writeMTextBody(const QString &plain, Point3 insertion, double height, double angle,
+void Writer::writeMTextBody(const QString &plain, Point3 insertion, double height, Point3 along,
                             int attachment, double width, const TextStyle *style)
 {
     m_out.raw(100, "AcDbMText");
@@ -807,7 +817,7 @@ void Writer::writeMTextBody(const QString &plain, Point3 insertion, double heigh
         m_out.str(3, chunks[i]);
     m_out.str(1, chunks.isEmpty() ? QString() : chunks.back());
     m_out.raw(7, styleName(style));
-    m_out.point(11, {std::cos(angle), std::sin(angle), 0.0});
+    m_out.point(11, {along.x, along.y, 0.0});
 }
 
 void Writer::writeEntity(const Entity &e, Handle owner)
@@ -903,8 +913,9 @@ void Writer::writeEntity(const Entity &e, Handle owner)
     case EntityType::MText: {
         const auto &t = static_cast<const MText &>(e);
         entityHead("MTEXT", handleOf(e), owner, e);
-        writeMTextBody(t.textString(), t.insertionPoint(), t.height(), t.rotation(),
-                       t.attachmentPoint(), t.width(), t.styleRecord());
+        writeMTextBody(t.textString(), t.insertionPoint(), t.height(),
+                       t.readDirection().value_or(direction(t.rotation())), t.attachmentPoint(),
+                       t.width(), t.styleRecord());
         break;
     }
     case EntityType::AlignedDimension:
@@ -991,7 +1002,7 @@ void Writer::writeDimensionTextApart(const Dimension &d, const DimensionGeometry
     };
     entityHead("MTEXT", next(), owner, d);
     const DimStyle *style = d.styleRecord();
-    writeMTextBody(g.text, g.textMiddle, g.textHeight, g.textAngle, 5, 0.0,
+    writeMTextBody(g.text, g.textMiddle, g.textHeight, direction(g.textAngle), 5, 0.0,
                    style ? style->textStyle() : nullptr);
     mark();
     if (g.hasTextLeader) {
@@ -1041,10 +1052,10 @@ void Writer::writeDimensionBlock(const DimRef &ref)
         m_out.point(12, arrow[2]);
         m_out.point(13, arrow[2]);
     }
-    if (!apart) {
+    if (!apart && !g.text.trimmed().isEmpty()) {
         entityHeadOn("MTEXT", next(), ref.record, layer);
         const DimStyle *style = d.styleRecord();
-        writeMTextBody(g.text, g.textMiddle, g.textHeight, g.textAngle, 5, 0.0,
+        writeMTextBody(g.text, g.textMiddle, g.textHeight, direction(g.textAngle), 5, 0.0,
                        style ? style->textStyle() : nullptr);
     }
     static const QByteArray defpoints("Defpoints");
@@ -1115,8 +1126,8 @@ void Writer::writeMLeader(const MLeader &m, Handle owner)
         m_out.raw(8, layerName(m.layerRecord()));
         if (m.color() != aci::ByLayer)
             m_out.integer(62, m.color());
-        writeMTextBody(m.textString(), m.textAttachPoint(), m.textHeight(), 0.0, dir > 0 ? 4 : 6,
-                       0.0, m.textStyleRecord());
+        writeMTextBody(m.textString(), m.textAttachPoint(), m.textHeight(), {1, 0, 0},
+                       dir > 0 ? 4 : 6, 0.0, m.textStyleRecord());
     }
 }
 

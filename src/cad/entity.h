@@ -404,6 +404,12 @@ public:
     // 1 top left … 9 bottom right, as in DXF.
     int attachmentPoint() const { return m_attachment; }
     void setAttachmentPoint(int value);
+    // A file gives the text a direction (DXF code 11) rather than an angle,
+    // and an angle and its cosine and sine do not convert back and forth to
+    // the last digit: the direction read is kept, and answered while the
+    // rotation is still the one it gave, so that a save writes it as read.
+    void setRotationFromDirection(Point3 direction);
+    std::optional<Point3> readDirection() const;
 
     Extents extents() const override;
     std::unique_ptr<Entity> transformedCopy(const Matrix2D &m) const override;
@@ -414,6 +420,7 @@ protected:
 private:
     double m_width;
     int m_attachment = 1;
+    std::optional<Point3> m_readDirection;
 };
 
 // The worked-out picture of a linear dimension, in drawing units.
@@ -528,10 +535,7 @@ protected:
 class RotatedDimension final : public Dimension
 {
 public:
-    RotatedDimension(Point3 p1, Point3 p2, Point3 dimLineLocation, double rotation)
-        : Dimension(EntityType::RotatedDimension, p1, p2, dimLineLocation)
-        , m_rotation(rotation)
-    {}
+    RotatedDimension(Point3 p1, Point3 p2, Point3 dimLineLocation, double rotation);
     static bool matches(EntityType t) { return t == EntityType::RotatedDimension; }
 
     double rotation() const { return m_rotation; }
@@ -544,7 +548,9 @@ protected:
     void applySimilarity(const Matrix2D &m) override;
 
 private:
+    void takeRotation(double radians);
     double m_rotation;
+    Point3 m_direction; // of the measurement
 };
 
 // A leader call-out: an arrow at the first vertex, a path to the landing

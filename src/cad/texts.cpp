@@ -159,6 +159,20 @@ Extents MText::extents() const
     return ext;
 }
 
+void MText::setRotationFromDirection(Point3 direction)
+{
+    setRotation(std::atan2(direction.y, direction.x));
+    m_readDirection = direction;
+}
+
+std::optional<Point3> MText::readDirection() const
+{
+    if (m_readDirection
+        && normalizeAngle(std::atan2(m_readDirection->y, m_readDirection->x)) == rotation())
+        return m_readDirection;
+    return std::nullopt;
+}
+
 std::unique_ptr<Entity> MText::transformedCopy(const Matrix2D &m) const
 {
     auto copy = std::make_unique<MText>(m_insertion, m_width, m_text);

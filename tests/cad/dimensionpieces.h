@@ -13,9 +13,11 @@
 
 #include "cad/cad.h"
 #include "cad/dxf.h"
+#include "cad/dxfcommon.h"
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QMetaType>
 #include <QString>
@@ -128,16 +130,94 @@ public:
             }
     }
 
+    // Every object's handle given anew, as a program that saves the drawing
+    // as its own hands them out: the n-th handle of the file becomes
+    // base + count - n, and every reference to one (owners, reactors, a
+    // leader's text, a style's) follows it; the XDATA's handles (1005)
+    // follow only when told.
+    void renumber(quint64 base, bool xdataToo = false)
+    {
+        QHash<QByteArray, QByteArray> map;
+        QList<QByteArray> own;
+        for (qsizetype i = 0; i < m_tags.size(); ++i) {
+            const auto &[code, value] = m_tags[i];
+            if ((code == 5 || code == 105) && !isSeed(i) && !map.contains(value)) {
+                map.insert(value, {});
+                own << value;
+            }
+        }
+        const auto hex = [](quint64 h) { return QByteArray::number(h, 16).toUpper(); };
+        for (qsizetype n = 0; n < own.size(); ++n)
+            map[own[n]] = hex(base + quint64(own.size() - n));
+        for (qsizetype i = 0; i < m_tags.size(); ++i) {
+            auto &[code, value] = m_tags[i];
+            if (isSeed(i))
+                value = hex(base + quint64(own.size()) + 1);
+            else if (isHandle(code) || (xdataToo && code == 1005))
+                if (const auto it = map.constFind(value); it != map.cend())
+                    value = *it;
+        }
+    }
+    // The own handles of two groups exchanged, nothing that names them.
+    void swapHandles(Group a, Group b)
+    {
+        const QByteArray first = value(a, 5);
+        setValue(a, 5, value(b, 5));
+        setValue(b, 5, first);
+    }
+    // Every handle in lower case; the XDATA's with blanks about them.
+    void lowerCaseHandles()
+    {
+        for (qsizetype i = 0; i < m_tags.size(); ++i) {
+            auto &[code, value] = m_tags[i];
+            if (isHandle(code) && !isSeed(i))
+                value = value.toLower();
+            else if (code == 1005)
+                value = "  " + value.toLower() + " ";
+        }
+    }
+    // Every XDATA of every entity and record.
+    void dropXdata()
+    {
+        m_tags.removeIf([](const std::pair<int, QByteArray> &t) { return t.first >= 1000; });
+    }
+    // Every group of type.
+    void removeGroups(const QByteArray &type)
+    {
+        for (qsizetype i = m_tags.size() - 1; i >= 0; --i)
+            if (m_tags[i].first == 0 && m_tags[i].second == type)
+                remove(i, groupAt(i).second);
+    }
+
 private:
+    // Group codes that hold a handle: the own ones and the references.
+    static bool isHandle(int code)
+    {
+        return code == 5 || code == 105 || (code >= 320 && code <= 369)
+               || (code >= 390 && code <= 399);
+    }
+    // The header's next free handle, under code 5 too.
+    bool isSeed(qsizetype i) const
+    {
+        return i > 0 && m_tags[i - 1].first == 9 && m_tags[i - 1].second == "$HANDSEED";
+    }
+
     QList<std::pair<int, QByteArray>> m_tags;
 };
 
 using DxfEdit = std::function<void(DxfTags &)>;
 
-// The drawing, with "∅450"'s override text given.
-inline QByteArray piecesDrawing(const QString &override = QStringLiteral("∅<>"))
+inline QByteArray written(const Document &doc)
 {
-    Document doc;
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    dxf::write(doc, buffer);
+    return buffer.data();
+}
+
+// The drawing, with "∅450"'s override text given.
+inline void piecesModel(Document &doc, const QString &override)
+{
     DimStyle &style = doc.dimStyles().add(QStringLiteral("jl1-100"), &doc.activeTextStyle());
     style.setLinearFactor(100);
     style.setTextHeight(3.5);
@@ -153,10 +233,35 @@ inline QByteArray piecesDrawing(const QString &override = QStringLiteral("∅<>"
     Block &b = doc.blocks().add(QStringLiteral("B"), &doc);
     b.addDimAligned({0, 0, 0}, {2, 0, 0}, {1, -5, 0})->setTextOverride(QStringLiteral("R<>"));
     ms.insertBlock({80, 0, 0}, QStringLiteral("B"), 1, 1, 1, 0);
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    dxf::write(doc, buffer);
-    return buffer.data();
+}
+
+inline QByteArray piecesDrawing(const QString &override = QStringLiteral("∅<>"))
+{
+    Document doc;
+    piecesModel(doc, override);
+    return written(doc);
+}
+
+// The same drawing for the saves of other programs, with more things they
+// change: a second dimension whose text and leader are written apart, "650"
+// 128 mm up the sheet; "200", whose text stands beyond the end of its line;
+// and call-out "1", whose text stands 3.11 mm past its landing and whose
+// arrow is 1.5 mm (neither what a default gives).
+inline QByteArray savesDrawing(const QString &override = QStringLiteral("∅<>"))
+{
+    Document doc;
+    piecesModel(doc, override);
+    Block &ms = doc.modelSpace();
+    ms.addDimAligned({0, 128, 0}, {6.5, 128, 0}, {3.25, 118, 0})->setTextPosition({3.25, 103, 0});
+    // Its text in its row far beyond the line's end, on the line drawn on
+    // under it: a leader that a longer text does without.
+    ms.addDimAligned({100, 0, 0}, {102, 0, 0}, {101, -5, 0})->setTextPosition({120, -2.625, 0});
+    MLeader *callout = ms.addMLeader({60, -40, 0}, {70, -30, 0});
+    callout->setTextString(QStringLiteral("1"));
+    callout->setTextHeight(3.5);
+    callout->setArrowSize(1.5);
+    callout->setLandingGap(3.11);
+    return written(doc);
 }
 
 // A text of 301 characters, 903 bytes in UTF-8.
@@ -190,6 +295,17 @@ inline QStringList engineView(const Document &doc)
         } else if (const auto *t = e.as<MText>()) {
             s = QStringLiteral("MTEXT \"%1\" %2")
                     .arg(shortened(t->textString()), at(t->insertionPoint()));
+        } else if (const auto *m = e.as<MLeader>()) {
+            // The line as drawn (the landing's end too), where the text
+            // attaches and how large the arrow is.
+            QStringList line;
+            for (const Point3 &p : m->vertices())
+                line << at(p);
+            if (m->doglegLength() > 0.0)
+                line << at(m->doglegEnd());
+            s = QStringLiteral("MLEADER \"%1\" %2 text %3 arrow %4")
+                    .arg(m->textString(), line.join(u'-'), at(m->textAttachPoint()))
+                    .arg(m->arrowSize());
         } else if (const auto *r = e.as<BlockReference>()) {
             s = QStringLiteral("INSERT ") + r->name();
         } else {
@@ -228,18 +344,33 @@ inline QStringList engineView(const Document &doc)
 // What the independent reader finds in a file, in the same words: each
 // dimension's own text field and the text its data holds (and in how many
 // strings), where its text was placed by hand, each text and line and what
-// its data names; a line for every XDATA string over 255 bytes.
+// its data names, each leader's line and arrow size; a line for every XDATA
+// string over 255 bytes, for every blank multi-line text and for every
+// second one with the text and place of another in its space (the
+// dimensions' pictures included).
 inline const char *ezdxfViewScript()
 {
     return R"PY(
-import sys, ezdxf
+import sys, ezdxf, ezdxf.math
 doc = ezdxf.readfile(sys.argv[1])
 def short(t):
     return t[:8] + '…(%d)' % len(t) if len(t) > 24 else t
 def at(p):
+    p = ezdxf.math.Vec3(p)
     return '(%.3f,%.3f)' % (p.x, p.y)
 def own(e):
     return list(e.get_xdata('KOLMIRA')) if e.has_xdata('KOLMIRA') else []
+def arrow(e):
+    size = scale = None
+    tags = list(e.get_xdata('ACAD')) if e.has_xdata('ACAD') else []
+    for (c, v), (d, w) in zip(tags, tags[1:]):
+        if c == 1070 and d == 1040 and v == 41:
+            size = w
+        elif c == 1070 and d == 1040 and v == 40:
+            scale = w
+    style = e.get_dim_style()
+    return (style.dxf.dimasz if size is None else size) * (
+        style.dxf.dimscale if scale is None else scale)
 def describe(e):
     t = e.dxftype()
     data = own(e)
@@ -256,6 +387,8 @@ def describe(e):
         return s
     if t == 'MTEXT':
         s = 'MTEXT "%s" %s' % (short(e.text), at(e.dxf.insert))
+    elif t == 'LEADER':
+        s = 'LEADER %s arrow %g' % ('-'.join(at(v) for v in e.vertices), arrow(e))
     elif t == 'INSERT':
         s = 'INSERT ' + e.dxf.name
     else:
@@ -284,6 +417,17 @@ for b in doc.blocks:
     if not b.name.startswith('*'):
         for e in b:
             print(b.name + ': ' + describe(e))
+for b in doc.blocks:
+    name = '' if b.name == '*Model_Space' else b.name + ': '
+    seen = set()
+    for e in b.query('MTEXT'):
+        text, p = e.text, e.dxf.insert
+        if not text.replace('\\P', '').strip():
+            print('%sblank MTEXT %s' % (name, at(p)))
+        key = (text, round(p.x, 6), round(p.y, 6))
+        if key in seen:
+            print('%stwin MTEXT "%s" %s' % (name, short(text), at(p)))
+        seen.add(key)
 )PY";
 }
 
@@ -326,43 +470,26 @@ inline void addPieceRows()
         f.setValue(orphan, 1005, "ABCDEF");
     }) << QStringList{dimension, u"MTEXT \"ORPHAN-NOTE\" (2.250,-25.000) DIMTEXT → none"_s} + others
                             << pieces({u"MTEXT \"ORPHAN-NOTE\" (2.250,-25.000) DIMTEXT → none"_s});
-    // Its dimension's text names a handle nothing has: the dimension draws
-    // its text, the text stands as it is.
+    // Its dimension's text names a handle nothing has, or something that is
+    // no dimension, or itself, or a dimension it does not fit (in block B):
+    // it stands where its dimension puts its text, and is its text.
     QTest::newRow("wrong handle") << apart << DxfEdit([=](DxfTags &f) {
         f.setValue(f.group("MTEXT", f.piece("MTEXT", f.dimension(data))), 1005, "ABCDEF");
-    }) << QStringList{dimension, QStringLiteral("MTEXT \"∅450\" (2.250,-25.000) DIMTEXT → none")} + others
-                                  << pieces({QStringLiteral(
-                                         "MTEXT \"∅450\" (2.250,-25.000) DIMTEXT → none")});
-    QTest::newRow("non-dimension")
-        << apart << DxfEdit([=](DxfTags &f) {
-               const QByteArray circle = f.value(*f.find("CIRCLE", 100, "AcDbCircle"), 5);
-               f.setValue(f.group("MTEXT", f.piece("MTEXT", f.dimension(data))), 1005, circle);
-           })
-        << QStringList{dimension, QStringLiteral("MTEXT \"∅450\" (2.250,-25.000) DIMTEXT → CIRCLE")}
-               + others
-        << pieces({QStringLiteral("MTEXT \"∅450\" (2.250,-25.000) DIMTEXT → "
-                                  "CIRCLE")});
+    }) << QStringList{dimension} + others
+                                  << pieces();
+    QTest::newRow("non-dimension") << apart << DxfEdit([=](DxfTags &f) {
+        const QByteArray circle = f.value(*f.find("CIRCLE", 100, "AcDbCircle"), 5);
+        f.setValue(f.group("MTEXT", f.piece("MTEXT", f.dimension(data))), 1005, circle);
+    }) << QStringList{dimension} + others
+                                   << pieces();
     QTest::newRow("self") << apart << DxfEdit([=](DxfTags &f) {
         const QByteArray text = f.piece("MTEXT", f.dimension(data));
         f.setValue(f.group("MTEXT", text), 1005, text);
-    })
-                          << QStringList{dimension,
-                                         QStringLiteral(
-                                             "MTEXT \"∅450\" (2.250,-25.000) DIMTEXT → itself")}
-                                 + others
-                          << pieces({QStringLiteral(
-                                 "MTEXT \"∅450\" (2.250,-25.000) DIMTEXT → itself")});
-    // The text names the dimension in block B.
-    QTest::newRow("another block's dimension")
-        << apart << DxfEdit([=](DxfTags &f) {
-               f.setValue(f.group("MTEXT", f.piece("MTEXT", f.dimension(data))), 1005,
-                          f.dimension("R<>"));
-           })
-        << QStringList{dimension,
-                       QStringLiteral("MTEXT \"∅450\" (2.250,-25.000) DIMTEXT → \"R200\"")}
-               + others
-        << pieces({QStringLiteral("MTEXT \"∅450\" (2.250,-25.000) "
-                                  "DIMTEXT → \"R<>\"")});
+    }) << QStringList{dimension} + others
+                          << pieces();
+    QTest::newRow("another block's dimension") << apart << DxfEdit([=](DxfTags &f) {
+        f.setValue(f.group("MTEXT", f.piece("MTEXT", f.dimension(data))), 1005, f.dimension("R<>"));
+    }) << QStringList{dimension} + others << pieces();
     // A second text naming "∅450", after its own.
     QTest::newRow("two claims")
         << apart << DxfEdit([=](DxfTags &f) {
@@ -411,24 +538,18 @@ inline void addPieceRows()
                + others
         << pieces({u"MTEXT \"ORPHAN-NOTE\" (2.250,-25.000) DIMTEXT → none 1040:2.5 1070:7 "
                    u"1003:0"_s});
-    // A file with one handle for two dimensions: no piece can tell which it
-    // names.
+    // A file with one handle for two dimensions at one place: the handle
+    // names neither, the first takes the pieces standing at its text's place,
+    // the second has none left and shows no text of its own (none is
+    // written twice).
     QTest::newRow("two dimensions of one handle")
         << apart << DxfEdit([=](DxfTags &f) {
                const auto dim = f.group("DIMENSION", f.dimension(data));
                f.copyAfter(dim, f.value(dim, 5));
            })
-        << QStringList{dimension, dimension, u"MTEXT \"∅450\" (2.250,-25.000) DIMTEXT → \"∅450\""_s,
-                       u"LINE DIMTEXT → \"∅450\""_s}
-               + others
-        << QStringList{savedDimension,
-                       savedText,
-                       savedLine,
-                       savedDimension,
-                       u"MTEXT \"∅450\" (2.250,-25.000) DIMTEXT → \"∅<>\""_s,
-                       u"LINE DIMTEXT → \"∅<>\""_s,
-                       savedText,
-                       savedLine}
+        << QStringList{dimension, u"DIMENSION \" \" (2.250,-25.000)"_s} + others
+        << QStringList{savedDimension, savedText, savedLine,
+                       u"DIMENSION text=\" \" (2.250,-25.000)"_s}
                + savedOthers;
     QTest::newRow("piece edited") << apart << DxfEdit([=](DxfTags &f) {
         f.setValue(f.group("MTEXT", f.piece("MTEXT", f.dimension(data))), 1, "EDITED-1");
@@ -452,26 +573,20 @@ inline void addPieceRows()
                                                                "DIMTEXT → \"∅<>\""),
                                                 savedLine}
                                         + savedOthers;
-    // The dimension lost the engine's data: it shows its own blank text, its
-    // text and leader are the texts and lines they are.
+    // The dimension lost the engine's data: it shows its own blank text (a
+    // blank has no leader, and is never written apart), its text and leader
+    // are the texts and lines they are.
     QTest::newRow("dimension's data stripped")
         << apart << DxfEdit([=](DxfTags &f) {
                f.cutFrom(f.group("DIMENSION", f.dimension(data)), 1001, "KOLMIRA");
            })
-        << QStringList{QStringLiteral("DIMENSION \" \" (2.250,-25.000) leader"),
+        << QStringList{QStringLiteral("DIMENSION \" \" (2.250,-25.000)"),
                        QStringLiteral("MTEXT \"∅450\" (2.250,-25.000) DIMTEXT → \" \""),
                        QStringLiteral("LINE DIMTEXT → \" \"")}
                + others
-        << QStringList{QStringLiteral("DIMENSION text=\" \" "
-                                      "data=\" \" in 1 (2.250,-25.000)"),
-                       QStringLiteral("MTEXT \" \" (2.250,-25.000) "
-                                      "DIMTEXT → \" \""),
-                       QStringLiteral("LINE DIMTEXT → "
-                                      "\" \""),
-                       QStringLiteral("MTEXT \"∅450\" (2.250,-25.000) "
-                                      "DIMTEXT → \" \""),
-                       QStringLiteral("LINE DIMTEXT → "
-                                      "\" \"")}
+        << QStringList{QStringLiteral("DIMENSION text=\" \" (2.250,-25.000)"),
+                       QStringLiteral("MTEXT \"∅450\" (2.250,-25.000) DIMTEXT → \" \""),
+                       QStringLiteral("LINE DIMTEXT → \" \"")}
                + savedOthers;
     // Its data lost the text alone: the text its piece shows is the
     // dimension's.
@@ -490,7 +605,7 @@ inline void addPieceRows()
                + savedOthers;
     const QString longText = shortened(longOverride());
     const QString longShown = shortened(
-        QString(longOverride()).replace(QStringLiteral("<>"), QStringLiteral("450")));
+        longOverride().replace(QStringLiteral("<>"), QStringLiteral("450")));
     QTest::newRow("301-character text")
         << longOverride() << DxfEdit([](DxfTags &) {})
         << QStringList{QStringLiteral("DIMENSION \"%1\" (2.250,-25.000) leader").arg(longShown)}
@@ -501,6 +616,199 @@ inline void addPieceRows()
                            .arg(longShown, longText),
                        QStringLiteral("LINE DIMTEXT → \"%1\"").arg(longText)}
                + savedOthers;
+}
+
+// A text of ten million characters.
+inline QString hugeOverride()
+{
+    return QStringLiteral("∅<> ") + QStringLiteral("0123456789").repeated(999'999)
+           + QStringLiteral("abcdef");
+}
+
+// The rows of the saves other programs make of the drawing (savesDrawing):
+// how it was changed; what the engine then shows; what the independent
+// reader finds in the engine's re-save; whether that re-save is the
+// drawing as made, byte for byte.
+inline void addSaveRows()
+{
+    QTest::addColumn<QString>("override"); // of "∅450" in the drawing as made
+    QTest::addColumn<DxfEdit>("edit");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QStringList>("saved");
+    QTest::addColumn<bool>("asMade");
+
+    const QString apart = QStringLiteral("∅<>");
+    const QString fits = QStringLiteral("DIMENSION \"3000\" (35.000,-7.625)");
+    const QStringList between{fits, QStringLiteral("CIRCLE"), QStringLiteral("INSERT B")};
+    const QString up = QStringLiteral("DIMENSION \"650\" (3.250,103.000) leader");
+    const QString beyond = QStringLiteral("DIMENSION \"200\" (120.000,-2.625) leader");
+    const QString line = QStringLiteral("(60.000,-40.000)-(70.000,-30.000)-(78.000,-30.000)");
+    const QString callout = QStringLiteral("MLEADER \"1\" %1 text (81.110,-30.000) arrow 1.5")
+                                .arg(line);
+    const QString inBlock = QStringLiteral("B: DIMENSION \"R200\" (1.000,-2.625)");
+    // As made, but for "∅450" (and "200").
+    const auto shownWith = [=](const QStringList &first, const QStringList &last = {}) {
+        return first + between + QStringList{up} + (last.isEmpty() ? QStringList{beyond} : last)
+               + QStringList{callout, inBlock};
+    };
+    const QStringList shownAsMade = shownWith(
+        {QStringLiteral("DIMENSION \"∅450\" (2.250,-25.000) leader")});
+
+    const QStringList savedBetween{QStringLiteral("DIMENSION text=\"\""), QStringLiteral("CIRCLE"),
+                                   QStringLiteral("INSERT B")};
+    const QStringList savedUp{QStringLiteral("DIMENSION text=\" \" data=\"\" in 1 (3.250,103.000)"),
+                              QStringLiteral("MTEXT \"650\" (3.250,103.000) DIMTEXT → \"\""),
+                              QStringLiteral("LINE DIMTEXT → \"\"")};
+    const QStringList savedBeyond{QStringLiteral(
+                                      "DIMENSION text=\" \" data=\"\" in 1 (120.000,-2.625)"),
+                                  QStringLiteral("MTEXT \"200\" (120.000,-2.625) DIMTEXT → \"\""),
+                                  QStringLiteral("LINE DIMTEXT → \"\"")};
+    const QStringList savedCallout{QStringLiteral("LEADER %1 arrow 1.5 MLEADER 1040:8 1040:3.11")
+                                       .arg(line),
+                                   QStringLiteral("MTEXT \"1\" (81.110,-30.000)")};
+    const QStringList savedBlock{QStringLiteral("B: DIMENSION text=\" \" data=\"R<>\" in 1"),
+                                 QStringLiteral(
+                                     "B: MTEXT \"R200\" (1.000,-2.625) DIMTEXT → \"R<>\"")};
+    const auto savedWith = [=](const QStringList &first, const QStringList &last = {}) {
+        return first + savedBetween + savedUp + (last.isEmpty() ? savedBeyond : last) + savedCallout
+               + savedBlock;
+    };
+    // "∅450" with its text written apart as data, as text and as leader.
+    const auto savedApart = [](const QString &data, const QString &shown) {
+        return QStringList{QStringLiteral("DIMENSION text=\" \" data=\"%1\" in %2 (2.250,-25.000)")
+                               .arg(shortened(data))
+                               .arg(dxf::xdataStrings(data).size()),
+                           QStringLiteral("MTEXT \"%1\" (2.250,-25.000) DIMTEXT → \"%2\"")
+                               .arg(shortened(shown), shortened(data)),
+                           QStringLiteral("LINE DIMTEXT → \"%1\"").arg(shortened(data))};
+    };
+    const QStringList savedAsMade = savedWith(savedApart(apart, QStringLiteral("∅450")));
+
+    const QByteArray data = apart.toUtf8();
+    // The text and leader of "∅450" deleted, its dimension left: the
+    // dimension shows no text (as the other program showed it), and its
+    // re-save writes none.
+    QTest::newRow("piece deleted")
+        << apart << DxfEdit([=](DxfTags &f) {
+               const QByteArray dim = f.dimension(data);
+               for (const QByteArray type : {"MTEXT", "LINE"}) {
+                   const auto piece = f.group(type, f.piece(type, dim));
+                   f.remove(piece.first, piece.second);
+               }
+           })
+        << shownWith({QStringLiteral("DIMENSION \" \" (2.250,-25.000)")})
+        << savedWith({QStringLiteral("DIMENSION text=\" \" (2.250,-25.000)")}) << false;
+    // A save that hands every handle out again (in reverse) and leaves the
+    // pieces' handles as they were: each then names another object, or
+    // none. Each piece stands where its dimension puts it.
+    QTest::newRow("handles renumbered without the 1005")
+        << apart << DxfEdit([](DxfTags &f) { f.renumber(0); }) << shownAsMade << savedAsMade
+        << true;
+    QTest::newRow("one piece edited after renumbering")
+        << apart << DxfEdit([](DxfTags &f) {
+               f.renumber(0);
+               f.setValue(*f.find("MTEXT", 1, "∅450"), 1, "∅500");
+           })
+        << shownWith({QStringLiteral("DIMENSION \"∅500\" (2.250,-25.000) leader")})
+        << savedWith(savedApart(QStringLiteral("∅500"), QStringLiteral("∅500"))) << false;
+    // "200" edited to a text so long that the dimension draws it with no
+    // leader: the text is the dimension's, the leader the line it was.
+    const QString longer = QStringLiteral("200 EDITED LONGER");
+    QTest::newRow("a text edited too long for its leader")
+        << apart
+        << DxfEdit([=](DxfTags &f) { f.setValue(*f.find("MTEXT", 1, "200"), 1, longer.toUtf8()); })
+        << shownWith({QStringLiteral("DIMENSION \"∅450\" (2.250,-25.000) leader")},
+                     {QStringLiteral("DIMENSION \"%1\" (120.000,-2.625)").arg(longer),
+                      QStringLiteral("LINE DIMTEXT → \"%1\"").arg(longer)})
+        << savedWith(savedApart(apart, QStringLiteral("∅450")),
+                     {QStringLiteral("DIMENSION text=\" \" data=\"%1\" in 1 (120.000,-2.625)")
+                          .arg(longer),
+                      QStringLiteral("MTEXT \"%1\" (120.000,-2.625) DIMTEXT → \"%1\"").arg(longer),
+                      QStringLiteral("LINE DIMTEXT → \"%1\"").arg(longer)})
+        << false;
+    // The two dimensions in model space whose texts are written apart
+    // exchange their handles: the pieces of each name the other.
+    QTest::newRow("handles handed out again in another order") << apart << DxfEdit([=](DxfTags &f) {
+        f.swapHandles(f.group("DIMENSION", f.dimension(data)), *f.find("DIMENSION", 21, "103"));
+    }) << shownAsMade << savedAsMade << true;
+    // Every handle in lower case, the pieces' with blanks about them; a
+    // second text naming "∅450" (it stands elsewhere: a text of its own)
+    // still names it.
+    QTest::newRow("lower-case handle")
+        << apart << DxfEdit([=](DxfTags &f) {
+               f.renumber(0xABC00, true);
+               const auto text = f.group("MTEXT", f.piece("MTEXT", f.dimension(data)));
+               const auto second = f.copyAfter(text, "ABCFF0");
+               f.setValue(second, 1, "SECOND");
+               f.setValue(second, 20, "-40");
+               f.lowerCaseHandles();
+           })
+        << shownWith({QStringLiteral("DIMENSION \"∅450\" (2.250,-25.000) leader"),
+                      QStringLiteral("MTEXT \"SECOND\" (2.250,-40.000) DIMTEXT → \"∅450\"")})
+        << savedWith(
+               savedApart(apart, QStringLiteral("∅450"))
+               + QStringList{QStringLiteral("MTEXT \"SECOND\" (2.250,-40.000) DIMTEXT → \"∅<>\"")})
+        << false;
+    // A file an earlier re-save left with every piece of "∅450" twice, the
+    // second naming nothing: the twins go, the re-save is the drawing as
+    // made.
+    QTest::newRow("pieces doubled by an earlier re-save") << apart << DxfEdit([=](DxfTags &f) {
+        const QByteArray dim = f.dimension(data);
+        for (const QByteArray type : {"MTEXT", "LINE"}) {
+            const auto twin = f.copyAfter(f.group(type, f.piece(type, dim)),
+                                          type == "MTEXT" ? "ABC1" : "ABC2");
+            f.setValue(twin, 1005, "0");
+        }
+    }) << shownAsMade << savedAsMade << true;
+    // No entity keeps the engine's data: each dimension shows the blank of
+    // its own text field, each piece is the text or line it is, the
+    // call-out keeps its line, its text's place and the arrow its style
+    // gives.
+    const QString plainCallout = QStringLiteral("MLEADER \"1\" %1 text (81.110,-30.000) arrow 2.5")
+                                     .arg(line);
+    const QStringList shownPlain = QStringList{QStringLiteral("DIMENSION \" \" (2.250,-25.000)"),
+                                               QStringLiteral("MTEXT \"∅450\" (2.250,-25.000)"),
+                                               QStringLiteral("LINE")}
+                                   + between
+                                   + QStringList{QStringLiteral("DIMENSION \" \" (3.250,103.000)"),
+                                                 QStringLiteral("MTEXT \"650\" (3.250,103.000)"),
+                                                 QStringLiteral("LINE"),
+                                                 QStringLiteral("DIMENSION \" \" (120.000,-2.625)"),
+                                                 QStringLiteral("MTEXT \"200\" (120.000,-2.625)"),
+                                                 QStringLiteral("LINE"),
+                                                 plainCallout,
+                                                 QStringLiteral("B: DIMENSION \" \" (1.000,-2.625)"),
+                                                 QStringLiteral("B: MTEXT \"R200\" (1.000,-2.625)")};
+    const QStringList savedPlain
+        = QStringList{QStringLiteral("DIMENSION text=\" \" (2.250,-25.000)"),
+                      QStringLiteral("MTEXT \"∅450\" (2.250,-25.000)"), QStringLiteral("LINE")}
+          + savedBetween
+          + QStringList{QStringLiteral("DIMENSION text=\" \" (3.250,103.000)"),
+                        QStringLiteral("MTEXT \"650\" (3.250,103.000)"),
+                        QStringLiteral("LINE"),
+                        QStringLiteral("DIMENSION text=\" \" (120.000,-2.625)"),
+                        QStringLiteral("MTEXT \"200\" (120.000,-2.625)"),
+                        QStringLiteral("LINE"),
+                        QStringLiteral("LEADER %1 arrow 2.5 MLEADER 1040:0 1040:3.11").arg(line),
+                        QStringLiteral("MTEXT \"1\" (81.110,-30.000)"),
+                        QStringLiteral("B: DIMENSION text=\" \""),
+                        QStringLiteral("B: MTEXT \"R200\" (1.000,-2.625)")};
+    QTest::newRow("XDATA dropped everywhere")
+        << apart << DxfEdit([](DxfTags &f) { f.dropXdata(); }) << shownPlain << savedPlain << false;
+    // Model space copied into a new drawing: every handle new, no XDATA,
+    // none of the engine's multileader styles.
+    QTest::newRow("a copy into a new drawing") << apart << DxfEdit([](DxfTags &f) {
+        f.renumber(0x100);
+        f.dropXdata();
+        f.removeGroups("XRECORD");
+    }) << shownPlain << savedPlain << false;
+    const QString huge = hugeOverride();
+    const QString hugeShown = QString(huge).replace(QStringLiteral("<>"), QStringLiteral("450"));
+    QTest::newRow("a 10 M-character text in chunks")
+        << huge << DxfEdit([](DxfTags &) {})
+        << shownWith(
+               {QStringLiteral("DIMENSION \"%1\" (2.250,-25.000) leader").arg(shortened(hugeShown))})
+        << savedWith(savedApart(huge, hugeShown)) << true;
 }
 
 } // namespace kolmira::cad::test

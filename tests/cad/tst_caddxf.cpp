@@ -432,6 +432,7 @@ private slots:
     void roundTrip_data();
     void roundTrip();
     void writeIsDeterministic();
+    void anglesReadBackAsWritten();
     void tablesRoundTrip();
     void chineseRoundTrip();
     void fileStructure();
@@ -508,11 +509,37 @@ void TestCadDxf::writeIsDeterministic()
     dxf::write(doc, a);
     dxf::write(doc, b);
     QCOMPARE(a.data(), b.data());
-    // Without angles (which pass through degrees) a read-back writes the same bytes.
+    // A read-back writes the same bytes: angles go through degrees that
+    // convert back to themselves, a dimension's line through its own foot.
     Document plain;
     plainDrawing(plain);
     const QString first = writeTo(m_dir, plain, u"plain.dxf"_s);
     const QString second = writeTo(m_dir, *dxf::load(first), u"plain-again.dxf"_s);
+    QCOMPARE(readAll(second), readAll(first));
+    const QString all = writeTo(m_dir, doc, u"everything.dxf"_s);
+    const QString allAgain = writeTo(m_dir, *dxf::load(all), u"everything-again.dxf"_s);
+    QCOMPARE(readAll(allAgain), readAll(all));
+}
+
+// Angles a file holds in degrees (arcs, texts, references, dimensions) and
+// the direction of a multi-line text: read back and written again, the same
+// bytes, whatever the angle.
+void TestCadDxf::anglesReadBackAsWritten()
+{
+    Document doc;
+    doc.blocks().add(u"b"_s, &doc).addLine({0, 0, 0}, {1, 0, 0});
+    Block &ms = doc.modelSpace();
+    for (int k = 0; k < 500; ++k) {
+        const double a = k * 0.0123456789 + 1e-3;
+        const Point3 at{double(k), 0, 0};
+        ms.addArc(at, 5, a, 2 * a + 1);
+        ms.addText(u"角"_s, at, 2.5)->setRotation(a);
+        ms.addMText(at, 0, u"方向"_s)->setRotation(a);
+        ms.insertBlock(at, u"b"_s, 1, 1, 1, a);
+        ms.addDimRotated(at, at + Point3{10, 3, 0}, at + Point3{0, 8, 0}, a);
+    }
+    const QString first = writeTo(m_dir, doc, u"angles.dxf"_s);
+    const QString second = writeTo(m_dir, *dxf::load(first), u"angles-again.dxf"_s);
     QCOMPARE(readAll(second), readAll(first));
 }
 

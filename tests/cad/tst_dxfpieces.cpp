@@ -17,18 +17,6 @@ using namespace kolmira::cad;
 using namespace kolmira::cad::test;
 using namespace Qt::StringLiterals;
 
-namespace {
-
-QByteArray written(const Document &doc)
-{
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    dxf::write(doc, buffer);
-    return buffer.data();
-}
-
-} // namespace
-
 class TestDxfPieces : public QObject
 {
     Q_OBJECT
@@ -36,6 +24,8 @@ class TestDxfPieces : public QObject
 private slots:
     void piecesRead_data();
     void piecesRead();
+    void savesRead_data();
+    void savesRead();
     void xdataStringsCut_data();
     void xdataStringsCut();
 };
@@ -45,6 +35,32 @@ void TestDxfPieces::piecesRead_data()
     addPieceRows();
 }
 
+namespace {
+
+// The drawing as made, changed by edit: what the engine shows of it; read
+// again, its re-save shows the same and saves the same. The re-save itself.
+QByteArray readChanged(const QByteArray &made, const DxfEdit &edit, const QStringList &shown)
+{
+    DxfTags tags(made);
+    edit(tags);
+    const auto doc = dxf::read(tags.bytes(), u"changed.dxf"_s);
+    [&] {
+        QCOMPARE(engineView(*doc), shown);
+        QCOMPARE(doc->readWarnings(), QStringList());
+    }();
+    const QByteArray saved = written(*doc);
+    if (QTest::currentTestFailed())
+        return saved;
+    const auto back = dxf::read(saved, u"resaved.dxf"_s);
+    [&] {
+        QCOMPARE(engineView(*back), shown);
+        QCOMPARE(written(*back), saved);
+    }();
+    return saved;
+}
+
+} // namespace
+
 void TestDxfPieces::piecesRead()
 {
     QFETCH(QString, override);
@@ -52,20 +68,36 @@ void TestDxfPieces::piecesRead()
     QFETCH(QStringList, shown);
 
     const QByteArray made = piecesDrawing(override);
+    const QByteArray saved = readChanged(made, edit, shown);
+    if (QTest::currentTestFailed())
+        return;
+    // The engine's own drawing, unchanged, is saved as it was.
     DxfTags tags(made);
     edit(tags);
-    const auto doc = dxf::read(tags.bytes(), u"changed.dxf"_s);
-    QCOMPARE(engineView(*doc), shown);
-    QCOMPARE(doc->readWarnings(), QStringList());
-
-    // Read again, the re-save shows the same and saves the same.
-    const QByteArray saved = written(*doc);
-    const auto back = dxf::read(saved, u"resaved.dxf"_s);
-    QCOMPARE(engineView(*back), shown);
-    QCOMPARE(written(*back), saved);
-    // The engine's own drawing, unchanged, is saved as it was.
     if (tags.bytes() == made)
         QCOMPARE(saved, made);
+}
+
+void TestDxfPieces::savesRead_data()
+{
+    addSaveRows();
+}
+
+// What another program's save of the drawing shows, read by the engine;
+// where the save only renumbered what the engine wrote, the re-save is the
+// drawing as made.
+void TestDxfPieces::savesRead()
+{
+    QFETCH(QString, override);
+    QFETCH(DxfEdit, edit);
+    QFETCH(QStringList, shown);
+    QFETCH(bool, asMade);
+
+    const QByteArray made = savesDrawing(override);
+    const QByteArray saved = readChanged(made, edit, shown);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(saved == made, asMade);
 }
 
 void TestDxfPieces::xdataStringsCut_data()

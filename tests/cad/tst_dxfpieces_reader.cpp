@@ -25,8 +25,12 @@ private slots:
     void initTestCase();
     void resaveRead_data();
     void resaveRead();
+    void savesResaved_data();
+    void savesResaved();
 
 private:
+    void checkResave(const QByteArray &made, const DxfEdit &edit, const QStringList &saved);
+
     QTemporaryDir m_dir;
 };
 
@@ -47,8 +51,28 @@ void TestDxfPiecesReader::resaveRead()
     QFETCH(QString, override);
     QFETCH(DxfEdit, edit);
     QFETCH(QStringList, saved);
+    checkResave(piecesDrawing(override), edit, saved);
+}
 
-    DxfTags tags(piecesDrawing(override));
+void TestDxfPiecesReader::savesResaved_data()
+{
+    addSaveRows();
+}
+
+// The re-save of another program's save of the drawing: no text twice in
+// one place, no blank text, the user's edit or deletion as the user left it.
+void TestDxfPiecesReader::savesResaved()
+{
+    QFETCH(QString, override);
+    QFETCH(DxfEdit, edit);
+    QFETCH(QStringList, saved);
+    checkResave(savesDrawing(override), edit, saved);
+}
+
+void TestDxfPiecesReader::checkResave(const QByteArray &made, const DxfEdit &edit,
+                                      const QStringList &saved)
+{
+    DxfTags tags(made);
     edit(tags);
     const auto doc = dxf::read(tags.bytes(), u"changed.dxf"_s);
     const QString path = m_dir.filePath(QString::fromUtf8(QTest::currentDataTag()) + u".dxf"_s);

@@ -26,6 +26,7 @@
 #include "support/ezdxf.h"
 #include "support/generatedcolumns.h"
 #include "support/readercases.h"
+#include "support/resave.h"
 #include "support/scratchfolder.h"
 #include "support/testshard.h"
 
@@ -132,6 +133,8 @@ private slots:
     void checkAgreesWithDrawing();
     void legible_data();
     void legible();
+    void resavedAsWritten_data();
+    void resavedAsWritten();
 };
 
 void GeneratedSheets::surveyShard(bool withEzdxf)
@@ -370,6 +373,24 @@ void TestGeneratedColumns::legible()
     const QStringList engine = findingLines(o->engine, 3);
     QVERIFY2(engine.isEmpty(), qPrintable(describeColumn(o->column.params)
                                           + u"\nby the engine's measure:\n"_s + engine.join(u'\n')));
+}
+
+void TestGeneratedColumns::resavedAsWritten_data()
+{
+    sheetRows(true);
+}
+
+// Every drawn sheet, opened in the engine's viewer and saved again, is the
+// same file.
+void TestGeneratedColumns::resavedAsWritten()
+{
+    QFETCH(int, index);
+    QFETCH(QString, sheet);
+    const SheetOutcome *o = outcome(index, sheet);
+    QVERIFY(o && o->drawn());
+    const QString difference = resaveDifference(o->drawing.outputPath);
+    QVERIFY2(difference.isEmpty(),
+             qPrintable(describeColumn(o->column.params) + u"\n"_s + difference));
 }
 
 // The same sheets as the independent reader (ezdxf) measures them.

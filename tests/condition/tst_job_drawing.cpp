@@ -30,6 +30,7 @@
 #include "support/dimensionheights.h"
 #include "support/filebytes.h"
 #include "support/readercases.h"
+#include "support/resave.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -216,6 +217,8 @@ private slots:
     void savedDrawing_data() { addSavedDrawingRows(); }
     void savedDrawing();
     void crowdedAutomaticManholes();
+    void resavedAsWritten_data();
+    void resavedAsWritten();
 
     void failures_data();
     void failures();
@@ -850,6 +853,55 @@ void TestJobDrawing::crowdedAutomaticManholes()
                                                params.sheet_size, ms),
         5);
     QVERIFY2(findings.isEmpty(), qPrintable(u"\n"_s + findings.join(u'\n')));
+}
+
+void TestJobDrawing::resavedAsWritten_data()
+{
+    QTest::addColumn<ConditionDiagramParams>("params");
+
+    const ConditionDiagramParams typical = typicalColumn();
+    for (const QString &sheet : {u"A1"_s, u"A2"_s, u"A3"_s}) {
+        ConditionDiagramParams p = typical;
+        p.sheet_size = sheet;
+        QTest::newRow(qPrintable(u"the default form on "_s + sheet)) << p;
+    }
+    ConditionDiagramParams plain = typical;
+    plain.checkBox_IF_noDZ_isChecked = true;
+    plain.bhsj = WallThicknesses::none();
+    plain.tbcc = TraySketchSizes{};
+    QTest::newRow("no davit, no walls, tray symbols") << plain;
+    // A tall column, whose dimensions' lines once read back a digit apart.
+    ConditionDiagramParams tall = typical;
+    tall.D = 2400;
+    tall.NP = 80;
+    tall.HT1 = tall.HT2 = 500;
+    tall.N_FEED = 40;
+    tall.SR = 4;
+    tall.N_RENKONG = {u"10"_s, u"30"_s, u"50"_s, u"70"_s};
+    tall.HD = 1500;
+    tall.HW = 2000;
+    tall.Ha = 3000;
+    tall.H1 = 625;
+    tall.h1 = 40;
+    const DavitChoice davit = chooseDavit(2400);
+    tall.david_size = findDavit(davit.W, davit.S).value_or(DavitRecord{});
+    tall.tbcc.Wd1 = tall.tbcc.Wd2 = 360;
+    tall.tbcc.lw1 = tall.tbcc.lw2 = 1710;
+    tall.sheet_size = u"A1"_s;
+    QTest::newRow("D2400, 80 trays HT500, A1") << tall;
+}
+
+// A sheet the job saved, opened in the engine's viewer and saved again, is
+// the same file: nothing the engine reads back is drawn anew a digit apart.
+void TestJobDrawing::resavedAsWritten()
+{
+    QFETCH(ConditionDiagramParams, params);
+    ScratchRunFolder folder;
+    const QString out = folder.path(u"工艺条件图.dxf"_s);
+    const DrawOutcome outcome = drawConditionDiagram(params, conditionTemplatePath(), out);
+    QVERIFY2(outcome.saved, qPrintable(outcome.reason));
+    const QString difference = kolmira::test::resaveDifference(out);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
 void TestJobDrawing::failures_data()

@@ -17,6 +17,7 @@
 #include "support/ezdxf.h"
 #include "support/filebytes.h"
 #include "support/readercases.h"
+#include "support/resave.h"
 #include "support/scratchfolder.h"
 
 #include "cad/cad.h"
@@ -208,6 +209,9 @@ void TestFigJob::savedDrawing()
         QVERIFY(sameLine(byColor[2][k], vertices[k], vertices[k + 1]));
     // The view shows the whole construction.
     QVERIFY(saved.doc->view().height > 1.0 && saved.doc->view().height < 2.0);
+    // Opened in the engine's viewer and saved again, the same file.
+    const QString resaved = kolmira::test::resaveDifference(out);
+    QVERIFY2(resaved.isEmpty(), qPrintable(resaved));
 }
 
 // The PDF beside the drawing: one A4 page with the construction on it,

@@ -17,6 +17,7 @@
 
 #include "support/dimensionheights.h"
 #include "support/readercases.h"
+#include "support/resave.h"
 #include "support/testshard.h"
 
 #include <QSignalSpy>
@@ -161,6 +162,10 @@ void TestTrayJob::savedDrawing()
     QVERIFY(saved.open(QIODevice::ReadOnly));
     const QString untied = traytest::apartTextsWithoutLeader(saved.readAll());
     QVERIFY2(untied.isEmpty(), qPrintable(untied));
+
+    // Opened in the engine's viewer and saved again, the same file.
+    const QString resaved = resaveDifference(out);
+    QVERIFY2(resaved.isEmpty(), qPrintable(resaved));
 
     // Every dimension text at its own style's height, none too small to
     // print: a CAD program that rebuilds the dimensions from their styles
