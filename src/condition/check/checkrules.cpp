@@ -310,8 +310,11 @@ HeightInputs heightInputs(const ConditionFormValues &v)
 // sheet, and a skirt too short for the bent bottom outlet.
 void checkColumnFitsDrawing(const ConditionFormValues &v, const QString &sheetAdvice, Findings &f)
 {
-    if (const auto H = totalHeight(heightInputs(v)); H && sheetReferenceLength(v.sheetSize)) {
-        const ScaleChoice choice = choose_scfactor(v.sheetSize, *H);
+    // With the sheet left open, the drawing takes the smallest sheet that
+    // holds the column: the largest is the one that must.
+    const QString sheet = v.sheetSize.isEmpty() ? QStringLiteral("A1") : v.sheetSize;
+    if (const auto H = totalHeight(heightInputs(v)); H && sheetReferenceLength(sheet)) {
+        const ScaleChoice choice = choose_scfactor(sheet, *H);
         // A larger sheet is corrected on the drawing tab, a column that no
         // sheet holds on its sizes.
         if (!choice.ok()) {

@@ -3,8 +3,11 @@
 
 #include "cad/entityhelpers.h"
 
+#include <QtGlobal>
+
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace kolmira::condition::labels {
 
@@ -20,6 +23,9 @@ const Extents &Piece::bounds() const
     for (const Line &l : lines) {
         b.add(l.a);
         b.add(l.b);
+        m_trayLeader = m_trayLeader || l.role == LineRole::trayLeader;
+        m_leader = m_leader || l.role != LineRole::dimension;
+        m_dimension = m_dimension || l.role == LineRole::dimension;
     }
     m_bounds = b;
     m_bounded = true;
@@ -193,6 +199,12 @@ void Obstacles::addText(const Extents &box)
         m_texts.push_back(box);
 }
 
+void Obstacles::addLaterLabel(const Extents &box)
+{
+    if (!box.isEmpty())
+        m_later.push_back(box);
+}
+
 void Obstacles::addLine(Point3 a, Point3 b, LineKind kind)
 {
     if (a.isFinite() && b.isFinite())
@@ -217,6 +229,33 @@ void Obstacles::index()
     m_textGrid = cad::BoxGrid(std::move(texts), 8.0);
     m_lineGrid = cad::BoxGrid(std::move(lines), 8.0);
     m_circleGrid = cad::BoxGrid(std::move(circles), 8.0);
+}
+
+std::vector<Segment> Obstacles::linesAt(Point3 p, double eps) const
+{
+    std::vector<Segment> at;
+    const Extents window({p.x - eps, p.y - eps, 0}, {p.x + eps, p.y + eps, 0});
+    m_lineGrid.query(window, [&](int k) {
+        const LineItem &l = m_lines[std::size_t(k)];
+        if (cad::distanceToSegment(p, l.a, l.b) < eps)
+            at.push_back({l.a, l.b});
+        return true;
+    });
+    m_circleGrid.query(window, [&](int k) {
+        const auto &[c, r] = m_circles[std::size_t(k)];
+        if (std::abs(cad::distance2(p, c) - r) >= eps)
+            return true;
+        constexpr int chords = 24;
+        Point3 last = c + Point3{r, 0, 0};
+        for (int i = 1; i <= chords; ++i) {
+            const double t = 2 * std::numbers::pi * i / chords;
+            const Point3 next = c + Point3{std::cos(t), std::sin(t), 0} * r;
+            at.push_back({last, next});
+            last = next;
+        }
+        return true;
+    });
+    return at;
 }
 
 Obstacles::Near Obstacles::near(const Extents &window) const
@@ -280,10 +319,11 @@ Obstacles::Hits Obstacles::Near::hits(const Piece &piece, LabelKind kind, int en
             }
             return !full();
         });
-        m_circleGrid.query(b, [&](int k) {
+        // The circles it keeps off by its kind's clearance: those that near.
+        m_circleGrid.query(zone ? b : grown(b, rule.fromCircles), [&](int k) {
             const auto &[c, r] = all.m_circles[std::size_t(m_circles[std::size_t(k)])];
             const bool meets = zone                ? meetsDisc(c, r, b)
-                               : rule.outOfCircles ? meetsDisc(c, r + rule.fromCircles, b)
+                               : rule.outOfCircles ? meetsDisc(c, r + (qEnvironmentVariableIsSet("KOLMIRA_NO_CIRCLE") ? 0.0 : rule.fromCircles), b)
                                                    : crossesCircle(c, r, b);
             h.hard += meets ? 1 : 0;
             return !full();
@@ -293,6 +333,19 @@ Obstacles::Hits Obstacles::Near::hits(const Piece &piece, LabelKind kind, int en
         box(t, false);
         if (full())
             return h;
+    }
+    if (kind == LabelKind::callout) {
+        const Extents bounds = piece.bounds();
+        for (const Extents &later : all.m_later) {
+            if (!overlap(bounds, later))
+                continue;
+            bool meets = false;
+            for (const Extents &t : piece.texts)
+                meets = meets || gap(t, later) < clearances.textGap - tolerance;
+            for (const Line &l : piece.lines)
+                meets = meets || crosses(l.a, l.b, later);
+            h.crossings += meets ? 1 : 0;
+        }
     }
     for (const Extents &z : piece.zones) {
         box(z, true);
@@ -374,19 +427,32 @@ namespace {
 
 // Whether a call-out's tip stands too near the other's: closer than the
 // tips' spacing, or on a line the other's part is drawn with there that its
-// own is not.
+// own is not. Asked of every pair of call-outs, so with squares, and each
+// line's box first.
 bool tipsTooClose(const Piece &a, const Piece &b)
 {
     if (!a.hasTip || !b.hasTip)
         return false;
-    if (cad::distance2(a.tip, b.tip) < clearances.tipSpacing - tolerance)
+    const auto squared = [](Point3 u, Point3 v) { return cad::dot2(u - v, u - v); };
+    const double apart = clearances.tipSpacing - tolerance;
+    if (squared(a.tip, b.tip) < apart * apart)
         return true;
-    const auto onTheOthers = [](const Piece &p, const Piece &q) {
+    const double off = clearances.tipOffOthers;
+    const auto onTheOthers = [&](const Piece &p, const Piece &q) {
         for (const Segment &s : q.endsOn) {
-            const bool own = std::any_of(p.endsOn.begin(), p.endsOn.end(), [&](const Segment &t) {
-                return cad::distance2(t.a, s.a) < 1e-9 && cad::distance2(t.b, s.b) < 1e-9;
+            if (p.tip.x < std::min(s.a.x, s.b.x) - off || p.tip.x > std::max(s.a.x, s.b.x) + off
+                || p.tip.y < std::min(s.a.y, s.b.y) - off || p.tip.y > std::max(s.a.y, s.b.y) + off)
+                continue;
+            const Point3 d = s.b - s.a;
+            const double len2 = cad::dot2(d, d);
+            const double t = len2 > 0.0 ? std::clamp(cad::dot2(p.tip - s.a, d) / len2, 0.0, 1.0)
+                                        : 0.0;
+            if (squared(s.a + d * t, p.tip) >= off * off)
+                continue;
+            const bool own = std::any_of(p.endsOn.begin(), p.endsOn.end(), [&](const Segment &u) {
+                return squared(u.a, s.a) < 1e-18 && squared(u.b, s.b) < 1e-18;
             });
-            if (!own && cad::distanceToSegment(p.tip, s.a, s.b) < clearances.tipOffOthers)
+            if (!own)
                 return true;
         }
         return false;
@@ -398,6 +464,9 @@ bool tipsTooClose(const Piece &a, const Piece &b)
 // keeps its leaders off dimensions) the other's dimension line.
 bool leadersCross(const Piece &a, LabelKind ka, const Piece &b, LabelKind kb)
 {
+    if (!(a.hasLeader() && (b.hasLeader() || b.hasDimensionLine()))
+        && !(b.hasLeader() && a.hasDimensionLine()))
+        return false;
     if (!overlap(a.bounds(), b.bounds()))
         return false;
     const bool aOff = ruleOf(ka).leaderOffDimensions, bOff = ruleOf(kb).leaderOffDimensions;
@@ -481,6 +550,21 @@ Meeting meeting(const Piece &a, LabelKind ka, const Piece &b, LabelKind kb)
     };
     if (linesThroughTexts(a, b) || linesThroughTexts(b, a))
         return Meeting::hard;
+    // No other label's leader ends at a tag, where it would read as the
+    // tag's tie: where nothing else is left, as leaders that cross are.
+    const auto endsAtTag = [](const Piece &lines, const Piece &tag) {
+        for (const Line &l : lines.lines) {
+            if (!isLeader(l))
+                continue;
+            for (const Extents &t : tag.texts)
+                for (const Point3 &end : {l.a, l.b})
+                    if (closerThan(Extents(end, end), t, clearances.textGap))
+                        return true;
+        }
+        return false;
+    };
+    const bool tieLike = (kb == LabelKind::tag && endsAtTag(a, b))
+                         || (ka == LabelKind::tag && endsAtTag(b, a));
     // A tray number's leader is its only tie to its tray: no other label's
     // line comes near it.
     const double reach = clearances.trayLeaderReach;
@@ -502,9 +586,9 @@ Meeting meeting(const Piece &a, LabelKind ka, const Piece &b, LabelKind kb)
         }
         return false;
     };
-    if (nearTrayLeaders(a, b))
+    if ((a.hasTrayLeader() || b.hasTrayLeader()) && nearTrayLeaders(a, b))
         return Meeting::hard;
-    return leadersCross(a, ka, b, kb) ? Meeting::soft : tips;
+    return tieLike || leadersCross(a, ka, b, kb) ? Meeting::soft : tips;
 }
 
 } // namespace kolmira::condition::labels

@@ -59,6 +59,10 @@ public:
     };
 
     void addText(const Extents &box);
+    // A label placed later, where it stands by preference: a call-out that
+    // keeps off it leaves it its place, one that does not costs (a chain
+    // text's home).
+    void addLaterLabel(const Extents &box);
     void addLine(Point3 a, Point3 b, LineKind kind = LineKind::plain);
     void addCircle(Point3 centre, double radius);
     void setArea(const DrawingArea &area) { m_area = area; }
@@ -67,13 +71,17 @@ public:
     // Indexes what was added; near() then looks up only what lies near.
     void index();
 
+    // The lines (a circle as chords) that pass within eps of p, once
+    // indexed: what a call-out's tip there ends on.
+    std::vector<Segment> linesAt(Point3 p, double eps) const;
+
     // How a piece of a label of the kind meets the drawing.
     struct Hits
     {
         int hard = 0;        // it may not stand there
         int area = 0;        // of those, its texts beyond the drawing area
         int centreLines = 0; // a figure may, over centre lines broken round it
-        int crossings = 0;   // lines a dimension text's leader crosses
+        int crossings = 0;   // lines a dimension text's leader crosses, later labels met
         int passed = 0;      // part outlines a tray number's leader passes across
         int soft = 0;        // dimension lines a leader crosses (Meeting::soft)
         // What that adds to the place's cost.
@@ -106,6 +114,7 @@ private:
         LineKind kind;
     };
     std::vector<Extents> m_texts;
+    std::vector<Extents> m_later;
     std::vector<LineItem> m_lines;
     std::vector<std::pair<Point3, double>> m_circles;
     DrawingArea m_area;

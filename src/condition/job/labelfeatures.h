@@ -77,23 +77,27 @@ struct LabelSet
     std::vector<std::unique_ptr<labels::Feature>> features; // in the search's order
 };
 
-// Sorts the reduced drawing, the frame left out.
-LabelSet collectLabels(const DrawingContext &ctx, const QList<cad::Entity *> &frame);
+// Sorts the reduced drawing, the frame left out; the tray numbers beside the
+// shell stand on the side given (-1 left, +1 right).
+LabelSet collectLabels(const DrawingContext &ctx, const QList<cad::Entity *> &frame,
+                       double preferredSide = -1.0);
 
 namespace labels {
 
-// The tray numbers: each that has room in its own tray's space is a feature
-// of its own there; the others stand beside the shell level with their
-// lines, in runs of close trays that stand together (the numbers staggered
-// in columns, each tied to its tray by a leader that passes between the
-// nearer columns' numbers), one feature a run, all runs on one side.
+// The tray numbers, a feature each, its places inside its own tray's space,
+// beside the shell level with its line (in runs of close trays that stand
+// together: the numbers staggered in columns, each tied to its tray by a
+// leader that passes between the nearer columns' numbers) on the side given
+// (-1 left, +1 right), and beside the wall in its space.
 void makeTrayNumberFeatures(const QList<cad::MText *> &numbers, const Obstacles &obstacles,
-                            SheetFacts &facts, std::vector<std::unique_ptr<Feature>> &into);
+                            SheetFacts &facts, double preferredSide,
+                            std::vector<std::unique_ptr<Feature>> &into);
 
-// The call-outs, each with the number hung from its landing; from the
-// column's middle outwards.
+// The call-outs, each with the number hung from its landing, its tip at
+// one of the places the drawing offers on its part; from the column's
+// middle outwards.
 void makeCalloutFeatures(const DrawingContext &ctx, const QList<cad::MLeader *> &leaders,
-                         std::vector<std::unique_ptr<Feature>> &into);
+                         const Obstacles &obstacles, std::vector<std::unique_ptr<Feature>> &into);
 
 // The tags, each beside its own part.
 void makeTagFeatures(const SheetFacts &facts, std::vector<std::unique_ptr<Feature>> &into);

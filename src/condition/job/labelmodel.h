@@ -81,6 +81,11 @@ struct Piece
 
     // Everything of it, worked out once.
     const Extents &bounds() const;
+    // Whether any of its lines is a tray number's leader, a leader of any
+    // kind, a dimension's line (worked out with the bounds).
+    bool hasTrayLeader() const { return bounds(), m_trayLeader; }
+    bool hasLeader() const { return bounds(), m_leader; }
+    bool hasDimensionLine() const { return bounds(), m_dimension; }
     // A piece with no text stands for no place at all (a generator's list
     // may hold such gaps).
     bool valid() const { return !texts.empty(); }
@@ -88,6 +93,7 @@ struct Piece
 private:
     mutable Extents m_bounds;
     mutable bool m_bounded = false;
+    mutable bool m_trayLeader = false, m_leader = false, m_dimension = false;
 };
 
 struct Candidate

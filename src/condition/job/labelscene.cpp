@@ -114,12 +114,6 @@ void addObstacle(Obstacles &o, const cad::Entity &e, bool passable = false, int 
     }
 }
 
-// A call-out's arrowhead at its tip, which stays on its part.
-void addArrowhead(Obstacles &o, const cad::MLeader &m)
-{
-    addCurve(o, arrowheadOf(m), Obstacles::LineKind::plain);
-}
-
 // The part a tag names as its primitive drew it, on the sheet: a manhole's
 // circle (and the wall beside it: the skirt's below the shell), or a
 // nozzle's flange.
@@ -151,7 +145,8 @@ std::optional<Part> partOf(const DrawingContext &ctx, const TaggedPart &drawn,
 
 } // namespace
 
-LabelSet collectLabels(const DrawingContext &ctx, const QList<cad::Entity *> &frame)
+LabelSet collectLabels(const DrawingContext &ctx, const QList<cad::Entity *> &frame,
+                       double preferredSide)
 {
     const QSet<const cad::Entity *> frameSet(frame.begin(), frame.end());
     QSet<const cad::Entity *> tagged, numbered;
@@ -202,8 +197,10 @@ LabelSet collectLabels(const DrawingContext &ctx, const QList<cad::Entity *> &fr
             if (d == ctx.shellDiameter || d == ctx.overallHeight)
                 continue;
             addDimensionLines(set.obstacles, *d);
-            if (ctx.heightChain.contains(d))
+            if (ctx.heightChain.contains(d)) {
+                set.obstacles.addLaterLabel(cad::readerDimensionTextBox(*d));
                 continue;
+            }
             (d->textOverride().startsWith(QStringLiteral("∅")) ? manholeDiameters : others) << d;
             continue;
         }
@@ -216,15 +213,6 @@ LabelSet collectLabels(const DrawingContext &ctx, const QList<cad::Entity *> &fr
         // The davit's outlines, which the top trays' leaders may pass across
         // to their numbers' column beyond it.
         addObstacle(set.obstacles, *e, ctx.davit.contains(e));
-    }
-    // The call-outs' arrowheads, which stay on their parts; that of a
-    // number hung from another's landing moves with that call-out.
-    for (const cad::MLeader *m : std::as_const(leaders)) {
-        const bool hung = std::any_of(leaders.begin(), leaders.end(), [&](const cad::MLeader *o) {
-            return o != m && cad::distance2(o->landingPoint(), m->arrowPoint()) < 1e-6;
-        });
-        if (!hung)
-            addArrowhead(set.obstacles, *m);
     }
     if (ctx.overallHeight)
         addOverallExtensions(*ctx.overallHeight, ctx.heightChain, set.obstacles);
@@ -240,25 +228,35 @@ LabelSet collectLabels(const DrawingContext &ctx, const QList<cad::Entity *> &fr
     // where they can), the tags beside their parts, which have few places,
     // the chain's texts, which move along their lines and out by rows off
     // them, the other texts.
-    makeTrayNumberFeatures(trayNumbers, set.obstacles, facts, set.features);
-    makeColumnDiameterFeature(ctx.shellDiameter, facts, set.features);
-    makeOverallHeightFeature(ctx.overallHeight, ctx.heightChain, facts, set.features);
-    const int order = qEnvironmentVariableIntValue("KOLMIRA_ORDER"); // DEBUG
-    if (order == 0) {
-        makeCalloutFeatures(ctx, leaders, set.features);
-        makeTagFeatures(facts, set.features);
-        makeChainTextFeatures(ctx.heightChain, facts, set.features);
-    } else if (order == 1) {
-        makeTagFeatures(facts, set.features);
-        makeChainTextFeatures(ctx.heightChain, facts, set.features);
-        makeCalloutFeatures(ctx, leaders, set.features);
-    } else {
-        makeTagFeatures(facts, set.features);
-        makeCalloutFeatures(ctx, leaders, set.features);
-        makeChainTextFeatures(ctx.heightChain, facts, set.features);
+    QString order = qEnvironmentVariable("KOLMIRA_ORDER", QStringLiteral("NDOTHCXM")); // DEBUG
+    for (const QChar k : order) {
+        switch (k.unicode()) {
+        case 'N':
+            makeTrayNumberFeatures(trayNumbers, set.obstacles, facts, preferredSide, set.features);
+            break;
+        case 'D':
+            makeColumnDiameterFeature(ctx.shellDiameter, facts, set.features);
+            break;
+        case 'O':
+            makeOverallHeightFeature(ctx.overallHeight, ctx.heightChain, facts, set.features);
+            break;
+        case 'T':
+            makeTagFeatures(facts, set.features);
+            break;
+        case 'H':
+            makeChainTextFeatures(ctx.heightChain, facts, set.features);
+            break;
+        case 'C':
+            makeCalloutFeatures(ctx, leaders, set.obstacles, set.features);
+            break;
+        case 'X':
+            makeDimensionTextFeatures(others, set.features);
+            break;
+        case 'M':
+            makeManholeDiameterFeatures(manholeDiameters, facts, set.features);
+            break;
+        }
     }
-    makeDimensionTextFeatures(others, set.features);
-    makeManholeDiameterFeatures(manholeDiameters, facts, set.features);
     return set;
 }
 

@@ -51,7 +51,7 @@ public:
         if (m_features[f]->kind() == LabelKind::callout)
             m_callouts.push_back(f);
         if (piece->shellSide != 0)
-            m_besideShell.push_back(f);
+            m_besideShell[piece->shellSide < 0 ? 0 : 1].push_back(f);
         if (b.isEmpty() || m_cells.empty()) {
             m_everywhere.push_back(f);
             return;
@@ -75,7 +75,8 @@ public:
         m_cellsOf[f].clear();
         std::erase(m_everywhere, f);
         std::erase(m_callouts, f);
-        std::erase(m_besideShell, f);
+        for (std::vector<std::size_t> &side : m_besideShell)
+            std::erase(side, f);
         m_chosen[f] = noCandidate;
         m_pieces[f] = nullptr;
     }
@@ -122,11 +123,23 @@ public:
             for (const std::size_t g : m_callouts)
                 if (!test(g))
                     return;
-        // Tray numbers beside the shell keep to one side of it.
-        if (piece.shellSide != 0)
-            for (const std::size_t g : m_besideShell)
-                if (!test(g))
-                    return;
+        // Tray numbers beside the shell keep to one side of it: one on the
+        // other side is in the way, whatever else.
+        if (piece.shellSide != 0) {
+            const std::vector<std::size_t> &other = m_besideShell[piece.shellSide < 0 ? 1 : 0];
+            for (const std::size_t g : other)
+                if (g != f && placed(g) && m_seen[g] != m_stamp) {
+                    ++tests;
+                    m_seen[g] = m_stamp;
+                    bool more;
+                    if constexpr (std::is_invocable_v<Meet, Meeting, std::size_t>)
+                        more = meet(Meeting::hard, g);
+                    else
+                        more = meet(Meeting::hard);
+                    if (!more)
+                        return;
+                }
+        }
         const Extents &b = piece.bounds();
         if (b.isEmpty() || m_cells.empty())
             return;
@@ -176,7 +189,7 @@ private:
     std::vector<std::vector<std::size_t>> m_cells;
     std::vector<std::size_t> m_everywhere;  // pieces with no place (empty bounds)
     std::vector<std::size_t> m_callouts;    // keep their order against every other
-    std::vector<std::size_t> m_besideShell; // tray numbers beside the shell, on one side
+    std::vector<std::size_t> m_besideShell[2]; // tray numbers beside the shell, left and right
     mutable std::vector<unsigned> m_seen;   // by feature: the look that tested it last
     mutable unsigned m_stamp = 0;
     Point3 m_origin{};
@@ -231,7 +244,38 @@ public:
                                  perKind[k], scannedKind[k]);
             m_budget = budget;
             const long long before = m_tests;
+            if (qEnvironmentVariableIsSet("KOLMIRA_DEBUG_HARD")) // DEBUG
+                for (std::size_t f = 0; f < n0(); ++f)
+                    if (m_placement.placed(f)) {
+                        long long t = 0;
+                        for (std::size_t g : m_placement.meeting(f, *m_placement.piece(f), noCandidate, t))
+                            std::fprintf(stderr, "HARD greedy %d: %s ~ %s\n", round, qPrintable(m_features[f]->name()), qPrintable(m_features[g]->name()));
+                    }
             std::vector<std::size_t> crowded = repairAll(unplaced, round);
+            if (qEnvironmentVariableIsSet("KOLMIRA_DEBUG_HARD")) // DEBUG
+                for (std::size_t f = 0; f < n0(); ++f)
+                    if (m_placement.placed(f)) {
+                        long long t = 0;
+                        for (std::size_t g : m_placement.meeting(f, *m_placement.piece(f), noCandidate, t))
+                            std::fprintf(stderr, "HARD repair %d: %s ~ %s\n", round, qPrintable(m_features[f]->name()), qPrintable(m_features[g]->name()));
+                    }
+            if (qEnvironmentVariableIsSet("KOLMIRA_DEBUG_KINDS") && round == 0) { // DEBUG
+                int greedyKinds[8] = {}, repairKinds[8] = {};
+                for (std::size_t f : unplaced)
+                    ++greedyKinds[int(m_features[f]->kind())];
+                for (std::size_t f : crowded)
+                    ++repairKinds[int(m_features[f]->kind())];
+                std::fprintf(stderr, "kinds greedy");
+                for (int k = 0; k < 8; ++k)
+                    std::fprintf(stderr, " %d", greedyKinds[k]);
+                std::fprintf(stderr, " repair");
+                for (int k = 0; k < 8; ++k)
+                    std::fprintf(stderr, " %d", repairKinds[k]);
+                std::fprintf(stderr, " tests %lld %lld |", before, m_tests - before);
+                for (std::size_t f : crowded)
+                    std::fprintf(stderr, " %s", qPrintable(m_features[f]->name()));
+                std::fprintf(stderr, "\n");
+            }
             if (qEnvironmentVariableIsSet("KOLMIRA_DEBUG_LABELS")) { // DEBUG
                 QStringList names;
                 for (std::size_t f : unplaced)
@@ -265,8 +309,53 @@ public:
                     m_placement.place(f, o->index, &o->piece);
         // Then each label that meets others softly looks again for a place
         // that meets fewer, and then moves the labels it meets.
-        improve();
-        separate();
+        const long long beforeImprove = m_tests;
+        const auto softTotal = [&] { // DEBUG
+            int total = 0;
+            for (std::size_t f = 0; f < n0(); ++f)
+                if (m_placement.placed(f))
+                    total += softAt(f);
+            return total;
+        };
+        const auto hardPairs = [&](const char *when) { // DEBUG
+            if (!qEnvironmentVariableIsSet("KOLMIRA_DEBUG_HARD"))
+                return;
+            for (std::size_t f = 0; f < n0(); ++f)
+                if (m_placement.placed(f)) {
+                    long long t = 0;
+                    const auto in = m_placement.meeting(f, *m_placement.piece(f), noCandidate, t);
+                    for (std::size_t g : in)
+                        std::fprintf(stderr, "HARD %s: %s ~ %s\n", when,
+                                     qPrintable(m_features[f]->name()),
+                                     qPrintable(m_features[g]->name()));
+                }
+        };
+        hardPairs("after rounds");
+        const int s0 = qEnvironmentVariableIsSet("KOLMIRA_DEBUG_KINDS") ? softTotal() : 0;
+        if (qEnvironmentVariableIsSet("KOLMIRA_DEBUG_KINDS")) { // DEBUG
+            int byKind[8] = {};
+            for (std::size_t f = 0; f < n0(); ++f)
+                if (m_placement.placed(f))
+                    if (const Open *o = openAt(f, m_placement.chosen(f)))
+                        byKind[int(m_features[f]->kind())] += o->soft;
+            std::fprintf(stderr, "drawing soft by kind");
+            for (int k = 0; k < 8; ++k)
+                std::fprintf(stderr, " %d", byKind[k]);
+            std::fprintf(stderr, "\n");
+        }
+        if (qEnvironmentVariableIsSet("KOLMIRA_IMPROVE")) // DEBUG
+            improve();
+        hardPairs("after improve");
+        const int s1 = qEnvironmentVariableIsSet("KOLMIRA_DEBUG_KINDS") ? softTotal() : 0;
+        const long long beforeSeparate = m_tests;
+        if (qEnvironmentVariableIsSet("KOLMIRA_IMPROVE")) // DEBUG
+            separate();
+        hardPairs("after separate");
+        const int s2 = qEnvironmentVariableIsSet("KOLMIRA_DEBUG_KINDS") ? softTotal() : 0;
+        if (qEnvironmentVariableIsSet("KOLMIRA_DEBUG_KINDS")) // DEBUG
+            std::fprintf(stderr, "phases rounds %lld improve %lld separate %lld soft %d %d %d\n",
+                         beforeImprove, beforeSeparate - beforeImprove, m_tests - beforeSeparate,
+                         s0, s1, s2);
         SearchOutcome out;
         std::vector<Piece> least(bestCrowded.size());
         for (std::size_t k = 0; k < bestCrowded.size(); ++k)
@@ -289,7 +378,7 @@ private:
     // growing.
     static long long repairShare(int round) { return 20'000LL << std::clamp(round - 1, 0, 1); }
     // A label's share in separating the labels that meet softly.
-    static constexpr long long separateShare = 10'000;
+    static constexpr long long separateShare = 5'000;
 
     // A candidate clear of the drawing, made once: its piece, its own cost
     // and that with what the drawing adds to it.
@@ -348,6 +437,12 @@ private:
             std::size_t to = at(f);
             for (const std::size_t g : in)
                 to = std::min(to, at(g));
+            // Never ahead of the tray numbers: a tray's number that finds no
+            // place refuses the sheet, any other label moves.
+            if (m_features[f]->kind() != LabelKind::trayNumber)
+                for (std::size_t k = 0; k < order.size() && k < at(f); ++k)
+                    if (m_features[order[k]]->kind() == LabelKind::trayNumber)
+                        to = std::max(to, k + 1);
             order.erase(order.begin() + std::ptrdiff_t(at(f)));
             order.insert(order.begin() + std::ptrdiff_t(to), f);
         }
@@ -444,11 +539,14 @@ private:
                 return best;
             if (o.total + costs.softMeeting * o.soft >= bestTotal)
                 continue;
-            // Only fewer than the best's meetings could make a better one.
-            const std::optional<int> met = m_placement.softly(
-                g, o.piece, m_tests,
-                best ? std::max(0, bestSoft - o.soft) : std::numeric_limits<int>::max());
-            if (!met)
+            // Only fewer than the best's meetings could make a better one:
+            // the count stops there, and what reaches it (a hard meeting
+            // perhaps not yet seen) is passed over.
+            const int enough = best ? bestSoft - o.soft : std::numeric_limits<int>::max();
+            if (enough <= 0)
+                continue;
+            const std::optional<int> met = m_placement.softly(g, o.piece, m_tests, enough);
+            if (!met || *met >= enough)
                 continue;
             const int soft = o.soft + *met;
             const double total = o.total + costs.softMeeting * soft;
@@ -468,11 +566,21 @@ private:
         const Open *best = cheapestFree(f);
         if (!best)
             return false;
+        if (qEnvironmentVariableIsSet("KOLMIRA_DEBUG_HARD")) { // DEBUG
+            long long t = 0;
+            const auto in = m_placement.meeting(f, best->piece, noCandidate, t);
+            for (std::size_t g : in)
+                std::fprintf(stderr, "PLACE-HARD %s at %zu ~ %s (softly says %d)\n",
+                             qPrintable(m_features[f]->name()), best->index,
+                             qPrintable(m_features[g]->name()),
+                             m_placement.softly(f, best->piece, t).has_value() ? 1 : 0);
+        }
         m_placement.place(f, best->index, &best->piece);
         return true;
     }
 
     bool spent() const { return m_tests >= std::min(m_budget, m_stop); }
+    std::size_t n0() const { return m_features.size(); } // DEBUG
 
     // f at one of its candidates that only placed labels block, those moved
     // to other candidates of theirs, each where it stands free or, in turn,
@@ -640,7 +748,7 @@ private:
     // while that helps, within the budget.
     void improve()
     {
-        constexpr int passes = 3;
+        constexpr int passes = 1;
         for (int pass = 0; pass < passes && !spent(); ++pass) {
             bool better = false;
             for (std::size_t f = 0; f < m_features.size() && !spent(); ++f) {

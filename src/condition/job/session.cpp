@@ -282,11 +282,12 @@ SheetLayout layOut(cad::Application &acad, const ConditionDiagramParams &p,
                                             sheets.end(), [&](const QString &s) {
                                                 return choose_scfactor(s, H).ok();
                                             });
-            // None holds it: the height says so, as the data check does.
+            // None holds it: the height says so, as the data check does; a
+            // refusal of the form, which the check reports before any
+            // drawing, the sheet chosen or left open.
             if (!larger)
-                throw DrawingError(refused.isEmpty()
-                                       ? fit.problem
-                                       : refused + QStringLiteral("可选的图纸都放不下"));
+                throw SheetRefusal(refused.isEmpty() ? fit.problem
+                                                     : refused + QStringLiteral("可选的图纸都放不下"));
             if (refused.isEmpty())
                 refused = fit.problem.section(u'，', 0, 0) + u'，';
             continue;

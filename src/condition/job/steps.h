@@ -21,6 +21,7 @@
 #include "cad/document.h"
 #include "cad/entity.h"
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -64,6 +65,9 @@ struct DrawingContext
     QSet<const cad::Entity *> davit{};       // what the davit drew
     QList<TaggedPart> parts{};               // the manholes and nozzles with their tags
     QList<cad::MText *> trayNumbers{};       // tray N's number at N - 1
+    // Each call-out's tips on its own part, by its number: the one drawn
+    // first, then the others it may take, nearest first (full size).
+    QHash<QString, std::vector<cad::Point3>> calloutTips{};
     QStringList crowdedTrayNumbers{};        // found no free place on the sheet
     QStringList crowdedDiameters{};          // diameters' texts with no clear place
     QStringList crowdedChain{};              // the height chain's texts with no clear place

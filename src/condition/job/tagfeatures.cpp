@@ -158,13 +158,24 @@ private:
         return Place{box, Segment{from, to}, cost + costs.leader * tie};
     }
 
-    // Where a leader from the box meets the part: the flange face's middle,
-    // or the manhole's circle towards the box.
+    // Where a leader from the box meets the part: the flange nearest the
+    // box (a call-out's tip stands at its face's middle); the manhole's
+    // circle towards the box, or from outside the shell the wall beside the
+    // manhole, level with the box as far as the circle reaches.
     static Point3 anchorFacing(const Extents &box, const Part &part)
     {
-        if (part.radius <= 0)
-            return part.centre;
+        if (part.radius <= 0) {
+            if (part.face.isEmpty())
+                return part.centre;
+            const Point3 c = box.center();
+            return {std::clamp(c.x, part.face.min().x, part.face.max().x),
+                    std::clamp(c.y, part.face.min().y, part.face.max().y), 0};
+        }
         const Point3 c = part.centre;
+        for (const double side : {-1.0, 1.0})
+            if (part.wall > 0 && (side > 0 ? box.min().x >= part.wall : box.max().x <= -part.wall))
+                return {side * part.wall,
+                        std::clamp(box.center().y, c.y - part.radius, c.y + part.radius), 0};
         const Point3 near{std::clamp(c.x, box.min().x, box.max().x),
                           std::clamp(c.y, box.min().y, box.max().y), 0};
         const Point3 toward = cad::distance2(near, c) > 0 ? cad::unit2(near - c) : Point3{1, 0, 0};
@@ -224,7 +235,8 @@ double distanceToPart(const Extents &box, const Part &part)
     if (part.radius > 0) {
         const double x = std::clamp(part.centre.x, box.min().x, box.max().x);
         const double y = std::clamp(part.centre.y, box.min().y, box.max().y);
-        double d = std::max(0.0, std::hypot(x - part.centre.x, y - part.centre.y) - part.radius);
+        const double dx = x - part.centre.x, dy = y - part.centre.y;
+        double d = std::max(0.0, std::sqrt(dx * dx + dy * dy) - part.radius);
         // Beside the wall next to the manhole, from outside the shell.
         for (const double side : {-1.0, 1.0})
             if (part.wall > 0 && (side > 0 ? box.min().x >= part.wall : box.max().x <= -part.wall)) {
