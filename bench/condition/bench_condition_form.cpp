@@ -30,10 +30,6 @@
 
 #include "UI/main_draw_form.h"
 
-#include "cad/dimensiontext.h"
-#include "cad/document.h"
-#include "cad/dxf.h"
-
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
@@ -134,16 +130,6 @@ int main(int argc, char **argv)
     }
     QDir::setCurrent(work.path());
 
-    if (args.size() == 2 && args[0] == u"--dump"_s) { // DEBUG
-        auto doc = kolmira::cad::dxf::load(QFileInfo(args[1]).absoluteFilePath());
-        for (kolmira::cad::Entity *e : doc->modelSpace().entities())
-            if (auto *d = e->as<kolmira::cad::Dimension>()) {
-                const kolmira::cad::Extents b = kolmira::cad::readerDimensionTextBox(*d);
-                std::printf("dim %s (%.2f,%.2f)-(%.2f,%.2f)\n", qPrintable(d->measurementText()),
-                            b.min().x, b.min().y, b.max().x, b.max().y);
-            }
-        return 0;
-    }
     if (args.size() == 5 && args[0] == u"--generated"_s) {
         const int first = args[1].toInt(), count = args[2].toInt();
         const QString sheet = args[3];

@@ -84,7 +84,7 @@ public:
         , m_side(side)
         , m_outward(outward)
         , m_central(central)
-        , m_offsets(central || qEnvironmentVariableIsSet("KOLMIRA_GRID") ? offsetGrid(calloutReach, calloutStep, central ? 0.0 : -outward) : columnOffsets(outward))
+        , m_offsets(central ? offsetGrid(calloutReach, calloutStep, 0.0) : columnOffsets(outward))
         , m_far(farOffsets(central ? 0.0 : -outward))
         , m_tips(std::move(tips))
     {
@@ -191,7 +191,7 @@ public:
         p.meant = m_meant;
         p.hasTip = true;
         p.tip = m_tips[t];
-        p.endsOn = m_endsOn[t];
+        p.endsOn.append(m_endsOn[t].data(), qsizetype(m_endsOn[t].size()));
         c.cost = m_tipCost[t] + offsetCost(at);
         return c;
     }
@@ -215,8 +215,8 @@ private:
     // What moving the landing by o costs, as its places are ordered.
     double placeCost(Point3 o) const
     {
-        if (m_central || qEnvironmentVariableIsSet("KOLMIRA_GRID"))
-            return m_central ? costs.distance * cad::distance2(Point3{}, o) : labels::offsetCost(o, -m_outward);
+        if (m_central)
+            return costs.distance * cad::distance2(Point3{}, o);
         const double inward = o.x * m_outward < 0 ? costs.inward : 1.0;
         return costs.distance * (std::abs(o.x) * acrossCost * inward + std::abs(o.y));
     }
@@ -306,7 +306,7 @@ private:
     const std::vector<Point3> &m_far;
     Extents m_box[2];
     Extents m_followerBox;
-    std::vector<Point3> m_tips;                // on its part, the one drawn first
+    std::vector<Point3> m_tips;                 // on its part, the one drawn first
     std::vector<std::vector<Segment>> m_endsOn; // by tip: the lines its part is drawn with there
     std::vector<double> m_tipCost;
     struct Next
@@ -317,8 +317,7 @@ private:
         bool operator<(const Next &o) const
         {
             // The cheapest on top; ties the nearer tip, then the nearer place.
-            return cost != o.cost ? cost > o.cost
-                                  : tip != o.tip ? tip > o.tip : offset > o.offset;
+            return cost != o.cost ? cost > o.cost : tip != o.tip ? tip > o.tip : offset > o.offset;
         }
     };
     mutable std::priority_queue<Next> m_heap;

@@ -3,8 +3,6 @@
 
 #include "cad/entityhelpers.h"
 
-#include <QtGlobal>
-
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -323,7 +321,7 @@ Obstacles::Hits Obstacles::Near::hits(const Piece &piece, LabelKind kind, int en
         m_circleGrid.query(zone ? b : grown(b, rule.fromCircles), [&](int k) {
             const auto &[c, r] = all.m_circles[std::size_t(m_circles[std::size_t(k)])];
             const bool meets = zone                ? meetsDisc(c, r, b)
-                               : rule.outOfCircles ? meetsDisc(c, r + (qEnvironmentVariableIsSet("KOLMIRA_NO_CIRCLE") ? 0.0 : rule.fromCircles), b)
+                               : rule.outOfCircles ? meetsDisc(c, r + rule.fromCircles, b)
                                                    : crossesCircle(c, r, b);
             h.hard += meets ? 1 : 0;
             return !full();

@@ -13,6 +13,7 @@
 #include "cad/geometry.h"
 
 #include <QString>
+#include <QVarLengthArray>
 
 #include <cstddef>
 #include <cstdint>
@@ -61,11 +62,13 @@ struct Segment
 // What a label puts on the sheet at one place.
 struct Piece
 {
-    std::vector<Extents> texts; // each text's box (a call-out pair has two)
-    std::vector<Line> lines;    // its leaders and the lines that move with it
+    // Inline room for what a label has at most but rarely: a piece is made,
+    // copied and dropped for every candidate the search looks at.
+    QVarLengthArray<Extents, 2> texts; // each text's box (a call-out pair has two)
+    QVarLengthArray<Line, 8> lines;    // its leaders and the lines that move with it
     // Where nothing of another label may stand or pass (between the two
     // numbers of a call-out pair, which read as one).
-    std::vector<Extents> zones;
+    QVarLengthArray<Extents, 1> zones;
     // A call-out keeps its order among the call-outs of its side: side (0
     // left, 1 on the column, 2 right, -1 none) and the height it was meant at.
     int side = -1;
@@ -74,7 +77,7 @@ struct Piece
     // drawing that part is drawn with there (none: no tip to keep apart).
     bool hasTip = false;
     Point3 tip{};
-    std::vector<Segment> endsOn;
+    QVarLengthArray<Segment, 2> endsOn;
     // A tray number beside the shell stands on this side of it (-1 left,
     // +1 right), as all its kind beside the shell do; 0 elsewhere.
     int shellSide = 0;

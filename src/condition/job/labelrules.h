@@ -76,7 +76,7 @@ struct KindRule
 
 inline constexpr std::array<KindRule, 8> kindRules{{
     // kind                    circles overCL  offDims offLines fromCallouts     fromCircles
-    {LabelKind::trayNumber, true, true, true, false, labelPaperHeight, 1.5},
+    {LabelKind::trayNumber, true, true, true, false, labelPaperHeight, 1.6},
     {LabelKind::columnDiameter, false, true, true, true, clearances.textGap, 0.0},
     {LabelKind::callout, true, false, false, false, clearances.textGap, 0.0},
     {LabelKind::chainText, false, true, true, true, clearances.textGap, 0.0},

@@ -174,8 +174,12 @@ LabelSet collectLabels(const DrawingContext &ctx, const QList<cad::Entity *> &fr
     for (const cad::Entity *e : frame)
         if (const auto *l = e->as<cad::Line>();
             l && !areas.inner.isEmpty()
-            && cad::segmentCrossesBox(l->startPoint(), l->endPoint(), areas.inner, 0.0))
+            && cad::segmentCrossesBox(l->startPoint(), l->endPoint(), areas.inner, 0.0)) {
+            // A label keeps clear of a mark as of a text: it would read as
+            // written on the frame.
             set.obstacles.addLine(l->startPoint(), l->endPoint());
+            set.obstacles.addText(cad::Extents(l->startPoint(), l->endPoint()));
+        }
 
     QList<cad::MText *> trayNumbers;
     QList<cad::MLeader *> leaders;
@@ -228,35 +232,14 @@ LabelSet collectLabels(const DrawingContext &ctx, const QList<cad::Entity *> &fr
     // where they can), the tags beside their parts, which have few places,
     // the chain's texts, which move along their lines and out by rows off
     // them, the other texts.
-    QString order = qEnvironmentVariable("KOLMIRA_ORDER", QStringLiteral("NDOTHCXM")); // DEBUG
-    for (const QChar k : order) {
-        switch (k.unicode()) {
-        case 'N':
-            makeTrayNumberFeatures(trayNumbers, set.obstacles, facts, preferredSide, set.features);
-            break;
-        case 'D':
-            makeColumnDiameterFeature(ctx.shellDiameter, facts, set.features);
-            break;
-        case 'O':
-            makeOverallHeightFeature(ctx.overallHeight, ctx.heightChain, facts, set.features);
-            break;
-        case 'T':
-            makeTagFeatures(facts, set.features);
-            break;
-        case 'H':
-            makeChainTextFeatures(ctx.heightChain, facts, set.features);
-            break;
-        case 'C':
-            makeCalloutFeatures(ctx, leaders, set.obstacles, set.features);
-            break;
-        case 'X':
-            makeDimensionTextFeatures(others, set.features);
-            break;
-        case 'M':
-            makeManholeDiameterFeatures(manholeDiameters, facts, set.features);
-            break;
-        }
-    }
+    makeTrayNumberFeatures(trayNumbers, set.obstacles, facts, preferredSide, set.features);
+    makeColumnDiameterFeature(ctx.shellDiameter, facts, set.features);
+    makeOverallHeightFeature(ctx.overallHeight, ctx.heightChain, facts, set.features);
+    makeTagFeatures(facts, set.features);
+    makeChainTextFeatures(ctx.heightChain, facts, set.features);
+    makeCalloutFeatures(ctx, leaders, set.obstacles, set.features);
+    makeDimensionTextFeatures(others, set.features);
+    makeManholeDiameterFeatures(manholeDiameters, facts, set.features);
     return set;
 }
 

@@ -1,11 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "labelsearch.h"
 
-#include <QStringList>
-
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <deque>
 #include <optional>
 #include <unordered_map>
@@ -187,10 +184,10 @@ private:
     std::vector<const Piece *> m_pieces;
     std::vector<std::vector<std::size_t>> m_cellsOf;
     std::vector<std::vector<std::size_t>> m_cells;
-    std::vector<std::size_t> m_everywhere;  // pieces with no place (empty bounds)
-    std::vector<std::size_t> m_callouts;    // keep their order against every other
+    std::vector<std::size_t> m_everywhere;     // pieces with no place (empty bounds)
+    std::vector<std::size_t> m_callouts;       // keep their order against every other
     std::vector<std::size_t> m_besideShell[2]; // tray numbers beside the shell, left and right
-    mutable std::vector<unsigned> m_seen;   // by feature: the look that tested it last
+    mutable std::vector<unsigned> m_seen;      // by feature: the look that tested it last
     mutable unsigned m_stamp = 0;
     Point3 m_origin{};
     int m_columns = 0, m_rows = 0;
@@ -229,62 +226,11 @@ public:
             const long long budget = m_budget;
             if (round == 0)
                 m_budget = std::numeric_limits<long long>::max();
-            long long perKind[16] = {};
-            long long scannedKind[16] = {};
-            for (const std::size_t f : order) {
-                const long long t0 = m_tests;
+            for (const std::size_t f : order)
                 if (!placeFreely(f))
                     unplaced.push_back(f);
-                perKind[int(m_features[f]->kind())] += m_tests - t0;
-                scannedKind[int(m_features[f]->kind())] += m_known[f].scanned;
-            }
-            if (qEnvironmentVariableIsSet("KOLMIRA_DEBUG_LABELS")) // DEBUG
-                for (int k = 0; k < 8; ++k)
-                    std::fprintf(stderr, "  greedy kind %d: %lld tests, %lld scanned\n", k,
-                                 perKind[k], scannedKind[k]);
             m_budget = budget;
-            const long long before = m_tests;
-            if (qEnvironmentVariableIsSet("KOLMIRA_DEBUG_HARD")) // DEBUG
-                for (std::size_t f = 0; f < n0(); ++f)
-                    if (m_placement.placed(f)) {
-                        long long t = 0;
-                        for (std::size_t g : m_placement.meeting(f, *m_placement.piece(f), noCandidate, t))
-                            std::fprintf(stderr, "HARD greedy %d: %s ~ %s\n", round, qPrintable(m_features[f]->name()), qPrintable(m_features[g]->name()));
-                    }
             std::vector<std::size_t> crowded = repairAll(unplaced, round);
-            if (qEnvironmentVariableIsSet("KOLMIRA_DEBUG_HARD")) // DEBUG
-                for (std::size_t f = 0; f < n0(); ++f)
-                    if (m_placement.placed(f)) {
-                        long long t = 0;
-                        for (std::size_t g : m_placement.meeting(f, *m_placement.piece(f), noCandidate, t))
-                            std::fprintf(stderr, "HARD repair %d: %s ~ %s\n", round, qPrintable(m_features[f]->name()), qPrintable(m_features[g]->name()));
-                    }
-            if (qEnvironmentVariableIsSet("KOLMIRA_DEBUG_KINDS") && round == 0) { // DEBUG
-                int greedyKinds[8] = {}, repairKinds[8] = {};
-                for (std::size_t f : unplaced)
-                    ++greedyKinds[int(m_features[f]->kind())];
-                for (std::size_t f : crowded)
-                    ++repairKinds[int(m_features[f]->kind())];
-                std::fprintf(stderr, "kinds greedy");
-                for (int k = 0; k < 8; ++k)
-                    std::fprintf(stderr, " %d", greedyKinds[k]);
-                std::fprintf(stderr, " repair");
-                for (int k = 0; k < 8; ++k)
-                    std::fprintf(stderr, " %d", repairKinds[k]);
-                std::fprintf(stderr, " tests %lld %lld |", before, m_tests - before);
-                for (std::size_t f : crowded)
-                    std::fprintf(stderr, " %s", qPrintable(m_features[f]->name()));
-                std::fprintf(stderr, "\n");
-            }
-            if (qEnvironmentVariableIsSet("KOLMIRA_DEBUG_LABELS")) { // DEBUG
-                QStringList names;
-                for (std::size_t f : unplaced)
-                    names << m_features[f]->name();
-                std::fprintf(stderr,
-                             "round %d: greedy left %zu (%s), repair left %zu, tests %lld + %lld\n",
-                             round, unplaced.size(), qPrintable(names.join(u' ')), crowded.size(),
-                             before, m_tests - before);
-            }
             if (!have || crowded.size() < bestCrowded.size()) {
                 have = true;
                 bestCrowded = crowded;
@@ -309,53 +255,8 @@ public:
                     m_placement.place(f, o->index, &o->piece);
         // Then each label that meets others softly looks again for a place
         // that meets fewer, and then moves the labels it meets.
-        const long long beforeImprove = m_tests;
-        const auto softTotal = [&] { // DEBUG
-            int total = 0;
-            for (std::size_t f = 0; f < n0(); ++f)
-                if (m_placement.placed(f))
-                    total += softAt(f);
-            return total;
-        };
-        const auto hardPairs = [&](const char *when) { // DEBUG
-            if (!qEnvironmentVariableIsSet("KOLMIRA_DEBUG_HARD"))
-                return;
-            for (std::size_t f = 0; f < n0(); ++f)
-                if (m_placement.placed(f)) {
-                    long long t = 0;
-                    const auto in = m_placement.meeting(f, *m_placement.piece(f), noCandidate, t);
-                    for (std::size_t g : in)
-                        std::fprintf(stderr, "HARD %s: %s ~ %s\n", when,
-                                     qPrintable(m_features[f]->name()),
-                                     qPrintable(m_features[g]->name()));
-                }
-        };
-        hardPairs("after rounds");
-        const int s0 = qEnvironmentVariableIsSet("KOLMIRA_DEBUG_KINDS") ? softTotal() : 0;
-        if (qEnvironmentVariableIsSet("KOLMIRA_DEBUG_KINDS")) { // DEBUG
-            int byKind[8] = {};
-            for (std::size_t f = 0; f < n0(); ++f)
-                if (m_placement.placed(f))
-                    if (const Open *o = openAt(f, m_placement.chosen(f)))
-                        byKind[int(m_features[f]->kind())] += o->soft;
-            std::fprintf(stderr, "drawing soft by kind");
-            for (int k = 0; k < 8; ++k)
-                std::fprintf(stderr, " %d", byKind[k]);
-            std::fprintf(stderr, "\n");
-        }
-        if (qEnvironmentVariableIsSet("KOLMIRA_IMPROVE")) // DEBUG
-            improve();
-        hardPairs("after improve");
-        const int s1 = qEnvironmentVariableIsSet("KOLMIRA_DEBUG_KINDS") ? softTotal() : 0;
-        const long long beforeSeparate = m_tests;
-        if (qEnvironmentVariableIsSet("KOLMIRA_IMPROVE")) // DEBUG
-            separate();
-        hardPairs("after separate");
-        const int s2 = qEnvironmentVariableIsSet("KOLMIRA_DEBUG_KINDS") ? softTotal() : 0;
-        if (qEnvironmentVariableIsSet("KOLMIRA_DEBUG_KINDS")) // DEBUG
-            std::fprintf(stderr, "phases rounds %lld improve %lld separate %lld soft %d %d %d\n",
-                         beforeImprove, beforeSeparate - beforeImprove, m_tests - beforeSeparate,
-                         s0, s1, s2);
+        improve();
+        separate();
         SearchOutcome out;
         std::vector<Piece> least(bestCrowded.size());
         for (std::size_t k = 0; k < bestCrowded.size(); ++k)
@@ -428,8 +329,7 @@ private:
             const Open *first = open(f, 0);
             if (!first)
                 continue;
-            const std::vector<std::size_t> in = m_placement.meeting(f, first->piece,
-                                                                    noCandidate,
+            const std::vector<std::size_t> in = m_placement.meeting(f, first->piece, noCandidate,
                                                                     m_tests);
             const auto at = [&](std::size_t g) {
                 return std::size_t(std::find(order.begin(), order.end(), g) - order.begin());
@@ -566,21 +466,11 @@ private:
         const Open *best = cheapestFree(f);
         if (!best)
             return false;
-        if (qEnvironmentVariableIsSet("KOLMIRA_DEBUG_HARD")) { // DEBUG
-            long long t = 0;
-            const auto in = m_placement.meeting(f, best->piece, noCandidate, t);
-            for (std::size_t g : in)
-                std::fprintf(stderr, "PLACE-HARD %s at %zu ~ %s (softly says %d)\n",
-                             qPrintable(m_features[f]->name()), best->index,
-                             qPrintable(m_features[g]->name()),
-                             m_placement.softly(f, best->piece, t).has_value() ? 1 : 0);
-        }
         m_placement.place(f, best->index, &best->piece);
         return true;
     }
 
     bool spent() const { return m_tests >= std::min(m_budget, m_stop); }
-    std::size_t n0() const { return m_features.size(); } // DEBUG
 
     // f at one of its candidates that only placed labels block, those moved
     // to other candidates of theirs, each where it stands free or, in turn,
@@ -637,7 +527,7 @@ private:
         // The cheapest few candidates of each rank are looked at (a tag's
         // places beside its part, then those tied by a leader), of the
         // first so many clear of the drawing.
-        constexpr std::size_t perRank = 24;
+        constexpr std::size_t perRank = 4;
         constexpr std::size_t scanned = 3000;
         constexpr std::size_t blockers = 3; // labels moved for one
         struct Try
@@ -652,14 +542,18 @@ private:
             const Open *o = open(f, t);
             if (!o || o->index >= (depth == chainDepth ? noCandidate : moveLimit))
                 break;
-            const double level = std::floor(o->cost / costs.rank + 1e-9);
+            // Bands of cost a twentieth of a rank wide: the tries spread
+            // over the places of a rank (a call-out's thousands of landings)
+            // rather than crowd at its cheapest few.
+            const double level = std::floor(o->cost / (costs.rank / 20) + 1e-9);
             const long long rank = std::isfinite(level)
                                        ? static_cast<long long>(std::clamp(level, -1e6, 1e6))
                                        : 0;
             if ((m_strict && o->soft > 0) || ofRank[rank]++ >= perRank)
                 continue;
-            std::vector<std::size_t> in = m_placement.meeting(
-                f, o->piece, blockers + 1, m_tests, m_strict ? Meeting::soft : Meeting::hard);
+            std::vector<std::size_t> in = m_placement.meeting(f, o->piece, blockers + 1, m_tests,
+                                                              m_strict ? Meeting::soft
+                                                                       : Meeting::hard);
             if (in.empty()) {
                 set(f, o);
                 return true;
@@ -686,7 +580,8 @@ private:
             held.push_back(f);
             bool ok = true;
             for (const std::size_t g : t.in) {
-                if (const Open *j = cheapestFree(g, moveLimit); j && (!m_strict || meetsNone(g, *j))) {
+                if (const Open *j = cheapestFree(g, moveLimit);
+                    j && (!m_strict || meetsNone(g, *j))) {
                     set(g, j);
                     continue;
                 }
@@ -717,7 +612,7 @@ private:
     {
         m_strict = true;
         for (std::size_t f = 0; f < m_features.size() && !spent(); ++f) {
-            if (!m_placement.placed(f) || softAt(f) == 0)
+            if (!m_placement.placed(f) || labelsMet(f) == 0)
                 continue;
             const std::size_t mark = m_journal.size();
             std::vector<std::size_t> held;
@@ -730,6 +625,13 @@ private:
             m_journal.clear();
         }
         m_strict = false;
+    }
+
+    // How many labels f's place meets softly.
+    int labelsMet(std::size_t f)
+    {
+        const Piece *p = m_placement.piece(f);
+        return p ? m_placement.softly(f, *p, m_tests).value_or(0) : 0;
     }
 
     // What f's place meets softly: the drawing's dimension lines its leaders
@@ -754,9 +656,11 @@ private:
             for (std::size_t f = 0; f < m_features.size() && !spent(); ++f) {
                 if (!m_placement.placed(f))
                     continue;
-                const int before = softAt(f);
-                if (before == 0)
+                // Only what meets other labels softly: the drawing's lines a
+                // label's leader crosses stay where the drawing put them.
+                if (labelsMet(f) == 0)
                     continue;
+                const int before = softAt(f);
                 const std::size_t was = m_placement.chosen(f);
                 const Piece *piece = m_placement.piece(f);
                 const Open *old = openAt(f, was);
@@ -785,7 +689,9 @@ private:
     void placeLeastCrowded(std::size_t f, Piece &keep)
     {
         constexpr std::size_t looked = 400;
-        const std::size_t count = m_features[f]->count();
+        // A sheet too small shows in the first few thousand places.
+        constexpr std::size_t atMost = 8000;
+        const std::size_t count = std::min(m_features[f]->count(), atMost);
         std::optional<std::pair<std::size_t, std::size_t>> best; // hits, candidate
         for (std::size_t i = 0; i < count; ++i) {
             const Candidate c = m_features[f]->candidate(i);

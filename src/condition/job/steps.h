@@ -68,10 +68,10 @@ struct DrawingContext
     // Each call-out's tips on its own part, by its number: the one drawn
     // first, then the others it may take, nearest first (full size).
     QHash<QString, std::vector<cad::Point3>> calloutTips{};
-    QStringList crowdedTrayNumbers{};        // found no free place on the sheet
-    QStringList crowdedDiameters{};          // diameters' texts with no clear place
-    QStringList crowdedChain{};              // the height chain's texts with no clear place
-    QStringList crowdedLabels{};             // other labels with no clear place
+    QStringList crowdedTrayNumbers{}; // found no free place on the sheet
+    QStringList crowdedDiameters{};   // diameters' texts with no clear place
+    QStringList crowdedChain{};       // the height chain's texts with no clear place
+    QStringList crowdedLabels{};      // other labels with no clear place
     // The labels' height in model space: labelPaperHeight on the sheet.
     double labelHeight() const { return labelPaperHeight * SCfactor; }
     // Where the height chain's dimension line runs, at full size.
