@@ -206,8 +206,8 @@ void TestLabelPlacement::conflictTest()
         b.lines.push_back({{8 + apart, 2.5, 0},
                            {-4, 2.5, 0},
                            kind == LabelKind::trayNumber ? LineRole::trayLeader : LineRole::leader});
-    QCOMPARE(meeting(a, LabelKind::tag, b, kind) == Meeting::hard, conflict);
-    QCOMPARE(meeting(b, kind, a, LabelKind::tag) == Meeting::hard, conflict);
+    QCOMPARE(conflicts(a, LabelKind::tag, b, kind), conflict);
+    QCOMPARE(conflicts(b, kind, a, LabelKind::tag), conflict);
 }
 
 void TestLabelPlacement::sceneSortsTheDrawing()

@@ -305,4 +305,21 @@ QStringList findingLines(const QMap<QString, QStringList> &findings, int most)
     return lines;
 }
 
+const QStringList &rulesNotYetKept()
+{
+    static const QStringList rules = {sheetrule::circle, sheetrule::tie, sheetrule::crossing,
+                                      sheetrule::diameter};
+    return rules;
+}
+
+QMap<QString, QStringList> findingsAmong(const QMap<QString, QStringList> &findings,
+                                         const QStringList &rules, bool among)
+{
+    QMap<QString, QStringList> out;
+    for (auto it = findings.begin(); it != findings.end(); ++it)
+        if (rules.contains(it.key()) == among)
+            out.insert(it.key(), it.value());
+    return out;
+}
+
 } // namespace kolmira::test

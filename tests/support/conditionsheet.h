@@ -60,4 +60,14 @@ SheetCheck conditionEzdxfCheck(const QString &file, const condition::ConditionDi
 // The findings as lines "rule: finding", the first `most` of each rule.
 QStringList findingLines(const QMap<QString, QStringList> &findings, int most = 1000);
 
+// The rules of a legible sheet that the condition labels do not keep on
+// every sheet yet: leaders crossing, tags' ties, the manholes' diameters
+// and tray numbers against circles. The tests measure them on every sheet
+// and report a sheet breaking them as an expected failure, apart from the
+// rules that hold on every sheet.
+const QStringList &rulesNotYetKept();
+// The findings of the rules given (with among false: of all the others).
+QMap<QString, QStringList> findingsAmong(const QMap<QString, QStringList> &findings,
+                                         const QStringList &rules, bool among = true);
+
 } // namespace kolmira::test

@@ -117,23 +117,6 @@ Point3 onSkirtManhole(const DrawingContext &ctx, double degrees)
 // there (a narrow column on a small sheet), the nearest one further up, as
 // close under the lower head as keeps off its contour. side is the wall's
 // (+1 right, where the outlet passes, -1 left).
-// Whether the skirt's call-out may meet its wall (side +1 right, -1 left)
-// at y: on the wall below the lower head's contour, off the outlet N1 where
-// it passes through the right-hand wall.
-bool onSkirtWall(const DrawingContext &ctx, double y, double outletAxis, double side)
-{
-    const ColumnHeights &h = ctx.heights;
-    const ConditionDiagramParams &p = ctx.p;
-    const TipRules rules(ctx);
-    const double bottom = -h.H_Cylinder - 5.0 / 6.0 * p.Ha;
-    const double highest = -h.H_Cylinder - p.h1 - rules.offLine;
-    const double pipe = p.N(1).DO / 2 + rules.offLine;
-    const double headBottom = -h.H_Cylinder - p.h1 - h.R / 2 - p.bhsj.head_th2();
-    const Point3 tip{side * h.R, y, 0};
-    return y >= bottom && y <= highest && (side < 0 || std::abs(y - outletAxis) >= pipe)
-           && (y <= headBottom - rules.offLine || distanceToLowerHead(ctx, tip) >= rules.offLine);
-}
-
 std::pair<double, bool> skirtArrowLevel(const DrawingContext &ctx, double aboveBolts,
                                         double outletAxis, const std::vector<Point3> &others,
                                         double side = 1.0)
@@ -295,14 +278,7 @@ HeadTips headTips(const DrawingContext &ctx, const std::vector<Point3> &top,
 
 } // namespace
 
-namespace {
-
-// The bolts' tip's places on the chairs, off the outlet N1: out from the
-// skirt's outer surface, the bolt's axis on its pad, the pad's outer corner,
-// the cover plate's outer corner, on the right-hand chair, then on the
-// left-hand one; those a line's spacing off the skirt's wall first, then
-// the others, furthest off it first (small bolts on a small scale).
-std::vector<Point3> boltTipPlaces(const DrawingContext &ctx)
+Point3 boltCalloutTip(const DrawingContext &ctx)
 {
     const ConditionDiagramParams &p = ctx.p;
     const TipRules rules(ctx);
@@ -333,35 +309,25 @@ std::vector<Point3> boltTipPlaces(const DrawingContext &ctx)
         return std::hypot(dx, dy) >= rules.offLine;
     };
     const auto fromWall = [&](const Point3 &q) { return std::abs(q.x) - skirtFace; };
-    std::vector<Point3> off, close;
-    for (const Point3 &q : places)
-        if (offOutlet(q))
-            (fromWall(q) >= rules.offLine ? off : close).push_back(q);
-    std::stable_sort(close.begin(), close.end(),
-                     [&](const Point3 &a, const Point3 &b) { return fromWall(a) > fromWall(b); });
-    off.insert(off.end(), close.begin(), close.end());
-    if (off.empty())
-        off.push_back(places.front());
-    return off;
-}
-
-} // namespace
-
-Point3 boltCalloutTip(const DrawingContext &ctx)
-{
-    const double foot = -ctx.heights.H_Cylinder - ctx.p.Ha;
-    const TipRules rules(ctx);
-    const std::vector<Point3> places = boltTipPlaces(ctx);
-    // Off the skirt's wall and the drain's tip at the opening's corner away
-    // from the bolts', where a place is.
-    const double skirtFace = ctx.heights.R + ctx.p.bhsj.skirt_th();
-    for (const Point3 &q : places)
-        if (std::abs(q.x) - skirtFace >= rules.offLine
-            && cad::distance2(q, {q.x > 0 ? -drainHalfWidth : drainHalfWidth,
+    // The drain's tip at the opening's corner away from the bolts'.
+    const auto spaced = [&](const Point3 &q) {
+        return cad::distance2(q, {q.x > 0 ? -drainHalfWidth : drainHalfWidth,
                                   foot + drainSideHeight, 0})
-                   >= rules.apart)
+               >= rules.apart;
+    };
+    for (const Point3 &q : places)
+        if (offOutlet(q) && fromWall(q) >= rules.offLine && spaced(q))
             return q;
-    return places.front();
+    for (const Point3 &q : places)
+        if (offOutlet(q) && fromWall(q) >= rules.offLine)
+            return q;
+    // No place is a line's spacing off the wall (small bolts on a small
+    // scale): the one furthest off it.
+    const Point3 *best = nullptr;
+    for (const Point3 &q : places)
+        if (offOutlet(q) && (!best || fromWall(q) > fromWall(*best)))
+            best = &q;
+    return best ? *best : places.front();
 }
 
 Point3 drainCalloutTip(const DrawingContext &ctx)
@@ -478,48 +444,6 @@ void drawCallouts(DrawingContext &ctx)
     const auto callout = [&](Point3 arrow, Point3 text, int number) {
         drafting::create_mleader(ctx.doc, ctx.model_space, arrow, text, QString::number(number));
     };
-    // The tips a call-out may take on its own part besides the one drawn,
-    // in the tips' steps on the sheet: the search keeps them apart.
-    const double tipStep = 0.5 * rules.SC;
-    const auto tips = [&](int number, const Point3 &chosen, std::vector<Point3> others) {
-        std::stable_sort(others.begin(), others.end(), [&](const Point3 &a, const Point3 &b) {
-            return cad::distance2(a, chosen) < cad::distance2(b, chosen);
-        });
-        std::vector<Point3> all{chosen};
-        for (const Point3 &o : others)
-            if (o.isFinite() && std::none_of(all.begin(), all.end(), [&](const Point3 &a) {
-                    return cad::distance2(a, o) < 1e-6 * rules.SC;
-                }))
-                all.push_back(o);
-        ctx.calloutTips.insert(QString::number(number), std::move(all));
-    };
-    tips(1, arrow1, {{-arrow1.x, arrow1.y, 0}});
-    tips(2, arrow2, boltTipPlaces(ctx));
-    {
-        std::vector<Point3> round;
-        for (int degrees = 60; degrees <= 240; degrees += 5)
-            round.push_back(onSkirtManhole(ctx, degrees));
-        tips(3, arrow3, round);
-    }
-    {
-        std::vector<Point3> levels;
-        for (int k = -60; k <= 60; ++k)
-            if (const double y = y4 + k * tipStep; onSkirtWall(ctx, y, yN1, side4))
-                levels.push_back({side4 * R, y, 0});
-        tips(4, arrow4, levels);
-    }
-    {
-        // Up and down the flange's face from the axis, as far as its rim.
-        const std::optional<FlangeSize> flange = falanSize(p.N(1).DN);
-        const double rim = flange ? flange->do_f / 2 : p.N(1).DO / 2;
-        std::vector<Point3> face;
-        const int n = std::isfinite(rim) && rim > 0 ? int(std::min(rim / tipStep, 200.0)) : 0;
-        for (int k = -n; k <= n; ++k)
-            face.push_back({arrow15.x, yN1 + k * tipStep, 0});
-        if (std::abs(arrow15.x - (R + 150 + p.bhsj.skirt_th())) > 1e-9)
-            face.clear();
-        tips(15, arrow15, face);
-    }
     callout(arrow1, onSheet({R / 2, -Hc - Ha + 50 + Ha / 6, 0}), 1);
     callout(arrow2, onSheet({arrow2.x < 0 ? left : right, -Hc - Ha + 300 + 2 * H1, 0}), 2);
     callout(arrow3, onSheet({left, arrow3.y + 300 + 2 * H1, 0}), 3);
@@ -530,27 +454,6 @@ void drawCallouts(DrawingContext &ctx)
                                     : Point3{right, 2.8 * H1, 0}),
             5);
 
-    {
-        // Up the upper head's contour as far as half way to its top, and the
-        // top outlet's flange face from end to end.
-        std::vector<Point3> contour;
-        const double b = R / 2;
-        const double dt = R > 0 ? tipStep / R : 0.0;
-        const int n = dt > 0 ? int(std::min(std::numbers::pi / 4 / dt, 400.0)) : 0;
-        if (!heads.lowerHead)
-            for (int i = 0; i <= n; ++i)
-                contour.push_back({R * std::cos(i * dt), p.h1 + b * std::sin(i * dt), 0});
-        tips(5, arrow5, contour);
-        std::vector<Point3> face;
-        if (const std::optional<FlangeSize> top = falanSize(p.N(4).DN)) {
-            const double half = top->do_f / 2;
-            const int m = int(std::min(half / tipStep, 200.0));
-            for (int k = -m; k <= m; ++k)
-                face.push_back({k * tipStep, H1 + 150, 0});
-        }
-        tips(9, arrow9, face);
-    }
-    tips(6, arrow6, {});
     const Point3 text6 = onSheet({left, y6 + 2 * H1, 0}, step);
     callout(arrow6, text6, 6);
     callout(text6, text6 + Point3{0, step, 0}, 7);
@@ -560,13 +463,8 @@ void drawCallouts(DrawingContext &ctx)
     if (!p.checkBox_IF_noDZ_isChecked) {
         Point3 arrow8{-R - p.david_size.e + p.david_size.OD / 2, 2.25 * H1, 0};
         const double step8 = 0.25 * rules.SC;
-        const Point3 base = arrow8;
         for (int i = 0; i < 400 && !rules.spaced(arrow8, {arrow9, arrow5}); ++i)
             arrow8.y += step8;
-        std::vector<Point3> pipe;
-        for (int k = 0; k <= 40; ++k)
-            pipe.push_back(base + Point3{0, k * tipStep, 0});
-        tips(8, arrow8, pipe);
         callout(arrow8, onSheet({0, 3 * H1, 0}), 8);
     }
 
@@ -574,18 +472,6 @@ void drawCallouts(DrawingContext &ctx)
     callout(arrow9, text9, 9);
     callout(text9, text9 - Point3{0, step, 0}, 10);
 
-    // N3's and N2's on their flanges' faces, from end to end.
-    const auto flangeFace = [&](const Point3 &at, int nozzle, double axis) {
-        std::vector<Point3> face;
-        const double reach = flangeEndReach(p.N(nozzle).DN, p.N(nozzle).DO);
-        const int m = std::isfinite(reach) && reach > 0 ? int(std::min(reach / tipStep, 200.0)) : 0;
-        for (int k = -m; k <= m; ++k)
-            face.push_back({at.x, axis + k * tipStep, 0});
-        return face;
-    };
-    tips(11, arrow11, flangeFace(arrow11, 3, -p.HD / 2));
-    if (arrow13)
-        tips(13, *arrow13, flangeFace(*arrow13, 2, h.feedNozzle->y));
     const Point3 text11 = onSheet({right, -p.HD / 4, 0});
     callout(arrow11, text11, 11);
     callout(text11, text11 - Point3{0, step, 0}, 12);

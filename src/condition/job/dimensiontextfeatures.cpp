@@ -47,9 +47,6 @@ public:
         std::size_t layout = 0;
         std::optional<Point3> at; // none: where it stood when collected
         double cost = 0;
-        // Where the kind's rules leave a label none of its places, the
-        // place that breaks them, last.
-        bool lastResort = false;
     };
 
     DimensionText(LabelKind kind, cad::Dimension *d)
@@ -173,166 +170,93 @@ protected:
     Extents m_reach;
 };
 
-// The rows a dimension's text may stand in beside its line: across it by
-// the text's height and a quarter, on the line's near side (towards what
-// it measures) from its home row, and on its far side beyond its extension
-// lines' ends.
-struct TextRows
-{
-    Point3 mid, up, along; // the line's middle; across it towards home; along it
-    double row0 = 0;       // the home row's lift off the line
-    double step = 0;       // from row to row
-    double offLine = 0;    // just off the line, where a text needs its leader
-    double beyond = 0;     // the first row beyond the extension lines' ends
-    double half = 0;       // half the line's length
-
-    TextRows(const cad::DimensionGeometry &g, const cad::detail::MeasuredText &lines)
-    {
-        mid = (g.foot1 + g.foot2) * 0.5;
-        up = Point3{-std::sin(g.textAngle), std::cos(g.textAngle), 0.0};
-        along = Point3{std::cos(g.textAngle), std::sin(g.textAngle), 0.0};
-        half = cad::distance2(g.foot1, g.foot2) / 2;
-        const double h = g.textHeight;
-        row0 = cad::dot2(g.textMiddle - mid, up);
-        const Extents own = cad::readerDimensionTextBox(g, lines);
-        const double across = std::abs(up.x) * own.width() + std::abs(up.y) * own.height();
-        step = across + h / 4.0;
-        offLine = row0 + h / 2.0 + h / 8.0;
-        double overshoot = 0.0;
-        if (g.hasExtension1)
-            overshoot = std::max(overshoot, cad::dot2(g.ext1End - mid, up * -1.0));
-        if (g.hasExtension2)
-            overshoot = std::max(overshoot, cad::dot2(g.ext2End - mid, up * -1.0));
-        beyond = overshoot + labelGap / 2 + across / 2;
-    }
-    Point3 at(const Point3 &home, double lift, double slide = 0.0) const
-    {
-        return home + up * (lift - row0) + along * slide;
-    }
-};
-
-// The height chain's text: at its home beside its span; in the rows beside
-// the line on the shell's side, as many as stand off the shell; in the rows
-// beyond its extension lines' ends on the far side, as many as the sheet
-// has room for (the overall height's line moves out for them); and along
-// each, tied to its span by a leader off it.
+// The height chain's text: as arranged beside the chain first; then its
+// home, the rows beside the line and beyond its extension lines' ends, and
+// along the line in each, tied to its span by a leader.
 class ChainText final : public DimensionText
 {
 public:
-    ChainText(cad::Dimension *d, const SheetFacts &facts)
+    ChainText(cad::Dimension *d, double limit)
         : DimensionText(LabelKind::chainText, d)
-        , m_rows(m_layouts[0].home, m_lines)
+        , m_limit(limit)
     {
-        const TextRows &r = m_rows;
-        const Point3 home = m_layouts[0].home.textMiddle;
-        // The shell's wall across the line from it: the near side's rows
-        // stand off it.
-        const Point3 wall{(r.mid.x < 0 ? -1.0 : 1.0) * facts.wall, r.mid.y, 0.0};
-        const double room = cad::dot2(wall - r.mid, r.up);
-        std::vector<double> lifts;
-        for (int k = 1; k < maxRows; ++k) {
-            const double lift = r.row0 + k * r.step;
-            if (lift + r.step / 2 > room - labelGap)
-                break;
-            lifts.push_back(lift);
-        }
-        lifts.push_back(r.offLine);
-        lifts.push_back(-r.offLine);
-        for (int k = 0; k < maxRows; ++k)
-            lifts.push_back(-r.beyond - k * r.step);
-        // Its home first, then the other rows where it stands; then along
-        // its own row, and along the others.
+        const cad::DimensionGeometry &g = m_layouts[0].home;
+        const Point3 home = g.textMiddle;
+        m_mid = (g.foot1 + g.foot2) * 0.5;
+        const Point3 up{-std::sin(g.textAngle), std::cos(g.textAngle), 0.0};
+        m_along = Point3{std::cos(g.textAngle), std::sin(g.textAngle), 0.0};
+        m_half = cad::distance2(g.foot1, g.foot2) / 2;
+        const double h = g.textHeight;
+        const double row0 = cad::dot2(home - m_mid, up);
+        const Extents own = cad::readerDimensionTextBox(g, m_lines);
+        const double across = std::abs(up.x) * own.width() + std::abs(up.y) * own.height();
+        // The chain's second row (its arrangement's step), and the rows just
+        // off the line on either side, where a text gets its leader.
+        const double row1 = row0 + across + h / 4.0;
+        const double offLine = row0 + h / 2.0 + h / 8.0;
+        // Beyond the ends of its extension lines on the line's far side: the
+        // place of a text longer than its span.
+        double overshoot = 0.0;
+        if (g.hasExtension1)
+            overshoot = std::max(overshoot, cad::dot2(g.ext1End - m_mid, up * -1.0));
+        if (g.hasExtension2)
+            overshoot = std::max(overshoot, cad::dot2(g.ext2End - m_mid, up * -1.0));
+        const double beyond = overshoot + labelGap / 2 + across / 2;
+        const double step = across + h / 4.0;
+        const double lifts[] = {offLine,
+                                row1,
+                                -offLine,
+                                -beyond,
+                                -beyond - step,
+                                -beyond - 2 * step,
+                                -beyond - 3 * step,
+                                -beyond - 4 * step};
+        // Its own place first, its home, then the other rows where it
+        // stands; then along its own row, and along the others.
         addPlace(0, std::nullopt, 0.0);
+        addPlace(0, home, costs.rank * 0.5);
         for (const double lift : lifts)
-            addPlace(0, r.at(home, lift), costs.rank + costs.distance * std::abs(lift - r.row0));
+            addPlace(0, home + up * (lift - row0),
+                     costs.rank + costs.distance * std::abs(lift - row0));
         constexpr double reach = 30.0; // sheet mm along the line
+        const double ownLift = m_standing ? cad::dot2(*m_standing - m_mid, up) : row0;
         for (double slide = 0.5; slide <= reach; slide += 0.5)
             for (const double side : {1.0, -1.0}) {
-                addPlace(0, r.at(home, r.row0, side * slide),
+                addPlace(0, home + up * (ownLift - row0) + m_along * (side * slide),
                          2 * costs.rank + costs.distance * slide);
                 for (const double lift : lifts)
-                    addPlace(0, r.at(home, lift, side * slide),
-                             3 * costs.rank + costs.distance * (slide + std::abs(lift - r.row0)));
+                    addPlace(0, home + up * (lift - row0) + m_along * (side * slide),
+                             3 * costs.rank + costs.distance * (slide + std::abs(lift - row0)));
             }
         finish();
     }
 
 private:
-    static constexpr int maxRows = 12;
-
     // Off its span it has its leader to its span's middle: never read as
     // the neighbouring span's, and never on its line drawn on along the
     // chain's other spans.
     bool allowed(const Place &, const cad::DimensionGeometry &g) const override
     {
-        if (std::abs(cad::dot2(g.textMiddle - m_rows.mid, m_rows.along)) <= m_rows.half)
+        if (std::abs(cad::dot2(g.textMiddle - m_mid, m_along)) <= m_half)
             return true;
         return g.hasTextLeader
-               && std::abs(cad::cross2(m_rows.along, g.textLeader[1] - g.textLeader[0]))
+               && std::abs(cad::cross2(m_along, g.textLeader[1] - g.textLeader[0]))
                       > 1e-6 * std::max(1.0, cad::distance2(g.textLeader[0], g.textLeader[1]));
     }
 
-    TextRows m_rows;
-};
-
-// The overall height beyond the chain: its line where the drawing put it,
-// or moved in or out by rows of the chain's texts, each row costing; its
-// text along its line on either side.
-class OverallHeight final : public DimensionText
-{
-public:
-    OverallHeight(cad::Dimension *d, const QList<cad::Dimension *> &chain, const SheetFacts &facts)
-        : DimensionText(LabelKind::overallHeight, d)
+    // Beyond the overall height's line only where nothing nearer is clear:
+    // it reads best beside its own chain.
+    double surcharge(const cad::DimensionGeometry &g, const Extents &box) const override
     {
-        m_movesLines = true;
-        double rowStep = 0;
-        chainRowsNeeded(chain, rowStep);
-        const cad::DimensionGeometry g0 = m_layouts[0].home;
-        const Point3 out = cad::unit2(g0.foot1 - d->extLine1Point());
-        // How far in it may move: no nearer the chain's line than the
-        // drawing's own room beyond it.
-        double room = 0;
-        for (const cad::Dimension *c : chain)
-            if (c && !c->isErased()) {
-                room = cad::dot2(g0.foot1 - c->geometry().foot1, out)
-                       - std::max(350.0 / std::max(facts.SCfactor, 1), 8.0);
-                break;
-            }
-        std::vector<int> rows{0};
-        if (rowStep > 0 && std::isfinite(rowStep) && cad::length2(out) > 0) {
-            const int in = int(
-                std::clamp(std::floor(room / rowStep + 1e-9), 0.0, double(overallRows)));
-            const Point3 p1 = d->extLine1Point(), p2 = d->extLine2Point(), line = d->dimLinePoint();
-            const std::optional<Point3> at = d->textPosition();
-            d->resetTextPosition();
-            for (int k = -in; k <= overallRows; ++k) {
-                if (k == 0)
-                    continue;
-                d->setDimLinePoint(line + out * (k * rowStep));
-                m_layouts.push_back(layoutHere());
-                rows.push_back(k);
-            }
-            d->setExtLine1Point(p1);
-            d->setExtLine2Point(p2);
-            d->setDimLinePoint(line);
-            if (at)
-                d->setTextPosition(*at);
-        }
-        for (std::size_t layout = 0; layout < m_layouts.size(); ++layout) {
-            const cad::DimensionGeometry &g = m_layouts[layout].home;
-            const Point3 mid = (g.foot1 + g.foot2) * 0.5;
-            const Point3 mirrored = mid * 2.0 - g.textMiddle;
-            const Point3 dir = cad::unit2(g.foot2 - g.foot1);
-            const double tier = costs.rowOut * std::abs(rows[layout]);
-            addPlace(layout, layout == 0 ? std::nullopt : std::optional(g.textMiddle), tier);
-            for (int i = 1; i <= 40; ++i) {
-                const double y = (i % 2 ? 1.0 : -1.0) * ((i + 1) / 2) * 2.0;
-                addPlace(layout, g.textMiddle + dir * y, tier + costs.distance * std::abs(y));
-            }
-            addPlace(layout, mirrored, tier + costs.rank);
-        }
-        finish();
+        return std::max(std::abs(box.min().x), std::abs(box.max().x)) > m_limit
+                       && std::abs(box.center().x) > std::abs(g.foot1.x)
+                   ? costs.rank
+                   : 0.0;
     }
+
+    Point3 m_mid, m_along;
+    double m_half = 0;
+    double m_limit; // how far from the axis its text may reach
 };
 
 // Another dimension's text: along its line on its own side, then on the
@@ -410,11 +334,7 @@ class DiameterText final : public DimensionText
 public:
     DiameterText(LabelKind kind, cad::Dimension *d, const SheetFacts &facts)
         : DimensionText(kind, d)
-        , m_parts(facts.parts)
     {
-        for (std::size_t k = 0; k < facts.parts.size(); ++k)
-            if (facts.parts[k].diameter == d)
-                m_own = k;
         const bool column = kind == LabelKind::columnDiameter;
         m_movesLines = column;
         if (column && facts.footLevel < 0.0) {
@@ -462,17 +382,6 @@ public:
                 addPlace(layout, start + o,
                          tier + costs.rank * 2 + costs.distance * cad::distance2({}, o));
         }
-        // A manhole's, where no place keeps its rules (a top space its
-        // nozzles and the davit fill), the same places tied wherever else.
-        if (m_own < m_parts.size()) {
-            const std::size_t n = m_places.size();
-            for (std::size_t k = 0; k < n; ++k) {
-                Place last = m_places[k];
-                last.cost += costs.rank * 8;
-                last.lastResort = true;
-                m_places.push_back(last);
-            }
-        }
         finish();
     }
 
@@ -488,123 +397,23 @@ private:
     // A text moved off its place is tied to its line by its leader: one
     // beside the line, level with it, would have none and read as no
     // manhole's.
-    // A manhole's stands nearer its manhole than any other part whose size
-    // it could be read as (another manhole, a nozzle), and off its line is
-    // tied to it by no more than a tie's reach.
     bool allowed(const Place &place, const cad::DimensionGeometry &g) const override
     {
-        const Layout &l = m_layouts[place.layout];
-        if (place.at && !g.hasTextLeader && cad::distance2(*place.at, l.home.textMiddle) >= 1e-18)
-            return false;
-        if (m_own >= m_parts.size())
+        if (!place.at)
             return true;
-        return keepsRules(g) != place.lastResort;
+        const Layout &l = m_layouts[place.layout];
+        return g.hasTextLeader || cad::distance2(*place.at, l.home.textMiddle) < 1e-18;
     }
-
-    bool keepsRules(const cad::DimensionGeometry &g) const
-    {
-        if (g.hasTextLeader && !alongItsLine(g)
-            && cad::distance2(g.textLeader[0], g.textLeader[1]) > tieReach)
-            return false;
-        constexpr double margin = 0.8; // the readers' fonts differ by as much
-        const Extents box = cad::readerDimensionTextBox(g, m_lines);
-        const double mine = distanceToPart(box, m_parts[m_own]);
-        for (std::size_t k = 0; k < m_parts.size(); ++k)
-            if (k != m_own && distanceToPart(box, m_parts[k]) <= mine + margin)
-                return false;
-        return true;
-    }
-
-    // Whether its leader is its line drawn on under it.
-    static bool alongItsLine(const cad::DimensionGeometry &g)
-    {
-        const Point3 line = g.foot2 - g.foot1;
-        const double length = cad::length2(line);
-        if (!(length > 0))
-            return false;
-        const auto off = [&](const Point3 &p) {
-            return std::abs(cad::cross2(line, p - g.foot1)) / length;
-        };
-        return off(g.textLeader[0]) < 1e-6 && off(g.textLeader[1]) < 1e-6;
-    }
-
-    const std::vector<Part> &m_parts;
-    std::size_t m_own = noPart;
-    static constexpr std::size_t noPart = std::size_t(-1);
 };
 
 } // namespace
-
-// How many rows beyond the chain's line its texts need: those that do not
-// fit their spans stand there, each level with its span's middle, and two that
-// would stand closer than the texts' gap along the line take two rows (the
-// rows' count a greedy colouring of those intervals takes, which is the
-// least), at least one.
-int chainRowsNeeded(const QList<cad::Dimension *> &chain, double &rowStep)
-{
-    struct Span
-    {
-        double from, to;
-    };
-    std::vector<Span> spans;
-    rowStep = 0;
-    for (const cad::Dimension *c : chain) {
-        if (!c || c->isErased())
-            continue;
-        const cad::DimensionGeometry g = c->geometry();
-        const cad::detail::MeasuredText lines = cad::detail::measureBlockText(g.text, g.textHeight);
-        const TextRows rows(g, lines);
-        if (!(rowStep > 0))
-            rowStep = rows.step;
-        const Extents own = cad::readerDimensionTextBox(g, lines);
-        const double length = std::abs(rows.along.x) * own.width()
-                              + std::abs(rows.along.y) * own.height();
-        if (cad::textFits(*c, cad::TextMeasure::reader))
-            continue;
-        const double at = cad::dot2(rows.mid, rows.along);
-        spans.push_back({at - length / 2 - clearances.textGap, at + length / 2});
-    }
-    std::sort(spans.begin(), spans.end(),
-              [](const Span &a, const Span &b) { return a.from < b.from; });
-    std::vector<double> rowEnds; // where each row's last interval ends
-    for (const Span &s : spans) {
-        const auto free = std::find_if(rowEnds.begin(), rowEnds.end(),
-                                       [&](double end) { return end <= s.from; });
-        if (free != rowEnds.end())
-            *free = s.to;
-        else
-            rowEnds.push_back(s.to);
-    }
-    return std::max<int>(1, int(rowEnds.size()));
-}
 
 void makeChainTextFeatures(const QList<cad::Dimension *> &chain, const SheetFacts &facts,
                            std::vector<std::unique_ptr<Feature>> &into)
 {
     for (cad::Dimension *d : chain)
         if (d && !d->isErased())
-            into.push_back(std::make_unique<ChainText>(d, facts));
-}
-
-void addOverallExtensions(const cad::Dimension &overall, const QList<cad::Dimension *> &chain,
-                          Obstacles &obstacles)
-{
-    double rowStep = 0;
-    chainRowsNeeded(chain, rowStep);
-    const cad::DimensionGeometry g = overall.geometry();
-    const Point3 out = cad::unit2(g.foot1 - overall.extLine1Point());
-    const Point3 reach = out * (std::isfinite(rowStep) ? rowStep * overallRows : 0.0);
-    if (g.hasExtension1)
-        obstacles.addLine(g.ext1Start, g.ext1End + reach, Obstacles::LineKind::dimension);
-    if (g.hasExtension2)
-        obstacles.addLine(g.ext2Start, g.ext2End + reach, Obstacles::LineKind::dimension);
-}
-
-void makeOverallHeightFeature(cad::Dimension *overall, const QList<cad::Dimension *> &chain,
-                              const SheetFacts &facts, std::vector<std::unique_ptr<Feature>> &into)
-{
-    if (overall)
-        into.push_back(std::make_unique<OverallHeight>(overall, chain, facts));
+            into.push_back(std::make_unique<ChainText>(d, facts.chainLimit));
 }
 
 void makeDimensionTextFeatures(const QList<cad::Dimension *> &dimensions,

@@ -11,6 +11,7 @@
 #include "condition/drawing/entities.h"
 #include "labelfeatures.h"
 
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -132,6 +133,118 @@ void joinEqualRuns(QList<cad::Dimension *> &chain)
     chain = joined;
 }
 
+// The chain's texts that do not fit their spans, where the shell leaves
+// room for one row of them between it and the line. One no longer than its
+// span keeps its place, its extension lines passing its ends; a longer one
+// would have them through it anywhere between the shell and the line, and
+// goes beyond their ends on the line's far side, in the first of up to five
+// rows there that no other text of the chain takes (a run's "n×HT=total"
+// reaches past its neighbours' spans on a crowded sheet) and that keeps off
+// the places kept for other labels. Answers how far
+// beyond the line the texts reach there, 0 where none went past the first
+// row, which the overall height's line always leaves room for.
+double arrangeChainTexts(const QList<cad::Dimension *> &chain, const QList<cad::Extents> &kept)
+{
+    constexpr int farRows = 5;
+    using cad::Extents;
+    using cad::Point3;
+    QList<Extents> placed = kept;
+    QList<cad::Dimension *> crowded;
+    for (cad::Dimension *d : chain) {
+        if (!d)
+            continue;
+        if (cad::textFits(*d, cad::TextMeasure::reader))
+            placed << cad::readerDimensionTextBox(*d);
+        else
+            crowded << d;
+    }
+    double reach = 0.0;
+    for (cad::Dimension *d : std::as_const(crowded)) {
+        d->resetTextPosition();
+        const cad::DimensionGeometry g = d->geometry();
+        const Point3 up{-std::sin(g.textAngle), std::cos(g.textAngle), 0.0};
+        const Point3 mid = (g.foot1 + g.foot2) * 0.5;
+        const Extents own = cad::readerDimensionTextBox(*d);
+        const double across = std::abs(up.x) * own.width() + std::abs(up.y) * own.height();
+        const double length = std::abs(up.y) * own.width() + std::abs(up.x) * own.height();
+        const double h = g.textHeight;
+        double overshoot = 0.0;
+        if (g.hasExtension1)
+            overshoot = std::max(overshoot, cad::dot2(g.ext1End - mid, up * -1.0));
+        if (g.hasExtension2)
+            overshoot = std::max(overshoot, cad::dot2(g.ext2End - mid, up * -1.0));
+        const double beyond = overshoot + labels::labelGap / 2 + across / 2;
+        const double rowStep = across + h / 4.0;
+        const auto clear = [&](const Extents &box) {
+            return std::none_of(placed.begin(), placed.end(),
+                                [&](const Extents &other) { return labels::overlap(box, other); });
+        };
+        bool found = false;
+        if (length <= cad::distance2(g.foot1, g.foot2)) {
+            // Its own extension lines pass its ends in every row on the
+            // shell's side: the rows there that stay off the shell.
+            const double shell = g.hasExtension1 ? cad::dot2(g.ext1Start - mid, up)
+                                                 : cad::dot2(g.textMiddle - mid, up);
+            for (int row = 0; row < farRows && !found; ++row) {
+                if (row > 0)
+                    d->setTextPosition(g.textMiddle + up * (row * rowStep));
+                const Extents box = cad::readerDimensionTextBox(*d);
+                if (row > 0
+                    && cad::dot2(box.center() - mid, up) + across / 2 > shell - labels::labelGap / 2)
+                    break;
+                if (clear(box)) {
+                    placed << box;
+                    found = true;
+                }
+            }
+            if (!found)
+                d->resetTextPosition();
+        }
+        for (int row = 0; row < farRows && !found; ++row) {
+            const double off = beyond + row * rowStep;
+            d->setTextPosition(mid - up * off);
+            const Extents box = cad::readerDimensionTextBox(*d);
+            if (clear(box)) {
+                placed << box;
+                if (row > 0)
+                    reach = std::max(reach, off + across / 2);
+                found = true;
+            }
+        }
+        if (!found) {
+            // The second row on the shell's side, for the labels' phase to
+            // move if a line runs through it there.
+            d->setTextPosition(g.textMiddle + up * rowStep);
+            placed << cad::readerDimensionTextBox(*d);
+        }
+    }
+    return reach;
+}
+
+// How many rows of the chain's texts stand between its line and the shell,
+// by the first of its spans measured from the shell's wall.
+int shellSideRows(const QList<cad::Dimension *> &chain)
+{
+    for (cad::Dimension *d : chain) {
+        if (!d)
+            continue;
+        const cad::DimensionGeometry g = d->geometry();
+        if (!g.hasExtension1 || std::abs(d->extLine1Point().x) < 1e-9)
+            continue;
+        const cad::Point3 up{-std::sin(g.textAngle), std::cos(g.textAngle), 0.0};
+        const cad::Point3 mid = (g.foot1 + g.foot2) * 0.5;
+        const cad::Extents own = cad::readerDimensionTextBox(*d);
+        const double across = std::abs(up.x) * own.width() + std::abs(up.y) * own.height();
+        const double room = cad::dot2(g.ext1Start - mid, up) - labels::labelGap / 2;
+        const double first = cad::dot2(g.textMiddle - mid, up) + across / 2;
+        const double step = across + g.textHeight / 4.0;
+        if (!(step > 0) || room < first)
+            return 0;
+        return 1 + static_cast<int>(std::min((room - first) / step, 10.0));
+    }
+    return 0;
+}
+
 // The overall height's line and the call-outs beyond it moved out by dx, on
 // the sheet: room for the chain's rows.
 void moveOverallSide(DrawingContext &ctx, double dx)
@@ -160,26 +273,30 @@ void moveOverallSide(DrawingContext &ctx, double dx)
     }
 }
 
-// The rows beyond the height chain's line that its texts and the manholes'
-// tags too wide for the room beside the shell will take, on the sheet,
-// beyond the one the overall height's line always leaves.
-double chainRowsReach(const DrawingContext &ctx)
+} // namespace
+
+namespace {
+
+// Where a tag beside the chain that finds no room between the shell and
+// the chain's line will stand tied to its part, just beyond the line at its
+// own level: the chain's texts leave it that place.
+QList<cad::Extents> tiedTagPlaces(const DrawingContext &ctx)
 {
-    double rowStep = 0;
-    int rows = labels::chainRowsNeeded(ctx.heightChain, rowStep);
+    static const QRegularExpression tag(QStringLiteral("^(M|N|T|L)\\d+$"));
+    QList<cad::Extents> kept;
     const double SC = std::max(ctx.SCfactor, 1);
-    const double room = (ctx.chainLineX() - ctx.heights.R - ctx.p.bhsj.cylinder_th()) / SC
-                        - 2 * labels::labelGap;
-    double widest = 0;
-    for (const TaggedPart &part : std::as_const(ctx.parts))
-        if (part.isManhole() && part.tag)
-            if (const double width = labels::readerBox(*part.tag).width(); width > room)
-                widest = std::max(widest, width);
-    if (!(rowStep > 0) || !std::isfinite(rowStep))
-        return 0.0;
-    if (widest > 0)
-        rows += int(std::ceil(std::min((widest + labels::labelGap) / rowStep, 10.0)));
-    return std::clamp(rows - 1, 0, labels::overallRows) * rowStep;
+    const double line = ctx.chainLineX() / SC;
+    for (const cad::Entity *e : ctx.model_space.entities()) {
+        const auto *t = e->as<cad::MText>();
+        if (!t || t->layer() != draw::textLayer() || !tag.match(t->textString()).hasMatch())
+            continue;
+        const cad::Extents box = labels::readerBox(*t);
+        if (box.isEmpty() || box.center().x <= 0 || box.max().x < line - labels::labelGap)
+            continue;
+        const double from = line + labels::labelGap;
+        kept << cad::Extents({from, box.min().y, 0}, {from + box.width(), box.max().y, 0});
+    }
+    return kept;
 }
 
 } // namespace
@@ -187,13 +304,27 @@ double chainRowsReach(const DrawingContext &ctx)
 void arrangeDimensionTexts(DrawingContext &ctx)
 {
     joinEqualRuns(ctx.heightChain);
-    moveOverallSide(ctx, chainRowsReach(ctx));
     // The skirt's height reads from the shell's side of its line, away from
     // the call-outs beyond it.
     if (ctx.skirtHeight) {
         const cad::DimensionGeometry g = ctx.skirtHeight->geometry();
         const cad::Point3 mid = (g.foot1 + g.foot2) * 0.5;
         ctx.skirtHeight->setTextPosition(mid * 2.0 - g.textMiddle);
+    }
+    // Two rows beside the chain where the shell leaves room for them; else
+    // a text that does not fit goes to the line's far side, and where it
+    // takes more than the row the overall height's line leaves there, that
+    // line and the call-outs beyond it move out.
+    if (shellSideRows(ctx.heightChain) >= 2) {
+        cad::arrangeDimensionTexts(ctx.heightChain, 2, 0, cad::TextMeasure::reader);
+    } else if (const double reach = arrangeChainTexts(ctx.heightChain, tiedTagPlaces(ctx));
+               reach > 0.0 && ctx.overallHeight) {
+        const double chainLine = ctx.chainLineX() / ctx.SCfactor;
+        const double room = ctx.overallHeight->geometry().foot1.x - chainLine;
+        const double h = ctx.overallHeight->geometry().textHeight;
+        // The overall height's text keeps a row of its own beside its line.
+        const double overallRow = 2 * (h * 2.0 / 3.0) + labels::labelGap;
+        moveOverallSide(ctx, reach + labels::labelGap + overallRow - room);
     }
     // A diameter's line is the manhole's centre line: a text wider than the
     // circle goes one row up, off the line.

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace kolmira::condition::labels {
 
@@ -21,9 +20,6 @@ const Extents &Piece::bounds() const
     for (const Line &l : lines) {
         b.add(l.a);
         b.add(l.b);
-        m_trayLeader = m_trayLeader || l.role == LineRole::trayLeader;
-        m_leader = m_leader || l.role != LineRole::dimension;
-        m_dimension = m_dimension || l.role == LineRole::dimension;
     }
     m_bounds = b;
     m_bounded = true;
@@ -142,14 +138,11 @@ Extents circleBox(Point3 centre, double r)
 // About a label's height on the sheet.
 constexpr double cellSize = 4.0;
 
-static_assert(
-    [] {
-        for (std::size_t k = 0; k < kindRules.size(); ++k)
-            if (kindRules[k].kind != LabelKind(k))
-                return false;
-        return true;
-    }(),
-    "the kinds' rules stand in the order of the kinds");
+// Texts that read as the parts they stand in: the labels that name parts.
+bool solidCircles(LabelKind kind)
+{
+    return kind == LabelKind::trayNumber || kind == LabelKind::tag || kind == LabelKind::callout;
+}
 
 // Whether two segments that come near each other do so at a clear angle:
 // a leader across a line, or leaving the wall beside one, reads as passing
@@ -162,19 +155,29 @@ bool crossesSteeply(Point3 a, Point3 b, Point3 c, Point3 d)
     return lu > 0 && lv > 0 && std::abs(cad::cross2(u, v)) >= sinMin * lu * lv;
 }
 
+// The figures a checker reads, which a centre line is broken round: the
+// tray numbers and the dimensions' texts.
+bool isFigure(LabelKind kind)
+{
+    return kind != LabelKind::tag && kind != LabelKind::callout;
+}
+
+// A dimension text's leader is best kept off the drawing's lines: crossing
+// them, it reads as the line's of another dimension. Call-outs cross the
+// chain by nature.
+bool countsCrossings(LabelKind kind)
+{
+    return kind == LabelKind::chainText || kind == LabelKind::dimensionText
+           || kind == LabelKind::manholeDiameter || kind == LabelKind::columnDiameter
+           || kind == LabelKind::tag;
+}
+
 // The gap two labels' texts keep.
 double textGapOf(LabelKind a, LabelKind b)
 {
-    if (a == LabelKind::callout)
-        return ruleOf(b).fromCallouts;
-    if (b == LabelKind::callout)
-        return ruleOf(a).fromCallouts;
-    return clearances.textGap;
-}
-
-bool isLeader(const Line &l)
-{
-    return l.role == LineRole::leader || l.role == LineRole::trayLeader;
+    const bool calloutAndTray = (a == LabelKind::callout && b == LabelKind::trayNumber)
+                                || (b == LabelKind::callout && a == LabelKind::trayNumber);
+    return calloutAndTray ? clearances.calloutFromTrayNumber : clearances.textGap;
 }
 
 // A tray number's leader leaves the wall: its first bit is not a meeting.
@@ -229,33 +232,6 @@ void Obstacles::index()
     m_circleGrid = cad::BoxGrid(std::move(circles), 8.0);
 }
 
-std::vector<Segment> Obstacles::linesAt(Point3 p, double eps) const
-{
-    std::vector<Segment> at;
-    const Extents window({p.x - eps, p.y - eps, 0}, {p.x + eps, p.y + eps, 0});
-    m_lineGrid.query(window, [&](int k) {
-        const LineItem &l = m_lines[std::size_t(k)];
-        if (cad::distanceToSegment(p, l.a, l.b) < eps)
-            at.push_back({l.a, l.b});
-        return true;
-    });
-    m_circleGrid.query(window, [&](int k) {
-        const auto &[c, r] = m_circles[std::size_t(k)];
-        if (std::abs(cad::distance2(p, c) - r) >= eps)
-            return true;
-        constexpr int chords = 24;
-        Point3 last = c + Point3{r, 0, 0};
-        for (int i = 1; i <= chords; ++i) {
-            const double t = 2 * std::numbers::pi * i / chords;
-            const Point3 next = c + Point3{std::cos(t), std::sin(t), 0} * r;
-            at.push_back({last, next});
-            last = next;
-        }
-        return true;
-    });
-    return at;
-}
-
 Obstacles::Near Obstacles::near(const Extents &window) const
 {
     Near n;
@@ -294,7 +270,7 @@ Obstacles::Hits Obstacles::Near::hits(const Piece &piece, LabelKind kind, int en
         return h;
     const Obstacles &all = *m_all;
     const auto full = [&] { return h.hard >= enough; };
-    const KindRule &rule = ruleOf(kind);
+    const bool solid = solidCircles(kind);
     // The texts and zones: inside the drawing area, clear of the drawing's
     // texts by the texts' gap, crossed by none of its lines, off its circles.
     const auto box = [&](const Extents &b, bool zone) {
@@ -310,20 +286,16 @@ Obstacles::Hits Obstacles::Near::hits(const Piece &piece, LabelKind kind, int en
         m_lineGrid.query(b, [&](int k) {
             const LineItem &l = all.m_lines[std::size_t(m_lines[std::size_t(k)])];
             if (crosses(l.a, l.b, b)) {
-                if (l.kind == LineKind::centre && rule.overCentreLines && !zone)
+                if (l.kind == LineKind::centre && isFigure(kind) && !zone)
                     ++h.centreLines;
                 else
                     ++h.hard;
             }
             return !full();
         });
-        // The circles it keeps off by its kind's clearance: those that near.
-        m_circleGrid.query(zone ? b : grown(b, rule.fromCircles), [&](int k) {
+        m_circleGrid.query(b, [&](int k) {
             const auto &[c, r] = all.m_circles[std::size_t(m_circles[std::size_t(k)])];
-            const bool meets = zone                ? meetsDisc(c, r, b)
-                               : rule.outOfCircles ? meetsDisc(c, r + rule.fromCircles, b)
-                                                   : crossesCircle(c, r, b);
-            h.hard += meets ? 1 : 0;
+            h.hard += (solid || zone ? meetsDisc(c, r, b) : crossesCircle(c, r, b)) ? 1 : 0;
             return !full();
         });
     };
@@ -359,28 +331,15 @@ Obstacles::Hits Obstacles::Near::hits(const Piece &piece, LabelKind kind, int en
             continue;
         }
         const Extents span(l.a, l.b);
-        // A dimension's line that moves with its label stays on the sheet
-        // as its texts do.
-        if (l.role == LineRole::dimension && !all.m_area.holds(span)) {
-            ++h.hard;
-            ++h.area;
-        }
         m_textGrid.query(span, [&](int k) {
             const Extents &t = all.m_texts[std::size_t(m_texts[std::size_t(k)])];
             h.hard += crosses(l.a, l.b, t) ? 1 : 0;
             return !full();
         });
-        if (l.role == LineRole::leader && (rule.leaderOffLines || rule.leaderOffDimensions)) {
+        if (countsCrossings(kind) && l.role == LineRole::leader) {
             m_lineGrid.query(span, [&](int k) {
                 const LineItem &o = all.m_lines[std::size_t(m_lines[std::size_t(k)])];
-                if (segmentDistance(l.a, l.b, o.a, o.b) >= tolerance)
-                    return true;
-                if (o.kind == LineKind::dimension) {
-                    if (rule.leaderOffDimensions)
-                        ++h.soft;
-                } else if (rule.leaderOffLines) {
-                    ++h.crossings;
-                }
+                h.crossings += segmentDistance(l.a, l.b, o.a, o.b) < tolerance ? 1 : 0;
                 return true;
             });
         }
@@ -390,10 +349,7 @@ Obstacles::Hits Obstacles::Near::hits(const Piece &piece, LabelKind kind, int en
                 const LineItem &o = all.m_lines[std::size_t(m_lines[std::size_t(k)])];
                 if (segmentDistance(l.a, l.b, o.a, o.b) >= reach)
                     return true;
-                const bool steeply = crossesSteeply(l.a, l.b, o.a, o.b);
-                if (o.kind == LineKind::dimension && steeply)
-                    ++h.soft;
-                else if (o.kind == LineKind::passable && steeply)
+                if (o.kind == LineKind::passable && crossesSteeply(l.a, l.b, o.a, o.b))
                     ++h.passed;
                 else
                     ++h.hard;
@@ -413,78 +369,7 @@ Obstacles::Hits Obstacles::Near::hits(const Piece &piece, LabelKind kind, int en
     return h;
 }
 
-bool segmentsCross(Point3 a, Point3 b, Point3 c, Point3 d)
-{
-    const auto side = [](Point3 p, Point3 q, Point3 r) { return cad::cross2(q - p, r - p); };
-    constexpr double eps = 1e-9;
-    const double d1 = side(c, d, a), d2 = side(c, d, b), d3 = side(a, b, c), d4 = side(a, b, d);
-    return d1 * d2 < -eps && d3 * d4 < -eps;
-}
-
-namespace {
-
-// Whether a call-out's tip stands too near the other's: closer than the
-// tips' spacing, or on a line the other's part is drawn with there that its
-// own is not. Asked of every pair of call-outs, so with squares, and each
-// line's box first.
-bool tipsTooClose(const Piece &a, const Piece &b)
-{
-    if (!a.hasTip || !b.hasTip)
-        return false;
-    const auto squared = [](Point3 u, Point3 v) { return cad::dot2(u - v, u - v); };
-    const double apart = clearances.tipSpacing - tolerance;
-    if (squared(a.tip, b.tip) < apart * apart)
-        return true;
-    const double off = clearances.tipOffOthers;
-    const auto onTheOthers = [&](const Piece &p, const Piece &q) {
-        for (const Segment &s : q.endsOn) {
-            if (p.tip.x < std::min(s.a.x, s.b.x) - off || p.tip.x > std::max(s.a.x, s.b.x) + off
-                || p.tip.y < std::min(s.a.y, s.b.y) - off || p.tip.y > std::max(s.a.y, s.b.y) + off)
-                continue;
-            const Point3 d = s.b - s.a;
-            const double len2 = cad::dot2(d, d);
-            const double t = len2 > 0.0 ? std::clamp(cad::dot2(p.tip - s.a, d) / len2, 0.0, 1.0)
-                                        : 0.0;
-            if (squared(s.a + d * t, p.tip) >= off * off)
-                continue;
-            const bool own = std::any_of(p.endsOn.begin(), p.endsOn.end(), [&](const Segment &u) {
-                return squared(u.a, s.a) < 1e-18 && squared(u.b, s.b) < 1e-18;
-            });
-            if (!own)
-                return true;
-        }
-        return false;
-    };
-    return onTheOthers(a, b) || onTheOthers(b, a);
-}
-
-// Whether a leader of one crosses a leader of the other, or (where its kind
-// keeps its leaders off dimensions) the other's dimension line.
-bool leadersCross(const Piece &a, LabelKind ka, const Piece &b, LabelKind kb)
-{
-    if (!(a.hasLeader() && (b.hasLeader() || b.hasDimensionLine()))
-        && !(b.hasLeader() && a.hasDimensionLine()))
-        return false;
-    if (!overlap(a.bounds(), b.bounds()))
-        return false;
-    const bool aOff = ruleOf(ka).leaderOffDimensions, bOff = ruleOf(kb).leaderOffDimensions;
-    for (const Line &la : a.lines) {
-        if (!overlap(Extents(la.a, la.b), b.bounds()))
-            continue;
-        for (const Line &lb : b.lines) {
-            const bool counts = (isLeader(la) && isLeader(lb))
-                                || (isLeader(la) && aOff && lb.role == LineRole::dimension)
-                                || (isLeader(lb) && bOff && la.role == LineRole::dimension);
-            if (counts && segmentsCross(la.a, la.b, lb.a, lb.b))
-                return true;
-        }
-    }
-    return false;
-}
-
-} // namespace
-
-Meeting meeting(const Piece &a, LabelKind ka, const Piece &b, LabelKind kb)
+bool conflicts(const Piece &a, LabelKind ka, const Piece &b, LabelKind kb)
 {
     // Call-outs of one side keep the order they were meant in, top to bottom:
     // their numbers, the pair's together, one below the other.
@@ -499,35 +384,18 @@ Meeting meeting(const Piece &a, LabelKind ka, const Piece &b, LabelKind kb)
         const Extents u = numbers(a.meant > b.meant ? a : b);
         const Extents w = numbers(a.meant > b.meant ? b : a);
         if (!u.isEmpty() && !w.isEmpty() && u.min().y < w.max().y)
-            return Meeting::hard;
+            return true;
     }
-    // The tray numbers beside the shell stand on one side of it.
-    if (a.shellSide * b.shellSide < 0)
-        return Meeting::hard;
-    // A chain's text stands between the chain's line and the overall
-    // height's, never beyond that: there it would read as the overall's.
-    if ((ka == LabelKind::chainText && kb == LabelKind::overallHeight)
-        || (kb == LabelKind::chainText && ka == LabelKind::overallHeight)) {
-        const Piece &text = ka == LabelKind::chainText ? a : b;
-        const Piece &overall = ka == LabelKind::chainText ? b : a;
-        if (!overall.lines.empty() && !text.texts.empty()) {
-            const double line = std::abs(overall.lines.front().a.x);
-            const Extents &t = text.texts.front();
-            if (std::max(std::abs(t.min().x), std::abs(t.max().x)) > line - labelGap)
-                return Meeting::hard;
-        }
-    }
-    const Meeting tips = tipsTooClose(a, b) ? Meeting::soft : Meeting::none;
-    // Nothing else meets what stands further off than the widest clearance.
+    // Nothing meets what stands further off than the widest clearance.
     if (!closerThan(a.bounds(), b.bounds(), conflictReach))
-        return tips;
+        return false;
     const double need = textGapOf(ka, kb);
     for (const Extents &ta : a.texts) {
         if (!closerThan(ta, b.bounds(), need))
             continue;
         for (const Extents &tb : b.texts)
             if (closerThan(ta, tb, need))
-                return Meeting::hard;
+                return true;
     }
     const auto linesThroughTexts = [](const Piece &lines, const Piece &texts) {
         for (const Line &l : lines.lines) {
@@ -547,22 +415,7 @@ Meeting meeting(const Piece &a, LabelKind ka, const Piece &b, LabelKind kb)
         return false;
     };
     if (linesThroughTexts(a, b) || linesThroughTexts(b, a))
-        return Meeting::hard;
-    // No other label's leader ends at a tag, where it would read as the
-    // tag's tie: where nothing else is left, as leaders that cross are.
-    const auto endsAtTag = [](const Piece &lines, const Piece &tag) {
-        for (const Line &l : lines.lines) {
-            if (!isLeader(l))
-                continue;
-            for (const Extents &t : tag.texts)
-                for (const Point3 &end : {l.a, l.b})
-                    if (closerThan(Extents(end, end), t, clearances.textGap))
-                        return true;
-        }
-        return false;
-    };
-    const bool tieLike = (kb == LabelKind::tag && endsAtTag(a, b))
-                         || (ka == LabelKind::tag && endsAtTag(b, a));
+        return true;
     // A tray number's leader is its only tie to its tray: no other label's
     // line comes near it.
     const double reach = clearances.trayLeaderReach;
@@ -584,9 +437,7 @@ Meeting meeting(const Piece &a, LabelKind ka, const Piece &b, LabelKind kb)
         }
         return false;
     };
-    if ((a.hasTrayLeader() || b.hasTrayLeader()) && nearTrayLeaders(a, b))
-        return Meeting::hard;
-    return tieLike || leadersCross(a, ka, b, kb) ? Meeting::soft : tips;
+    return nearTrayLeaders(a, b);
 }
 
 } // namespace kolmira::condition::labels

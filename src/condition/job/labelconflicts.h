@@ -18,6 +18,12 @@
 
 namespace kolmira::condition::labels {
 
+struct Segment
+{
+    Point3 a, b;
+    Extents box() const { return Extents(a, b); }
+};
+
 // The predicates, each with the tolerance of the text metrics.
 bool overlap(const Extents &a, const Extents &b);
 bool crosses(Point3 a, Point3 b, const Extents &box);
@@ -50,18 +56,16 @@ class Obstacles
 {
 public:
     enum class LineKind : std::uint8_t {
-        plain,     // an outline, an arrowhead's side
-        dimension, // a dimension's line, extension line or arrowhead
-        centre,    // a centre line, which may be broken round a figure
+        plain,  // an outline, a dimension's line, an arrowhead's side
+        centre, // a centre line, which may be broken round a figure
         // A part's outline a tray number's leader may pass across (the
         // davit, beside the shell at the top trays), never along.
         passable,
     };
 
     void addText(const Extents &box);
-    // A label placed later, where it stands by preference: a call-out that
-    // keeps off it leaves it its place, one that does not costs (a chain
-    // text's home).
+    // A label placed later, where it stands now: a call-out that keeps off
+    // it leaves it its place, one that does not costs (a chain text's).
     void addLaterLabel(const Extents &box);
     void addLine(Point3 a, Point3 b, LineKind kind = LineKind::plain);
     void addCircle(Point3 centre, double radius);
@@ -71,10 +75,6 @@ public:
     // Indexes what was added; near() then looks up only what lies near.
     void index();
 
-    // The lines (a circle as chords) that pass within eps of p, once
-    // indexed: what a call-out's tip there ends on.
-    std::vector<Segment> linesAt(Point3 p, double eps) const;
-
     // How a piece of a label of the kind meets the drawing.
     struct Hits
     {
@@ -83,7 +83,6 @@ public:
         int centreLines = 0; // a figure may, over centre lines broken round it
         int crossings = 0;   // lines a dimension text's leader crosses, later labels met
         int passed = 0;      // part outlines a tray number's leader passes across
-        int soft = 0;        // dimension lines a leader crosses (Meeting::soft)
         // What that adds to the place's cost.
         double penalty() const
         {
@@ -121,21 +120,13 @@ private:
     cad::BoxGrid m_textGrid, m_lineGrid, m_circleGrid;
 };
 
-// How two labels' pieces meet. Hard: texts closer than the clearances, a
-// line of one through a text of the other, anything of one in the other's
-// zone, a tray number's leader near a line of the other, two call-outs of
-// one side out of their order, tray numbers beside the shell on both its
-// sides. Soft: their leaders cross, a leader crosses the other's dimension
-// line, or two call-outs' tips stand too close (or one on the other's part).
-Meeting meeting(const Piece &a, LabelKind ka, const Piece &b, LabelKind kb);
+// Whether two labels' pieces may not stand together: texts closer than the
+// clearances, a line of one through a text of the other, anything of one in
+// the other's zone, a tray number's leader near a line of the other, or two
+// call-outs of one side out of their order.
+bool conflicts(const Piece &a, LabelKind ka, const Piece &b, LabelKind kb);
 
-// Whether two segments cross, each passing strictly between the other's
-// ends: leaders that touch at an end (a number hung from another's landing)
-// do not cross.
-bool segmentsCross(Point3 a, Point3 b, Point3 c, Point3 d);
-
-// How far around a piece another label's piece can meet it (the tips'
-// spacing reaches further, and is tested before).
+// How far around a piece another label's piece can meet it.
 inline constexpr double conflictReach = clearances.calloutFromTrayNumber + 1.0;
 
 } // namespace kolmira::condition::labels

@@ -27,18 +27,13 @@ namespace labels {
 // nozzle's flange face.
 struct Part
 {
-    QString tag;                              // "M3", "N2"
-    Point3 centre;                            // the circle's centre, the flange face's middle
-    double radius;                            // the circle's; 0 for a flange face
-    Extents face;                             // the flange face as a box (a manhole: empty)
-    double wall = 0;                          // a manhole's: the wall's distance from the axis
-    cad::MText *text = nullptr;               // its tag
-    const cad::Dimension *diameter = nullptr; // a manhole's "∅"
+    QString tag;                // "M3", "N2"
+    Point3 centre;              // the circle's centre, the flange face's middle
+    double radius;              // the circle's; 0 for a flange face
+    Extents face;               // the flange face as a box (a manhole: empty)
+    double wall = 0;            // a manhole's: the wall's distance from the axis
+    cad::MText *text = nullptr; // its tag
 };
-
-// How far a label that names a part may stand from it, tied by a leader:
-// further off, it reads as no part's (sheet mm).
-inline constexpr double tieReach = 15.0;
 
 // How far from its part a tag stands beside it, sheet mm.
 inline constexpr double besideReach = labelPaperHeight;
@@ -64,6 +59,9 @@ struct SheetFacts
     std::vector<Part> parts;         // what the tags name
     std::vector<double> besideShell; // the levels of the tray numbers beside the shell
     double footLevel = 0;            // the skirt's foot
+    // How far out the chain's texts may stand: short of the overall
+    // height's line, whose texts they would read as beyond it.
+    double chainLimit = std::numeric_limits<double>::infinity();
     DrawingArea area;
 };
 
@@ -77,54 +75,31 @@ struct LabelSet
     std::vector<std::unique_ptr<labels::Feature>> features; // in the search's order
 };
 
-// Sorts the reduced drawing, the frame left out; the tray numbers beside the
-// shell stand on the side given (-1 left, +1 right).
-LabelSet collectLabels(const DrawingContext &ctx, const QList<cad::Entity *> &frame,
-                       double preferredSide = -1.0);
+// Sorts the reduced drawing, the frame left out.
+LabelSet collectLabels(const DrawingContext &ctx, const QList<cad::Entity *> &frame);
 
 namespace labels {
 
-// The tray numbers, a feature each, its places inside its own tray's space,
-// beside the shell level with its line (in runs of close trays that stand
-// together: the numbers staggered in columns, each tied to its tray by a
-// leader that passes between the nearer columns' numbers) on the side given
-// (-1 left, +1 right), and beside the wall in its space.
+// The tray numbers: each that has room in its own tray's space is a feature
+// of its own there; the others stand beside the shell level with their
+// lines, in runs of close trays that stand together (the numbers staggered
+// in columns, each tied to its tray by a leader that passes between the
+// nearer columns' numbers), one feature a run, all runs on one side.
 void makeTrayNumberFeatures(const QList<cad::MText *> &numbers, const Obstacles &obstacles,
-                            SheetFacts &facts, double preferredSide,
-                            std::vector<std::unique_ptr<Feature>> &into);
+                            SheetFacts &facts, std::vector<std::unique_ptr<Feature>> &into);
 
-// The call-outs, each with the number hung from its landing, its tip at
-// one of the places the drawing offers on its part; from the column's
-// middle outwards.
+// The call-outs, each with the number hung from its landing; from the
+// column's middle outwards.
 void makeCalloutFeatures(const DrawingContext &ctx, const QList<cad::MLeader *> &leaders,
-                         const Obstacles &obstacles, std::vector<std::unique_ptr<Feature>> &into);
+                         std::vector<std::unique_ptr<Feature>> &into);
 
 // The tags, each beside its own part.
 void makeTagFeatures(const SheetFacts &facts, std::vector<std::unique_ptr<Feature>> &into);
 
-// The texts of the height chain in rows beside it, then along and off
+// The texts of the height chain as arranged beside it, then along and off
 // their lines with a leader.
 void makeChainTextFeatures(const QList<cad::Dimension *> &chain, const SheetFacts &facts,
                            std::vector<std::unique_ptr<Feature>> &into);
-
-// How many rows beyond the chain's line its texts need: those that do not
-// fit their spans stand there, each level with its span's middle, and two
-// that would stand closer than the texts' gap along the line take two rows
-// (the rows' count a greedy colouring of those intervals takes, which is
-// the least); at least one. rowStep answers a row's width across the line.
-int chainRowsNeeded(const QList<cad::Dimension *> &chain, double &rowStep);
-
-// How many rows of the chain's texts the overall height's line moves by at
-// most.
-inline constexpr int overallRows = 10;
-
-// The overall height beyond the chain, its line moved in or out by rows of
-// the chain's texts where they need them; its extension lines, where they
-// run whatever row its line takes, are what the other labels keep off.
-void addOverallExtensions(const cad::Dimension &overall, const QList<cad::Dimension *> &chain,
-                          Obstacles &obstacles);
-void makeOverallHeightFeature(cad::Dimension *overall, const QList<cad::Dimension *> &chain,
-                              const SheetFacts &facts, std::vector<std::unique_ptr<Feature>> &into);
 
 // The texts of the other dimensions, along their lines.
 void makeDimensionTextFeatures(const QList<cad::Dimension *> &dimensions,

@@ -13,7 +13,6 @@
 #include "cad/geometry.h"
 
 #include <QString>
-#include <QVarLengthArray>
 
 #include <cstddef>
 #include <cstdint>
@@ -35,9 +34,8 @@ enum class LabelKind : std::uint8_t {
     callout,         // a numbered call-out, with the number hung from its landing
     chainText,       // a text of the height chain beside the shell
     tag,             // a manhole's or a nozzle's tag: "M3", "N2", "T1", "L1"
-    dimensionText,   // the text of another dimension (the skirt's height, the davit's)
+    dimensionText,   // the text of another dimension (overall heights, the davit's)
     manholeDiameter, // a manhole's "∅"
-    overallHeight,   // the overall height, its line beyond the chain's texts
 };
 
 // What a line of a label is to the others.
@@ -53,42 +51,21 @@ struct Line
     LineRole role = LineRole::leader;
 };
 
-struct Segment
-{
-    Point3 a, b;
-    Extents box() const { return Extents(a, b); }
-};
-
 // What a label puts on the sheet at one place.
 struct Piece
 {
-    // Inline room for what a label has at most but rarely: a piece is made,
-    // copied and dropped for every candidate the search looks at.
-    QVarLengthArray<Extents, 2> texts; // each text's box (a call-out pair has two)
-    QVarLengthArray<Line, 8> lines;    // its leaders and the lines that move with it
+    std::vector<Extents> texts; // each text's box (a call-out pair has two)
+    std::vector<Line> lines;    // its leaders and the lines that move with it
     // Where nothing of another label may stand or pass (between the two
     // numbers of a call-out pair, which read as one).
-    QVarLengthArray<Extents, 1> zones;
+    std::vector<Extents> zones;
     // A call-out keeps its order among the call-outs of its side: side (0
     // left, 1 on the column, 2 right, -1 none) and the height it was meant at.
     int side = -1;
     double meant = 0.0;
-    // A call-out's arrow: where it meets its part, and the lines of the
-    // drawing that part is drawn with there (none: no tip to keep apart).
-    bool hasTip = false;
-    Point3 tip{};
-    QVarLengthArray<Segment, 2> endsOn;
-    // A tray number beside the shell stands on this side of it (-1 left,
-    // +1 right), as all its kind beside the shell do; 0 elsewhere.
-    int shellSide = 0;
 
     // Everything of it, worked out once.
     const Extents &bounds() const;
-    // Whether any of its lines is a tray number's leader, a leader of any
-    // kind, a dimension's line (worked out with the bounds).
-    bool hasTrayLeader() const { return bounds(), m_trayLeader; }
-    bool hasLeader() const { return bounds(), m_leader; }
-    bool hasDimensionLine() const { return bounds(), m_dimension; }
     // A piece with no text stands for no place at all (a generator's list
     // may hold such gaps).
     bool valid() const { return !texts.empty(); }
@@ -96,7 +73,6 @@ struct Piece
 private:
     mutable Extents m_bounds;
     mutable bool m_bounded = false;
-    mutable bool m_trayLeader = false, m_leader = false, m_dimension = false;
 };
 
 struct Candidate

@@ -7,12 +7,8 @@
 
 #include "labelmodel.h"
 
-#include "columnheights.h"
-
 #include "condition/check/sheetscale.h"
 
-#include <array>
-#include <cstddef>
 #include <vector>
 
 namespace kolmira::condition::labels {
@@ -35,61 +31,8 @@ struct Clearances
     // A tray number's leader keeps this far from every other line; two
     // leaders side by side closer than about twice it read as one.
     double trayLeaderReach = 0.15;
-    // Two call-outs' tips stand this far apart, and a tip this far off the
-    // lines another tip's part is drawn with: else the two read as pointing
-    // at one part.
-    double tipSpacing = calloutTipSpacing;
-    double tipOffOthers = 1.0;
 };
 inline constexpr Clearances clearances{};
-
-// How two labels meet: not at all; softly, as leaders that cross or
-// call-outs' tips too close, which a sheet avoids where it can and keeps
-// fewest of where it cannot; or so that neither could be read.
-enum class Meeting : std::uint8_t { none, soft, hard };
-
-// What the conflict test asks of each kind of label, a row a kind.
-struct KindRule
-{
-    LabelKind kind;
-    // Its texts stand in no circle, nor across one's line: a text inside a
-    // circle reads as part of what the circle shows. (The others may stand
-    // inside one, clear of its line.)
-    bool outOfCircles;
-    // It may stand over a centre line, which is broken round it: a figure
-    // or a tag a checker reads whole.
-    bool overCentreLines;
-    // Its leader crosses no dimension line, of the drawing or of another
-    // label: it would read as that dimension's. (A call-out reaches across
-    // the chain to its part by nature.)
-    bool leaderOffDimensions;
-    // Its leader crossing the drawing's other lines costs: it reads best
-    // off the parts.
-    bool leaderOffLines;
-    // The gap its texts keep from a call-out's number, so that neither
-    // reads as the other.
-    double fromCallouts;
-    // How far its texts keep from a circle's line: a tray number against a
-    // manhole reads as its call-out.
-    double fromCircles;
-};
-
-inline constexpr std::array<KindRule, 8> kindRules{{
-    // kind                    circles overCL  offDims offLines fromCallouts     fromCircles
-    {LabelKind::trayNumber, true, true, true, false, labelPaperHeight, 1.6},
-    {LabelKind::columnDiameter, false, true, true, true, clearances.textGap, 0.0},
-    {LabelKind::callout, true, false, false, false, clearances.textGap, 0.0},
-    {LabelKind::chainText, false, true, true, true, clearances.textGap, 0.0},
-    {LabelKind::tag, true, true, true, true, clearances.textGap, 0.0},
-    {LabelKind::dimensionText, false, true, true, true, clearances.textGap, 0.0},
-    {LabelKind::manholeDiameter, false, true, true, true, clearances.textGap, 0.0},
-    {LabelKind::overallHeight, false, true, true, true, clearances.textGap, 0.0},
-}};
-
-constexpr const KindRule &ruleOf(LabelKind kind)
-{
-    return kindRules[std::size_t(kind)];
-}
 
 // The one cost table. A generator's candidate costs
 //   rank × its place in the generator's order of preference (the drafting
@@ -101,8 +44,7 @@ constexpr const KindRule &ruleOf(LabelKind kind)
 // the labels beside the column leave the drawing's parts room.
 // What a place's obstacles add: a tray number over a centre line (broken
 // round it), a dimension text's leader across a line of the drawing, a
-// tray number's leader across the davit on its way to the number's column;
-// and what the place meets softly, each meeting.
+// tray number's leader across the davit on its way to the number's column.
 struct CostTable
 {
     double rank = 1000.0;
@@ -112,11 +54,6 @@ struct CostTable
     double centreLine = 50.0;
     double crossing = 15.0;
     double passing = 40.0;
-    // What a place meets softly (a leader crossed, tips too close) costs
-    // more than any place that meets nothing.
-    double softMeeting = 20000.0;
-    // The overall height's line moved out by a row of the chain's texts.
-    double rowOut = 300.0;
 };
 inline constexpr CostTable costs{};
 

@@ -12,7 +12,6 @@
 #include <QElapsedTimer>
 
 #include <algorithm>
-#include <memory>
 
 namespace kolmira::condition {
 
@@ -29,39 +28,14 @@ LabelTimings placeLabels(DrawingContext &ctx, const QList<cad::Entity *> &frame)
         last = now;
         return took;
     };
-    // The tray numbers beside the shell on the left, where the column has
-    // the fewest parts beside it; where that leaves tray numbers crowded,
-    // all of them on the right, if that leaves fewer labels crowded.
-    LabelSet set = collectLabels(ctx, frame, -1.0);
+    LabelSet set = collectLabels(ctx, frame);
     std::vector<Feature *> features;
     for (const std::unique_ptr<Feature> &f : set.features)
         features.push_back(f.get());
     t.sceneUs = lap();
-    const long long budget = searchBudget;
-    SearchOutcome outcome = searchPlacement(features, set.obstacles, budget);
+    const SearchOutcome outcome = searchPlacement(features, set.obstacles, searchBudget);
     t.searchUs = lap();
     t.tests = outcome.tests;
-    // The features hold on to their set's parts and obstacles: each set
-    // stays where it was made.
-    std::unique_ptr<const LabelSet> right;
-    const bool numbersCrowded = std::any_of(outcome.crowded.begin(), outcome.crowded.end(),
-                                            [&](std::size_t f) {
-                                                return features[f]->kind() == LabelKind::trayNumber;
-                                            });
-    if (numbersCrowded) {
-        right.reset(new LabelSet(collectLabels(ctx, frame, 1.0)));
-        std::vector<Feature *> onRight;
-        for (const std::unique_ptr<Feature> &f : right->features)
-            onRight.push_back(f.get());
-        t.sceneUs += lap();
-        SearchOutcome there = searchPlacement(onRight, right->obstacles, budget);
-        t.searchUs += lap();
-        t.tests += there.tests;
-        if (there.crowded.size() < outcome.crowded.size()) {
-            features = std::move(onRight);
-            outcome = std::move(there);
-        }
-    }
     for (std::size_t f = 0; f < features.size(); ++f)
         if (outcome.chosen[f] != noCandidate)
             features[f]->apply(outcome.chosen[f], ctx.model_space);

@@ -51,11 +51,14 @@ void addCurve(Obstacles &o, const std::vector<Point3> &points, Obstacles::LineKi
         o.addLine(points[i - 1], points[i], kind);
 }
 
-// A dimension's lines and arrowheads, its text left to the placement.
-void addDimensionLines(Obstacles &o, const cad::Dimension &d)
+// A dimension's lines and arrowheads, its text left to the placement; the
+// lines and arrowheads of a part's own dimension (the davit's) as passable
+// as its outlines.
+void addDimensionLines(Obstacles &o, const cad::Dimension &d, bool passable = false)
 {
     const cad::DimensionGeometry g = d.geometry();
-    const Obstacles::LineKind kind = Obstacles::LineKind::dimension;
+    const Obstacles::LineKind kind = passable ? Obstacles::LineKind::passable
+                                              : Obstacles::LineKind::plain;
     o.addLine(g.foot1, g.foot2, kind);
     if (g.hasExtension1)
         o.addLine(g.ext1Start, g.ext1End, kind);
@@ -114,6 +117,12 @@ void addObstacle(Obstacles &o, const cad::Entity &e, bool passable = false, int 
     }
 }
 
+// A call-out's arrowhead at its tip, which stays on its part.
+void addArrowhead(Obstacles &o, const cad::MLeader &m)
+{
+    addCurve(o, arrowheadOf(m), Obstacles::LineKind::plain);
+}
+
 // The part a tag names as its primitive drew it, on the sheet: a manhole's
 // circle (and the wall beside it: the skirt's below the shell), or a
 // nozzle's flange.
@@ -130,7 +139,6 @@ std::optional<Part> partOf(const DrawingContext &ctx, const TaggedPart &drawn,
         part.centre = c->center();
         part.radius = c->radius();
         part.wall = inSkirt ? (ctx.heights.R + ctx.p.bhsj.skirt_th()) / SC : facts.wall;
-        part.diameter = drawn.diameter;
         return part;
     }
     const cad::Line *face = drawn.flange[0];
@@ -145,8 +153,7 @@ std::optional<Part> partOf(const DrawingContext &ctx, const TaggedPart &drawn,
 
 } // namespace
 
-LabelSet collectLabels(const DrawingContext &ctx, const QList<cad::Entity *> &frame,
-                       double preferredSide)
+LabelSet collectLabels(const DrawingContext &ctx, const QList<cad::Entity *> &frame)
 {
     const QSet<const cad::Entity *> frameSet(frame.begin(), frame.end());
     QSet<const cad::Entity *> tagged, numbered;
@@ -164,6 +171,8 @@ LabelSet collectLabels(const DrawingContext &ctx, const QList<cad::Entity *> &fr
     facts.inner = ctx.heights.R / SC;
     facts.wall = (ctx.heights.R + ctx.p.bhsj.cylinder_th()) / SC;
     facts.footLevel = (-ctx.heights.H_Cylinder - ctx.p.Ha) / SC;
+    if (ctx.overallHeight)
+        facts.chainLimit = std::abs(ctx.overallHeight->geometry().foot1.x) - labelGap;
     for (std::size_t i = 0; i < ctx.heights.trays.size(); ++i) {
         const TrayPass &t = ctx.heights.trays[i];
         const double above = i > 0 ? ctx.heights.trays[i - 1].gap : ctx.p.HD;
@@ -198,9 +207,9 @@ LabelSet collectLabels(const DrawingContext &ctx, const QList<cad::Entity *> &fr
             continue;
         }
         if (auto *d = e->as<cad::Dimension>()) {
-            if (d == ctx.shellDiameter || d == ctx.overallHeight)
+            if (d == ctx.shellDiameter)
                 continue;
-            addDimensionLines(set.obstacles, *d);
+            addDimensionLines(set.obstacles, *d, ctx.davit.contains(d));
             if (ctx.heightChain.contains(d)) {
                 set.obstacles.addLaterLabel(cad::readerDimensionTextBox(*d));
                 continue;
@@ -218,8 +227,15 @@ LabelSet collectLabels(const DrawingContext &ctx, const QList<cad::Entity *> &fr
         // to their numbers' column beyond it.
         addObstacle(set.obstacles, *e, ctx.davit.contains(e));
     }
-    if (ctx.overallHeight)
-        addOverallExtensions(*ctx.overallHeight, ctx.heightChain, set.obstacles);
+    // The call-outs' arrowheads, which stay on their parts; that of a
+    // number hung from another's landing moves with that call-out.
+    for (const cad::MLeader *m : std::as_const(leaders)) {
+        const bool hung = std::any_of(leaders.begin(), leaders.end(), [&](const cad::MLeader *o) {
+            return o != m && cad::distance2(o->landingPoint(), m->arrowPoint()) < 1e-6;
+        });
+        if (!hung)
+            addArrowhead(set.obstacles, *m);
+    }
     set.obstacles.index();
 
     // What the tags name, as the drawing drew them.
@@ -232,12 +248,11 @@ LabelSet collectLabels(const DrawingContext &ctx, const QList<cad::Entity *> &fr
     // where they can), the tags beside their parts, which have few places,
     // the chain's texts, which move along their lines and out by rows off
     // them, the other texts.
-    makeTrayNumberFeatures(trayNumbers, set.obstacles, facts, preferredSide, set.features);
+    makeTrayNumberFeatures(trayNumbers, set.obstacles, facts, set.features);
     makeColumnDiameterFeature(ctx.shellDiameter, facts, set.features);
-    makeOverallHeightFeature(ctx.overallHeight, ctx.heightChain, facts, set.features);
+    makeCalloutFeatures(ctx, leaders, set.features);
     makeTagFeatures(facts, set.features);
     makeChainTextFeatures(ctx.heightChain, facts, set.features);
-    makeCalloutFeatures(ctx, leaders, set.obstacles, set.features);
     makeDimensionTextFeatures(others, set.features);
     makeManholeDiameterFeatures(manholeDiameters, facts, set.features);
     return set;

@@ -47,8 +47,6 @@ public:
         const Extents b = grown(piece->bounds(), conflictReach);
         if (m_features[f]->kind() == LabelKind::callout)
             m_callouts.push_back(f);
-        if (piece->shellSide != 0)
-            m_besideShell[piece->shellSide < 0 ? 0 : 1].push_back(f);
         if (b.isEmpty() || m_cells.empty()) {
             m_everywhere.push_back(f);
             return;
@@ -72,74 +70,38 @@ public:
         m_cellsOf[f].clear();
         std::erase(m_everywhere, f);
         std::erase(m_callouts, f);
-        for (std::vector<std::size_t> &side : m_besideShell)
-            std::erase(side, f);
         m_chosen[f] = noCandidate;
         m_pieces[f] = nullptr;
     }
 
-    // The placed features (but f) whose pieces meet piece hard (softly too
-    // where least is soft), up to enough of them; tests counts the conflict
-    // tests made.
+    // The placed features (but f) whose pieces meet piece, up to enough of
+    // them; tests counts the conflict tests made.
     std::vector<std::size_t> meeting(std::size_t f, const Piece &piece, std::size_t enough,
-                                     long long &tests, Meeting least = Meeting::hard) const
+                                     long long &tests) const
     {
         std::vector<std::size_t> found;
-        visit(f, piece, tests, [&](Meeting m, std::size_t g) {
-            if (m >= least)
-                found.push_back(g);
-            return found.size() < enough;
-        });
-        return found;
-    }
-
-    // Calls meet(meeting, g) for each placed feature g (but f) near piece,
-    // each once, while it answers true.
-    template<typename Meet>
-    void visit(std::size_t f, const Piece &piece, long long &tests, Meet &&meet) const
-    {
         const LabelKind kind = m_features[f]->kind();
+        // Each placed label tested once, in the order the cells name them.
         ++m_stamp;
         const auto test = [&](std::size_t g) {
             if (g == f || m_seen[g] == m_stamp || !placed(g))
-                return true;
+                return found.size() < enough;
             m_seen[g] = m_stamp;
             ++tests;
-            const Meeting m = labels::meeting(piece, kind, *m_pieces[g], m_features[g]->kind());
-            if constexpr (std::is_invocable_v<Meet, Meeting, std::size_t>)
-                return m == Meeting::none || meet(m, g);
-            else
-                return m == Meeting::none || meet(m);
+            if (conflicts(piece, kind, *m_pieces[g], m_features[g]->kind()))
+                found.push_back(g);
+            return found.size() < enough;
         };
         for (const std::size_t g : m_everywhere)
             if (!test(g))
-                return;
-        // A call-out keeps its order against every other, and its tip apart
-        // from theirs.
+                return found;
         if (kind == LabelKind::callout)
             for (const std::size_t g : m_callouts)
                 if (!test(g))
-                    return;
-        // Tray numbers beside the shell keep to one side of it: one on the
-        // other side is in the way, whatever else.
-        if (piece.shellSide != 0) {
-            const std::vector<std::size_t> &other = m_besideShell[piece.shellSide < 0 ? 1 : 0];
-            for (const std::size_t g : other)
-                if (g != f && placed(g) && m_seen[g] != m_stamp) {
-                    ++tests;
-                    m_seen[g] = m_stamp;
-                    bool more;
-                    if constexpr (std::is_invocable_v<Meet, Meeting, std::size_t>)
-                        more = meet(Meeting::hard, g);
-                    else
-                        more = meet(Meeting::hard);
-                    if (!more)
-                        return;
-                }
-        }
+                    return found;
         const Extents &b = piece.bounds();
         if (b.isEmpty() || m_cells.empty())
-            return;
+            return found;
         const auto [x0, y0] = cellOf(b.min());
         const auto [x1, y1] = cellOf(b.max());
         for (int y = y0; y <= y1; ++y)
@@ -147,22 +109,8 @@ public:
                 for (const std::size_t g :
                      m_cells[std::size_t(y) * std::size_t(m_columns) + std::size_t(x)])
                     if (!test(g))
-                        return;
-    }
-
-    // How many placed features (but f) piece meets softly, counted up to
-    // enough; none when one meets it hard.
-    std::optional<int> softly(std::size_t f, const Piece &piece, long long &tests,
-                              int enough = std::numeric_limits<int>::max()) const
-    {
-        int soft = 0;
-        bool hard = false;
-        visit(f, piece, tests, [&](Meeting m) {
-            hard = m == Meeting::hard;
-            soft += m == Meeting::soft ? 1 : 0;
-            return !hard && soft < enough;
-        });
-        return hard ? std::nullopt : std::optional(soft);
+                        return found;
+        return found;
     }
 
 private:
@@ -184,10 +132,9 @@ private:
     std::vector<const Piece *> m_pieces;
     std::vector<std::vector<std::size_t>> m_cellsOf;
     std::vector<std::vector<std::size_t>> m_cells;
-    std::vector<std::size_t> m_everywhere;     // pieces with no place (empty bounds)
-    std::vector<std::size_t> m_callouts;       // keep their order against every other
-    std::vector<std::size_t> m_besideShell[2]; // tray numbers beside the shell, left and right
-    mutable std::vector<unsigned> m_seen;      // by feature: the look that tested it last
+    std::vector<std::size_t> m_everywhere; // pieces with no place (empty bounds)
+    std::vector<std::size_t> m_callouts;   // keep their order against every other
+    mutable std::vector<unsigned> m_seen;  // by feature: the look that tested it last
     mutable unsigned m_stamp = 0;
     Point3 m_origin{};
     int m_columns = 0, m_rows = 0;
@@ -253,10 +200,6 @@ public:
             if (bestChosen[f] != noCandidate)
                 if (const Open *o = openAt(f, bestChosen[f]))
                     m_placement.place(f, o->index, &o->piece);
-        // Then each label that meets others softly looks again for a place
-        // that meets fewer, and then moves the labels it meets.
-        improve();
-        separate();
         SearchOutcome out;
         std::vector<Piece> least(bestCrowded.size());
         for (std::size_t k = 0; k < bestCrowded.size(); ++k)
@@ -271,15 +214,12 @@ public:
 private:
     static constexpr int maxRounds = 6;
     // How far down a list the cheapest free candidate is looked for past
-    // the first free one, and past the first that meets others softly.
+    // the first free one.
     static constexpr std::size_t lookAhead = 256;
-    static constexpr std::size_t softLookAhead = 512;
     // A crowded label's share of the budget in the repair: small in the
     // first rounds, which the squeaky wheel's new order often settles, then
     // growing.
     static long long repairShare(int round) { return 20'000LL << std::clamp(round - 1, 0, 1); }
-    // A label's share in separating the labels that meet softly.
-    static constexpr long long separateShare = 5'000;
 
     // A candidate clear of the drawing, made once: its piece, its own cost
     // and that with what the drawing adds to it.
@@ -287,7 +227,6 @@ private:
     {
         std::size_t index;
         double cost, total;
-        int soft; // the drawing's dimension lines its leaders cross
         Piece piece;
     };
     // What the search has looked at of a feature's list: its candidates up
@@ -337,12 +276,6 @@ private:
             std::size_t to = at(f);
             for (const std::size_t g : in)
                 to = std::min(to, at(g));
-            // Never ahead of the tray numbers: a tray's number that finds no
-            // place refuses the sheet, any other label moves.
-            if (m_features[f]->kind() != LabelKind::trayNumber)
-                for (std::size_t k = 0; k < order.size() && k < at(f); ++k)
-                    if (m_features[order[k]]->kind() == LabelKind::trayNumber)
-                        to = std::max(to, k + 1);
             order.erase(order.begin() + std::ptrdiff_t(at(f)));
             order.insert(order.begin() + std::ptrdiff_t(to), f);
         }
@@ -379,7 +312,7 @@ private:
         const Obstacles::Hits h = nearOf(f).hits(c.piece, m_features[f]->kind(), 1);
         if (h.hard == 0) {
             c.piece.bounds();
-            k.open.push_back({i, c.cost, c.cost + h.penalty(), h.soft, std::move(c.piece)});
+            k.open.push_back({i, c.cost, c.cost + h.penalty(), std::move(c.piece)});
         }
         return c.cost;
     }
@@ -405,8 +338,7 @@ private:
     }
 
     // The cheapest candidate of g, its cost and penalty together, clear of
-    // the drawing and meeting no placed label hard, what it meets softly
-    // (leaders crossed, tips too close) costing far more than any place; a
+    // the drawing and of every placed label and of the pieces in avoid; a
     // list runs cheapest first, so the look ends where a candidate's own
     // cost passes the best found.
     const Open *cheapestFree(std::size_t g, std::size_t limit = noCandidate)
@@ -414,10 +346,8 @@ private:
         Known &k = m_known[g];
         const Open *best = nullptr;
         double bestTotal = std::numeric_limits<double>::infinity();
-        int bestSoft = 0;
         // Once one is found, the look goes on only so far down the list: a
-        // penalised place is not worth a scan of every place after it. One
-        // that meets others softly looks further for one that does not.
+        // penalised place is not worth a scan of every place after it.
         std::size_t horizon = noCandidate;
         for (std::size_t t = 0;; ++t) {
             bool passed = false;
@@ -437,27 +367,14 @@ private:
             const Open &o = k.open[t];
             if (o.index >= std::min(limit, horizon) || o.cost >= bestTotal || spent())
                 return best;
-            if (o.total + costs.softMeeting * o.soft >= bestTotal)
+            if (o.total >= bestTotal)
                 continue;
-            // Only fewer than the best's meetings could make a better one:
-            // the count stops there, and what reaches it (a hard meeting
-            // perhaps not yet seen) is passed over.
-            const int enough = best ? bestSoft - o.soft : std::numeric_limits<int>::max();
-            if (enough <= 0)
+            if (!m_placement.meeting(g, o.piece, 1, m_tests).empty())
                 continue;
-            const std::optional<int> met = m_placement.softly(g, o.piece, m_tests, enough);
-            if (!met || *met >= enough)
-                continue;
-            const int soft = o.soft + *met;
-            const double total = o.total + costs.softMeeting * soft;
-            if (total >= bestTotal)
-                continue;
-            const bool first = !best;
             best = &o;
-            bestTotal = total;
-            bestSoft = soft;
-            if (soft == 0 || first)
-                horizon = o.index + (soft == 0 ? lookAhead : softLookAhead);
+            bestTotal = o.total;
+            if (horizon == noCandidate)
+                horizon = o.index + lookAhead;
         }
     }
 
@@ -527,7 +444,7 @@ private:
         // The cheapest few candidates of each rank are looked at (a tag's
         // places beside its part, then those tied by a leader), of the
         // first so many clear of the drawing.
-        constexpr std::size_t perRank = 4;
+        constexpr std::size_t perRank = 24;
         constexpr std::size_t scanned = 3000;
         constexpr std::size_t blockers = 3; // labels moved for one
         struct Try
@@ -542,18 +459,13 @@ private:
             const Open *o = open(f, t);
             if (!o || o->index >= (depth == chainDepth ? noCandidate : moveLimit))
                 break;
-            // Bands of cost a twentieth of a rank wide: the tries spread
-            // over the places of a rank (a call-out's thousands of landings)
-            // rather than crowd at its cheapest few.
-            const double level = std::floor(o->cost / (costs.rank / 20) + 1e-9);
+            const double level = std::floor(o->cost / costs.rank + 1e-9);
             const long long rank = std::isfinite(level)
                                        ? static_cast<long long>(std::clamp(level, -1e6, 1e6))
                                        : 0;
-            if ((m_strict && o->soft > 0) || ofRank[rank]++ >= perRank)
+            if (ofRank[rank]++ >= perRank)
                 continue;
-            std::vector<std::size_t> in = m_placement.meeting(f, o->piece, blockers + 1, m_tests,
-                                                              m_strict ? Meeting::soft
-                                                                       : Meeting::hard);
+            std::vector<std::size_t> in = m_placement.meeting(f, o->piece, blockers + 1, m_tests);
             if (in.empty()) {
                 set(f, o);
                 return true;
@@ -580,8 +492,7 @@ private:
             held.push_back(f);
             bool ok = true;
             for (const std::size_t g : t.in) {
-                if (const Open *j = cheapestFree(g, moveLimit);
-                    j && (!m_strict || meetsNone(g, *j))) {
+                if (const Open *j = cheapestFree(g, moveLimit)) {
                     set(g, j);
                     continue;
                 }
@@ -598,90 +509,6 @@ private:
         return false;
     }
 
-    // Whether f at o meets nothing, softly neither.
-    bool meetsNone(std::size_t f, const Open &o)
-    {
-        return o.soft == 0 && m_placement.softly(f, o.piece, m_tests, 1) == std::optional(0);
-    }
-
-    // Each label that still meets others softly placed where it meets none,
-    // the labels in the way moved to places where they meet none either (the
-    // repair's ejection chains, a soft meeting in the way as a hard one is
-    // there), while the budget lasts; else everything stays as it stood.
-    void separate()
-    {
-        m_strict = true;
-        for (std::size_t f = 0; f < m_features.size() && !spent(); ++f) {
-            if (!m_placement.placed(f) || labelsMet(f) == 0)
-                continue;
-            const std::size_t mark = m_journal.size();
-            std::vector<std::size_t> held;
-            set(f, nullptr);
-            m_stop = m_tests + separateShare;
-            const bool separated = eject(f, 2, held);
-            m_stop = std::numeric_limits<long long>::max();
-            if (!separated)
-                undoTo(mark);
-            m_journal.clear();
-        }
-        m_strict = false;
-    }
-
-    // How many labels f's place meets softly.
-    int labelsMet(std::size_t f)
-    {
-        const Piece *p = m_placement.piece(f);
-        return p ? m_placement.softly(f, *p, m_tests).value_or(0) : 0;
-    }
-
-    // What f's place meets softly: the drawing's dimension lines its leaders
-    // cross and the labels it meets so.
-    int softAt(std::size_t f)
-    {
-        const Open *o = openAt(f, m_placement.chosen(f));
-        if (!o)
-            return 0;
-        return o->soft + m_placement.softly(f, o->piece, m_tests).value_or(0);
-    }
-
-    // Each placed label that meets others softly lifted and placed again at
-    // its cheapest place, what it meets softly counted in: where another
-    // label moved since, it may find one that meets fewer. Pass after pass
-    // while that helps, within the budget.
-    void improve()
-    {
-        constexpr int passes = 1;
-        for (int pass = 0; pass < passes && !spent(); ++pass) {
-            bool better = false;
-            for (std::size_t f = 0; f < m_features.size() && !spent(); ++f) {
-                if (!m_placement.placed(f))
-                    continue;
-                // Only what meets other labels softly: the drawing's lines a
-                // label's leader crosses stay where the drawing put them.
-                if (labelsMet(f) == 0)
-                    continue;
-                const int before = softAt(f);
-                const std::size_t was = m_placement.chosen(f);
-                const Piece *piece = m_placement.piece(f);
-                const Open *old = openAt(f, was);
-                const double oldTotal = (old ? old->total : 0.0) + costs.softMeeting * before;
-                m_placement.lift(f);
-                const Open *o = cheapestFree(f);
-                if (o && o->index != was) {
-                    m_placement.place(f, o->index, &o->piece);
-                    const int after = softAt(f);
-                    if (o->total + costs.softMeeting * after < oldTotal) {
-                        better = better || after < before;
-                        continue;
-                    }
-                }
-                m_placement.place(f, was, piece);
-            }
-            if (!better)
-                break;
-        }
-    }
-
     // f where it meets least, blocked places too; its piece kept in keep.
     // A place clear but for standing beyond the drawing area comes first:
     // there the sheet is too small, not too crowded, and the drawing is
@@ -689,9 +516,7 @@ private:
     void placeLeastCrowded(std::size_t f, Piece &keep)
     {
         constexpr std::size_t looked = 400;
-        // A sheet too small shows in the first few thousand places.
-        constexpr std::size_t atMost = 8000;
-        const std::size_t count = std::min(m_features[f]->count(), atMost);
+        const std::size_t count = m_features[f]->count();
         std::optional<std::pair<std::size_t, std::size_t>> best; // hits, candidate
         for (std::size_t i = 0; i < count; ++i) {
             const Candidate c = m_features[f]->candidate(i);
@@ -726,7 +551,6 @@ private:
     std::vector<Known> m_known;
     std::vector<std::optional<Obstacles::Near>> m_near;
     std::vector<Change> m_journal; // of the chain being tried
-    bool m_strict = false;         // a soft meeting blocks as a hard one does
 };
 
 } // namespace

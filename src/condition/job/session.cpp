@@ -84,15 +84,17 @@ bool drawingInsideFrame(cad::Block &model_space, const QList<cad::Entity *> &fra
 {
     const QSet<const cad::Entity *> frameSet(frameParts.begin(), frameParts.end());
     const SheetAreas areas = sheetAreas(frameParts, sheet_size);
-    // Half a millimetre on the sheet for the rounding of text metrics.
-    constexpr double slack = 0.5;
+    // Half a millimetre on the sheet for the rounding of text metrics; the
+    // outline's lines are exact and get none beyond rounding.
+    constexpr double textSlack = 0.5, lineSlack = 0.05;
     const auto labelled = [](const cad::Entity *e) {
         return e->as<cad::TextEntity>() || e->as<cad::Dimension>() || e->as<cad::MLeader>();
     };
     for (cad::Entity *entity : model_space.entities()) {
-        if (frameSet.contains(entity) || (extent == Extent::geometry && labelled(entity)))
+        const bool text = labelled(entity);
+        if (frameSet.contains(entity) || (extent == Extent::geometry && text))
             continue;
-        if (!insideDrawingArea(entity->extents(), areas, slack))
+        if (!insideDrawingArea(entity->extents(), areas, text ? textSlack : lineSlack))
             return false;
     }
     return true;
@@ -172,10 +174,6 @@ Attempt drawAtScale(cad::Application &acad, const ConditionDiagramParams &p,
         return Attempt::overflows;
     }
     if (crowded.any()) {
-        if (const QByteArray dbg = qgetenv("KOLMIRA_DEBUG_CROWDED"); !dbg.isEmpty()) { // DEBUG
-            breakCentreLinesAtFigures(ctx, frame);
-            doc.saveAs(QString::fromLocal8Bit(dbg));
-        }
         doc.close(false);
         return Attempt::crowded;
     }
@@ -286,8 +284,9 @@ SheetLayout layOut(cad::Application &acad, const ConditionDiagramParams &p,
             // refusal of the form, which the check reports before any
             // drawing, the sheet chosen or left open.
             if (!larger)
-                throw SheetRefusal(refused.isEmpty() ? fit.problem
-                                                     : refused + QStringLiteral("可选的图纸都放不下"));
+                throw SheetRefusal(refused.isEmpty()
+                                       ? fit.problem
+                                       : refused + QStringLiteral("可选的图纸都放不下"));
             if (refused.isEmpty())
                 refused = fit.problem.section(u'，', 0, 0) + u'，';
             continue;

@@ -21,7 +21,6 @@
 #include "cad/document.h"
 #include "cad/entity.h"
 
-#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -65,13 +64,10 @@ struct DrawingContext
     QSet<const cad::Entity *> davit{};       // what the davit drew
     QList<TaggedPart> parts{};               // the manholes and nozzles with their tags
     QList<cad::MText *> trayNumbers{};       // tray N's number at N - 1
-    // Each call-out's tips on its own part, by its number: the one drawn
-    // first, then the others it may take, nearest first (full size).
-    QHash<QString, std::vector<cad::Point3>> calloutTips{};
-    QStringList crowdedTrayNumbers{}; // found no free place on the sheet
-    QStringList crowdedDiameters{};   // diameters' texts with no clear place
-    QStringList crowdedChain{};       // the height chain's texts with no clear place
-    QStringList crowdedLabels{};      // other labels with no clear place
+    QStringList crowdedTrayNumbers{};        // found no free place on the sheet
+    QStringList crowdedDiameters{};          // diameters' texts with no clear place
+    QStringList crowdedChain{};              // the height chain's texts with no clear place
+    QStringList crowdedLabels{};             // other labels with no clear place
     // The labels' height in model space: labelPaperHeight on the sheet.
     double labelHeight() const { return labelPaperHeight * SCfactor; }
     // Where the height chain's dimension line runs, at full size.
@@ -171,14 +167,10 @@ void drawCallouts(DrawingContext &ctx);
 // call-out the labels' paper height; the frame's texts keep theirs.
 void setLabelHeights(DrawingContext &ctx, const QList<cad::Entity *> &frame);
 
-// On the sheet, after the reduction: runs of equal spacings of the height
-// chain that do not fit become one dimension "n×HT=total"; the overall
-// height's line, and the call-outs beyond it, move out by the rows beyond
-// the chain's line that its texts and the tags too wide for the room beside
-// the shell will take there; the skirt's height reads from the shell's side
-// of its line, and a manhole's diameter that does not fit its circle starts
-// one row above its centre line. Where the texts then stand is the labels'
-// placement's to say.
+// On the sheet, after the reduction: the texts of the height chain that do
+// not fit their spans step out beside it (the overall height's line and the
+// call-outs beyond it moving out where they take more than one row there),
+// the manhole diameters' texts above their centre lines.
 void arrangeDimensionTexts(DrawingContext &ctx);
 
 // On the sheet, after the dimension texts: every label (tray numbers,

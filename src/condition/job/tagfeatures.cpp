@@ -27,7 +27,7 @@ namespace {
 // part is beside it in every reader.
 constexpr double readerMargin = 0.8;
 // How long a tag's leader may be, sheet mm.
-constexpr double tagLeader = tieReach;
+constexpr double tagLeader = 20.0;
 // The places round the preferred one, and their step.
 constexpr double tagSearch = 24.0;
 constexpr double tagStep = 0.5;
@@ -69,7 +69,7 @@ public:
     QString name() const override { return m_text->textString(); }
     // The places beside the part, nearest the preferred one first, then the
     // ones further off with a leader.
-    std::size_t count() const override { return grid().size() + 2 * tiedGrid().size(); }
+    std::size_t count() const override { return grid().size() + tiedGrid().size(); }
     Extents reach() const override { return grown(moved(m_box, m_preferred), tagSearch + 1.0); }
 
     Candidate candidate(std::size_t i) const override
@@ -121,61 +121,44 @@ private:
     // Place i: beside the part (within its reach) and nearer to it than to
     // any other part; or, in the second tier, further off, with a leader
     // from the tag's edge to the part (and, tied to a manhole, outside the
-    // shell), still nearer its own part; where the drawing leaves it none
-    // of those (a narrow top space holding its manhole and two nozzles), in
-    // the last tier tied so wherever else, the leader saying what it names.
+    // shell).
     std::optional<Place> placeOf(std::size_t i) const
     {
         if (i >= count())
             return std::nullopt;
-        const std::size_t beside = grid().size(), tiedCount = tiedGrid().size();
-        const int tier = i < beside ? 0 : i < beside + tiedCount ? 1 : 2;
-        const Point3 &offset = tier == 0 ? grid()[i] : tiedGrid()[(i - beside) % tiedCount];
+        const bool tied = i >= grid().size();
+        const Point3 &offset = tied ? tiedGrid()[i - grid().size()] : grid()[i];
         const Extents box = moved(m_box, m_preferred + offset);
         const Part &part = m_parts[m_part];
         const double own = distanceToPart(box, part);
-        const double cost = costs.rank * (tier == 2 ? 4.0 : tier) + offsetCost(offset, 0.0);
-        const bool nearest = std::none_of(m_others.begin(), m_others.end(), [&](std::size_t k) {
-            return distanceToPart(box, m_parts[k]) <= own + readerMargin;
-        });
-        if (nearest == (tier == 2))
-            return std::nullopt;
-        if (tier == 0) {
+        const double cost = costs.rank * (tied ? 1.0 : 0.0) + offsetCost(offset, 0.0);
+        if (!tied) {
             if (own > besideReach - readerMargin)
+                return std::nullopt;
+            const bool nearest = std::none_of(m_others.begin(), m_others.end(), [&](std::size_t k) {
+                return distanceToPart(box, m_parts[k]) <= own + readerMargin;
+            });
+            if (!nearest)
                 return std::nullopt;
             return Place{box, std::nullopt, cost};
         }
-        if (own <= besideReach - readerMargin)
+        if (own <= besideReach - readerMargin || own > tagLeader)
             return std::nullopt;
         if (part.wall > 0 && box.min().x < part.wall && box.max().x > -part.wall)
             return std::nullopt;
         const Point3 to = anchorFacing(box, part);
         const Point3 from{std::clamp(to.x, box.min().x, box.max().x),
                           std::clamp(to.y, box.min().y, box.max().y), 0};
-        const double tie = cad::distance2(from, to);
-        if (tie > tagLeader)
-            return std::nullopt;
-        return Place{box, Segment{from, to}, cost + costs.leader * tie};
+        return Place{box, Segment{from, to}, cost + costs.leader * cad::distance2(from, to)};
     }
 
-    // Where a leader from the box meets the part: the flange nearest the
-    // box (a call-out's tip stands at its face's middle); the manhole's
-    // circle towards the box, or from outside the shell the wall beside the
-    // manhole, level with the box as far as the circle reaches.
+    // Where a leader from the box meets the part: the flange face's middle,
+    // or the manhole's circle towards the box.
     static Point3 anchorFacing(const Extents &box, const Part &part)
     {
-        if (part.radius <= 0) {
-            if (part.face.isEmpty())
-                return part.centre;
-            const Point3 c = box.center();
-            return {std::clamp(c.x, part.face.min().x, part.face.max().x),
-                    std::clamp(c.y, part.face.min().y, part.face.max().y), 0};
-        }
+        if (part.radius <= 0)
+            return part.centre;
         const Point3 c = part.centre;
-        for (const double side : {-1.0, 1.0})
-            if (part.wall > 0 && (side > 0 ? box.min().x >= part.wall : box.max().x <= -part.wall))
-                return {side * part.wall,
-                        std::clamp(box.center().y, c.y - part.radius, c.y + part.radius), 0};
         const Point3 near{std::clamp(c.x, box.min().x, box.max().x),
                           std::clamp(c.y, box.min().y, box.max().y), 0};
         const Point3 toward = cad::distance2(near, c) > 0 ? cad::unit2(near - c) : Point3{1, 0, 0};
@@ -235,8 +218,7 @@ double distanceToPart(const Extents &box, const Part &part)
     if (part.radius > 0) {
         const double x = std::clamp(part.centre.x, box.min().x, box.max().x);
         const double y = std::clamp(part.centre.y, box.min().y, box.max().y);
-        const double dx = x - part.centre.x, dy = y - part.centre.y;
-        double d = std::max(0.0, std::sqrt(dx * dx + dy * dy) - part.radius);
+        double d = std::max(0.0, std::hypot(x - part.centre.x, y - part.centre.y) - part.radius);
         // Beside the wall next to the manhole, from outside the shell.
         for (const double side : {-1.0, 1.0})
             if (part.wall > 0 && (side > 0 ? box.min().x >= part.wall : box.max().x <= -part.wall)) {

@@ -345,7 +345,6 @@ public:
             return c;
         double length = 0;
         c.piece.texts.push_back(place->box);
-        c.piece.shellSide = place->side < 0 ? -1 : 1;
         for (std::size_t s = 1; s < place->leader.size(); ++s) {
             c.piece.lines.push_back({place->leader[s - 1], place->leader[s], LineRole::trayLeader});
             length += cad::distance2(place->leader[s - 1], place->leader[s]);
@@ -461,125 +460,149 @@ private:
     mutable std::vector<std::optional<std::optional<Place>>> m_places;
 };
 
-// A tray's number with all its places, the search choosing among them:
-// inside the shell in its own space (right of the axis, then left); beside
-// the shell level with its line, laid out with its run of close trays, on
-// the side the search is run for (all the numbers there on one side: a
-// piece there names its side); in its own space just beside the wall,
-// where nothing else is left.
-class TrayNumber final : public Feature
+// A number with room in its own space that may yet stand beside the shell
+// level with its line, alone: where the labels placed round it take its
+// space's few places, it goes out rather than find none.
+class SpaceOrBeside final : public Feature
 {
 public:
-    TrayNumber(std::unique_ptr<InsideNumber> inside, std::unique_ptr<OutsideNumber> outside,
-               std::unique_ptr<InsideNumber> beside)
+    SpaceOrBeside(std::unique_ptr<InsideNumber> inside, std::unique_ptr<OutsideNumber> outside)
         : Feature(LabelKind::trayNumber)
-    {
-        if (inside && inside->fits())
-            m_parts.push_back({std::move(inside), 0.0});
-        m_parts.push_back({std::move(outside), outsideRank * costs.rank});
-        if (beside && beside->fits())
-            m_parts.push_back({std::move(beside), besideRank * costs.rank});
-    }
+        , m_inside(std::move(inside))
+        , m_outside(std::move(outside))
+    {}
 
-    QString name() const override { return m_parts.front().feature->name(); }
-    std::size_t count() const override
-    {
-        std::size_t n = 0;
-        for (const Part &p : m_parts)
-            n += p.feature->count();
-        return n;
-    }
+    QString name() const override { return m_inside->name(); }
+    std::size_t count() const override { return m_inside->count() + m_outside->count(); }
     Extents reach() const override
     {
-        Extents r;
-        for (const Part &p : m_parts)
-            r.add(p.feature->reach());
+        Extents r = m_inside->reach();
+        r.add(m_outside->reach());
         return r;
     }
     Candidate candidate(std::size_t i) const override
     {
-        for (const Part &p : m_parts) {
-            if (i < p.feature->count()) {
-                Candidate c = p.feature->candidate(i);
-                c.cost += p.tier;
-                return c;
-            }
-            i -= p.feature->count();
-        }
-        return {};
+        if (i < m_inside->count())
+            return m_inside->candidate(i);
+        Candidate c = m_outside->candidate(i - m_inside->count());
+        c.cost += besideRank * costs.rank;
+        return c;
     }
     void apply(std::size_t i, cad::Block &ms) override
     {
-        for (const Part &p : m_parts) {
-            if (i < p.feature->count()) {
-                p.feature->apply(i, ms);
-                return;
-            }
-            i -= p.feature->count();
-        }
+        if (i < m_inside->count())
+            m_inside->apply(i, ms);
+        else
+            m_outside->apply(i - m_inside->count(), ms);
     }
 
 private:
-    // After every place in its space; beside the wall in its space after
-    // every place beside the shell on either side.
-    static constexpr double outsideRank = 3;
-    static constexpr double besideRank = 6;
-    struct Part
-    {
-        std::unique_ptr<Feature> feature;
-        double tier;
-    };
-    std::vector<Part> m_parts;
+    static constexpr double besideRank = 3; // after every place in its space
+    std::unique_ptr<InsideNumber> m_inside;
+    std::unique_ptr<OutsideNumber> m_outside;
 };
 
 } // namespace
 
 void makeTrayNumberFeatures(const QList<cad::MText *> &texts, const Obstacles &obstacles,
-                            SheetFacts &facts, double preferredSide,
-                            std::vector<std::unique_ptr<Feature>> &into)
+                            SheetFacts &facts, std::vector<std::unique_ptr<Feature>> &into)
 {
     // The numbers with their trays, from the top down.
-    std::vector<Outside> numbers;
+    struct Number
+    {
+        cad::MText *text;
+        TraySpace space;
+    };
+    std::vector<Number> numbers;
     for (cad::MText *text : texts) {
         bool ok = false;
         const int N = text->textString().toInt(&ok);
         if (!ok || N < 1 || N > static_cast<int>(facts.trays.size()))
             continue;
-        numbers.push_back({text, facts.trays[std::size_t(N - 1)], numberBoxes(*text)});
+        numbers.push_back({text, facts.trays[std::size_t(N - 1)]});
     }
     std::sort(numbers.begin(), numbers.end(),
-              [](const Outside &a, const Outside &b) { return a.space.N < b.space.N; });
-    if (numbers.empty())
-        return;
+              [](const Number &a, const Number &b) { return a.space.N < b.space.N; });
+
+    const auto anyClear = [&](const Feature &f) {
+        const Obstacles::Near near = obstacles.near(grown(f.reach(), 1.0));
+        for (std::size_t i = 0; i < f.count(); ++i) {
+            const Candidate c = f.candidate(i);
+            if (c.piece.valid() && near.hits(c.piece, LabelKind::trayNumber, 1).hard == 0)
+                return true;
+        }
+        return false;
+    };
+    // Inside where the drawing leaves its space room, over a centre line
+    // if need be; beside the shell otherwise.
+    std::vector<Outside> outside;
+    for (const Number &n : numbers) {
+        auto inside = std::make_unique<InsideNumber>(n.text, n.space, facts);
+        if (inside->fits() && anyClear(*inside)) {
+            const Outside alone{n.text, n.space, numberBoxes(*n.text)};
+            auto run = std::make_shared<const Run>(std::vector<Outside>{alone},
+                                                   alone.boxes.left.height(),
+                                                   alone.boxes.left.width(), facts.wall);
+            into.push_back(std::make_unique<SpaceOrBeside>(
+                std::move(inside),
+                std::make_unique<OutsideNumber>(run, 0, std::vector<double>{-1.0, 1.0}, obstacles)));
+        } else {
+            outside.push_back({n.text, n.space, numberBoxes(*n.text)});
+        }
+    }
+    // Beside the shell level with its line where some place there is clear,
+    // one side or the other; else in its space beside the wall.
     double W = 0, h = 0;
-    for (const Outside &n : numbers) {
+    for (const Outside &n : outside) {
         W = std::max(W, n.boxes.left.width());
         h = std::max(h, n.boxes.left.height());
     }
-    // Runs of trays closer than a number is high with the texts' gap: the
-    // numbers of a run that stand beside the shell stand in its columns,
-    // whichever of them stand elsewhere.
-    std::vector<std::vector<Outside>> runs{{numbers.front()}};
-    for (std::size_t i = 1; i < numbers.size(); ++i) {
-        if (numbers[i - 1].space.level - numbers[i].space.level < h + clearances.textGap)
-            runs.back().push_back(numbers[i]);
+    std::erase_if(outside, [&](const Outside &n) {
+        const auto alone = std::make_shared<const Run>(std::vector<Outside>{n}, h, W, facts.wall);
+        if (anyClear(OutsideNumber(alone, 0, {-1.0, 1.0}, obstacles)))
+            return false;
+        auto beside = std::make_unique<InsideNumber>(n.text, n.space, facts, InSpace::beside);
+        if (!beside->fits())
+            return false;
+        into.push_back(std::move(beside));
+        return true;
+    });
+    if (outside.empty())
+        return;
+
+    // Runs of trays closer than a number is high with the texts' gap.
+    std::vector<std::vector<Outside>> runs{{outside.front()}};
+    for (std::size_t i = 1; i < outside.size(); ++i) {
+        if (outside[i - 1].space.level - outside[i].space.level < h + clearances.textGap)
+            runs.back().push_back(outside[i]);
         else
-            runs.push_back({numbers[i]});
+            runs.push_back({outside[i]});
     }
-    // One side for all, as the search is run for each in turn.
-    const std::vector<double> sides{preferredSide};
-    for (std::vector<Outside> &numbersOfRun : runs) {
-        const auto run = std::make_shared<const Run>(std::move(numbersOfRun), h, W, facts.wall);
-        for (std::size_t k = 0; k < run->size(); ++k) {
-            const Outside &n = run->number(k);
-            auto inside = std::make_unique<InsideNumber>(n.text, n.space, facts);
-            if (!inside->fits())
-                facts.besideShell.push_back(n.space.level);
-            into.push_back(std::make_unique<TrayNumber>(
-                std::move(inside), std::make_unique<OutsideNumber>(run, k, sides, obstacles),
-                std::make_unique<InsideNumber>(n.text, n.space, facts, InSpace::beside)));
-        }
-    }
+    for (const Outside &n : outside)
+        facts.besideShell.push_back(n.space.level);
+
+    // One side for all: the left, where the column has the fewest parts
+    // beside it, unless only the right holds them all; either where
+    // neither does.
+    std::vector<std::shared_ptr<const Run>> laidOut;
+    for (std::vector<Outside> &numbersOfRun : runs)
+        laidOut.push_back(std::make_shared<const Run>(std::move(numbersOfRun), h, W, facts.wall));
+    const auto holdsAll = [&](double side) {
+        return std::all_of(laidOut.begin(), laidOut.end(), [&](const auto &run) {
+            if (!run->fits())
+                return true;
+            for (std::size_t k = 0; k < run->size(); ++k)
+                if (!anyClear(OutsideNumber(run, k, {side}, obstacles)))
+                    return false;
+            return true;
+        });
+    };
+    std::vector<double> sides{-1.0};
+    if (!holdsAll(-1.0))
+        sides = holdsAll(1.0) ? std::vector<double>{1.0} : std::vector<double>{-1.0, 1.0};
+    for (const std::shared_ptr<const Run> &run : laidOut)
+        for (std::size_t k = 0; k < run->size(); ++k)
+            into.push_back(std::make_unique<OutsideNumber>(run, k, sides, obstacles));
 }
 
 } // namespace kolmira::condition::labels
