@@ -340,7 +340,8 @@ private slots:
                                                                      .arg(f.y())
                                                                      .arg(f.width())
                                                                      .arg(f.height())));
-        QCOMPARE(w.size(), fresh.size());
+        // A busy window manager may apply the last resize late.
+        QTRY_COMPARE_WITH_TIMEOUT(w.size(), fresh.size(), 5000);
     }
 
     void fits_data()

@@ -61,7 +61,7 @@ constexpr int keptColumns = 3;
 // to 160 at 300 or 350 mm, crowd the height chain's texts of the trays
 // between them, and one typed column crowds a davit's dimension. Refused on
 // A1, they are refused on A2 and A3 as well ("可选的图纸都放不下").
-const QList<int> refusedOnA1 = {26, 80, 89, 152, 185, 194, 232, 266, 281, 293};
+const QList<int> refusedOnA1 = {26, 65, 80, 89, 152, 194, 232, 266, 281};
 
 // Drawn sheets that break a rule which every other sheet keeps, each
 // "column-sheet": a tray number alone on the other side of the shell from

@@ -817,8 +817,8 @@ void TestJobDrawing::savedDrawing()
 // The page's crowded form: D600, 150 trays at 300 mm fed at tray 75, its
 // 21 manholes where the page puts them, on A1 (1:90, 3.3 mm a tray): drawn,
 // every rule of a legible sheet kept by the engine's measure, and kept with
-// its picture for a person to look at. Not yet: its chain's "6×300=1800"
-// finds no legible place, and the sheet is refused.
+// its picture for a person to look at; the rules the labels do not keep on
+// every sheet yet reported apart.
 void TestJobDrawing::crowdedAutomaticManholes()
 {
     ConditionPage page;
@@ -834,7 +834,6 @@ void TestJobDrawing::crowdedAutomaticManholes()
     const QString name = u"工艺条件图-D600-150层-A1"_s;
     const QString out = folder.path(name + u".dxf"_s);
     const DrawOutcome outcome = drawConditionDiagram(params, conditionTemplatePath(), out);
-    QEXPECT_FAIL("", "the labels of its 21 manholes' spaces find no legible place on A1 yet", Abort);
     QVERIFY2(outcome.saved, qPrintable(outcome.reason));
     const DrawingCensus c = census(out);
     QVERIFY(kolmira::test::keepArtifact(out, name + u".dxf"_s));
@@ -850,11 +849,19 @@ void TestJobDrawing::crowdedAutomaticManholes()
         QVERIFY(kolmira::test::keepArtifact(png, name + u".png"_s));
     }
     const cad::Block &ms = c.doc->modelSpace();
-    const QStringList findings = kolmira::test::findingLines(
-        kolmira::test::conditionEngineFindings(params, kolmira::test::drawnScaleFactor(ms),
-                                               params.sheet_size, ms),
-        5);
+    const QMap<QString, QStringList> all
+        = kolmira::test::conditionEngineFindings(params, kolmira::test::drawnScaleFactor(ms),
+                                                 params.sheet_size, ms);
+    const QStringList &notYet = kolmira::test::rulesNotYetKept();
+    const QStringList findings
+        = kolmira::test::findingLines(kolmira::test::findingsAmong(all, notYet, false), 5);
     QVERIFY2(findings.isEmpty(), qPrintable(u"\n"_s + findings.join(u'\n')));
+    const QStringList sought = kolmira::test::findingLines(kolmira::test::findingsAmong(all, notYet),
+                                                           5);
+    const QByteArray broken = (u"not kept yet: "_s + sought.join(u"; "_s)).toUtf8();
+    if (!sought.isEmpty())
+        QEXPECT_FAIL("", broken.constData(), Abort);
+    QVERIFY(sought.isEmpty());
 }
 
 void TestJobDrawing::resavedAsWritten_data()

@@ -226,7 +226,7 @@ void Obstacles::index()
     for (const LineItem &l : m_lines)
         lines.push_back(widened(Extents(l.a, l.b)));
     for (const auto &[c, r] : m_circles)
-        circles.push_back(widened(circleBox(c, r)));
+        circles.push_back(widened(grown(circleBox(c, r), clearances.trayNumberFromCircles)));
     m_textGrid = cad::BoxGrid(std::move(texts), 8.0);
     m_lineGrid = cad::BoxGrid(std::move(lines), 8.0);
     m_circleGrid = cad::BoxGrid(std::move(circles), 8.0);
@@ -255,7 +255,9 @@ Obstacles::Near Obstacles::near(const Extents &window) const
     }
     for (const int i : n.m_circles) {
         const auto &[c, r] = m_circles[std::size_t(i)];
-        circles.push_back(widened(grown(circleBox(c, r), clearances.trayLeaderReach)));
+        circles.push_back(
+            widened(grown(circleBox(c, r),
+                          std::max(clearances.trayLeaderReach, clearances.trayNumberFromCircles))));
     }
     n.m_textGrid = cad::BoxGrid(std::move(texts), cellSize, window);
     n.m_lineGrid = cad::BoxGrid(std::move(lines), cellSize, window);
@@ -293,9 +295,15 @@ Obstacles::Hits Obstacles::Near::hits(const Piece &piece, LabelKind kind, int en
             }
             return !full();
         });
-        m_circleGrid.query(b, [&](int k) {
+        const double off = kind == LabelKind::trayNumber && !zone ? clearances.trayNumberFromCircles
+                                                                  : 0.0;
+        m_circleGrid.query(grown(b, off), [&](int k) {
             const auto &[c, r] = all.m_circles[std::size_t(m_circles[std::size_t(k)])];
-            h.hard += (solid || zone ? meetsDisc(c, r, b) : crossesCircle(c, r, b)) ? 1 : 0;
+            h.hard += (off > 0         ? meetsDisc(c, r + off, b)
+                       : solid || zone ? meetsDisc(c, r, b)
+                                       : crossesCircle(c, r, b))
+                          ? 1
+                          : 0;
             return !full();
         });
     };

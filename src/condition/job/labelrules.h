@@ -31,6 +31,9 @@ struct Clearances
     // A tray number's leader keeps this far from every other line; two
     // leaders side by side closer than about twice it read as one.
     double trayLeaderReach = 0.15;
+    // A tray number's text keeps this far outside a manhole's circle: against
+    // the circle, or in it, it reads as the manhole's call-out.
+    double trayNumberFromCircles = 1.6;
 };
 inline constexpr Clearances clearances{};
 

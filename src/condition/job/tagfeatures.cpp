@@ -26,8 +26,11 @@ namespace {
 // narrower boxes other readers' fonts give it, sheet mm: a tag beside its
 // part is beside it in every reader.
 constexpr double readerMargin = 0.8;
-// How long a tag's leader may be, sheet mm.
+// How far off its part a tied tag may stand, sheet mm; how long its leader
+// is at most but where nothing nearer is clear (a longer one reads as
+// naming whatever it passes).
 constexpr double tagLeader = 20.0;
+constexpr double shortTie = 14.5;
 // The places round the preferred one, and their step.
 constexpr double tagSearch = 24.0;
 constexpr double tagStep = 0.5;
@@ -68,8 +71,8 @@ public:
 
     QString name() const override { return m_text->textString(); }
     // The places beside the part, nearest the preferred one first, then the
-    // ones further off with a leader.
-    std::size_t count() const override { return grid().size() + tiedGrid().size(); }
+    // ones further off with a short leader, then with a longer one.
+    std::size_t count() const override { return grid().size() + 2 * tiedGrid().size(); }
     Extents reach() const override { return grown(moved(m_box, m_preferred), tagSearch + 1.0); }
 
     Candidate candidate(std::size_t i) const override
@@ -127,11 +130,17 @@ private:
         if (i >= count())
             return std::nullopt;
         const bool tied = i >= grid().size();
-        const Point3 &offset = tied ? tiedGrid()[i - grid().size()] : grid()[i];
+        const std::size_t t = tied ? i - grid().size() : 0;
+        const bool longTie = t >= tiedGrid().size();
+        const Point3 &offset = tied ? tiedGrid()[t % tiedGrid().size()] : grid()[i];
         const Extents box = moved(m_box, m_preferred + offset);
         const Part &part = m_parts[m_part];
         const double own = distanceToPart(box, part);
-        const double cost = costs.rank * (tied ? 1.0 : 0.0) + offsetCost(offset, 0.0);
+        const double cost = costs.rank
+                                * (longTie ? 4.0
+                                   : tied  ? 1.0
+                                           : 0.0)
+                            + offsetCost(offset, 0.0);
         if (!tied) {
             if (own > besideReach - readerMargin)
                 return std::nullopt;
@@ -149,6 +158,8 @@ private:
         const Point3 to = anchorFacing(box, part);
         const Point3 from{std::clamp(to.x, box.min().x, box.max().x),
                           std::clamp(to.y, box.min().y, box.max().y), 0};
+        if ((cad::distance2(from, to) > shortTie) != longTie)
+            return std::nullopt;
         return Place{box, Segment{from, to}, cost + costs.leader * cad::distance2(from, to)};
     }
 
