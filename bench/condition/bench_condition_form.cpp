@@ -25,6 +25,7 @@
 #include "common/log.h"
 
 #include "support/cjkfonts.h"
+#include "support/conditionform.h"
 #include "support/generatedcolumns.h"
 #include "support/threadclock.h"
 
@@ -48,31 +49,6 @@ using namespace kolmira::condition;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-void fillDefaultForm(Ui::MAIN_DRAW &ui)
-{
-    ui.lineEdit_HT_1->setText(u"450"_s);
-    ui.lineEdit_HT_2->setText(u"450"_s);
-    ui.lineEdit_HD->setText(u"1000"_s);
-    ui.lineEdit_HB->setText(u"1500"_s);
-    ui.lineEdit_H2->setText(u"2000"_s);
-    ui.lineEdit_RK_FBU->setText(u"3,10,17"_s);
-    ui.comboBox_tubeN1_DN->setCurrentText(u"50"_s);
-    ui.comboBox_tubeN2_DN->setCurrentText(u"80"_s);
-    ui.comboBox_tubeN3_DN->setCurrentText(u"65"_s);
-    ui.comboBox_tubeN4_DN->setCurrentText(u"200"_s);
-    ui.comboBox_tubeN5_DN->setCurrentText(u"150"_s);
-    ui.lineEdit_Wd1->setText(u"150"_s);
-    ui.lineEdit_Wd2->setText(u"150"_s);
-    ui.lineEdit_hw1->setText(u"50"_s);
-    ui.lineEdit_hw2->setText(u"50"_s);
-    ui.lineEdit_h01->setText(u"40"_s);
-    ui.lineEdit_h02->setText(u"40"_s);
-    ui.lineEdit_cylinder_th->setText(u"10"_s);
-    for (QLineEdit *field : {ui.lineEdit_head_th1, ui.lineEdit_head_th2, ui.lineEdit_skirt_th})
-        if (field->text().isEmpty())
-            field->setText(u"12"_s);
-}
 
 // Sets one widget of the form; false when there is none of that name.
 bool setField(QWidget &form, const QString &name, const QString &value)
@@ -151,7 +127,7 @@ int main(int argc, char **argv)
     if (!page.isReady())
         return 1;
     Ui::MAIN_DRAW &ui = page.ui();
-    fillDefaultForm(ui);
+    kolmira::test::fillValidForm(ui);
     for (const QString &f : std::as_const(fields)) {
         const qsizetype eq = f.indexOf(u'=');
         if (eq <= 0 || !setField(*page.widget(), f.left(eq), f.mid(eq + 1))) {
