@@ -427,13 +427,7 @@ void TestGeneratedColumns::rulesNotYetKept()
     QFETCH(QString, sheet);
     const SheetOutcome *o = outcome(index, sheet);
     QVERIFY(o && o->drawn());
-    const QStringList engine = findingLines(findingsAmong(o->engine,
-                                                          kolmira::test::rulesNotYetKept()),
-                                            3);
-    const QByteArray broken = (u"not kept yet: "_s + engine.join(u"; "_s)).toUtf8();
-    if (!engine.isEmpty())
-        QEXPECT_FAIL("", broken.constData(), Abort);
-    QVERIFY(engine.isEmpty());
+    verifyRulesNotYetKept(o->engine, 3);
 }
 
 void TestGeneratedColumns::resavedAsWritten_data()
@@ -498,12 +492,7 @@ void TestGeneratedColumnsReaders::rulesNotYetKeptByEzdxf()
     QFETCH(QString, sheet);
     const SheetOutcome *o = outcome(index, sheet);
     QVERIFY(o && o->drawn() && o->measuredByEzdxf);
-    const QStringList read = findingLines(findingsAmong(o->ezdxf, kolmira::test::rulesNotYetKept()),
-                                          3);
-    const QByteArray broken = (u"not kept yet: "_s + read.join(u"; "_s)).toUtf8();
-    if (!read.isEmpty())
-        QEXPECT_FAIL("", broken.constData(), Abort);
-    QVERIFY(read.isEmpty());
+    verifyRulesNotYetKept(o->ezdxf, 3);
 }
 
 // The crossings are geometry alone, no text's box: both measures count the

@@ -856,12 +856,7 @@ void TestJobDrawing::crowdedAutomaticManholes()
     const QStringList findings
         = kolmira::test::findingLines(kolmira::test::findingsAmong(all, notYet, false), 5);
     QVERIFY2(findings.isEmpty(), qPrintable(u"\n"_s + findings.join(u'\n')));
-    const QStringList sought = kolmira::test::findingLines(kolmira::test::findingsAmong(all, notYet),
-                                                           5);
-    const QByteArray broken = (u"not kept yet: "_s + sought.join(u"; "_s)).toUtf8();
-    if (!sought.isEmpty())
-        QEXPECT_FAIL("", broken.constData(), Abort);
-    QVERIFY(sought.isEmpty());
+    kolmira::test::verifyRulesNotYetKept(all, 5);
 }
 
 void TestJobDrawing::resavedAsWritten_data()

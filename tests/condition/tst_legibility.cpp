@@ -496,13 +496,7 @@ void TestLegibility::sheetRules()
     QVERIFY2(engine.isEmpty(), qPrintable(u"by the engine's measure:\n"_s + engine.join(u'\n')));
     // The rules the labels do not keep on every sheet yet: measured here,
     // an expected failure where the sheet breaks them.
-    const QStringList sought = kolmira::test::findingLines(kolmira::test::findingsAmong(findings,
-                                                                                        notYet),
-                                                           5);
-    const QByteArray broken = (u"not kept yet: "_s + sought.join(u"; "_s)).toUtf8();
-    if (!sought.isEmpty())
-        QEXPECT_FAIL("", broken.constData(), Abort);
-    QVERIFY(sought.isEmpty());
+    kolmira::test::verifyRulesNotYetKept(findings, 5);
 }
 
 // The same sheets as the independent reader (ezdxf) measures them, with its
@@ -542,12 +536,7 @@ void TestLegibilityReaders::sheetRulesByEzdxf()
     const QStringList overlap = read.findings.value(u"overlap"_s);
     QVERIFY2(second.isEmpty() && overlap.isEmpty(),
              qPrintable(u"by ezdxf's measure:\n"_s + (second + overlap).join(u'\n')));
-    const QStringList sought
-        = kolmira::test::findingLines(kolmira::test::findingsAmong(read.findings, notYet), 5);
-    const QByteArray broken = (u"not kept yet: "_s + sought.join(u"; "_s)).toUtf8();
-    if (!sought.isEmpty())
-        QEXPECT_FAIL("", broken.constData(), Abort);
-    QVERIFY(sought.isEmpty());
+    kolmira::test::verifyRulesNotYetKept(read.findings, 5);
 }
 
 KOLMIRA_TEST_MAIN_WITH_READERS(QApplication, TestLegibility, TestLegibilityReaders)

@@ -15,6 +15,7 @@
 #include "cad/application.h"
 
 #include <QSet>
+#include <QtTest>
 
 #include <algorithm>
 #include <cmath>
@@ -320,6 +321,16 @@ QMap<QString, QStringList> findingsAmong(const QMap<QString, QStringList> &findi
         if (rules.contains(it.key()) == among)
             out.insert(it.key(), it.value());
     return out;
+}
+
+void verifyRulesNotYetKept(const QMap<QString, QStringList> &findings, int most)
+{
+    const QStringList sought = findingLines(findingsAmong(findings, rulesNotYetKept()), most);
+    const QByteArray broken = (QStringLiteral("not kept yet: ") + sought.join(QStringLiteral("; ")))
+                                  .toUtf8();
+    if (!sought.isEmpty())
+        QEXPECT_FAIL("", broken.constData(), Abort);
+    QVERIFY(sought.isEmpty());
 }
 
 } // namespace kolmira::test

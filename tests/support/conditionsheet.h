@@ -69,5 +69,9 @@ const QStringList &rulesNotYetKept();
 // The findings of the rules given (with among false: of all the others).
 QMap<QString, QStringList> findingsAmong(const QMap<QString, QStringList> &findings,
                                          const QStringList &rules, bool among = true);
+// In a test function: the findings of rulesNotYetKept, the first `most` of
+// each, verified absent, an expected failure naming them where there are
+// some (the test function's last check: it ends there).
+void verifyRulesNotYetKept(const QMap<QString, QStringList> &findings, int most);
 
 } // namespace kolmira::test

@@ -39,6 +39,15 @@ struct Leader
     Point3 a, b;
 };
 
+// A call-out's leader from its tip to the landing's end.
+std::vector<Point3> calloutPath(const cad::MLeader &m)
+{
+    std::vector<Point3> path(m.vertices().begin(), m.vertices().end());
+    if (m.doglegLength() > 0.0)
+        path.push_back(m.doglegEnd());
+    return path;
+}
+
 std::vector<Leader> leaders(const cad::Block &space, const LegibilityRules &rules)
 {
     std::vector<Leader> out;
@@ -46,9 +55,7 @@ std::vector<Leader> leaders(const cad::Block &space, const LegibilityRules &rule
         if (rules.isFrame(*e))
             continue;
         if (const auto *m = e->as<cad::MLeader>()) {
-            std::vector<Point3> path(m->vertices().begin(), m->vertices().end());
-            if (m->doglegLength() > 0.0)
-                path.push_back(m->doglegEnd());
+            const std::vector<Point3> path = calloutPath(*m);
             for (std::size_t i = 1; i < path.size(); ++i)
                 out.push_back({e, path[i - 1], path[i]});
         } else if (const auto *d = e->as<cad::Dimension>()) {
@@ -751,10 +758,7 @@ std::vector<CheckedLeader> checkedLeaders(const cad::Block &space, const SheetRu
         if (rules.isFrame(*e))
             continue;
         if (const auto *m = e->as<cad::MLeader>()) {
-            std::vector<Point3> path(m->vertices().begin(), m->vertices().end());
-            if (m->doglegLength() > 0.0)
-                path.push_back(m->doglegEnd());
-            add(e, true, std::move(path));
+            add(e, true, calloutPath(*m));
         } else if (!rules.leaderLayers.contains(e->layer())) {
             continue;
         } else if (const auto *l = e->as<cad::Line>()) {
