@@ -57,11 +57,12 @@ namespace {
 constexpr int keptColumns = 3;
 
 // Columns that A1 holds at 1:100 and whose labels find no legible place
-// there: the page's automatic manholes, a manhole every seventh tray of 130
-// to 160 at 300 or 350 mm, crowd the height chain's texts of the trays
-// between them, and one typed column crowds a davit's dimension. Refused on
-// A1, they are refused on A2 and A3 as well ("可选的图纸都放不下").
-const QList<int> refusedOnA1 = {26, 65, 80, 89, 152, 194, 232, 266, 281};
+// there: two with the page's automatic manholes, a manhole every seventh
+// tray of 110 to 160 at 300 or 350 mm, crowd the tray numbers or the tags
+// beside the height chain's texts, and one typed column crowds a davit's
+// dimension. Refused on A1, they are refused on A2 and A3 as well
+// ("可选的图纸都放不下").
+const QList<int> refusedOnA1 = {26, 232, 281};
 
 // Drawn sheets that break a rule which every other sheet keeps, each
 // "column-sheet": a tray number alone on the other side of the shell from

@@ -203,14 +203,9 @@ public:
             overshoot = std::max(overshoot, cad::dot2(g.ext2End - m_mid, up * -1.0));
         const double beyond = overshoot + labelGap / 2 + across / 2;
         const double step = across + h / 4.0;
-        const double lifts[] = {offLine,
-                                row1,
-                                -offLine,
-                                -beyond,
-                                -beyond - step,
-                                -beyond - 2 * step,
-                                -beyond - 3 * step,
-                                -beyond - 4 * step};
+        std::vector<double> lifts = {offLine, row1, -offLine};
+        for (int row = 0; row < chainArrangedRows + chainSpareRows; ++row)
+            lifts.push_back(-beyond - row * step);
         // Its own place first, its home, then the other rows where it
         // stands; then along its own row, and along the others.
         addPlace(0, std::nullopt, 0.0);

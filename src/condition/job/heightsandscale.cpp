@@ -137,15 +137,15 @@ void joinEqualRuns(QList<cad::Dimension *> &chain)
 // room for one row of them between it and the line. One no longer than its
 // span keeps its place, its extension lines passing its ends; a longer one
 // would have them through it anywhere between the shell and the line, and
-// goes beyond their ends on the line's far side, in the first of up to five
-// rows there that no other text of the chain takes (a run's "n×HT=total"
+// goes beyond their ends on the line's far side, in the first of the rows
+// there that no other text of the chain takes (a run's "n×HT=total"
 // reaches past its neighbours' spans on a crowded sheet) and that keeps off
-// the places kept for other labels. Answers how far
-// beyond the line the texts reach there, 0 where none went past the first
-// row, which the overall height's line always leaves room for.
+// the places kept for other labels. Answers how far beyond the line the
+// texts reach there with the search's spare rows, 0 where none went past
+// the first row, which the overall height's line always leaves room for.
 double arrangeChainTexts(const QList<cad::Dimension *> &chain, const QList<cad::Extents> &kept)
 {
-    constexpr int farRows = 5;
+    constexpr int farRows = labels::chainArrangedRows;
     using cad::Extents;
     using cad::Point3;
     QList<Extents> placed = kept;
@@ -206,8 +206,12 @@ double arrangeChainTexts(const QList<cad::Dimension *> &chain, const QList<cad::
             const Extents box = cad::readerDimensionTextBox(*d);
             if (clear(box)) {
                 placed << box;
-                if (row > 0)
-                    reach = std::max(reach, off + across / 2);
+                if (row > 0) {
+                    const bool crowdedChain = row >= labels::chainCrowdedRow;
+                    reach = std::max(reach,
+                                     off + across / 2
+                                         + (crowdedChain ? labels::chainSpareRows * rowStep : 0.0));
+                }
                 found = true;
             }
         }

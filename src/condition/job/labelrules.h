@@ -19,6 +19,16 @@ inline constexpr double tolerance = 0.05;
 // The clear space between a label and the part or line it is placed beside.
 inline constexpr double labelGap = 0.8;
 
+// The height chain's texts longer than their spans stand in rows beyond the
+// chain's line: the arrangement before the search takes up to
+// chainArrangedRows of them. Where it fills them to row chainCrowdedRow
+// (counted from 0), a manhole every few trays, the overall height's line
+// moves out to leave the search chainSpareRows more: the labels it places
+// after the arrangement (the tags tied beyond the line) take arranged rows.
+inline constexpr int chainArrangedRows = 8;
+inline constexpr int chainCrowdedRow = 3;
+inline constexpr int chainSpareRows = 2;
+
 // The clearances of the conflict test.
 struct Clearances
 {
