@@ -35,9 +35,11 @@
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QtTest>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 using namespace kolmira::condition;
@@ -51,6 +53,9 @@ using namespace Qt::StringLiterals;
 namespace cad = kolmira::cad;
 
 Q_DECLARE_METATYPE(kolmira::condition::ConditionDiagramParams)
+// A change to a filled form, as a user makes it.
+using FormChange = std::function<void(Ui::MAIN_DRAW &)>;
+Q_DECLARE_METATYPE(FormChange)
 
 namespace {
 
@@ -216,6 +221,7 @@ private slots:
 
     void savedDrawing_data() { addSavedDrawingRows(); }
     void savedDrawing();
+    void crowdedAutomaticManholes_data();
     void crowdedAutomaticManholes();
     void resavedAsWritten_data();
     void resavedAsWritten();
@@ -815,29 +821,64 @@ void TestJobDrawing::savedDrawing()
 }
 
 // The page's crowded form: D600, 150 trays at 300 mm fed at tray 75, its
-// 21 manholes where the page puts them, on A1 (1:90, 3.3 mm a tray): drawn,
-// every rule of a legible sheet kept by the engine's measure, and kept with
-// its picture for a person to look at; the rules the labels do not keep on
-// every sheet yet reported apart.
+// 21 manholes where the page puts them, on A1 (1:90, 3.3 mm a tray), and
+// the same column with another feed, diameter or manholes typed every fifth
+// tray: drawn, every rule of a legible sheet kept by the engine's measure;
+// the first kept with its picture for a person to look at; the rules the
+// labels do not keep on every sheet yet reported apart.
+void TestJobDrawing::crowdedAutomaticManholes_data()
+{
+    QTest::addColumn<FormChange>("change");
+    QTest::addColumn<int>("manholes");
+    QTest::addColumn<QString>("kept");
+    const auto set = [](QSpinBox *Ui::MAIN_DRAW::*box, int value) {
+        return FormChange([=](Ui::MAIN_DRAW &ui) { (ui.*box)->setValue(value); });
+    };
+    const auto diameter = [](int D) {
+        return FormChange(
+            [=](Ui::MAIN_DRAW &ui) { ui.comboBox_D->setCurrentText(QString::number(D)); });
+    };
+    QTest::newRow("NF 75") << FormChange([](Ui::MAIN_DRAW &) {}) << 21
+                           << u"工艺条件图-D600-150层-A1"_s;
+    QTest::newRow("NF 1") << set(&Ui::MAIN_DRAW::spinBox_NF, 1) << 22 << QString();
+    QTest::newRow("NF 140") << set(&Ui::MAIN_DRAW::spinBox_NF, 140) << 21 << QString();
+    QTest::newRow("D800") << diameter(800) << 21 << QString();
+    QTest::newRow("D1600") << diameter(1600) << 21 << QString();
+    QTest::newRow("30 typed manholes") << FormChange([](Ui::MAIN_DRAW &ui) {
+        ui.checkBox_RKSK_NUMFBU->click();
+        QStringList every5;
+        for (int tray = 3; tray < 150; tray += 5)
+            every5 << QString::number(tray);
+        ui.spinBox_NR->setValue(int(every5.size()));
+        ui.lineEdit_RK_FBU->setText(every5.join(u','));
+        ui.lineEdit_RK_FBU->editingFinished();
+    }) << 30 << QString();
+}
+
 void TestJobDrawing::crowdedAutomaticManholes()
 {
+    QFETCH(FormChange, change);
+    QFETCH(int, manholes);
+    QFETCH(QString, kept);
     ConditionPage page;
     QVERIFY(page.isReady());
     kolmira::test::fillValidForm(page.ui());
     kolmira::test::fillCrowdedAutomaticColumn(page.ui());
+    change(page.ui());
     const CheckOutcome rules = evaluateCheck(readFormValues(page.ui()));
     QVERIFY2(rules.dataRight, qPrintable(rules.findings.join(u'\n')));
     const ConditionDiagramParams params = readConditionParams(page.ui());
-    QCOMPARE(params.SR, 21);
+    QCOMPARE(params.SR, manholes);
 
     ScratchRunFolder folder;
-    const QString name = u"工艺条件图-D600-150层-A1"_s;
+    const QString name = kept.isEmpty() ? u"crowded"_s : kept;
     const QString out = folder.path(name + u".dxf"_s);
     const DrawOutcome outcome = drawConditionDiagram(params, conditionTemplatePath(), out);
     QVERIFY2(outcome.saved, qPrintable(outcome.reason));
     const DrawingCensus c = census(out);
-    QVERIFY(kolmira::test::keepArtifact(out, name + u".dxf"_s));
-    if (!qEnvironmentVariableIsEmpty("KOLMIRA_ARTIFACTS_DIR")) {
+    if (!kept.isEmpty())
+        QVERIFY(kolmira::test::keepArtifact(out, name + u".dxf"_s));
+    if (!kept.isEmpty() && !qEnvironmentVariableIsEmpty("KOLMIRA_ARTIFACTS_DIR")) {
         cad::Extents frame;
         for (cad::Entity *e : c.doc->modelSpace().entities())
             if (e->layer() == u"图框")
@@ -855,6 +896,9 @@ void TestJobDrawing::crowdedAutomaticManholes()
     const QStringList &notYet = kolmira::test::rulesNotYetKept();
     const QStringList findings
         = kolmira::test::findingLines(kolmira::test::findingsAmong(all, notYet, false), 5);
+    // The manhole at tray 3 has its call-out among the top nozzles', and two
+    // of their tips stand closer than the tips keep on every other sheet.
+    QEXPECT_FAIL("30 typed manholes", "two call-outs' tips at the top stand too close", Continue);
     QVERIFY2(findings.isEmpty(), qPrintable(u"\n"_s + findings.join(u'\n')));
     kolmira::test::verifyRulesNotYetKept(all, 5);
 }

@@ -204,7 +204,7 @@ public:
         const double beyond = overshoot + labelGap / 2 + across / 2;
         const double step = across + h / 4.0;
         std::vector<double> lifts = {offLine, row1, -offLine};
-        for (int row = 0; row < chainArrangedRows + chainSpareRows; ++row)
+        for (int row = 0; row < chainArrangedRows + (1 + chainRetries) * chainSpareRows; ++row)
             lifts.push_back(-beyond - row * step);
         // Its own place first, its home, then the other rows where it
         // stands; then along its own row, and along the others.

@@ -141,9 +141,11 @@ void joinEqualRuns(QList<cad::Dimension *> &chain)
 // there that no other text of the chain takes (a run's "n×HT=total"
 // reaches past its neighbours' spans on a crowded sheet) and that keeps off
 // the places kept for other labels. Answers how far beyond the line the
-// texts reach there with the search's spare rows, 0 where none went past
-// the first row, which the overall height's line always leaves room for.
-double arrangeChainTexts(const QList<cad::Dimension *> &chain, const QList<cad::Extents> &kept)
+// texts reach there with the search's spare rows (and extraRows more), 0
+// where none went past the first row, which the overall height's line
+// always leaves room for.
+double arrangeChainTexts(const QList<cad::Dimension *> &chain, const QList<cad::Extents> &kept,
+                         int extraRows)
 {
     constexpr int farRows = labels::chainArrangedRows;
     using cad::Extents;
@@ -207,10 +209,9 @@ double arrangeChainTexts(const QList<cad::Dimension *> &chain, const QList<cad::
             if (clear(box)) {
                 placed << box;
                 if (row > 0) {
-                    const bool crowdedChain = row >= labels::chainCrowdedRow;
-                    reach = std::max(reach,
-                                     off + across / 2
-                                         + (crowdedChain ? labels::chainSpareRows * rowStep : 0.0));
+                    const int spare = (row >= labels::chainCrowdedRow ? labels::chainSpareRows : 0)
+                                      + extraRows;
+                    reach = std::max(reach, off + across / 2 + spare * rowStep);
                 }
                 found = true;
             }
@@ -321,7 +322,8 @@ void arrangeDimensionTexts(DrawingContext &ctx)
     // line and the call-outs beyond it move out.
     if (shellSideRows(ctx.heightChain) >= 2) {
         cad::arrangeDimensionTexts(ctx.heightChain, 2, 0, cad::TextMeasure::reader);
-    } else if (const double reach = arrangeChainTexts(ctx.heightChain, tiedTagPlaces(ctx));
+    } else if (const double reach = arrangeChainTexts(ctx.heightChain, tiedTagPlaces(ctx),
+                                                      ctx.chainExtraRows);
                reach > 0.0 && ctx.overallHeight) {
         const double chainLine = ctx.chainLineX() / ctx.SCfactor;
         const double room = ctx.overallHeight->geometry().foot1.x - chainLine;

@@ -25,9 +25,12 @@ inline constexpr double labelGap = 0.8;
 // (counted from 0), a manhole every few trays, the overall height's line
 // moves out to leave the search chainSpareRows more: the labels it places
 // after the arrangement (the tags tied beyond the line) take arranged rows.
+// Where the search still finds no place for one of them, the sheet is laid
+// out again at its scale with chainSpareRows more, up to chainRetries times.
 inline constexpr int chainArrangedRows = 8;
 inline constexpr int chainCrowdedRow = 3;
 inline constexpr int chainSpareRows = 2;
+inline constexpr int chainRetries = 2;
 
 // The clearances of the conflict test.
 struct Clearances

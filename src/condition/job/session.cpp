@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "session.h"
 
+#include "labelrules.h"
 #include "steps.h"
 
 #include "condition/check/sheetscale.h"
@@ -125,14 +126,16 @@ struct Crowding
 // (a larger sheet asked only whether it would hold the column). Errors throw.
 Attempt drawAtScale(cad::Application &acad, const ConditionDiagramParams &p,
                     const QString &templatePath, const QString &outputPath, int smallestFactor,
-                    bool save, int &SCfactor, LabelTimings &timings, Crowding &crowded)
+                    int chainExtraRows, bool save, int &SCfactor, LabelTimings &timings,
+                    Crowding &crowded)
 {
     cad::Document &doc = acad.documents().open(templatePath);
     DrawingContext ctx{.acad = acad,
                        .doc = doc,
                        .model_space = doc.modelSpace(),
                        .p = p,
-                       .smallestFactor = smallestFactor};
+                       .smallestFactor = smallestFactor,
+                       .chainExtraRows = chainExtraRows};
 
     setHeightsAndScale(ctx);
     SCfactor = ctx.SCfactor;
@@ -292,19 +295,36 @@ SheetLayout layOut(cad::Application &acad, const ConditionDiagramParams &p,
             continue;
         }
         int smallest = 0;
+        int extraRows = 0;
         int SCfactor = 0;
         Attempt attempt;
         Crowding crowdedHere;
         bool overflows = false;
-        while ((attempt = drawAtScale(acad, onSheet, templatePath, outputPath, smallest, save,
-                                      SCfactor, timings, crowdedHere))
-               == Attempt::overflows) {
-            const auto next = std::upper_bound(factors.begin(), factors.end(), SCfactor);
-            if (next == factors.end()) {
-                overflows = true;
-                break;
+        for (;;) {
+            attempt = drawAtScale(acad, onSheet, templatePath, outputPath, smallest, extraRows,
+                                  save, SCfactor, timings, crowdedHere);
+            if (attempt == Attempt::overflows) {
+                const auto next = std::upper_bound(factors.begin(), factors.end(), SCfactor);
+                if (next == factors.end()) {
+                    overflows = true;
+                    break;
+                }
+                smallest = *next;
+                continue;
             }
-            smallest = *next;
+            // Texts of the height chain with no place: the same scale again
+            // with more room beyond the chain's line, on the sheet chosen
+            // (with the choice left open, the largest: a smaller one is
+            // taken as it comes).
+            const bool retries = open ? sheet == sheets.back() : sheet == p.sheet_size;
+            if (retries && attempt == Attempt::crowded && crowdedHere.trayNumbers.isEmpty()
+                && !crowdedHere.chain.isEmpty()
+                && extraRows < labels::chainRetries * labels::chainSpareRows) {
+                extraRows += labels::chainSpareRows;
+                smallest = SCfactor;
+                continue;
+            }
+            break;
         }
         if (attempt == Attempt::saved && chosen)
             return {.sheet = sheet, .SCfactor = SCfactor, .sheetRefusal = {}, .failure = {}};

@@ -45,9 +45,13 @@ struct DrawingContext
     cad::Block &model_space;
     const ConditionDiagramParams &p;
 
-    ColumnHeights heights{};       // R, N1, SR1, H_Cylinder, H_TOTAL, the tray passes
-    int SCfactor = 0;              // the drawing is at 1:SCfactor
-    int smallestFactor = 0;        // no factor below it is taken (0: any)
+    ColumnHeights heights{}; // R, N1, SR1, H_Cylinder, H_TOTAL, the tray passes
+    int SCfactor = 0;        // the drawing is at 1:SCfactor
+    int smallestFactor = 0;  // no factor below it is taken (0: any)
+    // Rows beyond the height chain's line kept free for the labels' search
+    // over what a crowded chain's arrangement takes (another attempt at the
+    // same scale gives more where its texts found no place).
+    int chainExtraRows = 0;
     int delta_y_mlead = 7;         // step of stacked call-out numbers, sheet mm
     int RK_bianhao = 1;            // the next manhole label
     AnchorBoltRecord bolt_size{};  // the anchor-bolt chairs' sizes
