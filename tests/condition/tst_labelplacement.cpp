@@ -29,6 +29,10 @@ private slots:
     void searchKeepsItsBudget();
     void conflictTest_data();
     void conflictTest();
+    void leadersCross_data();
+    void leadersCross();
+    void searchAvoidsCrossings_data();
+    void searchAvoidsCrossings();
     void sceneSortsTheDrawing();
     void tagClearOfWhatItStoodOn_data();
     void tagClearOfWhatItStoodOn();
@@ -79,6 +83,47 @@ public:
 private:
     QString m_name;
     QString m_places;
+};
+
+// A label whose places are each a text and a leader from a point of its
+// own to the text: (text, leader start) by candidate, cheapest first.
+class LeaderFeature final : public Feature
+{
+public:
+    struct Place
+    {
+        Extents text;
+        cad::Point3 from;
+    };
+    LeaderFeature(LabelKind kind, std::vector<Place> places)
+        : Feature(kind)
+        , m_places(std::move(places))
+    {}
+    QString name() const override { return u"L"_s; }
+    std::size_t count() const override { return m_places.size(); }
+    Candidate candidate(std::size_t i) const override
+    {
+        Candidate c;
+        if (i < count()) {
+            c.piece.texts.push_back(m_places[i].text);
+            c.piece.lines.push_back({m_places[i].from, m_places[i].text.center(), LineRole::leader});
+            c.cost = costs.rank * double(i);
+        }
+        return c;
+    }
+    Extents reach() const override
+    {
+        Extents r;
+        for (const Place &p : m_places) {
+            r.add(p.text);
+            r.add(p.from);
+        }
+        return r;
+    }
+    void apply(std::size_t, cad::Block &) override {}
+
+private:
+    std::vector<Place> m_places;
 };
 
 // What the search puts where, a letter a feature ("-" for none) and the
@@ -208,6 +253,73 @@ void TestLabelPlacement::conflictTest()
                            kind == LabelKind::trayNumber ? LineRole::trayLeader : LineRole::leader});
     QCOMPARE(conflicts(a, LabelKind::tag, b, kind), conflict);
     QCOMPARE(conflicts(b, kind, a, LabelKind::tag), conflict);
+}
+
+void TestLabelPlacement::leadersCross_data()
+{
+    QTest::addColumn<QPointF>("c");
+    QTest::addColumn<QPointF>("d");
+    QTest::addColumn<bool>("cross");
+    // The other segment against (0, 0)-(10, 0).
+    QTest::newRow("across") << QPointF(5, -5) << QPointF(5, 5) << true;
+    QTest::newRow("across near an end") << QPointF(9.5, -5) << QPointF(9.5, 5) << true;
+    QTest::newRow("from the same point") << QPointF(0, 0) << QPointF(5, 5) << false;
+    QTest::newRow("ending on it") << QPointF(5, 5) << QPointF(5, 0) << false;
+    QTest::newRow("short of it") << QPointF(5, 5) << QPointF(5, 0.5) << false;
+    QTest::newRow("along it") << QPointF(2, 0) << QPointF(8, 0) << false;
+    QTest::newRow("past its end") << QPointF(11, -5) << QPointF(11, 5) << false;
+}
+
+// Two segments cross where each passes through the other between its
+// ends: leaders drawn from one point, or one ending on another, do not.
+void TestLabelPlacement::leadersCross()
+{
+    QFETCH(QPointF, c);
+    QFETCH(QPointF, d);
+    QFETCH(bool, cross);
+    const cad::Point3 a{0, 0, 0}, b{10, 0, 0};
+    const cad::Point3 p{c.x(), c.y(), 0}, q{d.x(), d.y(), 0};
+    QCOMPARE(segmentsCross(a, b, p, q), cross);
+    QCOMPARE(segmentsCross(p, q, b, a), cross);
+    Piece one, other;
+    one.lines.push_back({a, b, LineRole::leader});
+    other.lines.push_back({p, q, LineRole::dimension});
+    QCOMPARE(leaderCrossings(one, other), cross ? 1 : 0);
+    // Two dimensions' own lines are not leaders: they are not counted.
+    one.lines.front().role = LineRole::dimension;
+    QCOMPARE(leaderCrossings(one, other), 0);
+}
+
+void TestLabelPlacement::searchAvoidsCrossings_data()
+{
+    QTest::addColumn<bool>("clearPlace"); // the second label has a place off the first's leader
+    QTest::addColumn<int>("chosen");
+    QTest::newRow("a place without a crossing") << true << 1;
+    QTest::newRow("only places across it") << false << 0;
+}
+
+// A dimension's text takes a place further down its list rather than one
+// whose leader crosses another label's; where every place crosses, it takes
+// the cheapest and is not crowded.
+void TestLabelPlacement::searchAvoidsCrossings()
+{
+    QFETCH(bool, clearPlace);
+    QFETCH(int, chosen);
+    // A call-out's leader from (0, 0) up to its number at (40, 40).
+    LeaderFeature first(LabelKind::callout,
+                        {{Extents({40, 38, 0}, {44, 42, 0}), cad::Point3{0, 0, 0}}});
+    // A text tied from (30, 0): up across the call-out's leader, or right.
+    const Extents across({-4, 30, 0}, {0, 34, 0});
+    const Extents right = clearPlace ? Extents({50, 0, 0}, {54, 4, 0})
+                                     : Extents({10, 22, 0}, {14, 26, 0});
+    LeaderFeature second(LabelKind::dimensionText,
+                         {{across, cad::Point3{30, 0, 0}}, {right, cad::Point3{30, 0, 0}}});
+    Obstacles obstacles;
+    obstacles.index();
+    const SearchOutcome out = searchPlacement({&first, &second}, obstacles, searchBudget);
+    QVERIFY(out.crowded.empty());
+    QCOMPARE(out.chosen[0], std::size_t(0));
+    QCOMPARE(out.chosen[1], std::size_t(chosen));
 }
 
 void TestLabelPlacement::sceneSortsTheDrawing()

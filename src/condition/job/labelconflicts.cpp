@@ -74,6 +74,18 @@ double segmentDistance(Point3 a, Point3 b, Point3 c, Point3 d)
         std::min({squared(a, c, d), squared(b, c, d), squared(c, a, b), squared(d, a, b)}));
 }
 
+bool segmentsCross(Point3 a, Point3 b, Point3 c, Point3 d)
+{
+    const auto side = [](Point3 p, Point3 q, Point3 r) { return cad::cross2(q - p, r - p); };
+    const double d1 = side(c, d, a), d2 = side(c, d, b), d3 = side(a, b, c), d4 = side(a, b, d);
+    // Each end off the other's line by more than the metrics' rounding: two
+    // leaders from one point, or one ending on another, do not cross.
+    const double lc = cad::distance2(c, d), la = cad::distance2(a, b);
+    return d1 * d2 < 0 && d3 * d4 < 0 && std::abs(d1) > tolerance * lc
+           && std::abs(d2) > tolerance * lc && std::abs(d3) > tolerance * la
+           && std::abs(d4) > tolerance * la;
+}
+
 bool meetsDisc(Point3 c, double r, const Extents &box)
 {
     if (box.isEmpty())
@@ -375,6 +387,21 @@ Obstacles::Hits Obstacles::Near::hits(const Piece &piece, LabelKind kind, int en
             return h;
     }
     return h;
+}
+
+int leaderCrossings(const Piece &a, const Piece &b)
+{
+    if (a.lines.empty() || b.lines.empty() || !overlap(a.bounds(), b.bounds()))
+        return 0;
+    int n = 0;
+    // A tray number's leader, which comes near no other line, aside.
+    for (const Line &p : a.lines)
+        for (const Line &q : b.lines)
+            if (p.role != LineRole::trayLeader && q.role != LineRole::trayLeader
+                && (p.role == LineRole::leader || q.role == LineRole::leader)
+                && segmentsCross(p.a, p.b, q.a, q.b))
+                ++n;
+    return n;
 }
 
 bool conflicts(const Piece &a, LabelKind ka, const Piece &b, LabelKind kb)

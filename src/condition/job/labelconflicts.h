@@ -33,6 +33,8 @@ double gap(const Extents &a, const Extents &b);
 bool closerThan(const Extents &a, const Extents &b, double d);
 // The least distance between two segments.
 double segmentDistance(Point3 a, Point3 b, Point3 c, Point3 d);
+// Whether two segments cross, each through the other between its ends.
+bool segmentsCross(Point3 a, Point3 b, Point3 c, Point3 d);
 // Whether the box reaches into the disc of the circle (crossing its line or
 // lying inside it): a label inside a circle reads as part of what it shows.
 bool meetsDisc(Point3 c, double r, const Extents &box);
@@ -125,6 +127,11 @@ private:
 // the other's zone, a tray number's leader near a line of the other, or two
 // call-outs of one side out of their order.
 bool conflicts(const Piece &a, LabelKind ka, const Piece &b, LabelKind kb);
+
+// How often a leader of one piece crosses a line of the other (a leader, or
+// a dimension's line that moves with it): they may stand so, at a cost
+// (costs.leaderCrossing), where no place avoids it.
+int leaderCrossings(const Piece &a, const Piece &b);
 
 // How far around a piece another label's piece can meet it.
 inline constexpr double conflictReach = clearances.calloutFromTrayNumber + 1.0;

@@ -61,6 +61,8 @@ inline constexpr Clearances clearances{};
 // What a place's obstacles add: a tray number over a centre line (broken
 // round it), a dimension text's leader across a line of the drawing, a
 // tray number's leader across the davit on its way to the number's column.
+// What the labels placed add: a leader across another's (more than a rank:
+// a place further down the generator's order is taken first).
 struct CostTable
 {
     double rank = 1000.0;
@@ -70,6 +72,8 @@ struct CostTable
     double centreLine = 50.0;
     double crossing = 15.0;
     double passing = 40.0;
+    // A leader across another label's leader or moved dimension line.
+    double leaderCrossing = 2000.0;
 };
 inline constexpr CostTable costs{};
 

@@ -113,6 +113,41 @@ public:
         return found;
     }
 
+    // How often the piece's lines and those of the placed labels (but f)
+    // cross.
+    int crossings(std::size_t f, const Piece &piece) const
+    {
+        int n = 0;
+        ++m_stamp;
+        const auto count = [&](std::size_t g) {
+            if (g == f || m_seen[g] == m_stamp || !placed(g))
+                return;
+            m_seen[g] = m_stamp;
+            n += leaderCrossings(piece, *m_pieces[g]);
+        };
+        // Counted for the dimensions' texts, which have rows and places
+        // along their lines to choose from; a tray number's leader comes
+        // near no other line at all.
+        const LabelKind kind = m_features[f]->kind();
+        if (piece.lines.empty()
+            || (kind != LabelKind::chainText && kind != LabelKind::dimensionText
+                && kind != LabelKind::manholeDiameter))
+            return 0;
+        for (const std::size_t g : m_everywhere)
+            count(g);
+        const Extents &b = piece.bounds();
+        if (b.isEmpty() || m_cells.empty())
+            return n;
+        const auto [x0, y0] = cellOf(b.min());
+        const auto [x1, y1] = cellOf(b.max());
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                for (const std::size_t g :
+                     m_cells[std::size_t(y) * std::size_t(m_columns) + std::size_t(x)])
+                    count(g);
+        return n;
+    }
+
 private:
     static constexpr double cell = 8.0;
 
@@ -200,6 +235,7 @@ public:
             if (bestChosen[f] != noCandidate)
                 if (const Open *o = openAt(f, bestChosen[f]))
                     m_placement.place(f, o->index, &o->piece);
+        uncross();
         SearchOutcome out;
         std::vector<Piece> least(bestCrowded.size());
         for (std::size_t k = 0; k < bestCrowded.size(); ++k)
@@ -371,12 +407,50 @@ private:
                 continue;
             if (!m_placement.meeting(g, o.piece, 1, m_tests).empty())
                 continue;
+            const double total = o.total + costs.leaderCrossing * m_placement.crossings(g, o.piece);
+            if (total >= bestTotal)
+                continue;
             best = &o;
-            bestTotal = o.total;
+            bestTotal = total;
             if (horizon == noCandidate)
                 horizon = o.index + lookAhead;
         }
     }
+
+    // Each label whose leaders cross another's, placed again where it
+    // stands clear with the fewest crossings now that every label stands:
+    // one placed early chose before the labels it crosses were there.
+    void uncross()
+    {
+        for (int pass = 0; pass < uncrossPasses; ++pass) {
+            bool moved = false;
+            for (std::size_t f = 0; f < m_features.size(); ++f) {
+                if (!m_placement.placed(f))
+                    continue;
+                const int here = m_placement.crossings(f, *m_placement.piece(f));
+                if (here == 0)
+                    continue;
+                const Open *now = openAt(f, m_placement.chosen(f));
+                if (!now)
+                    continue;
+                const double total = now->total + costs.leaderCrossing * here;
+                const std::size_t was = m_placement.chosen(f);
+                m_placement.lift(f);
+                const Open *best = cheapestFree(f);
+                if (best && best->index != was
+                    && best->total + costs.leaderCrossing * m_placement.crossings(f, best->piece)
+                           < total) {
+                    m_placement.place(f, best->index, &best->piece);
+                    moved = true;
+                } else {
+                    m_placement.place(f, was, &now->piece);
+                }
+            }
+            if (!moved)
+                break;
+        }
+    }
+    static constexpr int uncrossPasses = 2;
 
     bool placeFreely(std::size_t f)
     {

@@ -7,7 +7,11 @@
 // one of them cannot move freely, one more label in its way): the repair
 // search of map labelling. It ends when every label stands clear or its
 // budget of conflict tests is spent; what still has no clear place stands
-// at its least crowded candidate and is named.
+// at its least crowded candidate and is named. A dimension's text whose
+// leader would cross a placed label's leader or line may stand there, at a
+// cost per crossing (costs.leaderCrossing): it takes a place that crosses
+// none where its list has one, and at the end each such text that still
+// crosses is placed once more among the labels as they stand.
 #pragma once
 
 #include "labelconflicts.h"
