@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -141,11 +142,16 @@ void joinEqualRuns(QList<cad::Dimension *> &chain)
 // there that no other text of the chain takes (a run's "n×HT=total"
 // reaches past its neighbours' spans on a crowded sheet) and that keeps off
 // the places kept for other labels. Answers how far beyond the line the
-// texts reach there with the search's spare rows (and extraRows more), 0
-// where none went past the first row, which the overall height's line
-// always leaves room for.
-double arrangeChainTexts(const QList<cad::Dimension *> &chain, const QList<cad::Extents> &kept,
-                         int extraRows)
+// texts reach there, 0 where none went past the first row, which the
+// overall height's line always leaves room for, and the room of the
+// search's spare rows (and extraRows more) beyond that.
+struct ChainReach
+{
+    double texts = 0.0;
+    double spare = 0.0;
+};
+ChainReach arrangeChainTexts(const QList<cad::Dimension *> &chain, const QList<cad::Extents> &kept,
+                             int extraRows)
 {
     constexpr int farRows = labels::chainArrangedRows;
     using cad::Extents;
@@ -160,7 +166,7 @@ double arrangeChainTexts(const QList<cad::Dimension *> &chain, const QList<cad::
         else
             crowded << d;
     }
-    double reach = 0.0;
+    ChainReach reach;
     for (cad::Dimension *d : std::as_const(crowded)) {
         d->resetTextPosition();
         const cad::DimensionGeometry g = d->geometry();
@@ -211,7 +217,8 @@ double arrangeChainTexts(const QList<cad::Dimension *> &chain, const QList<cad::
                 if (row > 0) {
                     const int spare = (row >= labels::chainCrowdedRow ? labels::chainSpareRows : 0)
                                       + extraRows;
-                    reach = std::max(reach, off + across / 2 + spare * rowStep);
+                    reach.texts = std::max(reach.texts, off + across / 2);
+                    reach.spare = std::max(reach.spare, spare * rowStep);
                 }
                 found = true;
             }
@@ -322,15 +329,15 @@ void arrangeDimensionTexts(DrawingContext &ctx)
     // line and the call-outs beyond it move out.
     if (shellSideRows(ctx.heightChain) >= 2) {
         cad::arrangeDimensionTexts(ctx.heightChain, 2, 0, cad::TextMeasure::reader);
-    } else if (const double reach = arrangeChainTexts(ctx.heightChain, tiedTagPlaces(ctx),
-                                                      ctx.chainExtraRows);
-               reach > 0.0 && ctx.overallHeight) {
+    } else if (const ChainReach reach = arrangeChainTexts(ctx.heightChain, tiedTagPlaces(ctx),
+                                                          ctx.chainExtraRows);
+               reach.texts > 0.0 && ctx.overallHeight) {
         const double chainLine = ctx.chainLineX() / ctx.SCfactor;
         const double room = ctx.overallHeight->geometry().foot1.x - chainLine;
         const double h = ctx.overallHeight->geometry().textHeight;
         // The overall height's text keeps a row of its own beside its line.
         const double overallRow = 2 * (h * 2.0 / 3.0) + labels::labelGap;
-        moveOverallSide(ctx, reach + labels::labelGap + overallRow - room);
+        moveOverallSide(ctx, reach.texts + reach.spare + labels::labelGap + overallRow - room);
     }
     // A diameter's line is the manhole's centre line: a text wider than the
     // circle goes one row up, off the line.

@@ -357,9 +357,18 @@ Obstacles::Hits Obstacles::Near::hits(const Piece &piece, LabelKind kind, int en
             return !full();
         });
         if (countsCrossings(kind) && l.role == LineRole::leader) {
+            // A dimension text's leader across another dimension's line
+            // reads as tied to it; meeting a line at its end, as its own
+            // line's does, is only a crossing.
+            const bool dimensionText = kind == LabelKind::chainText
+                                       || kind == LabelKind::dimensionText;
             m_lineGrid.query(span, [&](int k) {
                 const LineItem &o = all.m_lines[std::size_t(m_lines[std::size_t(k)])];
-                h.crossings += segmentDistance(l.a, l.b, o.a, o.b) < tolerance ? 1 : 0;
+                if (dimensionText && o.kind == LineKind::dimension
+                    && segmentsCross(l.a, l.b, o.a, o.b))
+                    ++h.dimensionLines;
+                else
+                    h.crossings += segmentDistance(l.a, l.b, o.a, o.b) < tolerance ? 1 : 0;
                 return true;
             });
         }

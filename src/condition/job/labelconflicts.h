@@ -63,6 +63,9 @@ public:
         // A part's outline a tray number's leader may pass across (the
         // davit, beside the shell at the top trays), never along.
         passable,
+        // A dimension's own line (its dimension line, extension lines and
+        // arrowheads): a dimension text's leader crosses none.
+        dimension,
     };
 
     void addText(const Extents &box);
@@ -80,16 +83,17 @@ public:
     // How a piece of a label of the kind meets the drawing.
     struct Hits
     {
-        int hard = 0;        // it may not stand there
-        int area = 0;        // of those, its texts beyond the drawing area
-        int centreLines = 0; // a figure may, over centre lines broken round it
-        int crossings = 0;   // lines a dimension text's leader crosses, later labels met
-        int passed = 0;      // part outlines a tray number's leader passes across
+        int hard = 0;           // it may not stand there
+        int area = 0;           // of those, its texts beyond the drawing area
+        int centreLines = 0;    // a figure may, over centre lines broken round it
+        int crossings = 0;      // lines a dimension text's leader crosses, later labels met
+        int passed = 0;         // part outlines a tray number's leader passes across
+        int dimensionLines = 0; // other dimensions' lines a dimension text's leader crosses
         // What that adds to the place's cost.
         double penalty() const
         {
             return costs.centreLine * centreLines + costs.crossing * crossings
-                   + costs.passing * passed;
+                   + costs.passing * passed + costs.leaderCrossing * dimensionLines;
         }
     };
 

@@ -58,7 +58,7 @@ void addDimensionLines(Obstacles &o, const cad::Dimension &d, bool passable = fa
 {
     const cad::DimensionGeometry g = d.geometry();
     const Obstacles::LineKind kind = passable ? Obstacles::LineKind::passable
-                                              : Obstacles::LineKind::plain;
+                                              : Obstacles::LineKind::dimension;
     o.addLine(g.foot1, g.foot2, kind);
     if (g.hasExtension1)
         o.addLine(g.ext1Start, g.ext1End, kind);

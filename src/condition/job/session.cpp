@@ -301,24 +301,43 @@ SheetLayout layOut(cad::Application &acad, const ConditionDiagramParams &p,
         Crowding crowdedHere;
         bool overflows = false;
         for (;;) {
+            const Crowding before = crowdedHere;
+            const int beforeFactor = SCfactor;
             attempt = drawAtScale(acad, onSheet, templatePath, outputPath, smallest, extraRows,
                                   save, SCfactor, timings, crowdedHere);
+            // More room beyond the chain's line that takes the drawing past
+            // the frame: the texts stay crowded at that scale.
+            if (attempt == Attempt::overflows && extraRows > 0) {
+                attempt = Attempt::crowded;
+                crowdedHere = before;
+                SCfactor = beforeFactor;
+                break;
+            }
             if (attempt == Attempt::overflows) {
                 const auto next = std::upper_bound(factors.begin(), factors.end(), SCfactor);
-                if (next == factors.end()) {
-                    overflows = true;
-                    break;
+                if (next != factors.end()) {
+                    smallest = *next;
+                    continue;
                 }
-                smallest = *next;
-                continue;
+                // At the smallest scale, once more without the spare rows a
+                // crowded chain is given.
+                if (extraRows == 0) {
+                    extraRows = -labels::chainSpareRows;
+                    smallest = SCfactor;
+                    continue;
+                }
+                overflows = true;
+                break;
             }
-            // Texts of the height chain with no place: the same scale again
-            // with more room beyond the chain's line, on the sheet chosen
+            // Texts of the height chain with no place, and nothing else: the
+            // same scale again with more room beyond the chain's line, on the
+            // sheet chosen
             // (with the choice left open, the largest: a smaller one is
             // taken as it comes).
             const bool retries = open ? sheet == sheets.back() : sheet == p.sheet_size;
-            if (retries && attempt == Attempt::crowded && crowdedHere.trayNumbers.isEmpty()
-                && !crowdedHere.chain.isEmpty()
+            if (retries && extraRows >= 0 && attempt == Attempt::crowded
+                && crowdedHere.trayNumbers.isEmpty() && crowdedHere.labels.isEmpty()
+                && crowdedHere.diameters.isEmpty() && !crowdedHere.chain.isEmpty()
                 && extraRows < labels::chainRetries * labels::chainSpareRows) {
                 extraRows += labels::chainSpareRows;
                 smallest = SCfactor;

@@ -49,8 +49,10 @@ struct DrawingContext
     int SCfactor = 0;        // the drawing is at 1:SCfactor
     int smallestFactor = 0;  // no factor below it is taken (0: any)
     // Rows beyond the height chain's line kept free for the labels' search
-    // over what a crowded chain's arrangement takes (another attempt at the
-    // same scale gives more where its texts found no place).
+    // over what a crowded chain's arrangement takes: another attempt at the
+    // same scale gives more where its texts found no place, or none of the
+    // spare rows (-chainSpareRows) where they take the drawing past the
+    // frame at the smallest scale.
     int chainExtraRows = 0;
     int delta_y_mlead = 7;         // step of stacked call-out numbers, sheet mm
     int RK_bianhao = 1;            // the next manhole label
