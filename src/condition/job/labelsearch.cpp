@@ -81,35 +81,12 @@ public:
     {
         std::vector<std::size_t> found;
         const LabelKind kind = m_features[f]->kind();
-        // Each placed label tested once, in the order the cells name them.
-        ++m_stamp;
-        const auto test = [&](std::size_t g) {
-            if (g == f || m_seen[g] == m_stamp || !placed(g))
-                return found.size() < enough;
-            m_seen[g] = m_stamp;
+        visitNear(f, piece, kind == LabelKind::callout, [&](std::size_t g) {
             ++tests;
             if (conflicts(piece, kind, *m_pieces[g], m_features[g]->kind()))
                 found.push_back(g);
             return found.size() < enough;
-        };
-        for (const std::size_t g : m_everywhere)
-            if (!test(g))
-                return found;
-        if (kind == LabelKind::callout)
-            for (const std::size_t g : m_callouts)
-                if (!test(g))
-                    return found;
-        const Extents &b = piece.bounds();
-        if (b.isEmpty() || m_cells.empty())
-            return found;
-        const auto [x0, y0] = cellOf(b.min());
-        const auto [x1, y1] = cellOf(b.max());
-        for (int y = y0; y <= y1; ++y)
-            for (int x = x0; x <= x1; ++x)
-                for (const std::size_t g :
-                     m_cells[std::size_t(y) * std::size_t(m_columns) + std::size_t(x)])
-                    if (!test(g))
-                        return found;
+        });
         return found;
     }
 
@@ -117,14 +94,6 @@ public:
     // cross.
     int crossings(std::size_t f, const Piece &piece) const
     {
-        int n = 0;
-        ++m_stamp;
-        const auto count = [&](std::size_t g) {
-            if (g == f || m_seen[g] == m_stamp || !placed(g))
-                return;
-            m_seen[g] = m_stamp;
-            n += leaderCrossings(piece, *m_pieces[g]);
-        };
         // Counted for the dimensions' texts, which have rows and places
         // along their lines to choose from; a tray number's leader comes
         // near no other line at all.
@@ -133,23 +102,49 @@ public:
             || (kind != LabelKind::chainText && kind != LabelKind::dimensionText
                 && kind != LabelKind::manholeDiameter))
             return 0;
+        int n = 0;
+        visitNear(f, piece, false, [&](std::size_t g) {
+            n += leaderCrossings(piece, *m_pieces[g]);
+            return true;
+        });
+        return n;
+    }
+
+private:
+    static constexpr double cell = 8.0;
+
+    // Visits each placed label but f that stands where the piece's bounds
+    // reach, those with no place and, with callouts, every call-out, each
+    // once, until visit answers false.
+    template<typename Visit>
+    void visitNear(std::size_t f, const Piece &piece, bool callouts, Visit visit) const
+    {
+        ++m_stamp;
+        const auto test = [&](std::size_t g) {
+            if (g == f || m_seen[g] == m_stamp || !placed(g))
+                return true;
+            m_seen[g] = m_stamp;
+            return visit(g);
+        };
         for (const std::size_t g : m_everywhere)
-            count(g);
+            if (!test(g))
+                return;
+        if (callouts)
+            for (const std::size_t g : m_callouts)
+                if (!test(g))
+                    return;
         const Extents &b = piece.bounds();
         if (b.isEmpty() || m_cells.empty())
-            return n;
+            return;
         const auto [x0, y0] = cellOf(b.min());
         const auto [x1, y1] = cellOf(b.max());
         for (int y = y0; y <= y1; ++y)
             for (int x = x0; x <= x1; ++x)
                 for (const std::size_t g :
                      m_cells[std::size_t(y) * std::size_t(m_columns) + std::size_t(x)])
-                    count(g);
-        return n;
+                    if (!test(g))
+                        return;
     }
-
-private:
-    static constexpr double cell = 8.0;
 
     std::pair<int, int> cellOf(Point3 p) const
     {
