@@ -5,7 +5,8 @@
 // for the most crowded forms the page accepts, up to its tray cap. Those
 // are the targets, not yet reached everywhere: a target missed is an
 // expected failure, and the test fails where the layout takes twice as
-// long as it does now (p95 200 ms, the slowest 1 s). The
+// long as it does now (p95 200 ms, the slowest 1 s, timed again where it
+// is over). The
 // program runs alone (RUN_SERIAL), so that the time is the layout's own and
 // not that of a machine busy with the other tests; it is thread CPU time
 // besides, steadier than wall time. The forms are split among shards
@@ -73,6 +74,22 @@ FormFill trays(int D, int n, const QString &spacing, const QString &sheet)
     };
 }
 
+// The layout's time against the regression bar: the program runs alone,
+// yet a machine shared with other work can still slow one call down; a
+// call over the bar is timed twice more, and the least counts (a regression
+// is slow every time).
+double leastOf(double first, const condition::ConditionDiagramParams &params,
+               const QString &templatePath)
+{
+    double least = first;
+    for (int again = 0; again < 2 && least >= regressedSlowest; ++again) {
+        const double start = threadCpuMs();
+        condition::layOutConditionDiagram(params, templatePath);
+        least = std::min(least, threadCpuMs() - start);
+    }
+    return least;
+}
+
 } // namespace
 
 void TestConditionLayoutTime::initTestCase()
@@ -88,6 +105,7 @@ void TestConditionLayoutTime::generatedColumns()
     {
         double ms;
         QString name;
+        condition::ConditionDiagramParams params;
     };
     std::vector<Timed> times;
     for (const GeneratedColumn &column : kolmira::test::generatedColumns())
@@ -100,7 +118,7 @@ void TestConditionLayoutTime::generatedColumns()
             const double start = threadCpuMs();
             const condition::SheetLayout layout
                 = condition::layOutConditionDiagram(form.params, folder.templatePath());
-            times.push_back({threadCpuMs() - start, columnName(form)});
+            times.push_back({threadCpuMs() - start, columnName(form), form.params});
             QVERIFY2(layout.failure.isEmpty(),
                      qPrintable(columnName(form) + u": "_s + layout.failure));
         }
@@ -111,8 +129,9 @@ void TestConditionLayoutTime::generatedColumns()
     qInfo("layout of %zu forms: median %.1f ms, p95 %.1f ms, slowest %.1f ms (%s)", times.size(),
           times[times.size() / 2].ms, p95, times.back().ms, qPrintable(times.back().name));
     QVERIFY2(p95 < regressedP95, qPrintable(u"p95 %1 ms"_s.arg(p95, 0, 'f', 1)));
-    QVERIFY2(times.back().ms < regressedSlowest,
-             qPrintable(u"slowest %1 ms: "_s.arg(times.back().ms, 0, 'f', 1) + times.back().name));
+    const double slowest = leastOf(times.back().ms, times.back().params, folder.templatePath());
+    QVERIFY2(slowest < regressedSlowest,
+             qPrintable(u"slowest %1 ms: "_s.arg(slowest, 0, 'f', 1) + times.back().name));
     if (p95 >= targetP95)
         QEXPECT_FAIL("", "the p95 target is not reached yet", Continue);
     QVERIFY2(p95 < targetP95, qPrintable(u"p95 %1 ms"_s.arg(p95, 0, 'f', 1)));
@@ -162,7 +181,8 @@ void TestConditionLayoutTime::crowdedForms()
           qPrintable(layout.drawable() ? u"drawn on "_s + layout.sheet
                                        : layout.sheetRefusal + layout.failure));
     QVERIFY2(layout.failure.isEmpty(), qPrintable(layout.failure));
-    QVERIFY2(ms < regressedSlowest, qPrintable(u"%1 ms"_s.arg(ms, 0, 'f', 1)));
+    const double least = leastOf(ms, params, folder.templatePath());
+    QVERIFY2(least < regressedSlowest, qPrintable(u"%1 ms"_s.arg(least, 0, 'f', 1)));
     if (ms >= targetSlowest)
         QEXPECT_FAIL("", "the slowest form's target is not reached yet", Continue);
     QVERIFY2(ms < targetSlowest, qPrintable(u"%1 ms"_s.arg(ms, 0, 'f', 1)));

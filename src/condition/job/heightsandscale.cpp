@@ -16,7 +16,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <optional>
 #include <vector>
 
@@ -338,6 +337,7 @@ void arrangeDimensionTexts(DrawingContext &ctx)
         // The overall height's text keeps a row of its own beside its line.
         const double overallRow = 2 * (h * 2.0 / 3.0) + labels::labelGap;
         moveOverallSide(ctx, reach.texts + reach.spare + labels::labelGap + overallRow - room);
+        ctx.chainSpareGiven = reach.spare > 0.0;
     }
     // A diameter's line is the manhole's centre line: a text wider than the
     // circle goes one row up, off the line.

@@ -77,13 +77,17 @@ double segmentDistance(Point3 a, Point3 b, Point3 c, Point3 d)
 bool segmentsCross(Point3 a, Point3 b, Point3 c, Point3 d)
 {
     const auto side = [](Point3 p, Point3 q, Point3 r) { return cad::cross2(q - p, r - p); };
-    const double d1 = side(c, d, a), d2 = side(c, d, b), d3 = side(a, b, c), d4 = side(a, b, d);
+    const double d1 = side(c, d, a), d2 = side(c, d, b);
+    if (!(d1 * d2 < 0))
+        return false;
+    const double d3 = side(a, b, c), d4 = side(a, b, d);
+    if (!(d3 * d4 < 0))
+        return false;
     // Each end off the other's line by more than the metrics' rounding: two
     // leaders from one point, or one ending on another, do not cross.
     const double lc = cad::distance2(c, d), la = cad::distance2(a, b);
-    return d1 * d2 < 0 && d3 * d4 < 0 && std::abs(d1) > tolerance * lc
-           && std::abs(d2) > tolerance * lc && std::abs(d3) > tolerance * la
-           && std::abs(d4) > tolerance * la;
+    return std::abs(d1) > tolerance * lc && std::abs(d2) > tolerance * lc
+           && std::abs(d3) > tolerance * la && std::abs(d4) > tolerance * la;
 }
 
 bool meetsDisc(Point3 c, double r, const Extents &box)

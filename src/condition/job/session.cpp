@@ -126,8 +126,8 @@ struct Crowding
 // (a larger sheet asked only whether it would hold the column). Errors throw.
 Attempt drawAtScale(cad::Application &acad, const ConditionDiagramParams &p,
                     const QString &templatePath, const QString &outputPath, int smallestFactor,
-                    int chainExtraRows, bool save, int &SCfactor, LabelTimings &timings,
-                    Crowding &crowded)
+                    int chainExtraRows, bool save, int &SCfactor, bool &chainSpareGiven,
+                    LabelTimings &timings, Crowding &crowded)
 {
     cad::Document &doc = acad.documents().open(templatePath);
     DrawingContext ctx{.acad = acad,
@@ -149,6 +149,7 @@ Attempt drawAtScale(cad::Application &acad, const ConditionDiagramParams &p,
     cad_scaling(ctx.model_space, ctx.SCfactor, p.center);
     keepDavitDimensionsInside(ctx);
     arrangeDimensionTexts(ctx);
+    chainSpareGiven = ctx.chainSpareGiven;
     // The column itself past the frame: no place of its labels brings it
     // inside, and the next smaller scale is tried without placing them. At
     // the smallest the labels are placed still: crowded tray numbers are
@@ -303,8 +304,9 @@ SheetLayout layOut(cad::Application &acad, const ConditionDiagramParams &p,
         for (;;) {
             const Crowding before = crowdedHere;
             const int beforeFactor = SCfactor;
+            bool spared = false;
             attempt = drawAtScale(acad, onSheet, templatePath, outputPath, smallest, extraRows,
-                                  save, SCfactor, timings, crowdedHere);
+                                  save, SCfactor, spared, timings, crowdedHere);
             // More room beyond the chain's line that takes the drawing past
             // the frame: the texts stay crowded at that scale.
             if (attempt == Attempt::overflows && extraRows > 0) {
@@ -320,8 +322,8 @@ SheetLayout layOut(cad::Application &acad, const ConditionDiagramParams &p,
                     continue;
                 }
                 // At the smallest scale, once more without the spare rows a
-                // crowded chain is given.
-                if (extraRows == 0) {
+                // crowded chain was given.
+                if (extraRows == 0 && spared) {
                     extraRows = -labels::chainSpareRows;
                     smallest = SCfactor;
                     continue;
@@ -331,9 +333,8 @@ SheetLayout layOut(cad::Application &acad, const ConditionDiagramParams &p,
             }
             // Texts of the height chain with no place, and nothing else: the
             // same scale again with more room beyond the chain's line, on the
-            // sheet chosen
-            // (with the choice left open, the largest: a smaller one is
-            // taken as it comes).
+            // sheet chosen (with the choice left open, the largest: a smaller
+            // one is taken as it comes).
             const bool retries = open ? sheet == sheets.back() : sheet == p.sheet_size;
             if (retries && extraRows >= 0 && attempt == Attempt::crowded
                 && crowdedHere.trayNumbers.isEmpty() && crowdedHere.labels.isEmpty()

@@ -54,6 +54,7 @@ struct DrawingContext
     // spare rows (-chainSpareRows) where they take the drawing past the
     // frame at the smallest scale.
     int chainExtraRows = 0;
+    bool chainSpareGiven = false;  // the arrangement left the search rows beyond its own
     int delta_y_mlead = 7;         // step of stacked call-out numbers, sheet mm
     int RK_bianhao = 1;            // the next manhole label
     AnchorBoltRecord bolt_size{};  // the anchor-bolt chairs' sizes
