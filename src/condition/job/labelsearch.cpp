@@ -98,9 +98,9 @@ public:
         // along their lines to choose from; a tray number's leader comes
         // near no other line at all.
         const LabelKind kind = m_features[f]->kind();
-        if (piece.lines.empty()
-            || (kind != LabelKind::chainText && kind != LabelKind::dimensionText
-                && kind != LabelKind::manholeDiameter))
+        const bool dimension = kind == LabelKind::chainText || kind == LabelKind::dimensionText
+                               || kind == LabelKind::manholeDiameter;
+        if (piece.lines.empty() || kind == LabelKind::trayNumber || !(dimension || m_everyKind))
             return 0;
         int n = 0;
         visitNear(f, piece, false, [&](std::size_t g) {
@@ -109,6 +109,10 @@ public:
         });
         return n;
     }
+
+    // Whether crossings count for the tags and call-outs too (the labels
+    // placed again once all stand).
+    void countEveryKind(bool every) { m_everyKind = every; }
 
 private:
     static constexpr double cell = 8.0;
@@ -168,6 +172,7 @@ private:
     mutable unsigned m_stamp = 0;
     Point3 m_origin{};
     int m_columns = 0, m_rows = 0;
+    bool m_everyKind = false;
 };
 
 class Search
@@ -412,11 +417,13 @@ private:
         }
     }
 
-    // Each label whose leaders cross another's, placed again where it
-    // stands clear with the fewest crossings now that every label stands:
-    // one placed early chose before the labels it crosses were there.
+    // Each label whose leaders cross another's (the tags and call-outs
+    // counted too), placed again where it stands clear with the fewest
+    // crossings now that every label stands: one placed early chose before
+    // the labels it crosses were there.
     void uncross()
     {
+        m_placement.countEveryKind(true);
         for (int pass = 0; pass < uncrossPasses; ++pass) {
             bool moved = false;
             for (std::size_t f = 0; f < m_features.size(); ++f) {
@@ -444,6 +451,7 @@ private:
             if (!moved)
                 break;
         }
+        m_placement.countEveryKind(false);
     }
     static constexpr int uncrossPasses = 2;
 

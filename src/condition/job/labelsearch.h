@@ -10,8 +10,9 @@
 // at its least crowded candidate and is named. A dimension's text whose
 // leader would cross a placed label's leader or line may stand there, at a
 // cost per crossing (costs.leaderCrossing): it takes a place that crosses
-// none where its list has one, and at the end each such text that still
-// crosses is placed once more among the labels as they stand.
+// none where its list has one, and at the end each label that still
+// crosses (a tag or a call-out as well) is placed once more among the
+// labels as they stand, where its cost with its crossings counted is less.
 #pragma once
 
 #include "labelconflicts.h"
