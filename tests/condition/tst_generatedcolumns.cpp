@@ -58,8 +58,8 @@ constexpr int keptColumns = 3;
 
 // Columns that A1 holds at 1:100 and whose labels find no legible place
 // there: two with the page's automatic manholes, a manhole every seventh
-// tray of 110 to 160 at 300 or 350 mm, crowd the tray numbers or the tags
-// beside the height chain's texts, and one typed column crowds a davit's
+// tray of 130 to 160 at 300 mm, crowd the tray numbers or the tags beside
+// the height chain's texts, and one typed column crowds a davit's
 // dimension. Refused on A1, they are refused on A2 and A3 as well
 // ("可选的图纸都放不下").
 const QList<int> refusedOnA1 = {26, 232, 281};
