@@ -11,7 +11,6 @@
 #include "condition/drawing/entities.h"
 #include "labelfeatures.h"
 
-#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -284,24 +283,18 @@ void moveOverallSide(DrawingContext &ctx, double dx)
     }
 }
 
-} // namespace
-
-namespace {
-
 // Where a tag beside the chain that finds no room between the shell and
 // the chain's line will stand tied to its part, just beyond the line at its
 // own level: the chain's texts leave it that place.
 QList<cad::Extents> tiedTagPlaces(const DrawingContext &ctx)
 {
-    static const QRegularExpression tag(QStringLiteral("^(M|N|T|L)\\d+$"));
     QList<cad::Extents> kept;
     const double SC = std::max(ctx.SCfactor, 1);
     const double line = ctx.chainLineX() / SC;
-    for (const cad::Entity *e : ctx.model_space.entities()) {
-        const auto *t = e->as<cad::MText>();
-        if (!t || t->layer() != draw::textLayer() || !tag.match(t->textString()).hasMatch())
+    for (const TaggedPart &part : ctx.parts) {
+        if (!part.tag)
             continue;
-        const cad::Extents box = labels::readerBox(*t);
+        const cad::Extents box = labels::readerBox(*part.tag);
         if (box.isEmpty() || box.center().x <= 0 || box.max().x < line - labels::labelGap)
             continue;
         const double from = line + labels::labelGap;

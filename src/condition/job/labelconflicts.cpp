@@ -188,6 +188,13 @@ bool countsCrossings(LabelKind kind)
            || kind == LabelKind::tag;
 }
 
+// A text of the height chain or of another dimension keeps its leader off
+// other dimensions' own lines: across one, it reads as tied to it.
+bool keepsOffDimensionLines(LabelKind kind)
+{
+    return kind == LabelKind::chainText || kind == LabelKind::dimensionText;
+}
+
 // The gap two labels' texts keep.
 double textGapOf(LabelKind a, LabelKind b)
 {
@@ -361,14 +368,12 @@ Obstacles::Hits Obstacles::Near::hits(const Piece &piece, LabelKind kind, int en
             return !full();
         });
         if (countsCrossings(kind) && l.role == LineRole::leader) {
-            // A dimension text's leader across another dimension's line
-            // reads as tied to it; meeting a line at its end, as its own
-            // line's does, is only a crossing.
-            const bool dimensionText = kind == LabelKind::chainText
-                                       || kind == LabelKind::dimensionText;
+            // Meeting a line at its end, as its own line's does, is only a
+            // crossing.
+            const bool offDimensionLines = keepsOffDimensionLines(kind);
             m_lineGrid.query(span, [&](int k) {
                 const LineItem &o = all.m_lines[std::size_t(m_lines[std::size_t(k)])];
-                if (dimensionText && o.kind == LineKind::dimension
+                if (offDimensionLines && o.kind == LineKind::dimension
                     && segmentsCross(l.a, l.b, o.a, o.b))
                     ++h.dimensionLines;
                 else
@@ -400,6 +405,12 @@ Obstacles::Hits Obstacles::Near::hits(const Piece &piece, LabelKind kind, int en
             return h;
     }
     return h;
+}
+
+bool keepsOffLeaders(LabelKind kind)
+{
+    return kind == LabelKind::chainText || kind == LabelKind::dimensionText
+           || kind == LabelKind::manholeDiameter;
 }
 
 int leaderCrossings(const Piece &a, const Piece &b)

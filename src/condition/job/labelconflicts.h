@@ -136,6 +136,10 @@ bool conflicts(const Piece &a, LabelKind ka, const Piece &b, LabelKind kb);
 // a dimension's line that moves with it): they may stand so, at a cost
 // (costs.leaderCrossing), where no place avoids it.
 int leaderCrossings(const Piece &a, const Piece &b);
+// The kinds that pay for it while the search places them: the dimensions'
+// texts, which have rows and places along their lines to choose from (the
+// tags and call-outs only once every label stands).
+bool keepsOffLeaders(LabelKind kind);
 
 // How far around a piece another label's piece can meet it.
 inline constexpr double conflictReach = clearances.calloutFromTrayNumber + 1.0;

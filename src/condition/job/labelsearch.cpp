@@ -94,13 +94,10 @@ public:
     // cross.
     int crossings(std::size_t f, const Piece &piece) const
     {
-        // Counted for the dimensions' texts, which have rows and places
-        // along their lines to choose from; a tray number's leader comes
-        // near no other line at all.
+        // A tray number's leader comes near no other line at all.
         const LabelKind kind = m_features[f]->kind();
-        const bool dimension = kind == LabelKind::chainText || kind == LabelKind::dimensionText
-                               || kind == LabelKind::manholeDiameter;
-        if (piece.lines.empty() || kind == LabelKind::trayNumber || !(dimension || m_everyKind))
+        if (piece.lines.empty() || kind == LabelKind::trayNumber
+            || !(keepsOffLeaders(kind) || m_everyKind))
             return 0;
         int n = 0;
         visitNear(f, piece, false, [&](std::size_t g) {

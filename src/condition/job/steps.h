@@ -174,10 +174,13 @@ void drawCallouts(DrawingContext &ctx);
 // call-out the labels' paper height; the frame's texts keep theirs.
 void setLabelHeights(DrawingContext &ctx, const QList<cad::Entity *> &frame);
 
-// On the sheet, after the reduction: the texts of the height chain that do
-// not fit their spans step out beside it (the overall height's line and the
-// call-outs beyond it moving out where they take more than one row there),
-// the manhole diameters' texts above their centre lines.
+// On the sheet, after the reduction: runs of equal spacings of the height
+// chain that do not fit become one dimension "n×HT=total"; the chain's texts
+// that do not fit their spans step out beside it (the overall height's line
+// and the call-outs beyond it moving out where they take more than one row
+// there, with the search's spare rows); the skirt's height reads from the
+// shell's side of its line; the manhole diameters' texts stand above their
+// centre lines.
 void arrangeDimensionTexts(DrawingContext &ctx);
 
 // On the sheet, after the dimension texts: every label (tray numbers,
