@@ -33,10 +33,14 @@ private slots:
     void leadersCross();
     void searchAvoidsCrossings_data();
     void searchAvoidsCrossings();
+    void searchUncrossesAPair();
+    void calloutsKeepTheirArrowsOrder_data();
+    void calloutsKeepTheirArrowsOrder();
     void sceneSortsTheDrawing();
     void tagClearOfWhatItStoodOn_data();
     void tagClearOfWhatItStoodOn();
     void chainTextOffACallout();
+    void tagTiedBesideACallout();
     void trayNumbersByRule_data();
     void trayNumbersByRule();
 };
@@ -322,6 +326,68 @@ void TestLabelPlacement::searchAvoidsCrossings()
     QCOMPARE(out.chosen[1], std::size_t(chosen));
 }
 
+// A call-out placed first takes the place a dimension's text would stand
+// in, which then stands off it with its leader across the call-out's. Alone
+// neither has a better place (the call-out's other leader crosses the text's
+// leader too); together the text takes its own place and the call-out its
+// other, and nothing crosses.
+void TestLabelPlacement::searchUncrossesAPair()
+{
+    // The call-out from (0, 0): up to its number at (42, 40), or down.
+    const Extents up({40, 38, 0}, {44, 42, 0});
+    LeaderFeature callout(LabelKind::callout,
+                          {{up, cad::Point3{0, 0, 0}},
+                           {Extents({40, -42, 0}, {44, -38, 0}), cad::Point3{0, 0, 0}}});
+    // The text on the call-out's number, or tied from (10, -20) up across
+    // both of the call-out's leaders.
+    LeaderFeature text(LabelKind::dimensionText,
+                       {{moved(up, {1, 1, 0}), up.center() + cad::Point3{1, 1, 0}},
+                        {Extents({8, 18, 0}, {12, 22, 0}), cad::Point3{10, -20, 0}}});
+    Obstacles obstacles;
+    obstacles.index();
+    const SearchOutcome out = searchPlacement({&callout, &text}, obstacles, searchBudget);
+    QVERIFY(out.crowded.empty());
+    QCOMPARE(out.chosen[0], std::size_t(1));
+    QCOMPARE(out.chosen[1], std::size_t(0));
+}
+
+void TestLabelPlacement::calloutsKeepTheirArrowsOrder_data()
+{
+    QTest::addColumn<bool>("drawnCrossed"); // the lower arrow's number drawn above the other
+    QTest::newRow("drawn in order") << false;
+    QTest::newRow("drawn crossed") << true;
+}
+
+// Call-outs of one side stand in the order of their arrows, the higher
+// arrow's number above, whatever order they were drawn in: their leaders do
+// not cross.
+void TestLabelPlacement::calloutsKeepTheirArrowsOrder()
+{
+    QFETCH(bool, drawnCrossed);
+    Sheet sheet;
+    cad::Block &ms = sheet.ms;
+    const double high = drawnCrossed ? -25 : -5;
+    const auto callout = [&](cad::Point3 arrow, double number, const QString &text) {
+        cad::MLeader *m = ms.addMLeader(arrow, {50, number, 0});
+        m->setTextString(text);
+        m->setTextHeight(labelPaperHeight);
+        m->setDoglegLength(1.6);
+        m->setArrowSize(1.0);
+        return m;
+    };
+    cad::MLeader *upper = callout({10, -10, 0}, high, u"15"_s);
+    cad::MLeader *lower = callout({10, -30, 0}, -30 - high, u"2"_s);
+
+    placeLabels(sheet.ctx, {});
+    QVERIFY2(sheet.ctx.crowdedLabels.isEmpty(), qPrintable(sheet.ctx.crowdedLabels.join(u',')));
+    QVERIFY(upper->landingPoint().y > lower->landingPoint().y);
+    const auto &a = upper->vertices();
+    const auto &b = lower->vertices();
+    for (std::size_t i = 1; i < a.size(); ++i)
+        for (std::size_t k = 1; k < b.size(); ++k)
+            QVERIFY(!segmentsCross(a[i - 1], a[i], b[k - 1], b[k]));
+}
+
 void TestLabelPlacement::sceneSortsTheDrawing()
 {
     Sheet sheet;
@@ -516,6 +582,60 @@ void TestLabelPlacement::trayNumbersByRule()
     for (const cad::MText *t : numbers)
         beside += readerBox(*t).max().x < -wall ? 1 : 0;
     QCOMPARE(beside, outside);
+}
+
+// A nozzle's tag with no free place beside the flange is tied to it; the
+// call-out's arrow takes the face's middle, and the tie ends at the face's
+// end, clear of the call-out's leader.
+void TestLabelPlacement::tagTiedBesideACallout()
+{
+    Sheet sheet;
+    cad::Block &ms = sheet.ms;
+    const auto outline = [&](cad::Point3 a, cad::Point3 b) {
+        cad::Line *l = ms.addLine(a, b);
+        l->setLayer(drawtest::outline());
+        return l;
+    };
+    // The flange: its outer face at x = 10, its inner face, its rims.
+    const cad::Point3 top{10, 1, 0}, bottom{10, -1, 0};
+    TaggedPart nozzle;
+    nozzle.flange = {outline(bottom, top), outline({9.7, -1, 0}, {9.7, 1, 0}),
+                     outline({9.7, 1, 0}, top), outline({9.7, -1, 0}, bottom)};
+    nozzle.tag = label(ms, {10.5, 4.5, 0}, u"N2"_s);
+    sheet.ctx.parts << nozzle;
+    // Lines across every place beside it, and a note below: it is tied from
+    // above, where the call-out's leader rises.
+    for (int k = -4; k <= 4; ++k)
+        outline({-30, 2.0 * k + 1.5, 0}, {30, 2.0 * k + 1.5, 0});
+    cad::MText *note = label(ms, {-30, -9, 0}, u"说明"_s);
+    note->setHeight(25);
+    note->setWidth(60);
+    cad::MLeader *callout = ms.addMLeader({9.7, 0, 0}, {40, 14, 0});
+    callout->setTextString(u"13"_s);
+    callout->setTextHeight(labelPaperHeight);
+    callout->setDoglegLength(1.6);
+    callout->setArrowSize(1.0);
+    QSet<const cad::Entity *> drawn;
+    for (const cad::Entity *e : ms.entities())
+        drawn.insert(e);
+
+    placeLabels(sheet.ctx, {});
+    QVERIFY2(sheet.ctx.crowdedLabels.isEmpty(), qPrintable(sheet.ctx.crowdedLabels.join(u',')));
+    std::vector<const cad::Line *> ties;
+    for (const cad::Entity *e : ms.entities())
+        if (const auto *l = e->as<cad::Line>(); l && !drawn.contains(e))
+            ties.push_back(l);
+    QCOMPARE(int(ties.size()), 1);
+    const cad::Line &tie = *ties.front();
+    const auto atAnEnd = [&](cad::Point3 p) {
+        return cad::distance2(p, top) < 1e-6 || cad::distance2(p, bottom) < 1e-6;
+    };
+    QVERIFY(atAnEnd(tie.startPoint()) || atAnEnd(tie.endPoint()));
+    // Nor does it end on the call-out's leader, where a reader sees the two
+    // cross.
+    const auto &vs = callout->vertices();
+    for (std::size_t k = 1; k < vs.size(); ++k)
+        QVERIFY(segmentDistance(vs[k - 1], vs[k], tie.startPoint(), tie.endPoint()) > 0.5);
 }
 
 QTEST_MAIN(TestLabelPlacement)

@@ -55,7 +55,7 @@ public:
         m_box[1] = readerCalloutBox(*m_leader, true);
         if (m_follower)
             m_followerBox = readerCalloutBox(*m_follower, m_follower->textOnRight());
-        m_meant = m_original.back().y;
+        m_arrowLevel = m_original.front().y;
     }
 
     QString name() const override { return m_leader->textString(); }
@@ -111,7 +111,7 @@ public:
             p.zones.push_back(zone);
         }
         p.side = m_side;
-        p.meant = m_meant;
+        p.arrowLevel = m_arrowLevel;
         c.cost = costs.distance * cad::distance2(Point3{}, o)
                  + (i >= m_offsets.size() ? costs.rank : 0.0);
         return c;
@@ -172,7 +172,7 @@ private:
     int m_side;
     double m_outward;
     bool m_central;
-    double m_meant = 0;
+    double m_arrowLevel = 0;
     const std::vector<Point3> &m_offsets;
     const std::vector<Point3> &m_far;
     Extents m_box[2];

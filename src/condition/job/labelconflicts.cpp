@@ -430,18 +430,19 @@ int leaderCrossings(const Piece &a, const Piece &b)
 
 bool conflicts(const Piece &a, LabelKind ka, const Piece &b, LabelKind kb)
 {
-    // Call-outs of one side keep the order they were meant in, top to bottom:
-    // their numbers, the pair's together, one below the other.
+    // Call-outs of one side keep the order of their arrows, top to bottom, so
+    // that their leaders do not cross: their numbers, the pair's together,
+    // one below the other.
     if (ka == LabelKind::callout && kb == LabelKind::callout && a.side >= 0 && a.side == b.side
-        && a.meant != b.meant) {
+        && a.arrowLevel != b.arrowLevel) {
         const auto numbers = [](const Piece &p) {
             Extents box;
             for (const Extents &t : p.texts)
                 box.add(t);
             return box;
         };
-        const Extents u = numbers(a.meant > b.meant ? a : b);
-        const Extents w = numbers(a.meant > b.meant ? b : a);
+        const Extents u = numbers(a.arrowLevel > b.arrowLevel ? a : b);
+        const Extents w = numbers(a.arrowLevel > b.arrowLevel ? b : a);
         if (!u.isEmpty() && !w.isEmpty() && u.min().y < w.max().y)
             return true;
     }

@@ -31,6 +31,7 @@ struct Part
     Point3 centre;              // the circle's centre, the flange face's middle
     double radius;              // the circle's; 0 for a flange face
     Extents face;               // the flange face as a box (a manhole: empty)
+    Point3 faceEnds[2]{};       // the face's own line, end to end
     double wall = 0;            // a manhole's: the wall's distance from the axis
     cad::MText *text = nullptr; // its tag
 };

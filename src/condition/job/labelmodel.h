@@ -60,9 +60,9 @@ struct Piece
     // numbers of a call-out pair, which read as one).
     std::vector<Extents> zones;
     // A call-out keeps its order among the call-outs of its side: side (0
-    // left, 1 on the column, 2 right, -1 none) and the height it was meant at.
+    // left, 1 on the column, 2 right, -1 none) and the height of its arrow.
     int side = -1;
-    double meant = 0.0;
+    double arrowLevel = 0.0;
 
     // Everything of it, worked out once.
     const Extents &bounds() const;

@@ -148,6 +148,8 @@ std::optional<Part> partOf(const DrawingContext &ctx, const TaggedPart &drawn,
         if (l)
             part.face.add(l->extents());
     part.centre = (face->startPoint() + face->endPoint()) * 0.5;
+    part.faceEnds[0] = face->startPoint();
+    part.faceEnds[1] = face->endPoint();
     return part;
 }
 

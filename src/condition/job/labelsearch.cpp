@@ -107,6 +107,20 @@ public:
         return n;
     }
 
+    // The placed labels (but f) whose lines the piece's cross.
+    std::vector<std::size_t> crossed(std::size_t f, const Piece &piece) const
+    {
+        std::vector<std::size_t> found;
+        if (piece.lines.empty())
+            return found;
+        visitNear(f, piece, false, [&](std::size_t g) {
+            if (leaderCrossings(piece, *m_pieces[g]) > 0)
+                found.push_back(g);
+            return true;
+        });
+        return found;
+    }
+
     // Whether crossings count for the tags and call-outs too (the labels
     // placed again once all stand).
     void countEveryKind(bool every) { m_everyKind = every; }
@@ -371,14 +385,15 @@ private:
     }
 
     // The cheapest candidate of g, its cost and penalty together, clear of
-    // the drawing and of every placed label and of the pieces in avoid; a
-    // list runs cheapest first, so the look ends where a candidate's own
-    // cost passes the best found.
-    const Open *cheapestFree(std::size_t g, std::size_t limit = noCandidate)
+    // the drawing and of every placed label, if one costs less than
+    // ceiling; a list runs cheapest first, so the look ends where a
+    // candidate's own cost passes the best found.
+    const Open *cheapestFree(std::size_t g, std::size_t limit = noCandidate,
+                             double ceiling = std::numeric_limits<double>::infinity())
     {
         Known &k = m_known[g];
         const Open *best = nullptr;
-        double bestTotal = std::numeric_limits<double>::infinity();
+        double bestTotal = ceiling;
         // Once one is found, the look goes on only so far down the list: a
         // penalised place is not worth a scan of every place after it.
         std::size_t horizon = noCandidate;
@@ -448,9 +463,75 @@ private:
             if (!moved)
                 break;
         }
+        // Two labels that cross, each kept where it is by the other: the one
+        // placed again first, then the other, where both stand clear and
+        // their cost with their crossings counted is less.
+        m_pairsEnd = m_tests + pairsShare;
+        for (int pass = 0; pass < uncrossPasses; ++pass) {
+            bool moved = false;
+            for (std::size_t f = 0; f < m_features.size() && m_tests < m_pairsEnd; ++f) {
+                if (!m_placement.placed(f) || m_features[f]->kind() == LabelKind::trayNumber)
+                    continue;
+                // Once f has moved, those it crossed may cross it no more.
+                for (const std::size_t g : m_placement.crossed(f, *m_placement.piece(f)))
+                    if (placePairAgain(f, g)) {
+                        moved = true;
+                        break;
+                    }
+            }
+            if (!moved)
+                break;
+        }
         m_placement.countEveryKind(false);
     }
     static constexpr int uncrossPasses = 2;
+    // A pair's share of the budget when both are placed again.
+    static constexpr long long pairShare = 40'000;
+    // And all pairs' together.
+    static constexpr long long pairsShare = 150'000;
+    long long m_pairsEnd = 0;
+
+    // What f costs where it stands, its crossings counted.
+    double standingCost(std::size_t f)
+    {
+        const Open *now = openAt(f, m_placement.chosen(f));
+        return (now ? now->total : 0.0)
+               + costs.leaderCrossing * m_placement.crossings(f, *m_placement.piece(f));
+    }
+
+    bool placePairAgain(std::size_t f, std::size_t g)
+    {
+        const std::size_t wasF = m_placement.chosen(f), wasG = m_placement.chosen(g);
+        const Open *nowF = openAt(f, wasF);
+        const Open *nowG = openAt(g, wasG);
+        if (!nowF || !nowG || m_features[g]->kind() == LabelKind::trayNumber)
+            return false;
+        const double before = standingCost(f) + standingCost(g);
+        // A pair that cannot be helped leaves the others their turn.
+        m_stop = std::min(m_tests + pairShare, m_pairsEnd);
+        const auto done = [&](bool moved) {
+            m_stop = std::numeric_limits<long long>::max();
+            return moved;
+        };
+        m_placement.lift(f);
+        m_placement.lift(g);
+        // Each is looked for only where the two together would cost less
+        // than before: the other costs at least its cheapest place's own.
+        const auto least = [&](std::size_t h) { return m_known[h].open.front().cost; };
+        if (const Open *a = cheapestFree(f, noCandidate, before - least(g))) {
+            m_placement.place(f, a->index, &a->piece);
+            if (const Open *b = cheapestFree(g, noCandidate, before - standingCost(f))) {
+                m_placement.place(g, b->index, &b->piece);
+                if (standingCost(f) + standingCost(g) < before)
+                    return done(true);
+                m_placement.lift(g);
+            }
+            m_placement.lift(f);
+        }
+        m_placement.place(f, wasF, &nowF->piece);
+        m_placement.place(g, wasG, &nowG->piece);
+        return done(false);
+    }
 
     bool placeFreely(std::size_t f)
     {

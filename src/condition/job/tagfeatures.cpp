@@ -163,15 +163,19 @@ private:
         return Place{box, Segment{from, to}, cost + costs.leader * cad::distance2(from, to)};
     }
 
-    // Where a leader from the box meets the part: the flange face's middle,
-    // or the manhole's circle towards the box.
+    // Where a leader from the box meets the part: the end of the flange's
+    // face towards the box (a call-out's arrow takes the face's middle, and
+    // a leader ending beside it there would cross the call-out's), or the
+    // manhole's circle towards the box.
     static Point3 anchorFacing(const Extents &box, const Part &part)
     {
-        if (part.radius <= 0)
-            return part.centre;
         const Point3 c = part.centre;
         const Point3 near{std::clamp(c.x, box.min().x, box.max().x),
                           std::clamp(c.y, box.min().y, box.max().y), 0};
+        if (part.radius <= 0) {
+            const auto &[a, b] = part.faceEnds;
+            return cad::distance2(near, a) <= cad::distance2(near, b) ? a : b;
+        }
         const Point3 toward = cad::distance2(near, c) > 0 ? cad::unit2(near - c) : Point3{1, 0, 0};
         return c + toward * part.radius;
     }
