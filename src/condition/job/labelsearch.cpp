@@ -246,7 +246,10 @@ public:
             if (bestChosen[f] != noCandidate)
                 if (const Open *o = openAt(f, bestChosen[f]))
                     m_placement.place(f, o->index, &o->piece);
-        uncross();
+        // Crossings matter only on a sheet that is drawn: one with a label
+        // left crowded is not.
+        if (bestCrowded.empty())
+            uncross();
         SearchOutcome out;
         std::vector<Piece> least(bestCrowded.size());
         for (std::size_t k = 0; k < bestCrowded.size(); ++k)
