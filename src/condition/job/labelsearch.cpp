@@ -521,7 +521,9 @@ private:
         // Each is looked for only where the two together would cost less
         // than before: the other costs at least its cheapest place's own.
         const auto least = [&](std::size_t h) { return m_known[h].open.front().cost; };
-        if (const Open *a = cheapestFree(f, noCandidate, before - least(g))) {
+        // Where f takes its place again, g alone has looked for a better one
+        // already.
+        if (const Open *a = cheapestFree(f, noCandidate, before - least(g)); a && a->index != wasF) {
             m_placement.place(f, a->index, &a->piece);
             if (const Open *b = cheapestFree(g, noCandidate, before - standingCost(f))) {
                 m_placement.place(g, b->index, &b->piece);
