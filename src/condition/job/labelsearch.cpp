@@ -491,7 +491,7 @@ private:
     // A pair's share of the budget when both are placed again.
     static constexpr long long pairShare = 40'000;
     // And all pairs' together.
-    static constexpr long long pairsShare = 150'000;
+    static constexpr long long pairsShare = 60'000;
     long long m_pairsEnd = 0;
 
     // What f costs where it stands, its crossings counted.
