@@ -466,9 +466,10 @@ private:
             if (!moved)
                 break;
         }
-        // Two labels that cross, each kept where it is by the other: the one
-        // placed again first, then the other, where both stand clear and
-        // their cost with their crossings counted is less.
+        // Two labels that cross, each kept where it is by the other: the
+        // first placed again with the other lifted, then the other, kept
+        // where both stand clear and their cost with their crossings
+        // counted is less.
         m_pairsEnd = m_tests + pairsShare;
         for (int pass = 0; pass < uncrossPasses; ++pass) {
             bool moved = false;

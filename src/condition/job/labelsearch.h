@@ -10,9 +10,12 @@
 // at its least crowded candidate and is named. A dimension's text whose
 // leader would cross a placed label's leader or line may stand there, at a
 // cost per crossing (costs.leaderCrossing): it takes a place that crosses
-// none where its list has one, and at the end each label that still
-// crosses (a tag or a call-out as well) is placed once more among the
-// labels as they stand, where its cost with its crossings counted is less.
+// none where its list has one. On a sheet where every label stands, each
+// label that still crosses (a tag or a call-out as well) is then placed once
+// more among the labels as they stand, where its cost with its crossings
+// counted is less; and two labels that still cross, where neither can move
+// alone, are placed again together, one then the other, where the two
+// together cost less.
 #pragma once
 
 #include "labelconflicts.h"
