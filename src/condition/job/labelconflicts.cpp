@@ -368,8 +368,9 @@ Obstacles::Hits Obstacles::Near::hits(const Piece &piece, LabelKind kind, int en
             return !full();
         });
         if (countsCrossings(kind) && l.role == LineRole::leader) {
-            // Meeting a line at its end, as its own line's does, is only a
-            // crossing.
+            // Across another dimension's own line a text's leader pays as
+            // across a leader; meeting a line at its end, as it meets its
+            // own dimension's line, pays as any line it meets.
             const bool offDimensionLines = keepsOffDimensionLines(kind);
             m_lineGrid.query(span, [&](int k) {
                 const LineItem &o = all.m_lines[std::size_t(m_lines[std::size_t(k)])];
