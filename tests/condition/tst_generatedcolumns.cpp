@@ -57,18 +57,17 @@ namespace {
 constexpr int keptColumns = 3;
 
 // Columns that A1 holds at 1:100 and whose labels find no legible place
-// there: two with the page's automatic manholes, a manhole every seventh
-// tray of 130 to 160 at 300 mm, crowd the tray numbers or the tags beside
-// the height chain's texts, and one typed column crowds a davit's
-// dimension. Refused on A1, they are refused on A2 and A3 as well
-// ("可选的图纸都放不下").
-const QList<int> refusedOnA1 = {26, 232, 281};
+// there: one with the page's automatic manholes, a manhole every seventh
+// tray of 159 at 300 mm, crowds the tray numbers, and one typed column
+// crowds a davit's dimension. Refused on A1, they are refused on A2 and A3
+// as well ("可选的图纸都放不下").
+const QList<int> refusedOnA1 = {232, 281};
 
 // Drawn sheets that break a rule which every other sheet keeps, each
-// "column-sheet": a tray number alone on the other side of the shell from
-// the rest, by both measures; and, by the engine's (ezdxf's does not
-// measure the tips), a call-out's tip on the line another call-out's tip is
-// on.
+// "column-sheet": a tray number on the other side of the shell from the
+// rest, out beyond the column next to the wall, by both measures; and, by
+// the engine's (ezdxf's does not measure the tips), a call-out's tip on the
+// line another call-out's tip is on.
 const QStringList numberOnTheOtherSide = {u"181-A3"_s, u"243-A3"_s, u"196-A1"_s};
 const QStringList breakingAKeptRule = numberOnTheOtherSide
                                       + QStringList{u"3-A1"_s, u"6-A2"_s, u"175-A2"_s};

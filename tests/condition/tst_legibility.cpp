@@ -308,6 +308,21 @@ QList<Row> rows()
                                                                   kolmira::test::typedManholeMix),
                                    sheet)
                 .params);
+    // Forms of the current list whose tray numbers, all on one side in their
+    // runs' columns, leave a label with no place: a number stands alone,
+    // next to the wall or on the other side.
+    const std::pair<int, QString> current[] = {
+        // D3500 at 1:70: tray 3's column left of the shell is the davit's
+        // support; it stands alone beyond the davit's dimension.
+        {13, u"A3"_s},
+        // Automatic manholes, D3900 at 1:90: the ∅ texts on the manholes'
+        // lines take the left of the trays above them; those numbers stand
+        // on the right.
+        {98, u"A3"_s},
+    };
+    for (const auto &[index, sheet] : current)
+        row(u"#%1-%2-板号单放"_s.arg(index).arg(sheet),
+            kolmira::test::onSheet(kolmira::test::generatedColumn(index), sheet).params);
     return table;
 }
 

@@ -876,7 +876,7 @@ def rule_trays(sheet, r):
         return math.hypot(p[0] - q[0], p[1] - q[1]) < 1e-3
 
     out = []
-    outside, sides = [], set()
+    outside, sides = [], {True: 0, False: 0}
     for l in sheet.labels:
         s, b = l.text, l.box
         if l.layer != layer or l.kind != 'tray number' or not (1 <= int(s) <= len(levels)):
@@ -891,13 +891,21 @@ def rule_trays(sheet, r):
                 and b[1] >= lv - tol and b[3] <= up + tol:
             continue
         if (b[2] <= -wall + tol or b[0] >= wall - tol) and abs(mid[1] - lv) <= h / 2 + tol:
-            sides.add(mid[0] < 0)
+            sides[mid[0] < 0] += 1
             outside.append((n, b, l.owner))
             continue
         out.append('tray %d at %s: neither in its space nor level with its line outside the '
                    'shell (line at %.1f)' % (n, pt(mid), lv))
-    if len(sides) > 1:
-        out.append('tray numbers outside on both sides')
+    # All on one side, save a few where that side has no room: those on the
+    # side with fewer stand alone there, next to the wall.
+    left, right = sides[True], sides[False]
+    if left and right:
+        fewer = 1 if right <= left else -1
+        for n, b, tid in outside:
+            near = -b[2] if fewer < 0 else b[0]
+            if ((b[0] + b[2] < 0) == (fewer < 0)) and near > wall + wall_reach + tol:
+                out.append('tray %d on the side with fewer numbers (%d left, %d right) stands '
+                           '%.1f from the wall' % (n, left, right, near - wall))
     for n, b, tid in outside:
         side = -1 if b[0] + b[2] < 0 else 1
         near = b[2] if side < 0 else b[0]

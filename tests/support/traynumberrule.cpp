@@ -183,10 +183,22 @@ QStringList trayNumberFindings(const cad::Block &space, const TrayNumberRules &r
         (b.center().x < 0 ? left : right) += 1;
         outside.push_back({N, b, t.entity});
     }
-    if (left > 0 && right > 0)
-        findings << QStringLiteral("tray numbers outside on both sides (%1 left, %2 right)")
-                        .arg(left)
-                        .arg(right);
+    // All on one side, save a few where that side has no room: those on the
+    // side with fewer stand alone there, next to the wall.
+    if (left > 0 && right > 0) {
+        const double fewer = right <= left ? 1.0 : -1.0;
+        for (const Outside &o : outside) {
+            const double nearX = fewer < 0 ? -o.box.max().x : o.box.min().x;
+            if ((o.box.center().x < 0) == (fewer < 0)
+                && nearX > rules.wall + rules.besideWall + tolerance)
+                findings << QStringLiteral("tray %1 on the side with fewer numbers (%2 left, %3 "
+                                           "right) stands %4 from the wall")
+                                .arg(o.N)
+                                .arg(left)
+                                .arg(right)
+                                .arg(nearX - rules.wall, 0, 'f', 1);
+        }
+    }
 
     // The tray numbers' leaders: lines on the text layer.
     std::vector<const Segment *> own;

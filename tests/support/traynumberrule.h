@@ -3,9 +3,11 @@
 // checker looks for them: each inside the shell in its own tray's space
 // (above its tray's line, below the next one up), or outside the shell level
 // with its line (its middle within half a text height of it), all the outside
-// ones on one side, each tied to its tray by a leader outside the wall (from
-// the wall on its line, or half a millimetre beside it where a part sits on
-// the wall there) that can be seen and meets no other line, circle or text.
+// ones on one side (save a few where that side has no room: alone on the
+// other, next to the wall), each tied to its tray by a leader outside the
+// wall (from the wall on its line, or half a millimetre beside it where a
+// part sits on the wall there) that can be seen and meets no other line,
+// circle or text.
 // Sheet millimetres.
 #pragma once
 

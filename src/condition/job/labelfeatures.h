@@ -85,9 +85,11 @@ namespace labels {
 // of its own there; the others stand beside the shell level with their
 // lines, in runs of close trays that stand together (the numbers staggered
 // in columns, each tied to its tray by a leader that passes between the
-// nearer columns' numbers), one feature a run, all runs on one side.
+// nearer columns' numbers), one feature a run, all runs on one side, or
+// as room allows.
 void makeTrayNumberFeatures(const QList<cad::MText *> &numbers, const Obstacles &obstacles,
-                            SheetFacts &facts, std::vector<std::unique_ptr<Feature>> &into);
+                            SheetFacts &facts, TrayNumberRoom room,
+                            std::vector<std::unique_ptr<Feature>> &into);
 
 // The call-outs, each with the number hung from its landing; from the
 // column's middle outwards.

@@ -250,7 +250,7 @@ LabelSet collectLabels(const DrawingContext &ctx, const QList<cad::Entity *> &fr
     // where they can), the tags beside their parts, which have few places,
     // the chain's texts, which move along their lines and out by rows off
     // them, the other texts.
-    makeTrayNumberFeatures(trayNumbers, set.obstacles, facts, set.features);
+    makeTrayNumberFeatures(trayNumbers, set.obstacles, facts, ctx.trayNumberRoom, set.features);
     makeColumnDiameterFeature(ctx.shellDiameter, facts, set.features);
     makeCalloutFeatures(ctx, leaders, set.features);
     makeTagFeatures(facts, set.features);

@@ -126,8 +126,8 @@ struct Crowding
 // (a larger sheet asked only whether it would hold the column). Errors throw.
 Attempt drawAtScale(cad::Application &acad, const ConditionDiagramParams &p,
                     const QString &templatePath, const QString &outputPath, int smallestFactor,
-                    int chainExtraRows, bool save, int &SCfactor, bool &chainSpareGiven,
-                    LabelTimings &timings, Crowding &crowded)
+                    int chainExtraRows, TrayNumberRoom trayNumberRoom, bool save, int &SCfactor,
+                    bool &chainSpareGiven, LabelTimings &timings, Crowding &crowded)
 {
     cad::Document &doc = acad.documents().open(templatePath);
     DrawingContext ctx{.acad = acad,
@@ -135,6 +135,7 @@ Attempt drawAtScale(cad::Application &acad, const ConditionDiagramParams &p,
                        .model_space = doc.modelSpace(),
                        .p = p,
                        .smallestFactor = smallestFactor,
+                       .trayNumberRoom = trayNumberRoom,
                        .chainExtraRows = chainExtraRows};
 
     setHeightsAndScale(ctx);
@@ -297,22 +298,43 @@ SheetLayout layOut(cad::Application &acad, const ConditionDiagramParams &p,
         }
         int smallest = 0;
         int extraRows = 0;
+        int crowdedRows = 0; // of the last attempt that left labels crowded
+        TrayNumberRoom room = TrayNumberRoom::oneSide;
         int SCfactor = 0;
         Attempt attempt;
         Crowding crowdedHere;
         bool overflows = false;
+        // Labels still crowded with the tray numbers beside the shell all on
+        // one side: the same scale again with each free to take either. A
+        // refusal names what that layout left crowded.
+        Crowding oneSideCrowded;
+        int oneSideFactor = 0;
+        const auto widen = [&] {
+            if (room == TrayNumberRoom::eitherSide)
+                return false;
+            oneSideCrowded = crowdedHere;
+            oneSideFactor = SCfactor;
+            room = TrayNumberRoom::eitherSide;
+            extraRows = crowdedRows;
+            smallest = SCfactor;
+            return true;
+        };
         for (;;) {
             const Crowding before = crowdedHere;
             const int beforeFactor = SCfactor;
             bool spared = false;
             attempt = drawAtScale(acad, onSheet, templatePath, outputPath, smallest, extraRows,
-                                  save, SCfactor, spared, timings, crowdedHere);
+                                  room, save, SCfactor, spared, timings, crowdedHere);
+            if (attempt == Attempt::crowded)
+                crowdedRows = extraRows;
             // More room beyond the chain's line that takes the drawing past
             // the frame: the texts stay crowded at that scale.
             if (attempt == Attempt::overflows && extraRows > 0) {
                 attempt = Attempt::crowded;
                 crowdedHere = before;
                 SCfactor = beforeFactor;
+                if (widen())
+                    continue;
                 break;
             }
             if (attempt == Attempt::overflows) {
@@ -344,7 +366,15 @@ SheetLayout layOut(cad::Application &acad, const ConditionDiagramParams &p,
                 smallest = SCfactor;
                 continue;
             }
+            if (attempt == Attempt::crowded && widen())
+                continue;
             break;
+        }
+        if (attempt != Attempt::saved && room == TrayNumberRoom::eitherSide) {
+            attempt = Attempt::crowded;
+            overflows = false;
+            crowdedHere = oneSideCrowded;
+            SCfactor = oneSideFactor;
         }
         if (attempt == Attempt::saved && chosen)
             return {.sheet = sheet, .SCfactor = SCfactor, .sheetRefusal = {}, .failure = {}};

@@ -37,6 +37,12 @@ inline constexpr double chainLineOffset = 1000.0;
 // (mm).
 inline constexpr double trayNumberInset = 20.0;
 
+// How freely the tray numbers beside the shell stand: all on the side the
+// drawing leaves them, each in its run's column; or, on another attempt
+// where that leaves labels crowded, each on either side (the same side
+// first), and alone next to the wall where its run's column is taken.
+enum class TrayNumberRoom { oneSide, eitherSide };
+
 // What the steps hand to later steps.
 struct DrawingContext
 {
@@ -48,6 +54,8 @@ struct DrawingContext
     ColumnHeights heights{}; // R, N1, SR1, H_Cylinder, H_TOTAL, the tray passes
     int SCfactor = 0;        // the drawing is at 1:SCfactor
     int smallestFactor = 0;  // no factor below it is taken (0: any)
+    // Where the tray numbers beside the shell may stand on this attempt.
+    TrayNumberRoom trayNumberRoom = TrayNumberRoom::oneSide;
     // Rows beyond the height chain's line kept free for the labels' search
     // over what a crowded chain's arrangement takes: another attempt at the
     // same scale gives more where its texts found no place, or none of the

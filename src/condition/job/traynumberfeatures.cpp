@@ -460,52 +460,67 @@ private:
     mutable std::vector<std::optional<std::optional<Place>>> m_places;
 };
 
-// A number with room in its own space that may yet stand beside the shell
-// level with its line, alone: where the labels placed round it take its
-// space's few places, it goes out rather than find none.
-class SpaceOrBeside final : public Feature
+// A number's places of one kind, then, where the labels placed round it
+// take all of them, those of another: a number with room in its own space
+// that may yet stand beside the shell level with its line, alone; a number
+// of a run of close trays that may yet stand alone next to the wall, where
+// its run's column is taken (on the side the run leaves free).
+class PlacesOrElse final : public Feature
 {
 public:
-    SpaceOrBeside(std::unique_ptr<InsideNumber> inside, std::unique_ptr<OutsideNumber> outside)
+    PlacesOrElse(std::unique_ptr<Feature> first, std::unique_ptr<Feature> orElse, double elseRank)
         : Feature(LabelKind::trayNumber)
-        , m_inside(std::move(inside))
-        , m_outside(std::move(outside))
+        , m_first(std::move(first))
+        , m_else(std::move(orElse))
+        , m_elseRank(elseRank)
     {}
 
-    QString name() const override { return m_inside->name(); }
-    std::size_t count() const override { return m_inside->count() + m_outside->count(); }
+    QString name() const override { return m_first->name(); }
+    std::size_t count() const override { return m_first->count() + m_else->count(); }
     Extents reach() const override
     {
-        Extents r = m_inside->reach();
-        r.add(m_outside->reach());
+        Extents r = m_first->reach();
+        r.add(m_else->reach());
         return r;
     }
     Candidate candidate(std::size_t i) const override
     {
-        if (i < m_inside->count())
-            return m_inside->candidate(i);
-        Candidate c = m_outside->candidate(i - m_inside->count());
-        c.cost += besideRank * costs.rank;
+        if (i < m_first->count())
+            return m_first->candidate(i);
+        Candidate c = m_else->candidate(i - m_first->count());
+        c.cost += m_elseRank * costs.rank;
         return c;
     }
     void apply(std::size_t i, cad::Block &ms) override
     {
-        if (i < m_inside->count())
-            m_inside->apply(i, ms);
+        if (i < m_first->count())
+            m_first->apply(i, ms);
         else
-            m_outside->apply(i - m_inside->count(), ms);
+            m_else->apply(i - m_first->count(), ms);
     }
 
 private:
-    static constexpr double besideRank = 3; // after every place in its space
-    std::unique_ptr<InsideNumber> m_inside;
-    std::unique_ptr<OutsideNumber> m_outside;
+    std::unique_ptr<Feature> m_first;
+    std::unique_ptr<Feature> m_else;
+    double m_elseRank;
 };
+
+// After every place in a number's own space.
+constexpr double besideRank = 3;
+// After every place of the run's, on either side.
+constexpr double aloneRank = 2;
+
+// A number laid out alone, in the column next to the wall.
+std::shared_ptr<const Run> aloneRun(const Outside &n, double h, double W, double wall)
+{
+    return std::make_shared<const Run>(std::vector<Outside>{n}, h, W, wall);
+}
 
 } // namespace
 
 void makeTrayNumberFeatures(const QList<cad::MText *> &texts, const Obstacles &obstacles,
-                            SheetFacts &facts, std::vector<std::unique_ptr<Feature>> &into)
+                            SheetFacts &facts, TrayNumberRoom room,
+                            std::vector<std::unique_ptr<Feature>> &into)
 {
     // The numbers with their trays, from the top down.
     struct Number
@@ -540,12 +555,12 @@ void makeTrayNumberFeatures(const QList<cad::MText *> &texts, const Obstacles &o
         auto inside = std::make_unique<InsideNumber>(n.text, n.space, facts);
         if (inside->fits() && anyClear(*inside)) {
             const Outside alone{n.text, n.space, numberBoxes(*n.text)};
-            auto run = std::make_shared<const Run>(std::vector<Outside>{alone},
-                                                   alone.boxes.left.height(),
-                                                   alone.boxes.left.width(), facts.wall);
-            into.push_back(std::make_unique<SpaceOrBeside>(
+            auto run = aloneRun(alone, alone.boxes.left.height(), alone.boxes.left.width(),
+                                facts.wall);
+            into.push_back(std::make_unique<PlacesOrElse>(
                 std::move(inside),
-                std::make_unique<OutsideNumber>(run, 0, std::vector<double>{-1.0, 1.0}, obstacles)));
+                std::make_unique<OutsideNumber>(run, 0, std::vector<double>{-1.0, 1.0}, obstacles),
+                besideRank));
         } else {
             outside.push_back({n.text, n.space, numberBoxes(*n.text)});
         }
@@ -558,8 +573,7 @@ void makeTrayNumberFeatures(const QList<cad::MText *> &texts, const Obstacles &o
         h = std::max(h, n.boxes.left.height());
     }
     std::erase_if(outside, [&](const Outside &n) {
-        const auto alone = std::make_shared<const Run>(std::vector<Outside>{n}, h, W, facts.wall);
-        if (anyClear(OutsideNumber(alone, 0, {-1.0, 1.0}, obstacles)))
+        if (anyClear(OutsideNumber(aloneRun(n, h, W, facts.wall), 0, {-1.0, 1.0}, obstacles)))
             return false;
         auto beside = std::make_unique<InsideNumber>(n.text, n.space, facts, InSpace::beside);
         if (!beside->fits())
@@ -583,7 +597,8 @@ void makeTrayNumberFeatures(const QList<cad::MText *> &texts, const Obstacles &o
 
     // One side for all: the left, where the column has the fewest parts
     // beside it, unless only the right holds them all; either where
-    // neither does.
+    // neither does, or where the labels round a number take its places
+    // there.
     std::vector<std::shared_ptr<const Run>> laidOut;
     for (std::vector<Outside> &numbersOfRun : runs)
         laidOut.push_back(std::make_shared<const Run>(std::move(numbersOfRun), h, W, facts.wall));
@@ -597,12 +612,25 @@ void makeTrayNumberFeatures(const QList<cad::MText *> &texts, const Obstacles &o
             return true;
         });
     };
+    const bool either = room == TrayNumberRoom::eitherSide;
     std::vector<double> sides{-1.0};
     if (!holdsAll(-1.0))
         sides = holdsAll(1.0) ? std::vector<double>{1.0} : std::vector<double>{-1.0, 1.0};
+    if (either && sides.size() == 1)
+        sides.push_back(-sides.front());
     for (const std::shared_ptr<const Run> &run : laidOut)
-        for (std::size_t k = 0; k < run->size(); ++k)
-            into.push_back(std::make_unique<OutsideNumber>(run, k, sides, obstacles));
+        for (std::size_t k = 0; k < run->size(); ++k) {
+            auto inRun = std::make_unique<OutsideNumber>(run, k, sides, obstacles);
+            if (!either || run->nearest(k)) {
+                into.push_back(std::move(inRun));
+                continue;
+            }
+            into.push_back(std::make_unique<PlacesOrElse>(
+                std::move(inRun),
+                std::make_unique<OutsideNumber>(aloneRun(run->number(k), h, W, facts.wall), 0,
+                                                sides, obstacles),
+                aloneRank));
+        }
 }
 
 } // namespace kolmira::condition::labels
