@@ -40,7 +40,7 @@ inline constexpr double trayNumberInset = 20.0;
 // How freely the tray numbers beside the shell stand: all on the side the
 // drawing leaves them, each in its run's column; or, on another attempt
 // where that leaves labels crowded, each on either side (the same side
-// first), and alone next to the wall where its run's column is taken.
+// first), and alone where its run's column is taken.
 enum class TrayNumberRoom { oneSide, eitherSide };
 
 // What the steps hand to later steps.

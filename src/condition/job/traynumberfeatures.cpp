@@ -463,8 +463,8 @@ private:
 // A number's places of one kind, then, where the labels placed round it
 // take all of them, those of another: a number with room in its own space
 // that may yet stand beside the shell level with its line, alone; a number
-// of a run of close trays that may yet stand alone next to the wall, where
-// its run's column is taken (on the side the run leaves free).
+// of a run of close trays that may yet stand alone, where its run's column
+// is taken (next to the wall, or out by whole columns, on either side).
 class PlacesOrElse final : public Feature
 {
 public:
@@ -510,7 +510,8 @@ constexpr double besideRank = 3;
 // After every place of the run's, on either side.
 constexpr double aloneRank = 2;
 
-// A number laid out alone, in the column next to the wall.
+// A number laid out alone: in the column next to the wall, or stepped out
+// by whole columns from it.
 std::shared_ptr<const Run> aloneRun(const Outside &n, double h, double W, double wall)
 {
     return std::make_shared<const Run>(std::vector<Outside>{n}, h, W, wall);
