@@ -93,6 +93,7 @@ struct Row
     ConditionDiagramParams params;
     QString refusal;
     bool numbersRightOfAxis = false; // every number inside the shell right of the axis
+    bool diametersOwn = false;       // every manhole's "∅" nearer its manhole than any other part
 };
 
 QList<Row> rows();
@@ -204,8 +205,10 @@ void LegibilitySheets::addRows()
     // one that holds it.
     QTest::addColumn<QString>("refusal");
     QTest::addColumn<bool>("numbersRightOfAxis");
+    QTest::addColumn<bool>("diametersOwn");
     for (const Row &row : shardRows())
-        QTest::newRow(qPrintable(row.tag)) << row.params << row.refusal << row.numbersRightOfAxis;
+        QTest::newRow(qPrintable(row.tag))
+            << row.params << row.refusal << row.numbersRightOfAxis << row.diametersOwn;
 }
 
 namespace {
@@ -323,6 +326,14 @@ QList<Row> rows()
     for (const auto &[index, sheet] : current)
         row(u"#%1-%2-板号单放"_s.arg(index).arg(sheet),
             kolmira::test::onSheet(kolmira::test::generatedColumn(index), sheet).params);
+    // Forms whose manholes' "∅" found their first clear places nearer
+    // another manhole than their own circle: D3300 with the automatic
+    // manholes on A1, D900 with manholes on trays 11, 13 and 18 on A2.
+    const std::pair<int, QString> readAsOwn[] = {{35, u"A1"_s}, {61, u"A2"_s}};
+    for (const auto &[index, sheet] : readAsOwn)
+        table << Row{u"#%1-%2-人孔直径"_s.arg(index).arg(sheet),
+                     kolmira::test::onSheet(kolmira::test::generatedColumn(index), sheet).params,
+                     QString(), false, true};
     return table;
 }
 
@@ -509,6 +520,13 @@ void TestLegibility::sheetRules()
     const QStringList engine
         = kolmira::test::findingLines(kolmira::test::findingsAmong(findings, notYet, false), 5);
     QVERIFY2(engine.isEmpty(), qPrintable(u"by the engine's measure:\n"_s + engine.join(u'\n')));
+    // A manhole's size nearer its own circle than any other part, where
+    // the sheet leaves it such a place.
+    QFETCH(bool, diametersOwn);
+    if (diametersOwn) {
+        const QStringList read = findings.value(kolmira::test::sheetrule::diameter);
+        QVERIFY2(read.isEmpty(), qPrintable(read.join(u'\n')));
+    }
     // The rules the labels do not keep on every sheet yet: measured here,
     // an expected failure where the sheet breaks them.
     kolmira::test::verifyRulesNotYetKept(findings, 5);

@@ -329,8 +329,13 @@ class DiameterText final : public DimensionText
 public:
     DiameterText(LabelKind kind, cad::Dimension *d, const SheetFacts &facts)
         : DimensionText(kind, d)
+        , m_parts(facts.parts)
     {
         const bool column = kind == LabelKind::columnDiameter;
+        const bool asOwn = !column && facts.room == LabelRoom::usual;
+        for (std::size_t k = 0; k < m_parts.size() && asOwn; ++k)
+            if (m_parts[k].diameter == d)
+                m_own = k;
         m_movesLines = column;
         if (column && facts.footLevel < 0.0) {
             // Across the skirt's foot, below it, where nothing crowds it:
@@ -381,6 +386,27 @@ public:
     }
 
 private:
+    // A manhole's size where it stands nearer another part, a nozzle's face
+    // or another manhole's circle, than its own circle: read as that part's,
+    // it goes there only after the places that read as its own (as the
+    // labels usually stand).
+    double surcharge(const cad::DimensionGeometry &, const Extents &box) const override
+    {
+        if (m_own >= m_parts.size())
+            return 0.0;
+        const auto from = [&](const Part &p) {
+            Part bare = p;
+            bare.wall = 0;
+            return distanceToPart(box, bare);
+        };
+        const double own = from(m_parts[m_own]);
+        for (std::size_t k = 0; k < m_parts.size(); ++k)
+            if (k != m_own && from(m_parts[k]) < own)
+                return readAsAnotherRank * costs.rank;
+        return 0.0;
+    }
+    static constexpr double readAsAnotherRank = 2;
+
     // Whether its text, not fitting its circle, may stand out along its level
     // line, drawn on under it.
     bool mayDrawLineOn(const cad::DimensionGeometry &g) const
@@ -399,6 +425,9 @@ private:
         const Layout &l = m_layouts[place.layout];
         return g.hasTextLeader || cad::distance2(*place.at, l.home.textMiddle) < 1e-18;
     }
+
+    const std::vector<Part> &m_parts;
+    std::size_t m_own = std::numeric_limits<std::size_t>::max();
 };
 
 } // namespace

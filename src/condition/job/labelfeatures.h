@@ -34,6 +34,8 @@ struct Part
     Point3 faceEnds[2]{};       // the face's own line, end to end
     double wall = 0;            // a manhole's: the wall's distance from the axis
     cad::MText *text = nullptr; // its tag
+    // A manhole's "∅", as the drawing records it.
+    const cad::Dimension *diameter = nullptr;
 };
 
 // How far from its part a tag stands beside it, sheet mm.
@@ -54,6 +56,8 @@ struct TraySpace
 struct SheetFacts
 {
     int SCfactor = 1;
+    // How freely the labels stand on this attempt.
+    LabelRoom room = LabelRoom::usual;
     double inner = 0;                // the shell's inner radius, sheet mm
     double wall = 0;                 // its outer radius
     std::vector<TraySpace> trays;    // from the top down
@@ -88,8 +92,7 @@ namespace labels {
 // nearer columns' numbers), one feature a run, all runs on one side, or
 // as room allows.
 void makeTrayNumberFeatures(const QList<cad::MText *> &numbers, const Obstacles &obstacles,
-                            SheetFacts &facts, TrayNumberRoom room,
-                            std::vector<std::unique_ptr<Feature>> &into);
+                            SheetFacts &facts, std::vector<std::unique_ptr<Feature>> &into);
 
 // The call-outs, each with the number hung from its landing; from the
 // column's middle outwards.

@@ -139,6 +139,7 @@ std::optional<Part> partOf(const DrawingContext &ctx, const TaggedPart &drawn,
         part.centre = c->center();
         part.radius = c->radius();
         part.wall = inSkirt ? (ctx.heights.R + ctx.p.bhsj.skirt_th()) / SC : facts.wall;
+        part.diameter = drawn.diameter;
         return part;
     }
     const cad::Line *face = drawn.flange[0];
@@ -170,6 +171,7 @@ LabelSet collectLabels(const DrawingContext &ctx, const QList<cad::Entity *> &fr
     set.obstacles.setArea(facts.area);
     const double SC = std::max(ctx.SCfactor, 1);
     facts.SCfactor = int(SC);
+    facts.room = ctx.labelRoom;
     facts.inner = ctx.heights.R / SC;
     facts.wall = (ctx.heights.R + ctx.p.bhsj.cylinder_th()) / SC;
     facts.footLevel = (-ctx.heights.H_Cylinder - ctx.p.Ha) / SC;
@@ -250,7 +252,7 @@ LabelSet collectLabels(const DrawingContext &ctx, const QList<cad::Entity *> &fr
     // where they can), the tags beside their parts, which have few places,
     // the chain's texts, which move along their lines and out by rows off
     // them, the other texts.
-    makeTrayNumberFeatures(trayNumbers, set.obstacles, facts, ctx.trayNumberRoom, set.features);
+    makeTrayNumberFeatures(trayNumbers, set.obstacles, facts, set.features);
     makeColumnDiameterFeature(ctx.shellDiameter, facts, set.features);
     makeCalloutFeatures(ctx, leaders, set.features);
     makeTagFeatures(facts, set.features);

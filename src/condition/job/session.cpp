@@ -126,7 +126,7 @@ struct Crowding
 // (a larger sheet asked only whether it would hold the column). Errors throw.
 Attempt drawAtScale(cad::Application &acad, const ConditionDiagramParams &p,
                     const QString &templatePath, const QString &outputPath, int smallestFactor,
-                    int chainExtraRows, TrayNumberRoom trayNumberRoom, bool save, int &SCfactor,
+                    int chainExtraRows, LabelRoom labelRoom, bool save, int &SCfactor,
                     bool &chainSpareGiven, LabelTimings &timings, Crowding &crowded)
 {
     cad::Document &doc = acad.documents().open(templatePath);
@@ -135,7 +135,7 @@ Attempt drawAtScale(cad::Application &acad, const ConditionDiagramParams &p,
                        .model_space = doc.modelSpace(),
                        .p = p,
                        .smallestFactor = smallestFactor,
-                       .trayNumberRoom = trayNumberRoom,
+                       .labelRoom = labelRoom,
                        .chainExtraRows = chainExtraRows};
 
     setHeightsAndScale(ctx);
@@ -299,22 +299,22 @@ SheetLayout layOut(cad::Application &acad, const ConditionDiagramParams &p,
         int smallest = 0;
         int extraRows = 0;
         int crowdedRows = 0; // of the last attempt that left labels crowded
-        TrayNumberRoom room = TrayNumberRoom::oneSide;
+        LabelRoom room = LabelRoom::usual;
         int SCfactor = 0;
         Attempt attempt;
         Crowding crowdedHere;
         bool overflows = false;
-        // Labels still crowded with the tray numbers beside the shell all on
-        // one side: the same scale again with each free to take either. A
-        // refusal names what that layout left crowded.
-        Crowding oneSideCrowded;
-        int oneSideFactor = 0;
+        // Labels still crowded as they usually stand: the same scale again
+        // with them freer (LabelRoom). A refusal names what the usual layout
+        // left crowded.
+        Crowding usualCrowded;
+        int usualFactor = 0;
         const auto widen = [&] {
-            if (room == TrayNumberRoom::eitherSide)
+            if (room == LabelRoom::wider)
                 return false;
-            oneSideCrowded = crowdedHere;
-            oneSideFactor = SCfactor;
-            room = TrayNumberRoom::eitherSide;
+            usualCrowded = crowdedHere;
+            usualFactor = SCfactor;
+            room = LabelRoom::wider;
             extraRows = crowdedRows;
             smallest = SCfactor;
             return true;
@@ -370,11 +370,11 @@ SheetLayout layOut(cad::Application &acad, const ConditionDiagramParams &p,
                 continue;
             break;
         }
-        if (attempt != Attempt::saved && room == TrayNumberRoom::eitherSide) {
+        if (attempt != Attempt::saved && room == LabelRoom::wider) {
             attempt = Attempt::crowded;
             overflows = false;
-            crowdedHere = oneSideCrowded;
-            SCfactor = oneSideFactor;
+            crowdedHere = usualCrowded;
+            SCfactor = usualFactor;
         }
         if (attempt == Attempt::saved && chosen)
             return {.sheet = sheet, .SCfactor = SCfactor, .sheetRefusal = {}, .failure = {}};

@@ -37,11 +37,14 @@ inline constexpr double chainLineOffset = 1000.0;
 // (mm).
 inline constexpr double trayNumberInset = 20.0;
 
-// How freely the tray numbers beside the shell stand: all on the side the
-// drawing leaves them, each in its run's column; or, on another attempt
-// where that leaves labels crowded, each on either side (the same side
-// first), and alone where its run's column is taken.
-enum class TrayNumberRoom { oneSide, eitherSide };
+// How freely the labels stand. Usually the tray numbers beside the shell
+// stand all on the side the drawing leaves them, each in its run's column,
+// and a manhole's size keeps off places nearer another part than its own
+// circle while it has others. On another attempt, where that leaves labels
+// crowded, each number may take either side (its own first) and stand
+// alone where its run's column is taken, and a manhole's size stands
+// wherever it finds room.
+enum class LabelRoom { usual, wider };
 
 // What the steps hand to later steps.
 struct DrawingContext
@@ -54,8 +57,8 @@ struct DrawingContext
     ColumnHeights heights{}; // R, N1, SR1, H_Cylinder, H_TOTAL, the tray passes
     int SCfactor = 0;        // the drawing is at 1:SCfactor
     int smallestFactor = 0;  // no factor below it is taken (0: any)
-    // Where the tray numbers beside the shell may stand on this attempt.
-    TrayNumberRoom trayNumberRoom = TrayNumberRoom::oneSide;
+    // How freely the labels stand on this attempt.
+    LabelRoom labelRoom = LabelRoom::usual;
     // Rows beyond the height chain's line kept free for the labels' search
     // over what a crowded chain's arrangement takes: another attempt at the
     // same scale gives more where its texts found no place, or none of the

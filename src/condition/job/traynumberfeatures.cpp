@@ -520,8 +520,7 @@ std::shared_ptr<const Run> aloneRun(const Outside &n, double h, double W, double
 } // namespace
 
 void makeTrayNumberFeatures(const QList<cad::MText *> &texts, const Obstacles &obstacles,
-                            SheetFacts &facts, TrayNumberRoom room,
-                            std::vector<std::unique_ptr<Feature>> &into)
+                            SheetFacts &facts, std::vector<std::unique_ptr<Feature>> &into)
 {
     // The numbers with their trays, from the top down.
     struct Number
@@ -613,7 +612,7 @@ void makeTrayNumberFeatures(const QList<cad::MText *> &texts, const Obstacles &o
             return true;
         });
     };
-    const bool either = room == TrayNumberRoom::eitherSide;
+    const bool either = facts.room == LabelRoom::wider;
     std::vector<double> sides{-1.0};
     if (!holdsAll(-1.0))
         sides = holdsAll(1.0) ? std::vector<double>{1.0} : std::vector<double>{-1.0, 1.0};
