@@ -77,6 +77,7 @@ public:
         if (m_movesLines)
             addDimensionLines(c.piece, g);
         c.cost = place.cost + surcharge(g, c.piece.texts.front());
+        c.late = late(c.piece.texts.front());
         return c;
     }
 
@@ -132,6 +133,8 @@ protected:
     // to its place's cost.
     virtual bool allowed(const Place &, const cad::DimensionGeometry &) const { return true; }
     virtual double surcharge(const cad::DimensionGeometry &, const Extents &) const { return 0.0; }
+    // And what it adds once every label stands (Candidate::late).
+    virtual double late(const Extents &) const { return 0.0; }
 
     void addPlace(std::size_t layout, std::optional<Point3> at, double cost)
     {
@@ -332,8 +335,7 @@ public:
         , m_parts(facts.parts)
     {
         const bool column = kind == LabelKind::columnDiameter;
-        const bool asOwn = !column && facts.room == LabelRoom::usual;
-        for (std::size_t k = 0; k < m_parts.size() && asOwn; ++k)
+        for (std::size_t k = 0; k < m_parts.size() && !column; ++k)
             if (m_parts[k].diameter == d)
                 m_own = k;
         m_movesLines = column;
@@ -388,9 +390,9 @@ public:
 private:
     // A manhole's size where it stands nearer another part, a nozzle's face
     // or another manhole's circle, than its own circle: read as that part's,
-    // it goes there only after the places that read as its own (as the
-    // labels usually stand).
-    double surcharge(const cad::DimensionGeometry &, const Extents &box) const override
+    // it moves, once every label stands, to a place that reads as its own
+    // where one is clear and costs less with this counted.
+    double late(const Extents &box) const override
     {
         if (m_own >= m_parts.size())
             return 0.0;

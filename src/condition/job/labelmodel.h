@@ -79,6 +79,10 @@ struct Candidate
 {
     Piece piece;
     double cost = 0.0; // by the cost table; a feature's list runs cheapest first
+    // What standing there adds once every label stands: weighed only where
+    // the labels are placed again at the end, so that it never costs a
+    // label its place.
+    double late = 0.0;
 };
 
 // One label and its candidates.

@@ -277,6 +277,7 @@ private:
     {
         std::size_t index;
         double cost, total;
+        double late; // weighed in the final passes
         Piece piece;
     };
     // What the search has looked at of a feature's list: its candidates up
@@ -362,7 +363,7 @@ private:
         const Obstacles::Hits h = nearOf(f).hits(c.piece, m_features[f]->kind(), 1);
         if (h.hard == 0) {
             c.piece.bounds();
-            k.open.push_back({i, c.cost, c.cost + h.penalty(), std::move(c.piece)});
+            k.open.push_back({i, c.cost, c.cost + h.penalty(), c.late, std::move(c.piece)});
         }
         return c.cost;
     }
@@ -422,7 +423,8 @@ private:
                 continue;
             if (!m_placement.meeting(g, o.piece, 1, m_tests).empty())
                 continue;
-            const double total = o.total + costs.leaderCrossing * m_placement.crossings(g, o.piece);
+            const double total = o.total + (m_late ? o.late : 0.0)
+                                 + costs.leaderCrossing * m_placement.crossings(g, o.piece);
             if (total >= bestTotal)
                 continue;
             best = &o;
@@ -439,23 +441,25 @@ private:
     void uncross()
     {
         m_placement.countEveryKind(true);
+        m_late = true;
         for (int pass = 0; pass < uncrossPasses; ++pass) {
             bool moved = false;
             for (std::size_t f = 0; f < m_features.size(); ++f) {
                 if (!m_placement.placed(f))
                     continue;
-                const int here = m_placement.crossings(f, *m_placement.piece(f));
-                if (here == 0)
-                    continue;
                 const Open *now = openAt(f, m_placement.chosen(f));
                 if (!now)
                     continue;
-                const double total = now->total + costs.leaderCrossing * here;
+                const int here = m_placement.crossings(f, *m_placement.piece(f));
+                if (here == 0 && now->late == 0.0)
+                    continue;
+                const double total = now->total + now->late + costs.leaderCrossing * here;
                 const std::size_t was = m_placement.chosen(f);
                 m_placement.lift(f);
                 const Open *best = cheapestFree(f);
                 if (best && best->index != was
-                    && best->total + costs.leaderCrossing * m_placement.crossings(f, best->piece)
+                    && best->total + best->late
+                               + costs.leaderCrossing * m_placement.crossings(f, best->piece)
                            < total) {
                     m_placement.place(f, best->index, &best->piece);
                     moved = true;
@@ -487,6 +491,7 @@ private:
                 break;
         }
         m_placement.countEveryKind(false);
+        m_late = false;
     }
     static constexpr int uncrossPasses = 2;
     // A pair's share of the budget when both are placed again.
@@ -494,12 +499,13 @@ private:
     // And all pairs' together.
     static constexpr long long pairsShare = 60'000;
     long long m_pairsEnd = 0;
+    bool m_late = false; // the candidates' late costs weighed
 
     // What f costs where it stands, its crossings counted.
     double standingCost(std::size_t f)
     {
         const Open *now = openAt(f, m_placement.chosen(f));
-        return (now ? now->total : 0.0)
+        return (now ? now->total + (m_late ? now->late : 0.0) : 0.0)
                + costs.leaderCrossing * m_placement.crossings(f, *m_placement.piece(f));
     }
 

@@ -11,8 +11,10 @@
 // leader would cross a placed label's leader or line may stand there, at a
 // cost per crossing (costs.leaderCrossing): it takes a place that crosses
 // none where its list has one. On a sheet where every label stands, each
-// label that still crosses (a tag or a call-out as well) is then placed once
-// more among the labels as they stand, where its cost with its crossings
+// label that still crosses (a tag or a call-out as well), or stands where
+// its place's late cost counts against it (Candidate::late: a manhole's
+// size that reads as another part's), is then placed once more among the
+// labels as they stand, where its cost with its crossings and late cost
 // counted is less; and two labels that still cross, where neither can move
 // alone, are placed again together, one then the other, where the two
 // together cost less.

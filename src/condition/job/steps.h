@@ -38,12 +38,10 @@ inline constexpr double chainLineOffset = 1000.0;
 inline constexpr double trayNumberInset = 20.0;
 
 // How freely the labels stand. Usually the tray numbers beside the shell
-// stand all on the side the drawing leaves them, each in its run's column,
-// and a manhole's size keeps off places nearer another part than its own
-// circle while it has others. On another attempt, where that leaves labels
-// crowded, each number may take either side (its own first) and stand
-// alone where its run's column is taken, and a manhole's size stands
-// wherever it finds room.
+// stand all on the side the drawing leaves them, each in its run's column.
+// On another attempt, where that leaves labels crowded, each number may
+// take either side (its own first) and stand alone where its run's column
+// is taken.
 enum class LabelRoom { usual, wider };
 
 // What the steps hand to later steps.
