@@ -435,9 +435,10 @@ private:
     }
 
     // Each label whose leaders cross another's (the tags and call-outs
-    // counted too), placed again where it stands clear with the fewest
-    // crossings now that every label stands: one placed early chose before
-    // the labels it crosses were there.
+    // counted too), or whose place has a late cost, placed again where it
+    // stands clear and costs least with its crossings and late cost counted
+    // now that every label stands: one placed early chose before the labels
+    // it crosses were there.
     void uncross()
     {
         m_placement.countEveryKind(true);
