@@ -396,14 +396,9 @@ private:
     {
         if (m_own >= m_parts.size())
             return 0.0;
-        const auto from = [&](const Part &p) {
-            Part bare = p;
-            bare.wall = 0;
-            return distanceToPart(box, bare);
-        };
-        const double own = from(m_parts[m_own]);
+        const double own = distanceToOutline(box, m_parts[m_own]);
         for (std::size_t k = 0; k < m_parts.size(); ++k)
-            if (k != m_own && from(m_parts[k]) < own)
+            if (k != m_own && distanceToOutline(box, m_parts[k]) < own)
                 return readAsAnotherRank * costs.rank;
         return 0.0;
     }

@@ -41,8 +41,12 @@ struct Part
 // How far from its part a tag stands beside it, sheet mm.
 inline constexpr double besideReach = labelPaperHeight;
 
-// The distance from a box to a part.
+// The distance from a box to a part: to its outline (a manhole's circle, a
+// flange's face), or, for a manhole, to the wall beside it from outside the
+// shell where that is nearer.
 double distanceToPart(const Extents &box, const Part &part);
+// The distance from a box to the part's outline alone.
+double distanceToOutline(const Extents &box, const Part &part);
 
 // A tray of the drawing on the sheet.
 struct TraySpace

@@ -226,24 +226,30 @@ private:
 
 } // namespace
 
-double distanceToPart(const Extents &box, const Part &part)
+double distanceToOutline(const Extents &box, const Part &part)
 {
     if (box.isEmpty())
         return std::numeric_limits<double>::infinity();
     if (part.radius > 0) {
         const double x = std::clamp(part.centre.x, box.min().x, box.max().x);
         const double y = std::clamp(part.centre.y, box.min().y, box.max().y);
-        double d = std::max(0.0, std::hypot(x - part.centre.x, y - part.centre.y) - part.radius);
-        // Beside the wall next to the manhole, from outside the shell.
+        return std::max(0.0, std::hypot(x - part.centre.x, y - part.centre.y) - part.radius);
+    }
+    return gap(box, part.face.isEmpty() ? Extents(part.centre, part.centre) : part.face);
+}
+
+double distanceToPart(const Extents &box, const Part &part)
+{
+    double d = distanceToOutline(box, part);
+    // Beside the wall next to the manhole, from outside the shell.
+    if (part.radius > 0 && part.wall > 0 && !box.isEmpty())
         for (const double side : {-1.0, 1.0})
-            if (part.wall > 0 && (side > 0 ? box.min().x >= part.wall : box.max().x <= -part.wall)) {
+            if (side > 0 ? box.min().x >= part.wall : box.max().x <= -part.wall) {
                 const Point3 lo{side * part.wall, part.centre.y - part.radius, 0};
                 const Point3 hi{side * part.wall, part.centre.y + part.radius, 0};
                 d = std::min(d, gap(box, Extents(lo, hi)));
             }
-        return d;
-    }
-    return gap(box, part.face.isEmpty() ? Extents(part.centre, part.centre) : part.face);
+    return d;
 }
 
 void makeTagFeatures(const SheetFacts &facts, std::vector<std::unique_ptr<Feature>> &into)
