@@ -90,17 +90,22 @@ Extents dimensionTextBox(const Dimension &dimension)
 
 Extents dimensionTextBox(const DimensionGeometry &g, const detail::MeasuredText &lines)
 {
-    Extents box;
-    detail::addTextLinesExtents(box,
-                                detail::placeBlockText(lines, g.textMiddle, g.textHeight,
-                                                       g.textAngle, 5),
-                                g.textHeight, g.textAngle);
-    return box;
+    return detail::blockTextExtents(lines, g.textMiddle, g.textHeight, g.textAngle, 5);
 }
 
 Extents readerDimensionTextBox(const DimensionGeometry &g, const detail::MeasuredText &lines)
 {
     return readerTextBox(dimensionTextBox(g, lines), g.text, g.textHeight, g.textAngle, 5);
+}
+
+Extents readerDimensionTextBox(const DimensionGeometry &g, const detail::MeasuredText &lines,
+                               double readerLength)
+{
+    const Extents box = dimensionTextBox(g, lines);
+    if (box.isEmpty() || !std::isfinite(g.textHeight) || g.textHeight <= 0)
+        return box;
+    return readerTextBox(box, readerLength, g.textHeight,
+                         Point3{std::cos(g.textAngle), std::sin(g.textAngle), 0.0}, 5);
 }
 
 Extents readerDimensionTextBox(const Dimension &dimension)

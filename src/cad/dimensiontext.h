@@ -45,6 +45,9 @@ Extents dimensionTextBox(const DimensionGeometry &g, const detail::MeasuredText 
 // Both as readerTextBox measures them: what the layout keeps apart.
 Extents readerDimensionTextBox(const Dimension &dimension);
 Extents readerDimensionTextBox(const DimensionGeometry &g, const detail::MeasuredText &lines);
+// The same with the text's readerTextLength known already.
+Extents readerDimensionTextBox(const DimensionGeometry &g, const detail::MeasuredText &lines,
+                               double readerLength);
 
 // How a layout measures the texts: by the engine's own font metrics, or by
 // readerTextBox, which holds in the wider fonts of other readers too.

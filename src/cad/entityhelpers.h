@@ -78,5 +78,9 @@ MeasuredText measureBlockText(const QString &text, double height, double width =
                               double widthFactor = 1.0);
 std::vector<TextLine> placeBlockText(MeasuredText text, Point3 insertion, double height,
                                      double angle, int attachment);
+// The extents of the lines so placed (addTextLinesExtents of placeBlockText),
+// without copying them: for a search that measures one text at many places.
+Extents blockTextExtents(const MeasuredText &text, Point3 insertion, double height, double angle,
+                         int attachment);
 
 } // namespace kolmira::cad::detail

@@ -75,51 +75,99 @@ MeasuredText measureBlockText(const QString &text, double height, double width, 
     return out;
 }
 
+namespace {
+
+// Where each line of a block text starts, its lines stacked from the
+// attachment point.
+struct BlockPlacement
+{
+    BlockPlacement(const MeasuredText &text, Point3 insertion, double height, double angle,
+                   int attachment)
+        : insertion(insertion)
+        , height(height)
+        , boxW(text.boxWidth)
+        , col((std::clamp(attachment, 1, 9) - 1) % 3)
+        , pitch(textmetrics::lineSpacing * height)
+        , ca(std::cos(angle))
+        , sa(std::sin(angle))
+    {
+        const int row = (std::clamp(attachment, 1, 9) - 1) / 3;
+        const double totalH = height + pitch * double(text.lines.size() - 1);
+        if (row == 1)
+            top = totalH / 2.0;
+        else if (row == 2)
+            top = totalH;
+        x0 = col == 0 ? 0.0 : (col == 1 ? -boxW / 2.0 : -boxW);
+    }
+    Point3 start(size_t i, double width) const
+    {
+        double lx = x0;
+        if (col == 1)
+            lx = x0 + (boxW - width) / 2.0;
+        else if (col == 2)
+            lx = x0 + boxW - width;
+        const double ly = top - height - pitch * double(i);
+        return {insertion.x + lx * ca - ly * sa, insertion.y + lx * sa + ly * ca, insertion.z};
+    }
+
+    Point3 insertion;
+    double height, boxW;
+    int col;
+    double pitch, ca, sa;
+    double top = 0.0, x0 = 0.0;
+};
+
+// A line's box corners: its baseline from p, width long along u, with the
+// ascent up and the descent down across it.
+struct LineCorners
+{
+    LineCorners(double height, double angle)
+        : up(textmetrics::ascentRatio * textmetrics::emSize(height))
+        , down(textmetrics::descentRatio * textmetrics::emSize(height))
+        , u{std::cos(angle), std::sin(angle), 0.0}
+        , n(perp2(u))
+    {}
+    void add(Extents &ext, Point3 p, double width) const
+    {
+        ext.add(p - n * down);
+        ext.add(p + n * up);
+        ext.add(p + u * width - n * down);
+        ext.add(p + u * width + n * up);
+    }
+
+    double up, down;
+    Point3 u, n;
+};
+
+} // namespace
+
 std::vector<TextLine> placeBlockText(MeasuredText text, Point3 insertion, double height,
                                      double angle, int attachment)
 {
+    const BlockPlacement place(text, insertion, height, angle, attachment);
     std::vector<TextLine> out = std::move(text.lines);
-    const double boxW = text.boxWidth;
-    const int att = std::clamp(attachment, 1, 9);
-    const int col = (att - 1) % 3;
-    const int row = (att - 1) / 3;
-    const double pitch = textmetrics::lineSpacing * height;
-    const double totalH = height + pitch * double(out.size() - 1);
-    double top = 0.0;
-    if (row == 1)
-        top = totalH / 2.0;
-    else if (row == 2)
-        top = totalH;
-    const double x0 = col == 0 ? 0.0 : (col == 1 ? -boxW / 2.0 : -boxW);
-    const double ca = std::cos(angle), sa = std::sin(angle);
-    for (size_t i = 0; i < out.size(); ++i) {
-        double lx = x0;
-        if (col == 1)
-            lx = x0 + (boxW - out[i].width) / 2.0;
-        else if (col == 2)
-            lx = x0 + boxW - out[i].width;
-        const double ly = top - height - pitch * double(i);
-        out[i].baselineStart = {insertion.x + lx * ca - ly * sa, insertion.y + lx * sa + ly * ca,
-                                insertion.z};
-    }
+    for (size_t i = 0; i < out.size(); ++i)
+        out[i].baselineStart = place.start(i, out[i].width);
     return out;
+}
+
+Extents blockTextExtents(const MeasuredText &text, Point3 insertion, double height, double angle,
+                         int attachment)
+{
+    const BlockPlacement place(text, insertion, height, angle, attachment);
+    const LineCorners corners(height, angle);
+    Extents ext;
+    for (size_t i = 0; i < text.lines.size(); ++i)
+        corners.add(ext, place.start(i, text.lines[i].width), text.lines[i].width);
+    return ext;
 }
 
 void addTextLinesExtents(Extents &ext, const std::vector<TextLine> &lines, double height,
                          double angle)
 {
-    const double em = textmetrics::emSize(height);
-    const double up = textmetrics::ascentRatio * em;
-    const double down = textmetrics::descentRatio * em;
-    const Point3 u{std::cos(angle), std::sin(angle), 0.0};
-    const Point3 n = perp2(u);
-    for (const TextLine &l : lines) {
-        const Point3 p = l.baselineStart;
-        ext.add(p - n * down);
-        ext.add(p + n * up);
-        ext.add(p + u * l.width - n * down);
-        ext.add(p + u * l.width + n * up);
-    }
+    const LineCorners corners(height, angle);
+    for (const TextLine &l : lines)
+        corners.add(ext, l.baselineStart, l.width);
 }
 
 std::vector<TextLine> layoutText(const TextEntity &text)

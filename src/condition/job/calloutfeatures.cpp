@@ -82,7 +82,8 @@ public:
         const int way = landingRight(path) ? 1 : 0;
         Piece &p = c.piece;
         p.texts.reserve(2);
-        p.lines.reserve(path.size() + m_followerOriginal.size() + 1);
+        p.lines.reserve(path.size()
+                        + (m_follower ? m_followerOriginal.size() + m_followerArrow.size() : 0));
         const Extents own = moved(m_box[way], o);
         p.texts.push_back(own);
         const double dogleg = m_leader->doglegLength();

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 namespace kolmira::condition::labels {
 
@@ -21,6 +22,7 @@ namespace {
 // The lines of a dimension that move with it.
 void addDimensionLines(Piece &p, const cad::DimensionGeometry &g)
 {
+    p.lines.reserve(p.lines.size() + 9);
     p.lines.push_back({g.foot1, g.foot2, LineRole::dimension});
     if (g.hasExtension1)
         p.lines.push_back({g.ext1Start, g.ext1End, LineRole::dimension});
@@ -29,6 +31,45 @@ void addDimensionLines(Piece &p, const cad::DimensionGeometry &g)
     for (const auto *arrow : {g.arrow1, g.arrow2})
         for (int k = 0; k < 3; ++k)
             p.lines.push_back({arrow[k], arrow[(k + 1) % 3], LineRole::dimension});
+}
+
+// The places ordered by their cost, those of equal cost in the order they
+// were made: what a stable sort gives. A kind adds its places in a few runs
+// that each grow in cost (a grid of offsets, slides out along the line), so
+// the runs are merged pairwise, the earlier run first where costs tie.
+template<typename Place>
+void sortByCost(std::vector<Place> &places)
+{
+    const auto cheaper = [](const Place &a, const Place &b) { return a.cost < b.cost; };
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 0; i < places.size(); ++i)
+        if (i == 0 || cheaper(places[i], places[i - 1]))
+            starts.push_back(i);
+    if (starts.size() <= 1)
+        return;
+    starts.push_back(places.size());
+    std::vector<Place> merged(places.size());
+    while (starts.size() > 2) {
+        std::vector<std::size_t> next;
+        std::size_t r = 0;
+        for (; r + 2 < starts.size(); r += 2) {
+            const auto at = [&](std::size_t k) {
+                return places.begin() + std::ptrdiff_t(starts[k]);
+            };
+            std::merge(at(r), at(r + 1), at(r + 1), at(r + 2),
+                       merged.begin() + std::ptrdiff_t(starts[r]), cheaper);
+            next.push_back(starts[r]);
+        }
+        // An odd run at the end stands as it is.
+        if (r + 1 < starts.size()) {
+            std::copy(places.begin() + std::ptrdiff_t(starts[r]), places.end(),
+                      merged.begin() + std::ptrdiff_t(starts[r]));
+            next.push_back(starts[r]);
+        }
+        next.push_back(places.size());
+        places.swap(merged);
+        starts = std::move(next);
+    }
 }
 
 // A dimension's text at a list of places: where it stands now (the home
@@ -54,6 +95,7 @@ public:
         , m_dimension(d)
         , m_standing(d->textPosition())
         , m_lines(cad::detail::measureBlockText(d->geometry().text, d->geometry().textHeight))
+        , m_readerLength(cad::readerTextLength(d->geometry().text))
     {
         m_layouts.push_back(layoutHere());
     }
@@ -71,7 +113,7 @@ public:
         const cad::DimensionGeometry g = geometryAt(place);
         if (!allowed(place, g))
             return c;
-        c.piece.texts.push_back(cad::readerDimensionTextBox(g, m_lines));
+        c.piece.texts.push_back(textBox(g));
         if (g.hasTextLeader)
             c.piece.lines.push_back({g.textLeader[0], g.textLeader[1], LineRole::leader});
         if (m_movesLines)
@@ -116,6 +158,12 @@ protected:
         return l;
     }
 
+    // The text's box as the readers measure it, with it laid out so.
+    Extents textBox(const cad::DimensionGeometry &g) const
+    {
+        return cad::readerDimensionTextBox(g, m_lines, m_readerLength);
+    }
+
     cad::DimensionGeometry geometryAt(const Place &place) const
     {
         const Layout &l = m_layouts[place.layout];
@@ -144,11 +192,10 @@ protected:
     // reach: a text as long as it is across its place, and the lines.
     void finish()
     {
-        std::stable_sort(m_places.begin(), m_places.end(),
-                         [](const Place &a, const Place &b) { return a.cost < b.cost; });
+        sortByCost(m_places);
         double size = 0;
         for (const Layout &l : m_layouts) {
-            const Extents own = cad::readerDimensionTextBox(l.home, m_lines);
+            const Extents own = textBox(l.home);
             size = std::max({size, own.width(), own.height()});
             m_reach.add(l.home.foot1);
             m_reach.add(l.home.foot2);
@@ -167,6 +214,7 @@ protected:
     cad::Dimension *m_dimension;
     std::optional<Point3> m_standing; // where the text stood when collected
     cad::detail::MeasuredText m_lines;
+    double m_readerLength; // its text's, which no place changes
     std::vector<Layout> m_layouts;
     std::vector<Place> m_places;
     bool m_movesLines = false;
@@ -191,7 +239,7 @@ public:
         m_half = cad::distance2(g.foot1, g.foot2) / 2;
         const double h = g.textHeight;
         const double row0 = cad::dot2(home - m_mid, up);
-        const Extents own = cad::readerDimensionTextBox(g, m_lines);
+        const Extents own = textBox(g);
         const double across = std::abs(up.x) * own.width() + std::abs(up.y) * own.height();
         // The chain's second row (its arrangement's step), and the rows just
         // off the line on either side, where a text gets its leader.
@@ -397,9 +445,21 @@ private:
         if (m_own >= m_parts.size())
             return 0.0;
         const double own = distanceToOutline(box, m_parts[m_own]);
-        for (std::size_t k = 0; k < m_parts.size(); ++k)
-            if (k != m_own && distanceToOutline(box, m_parts[k]) < own)
+        for (std::size_t k = 0; k < m_parts.size(); ++k) {
+            // A part further above or below than its own is off is never
+            // nearer.
+            const Part &part = m_parts[k];
+            const double lo = part.radius > 0       ? part.centre.y - part.radius
+                              : part.face.isEmpty() ? part.centre.y
+                                                    : part.face.min().y;
+            const double hi = part.radius > 0       ? part.centre.y + part.radius
+                              : part.face.isEmpty() ? part.centre.y
+                                                    : part.face.max().y;
+            if (k == m_own || box.min().y - hi >= own || lo - box.max().y >= own)
+                continue;
+            if (distanceToOutline(box, part) < own)
                 return readAsAnotherRank * costs.rank;
+        }
         return 0.0;
     }
     static constexpr double readAsAnotherRank = 2;

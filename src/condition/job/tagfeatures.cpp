@@ -233,7 +233,8 @@ double distanceToOutline(const Extents &box, const Part &part)
     if (part.radius > 0) {
         const double x = std::clamp(part.centre.x, box.min().x, box.max().x);
         const double y = std::clamp(part.centre.y, box.min().y, box.max().y);
-        return std::max(0.0, std::hypot(x - part.centre.x, y - part.centre.y) - part.radius);
+        const double dx = x - part.centre.x, dy = y - part.centre.y;
+        return std::max(0.0, std::sqrt(dx * dx + dy * dy) - part.radius);
     }
     return gap(box, part.face.isEmpty() ? Extents(part.centre, part.centre) : part.face);
 }
