@@ -136,11 +136,10 @@ private:
         const Extents box = moved(m_box, m_preferred + offset);
         const Part &part = m_parts[m_part];
         const double own = distanceToPart(box, part);
-        const double cost = costs.rank
-                                * (longTie ? 4.0
-                                   : tied  ? 1.0
-                                           : 0.0)
-                            + offsetCost(offset, 0.0);
+        // Worked out for a place that stands only: most of the list does not.
+        const auto cost = [&] {
+            return costs.rank * (longTie ? 4.0 : tied ? 1.0 : 0.0) + offsetCost(offset, 0.0);
+        };
         if (!tied) {
             if (own > besideReach - readerMargin)
                 return std::nullopt;
@@ -149,7 +148,7 @@ private:
             });
             if (!nearest)
                 return std::nullopt;
-            return Place{box, std::nullopt, cost};
+            return Place{box, std::nullopt, cost()};
         }
         if (own <= besideReach - readerMargin || own > tagLeader)
             return std::nullopt;
@@ -160,7 +159,7 @@ private:
                           std::clamp(to.y, box.min().y, box.max().y), 0};
         if ((cad::distance2(from, to) > shortTie) != longTie)
             return std::nullopt;
-        return Place{box, Segment{from, to}, cost + costs.leader * cad::distance2(from, to)};
+        return Place{box, Segment{from, to}, cost() + costs.leader * cad::distance2(from, to)};
     }
 
     // Where a leader from the box meets the part: the end of the flange's
