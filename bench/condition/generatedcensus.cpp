@@ -228,16 +228,18 @@ int runGeneratedCensus(const QStringList &args)
 
     // The layout's time.
     std::vector<double> cpu, wall;
-    const SheetOutcome *slowest = nullptr;
+    std::vector<const SheetOutcome *> laidOut;
     for (const SheetOutcome &o : std::as_const(outcomes)) {
         // The page lays out only a form that its rules pass.
         if (!o.checkFindings.isEmpty())
             continue;
         cpu.push_back(o.layoutCpuMs);
         wall.push_back(o.layoutWallMs);
-        if (!slowest || o.layoutCpuMs > slowest->layoutCpuMs)
-            slowest = &o;
+        laidOut.push_back(&o);
     }
+    std::sort(laidOut.begin(), laidOut.end(), [](const SheetOutcome *a, const SheetOutcome *b) {
+        return a->layoutCpuMs > b->layoutCpuMs;
+    });
     line(QStringLiteral("\nthe data check's layout, first call per form, GUI thread (target: p95 "
                         "< 100 ms, worst < 300 ms)"));
     line(QStringLiteral("  thread CPU: median %1 ms  p95 %2 ms  worst %3 ms")
@@ -248,9 +250,17 @@ int runGeneratedCensus(const QStringList &args)
              .arg(percentile(wall, 0.5), 0, 'f', 1)
              .arg(percentile(wall, 0.95), 0, 'f', 1)
              .arg(percentile(wall, 1.0), 0, 'f', 1));
-    if (slowest)
+    if (!laidOut.empty())
         line(QStringLiteral("  slowest: %1 (%2)")
-                 .arg(columnName(slowest->column), describeColumn(slowest->column.params)));
+                 .arg(columnName(laidOut.front()->column),
+                      describeColumn(laidOut.front()->column.params)));
+    // The forms p95 hangs on, slowest first, with whether each was drawn.
+    const std::size_t tail = std::min<std::size_t>(laidOut.size(), 12);
+    for (std::size_t i = 0; i < tail; ++i)
+        line(QStringLiteral("    %1 ms  %2%3")
+                 .arg(laidOut[i]->layoutCpuMs, 6, 'f', 1)
+                 .arg(columnName(laidOut[i]->column),
+                      laidOut[i]->drawn() ? QString() : QStringLiteral("  (refused)")));
 
     // Drawn and refused, per sheet; the refusals by reason.
     line(QStringLiteral("\ndrawn and refused"));
