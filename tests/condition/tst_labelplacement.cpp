@@ -34,6 +34,8 @@ private slots:
     void searchAvoidsCrossings_data();
     void searchAvoidsCrossings();
     void searchUncrossesAPair();
+    void searchKeepsLeadersOffTags_data();
+    void searchKeepsLeadersOffTags();
     void calloutsKeepTheirArrowsOrder_data();
     void calloutsKeepTheirArrowsOrder();
     void sceneSortsTheDrawing();
@@ -128,6 +130,38 @@ public:
 
 private:
     std::vector<Place> m_places;
+};
+
+// A label of a kind at a list of boxes, cheapest first, a rank apart.
+class BoxesFeature final : public Feature
+{
+public:
+    BoxesFeature(LabelKind kind, std::vector<Extents> boxes)
+        : Feature(kind)
+        , m_boxes(std::move(boxes))
+    {}
+    QString name() const override { return u"B"_s; }
+    std::size_t count() const override { return m_boxes.size(); }
+    Candidate candidate(std::size_t i) const override
+    {
+        Candidate c;
+        if (i < count()) {
+            c.piece.texts.push_back(m_boxes[i]);
+            c.cost = costs.rank * double(i);
+        }
+        return c;
+    }
+    Extents reach() const override
+    {
+        Extents r;
+        for (const Extents &b : m_boxes)
+            r.add(b);
+        return r;
+    }
+    void apply(std::size_t, cad::Block &) override {}
+
+private:
+    std::vector<Extents> m_boxes;
 };
 
 // What the search puts where, a letter a feature ("-" for none) and the
@@ -349,6 +383,37 @@ void TestLabelPlacement::searchUncrossesAPair()
     QVERIFY(out.crowded.empty());
     QCOMPARE(out.chosen[0], std::size_t(1));
     QCOMPARE(out.chosen[1], std::size_t(0));
+}
+
+void TestLabelPlacement::searchKeepsLeadersOffTags_data()
+{
+    QTest::addColumn<double>("nearGap");  // from the leader's end to the tag's cheaper place
+    QTest::addColumn<double>("otherGap"); // and to its other place
+    QTest::addColumn<int>("chosen");
+    QTest::newRow("the leader ends at the cheaper place") << 0.5 << 8.0 << 1;
+    QTest::newRow("it ends 2 mm off it") << 2.0 << 8.0 << 0;
+    QTest::newRow("it ends at both") << 0.5 << 1.0 << 0;
+}
+
+// A tag beside which another label's leader ends reads as tied by it: the
+// tag takes a place further down its list where one is clear of the end,
+// and where none is, keeps its cheapest, not crowded.
+void TestLabelPlacement::searchKeepsLeadersOffTags()
+{
+    QFETCH(double, nearGap);
+    QFETCH(double, otherGap);
+    QFETCH(int, chosen);
+    // A call-out's leader from its arrow at (0, 0) up to its number.
+    LeaderFeature callout(LabelKind::callout,
+                          {{Extents({40, 38, 0}, {44, 42, 0}), cad::Point3{0, 0, 0}}});
+    // The tag left of the arrow, level with it, or lower down.
+    BoxesFeature tag(LabelKind::tag, {Extents({-nearGap - 6, -2, 0}, {-nearGap, 2, 0}),
+                                      Extents({-6, -otherGap - 4, 0}, {0, -otherGap, 0})});
+    Obstacles obstacles;
+    obstacles.index();
+    const SearchOutcome out = searchPlacement({&callout, &tag}, obstacles, searchBudget);
+    QVERIFY(out.crowded.empty());
+    QCOMPARE(out.chosen[1], std::size_t(chosen));
 }
 
 void TestLabelPlacement::calloutsKeepTheirArrowsOrder_data()

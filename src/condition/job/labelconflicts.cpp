@@ -429,6 +429,21 @@ int leaderCrossings(const Piece &a, const Piece &b)
     return n;
 }
 
+int tieEnds(const Piece &tag, const Piece &other)
+{
+    const double d = clearances.tieEnd;
+    int n = 0;
+    for (const Extents &t : tag.texts) {
+        if (other.lines.empty() || !closerThan(t, other.bounds(), d))
+            continue;
+        for (const Line &l : other.lines)
+            if (l.role != LineRole::dimension
+                && (closerThan(t, Extents(l.a, l.a), d) || closerThan(t, Extents(l.b, l.b), d)))
+                ++n;
+    }
+    return n;
+}
+
 bool conflicts(const Piece &a, LabelKind ka, const Piece &b, LabelKind kb)
 {
     // Call-outs of one side keep the order of their arrows, top to bottom, so

@@ -136,9 +136,13 @@ bool conflicts(const Piece &a, LabelKind ka, const Piece &b, LabelKind kb);
 // a dimension's line that moves with it): they may stand so, at a cost
 // (costs.leaderCrossing), where no place avoids it.
 int leaderCrossings(const Piece &a, const Piece &b);
+// How many of other's leaders end at the tag's text (within
+// Clearances::tieEnd): each reads as the tag's tie.
+int tieEnds(const Piece &tag, const Piece &other);
 // The kinds that pay for it while the search places them: the dimensions'
 // texts, which have rows and places along their lines to choose from (the
-// tags and call-outs only once every label stands).
+// tags and call-outs only once every label stands; a tag pays for the
+// leaders ending at it from the first).
 bool keepsOffLeaders(LabelKind kind);
 
 // How far around a piece another label's piece can meet it.

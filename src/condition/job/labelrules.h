@@ -47,6 +47,10 @@ struct Clearances
     // A tray number's text keeps this far outside a manhole's circle: against
     // the circle, or in it, it reads as the manhole's call-out.
     double trayNumberFromCircles = 1.6;
+    // Another label's leader ending nearer a tag's text than this reads as
+    // the tag's tie, naming whatever its other end points at: the search
+    // pays for it as for a crossing.
+    double tieEnd = 1.5;
 };
 inline constexpr Clearances clearances{};
 

@@ -91,30 +91,35 @@ public:
     }
 
     // How often the piece's lines and those of the placed labels (but f)
-    // cross.
+    // cross, a leader of one ending at a tag of the other counted as a
+    // crossing too: it reads as the tag's tie. A tag counts the leaders
+    // ending at it from the first; the crossings count for the kinds that
+    // keep off leaders, and for every kind once countEveryKind is set.
     int crossings(std::size_t f, const Piece &piece) const
     {
         // A tray number's leader comes near no other line at all.
         const LabelKind kind = m_features[f]->kind();
-        if (piece.lines.empty() || kind == LabelKind::trayNumber
-            || !(keepsOffLeaders(kind) || m_everyKind))
+        const bool tag = kind == LabelKind::tag;
+        const bool leaders = keepsOffLeaders(kind) || m_everyKind;
+        if (kind == LabelKind::trayNumber || (piece.lines.empty() && !tag) || !(leaders || tag))
             return 0;
         int n = 0;
         visitNear(f, piece, false, [&](std::size_t g) {
-            n += leaderCrossings(piece, *m_pieces[g]);
+            n += crossingsWith(f, piece, g, leaders);
             return true;
         });
         return n;
     }
 
-    // The placed labels (but f) whose lines the piece's cross.
+    // The placed labels (but f) whose lines the piece's cross, or whose
+    // leaders end at its tag, or it at theirs.
     std::vector<std::size_t> crossed(std::size_t f, const Piece &piece) const
     {
         std::vector<std::size_t> found;
-        if (piece.lines.empty())
+        if (piece.lines.empty() && m_features[f]->kind() != LabelKind::tag)
             return found;
         visitNear(f, piece, false, [&](std::size_t g) {
-            if (leaderCrossings(piece, *m_pieces[g]) > 0)
+            if (crossingsWith(f, piece, g, true) > 0)
                 found.push_back(g);
             return true;
         });
@@ -127,6 +132,19 @@ public:
 
 private:
     static constexpr double cell = 8.0;
+
+    // Those of f's piece with g's, the crossings of their leaders where
+    // leaders is set.
+    int crossingsWith(std::size_t f, const Piece &piece, std::size_t g, bool leaders) const
+    {
+        const Piece &other = *m_pieces[g];
+        int n = leaders ? leaderCrossings(piece, other) : 0;
+        if (m_features[f]->kind() == LabelKind::tag)
+            n += tieEnds(piece, other);
+        if (leaders && m_features[g]->kind() == LabelKind::tag)
+            n += tieEnds(other, piece);
+        return n;
+    }
 
     // Visits each placed label but f that stands where the piece's bounds
     // reach, those with no place and, with callouts, every call-out, each
