@@ -27,6 +27,8 @@ private slots:
     void searchMovesWhatIsInTheWay_data();
     void searchMovesWhatIsInTheWay();
     void searchKeepsItsBudget();
+    void searchLeavesAHopelessSheet_data();
+    void searchLeavesAHopelessSheet();
     void conflictTest_data();
     void conflictTest();
     void leadersCross_data();
@@ -254,6 +256,27 @@ void TestLabelPlacement::searchKeepsItsBudget()
 {
     QCOMPARE(searched({u"AB"_s, u"A"_s}, QString(), 0), u"A-"_s);
     QCOMPARE(searched({u"AB"_s, u"A"_s}, QString(), searchBudget), u"BA"_s);
+}
+
+void TestLabelPlacement::searchLeavesAHopelessSheet_data()
+{
+    QTest::addColumn<int>("others"); // labels with one place, all the same
+    QTest::addColumn<QString>("placed");
+    QTest::newRow("a few crowded: the repair moves one aside") << 10 << u"DCA"_s;
+    QTest::newRow("a hundred crowded: it is not tried") << 100 << u"C-A"_s;
+}
+
+// Where the first pass leaves far more labels without a place than a repair
+// ever settles, the search does not spend its budget on them: they stay
+// crowded, with one the repair would have placed by moving another aside.
+void TestLabelPlacement::searchLeavesAHopelessSheet()
+{
+    QFETCH(int, others);
+    QFETCH(QString, placed);
+    QStringList features{u"CD"_s, u"C"_s};
+    for (int i = 0; i < others; ++i)
+        features << u"A"_s;
+    QCOMPARE(searched(features, QString(), searchBudget).left(3), placed);
 }
 
 void TestLabelPlacement::conflictTest_data()

@@ -241,7 +241,11 @@ public:
                 if (!placeFreely(f))
                     unplaced.push_back(f);
             m_budget = budget;
-            std::vector<std::size_t> crowded = repairAll(unplaced, round);
+            // Far more labels without a place after the first pass than a
+            // repair ever settles: the sheet has no room for them, and they
+            // stay crowded as they are, the budget unspent.
+            const bool hopeless = unplaced.size() > hopelesslyCrowded;
+            std::vector<std::size_t> crowded = hopeless ? unplaced : repairAll(unplaced, round);
             if (!have || crowded.size() < bestCrowded.size()) {
                 have = true;
                 bestCrowded = crowded;
@@ -252,7 +256,7 @@ public:
             // Promoting helps only a label with a place the drawing leaves.
             const bool movable = std::any_of(crowded.begin(), crowded.end(),
                                              [&](std::size_t f) { return open(f, 0) != nullptr; });
-            if (crowded.empty() || spent() || !movable)
+            if (crowded.empty() || spent() || !movable || hopeless)
                 break;
             order = promoted(order, crowded);
         }
@@ -281,6 +285,10 @@ public:
 
 private:
     static constexpr int maxRounds = 6;
+    // Labels left without a place by a first pass beyond any a repair has
+    // settled: over the generated columns a sheet drawn had at most
+    // seventeen, a sheet with no room for its tray numbers has hundreds.
+    static constexpr std::size_t hopelesslyCrowded = 64;
     // How far down a list the cheapest free candidate is looked for past
     // the first free one.
     static constexpr std::size_t lookAhead = 256;

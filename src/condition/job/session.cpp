@@ -115,6 +115,7 @@ struct Crowding
     QStringList diameters;   // their texts, each once
     QStringList chain;       // the height chain's texts
     QStringList labels;      // the other labels' texts
+    std::size_t count = 0;   // the labels crowded, each once
     bool any() const
     {
         return !trayNumbers.isEmpty() || !diameters.isEmpty() || !chain.isEmpty()
@@ -166,7 +167,8 @@ Attempt drawAtScale(cad::Application &acad, const ConditionDiagramParams &p,
     crowded = {.trayNumbers = ctx.crowdedTrayNumbers,
                .diameters = ctx.crowdedDiameters,
                .chain = ctx.crowdedChain,
-               .labels = ctx.crowdedLabels};
+               .labels = ctx.crowdedLabels,
+               .count = ctx.crowdedCount};
     // Crowded tray numbers first: a smaller scale, which would be tried for a
     // drawing past the frame, brings the trays only closer. A diameter's text
     // may have found no place only because the drawing runs past the frame.
@@ -207,6 +209,12 @@ QStringList sheetsToTry(const ConditionDiagramParams &p)
             fitting << sheet;
     return fitting.isEmpty() ? all.mid(2) : fitting;
 }
+
+// The labels the freer attempt at a scale may find places for: it lets a
+// few tray numbers take the other side of the shell, and a sheet with more
+// left crowded has no room for them in either (over the generated columns it
+// drew none with more than five).
+constexpr std::size_t widenedAtMost = 6;
 
 // How many crowded tray numbers a refusal names; one more says there are more.
 constexpr qsizetype crowdedNamed = 5;
@@ -310,7 +318,7 @@ SheetLayout layOut(cad::Application &acad, const ConditionDiagramParams &p,
         Crowding usualCrowded;
         int usualFactor = 0;
         const auto widen = [&] {
-            if (room == LabelRoom::wider)
+            if (room == LabelRoom::wider || crowdedHere.count > widenedAtMost)
                 return false;
             usualCrowded = crowdedHere;
             usualFactor = SCfactor;

@@ -84,6 +84,7 @@ struct DrawingContext
     QStringList crowdedDiameters{};          // diameters' texts with no clear place
     QStringList crowdedChain{};              // the height chain's texts with no clear place
     QStringList crowdedLabels{};             // other labels with no clear place
+    std::size_t crowdedCount = 0;            // all of them, each label once
     // The labels' height in model space: labelPaperHeight on the sheet.
     double labelHeight() const { return labelPaperHeight * SCfactor; }
     // Where the height chain's dimension line runs, at full size.
