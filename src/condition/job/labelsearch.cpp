@@ -141,7 +141,10 @@ private:
         int n = leaders ? leaderCrossings(piece, other) : 0;
         if (m_features[f]->kind() == LabelKind::tag)
             n += tieEnds(piece, other);
-        if (leaders && m_features[g]->kind() == LabelKind::tag)
+        // A call-out's arrow stays on its part wherever its number goes:
+        // the tag beside it moves off it, not the call-out.
+        if (leaders && m_features[g]->kind() == LabelKind::tag
+            && m_features[f]->kind() != LabelKind::callout)
             n += tieEnds(other, piece);
         return n;
     }
