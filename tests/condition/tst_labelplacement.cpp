@@ -14,6 +14,8 @@
 
 #include <QtTest>
 
+#include <optional>
+
 using namespace kolmira::condition;
 using namespace kolmira::condition::labels;
 using namespace Qt::StringLiterals;
@@ -94,14 +96,15 @@ private:
 };
 
 // A label whose places are each a text and a leader from a point of its
-// own to the text: (text, leader start) by candidate, cheapest first.
+// own to the text (or none): (text, leader start) by candidate, cheapest
+// first, a rank apart.
 class LeaderFeature final : public Feature
 {
 public:
     struct Place
     {
         Extents text;
-        cad::Point3 from;
+        std::optional<cad::Point3> from;
     };
     LeaderFeature(LabelKind kind, std::vector<Place> places)
         : Feature(kind)
@@ -114,7 +117,9 @@ public:
         Candidate c;
         if (i < count()) {
             c.piece.texts.push_back(m_places[i].text);
-            c.piece.lines.push_back({m_places[i].from, m_places[i].text.center(), LineRole::leader});
+            if (m_places[i].from)
+                c.piece.lines.push_back(
+                    {*m_places[i].from, m_places[i].text.center(), LineRole::leader});
             c.cost = costs.rank * double(i);
         }
         return c;
@@ -124,7 +129,8 @@ public:
         Extents r;
         for (const Place &p : m_places) {
             r.add(p.text);
-            r.add(p.from);
+            if (p.from)
+                r.add(*p.from);
         }
         return r;
     }
@@ -132,38 +138,6 @@ public:
 
 private:
     std::vector<Place> m_places;
-};
-
-// A label of a kind at a list of boxes, cheapest first, a rank apart.
-class BoxesFeature final : public Feature
-{
-public:
-    BoxesFeature(LabelKind kind, std::vector<Extents> boxes)
-        : Feature(kind)
-        , m_boxes(std::move(boxes))
-    {}
-    QString name() const override { return u"B"_s; }
-    std::size_t count() const override { return m_boxes.size(); }
-    Candidate candidate(std::size_t i) const override
-    {
-        Candidate c;
-        if (i < count()) {
-            c.piece.texts.push_back(m_boxes[i]);
-            c.cost = costs.rank * double(i);
-        }
-        return c;
-    }
-    Extents reach() const override
-    {
-        Extents r;
-        for (const Extents &b : m_boxes)
-            r.add(b);
-        return r;
-    }
-    void apply(std::size_t, cad::Block &) override {}
-
-private:
-    std::vector<Extents> m_boxes;
 };
 
 // What the search puts where, a letter a feature ("-" for none) and the
@@ -430,8 +404,8 @@ void TestLabelPlacement::searchKeepsLeadersOffTags()
     LeaderFeature callout(LabelKind::callout,
                           {{Extents({40, 38, 0}, {44, 42, 0}), cad::Point3{0, 0, 0}}});
     // The tag left of the arrow, level with it, or lower down.
-    BoxesFeature tag(LabelKind::tag, {Extents({-nearGap - 6, -2, 0}, {-nearGap, 2, 0}),
-                                      Extents({-6, -otherGap - 4, 0}, {0, -otherGap, 0})});
+    LeaderFeature tag(LabelKind::tag, {{Extents({-nearGap - 6, -2, 0}, {-nearGap, 2, 0}), {}},
+                                       {Extents({-6, -otherGap - 4, 0}, {0, -otherGap, 0}), {}}});
     Obstacles obstacles;
     obstacles.index();
     const SearchOutcome out = searchPlacement({&callout, &tag}, obstacles, searchBudget);
