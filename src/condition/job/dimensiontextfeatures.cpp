@@ -34,9 +34,9 @@ void addDimensionLines(Piece &p, const cad::DimensionGeometry &g)
 }
 
 // The places ordered by their cost, those of equal cost in the order they
-// were made: what a stable sort gives. A kind adds its places in a few runs
-// that each grow in cost (a grid of offsets, slides out along the line), so
-// the runs are merged pairwise, the earlier run first where costs tie.
+// were made: what a stable sort gives. A kind adds its places in runs that
+// each grow in cost (a grid of offsets, slides out along the line), so the
+// runs are merged pairwise, the earlier run first where costs tie.
 template<typename Place>
 void sortByCost(std::vector<Place> &places)
 {
@@ -446,8 +446,8 @@ private:
             return 0.0;
         const double own = distanceToOutline(box, m_parts[m_own]);
         for (std::size_t k = 0; k < m_parts.size(); ++k) {
-            // A part further above or below than its own is off is never
-            // nearer.
+            // A part further above or below the box than its own manhole
+            // is from it is never nearer.
             const Part &part = m_parts[k];
             const double lo = part.radius > 0       ? part.centre.y - part.radius
                               : part.face.isEmpty() ? part.centre.y
