@@ -95,7 +95,7 @@ Extents dimensionTextBox(const DimensionGeometry &g, const detail::MeasuredText 
 
 Extents readerDimensionTextBox(const DimensionGeometry &g, const detail::MeasuredText &lines)
 {
-    return readerTextBox(dimensionTextBox(g, lines), g.text, g.textHeight, g.textAngle, 5);
+    return readerDimensionTextBox(g, lines, readerTextLength(g.text));
 }
 
 Extents readerDimensionTextBox(const DimensionGeometry &g, const detail::MeasuredText &lines,

@@ -433,8 +433,10 @@ int tieEnds(const Piece &tag, const Piece &other)
 {
     const double d = clearances.tieEnd;
     int n = 0;
+    if (other.lines.empty())
+        return n;
     for (const Extents &t : tag.texts) {
-        if (other.lines.empty() || !closerThan(t, other.bounds(), d))
+        if (!closerThan(t, other.bounds(), d))
             continue;
         for (const Line &l : other.lines)
             if (l.role != LineRole::dimension
