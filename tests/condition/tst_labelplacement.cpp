@@ -38,6 +38,8 @@ private slots:
     void searchAvoidsCrossings_data();
     void searchAvoidsCrossings();
     void searchUncrossesAPair();
+    void searchMovesALabelOffACrossing_data();
+    void searchMovesALabelOffACrossing();
     void searchKeepsLeadersOffTags_data();
     void searchKeepsLeadersOffTags();
     void calloutsKeepTheirArrowsOrder_data();
@@ -380,6 +382,54 @@ void TestLabelPlacement::searchUncrossesAPair()
     QVERIFY(out.crowded.empty());
     QCOMPARE(out.chosen[0], std::size_t(1));
     QCOMPARE(out.chosen[1], std::size_t(0));
+}
+
+void TestLabelPlacement::searchMovesALabelOffACrossing_data()
+{
+    QTest::addColumn<int>("otherRank"); // of the tag's free place
+    QTest::addColumn<int>("textAt");
+    QTest::addColumn<int>("tagAt");
+    QTest::newRow("the tag moves on a rank") << 1 << 1 << 1;
+    QTest::newRow("moving it costs more than the crossings") << 5 << 0 << 0;
+}
+
+// A tag placed first stands where a dimension's text would be clear of the
+// call-outs' leaders, and the text is tied across both. The text takes that
+// place and the tag moves on where the two cost less together, the
+// crossings counted; where the tag's other place costs more than the
+// crossings, both stay.
+void TestLabelPlacement::searchMovesALabelOffACrossing()
+{
+    QFETCH(int, otherRank);
+    QFETCH(int, textAt);
+    QFETCH(int, tagAt);
+    // Two call-outs' leaders from (0, 0) and (0, -6) up to their numbers.
+    LeaderFeature upper(LabelKind::callout,
+                        {{Extents({40, 38, 0}, {44, 42, 0}), cad::Point3{0, 0, 0}}});
+    LeaderFeature lower(LabelKind::callout,
+                        {{Extents({40, 28, 0}, {44, 32, 0}), cad::Point3{0, -6, 0}}});
+    const Extents free({50, 0, 0}, {54, 4, 0});
+    // The tag at the text's free place, else at a place otherRank ranks
+    // down its list, those between taken by the drawing.
+    Obstacles obstacles;
+    std::vector<LeaderFeature::Place> tagPlaces{{free, {}}};
+    for (int k = 1; k < otherRank; ++k) {
+        const Extents taken({100.0 + 10 * k, 0, 0}, {104.0 + 10 * k, 4, 0});
+        obstacles.addText(taken);
+        tagPlaces.push_back({taken, {}});
+    }
+    tagPlaces.push_back({Extents({50, 12, 0}, {54, 16, 0}), {}});
+    LeaderFeature tag(LabelKind::tag, tagPlaces);
+    // The text tied from (30, 0) up across both leaders, or at the free
+    // place.
+    LeaderFeature text(LabelKind::dimensionText,
+                       {{Extents({-4, 30, 0}, {0, 34, 0}), cad::Point3{30, 0, 0}}, {free, {}}});
+    obstacles.index();
+    const SearchOutcome out = searchPlacement({&upper, &lower, &tag, &text}, obstacles,
+                                              searchBudget);
+    QVERIFY(out.crowded.empty());
+    QCOMPARE(out.chosen[3], std::size_t(textAt));
+    QCOMPARE(out.chosen[2], std::size_t(tagAt == 0 ? 0 : otherRank));
 }
 
 void TestLabelPlacement::searchKeepsLeadersOffTags_data()

@@ -520,8 +520,107 @@ private:
             if (!moved)
                 break;
         }
+        // A label still crossing another, at a place clear of crossings that
+        // a placed label or two block, those moved on (where they stand free
+        // or, in turn, where they move the labels that block them): kept
+        // where the labels moved cost less together, their crossings
+        // counted.
+        const long long untanglingEnd = m_tests + untanglingShare;
+        for (std::size_t f = 0; f < m_features.size() && m_tests < untanglingEnd; ++f)
+            if (m_placement.placed(f) && m_features[f]->kind() != LabelKind::trayNumber
+                && m_placement.crossings(f, *m_placement.piece(f)) > 0)
+                untangle(f, untanglingEnd);
         m_placement.countEveryKind(false);
         m_late = false;
+    }
+    // All untangling's share of the budget, and one label's.
+    static constexpr long long untanglingShare = 100'000;
+    static constexpr long long untangleShare = 20'000;
+
+    // f, which crosses another label, at one of its places that a label or
+    // two block, where with them moved on the labels moved cost less; true
+    // once it stands there, else everything stands as it did. end bounds the
+    // tests of all untangling.
+    bool untangle(std::size_t f, long long end)
+    {
+        constexpr std::size_t blockers = 2; // labels moved for one
+        constexpr std::size_t tries = 8;
+        constexpr std::size_t looked = 600; // of its places clear of the drawing
+        const std::size_t wasF = m_placement.chosen(f);
+        const double here = standingCost(f);
+        m_stop = std::min(m_tests + untangleShare, end);
+        struct Try
+        {
+            const Open *at;
+            std::vector<std::size_t> in;
+        };
+        // Its places cheaper than where it stands with its crossings, that
+        // a label or two block.
+        std::vector<Try> found;
+        for (std::size_t t = 0; t < looked && found.size() < tries && !spent(); ++t) {
+            const Open *o = open(f, t);
+            if (!o || o->cost >= here)
+                break;
+            if (o->index == wasF || o->total + o->late >= here)
+                continue;
+            std::vector<std::size_t> in = m_placement.meeting(f, o->piece, blockers + 1, m_tests);
+            if (!in.empty() && in.size() <= blockers)
+                found.push_back({o, std::move(in)});
+        }
+        // What the labels a try moved cost, with their crossings.
+        const auto costOf = [&](const std::vector<std::size_t> &labels) {
+            double sum = 0;
+            for (const std::size_t g : labels)
+                sum += standingCost(g);
+            return sum;
+        };
+        bool moved = false;
+        for (const Try &t : found) {
+            if (spent())
+                break;
+            const std::size_t mark = m_journal.size();
+            for (const std::size_t g : t.in)
+                set(g, nullptr);
+            set(f, t.at);
+            std::vector<std::size_t> held{f};
+            const bool placed = std::all_of(t.in.begin(), t.in.end(), [&](std::size_t g) {
+                if (const Open *j = cheapestFree(g, moveLimit)) {
+                    set(g, j);
+                    return true;
+                }
+                return eject(g, chainDepth - 1, held);
+            });
+            if (!placed) {
+                undoTo(mark);
+                continue;
+            }
+            // Every label the try moved (a chain moves more than those in
+            // the way), where it stands now; then what they cost where they
+            // stood.
+            std::vector<Change> now;
+            std::vector<std::size_t> labels;
+            for (std::size_t k = mark; k < m_journal.size(); ++k) {
+                const std::size_t g = m_journal[k].feature;
+                if (std::find(labels.begin(), labels.end(), g) == labels.end()) {
+                    labels.push_back(g);
+                    now.push_back({g, m_placement.chosen(g), m_placement.piece(g)});
+                }
+            }
+            const double after = costOf(labels);
+            undoTo(mark);
+            if (after < costOf(labels) - 1e-9) {
+                for (const Change &n : now)
+                    m_placement.lift(n.feature);
+                for (const Change &n : now)
+                    if (n.candidate != noCandidate)
+                        m_placement.place(n.feature, n.candidate, n.piece);
+                moved = true;
+                break;
+            }
+        }
+        m_journal.clear();
+        m_stop = std::numeric_limits<long long>::max();
+        return moved;
     }
     static constexpr int uncrossPasses = 2;
     // A pair's share of the budget when both are placed again.
