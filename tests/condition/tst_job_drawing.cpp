@@ -29,6 +29,7 @@
 #include "support/conditionsheet.h"
 #include "support/dimensionheights.h"
 #include "support/filebytes.h"
+#include "support/generatedcolumns.h"
 #include "support/readercases.h"
 #include "support/resave.h"
 
@@ -201,6 +202,8 @@ private slots:
 
     void scaleChoice_data();
     void scaleChoice();
+    void chainSpareRowsGiveWay_data();
+    void chainSpareRowsGiveWay();
     void calloutStep();
 
     void trayWalk_data();
@@ -287,6 +290,33 @@ void TestJobDrawing::scaleChoice()
         QVERIFY(choice.problem.isEmpty());
         QCOMPARE(dimensionStyleName(factor), u"jl1-"_s + QString::number(factor));
     }
+}
+
+void TestJobDrawing::chainSpareRowsGiveWay_data()
+{
+    QTest::addColumn<int>("index"); // of the generated columns, on A3
+    QTest::addColumn<int>("SCfactor");
+    // Wide columns with a manhole every few trays: the two rows the chain
+    // is given beyond its fourth take the call-outs past the frame at 1:90.
+    // Without them the chain's texts find their places at that scale.
+    QTest::newRow("D3400, 54 trays") << 39 << 90;
+    QTest::newRow("D4000, 60 trays") << 297 << 90;
+    // Without them "6×300=1800" finds none at 1:90: the next scale, still
+    // without them.
+    QTest::newRow("D3900, 61 trays") << 98 << 100;
+}
+
+void TestJobDrawing::chainSpareRowsGiveWay()
+{
+    QFETCH(int, index);
+    QFETCH(int, SCfactor);
+    const ConditionDiagramParams p
+        = kolmira::test::onSheet(kolmira::test::generatedColumn(index), u"A3"_s).params;
+    const SheetLayout layout = layOutConditionDiagram(p, runTemplate());
+    QVERIFY2(layout.sheetRefusal.isEmpty() && layout.failure.isEmpty(),
+             qPrintable(layout.sheetRefusal + layout.failure));
+    QCOMPARE(layout.sheet, u"A3"_s);
+    QCOMPARE(layout.SCfactor, SCfactor);
 }
 
 void TestJobDrawing::calloutStep()

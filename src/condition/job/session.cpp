@@ -345,21 +345,30 @@ SheetLayout layOut(cad::Application &acad, const ConditionDiagramParams &p,
                     continue;
                 break;
             }
+            const auto smaller = std::upper_bound(factors.begin(), factors.end(), SCfactor);
             if (attempt == Attempt::overflows) {
-                const auto next = std::upper_bound(factors.begin(), factors.end(), SCfactor);
-                if (next != factors.end()) {
-                    smallest = *next;
-                    continue;
-                }
-                // At the smallest scale, once more without the spare rows a
-                // crowded chain was given.
+                // The spare rows a crowded chain was given may be what takes
+                // the drawing past the frame: the same scale once more
+                // without them.
                 if (extraRows == 0 && spared) {
                     extraRows = -labels::chainSpareRows;
                     smallest = SCfactor;
                     continue;
                 }
+                if (smaller != factors.end()) {
+                    smallest = *smaller;
+                    continue;
+                }
                 overflows = true;
                 break;
+            }
+            // Without them the labels crowd (not the tray numbers, which a
+            // smaller scale brings only closer): the next smaller scale,
+            // still without them.
+            if (attempt == Attempt::crowded && extraRows < 0 && crowdedHere.trayNumbers.isEmpty()
+                && smaller != factors.end()) {
+                smallest = *smaller;
+                continue;
             }
             // Texts of the height chain with no place, and nothing else: the
             // same scale again with more room beyond the chain's line, on the
