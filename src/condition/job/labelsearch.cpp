@@ -549,11 +549,6 @@ private:
         const std::size_t wasF = m_placement.chosen(f);
         const double here = standingCost(f);
         m_stop = std::min(m_tests + untangleShare, end);
-        struct Try
-        {
-            const Open *at;
-            std::vector<std::size_t> in;
-        };
         // Its places cheaper than where it stands with its crossings, that
         // a label or two block.
         std::vector<Try> found;
@@ -705,6 +700,13 @@ private:
     // How far down its list a label moved aside looks for a free place.
     static constexpr std::size_t moveLimit = 2000;
 
+    // A place of a label that placed labels block, and those labels.
+    struct Try
+    {
+        const Open *at;
+        std::vector<std::size_t> in;
+    };
+
     // One change of the placement, to be undone.
     struct Change
     {
@@ -743,11 +745,6 @@ private:
         constexpr std::size_t perRank = 24;
         constexpr std::size_t scanned = 3000;
         constexpr std::size_t blockers = 3; // labels moved for one
-        struct Try
-        {
-            const Open *at;
-            std::vector<std::size_t> in;
-        };
         std::vector<Try> tries;
         std::unordered_map<long long, std::size_t> ofRank;
         const std::size_t reach = depth == chainDepth ? scanned : moveLimit;
