@@ -107,6 +107,7 @@ public:
     {
         Extents text;
         std::optional<cad::Point3> from;
+        double late = 0; // weighed once all labels stand
     };
     LeaderFeature(LabelKind kind, std::vector<Place> places)
         : Feature(kind)
@@ -123,6 +124,7 @@ public:
                 c.piece.lines.push_back(
                     {*m_places[i].from, m_places[i].text.center(), LineRole::leader});
             c.cost = costs.rank * double(i);
+            c.late = m_places[i].late;
         }
         return c;
     }
@@ -386,20 +388,24 @@ void TestLabelPlacement::searchUncrossesAPair()
 
 void TestLabelPlacement::searchMovesALabelOffACrossing_data()
 {
+    QTest::addColumn<bool>("reads");    // the text's place reads as another's instead
     QTest::addColumn<int>("otherRank"); // of the tag's free place
     QTest::addColumn<int>("textAt");
     QTest::addColumn<int>("tagAt");
-    QTest::newRow("the tag moves on a rank") << 1 << 1 << 1;
-    QTest::newRow("moving it costs more than the crossings") << 5 << 0 << 0;
+    QTest::newRow("the tag moves on a rank") << false << 1 << 1 << 1;
+    QTest::newRow("moving it costs more than the crossings") << false << 5 << 0 << 0;
+    QTest::newRow("a place that reads as another's") << true << 1 << 1 << 1;
 }
 
 // A tag placed first stands where a dimension's text would be clear of the
-// call-outs' leaders, and the text is tied across both. The text takes that
-// place and the tag moves on where the two cost less together, the
+// call-outs' leaders, and the text is tied across both (or stands where it
+// reads as another part's, a late cost of two crossings). The text takes
+// that place and the tag moves on where the two cost less together, the
 // crossings counted; where the tag's other place costs more than the
 // crossings, both stay.
 void TestLabelPlacement::searchMovesALabelOffACrossing()
 {
+    QFETCH(bool, reads);
     QFETCH(int, otherRank);
     QFETCH(int, textAt);
     QFETCH(int, tagAt);
@@ -422,8 +428,13 @@ void TestLabelPlacement::searchMovesALabelOffACrossing()
     LeaderFeature tag(LabelKind::tag, tagPlaces);
     // The text tied from (30, 0) up across both leaders, or at the free
     // place.
-    LeaderFeature text(LabelKind::dimensionText,
-                       {{Extents({-4, 30, 0}, {0, 34, 0}), cad::Point3{30, 0, 0}}, {free, {}}});
+    const LeaderFeature::Place first = reads
+                                           ? LeaderFeature::Place{Extents({-4, 30, 0}, {0, 34, 0}),
+                                                                  {},
+                                                                  2 * costs.leaderCrossing}
+                                           : LeaderFeature::Place{Extents({-4, 30, 0}, {0, 34, 0}),
+                                                                  cad::Point3{30, 0, 0}};
+    LeaderFeature text(LabelKind::dimensionText, {first, {free, {}}});
     obstacles.index();
     const SearchOutcome out = searchPlacement({&upper, &lower, &tag, &text}, obstacles,
                                               searchBudget);

@@ -520,16 +520,17 @@ private:
             if (!moved)
                 break;
         }
-        // A label still crossing another, at a place clear of crossings that
-        // a placed label or two block, those moved on (where they stand free
-        // or, in turn, where they move the labels that block them): kept
-        // where the labels moved cost less together, their crossings
-        // counted.
+        // A label still crossing another (or with a late cost where it
+        // stands), at a place that a placed label or two block, those moved
+        // on (where they stand free or, in turn, where they move the labels
+        // that block them): kept where the labels moved cost less together,
+        // their crossings and late costs counted.
         const long long untanglingEnd = m_tests + untanglingShare;
         for (std::size_t f = 0; f < m_features.size() && m_tests < untanglingEnd; ++f)
-            if (m_placement.placed(f) && m_features[f]->kind() != LabelKind::trayNumber
-                && m_placement.crossings(f, *m_placement.piece(f)) > 0)
-                untangle(f, untanglingEnd);
+            if (m_placement.placed(f) && m_features[f]->kind() != LabelKind::trayNumber)
+                if (const Open *now = openAt(f, m_placement.chosen(f));
+                    (now && now->late > 0.0) || m_placement.crossings(f, *m_placement.piece(f)) > 0)
+                    untangle(f, untanglingEnd);
         m_placement.countEveryKind(false);
         m_late = false;
     }
@@ -537,8 +538,9 @@ private:
     static constexpr long long untanglingShare = 100'000;
     static constexpr long long untangleShare = 20'000;
 
-    // f, which crosses another label, at one of its places that a label or
-    // two block, where with them moved on the labels moved cost less; true
+    // f, which crosses another label or has a late cost, at one of its
+    // places that a label or two block, where with them moved on the labels
+    // moved cost less; true
     // once it stands there, else everything stands as it did. end bounds the
     // tests of all untangling.
     bool untangle(std::size_t f, long long end)
@@ -549,8 +551,8 @@ private:
         const std::size_t wasF = m_placement.chosen(f);
         const double here = standingCost(f);
         m_stop = std::min(m_tests + untangleShare, end);
-        // Its places cheaper than where it stands with its crossings, that
-        // a label or two block.
+        // Its places cheaper than where it stands with its crossings and
+        // late cost, that a label or two block.
         std::vector<Try> found;
         for (std::size_t t = 0; t < looked && found.size() < tries && !spent(); ++t) {
             const Open *o = open(f, t);
@@ -562,7 +564,8 @@ private:
             if (!in.empty() && in.size() <= blockers)
                 found.push_back({o, std::move(in)});
         }
-        // What the labels a try moved cost, with their crossings.
+        // What the labels a try moved cost, with their crossings and late
+        // costs.
         const auto costOf = [&](const std::vector<std::size_t> &labels) {
             double sum = 0;
             for (const std::size_t g : labels)
