@@ -540,9 +540,8 @@ private:
 
     // f, which crosses another label or has a late cost, at one of its
     // places that a label or two block, where with them moved on the labels
-    // moved cost less; true
-    // once it stands there, else everything stands as it did. end bounds the
-    // tests of all untangling.
+    // moved cost less; true once it stands there, else everything stands as
+    // it did. end bounds the tests of all untangling.
     bool untangle(std::size_t f, long long end)
     {
         constexpr std::size_t blockers = 2; // labels moved for one
