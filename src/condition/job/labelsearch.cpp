@@ -565,10 +565,10 @@ private:
         }
         // What the labels a try moved cost, with their crossings and late
         // costs.
-        const auto costOf = [&](const std::vector<std::size_t> &labels) {
+        const auto costOf = [&](const std::vector<Change> &labels) {
             double sum = 0;
-            for (const std::size_t g : labels)
-                sum += standingCost(g);
+            for (const Change &g : labels)
+                sum += standingCost(g.feature);
             return sum;
         };
         bool moved = false;
@@ -595,17 +595,15 @@ private:
             // the way), where it stands now; then what they cost where they
             // stood.
             std::vector<Change> now;
-            std::vector<std::size_t> labels;
             for (std::size_t k = mark; k < m_journal.size(); ++k) {
                 const std::size_t g = m_journal[k].feature;
-                if (std::find(labels.begin(), labels.end(), g) == labels.end()) {
-                    labels.push_back(g);
+                if (std::none_of(now.begin(), now.end(),
+                                 [g](const Change &n) { return n.feature == g; }))
                     now.push_back({g, m_placement.chosen(g), m_placement.piece(g)});
-                }
             }
-            const double after = costOf(labels);
+            const double after = costOf(now);
             undoTo(mark);
-            if (after < costOf(labels) - 1e-9) {
+            if (after < costOf(now) - 1e-9) {
                 for (const Change &n : now)
                     m_placement.lift(n.feature);
                 for (const Change &n : now)
