@@ -441,6 +441,15 @@ void TestLabelPlacement::searchMovesALabelOffACrossing()
     QVERIFY(out.crowded.empty());
     QCOMPARE(out.chosen[3], std::size_t(textAt));
     QCOMPARE(out.chosen[2], std::size_t(tagAt == 0 ? 0 : otherRank));
+    // Laid out for its verdict alone (the data check's), every label stands
+    // clear as well, where the first passes left it: none is placed again
+    // off its crossing.
+    const SearchOutcome verdict = searchPlacement({&upper, &lower, &tag, &text}, obstacles,
+                                                  searchBudget, PlacementFor::verdict);
+    QCOMPARE(verdict.crowded, out.crowded);
+    QCOMPARE(verdict.chosen[3], std::size_t(0));
+    QCOMPARE(verdict.chosen[2], std::size_t(0));
+    QVERIFY(verdict.tests <= out.tests);
 }
 
 void TestLabelPlacement::searchKeepsLeadersOffTags_data()

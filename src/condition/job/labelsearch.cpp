@@ -219,7 +219,7 @@ public:
         , m_near(features.size())
     {}
 
-    SearchOutcome run()
+    SearchOutcome run(PlacementFor goal)
     {
         const std::size_t n = m_features.size();
         std::vector<std::size_t> order(n);
@@ -272,8 +272,8 @@ public:
                 if (const Open *o = openAt(f, bestChosen[f]))
                     m_placement.place(f, o->index, &o->piece);
         // Crossings matter only on a sheet that is drawn: one with a label
-        // left crowded is not.
-        if (bestCrowded.empty())
+        // left crowded is not, nor one laid out for its verdict alone.
+        if (bestCrowded.empty() && goal == PlacementFor::drawing)
             uncross();
         SearchOutcome out;
         std::vector<Piece> least(bestCrowded.size());
@@ -849,9 +849,9 @@ private:
 } // namespace
 
 SearchOutcome searchPlacement(const std::vector<Feature *> &features, const Obstacles &obstacles,
-                              long long budget)
+                              long long budget, PlacementFor goal)
 {
-    return Search(features, obstacles, budget).run();
+    return Search(features, obstacles, budget).run(goal);
 }
 
 } // namespace kolmira::condition::labels

@@ -38,8 +38,14 @@ struct SearchOutcome
     long long tests = 0;              // the conflict tests it took
 };
 
+// What a placement is for: a sheet that is drawn, whose labels that still
+// cross are then placed again, or only whether every label finds a clear
+// place (the data check's layout, a larger sheet asked whether it holds the
+// column), which placing them again does not change.
+enum class PlacementFor { drawing, verdict };
+
 // Places the features; budget bounds the tests of the repair.
 SearchOutcome searchPlacement(const std::vector<Feature *> &features, const Obstacles &obstacles,
-                              long long budget);
+                              long long budget, PlacementFor goal = PlacementFor::drawing);
 
 } // namespace kolmira::condition::labels

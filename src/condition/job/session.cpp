@@ -137,7 +137,8 @@ Attempt drawAtScale(cad::Application &acad, const ConditionDiagramParams &p,
                        .p = p,
                        .smallestFactor = smallestFactor,
                        .labelRoom = labelRoom,
-                       .chainExtraRows = chainExtraRows};
+                       .chainExtraRows = chainExtraRows,
+                       .saves = save};
 
     setHeightsAndScale(ctx);
     SCfactor = ctx.SCfactor;

@@ -63,6 +63,9 @@ struct DrawingContext
     // spare rows (-chainSpareRows) where they take the drawing past the
     // frame at the smallest scale.
     int chainExtraRows = 0;
+    // The attempt saves its drawing where it is legible; one that does not
+    // asks only whether every label finds a place.
+    bool saves = true;
     bool chainSpareGiven = false;  // the arrangement left the search rows beyond its own
     int delta_y_mlead = 7;         // step of stacked call-out numbers, sheet mm
     int RK_bianhao = 1;            // the next manhole label
