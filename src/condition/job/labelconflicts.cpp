@@ -464,10 +464,13 @@ bool conflicts(const Piece &a, LabelKind ka, const Piece &b, LabelKind kb)
         if (!u.isEmpty() && !w.isEmpty() && u.min().y < w.max().y)
             return true;
     }
-    // Nothing meets what stands further off than the widest clearance.
-    if (!closerThan(a.bounds(), b.bounds(), conflictReach))
-        return false;
+    // Nothing meets what stands further off than the gap the two kinds'
+    // texts keep: the widest clearance of the rest, a tray number's leader
+    // from a line, is narrower.
     const double need = textGapOf(ka, kb);
+    static_assert(clearances.trayLeaderReach * 2 < clearances.textGap);
+    if (!closerThan(a.bounds(), b.bounds(), need))
+        return false;
     for (const Extents &ta : a.texts) {
         if (!closerThan(ta, b.bounds(), need))
             continue;
