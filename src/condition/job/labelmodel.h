@@ -13,6 +13,7 @@
 #include "cad/geometry.h"
 
 #include <QString>
+#include <QVarLengthArray>
 
 #include <cstddef>
 #include <cstdint>
@@ -54,11 +55,11 @@ struct Line
 // What a label puts on the sheet at one place.
 struct Piece
 {
-    std::vector<Extents> texts; // each text's box (a call-out pair has two)
-    std::vector<Line> lines;    // its leaders and the lines that move with it
+    QVarLengthArray<Extents, 2> texts; // each text's box (a call-out pair has two)
+    QVarLengthArray<Line, 6> lines;    // its leaders and the lines that move with it
     // Where nothing of another label may stand or pass (between the two
     // numbers of a call-out pair, which read as one).
-    std::vector<Extents> zones;
+    QVarLengthArray<Extents, 1> zones;
     // A call-out keeps its order among the call-outs of its side: side (0
     // left, 1 on the column, 2 right, -1 none) and the height of its arrow.
     int side = -1;
