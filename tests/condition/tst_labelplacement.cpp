@@ -15,6 +15,7 @@
 #include <QtTest>
 
 #include <optional>
+#include <random>
 
 using namespace kolmira::condition;
 using namespace kolmira::condition::labels;
@@ -35,6 +36,8 @@ private slots:
     void conflictTest();
     void leadersCross_data();
     void leadersCross();
+    void segmentsCloserThanAgrees_data();
+    void segmentsCloserThanAgrees();
     void searchAvoidsCrossings_data();
     void searchAvoidsCrossings();
     void searchUncrossesAPair();
@@ -292,6 +295,36 @@ void TestLabelPlacement::conflictTest()
                            kind == LabelKind::trayNumber ? LineRole::trayLeader : LineRole::leader});
     QCOMPARE(conflicts(a, LabelKind::tag, b, kind), conflict);
     QCOMPARE(conflicts(b, kind, a, LabelKind::tag), conflict);
+}
+
+void TestLabelPlacement::segmentsCloserThanAgrees_data()
+{
+    QTest::addColumn<double>("spread"); // how far the ends lie about the origin
+    QTest::addColumn<double>("dist");
+    QTest::newRow("leaders and a tray's reach") << 20.0 << 0.15;
+    QTest::newRow("touching, within the metrics") << 2.0 << tolerance;
+    QTest::newRow("short segments, wide reach") << 1.0 << 3.0;
+    QTest::newRow("model space") << 40000.0 << 150.0;
+}
+
+// The quick test of whether two segments come within a distance answers as
+// their distance does, whether they cross, run side by side, meet at an end
+// or are points.
+void TestLabelPlacement::segmentsCloserThanAgrees()
+{
+    QFETCH(double, spread);
+    QFETCH(double, dist);
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> at(-spread, spread);
+    const auto point = [&] { return cad::Point3{at(random), at(random), 0}; };
+    for (int k = 0; k < 20000; ++k) {
+        const cad::Point3 a = point(), c = point();
+        // Every fourth a point, every fourth parallel to the first.
+        const cad::Point3 b = k % 4 == 0 ? a : point();
+        const cad::Point3 d = k % 4 == 1 ? c + (b - a) * 0.5 : point();
+        QCOMPARE(segmentsCloserThan(a, b, c, d, dist), segmentDistance(a, b, c, d) < dist);
+    }
+    QVERIFY(!segmentsCloserThan({}, {}, {}, {}, 0.0));
 }
 
 void TestLabelPlacement::leadersCross_data()

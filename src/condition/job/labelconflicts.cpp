@@ -56,22 +56,56 @@ bool closerThan(const Extents &a, const Extents &b, double d)
     return dx * dx + dy * dy < d * d;
 }
 
-double segmentDistance(Point3 a, Point3 b, Point3 c, Point3 d)
+namespace {
+
+// Whether the two segments cross, each through the other's inside.
+bool crossProperly(Point3 a, Point3 b, Point3 c, Point3 d)
 {
     const auto side = [](Point3 p, Point3 q, Point3 r) { return cad::cross2(q - p, r - p); };
-    const double d1 = side(c, d, a), d2 = side(c, d, b), d3 = side(a, b, c), d4 = side(a, b, d);
-    if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0)))
+    const double d1 = side(c, d, a), d2 = side(c, d, b);
+    if (!((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)))
+        return false;
+    const double d3 = side(a, b, c), d4 = side(a, b, d);
+    return (d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0);
+}
+
+// The squared distance from p to the segment uv.
+double squaredToSegment(Point3 p, Point3 u, Point3 v)
+{
+    const Point3 w = v - u;
+    const double len2 = cad::dot2(w, w);
+    const double t = len2 > 0.0 ? std::clamp(cad::dot2(p - u, w) / len2, 0.0, 1.0) : 0.0;
+    const Point3 e = u + w * t - p;
+    return cad::dot2(e, e);
+}
+
+} // namespace
+
+double segmentDistance(Point3 a, Point3 b, Point3 c, Point3 d)
+{
+    if (crossProperly(a, b, c, d))
         return 0.0;
-    // The nearest of the four ends to the other segment, squared.
-    const auto squared = [](Point3 p, Point3 u, Point3 v) {
-        const Point3 w = v - u;
-        const double len2 = cad::dot2(w, w);
-        const double t = len2 > 0.0 ? std::clamp(cad::dot2(p - u, w) / len2, 0.0, 1.0) : 0.0;
-        const Point3 e = u + w * t - p;
-        return cad::dot2(e, e);
+    // The nearest of the four ends to the other segment.
+    return std::sqrt(std::min({squaredToSegment(a, c, d), squaredToSegment(b, c, d),
+                               squaredToSegment(c, a, b), squaredToSegment(d, a, b)}));
+}
+
+bool segmentsCloserThan(Point3 a, Point3 b, Point3 c, Point3 d, double dist)
+{
+    if (!(dist > 0.0))
+        return false;
+    // Both ends of one on one side of the other's line, each off it by
+    // more than twice dist (room for rounding): the two stand further apart
+    // than dist, as most of the lines looked at do.
+    const auto side = [](Point3 p, Point3 q, Point3 r) { return cad::cross2(q - p, r - p); };
+    const auto beyond = [dist](double s1, double s2, Point3 p, Point3 q) {
+        const double reach2 = dist * dist * cad::dot2(q - p, q - p);
+        return ((s1 > 0 && s2 > 0) || (s1 < 0 && s2 < 0)) && s1 * s1 > 4 * reach2
+               && s2 * s2 > 4 * reach2;
     };
-    return std::sqrt(
-        std::min({squared(a, c, d), squared(b, c, d), squared(c, a, b), squared(d, a, b)}));
+    if (beyond(side(a, b, c), side(a, b, d), a, b) || beyond(side(c, d, a), side(c, d, b), c, d))
+        return false;
+    return segmentDistance(a, b, c, d) < dist;
 }
 
 bool segmentsCross(Point3 a, Point3 b, Point3 c, Point3 d)
@@ -378,7 +412,7 @@ Obstacles::Hits Obstacles::Near::hits(const Piece &piece, LabelKind kind, int en
                     && segmentsCross(l.a, l.b, o.a, o.b))
                     ++h.dimensionLines;
                 else
-                    h.crossings += segmentDistance(l.a, l.b, o.a, o.b) < tolerance ? 1 : 0;
+                    h.crossings += segmentsCloserThan(l.a, l.b, o.a, o.b, tolerance) ? 1 : 0;
                 return true;
             });
         }
@@ -386,7 +420,7 @@ Obstacles::Hits Obstacles::Near::hits(const Piece &piece, LabelKind kind, int en
             const double reach = clearances.trayLeaderReach;
             m_lineGrid.query(grown(span, reach), [&](int k) {
                 const LineItem &o = all.m_lines[std::size_t(m_lines[std::size_t(k)])];
-                if (segmentDistance(l.a, l.b, o.a, o.b) >= reach)
+                if (!segmentsCloserThan(l.a, l.b, o.a, o.b, reach))
                     return true;
                 if (o.kind == LineKind::passable && crossesSteeply(l.a, l.b, o.a, o.b))
                     ++h.passed;
@@ -512,7 +546,7 @@ bool conflicts(const Piece &a, LabelKind ka, const Piece &b, LabelKind kb)
                 if (!overlap(span, Extents(other.a, other.b)))
                     continue;
                 const Line lq = offTheWall(other);
-                if (segmentDistance(lp.a, lp.b, lq.a, lq.b) < reach)
+                if (segmentsCloserThan(lp.a, lp.b, lq.a, lq.b, reach))
                     return true;
             }
         }

@@ -33,6 +33,8 @@ double gap(const Extents &a, const Extents &b);
 bool closerThan(const Extents &a, const Extents &b, double d);
 // The least distance between two segments.
 double segmentDistance(Point3 a, Point3 b, Point3 c, Point3 d);
+// Whether it is less than dist (worked out only as far as it must be).
+bool segmentsCloserThan(Point3 a, Point3 b, Point3 c, Point3 d, double dist);
 // Whether two segments cross, each through the other between its ends.
 bool segmentsCross(Point3 a, Point3 b, Point3 c, Point3 d);
 // Whether the box reaches into the disc of the circle (crossing its line or
