@@ -90,6 +90,20 @@ public:
         return found;
     }
 
+    // Whether a placed feature (but f) meets the piece: meeting() for the
+    // first one, with nothing to list.
+    bool meetsAny(std::size_t f, const Piece &piece, long long &tests) const
+    {
+        bool meets = false;
+        const LabelKind kind = m_features[f]->kind();
+        visitNear(f, piece, kind == LabelKind::callout, [&](std::size_t g) {
+            ++tests;
+            meets = conflicts(piece, kind, *m_pieces[g], m_features[g]->kind());
+            return !meets;
+        });
+        return meets;
+    }
+
     // How often the piece's lines and those of the placed labels (but f)
     // cross, a leader of one ending at a tag of the other counted as a
     // crossing too: it reads as the tag's tie. A tag counts the leaders
@@ -450,7 +464,7 @@ private:
                 return best;
             if (o.total >= bestTotal)
                 continue;
-            if (!m_placement.meeting(g, o.piece, 1, m_tests).empty())
+            if (m_placement.meetsAny(g, o.piece, m_tests))
                 continue;
             const double total = o.total + (m_late ? o.late : 0.0)
                                  + costs.leaderCrossing * m_placement.crossings(g, o.piece);
@@ -817,8 +831,7 @@ private:
                 continue;
             ++m_tests;
             const Obstacles::Hits h = nearOf(f).hits(c.piece, m_features[f]->kind(), 1000);
-            if (h.area > 0 && h.hard == h.area
-                && m_placement.meeting(f, c.piece, 1, m_tests).empty()) {
+            if (h.area > 0 && h.hard == h.area && !m_placement.meetsAny(f, c.piece, m_tests)) {
                 best = std::pair{std::size_t(0), i};
                 break;
             }
