@@ -58,10 +58,15 @@ bool closerThan(const Extents &a, const Extents &b, double d)
 
 namespace {
 
+// Where r lies from the line pq: twice the signed area of the triangle.
+double side(Point3 p, Point3 q, Point3 r)
+{
+    return cad::cross2(q - p, r - p);
+}
+
 // Whether the two segments cross, each through the other's inside.
 bool crossProperly(Point3 a, Point3 b, Point3 c, Point3 d)
 {
-    const auto side = [](Point3 p, Point3 q, Point3 r) { return cad::cross2(q - p, r - p); };
     const double d1 = side(c, d, a), d2 = side(c, d, b);
     if (!((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)))
         return false;
@@ -92,12 +97,9 @@ double segmentDistance(Point3 a, Point3 b, Point3 c, Point3 d)
 
 bool segmentsCloserThan(Point3 a, Point3 b, Point3 c, Point3 d, double dist)
 {
-    if (!(dist > 0.0))
-        return false;
     // Both ends of one on one side of the other's line, each off it by
     // more than twice dist (room for rounding): the two stand further apart
     // than dist, as most of the lines looked at do.
-    const auto side = [](Point3 p, Point3 q, Point3 r) { return cad::cross2(q - p, r - p); };
     const auto beyond = [dist](double s1, double s2, Point3 p, Point3 q) {
         const double reach2 = dist * dist * cad::dot2(q - p, q - p);
         return ((s1 > 0 && s2 > 0) || (s1 < 0 && s2 < 0)) && s1 * s1 > 4 * reach2
@@ -110,7 +112,6 @@ bool segmentsCloserThan(Point3 a, Point3 b, Point3 c, Point3 d, double dist)
 
 bool segmentsCross(Point3 a, Point3 b, Point3 c, Point3 d)
 {
-    const auto side = [](Point3 p, Point3 q, Point3 r) { return cad::cross2(q - p, r - p); };
     const double d1 = side(c, d, a), d2 = side(c, d, b);
     if (!(d1 * d2 < 0))
         return false;

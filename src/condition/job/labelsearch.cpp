@@ -80,26 +80,20 @@ public:
                                      long long &tests) const
     {
         std::vector<std::size_t> found;
-        const LabelKind kind = m_features[f]->kind();
-        visitNear(f, piece, kind == LabelKind::callout, [&](std::size_t g) {
-            ++tests;
-            if (conflicts(piece, kind, *m_pieces[g], m_features[g]->kind()))
-                found.push_back(g);
+        eachMeeting(f, piece, tests, [&](std::size_t g) {
+            found.push_back(g);
             return found.size() < enough;
         });
         return found;
     }
 
-    // Whether a placed feature (but f) meets the piece: meeting() for the
-    // first one, with nothing to list.
+    // Whether a placed feature (but f) meets the piece, with nothing to list.
     bool meetsAny(std::size_t f, const Piece &piece, long long &tests) const
     {
         bool meets = false;
-        const LabelKind kind = m_features[f]->kind();
-        visitNear(f, piece, kind == LabelKind::callout, [&](std::size_t g) {
-            ++tests;
-            meets = conflicts(piece, kind, *m_pieces[g], m_features[g]->kind());
-            return !meets;
+        eachMeeting(f, piece, tests, [&](std::size_t) {
+            meets = true;
+            return false;
         });
         return meets;
     }
@@ -146,6 +140,18 @@ public:
 
 private:
     static constexpr double cell = 8.0;
+
+    // Calls found(g) for each placed feature g (but f) whose piece meets
+    // piece, until it answers false.
+    template<typename Found>
+    void eachMeeting(std::size_t f, const Piece &piece, long long &tests, Found found) const
+    {
+        const LabelKind kind = m_features[f]->kind();
+        visitNear(f, piece, kind == LabelKind::callout, [&](std::size_t g) {
+            ++tests;
+            return !conflicts(piece, kind, *m_pieces[g], m_features[g]->kind()) || found(g);
+        });
+    }
 
     // Those of f's piece with g's, the crossings of their leaders where
     // leaders is set.
