@@ -116,8 +116,9 @@ void draw_dimrotatedannotation(cad::Block &model_space, const cad::Point3 &start
     dim->setLayer(dimensionLayer());
 }
 
-void create_mleader(cad::Document &doc, cad::Block &model_space, const cad::Point3 &arrow_pos,
-                    const cad::Point3 &base_endpt_pos, const QString &text)
+cad::MLeader *create_mleader(cad::Document &doc, cad::Block &model_space,
+                             const cad::Point3 &arrow_pos, const cad::Point3 &base_endpt_pos,
+                             const QString &text)
 {
     // Both points travel in one list, the arrow first.
     const QList<double> points_array{arrow_pos.x,      arrow_pos.y,      arrow_pos.z,
@@ -126,6 +127,7 @@ void create_mleader(cad::Document &doc, cad::Block &model_space, const cad::Poin
     mleader->setTextString(text);
     mleader->setTextHeight(textHeight);
     doc.regen(0);
+    return mleader;
 }
 
 void zoom_extents(cad::Application &acad, cad::Document &doc)

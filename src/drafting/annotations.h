@@ -50,9 +50,10 @@ void draw_dimrotatedannotation(cad::Block &model_space, const cad::Point3 &start
 // A call-out from the arrow at arrow_pos to the landing at base_endpt_pos
 // carrying text at height 130, on the current layer and multileader style.
 // A failure throws cad::CadError: a drawing without its call-outs is not a
-// finished drawing.
-void create_mleader(cad::Document &doc, cad::Block &model_space, const cad::Point3 &arrow_pos,
-                    const cad::Point3 &base_endpt_pos, const QString &text);
+// finished drawing. Answers the call-out drawn.
+cad::MLeader *create_mleader(cad::Document &doc, cad::Block &model_space,
+                             const cad::Point3 &arrow_pos, const cad::Point3 &base_endpt_pos,
+                             const QString &text);
 
 // Zooms to the drawing's extents; when that fails, through the ZOOM command.
 // An error of the command reaches the caller.

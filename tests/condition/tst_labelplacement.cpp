@@ -43,6 +43,9 @@ private slots:
     void searchUncrossesAPair();
     void searchMovesALabelOffACrossing_data();
     void searchMovesALabelOffACrossing();
+    void searchMovesAnArrowOffACrossing_data();
+    void searchMovesAnArrowOffACrossing();
+    void calloutCarriesItsArrowToItsOtherPlaces();
     void searchKeepsLeadersOffTags_data();
     void searchKeepsLeadersOffTags();
     void calloutsKeepTheirArrowsOrder_data();
@@ -145,6 +148,52 @@ public:
 
 private:
     std::vector<Place> m_places;
+};
+
+// A call-out whose number stands at one place, tied from its arrow at the
+// first of a few places of the arrow (the others its variants, each 5 more).
+class ArrowFeature final : public Feature
+{
+public:
+    ArrowFeature(Extents text, std::vector<cad::Point3> arrows)
+        : Feature(LabelKind::callout)
+        , m_text(text)
+        , m_arrows(std::move(arrows))
+    {}
+    QString name() const override { return u"A"_s; }
+    std::size_t count() const override { return 1; }
+    std::vector<std::size_t> variants(std::size_t i) const override
+    {
+        std::vector<std::size_t> other;
+        for (std::size_t k = 0; k < m_arrows.size(); ++k)
+            if (k != i)
+                other.push_back(k);
+        return other;
+    }
+    Candidate candidate(std::size_t i) const override
+    {
+        Candidate c;
+        if (i < m_arrows.size()) {
+            c.piece.texts.push_back(m_text);
+            c.piece.lines.push_back({m_arrows[i], m_text.center(), LineRole::leader});
+            c.piece.tip = m_arrows[i];
+            c.piece.tipMoved = i > 0;
+            c.cost = 5.0 * double(i);
+        }
+        return c;
+    }
+    Extents reach() const override
+    {
+        Extents r = m_text;
+        for (const cad::Point3 &a : m_arrows)
+            r.add(a);
+        return r;
+    }
+    void apply(std::size_t, cad::Block &) override {}
+
+private:
+    Extents m_text;
+    std::vector<cad::Point3> m_arrows;
 };
 
 // What the search puts where, a letter a feature ("-" for none) and the
@@ -483,6 +532,115 @@ void TestLabelPlacement::searchMovesALabelOffACrossing()
     QCOMPARE(verdict.chosen[3], std::size_t(0));
     QCOMPARE(verdict.chosen[2], std::size_t(0));
     QVERIFY(verdict.tests <= out.tests);
+}
+
+void TestLabelPlacement::searchMovesAnArrowOffACrossing_data()
+{
+    QTest::addColumn<double>("otherArrow"); // the arrow's other place, up from the first
+    QTest::addColumn<bool>("tagMayMove");   // the tag has a second place
+    QTest::addColumn<bool>("trayNumber");   // the label crossed is a tray number, not a tag
+    QTest::addColumn<int>("arrowAt");
+    QTest::addColumn<int>("tagAt");
+    QTest::newRow("the arrow's other place clears the tag's leader")
+        << 30.0 << false << false << 1 << 0;
+    QTest::newRow("it clears it once the tag moves") << 14.0 << true << false << 1 << 1;
+    QTest::newRow("it crosses the leader as well") << 3.0 << false << false << 0 << 0;
+    // A tray number is never placed again for another label's crossing.
+    QTest::newRow("it clears a tray number's leader") << 30.0 << false << true << 1 << 0;
+}
+
+// A tag placed after a call-out is tied to its part across the call-out's
+// leader. Where the call-out's arrow has another place from which its leader
+// passes clear of the tag's (the tag moving where it must), the arrow moves
+// there once every label stands; laid out for its verdict alone, the sheet
+// keeps the arrows as drawn.
+void TestLabelPlacement::searchMovesAnArrowOffACrossing()
+{
+    QFETCH(double, otherArrow);
+    QFETCH(bool, tagMayMove);
+    QFETCH(bool, trayNumber);
+    QFETCH(int, arrowAt);
+    QFETCH(int, tagAt);
+    ArrowFeature callout(Extents({40, 38, 0}, {44, 42, 0}),
+                         {cad::Point3{0, 0, 0}, cad::Point3{0, otherArrow, 0}});
+    // The tag above the call-out's leader, tied from below it; or, a rank
+    // down, further right, still above the leader from the first place.
+    std::vector<LeaderFeature::Place> tagPlaces{
+        {Extents({14, 20, 0}, {18, 24, 0}), cad::Point3{10, -1, 0}}};
+    if (tagMayMove)
+        tagPlaces.push_back({Extents({24, 26, 0}, {28, 28.5, 0}), cad::Point3{10, -1, 0}});
+    LeaderFeature tag(trayNumber ? LabelKind::trayNumber : LabelKind::tag, tagPlaces);
+    Obstacles obstacles;
+    obstacles.index();
+    const SearchOutcome out = searchPlacement({&callout, &tag}, obstacles, searchBudget);
+    QVERIFY(out.crowded.empty());
+    QCOMPARE(out.chosen[0], std::size_t(arrowAt));
+    QCOMPARE(out.chosen[1], std::size_t(tagAt));
+    const SearchOutcome verdict = searchPlacement({&callout, &tag}, obstacles, searchBudget,
+                                                  PlacementFor::verdict);
+    QVERIFY(verdict.crowded.empty());
+    QCOMPARE(verdict.chosen[0], std::size_t(0));
+}
+
+// A call-out given other places for its arrow offers them as variants of
+// each of its places: the arrow there with its head, the number where the
+// place has it, the tips' spacing kept from the other call-outs' arrows; the
+// drawing takes the arrow there.
+void TestLabelPlacement::calloutCarriesItsArrowToItsOtherPlaces()
+{
+    Sheet sheet;
+    cad::Block &ms = sheet.ms;
+    const auto callout = [&](cad::Point3 arrow, cad::Point3 number, const QString &text) {
+        cad::MLeader *m = ms.addMLeader(arrow, number);
+        m->setTextString(text);
+        m->setTextHeight(labelPaperHeight);
+        m->setDoglegLength(1.6);
+        m->setArrowSize(1.0);
+        return m;
+    };
+    cad::MLeader *heads = callout({10, 0, 0}, {50, 20, 0}, u"5"_s);
+    callout({10, -4, 0}, {50, -20, 0}, u"11"_s);
+    // Up 3 mm, where the other arrow stands 7 mm off, and down 1 mm, 3 mm
+    // from it.
+    sheet.ctx.calloutTipPlaces.insert(heads, {{-1, 3, 0}, {0, -1, 0}});
+    const LabelSet set = collectLabels(sheet.ctx, {});
+    std::vector<Feature *> callouts;
+    for (const auto &f : set.features)
+        if (f->kind() == LabelKind::callout)
+            callouts.push_back(f.get());
+    QCOMPARE(int(callouts.size()), 2);
+    Feature *five = callouts[0]->name() == u"5"_s ? callouts[0] : callouts[1];
+    Feature *eleven = five == callouts[0] ? callouts[1] : callouts[0];
+    QVERIFY(eleven->variants(0).empty());
+    const std::vector<std::size_t> other = five->variants(0);
+    QCOMPARE(int(other.size()), 2);
+    const Candidate drawn = five->candidate(0);
+    const Candidate up = five->candidate(other[0]);
+    const Candidate down = five->candidate(other[1]);
+    QVERIFY(!drawn.piece.tipMoved);
+    QVERIFY(up.piece.tipMoved);
+    QCOMPARE(up.piece.tip, cad::Point3(9, 3, 0));
+    QVERIFY(up.cost > drawn.cost);
+    // The number stays where the place has it; the leader and the
+    // arrowhead start at the arrow's new place.
+    QCOMPARE(up.piece.texts.front().min(), drawn.piece.texts.front().min());
+    QCOMPARE(up.piece.texts.front().max(), drawn.piece.texts.front().max());
+    QCOMPARE(up.piece.lines.front().a, cad::Point3(9, 3, 0));
+    const bool headThere = std::any_of(up.piece.lines.begin(), up.piece.lines.end(),
+                                       [&up](const Line &l) {
+                                           return l.a == cad::Point3(9, 3, 0)
+                                                  && !(l.b == up.piece.lines.front().b);
+                                       });
+    QVERIFY(headThere);
+    // Up it keeps the tips' spacing from 11's arrow; down it stands too near.
+    const Candidate other11 = eleven->candidate(0);
+    QVERIFY(!conflicts(up.piece, LabelKind::callout, other11.piece, LabelKind::callout));
+    QVERIFY(conflicts(down.piece, LabelKind::callout, other11.piece, LabelKind::callout));
+    // Where the drawing keeps it, its arrow stays drawn where it was.
+    QVERIFY(!conflicts(drawn.piece, LabelKind::callout, other11.piece, LabelKind::callout));
+    five->apply(other[0], ms);
+    QCOMPARE(heads->arrowPoint(), cad::Point3(9, 3, 0));
+    QCOMPARE(heads->landingPoint(), cad::Point3(50, 20, 0));
 }
 
 void TestLabelPlacement::searchKeepsLeadersOffTags_data()

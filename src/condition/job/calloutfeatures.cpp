@@ -33,7 +33,10 @@ Extents readerCalloutBox(const cad::MLeader &m, bool onRight)
 class Callout final : public Feature
 {
 public:
-    Callout(cad::MLeader *leader, cad::MLeader *follower, int side, double outward, bool central)
+    // tipPlaces: the other places of its arrow, as offsets from its tip,
+    // nearest first.
+    Callout(cad::MLeader *leader, cad::MLeader *follower, int side, double outward, bool central,
+            const std::vector<Point3> &tipPlaces)
         : Feature(LabelKind::callout)
         , m_leader(leader)
         , m_follower(follower)
@@ -55,30 +58,45 @@ public:
         m_box[1] = readerCalloutBox(*m_leader, true);
         if (m_follower)
             m_followerBox = readerCalloutBox(*m_follower, m_follower->textOnRight());
-        m_arrowLevel = m_original.front().y;
+        m_tips.push_back({Point3{}, 0.0});
+        for (const Point3 &o : tipPlaces)
+            m_tips.push_back({o, costs.tipShift * cad::distance2(Point3{}, o)});
     }
 
     QString name() const override { return m_leader->textString(); }
-    std::size_t count() const override { return m_offsets.size() + m_far.size(); }
+    std::size_t count() const override { return perTip(); }
+    // The arrow at its other places, the landing where i has it.
+    std::vector<std::size_t> variants(std::size_t i) const override
+    {
+        std::vector<std::size_t> other;
+        const auto [t, j] = placeOf(i);
+        for (std::size_t u = 0; u < m_tips.size(); ++u)
+            if (u != t)
+                other.push_back(u * perTip() + j);
+        return other;
+    }
     Extents reach() const override
     {
         Extents r = candidate(0).piece.bounds();
         for (const Extents &b : {m_box[0], m_box[1], m_followerBox})
             r.add(b);
+        for (const TipPlace &t : m_tips)
+            r.add(m_original.front() + t.offset);
         return grown(r, calloutReach + 1.0);
     }
 
     Candidate candidate(std::size_t i) const override
     {
         Candidate c;
-        if (i >= count())
+        if (i >= m_tips.size() * perTip())
             return c;
-        const Point3 o = offset(i);
+        const auto [t, j] = placeOf(i);
+        const Point3 o = offset(j);
         const Point3 landing = m_original.back() + o;
         // The number never crosses to the column's other side.
         if (!m_central && landing.x * m_outward < 0)
             return c;
-        const std::vector<Point3> path = pathAt(o);
+        const std::vector<Point3> path = pathAt(t, o);
         const int way = landingRight(path) ? 1 : 0;
         Piece &p = c.piece;
         p.texts.reserve(2);
@@ -89,6 +107,12 @@ public:
         const double dogleg = m_leader->doglegLength();
         for (std::size_t k = 1; k < path.size(); ++k)
             p.lines.push_back({path[k - 1], path[k], LineRole::leader});
+        // An arrow the search places carries its head with it.
+        if (m_tips.size() > 1) {
+            const std::vector<Point3> head = arrowheadAt(path[0], path[1], m_leader->arrowSize());
+            for (std::size_t k = 1; k < head.size(); ++k)
+                p.lines.push_back({head[k - 1], head[k], LineRole::leader});
+        }
         p.lines.push_back({path.back(), path.back() + Point3{(way ? 1.0 : -1.0) * dogleg, 0, 0},
                            LineRole::leader});
         Extents zone = own;
@@ -112,18 +136,20 @@ public:
             p.zones.push_back(zone);
         }
         p.side = m_side;
-        p.arrowLevel = m_arrowLevel;
-        c.cost = costs.distance * cad::distance2(Point3{}, o)
-                 + (i >= m_offsets.size() ? costs.rank : 0.0);
+        p.arrowLevel = path.front().y;
+        p.tip = path.front();
+        p.tipMoved = t > 0;
+        c.cost = m_tips[t].cost + landingCost(j);
         return c;
     }
 
     void apply(std::size_t i, cad::Block &) override
     {
-        if (i >= count())
+        if (i >= m_tips.size() * perTip())
             return;
-        const Point3 o = offset(i);
-        m_leader->setVertices(pathAt(o));
+        const auto [t, j] = placeOf(i);
+        const Point3 o = offset(j);
+        m_leader->setVertices(pathAt(t, o));
         if (m_follower) {
             std::vector<Point3> f = m_followerOriginal;
             for (Point3 &v : f)
@@ -133,6 +159,27 @@ public:
     }
 
 private:
+    // Another place of the arrow and what standing there costs.
+    struct TipPlace
+    {
+        Point3 offset;
+        double cost;
+    };
+
+    // A landing's place in the list of one place of the arrow.
+    std::size_t perTip() const { return m_offsets.size() + m_far.size(); }
+    double landingCost(std::size_t j) const
+    {
+        return costs.distance * cad::distance2(Point3{}, offset(j))
+               + (j >= m_offsets.size() ? costs.rank : 0.0);
+    }
+    // Candidate i's place of the arrow and of its landing: the list holds
+    // the drawn arrow's; the other places' follow, each a list as long.
+    std::pair<std::size_t, std::size_t> placeOf(std::size_t i) const
+    {
+        return {i / perTip(), i % perTip()};
+    }
+
     Point3 offset(std::size_t i) const
     {
         return i < m_offsets.size() ? m_offsets[i] : m_far[i - m_offsets.size()];
@@ -151,11 +198,13 @@ private:
         return it->second;
     }
 
-    // The leader's points with the landing and every point after the arrow
-    // moved.
-    std::vector<Point3> pathAt(Point3 o) const
+    // The leader's points with the arrow at its place t, the landing and
+    // every point after the arrow moved by o.
+    std::vector<Point3> pathAt(std::size_t t, Point3 o) const
     {
         std::vector<Point3> vs = m_original;
+        if (!vs.empty())
+            vs[0] = vs[0] + m_tips[t].offset;
         for (std::size_t k = 1; k < vs.size(); ++k)
             vs[k] = vs[k] + o;
         return vs;
@@ -173,7 +222,7 @@ private:
     int m_side;
     double m_outward;
     bool m_central;
-    double m_arrowLevel = 0;
+    std::vector<TipPlace> m_tips; // the drawn tip first
     const std::vector<Point3> &m_offsets;
     const std::vector<Point3> &m_far;
     Extents m_box[2];
@@ -216,8 +265,11 @@ void makeCalloutFeatures(const DrawingContext &ctx, const QList<cad::MLeader *> 
         const Point3 landing = p.leader->landingPoint();
         const int side = landing.x < -R ? 0 : landing.x > R ? 2 : 1;
         const double outward = landing.x < 0 ? -1.0 : 1.0;
+        std::vector<Point3> tips = ctx.calloutTipPlaces.value(p.leader);
+        for (Point3 &o : tips)
+            o = o * (1.0 / SC);
         into.push_back(std::make_unique<Callout>(p.leader, p.follower, side, outward,
-                                                 std::abs(landing.x) < R));
+                                                 std::abs(landing.x) < R, tips));
     }
 }
 

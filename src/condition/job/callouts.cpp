@@ -200,6 +200,27 @@ Point3 outletArrow(const DrawingContext &ctx, double axis, const std::vector<Poi
     return {face, axis + (steps > 0 ? rim : 0.0), 0};
 }
 
+// Of the contour's points, every fourth is another place of the heads'
+// arrow: about a millimetre apart on the sheet.
+constexpr std::size_t headTipStride = 4;
+
+// The right half of the upper head's contour, a half ellipse R wide and
+// R/2 deep over the tangent line, from the tangent line up in steps of about
+// a quarter millimetre on the sheet, no further than half way to the top:
+// where the heads' call-out may point.
+std::vector<Point3> upperHeadContour(const DrawingContext &ctx)
+{
+    const double R = ctx.heights.R;
+    const double step = R > 0 ? 0.25 * TipRules(ctx).SC / R : 0.0;
+    const int steps = step > 0 ? static_cast<int>(std::min(std::numbers::pi / 4 / step, 400.0)) : 0;
+    std::vector<Point3> contour;
+    for (int i = 0; i <= steps; ++i) {
+        const double t = i * step;
+        contour.push_back({R * std::cos(t), ctx.p.h1 + R / 2 * std::sin(t), 0});
+    }
+    return contour;
+}
+
 // The tips of the heads' call-out 5 and of the top outlet's 9, and where
 // 5's landing goes.
 struct HeadTips
@@ -229,24 +250,15 @@ HeadTips headTips(const DrawingContext &ctx, const std::vector<Point3> &top,
     const auto outletEnd = [&](const Point3 &head) {
         return Point3{(head.x > 0 ? -1.0 : 1.0) * topFlange->do_f / 2, outlet.y, 0};
     };
-    // The upper head's contour, a half ellipse R wide and R/2 deep over the
-    // tangent line, in steps of about a quarter millimetre on the sheet, no
-    // further than half way to the top.
     const double b = R / 2;
-    const double step = R > 0 ? 0.25 * rules.SC / R : 0.0;
-    const int steps = step > 0 ? static_cast<int>(std::min(std::numbers::pi / 4 / step, 400.0)) : 0;
-    const auto upper = [&](int i) {
-        const double t = i * step;
-        return Point3{R * std::cos(t), h1 + b * std::sin(t), 0};
-    };
+    const std::vector<Point3> contour = upperHeadContour(ctx);
     std::vector<Point3> others = top;
     others.push_back(outlet);
-    for (int i = 0; i <= steps; ++i)
-        if (const Point3 tip = upper(i); rules.spaced(tip, others))
+    for (const Point3 &tip : contour)
+        if (rules.spaced(tip, others))
             return {tip, outlet};
     if (topFlange)
-        for (int i = 0; i <= steps; ++i) {
-            const Point3 tip = upper(i);
+        for (const Point3 &tip : contour) {
             std::vector<Point3> apart = top;
             apart.push_back(outletEnd(tip));
             if (rules.spaced(tip, apart))
@@ -272,7 +284,7 @@ HeadTips headTips(const DrawingContext &ctx, const std::vector<Point3> &top,
                 if (rules.spaced(tip, all) && std::abs(cad::distance2(tip, m) - rk) >= rules.offLine)
                     return {tip, outlet, true};
             }
-    const Point3 tip = upper(0);
+    const Point3 tip = contour.front();
     return {tip, cad::distance2(outlet, tip) >= rules.apart || !topFlange ? outlet : outletEnd(tip)};
 }
 
@@ -442,17 +454,19 @@ void drawCallouts(DrawingContext &ctx)
     const Point3 arrow9 = heads.outlet;
 
     const auto callout = [&](Point3 arrow, Point3 text, int number) {
-        drafting::create_mleader(ctx.doc, ctx.model_space, arrow, text, QString::number(number));
+        return drafting::create_mleader(ctx.doc, ctx.model_space, arrow, text,
+                                        QString::number(number));
     };
     callout(arrow1, onSheet({R / 2, -Hc - Ha + 50 + Ha / 6, 0}), 1);
     callout(arrow2, onSheet({arrow2.x < 0 ? left : right, -Hc - Ha + 300 + 2 * H1, 0}), 2);
     callout(arrow3, onSheet({left, arrow3.y + 300 + 2 * H1, 0}), 3);
     callout(arrow4, onSheet({side4 < 0 ? left : right, y4 + 2 * H1, 0}), 4);
     // On the lower head, the number on the head's side of the column.
-    callout(arrow5,
-            onSheet(heads.lowerHead ? Point3{arrow5.x < 0 ? left : right, arrow5.y + 2 * H1, 0}
-                                    : Point3{right, 2.8 * H1, 0}),
-            5);
+    cad::MLeader *heads5 = callout(arrow5,
+                                   onSheet(heads.lowerHead ? Point3{arrow5.x < 0 ? left : right,
+                                                                    arrow5.y + 2 * H1, 0}
+                                                           : Point3{right, 2.8 * H1, 0}),
+                                   5);
 
     const Point3 text6 = onSheet({left, y6 + 2 * H1, 0}, step);
     callout(arrow6, text6, 6);
@@ -460,12 +474,14 @@ void drawCallouts(DrawingContext &ctx)
 
     // The davit's on its pipe, up it where the top outlet's or the head's
     // tip stands nearer than the tips' spacing.
+    std::optional<Point3> davitTip;
     if (!p.checkBox_IF_noDZ_isChecked) {
         Point3 arrow8{-R - p.david_size.e + p.david_size.OD / 2, 2.25 * H1, 0};
         const double step8 = 0.25 * rules.SC;
         for (int i = 0; i < 400 && !rules.spaced(arrow8, {arrow9, arrow5}); ++i)
             arrow8.y += step8;
         callout(arrow8, onSheet({0, 3 * H1, 0}), 8);
+        davitTip = arrow8;
     }
 
     const Point3 text9 = onSheet({right, H1 + 150 + 3 * H1, 0});
@@ -493,6 +509,29 @@ void drawCallouts(DrawingContext &ctx)
     const Point3 text15 = onSheet({right, -Hc - (3 * H1) / 2, 0});
     callout(arrow15, text15, 15);
     callout(text15, text15 - Point3{0, step, 0}, 16);
+
+    // The heads' arrow may stand anywhere on the upper head's contour that
+    // keeps the tips' spacing from every other arrow: the labels' search
+    // moves it up the head where its leader would cross another label's
+    // (a tag's just under the tangent line beside it).
+    if (!heads.lowerHead) {
+        std::vector<Point3> tips{arrow1, arrow2, arrow3, arrow4, arrow6, arrow9, arrow11, arrow15};
+        if (arrow13)
+            tips.push_back(*arrow13);
+        if (davitTip)
+            tips.push_back(*davitTip);
+        std::vector<Point3> places;
+        const std::vector<Point3> contour = upperHeadContour(ctx);
+        for (std::size_t i = 0; i < contour.size(); i += headTipStride)
+            if (cad::distance2(contour[i], arrow5) > rules.SC * 0.5
+                && rules.spaced(contour[i], tips))
+                places.push_back(contour[i] - arrow5);
+        std::stable_sort(places.begin(), places.end(), [](const Point3 &a, const Point3 &b) {
+            return cad::distance2(Point3{}, a) < cad::distance2(Point3{}, b);
+        });
+        if (!places.empty())
+            ctx.calloutTipPlaces.insert(heads5, std::move(places));
+    }
 }
 
 } // namespace kolmira::condition

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "labelconflicts.h"
 
+#include "columnheights.h"
+
 #include "cad/entityhelpers.h"
 
 #include <algorithm>
@@ -499,6 +501,11 @@ bool conflicts(const Piece &a, LabelKind ka, const Piece &b, LabelKind kb)
         if (!u.isEmpty() && !w.isEmpty() && u.min().y < w.max().y)
             return true;
     }
+    // A call-out's arrow moved along its part keeps the tips' spacing from
+    // every other call-out's: two arrows closer read as pointing at one part.
+    if (ka == LabelKind::callout && kb == LabelKind::callout && (a.tipMoved || b.tipMoved)
+        && cad::distance2(a.tip, b.tip) < calloutTipSpacing)
+        return true;
     // Nothing meets what stands further off than the gap the two kinds'
     // texts keep: the widest clearance of the rest, a tray number's leader
     // from a line, is narrower.

@@ -99,7 +99,8 @@ void makeTrayNumberFeatures(const QList<cad::MText *> &numbers, const Obstacles 
                             SheetFacts &facts, std::vector<std::unique_ptr<Feature>> &into);
 
 // The call-outs, each with the number hung from its landing; from the
-// column's middle outwards.
+// column's middle outwards. A call-out with other places for its arrow
+// (DrawingContext::calloutTipPlaces) carries its arrowhead with it.
 void makeCalloutFeatures(const DrawingContext &ctx, const QList<cad::MLeader *> &leaders,
                          std::vector<std::unique_ptr<Feature>> &into);
 
@@ -128,6 +129,8 @@ Extents readerBox(const cad::MText &text);
 // A call-out's arrowhead as drawn at its tip: its outline, closed; none for
 // a leader with no arrow.
 std::vector<Point3> arrowheadOf(const cad::MLeader &leader);
+// The arrowhead of the size at tip, pointing away from next.
+std::vector<Point3> arrowheadAt(Point3 tip, Point3 next, double size);
 
 } // namespace labels
 } // namespace kolmira::condition

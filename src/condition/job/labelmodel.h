@@ -64,6 +64,10 @@ struct Piece
     // left, 1 on the column, 2 right, -1 none) and the height of its arrow.
     int side = -1;
     double arrowLevel = 0.0;
+    // A call-out's arrow, and whether it stands off the place the drawing
+    // gave it: one moved keeps the tips' spacing from every other.
+    Point3 tip{};
+    bool tipMoved = false;
 
     // Everything of it, worked out once.
     const Extents &bounds() const;
@@ -104,6 +108,11 @@ public:
     // long list costs only what is looked at.
     virtual std::size_t count() const = 0;
     virtual Candidate candidate(std::size_t i) const = 0;
+    // Other ways to put the label where candidate i puts it (a call-out's
+    // arrow at the other places on its part, its number where i has it):
+    // indexes past count(), which candidate() and apply() take as well,
+    // looked at only where the labels are placed again once all stand.
+    virtual std::vector<std::size_t> variants(std::size_t) const { return {}; }
     // Where all its candidates lie: the search looks up only what is there.
     virtual Extents reach() const = 0;
     // Puts the label on the drawing at candidate i.

@@ -61,7 +61,8 @@ inline constexpr Clearances clearances{};
 // + distance × how far its text stands from its own place (mm)
 // + leader × the length of the leader it needs (mm),
 // with moving towards the column costing inward times the distance, since
-// the labels beside the column leave the drawing's parts room.
+// the labels beside the column leave the drawing's parts room, and moving a
+// call-out's arrow along its part tipShift times the distance it moves.
 // What a place's obstacles add: a tray number over a centre line (broken
 // round it), a dimension text's leader across a line of the drawing, a
 // tray number's leader across the davit on its way to the number's column.
@@ -73,6 +74,7 @@ struct CostTable
     double distance = 1.0;
     double leader = 0.25;
     double inward = 2.0;
+    double tipShift = 2.0;
     double centreLine = 50.0;
     double crossing = 15.0;
     double passing = 40.0;

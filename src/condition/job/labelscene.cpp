@@ -28,13 +28,17 @@ Extents readerBox(const cad::MText &text)
 std::vector<Point3> arrowheadOf(const cad::MLeader &m)
 {
     const auto &vs = m.vertices();
-    if (vs.size() < 2 || !(m.arrowSize() > 0))
+    if (vs.size() < 2)
         return {};
-    const Point3 tip = vs[0];
-    const double length = cad::distance2(vs[0], vs[1]);
-    if (!(length > 0))
+    return arrowheadAt(vs[0], vs[1], m.arrowSize());
+}
+
+std::vector<Point3> arrowheadAt(Point3 tip, Point3 next, double size)
+{
+    const double length = cad::distance2(tip, next);
+    if (!(size > 0) || !(length > 0))
         return {};
-    const Point3 back = cad::unit2(vs[1] - vs[0]) * std::min(m.arrowSize(), length);
+    const Point3 back = cad::unit2(next - tip) * std::min(size, length);
     const Point3 side = cad::perp2(back) * (1.0 / 6.0);
     return {tip, tip + back + side, tip + back - side, tip};
 }
@@ -232,8 +236,11 @@ LabelSet collectLabels(const DrawingContext &ctx, const QList<cad::Entity *> &fr
         addObstacle(set.obstacles, *e, ctx.davit.contains(e));
     }
     // The call-outs' arrowheads, which stay on their parts; that of a
-    // number hung from another's landing moves with that call-out.
+    // number hung from another's landing moves with that call-out, as does
+    // that of a call-out whose arrow the search places.
     for (const cad::MLeader *m : std::as_const(leaders)) {
+        if (ctx.calloutTipPlaces.contains(m))
+            continue;
         const bool hung = std::any_of(leaders.begin(), leaders.end(), [&](const cad::MLeader *o) {
             return o != m && cad::distance2(o->landingPoint(), m->arrowPoint()) < 1e-6;
         });

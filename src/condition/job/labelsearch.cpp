@@ -105,18 +105,24 @@ public:
     // keep off leaders, and for every kind once countEveryKind is set.
     int crossings(std::size_t f, const Piece &piece) const
     {
-        // A tray number's leader comes near no other line at all.
-        const LabelKind kind = m_features[f]->kind();
-        const bool tag = kind == LabelKind::tag;
-        const bool leaders = keepsOffLeaders(kind) || m_everyKind;
-        if (kind == LabelKind::trayNumber || (piece.lines.empty() && !tag) || !(leaders || tag))
+        const std::optional<bool> leaders = crossingsCount(f, piece);
+        if (!leaders)
             return 0;
         int n = 0;
         visitNear(f, piece, false, [&](std::size_t g) {
-            n += crossingsWith(f, piece, g, leaders);
+            n += crossingsWith(f, piece, g, *leaders);
             return true;
         });
         return n;
+    }
+
+    // Of those of placed f, the ones with placed g.
+    int crossingsBetween(std::size_t f, std::size_t g) const
+    {
+        if (!placed(f) || !placed(g))
+            return 0;
+        const std::optional<bool> leaders = crossingsCount(f, *m_pieces[f]);
+        return leaders ? crossingsWith(f, *m_pieces[f], g, *leaders) : 0;
     }
 
     // The placed labels (but f) whose lines the piece's cross, or whose
@@ -151,6 +157,19 @@ private:
             ++tests;
             return !conflicts(piece, kind, *m_pieces[g], m_features[g]->kind()) || found(g);
         });
+    }
+
+    // Whether f's crossings count at the piece: none, only the leaders
+    // ending at a tag (false), or the leaders' crossings too (true).
+    std::optional<bool> crossingsCount(std::size_t f, const Piece &piece) const
+    {
+        // A tray number's leader comes near no other line at all.
+        const LabelKind kind = m_features[f]->kind();
+        const bool tag = kind == LabelKind::tag;
+        const bool leaders = keepsOffLeaders(kind) || m_everyKind;
+        if (kind == LabelKind::trayNumber || (piece.lines.empty() && !tag) || !(leaders || tag))
+            return std::nullopt;
+        return leaders;
     }
 
     // Those of f's piece with g's, the crossings of their leaders where
@@ -336,6 +355,10 @@ private:
     {
         std::deque<Open> open;
         std::size_t scanned = 0;
+        // The variants looked at (past the list): those clear of the
+        // drawing, and those it blocks.
+        std::deque<Open> variants;
+        std::vector<std::size_t> blockedVariants;
     };
 
     // The repair, pass after pass while it places more: a label moved for
@@ -434,7 +457,36 @@ private:
         const std::deque<Open> &o = m_known[f].open;
         const auto it = std::lower_bound(o.begin(), o.end(), i,
                                          [](const Open &a, std::size_t j) { return a.index < j; });
-        return it != o.end() && it->index == i ? &*it : nullptr;
+        if (it != o.end() && it->index == i)
+            return &*it;
+        for (const Open &v : m_known[f].variants)
+            if (v.index == i)
+                return &v;
+        return nullptr;
+    }
+
+    // Variant i of f (Feature::variants) where the drawing leaves it clear,
+    // made once.
+    const Open *variantOpen(std::size_t f, std::size_t i)
+    {
+        Known &k = m_known[f];
+        if (const Open *o = openAt(f, i))
+            return o;
+        if (std::find(k.blockedVariants.begin(), k.blockedVariants.end(), i)
+            != k.blockedVariants.end())
+            return nullptr;
+        Candidate c = m_features[f]->candidate(i);
+        ++m_tests;
+        const Obstacles::Hits h = c.piece.valid()
+                                      ? nearOf(f).hits(c.piece, m_features[f]->kind(), 1)
+                                      : Obstacles::Hits{.hard = 1};
+        if (h.hard != 0) {
+            k.blockedVariants.push_back(i);
+            return nullptr;
+        }
+        c.piece.bounds();
+        k.variants.push_back({i, c.cost, c.cost + h.penalty(), c.late, std::move(c.piece)});
+        return &k.variants.back();
     }
 
     // The cheapest candidate of g, its cost and penalty together, clear of
@@ -507,10 +559,22 @@ private:
                 const std::size_t was = m_placement.chosen(f);
                 m_placement.lift(f);
                 const Open *best = cheapestFree(f);
-                if (best && best->index != was
-                    && best->total + best->late
-                               + costs.leaderCrossing * m_placement.crossings(f, best->piece)
-                           < total) {
+                const auto withCrossings = [&](const Open &o) {
+                    return o.total + o.late
+                           + costs.leaderCrossing * m_placement.crossings(f, o.piece);
+                };
+                double least = best ? withCrossings(*best) : 0.0;
+                // The label where it stands, put there in another way.
+                for (const std::size_t i : m_features[f]->variants(was)) {
+                    const Open *v = variantOpen(f, i);
+                    if (!v || m_placement.meetsAny(f, v->piece, m_tests))
+                        continue;
+                    if (const double cost = withCrossings(*v); !best || cost < least) {
+                        best = v;
+                        least = cost;
+                    }
+                }
+                if (best && best->index != was && least < total) {
                     m_placement.place(f, best->index, &best->piece);
                     moved = true;
                 } else {
@@ -660,7 +724,13 @@ private:
         const Open *nowG = openAt(g, wasG);
         if (!nowF || !nowG || m_features[g]->kind() == LabelKind::trayNumber)
             return false;
-        const double before = standingCost(f) + standingCost(g);
+        // The two's cost together, a crossing of one with the other counted
+        // once.
+        const auto together = [&] {
+            return standingCost(f) + standingCost(g)
+                   - costs.leaderCrossing * m_placement.crossingsBetween(g, f);
+        };
+        const double before = together();
         // A pair that cannot be helped leaves the others their turn.
         m_stop = std::min(m_tests + pairShare, m_pairsEnd);
         const auto done = [&](bool moved) {
@@ -678,7 +748,23 @@ private:
             m_placement.place(f, a->index, &a->piece);
             if (const Open *b = cheapestFree(g, noCandidate, before - standingCost(f))) {
                 m_placement.place(g, b->index, &b->piece);
-                if (standingCost(f) + standingCost(g) < before)
+                if (together() < before)
+                    return done(true);
+                m_placement.lift(g);
+            }
+            m_placement.lift(f);
+        }
+        // f where it stands put there in another way, then g.
+        for (const std::size_t i : m_features[f]->variants(wasF)) {
+            if (spent())
+                break;
+            const Open *a = variantOpen(f, i);
+            if (!a || a->total >= before - least(g) || m_placement.meetsAny(f, a->piece, m_tests))
+                continue;
+            m_placement.place(f, a->index, &a->piece);
+            if (const Open *b = cheapestFree(g, noCandidate, before - standingCost(f))) {
+                m_placement.place(g, b->index, &b->piece);
+                if (together() < before)
                     return done(true);
                 m_placement.lift(g);
             }

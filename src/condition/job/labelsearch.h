@@ -15,9 +15,12 @@
 // its place's late cost counts against it (Candidate::late: a manhole's
 // size that reads as another part's), is then placed once more among the
 // labels as they stand, where its cost with its crossings and late cost
-// counted is less; and two labels that still cross, where neither can move
-// alone, are placed again together, one then the other, where the two
-// together cost less.
+// counted is less, or put where it stands in another way
+// (Feature::variants: a call-out's arrow at another place on its part); and
+// two labels that still cross, where neither can move alone, are placed
+// again together, one then the other (the first at another place or where
+// it stands in another way), where the two together cost less, a crossing
+// of the one with the other counted once.
 #pragma once
 
 #include "labelconflicts.h"
