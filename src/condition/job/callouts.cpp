@@ -116,10 +116,11 @@ Point3 onSkirtManhole(const DrawingContext &ctx, double degrees)
 // that 4 never reads as pointing at the pipe. Where no such level is left
 // there (a narrow column on a small sheet), the nearest one further up, as
 // close under the lower head as keeps off its contour. side is the wall's
-// (+1 right, where the outlet passes, -1 left).
-std::pair<double, bool> skirtArrowLevel(const DrawingContext &ctx, double aboveBolts,
-                                        double outletAxis, const std::vector<Point3> &others,
-                                        double side = 1.0)
+// (+1 right, where the outlet passes, -1 left). The levels that do, in that
+// order, as many as enough.
+std::vector<double> skirtArrowLevels(const DrawingContext &ctx, double aboveBolts,
+                                     double outletAxis, const std::vector<Point3> &others,
+                                     double side, std::size_t enough)
 {
     const ColumnHeights &h = ctx.heights;
     const ConditionDiagramParams &p = ctx.p;
@@ -143,18 +144,37 @@ std::pair<double, bool> skirtArrowLevel(const DrawingContext &ctx, double aboveB
         return std::isfinite(span) && span > 0 ? static_cast<int>(std::min(span / stepY, 4000.0))
                                                : 0;
     };
+    std::vector<double> levels;
     const int steps = stepsOver(top - bottom);
-    for (int i = 0; i <= steps; ++i)
+    for (int i = 0; i <= steps && levels.size() < enough; ++i)
         for (const double way : {1.0, -1.0}) {
             const double y = preferred + way * i * stepY;
-            if (y <= top && y >= bottom && clear(y))
-                return {y, true};
+            if (y <= top && y >= bottom && clear(y) && (levels.empty() || y != levels.back()))
+                levels.push_back(y);
         }
     const int further = stepsOver(highest - top);
-    for (int i = 1; i <= further; ++i)
+    for (int i = 1; i <= further && levels.size() < enough; ++i)
         if (const double y = top + i * stepY; clear(y))
-            return {y, true};
-    return {preferred, false};
+            levels.push_back(y);
+    if (levels.size() > enough)
+        levels.resize(enough);
+    return levels;
+}
+
+// The first of them, found; where there is none, the preferred level.
+std::pair<double, bool> skirtArrowLevel(const DrawingContext &ctx, double aboveBolts,
+                                        double outletAxis, const std::vector<Point3> &others,
+                                        double side = 1.0)
+{
+    const std::vector<double> levels = skirtArrowLevels(ctx, aboveBolts, outletAxis, others, side,
+                                                        1);
+    if (!levels.empty())
+        return {levels.front(), true};
+    const ColumnHeights &h = ctx.heights;
+    const ConditionDiagramParams &p = ctx.p;
+    const double top = -h.H_Cylinder - p.Ha / 6.0;
+    const double bottom = -h.H_Cylinder - 5.0 / 6.0 * p.Ha;
+    return {std::min(std::max(bottom, aboveBolts), top), false};
 }
 
 // Where the outlet's call-out meets its flange: on the flange's face at the
@@ -201,8 +221,12 @@ Point3 outletArrow(const DrawingContext &ctx, double axis, const std::vector<Poi
 }
 
 // Of the contour's points, every fourth is another place of the heads'
-// arrow: about a millimetre apart on the sheet.
+// arrow, and of the skirt wall's levels every second is the skirt's: about a
+// millimetre apart on the sheet. The skirt's stand no further than this off
+// its first (sheet mm).
 constexpr std::size_t headTipStride = 4;
+constexpr std::size_t skirtLevelStride = 2;
+constexpr double skirtTipReach = 15.0;
 
 // The right half of the upper head's contour, a half ellipse R wide and
 // R/2 deep over the tangent line, from the tangent line up in steps of about
@@ -460,7 +484,7 @@ void drawCallouts(DrawingContext &ctx)
     callout(arrow1, onSheet({R / 2, -Hc - Ha + 50 + Ha / 6, 0}), 1);
     callout(arrow2, onSheet({arrow2.x < 0 ? left : right, -Hc - Ha + 300 + 2 * H1, 0}), 2);
     callout(arrow3, onSheet({left, arrow3.y + 300 + 2 * H1, 0}), 3);
-    callout(arrow4, onSheet({side4 < 0 ? left : right, y4 + 2 * H1, 0}), 4);
+    cad::MLeader *skirt4 = callout(arrow4, onSheet({side4 < 0 ? left : right, y4 + 2 * H1, 0}), 4);
     // On the lower head, the number on the head's side of the column.
     cad::MLeader *heads5 = callout(arrow5,
                                    onSheet(heads.lowerHead ? Point3{arrow5.x < 0 ? left : right,
@@ -510,25 +534,53 @@ void drawCallouts(DrawingContext &ctx)
     callout(arrow15, text15, 15);
     callout(text15, text15 - Point3{0, step, 0}, 16);
 
-    // The heads' arrow may stand anywhere on the upper head's contour that
-    // keeps the tips' spacing from every other arrow: the labels' search
-    // moves it up the head where its leader would cross another label's
-    // (a tag's just under the tangent line beside it).
+    // The other places of the heads' and the skirt's arrows, where their
+    // leaders would cross another label's: the labels' search chooses.
+    std::vector<Point3> tips{arrow1, arrow2, arrow3,  arrow4, arrow5,
+                             arrow6, arrow9, arrow11, arrow15};
+    if (arrow13)
+        tips.push_back(*arrow13);
+    if (davitTip)
+        tips.push_back(*davitTip);
+    const auto othersThan = [&](const Point3 &tip) {
+        std::vector<Point3> others;
+        for (const Point3 &t : tips)
+            if (cad::distance2(t, tip) > 0)
+                others.push_back(t);
+        return others;
+    };
+    const auto nearestFirst = [](std::vector<Point3> &places) {
+        std::stable_sort(places.begin(), places.end(), [](const Point3 &a, const Point3 &b) {
+            return cad::distance2(Point3{}, a) < cad::distance2(Point3{}, b);
+        });
+    };
+    // The skirt's at the other levels of its wall that keep its rules, no
+    // further than the skirt's call-out reach, about a millimetre apart on
+    // the sheet.
+    if (found4) {
+        std::vector<Point3> places;
+        const std::vector<double> levels = skirtArrowLevels(ctx, arrow2.y + step, yN1,
+                                                            othersThan(arrow4), side4, 400);
+        for (std::size_t i = 0; i < levels.size(); i += skirtLevelStride)
+            if (const double dy = levels[i] - y4;
+                std::abs(dy) > rules.SC * 0.5 && std::abs(dy) <= skirtTipReach * rules.SC)
+                places.push_back({0, dy, 0});
+        nearestFirst(places);
+        if (!places.empty())
+            ctx.calloutTipPlaces.insert(skirt4, std::move(places));
+    }
+    // The heads' anywhere on the upper head's contour that keeps the tips'
+    // spacing from every other arrow: up the head where its leader would
+    // cross a tag's just under the tangent line beside it.
     if (!heads.lowerHead) {
-        std::vector<Point3> tips{arrow1, arrow2, arrow3, arrow4, arrow6, arrow9, arrow11, arrow15};
-        if (arrow13)
-            tips.push_back(*arrow13);
-        if (davitTip)
-            tips.push_back(*davitTip);
+        const std::vector<Point3> others = othersThan(arrow5);
         std::vector<Point3> places;
         const std::vector<Point3> contour = upperHeadContour(ctx);
         for (std::size_t i = 0; i < contour.size(); i += headTipStride)
             if (cad::distance2(contour[i], arrow5) > rules.SC * 0.5
-                && rules.spaced(contour[i], tips))
+                && rules.spaced(contour[i], others))
                 places.push_back(contour[i] - arrow5);
-        std::stable_sort(places.begin(), places.end(), [](const Point3 &a, const Point3 &b) {
-            return cad::distance2(Point3{}, a) < cad::distance2(Point3{}, b);
-        });
+        nearestFirst(places);
         if (!places.empty())
             ctx.calloutTipPlaces.insert(heads5, std::move(places));
     }
