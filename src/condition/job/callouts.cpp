@@ -117,10 +117,14 @@ Point3 onSkirtManhole(const DrawingContext &ctx, double degrees)
 // there (a narrow column on a small sheet), the nearest one further up, as
 // close under the lower head as keeps off its contour. side is the wall's
 // (+1 right, where the outlet passes, -1 left). The levels that do, in that
-// order, as many as enough.
-std::vector<double> skirtArrowLevels(const DrawingContext &ctx, double aboveBolts,
-                                     double outletAxis, const std::vector<Point3> &others,
-                                     double side, std::size_t enough)
+// order, as many as enough, and the preferred one.
+struct SkirtLevels
+{
+    double preferred;
+    std::vector<double> clear;
+};
+SkirtLevels skirtArrowLevels(const DrawingContext &ctx, double aboveBolts, double outletAxis,
+                             const std::vector<Point3> &others, double side, std::size_t enough)
 {
     const ColumnHeights &h = ctx.heights;
     const ConditionDiagramParams &p = ctx.p;
@@ -158,7 +162,7 @@ std::vector<double> skirtArrowLevels(const DrawingContext &ctx, double aboveBolt
             levels.push_back(y);
     if (levels.size() > enough)
         levels.resize(enough);
-    return levels;
+    return {preferred, std::move(levels)};
 }
 
 // The first of them, found; where there is none, the preferred level.
@@ -166,15 +170,10 @@ std::pair<double, bool> skirtArrowLevel(const DrawingContext &ctx, double aboveB
                                         double outletAxis, const std::vector<Point3> &others,
                                         double side = 1.0)
 {
-    const std::vector<double> levels = skirtArrowLevels(ctx, aboveBolts, outletAxis, others, side,
-                                                        1);
-    if (!levels.empty())
-        return {levels.front(), true};
-    const ColumnHeights &h = ctx.heights;
-    const ConditionDiagramParams &p = ctx.p;
-    const double top = -h.H_Cylinder - p.Ha / 6.0;
-    const double bottom = -h.H_Cylinder - 5.0 / 6.0 * p.Ha;
-    return {std::min(std::max(bottom, aboveBolts), top), false};
+    const SkirtLevels levels = skirtArrowLevels(ctx, aboveBolts, outletAxis, others, side, 1);
+    if (!levels.clear.empty())
+        return {levels.clear.front(), true};
+    return {levels.preferred, false};
 }
 
 // Where the outlet's call-out meets its flange: on the flange's face at the
@@ -559,8 +558,8 @@ void drawCallouts(DrawingContext &ctx)
     // the sheet.
     if (found4) {
         std::vector<Point3> places;
-        const std::vector<double> levels = skirtArrowLevels(ctx, arrow2.y + step, yN1,
-                                                            othersThan(arrow4), side4, 400);
+        const std::vector<double> levels
+            = skirtArrowLevels(ctx, arrow2.y + step, yN1, othersThan(arrow4), side4, 400).clear;
         for (std::size_t i = 0; i < levels.size(); i += skirtLevelStride)
             if (const double dy = levels[i] - y4;
                 std::abs(dy) > rules.SC * 0.5 && std::abs(dy) <= skirtTipReach * rules.SC)

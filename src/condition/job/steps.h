@@ -85,16 +85,17 @@ struct DrawingContext
     QSet<const cad::Entity *> davit{};       // what the davit drew
     QList<TaggedPart> parts{};               // the manholes and nozzles with their tags
     QList<cad::MText *> trayNumbers{};       // tray N's number at N - 1
+    QStringList crowdedTrayNumbers{};        // found no free place on the sheet
+    QStringList crowdedDiameters{};          // diameters' texts with no clear place
+    QStringList crowdedChain{};              // the height chain's texts with no clear place
+    QStringList crowdedLabels{};             // other labels with no clear place
+    std::size_t crowdedCount = 0;            // all of them, each label once
     // The other places on its part where a call-out's arrow may stand,
     // keeping the tips' rules against every other call-out's arrow as drawn:
     // offsets from its drawn tip (full size), the nearest first. The labels'
-    // search chooses the arrow's place with the number's.
+    // search moves the arrow there where its leader would cross another
+    // label's.
     QHash<const cad::MLeader *, std::vector<cad::Point3>> calloutTipPlaces{};
-    QStringList crowdedTrayNumbers{}; // found no free place on the sheet
-    QStringList crowdedDiameters{};   // diameters' texts with no clear place
-    QStringList crowdedChain{};       // the height chain's texts with no clear place
-    QStringList crowdedLabels{};      // other labels with no clear place
-    std::size_t crowdedCount = 0;     // all of them, each label once
     // The labels' height in model space: labelPaperHeight on the sheet.
     double labelHeight() const { return labelPaperHeight * SCfactor; }
     // Where the height chain's dimension line runs, at full size.
