@@ -46,6 +46,7 @@ private slots:
     void searchMovesAnArrowOffACrossing_data();
     void searchMovesAnArrowOffACrossing();
     void calloutCarriesItsArrowToItsOtherPlaces();
+    void calloutFarPlaceKeepsOffTheDrawing();
     void searchKeepsLeadersOffTags_data();
     void searchKeepsLeadersOffTags();
     void calloutsKeepTheirArrowsOrder_data();
@@ -641,6 +642,29 @@ void TestLabelPlacement::calloutCarriesItsArrowToItsOtherPlaces()
     five->apply(other[0], ms);
     QCOMPARE(heads->arrowPoint(), cad::Point3(9, 3, 0));
     QCOMPARE(heads->landingPoint(), cad::Point3(50, 20, 0));
+}
+
+// A call-out whose number finds no place near its own (lines 2 mm apart
+// all round it, further than its near places reach) stands at a far place
+// clear of the drawing there too: beyond the lines' ends.
+void TestLabelPlacement::calloutFarPlaceKeepsOffTheDrawing()
+{
+    Sheet sheet;
+    cad::Block &ms = sheet.ms;
+    cad::MLeader *m = ms.addMLeader({10, 0, 0}, {50, 0, 0});
+    m->setTextString(u"15"_s);
+    m->setTextHeight(labelPaperHeight);
+    m->setDoglegLength(1.6);
+    m->setArrowSize(1.0);
+    const double left = -40, right = 140, low = -90, high = 90;
+    for (double y = low; y <= high; y += 2)
+        ms.addLine({left, y, 0}, {right, y, 0})->setLayer(drawtest::outline());
+    placeLabels(sheet.ctx, {});
+    QVERIFY2(sheet.ctx.crowdedLabels.isEmpty(), qPrintable(sheet.ctx.crowdedLabels.join(u',')));
+    const Extents number = m->textExtents(m->textOnRight());
+    QVERIFY2(number.min().x > right || number.max().x < left || number.min().y > high
+                 || number.max().y < low,
+             qPrintable(u"%1, %2"_s.arg(number.min().x).arg(number.min().y)));
 }
 
 void TestLabelPlacement::searchKeepsLeadersOffTags_data()

@@ -82,7 +82,9 @@ public:
             r.add(b);
         for (const TipPlace &t : m_tips)
             r.add(m_original.front() + t.offset);
-        return grown(r, calloutReach + 1.0);
+        // The far places too: a number there is tested against the drawing
+        // there.
+        return grown(r, farReach + 1.0);
     }
 
     Candidate candidate(std::size_t i) const override
