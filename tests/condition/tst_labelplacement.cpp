@@ -43,6 +43,8 @@ private slots:
     void searchUncrossesAPair();
     void searchMovesALabelOffACrossing_data();
     void searchMovesALabelOffACrossing();
+    void searchLooksFarForAPlaceOffCrossings_data();
+    void searchLooksFarForAPlaceOffCrossings();
     void searchMovesAnArrowOffACrossing_data();
     void searchMovesAnArrowOffACrossing();
     void calloutCarriesItsArrowToItsOtherPlaces();
@@ -116,9 +118,10 @@ public:
         std::optional<cad::Point3> from;
         double late = 0; // weighed once all labels stand
     };
-    LeaderFeature(LabelKind kind, std::vector<Place> places)
+    LeaderFeature(LabelKind kind, std::vector<Place> places, double step = costs.rank)
         : Feature(kind)
         , m_places(std::move(places))
+        , m_step(step)
     {}
     QString name() const override { return u"L"_s; }
     std::size_t count() const override { return m_places.size(); }
@@ -130,7 +133,7 @@ public:
             if (m_places[i].from)
                 c.piece.lines.push_back(
                     {*m_places[i].from, m_places[i].text.center(), LineRole::leader});
-            c.cost = costs.rank * double(i);
+            c.cost = m_step * double(i);
             c.late = m_places[i].late;
         }
         return c;
@@ -149,6 +152,7 @@ public:
 
 private:
     std::vector<Place> m_places;
+    double m_step; // what each place costs more than the one before
 };
 
 // A call-out whose number stands at one place, tied from its arrow at the
@@ -533,6 +537,45 @@ void TestLabelPlacement::searchMovesALabelOffACrossing()
     QCOMPARE(verdict.chosen[3], std::size_t(0));
     QCOMPARE(verdict.chosen[2], std::size_t(0));
     QVERIFY(verdict.tests <= out.tests);
+}
+
+void TestLabelPlacement::searchLooksFarForAPlaceOffCrossings_data()
+{
+    QTest::addColumn<bool>("bordered"); // the frame's border runs above the leaders' feet
+    QTest::addColumn<int>("textAt");
+    QTest::newRow("far down its list") << false << 303;
+    QTest::newRow("not where its leader passes the border") << true << 0;
+}
+
+// A dimension's text whose every place for 300 places down its list has
+// its leader across a call-out's: once all labels stand, it is placed
+// again at the first place that crosses nothing, however far down the
+// list, where all of it stands inside the frame's border (a leader past it
+// would take the drawing past the frame); the data check's layout leaves
+// it where the first passes put it.
+void TestLabelPlacement::searchLooksFarForAPlaceOffCrossings()
+{
+    QFETCH(bool, bordered);
+    QFETCH(int, textAt);
+    // The call-out's leader from (0, 10) along to its number at x = 300.
+    LeaderFeature callout(LabelKind::callout,
+                          {{Extents({300, 8, 0}, {304, 12, 0}), cad::Point3{0, 10, 0}}});
+    // Place i: the text at x = i above the leader, tied from below it.
+    std::vector<LeaderFeature::Place> places;
+    for (int i = 0; i < 400; ++i)
+        places.push_back(
+            {Extents({double(i), 20, 0}, {i + 2.0, 22, 0}), cad::Point3{i + 1.0, 0, 0}});
+    LeaderFeature text(LabelKind::dimensionText, places, 1.0);
+    Obstacles obstacles;
+    if (bordered)
+        obstacles.setArea({Extents({-10, 5, 0}, {500, 100, 0}), {}});
+    obstacles.index();
+    const SearchOutcome out = searchPlacement({&callout, &text}, obstacles, searchBudget);
+    QVERIFY(out.crowded.empty());
+    QCOMPARE(out.chosen[1], std::size_t(textAt));
+    const SearchOutcome verdict = searchPlacement({&callout, &text}, obstacles, searchBudget,
+                                                  PlacementFor::verdict);
+    QCOMPARE(verdict.chosen[1], std::size_t(0));
 }
 
 void TestLabelPlacement::searchMovesAnArrowOffACrossing_data()

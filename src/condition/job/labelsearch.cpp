@@ -334,6 +334,9 @@ private:
     // How far down a list the cheapest free candidate is looked for past
     // the first free one.
     static constexpr std::size_t lookAhead = 256;
+    // And where the labels are placed again once all stand (a sheet that is
+    // drawn): a place that crosses nothing lies further down a long list.
+    static constexpr std::size_t lateLookAhead = 2048;
     // A crowded label's share of the budget in the repair: small in the
     // first rounds, which the squeaky wheel's new order often settles, then
     // growing.
@@ -522,6 +525,8 @@ private:
                 return best;
             if (o.total >= bestTotal)
                 continue;
+            if (m_late && !withinBorder(o.piece))
+                continue;
             if (m_placement.meetsAny(g, o.piece, m_tests))
                 continue;
             const double total = o.total + (m_late ? o.late : 0.0)
@@ -531,7 +536,7 @@ private:
             best = &o;
             bestTotal = total;
             if (horizon == noCandidate)
-                horizon = o.index + lookAhead;
+                horizon = o.index + (m_late ? lateLookAhead : lookAhead);
         }
     }
 
@@ -567,7 +572,7 @@ private:
                 // The label where it stands, put there in another way.
                 for (const std::size_t i : m_features[f]->variants(was)) {
                     const Open *v = variantOpen(f, i);
-                    if (!v || m_placement.meetsAny(f, v->piece, m_tests))
+                    if (!v || !withinBorder(v->piece) || m_placement.meetsAny(f, v->piece, m_tests))
                         continue;
                     if (const double cost = withCrossings(*v); !best || cost < least) {
                         best = v;
@@ -709,6 +714,13 @@ private:
     long long m_pairsEnd = 0;
     bool m_late = false; // the candidates' late costs weighed
 
+    // Whether all of the piece, its lines too, stands inside the frame's
+    // inner border and off its tables, as the drawing is checked once its
+    // labels stand: a label placed again then takes no place that would take
+    // the drawing past the frame (the first passes keep only the texts
+    // inside, and the sheet's scale follows from them).
+    bool withinBorder(const Piece &piece) const { return m_obstacles.area().holds(piece.bounds()); }
+
     // What f costs where it stands, its crossings counted.
     double standingCost(std::size_t f)
     {
@@ -759,7 +771,8 @@ private:
             if (spent())
                 break;
             const Open *a = variantOpen(f, i);
-            if (!a || a->total >= before - least(g) || m_placement.meetsAny(f, a->piece, m_tests))
+            if (!a || a->total >= before - least(g) || !withinBorder(a->piece)
+                || m_placement.meetsAny(f, a->piece, m_tests))
                 continue;
             m_placement.place(f, a->index, &a->piece);
             if (const Open *b = cheapestFree(g, noCandidate, before - standingCost(f))) {
