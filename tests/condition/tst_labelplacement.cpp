@@ -549,10 +549,10 @@ void TestLabelPlacement::searchLooksFarForAPlaceOffCrossings_data()
 
 // A dimension's text whose every place for 300 places down its list has
 // its leader across a call-out's: once all labels stand, it is placed
-// again at the first place that crosses nothing, however far down the
-// list, where all of it stands inside the frame's border (a leader past it
-// would take the drawing past the frame); the data check's layout leaves
-// it where the first passes put it.
+// again at the first place that crosses nothing, further down the list
+// than the first passes look, where all of it stands inside the frame's
+// border (a leader past it would take the drawing past the frame); the
+// data check's layout leaves it where the first passes put it.
 void TestLabelPlacement::searchLooksFarForAPlaceOffCrossings()
 {
     QFETCH(bool, bordered);
