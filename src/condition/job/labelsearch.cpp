@@ -572,7 +572,7 @@ private:
                 // The label where it stands, put there in another way.
                 for (const std::size_t i : m_features[f]->variants(was)) {
                     const Open *v = variantOpen(f, i);
-                    if (!v || !withinBorder(v->piece) || m_placement.meetsAny(f, v->piece, m_tests))
+                    if (!v || !standsFree(f, *v))
                         continue;
                     if (const double cost = withCrossings(*v); !best || cost < least) {
                         best = v;
@@ -720,6 +720,12 @@ private:
     // the drawing past the frame (the first passes keep only the texts
     // inside, and the sheet's scale follows from them).
     bool withinBorder(const Piece &piece) const { return m_obstacles.area().holds(piece.bounds()); }
+    // Whether f may stand at a variant once all labels stand: inside the
+    // border and clear of every placed label.
+    bool standsFree(std::size_t f, const Open &variant)
+    {
+        return withinBorder(variant.piece) && !m_placement.meetsAny(f, variant.piece, m_tests);
+    }
 
     // What f costs where it stands, its crossings counted.
     double standingCost(std::size_t f)
@@ -754,34 +760,30 @@ private:
         // Each is looked for only where the two together would cost less
         // than before: the other costs at least its cheapest place's own.
         const auto least = [&](std::size_t h) { return m_known[h].open.front().cost; };
-        // Where f takes its place again, g alone has looked for a better one
-        // already.
-        if (const Open *a = cheapestFree(f, noCandidate, before - least(g)); a && a->index != wasF) {
-            m_placement.place(f, a->index, &a->piece);
+        // f at a, then g where the two cost less together; else both lifted.
+        const auto withFAt = [&](const Open &a) {
+            m_placement.place(f, a.index, &a.piece);
             if (const Open *b = cheapestFree(g, noCandidate, before - standingCost(f))) {
                 m_placement.place(g, b->index, &b->piece);
                 if (together() < before)
-                    return done(true);
+                    return true;
                 m_placement.lift(g);
             }
             m_placement.lift(f);
-        }
+            return false;
+        };
+        // Where f takes its place again, g alone has looked for a better one
+        // already.
+        if (const Open *a = cheapestFree(f, noCandidate, before - least(g)); a && a->index != wasF)
+            if (withFAt(*a))
+                return done(true);
         // f where it stands put there in another way, then g.
         for (const std::size_t i : m_features[f]->variants(wasF)) {
             if (spent())
                 break;
             const Open *a = variantOpen(f, i);
-            if (!a || a->total >= before - least(g) || !withinBorder(a->piece)
-                || m_placement.meetsAny(f, a->piece, m_tests))
-                continue;
-            m_placement.place(f, a->index, &a->piece);
-            if (const Open *b = cheapestFree(g, noCandidate, before - standingCost(f))) {
-                m_placement.place(g, b->index, &b->piece);
-                if (together() < before)
-                    return done(true);
-                m_placement.lift(g);
-            }
-            m_placement.lift(f);
+            if (a && a->total < before - least(g) && standsFree(f, *a) && withFAt(*a))
+                return done(true);
         }
         m_placement.place(f, wasF, &nowF->piece);
         m_placement.place(g, wasG, &nowG->piece);
