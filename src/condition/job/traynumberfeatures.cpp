@@ -419,6 +419,9 @@ private:
                      {end.x, end.y + off, 0}};
         }
         Place place{side, box, *path};
+        // A number off its line has its leader stepping across in the fan.
+        if (off != 0.0)
+            return place;
         // Where a part sits on the wall at a tray's line, the leader leaves
         // the wall beside it.
         Extents window = place.box;
@@ -430,7 +433,7 @@ private:
             first.lines.push_back({leader[0], leader[1], LineRole::trayLeader});
             return near.hits(first, LabelKind::trayNumber, 1).hard != 0;
         };
-        if (off == 0.0 && meetsWall(place.leader)) {
+        if (meetsWall(place.leader)) {
             // Sloped from beside the line at the wall to the number's middle,
             // or, straight to the number's side, level with that point: a
             // slope would run along the part that sits on the wall.
