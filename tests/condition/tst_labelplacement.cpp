@@ -134,9 +134,12 @@ public:
                 c.piece.lines.push_back(
                     {*m_places[i].from, m_places[i].text.center(), LineRole::leader});
             c.cost = m_step * double(i);
-            c.late = m_places[i].late;
         }
         return c;
+    }
+    double late(std::size_t i, const Piece &) const override
+    {
+        return i < count() ? m_places[i].late : 0.0;
     }
     Extents reach() const override
     {

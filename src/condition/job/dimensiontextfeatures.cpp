@@ -119,8 +119,12 @@ public:
         if (m_movesLines)
             addDimensionLines(c.piece, g);
         c.cost = place.cost + surcharge(g, c.piece.texts.front());
-        c.late = late(c.piece.texts.front());
         return c;
+    }
+
+    double late(std::size_t, const Piece &piece) const override
+    {
+        return piece.texts.empty() ? 0.0 : lateAt(piece.texts.front());
     }
 
     void apply(std::size_t i, cad::Block &) override
@@ -181,8 +185,8 @@ protected:
     // to its place's cost.
     virtual bool allowed(const Place &, const cad::DimensionGeometry &) const { return true; }
     virtual double surcharge(const cad::DimensionGeometry &, const Extents &) const { return 0.0; }
-    // And what it adds once every label stands (Candidate::late).
-    virtual double late(const Extents &) const { return 0.0; }
+    // And what it adds once every label stands (Feature::late).
+    virtual double lateAt(const Extents &) const { return 0.0; }
 
     void addPlace(std::size_t layout, std::optional<Point3> at, double cost)
     {
@@ -440,7 +444,7 @@ private:
     // or another manhole's circle, than its own circle: read as that part's,
     // it moves, once every label stands, to a place that reads as its own
     // where one is clear and costs less with this counted.
-    double late(const Extents &box) const override
+    double lateAt(const Extents &box) const override
     {
         if (m_own >= m_parts.size())
             return 0.0;

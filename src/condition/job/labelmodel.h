@@ -84,10 +84,6 @@ struct Candidate
 {
     Piece piece;
     double cost = 0.0; // by the cost table; a feature's list runs cheapest first
-    // What standing there adds once every label stands: weighed only where
-    // the labels are placed again at the end, so that it never costs a
-    // label its place.
-    double late = 0.0;
 };
 
 // One label and its candidates.
@@ -113,6 +109,11 @@ public:
     // indexes past count(), which candidate() and apply() take as well,
     // looked at only where the labels are placed again once all stand.
     virtual std::vector<std::size_t> variants(std::size_t) const { return {}; }
+    // What standing at candidate i, as its piece has it, adds once every
+    // label stands: weighed only where the labels are placed again at the
+    // end, so that it never costs a label its place. Asked only of the
+    // candidates the drawing leaves clear.
+    virtual double late(std::size_t, const Piece &) const { return 0.0; }
     // Where all its candidates lie: the search looks up only what is there.
     virtual Extents reach() const = 0;
     // Puts the label on the drawing at candidate i.

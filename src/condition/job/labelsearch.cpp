@@ -438,7 +438,8 @@ private:
         const Obstacles::Hits h = nearOf(f).hits(c.piece, m_features[f]->kind(), 1);
         if (h.hard == 0) {
             c.piece.bounds();
-            k.open.push_back({i, c.cost, c.cost + h.penalty(), c.late, std::move(c.piece)});
+            const double late = m_features[f]->late(i, c.piece);
+            k.open.push_back({i, c.cost, c.cost + h.penalty(), late, std::move(c.piece)});
         }
         return c.cost;
     }
@@ -488,7 +489,8 @@ private:
             return nullptr;
         }
         c.piece.bounds();
-        k.variants.push_back({i, c.cost, c.cost + h.penalty(), c.late, std::move(c.piece)});
+        const double late = m_features[f]->late(i, c.piece);
+        k.variants.push_back({i, c.cost, c.cost + h.penalty(), late, std::move(c.piece)});
         return &k.variants.back();
     }
 

@@ -12,7 +12,7 @@
 // cost per crossing (costs.leaderCrossing): it takes a place that crosses
 // none where its list has one. On a sheet where every label stands, each
 // label that still crosses (a tag or a call-out as well), or stands where
-// its place's late cost counts against it (Candidate::late: a manhole's
+// its place's late cost counts against it (Feature::late: a manhole's
 // size that reads as another part's), is then placed once more among the
 // labels as they stand, where its cost with its crossings and late cost
 // counted is less, or put where it stands in another way
