@@ -25,6 +25,7 @@ public:
         , m_pieces(features.size(), nullptr)
         , m_cellsOf(features.size())
         , m_seen(features.size(), 0)
+        , m_lastBlocker(features.size(), noCandidate)
     {
         if (region.isEmpty() || !std::isfinite(region.width()) || !std::isfinite(region.height()))
             return;
@@ -90,9 +91,18 @@ public:
     // Whether a placed feature (but f) meets the piece, with nothing to list.
     bool meetsAny(std::size_t f, const Piece &piece, long long &tests) const
     {
+        // The label that blocked f's last place looked at first: the places
+        // of a list lie close together, and one label often blocks a run.
+        const LabelKind kind = m_features[f]->kind();
+        if (const std::size_t g = m_lastBlocker[f]; g != noCandidate && g != f && placed(g)) {
+            ++tests;
+            if (conflicts(piece, kind, *m_pieces[g], m_features[g]->kind()))
+                return true;
+        }
         bool meets = false;
-        eachMeeting(f, piece, tests, [&](std::size_t) {
+        eachMeeting(f, piece, tests, [&](std::size_t g) {
             meets = true;
+            m_lastBlocker[f] = g;
             return false;
         });
         return meets;
@@ -237,9 +247,10 @@ private:
     std::vector<const Piece *> m_pieces;
     std::vector<std::vector<std::size_t>> m_cellsOf;
     std::vector<std::vector<std::size_t>> m_cells;
-    std::vector<std::size_t> m_everywhere; // pieces with no place (empty bounds)
-    std::vector<std::size_t> m_callouts;   // keep their order against every other
-    mutable std::vector<unsigned> m_seen;  // by feature: the look that tested it last
+    std::vector<std::size_t> m_everywhere;          // pieces with no place (empty bounds)
+    std::vector<std::size_t> m_callouts;            // keep their order against every other
+    mutable std::vector<unsigned> m_seen;           // by feature: the look that tested it last
+    mutable std::vector<std::size_t> m_lastBlocker; // by feature: what met its last place
     mutable unsigned m_stamp = 0;
     Point3 m_origin{};
     int m_columns = 0, m_rows = 0;
