@@ -333,18 +333,16 @@ Obstacles::Hits Obstacles::Near::hits(const Piece &piece, LabelKind kind, int en
     const Obstacles &all = *m_all;
     const auto full = [&] { return h.hard >= enough; };
     const bool solid = solidCircles(kind);
-    // The texts and zones: inside the drawing area, clear of the drawing's
-    // texts by the texts' gap, crossed by none of its lines, off its circles.
+    // The texts and zones: inside the drawing area, crossed by none of the
+    // drawing's lines (what most often meets a place, asked first), clear of
+    // its texts by the texts' gap, off its circles.
     const auto box = [&](const Extents &b, bool zone) {
         if (!all.m_area.holds(b)) {
             ++h.hard;
             ++h.area;
+            if (full())
+                return;
         }
-        m_textGrid.query(b, [&](int k) {
-            const Extents &t = all.m_texts[std::size_t(m_texts[std::size_t(k)])];
-            h.hard += gap(b, t) < (zone ? tolerance : clearances.textGap) ? 1 : 0;
-            return !full();
-        });
         m_lineGrid.query(b, [&](int k) {
             const LineItem &l = all.m_lines[std::size_t(m_lines[std::size_t(k)])];
             if (crosses(l.a, l.b, b)) {
@@ -355,6 +353,15 @@ Obstacles::Hits Obstacles::Near::hits(const Piece &piece, LabelKind kind, int en
             }
             return !full();
         });
+        if (full())
+            return;
+        m_textGrid.query(b, [&](int k) {
+            const Extents &t = all.m_texts[std::size_t(m_texts[std::size_t(k)])];
+            h.hard += gap(b, t) < (zone ? tolerance : clearances.textGap) ? 1 : 0;
+            return !full();
+        });
+        if (full())
+            return;
         const double off = kind == LabelKind::trayNumber && !zone ? clearances.trayNumberFromCircles
                                                                   : 0.0;
         m_circleGrid.query(grown(b, off), [&](int k) {
@@ -404,6 +411,8 @@ Obstacles::Hits Obstacles::Near::hits(const Piece &piece, LabelKind kind, int en
             h.hard += crosses(l.a, l.b, t) ? 1 : 0;
             return !full();
         });
+        if (full())
+            return h;
         if (countsCrossings(kind) && l.role == LineRole::leader) {
             // Across another dimension's own line a text's leader pays as
             // across a leader; meeting a line at its end, as it meets its
