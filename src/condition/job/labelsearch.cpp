@@ -379,19 +379,33 @@ private:
     // one may free another's place. Answers what stays crowded.
     std::vector<std::size_t> repairAll(std::vector<std::size_t> crowded, int round)
     {
+        // Those that found no place with nothing placed since: they would
+        // find none again on the same labels (a failed repair leaves every
+        // label where it stood), and are not looked at until one is.
+        std::vector<std::size_t> settled;
         for (std::size_t before = crowded.size() + 1; !crowded.empty() && crowded.size() < before;) {
             before = crowded.size();
-            std::vector<std::size_t> still;
+            std::vector<std::size_t> still, failedSince;
+            bool changed = false;
             for (const std::size_t f : crowded) {
-                // Each crowded label a share of the budget: one that cannot be
-                // helped leaves the others their turn.
-                m_stop = m_tests + repairShare(round);
-                const bool ok = m_placement.placed(f) || placeFreely(f) || repair(f);
-                m_stop = std::numeric_limits<long long>::max();
-                if (!ok)
+                bool ok = false;
+                if (changed || std::find(settled.begin(), settled.end(), f) == settled.end()) {
+                    // Each crowded label a share of the budget: one that cannot be
+                    // helped leaves the others their turn.
+                    m_stop = m_tests + repairShare(round);
+                    ok = m_placement.placed(f) || placeFreely(f) || repair(f);
+                    m_stop = std::numeric_limits<long long>::max();
+                }
+                if (ok) {
+                    changed = true;
+                    failedSince.clear();
+                } else {
                     still.push_back(f);
+                    failedSince.push_back(f);
+                }
             }
             crowded = std::move(still);
+            settled = std::move(failedSince);
         }
         return crowded;
     }
