@@ -10,10 +10,8 @@
 
 namespace kolmira::condition::labels {
 
-const Extents &Piece::bounds() const
+const Extents &Piece::boundsNow() const
 {
-    if (m_bounded)
-        return m_bounds;
     Extents b;
     for (const Extents &t : texts)
         b.add(t);

@@ -70,12 +70,13 @@ struct Piece
     bool tipMoved = false;
 
     // Everything of it, worked out once.
-    const Extents &bounds() const;
+    const Extents &bounds() const { return m_bounded ? m_bounds : boundsNow(); }
     // A piece with no text stands for no place at all (a generator's list
     // may hold such gaps).
     bool valid() const { return !texts.empty(); }
 
 private:
+    const Extents &boundsNow() const;
     mutable Extents m_bounds;
     mutable bool m_bounded = false;
 };
