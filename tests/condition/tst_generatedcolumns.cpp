@@ -57,9 +57,9 @@ namespace {
 constexpr int keptColumns = 3;
 
 // Columns that A1 holds at 1:100 and whose labels find no legible place
-// there: one typed column crowds a davit's dimension. Refused on A1, they
-// are refused on A2 and A3 as well ("可选的图纸都放不下").
-const QList<int> refusedOnA1 = {232};
+// there, refused on A2 and A3 as well ("可选的图纸都放不下"): none of the
+// generated columns now.
+const QList<int> refusedOnA1 = {};
 
 // Drawn sheets that break a rule which every other sheet keeps, each
 // "column-sheet": a tray number on the other side of the shell from the

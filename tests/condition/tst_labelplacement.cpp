@@ -72,16 +72,19 @@ Extents place(QChar name)
     return Extents({x, 0, 0}, {x + 10, 4, 0});
 }
 
+// Places after a "|" are kept for want of any other.
 class BoxFeature final : public Feature
 {
 public:
     BoxFeature(QString name, QString places)
         : Feature(LabelKind::tag)
         , m_name(std::move(name))
-        , m_places(std::move(places))
+        , m_reserved(std::size_t(places.contains(u'|') ? places.indexOf(u'|') : places.size()))
+        , m_places(places.remove(u'|'))
     {}
     QString name() const override { return m_name; }
     std::size_t count() const override { return std::size_t(m_places.size()); }
+    std::size_t reserved() const override { return m_reserved; }
     Candidate candidate(std::size_t i) const override
     {
         Candidate c;
@@ -103,6 +106,7 @@ public:
 
 private:
     QString m_name;
+    std::size_t m_reserved;
     QString m_places;
 };
 
@@ -273,6 +277,17 @@ void TestLabelPlacement::searchMovesWhatIsInTheWay_data()
         << QStringList{u"AB"_s, u"BC"_s, u"A"_s} << QString() << u"BCA"_s;
     QTest::newRow("no place left") << QStringList{u"A"_s, u"A"_s} << QString() << u"A-"_s;
     QTest::newRow("none the drawing leaves") << QStringList{u"A"_s} << u"A"_s << u"-"_s;
+    // A place kept for want of any other: taken once the repair finds none,
+    // and not while it does (the first moved aside, not the second to B).
+    QTest::newRow("kept: taken for want of another")
+        << QStringList{u"A"_s, u"A|B"_s} << QString() << u"AB"_s;
+    QTest::newRow("kept: off the drawing") << QStringList{u"A|B"_s} << u"A"_s << u"B"_s;
+    QTest::newRow("kept: the repair first")
+        << QStringList{u"AC"_s, u"A|B"_s} << QString() << u"CA"_s;
+    // One in the way with a kept place: the crowded one goes first in the
+    // next round, and the other, crowded then, takes its kept place.
+    QTest::newRow("kept: the other goes there")
+        << QStringList{u"A|B"_s, u"A"_s} << QString() << u"BA"_s;
 }
 
 // The greedy start and the repair: a label that finds every place taken

@@ -352,8 +352,30 @@ public:
                     addPlace(0, (other ? mirrored : home) + dir * y + lifted,
                              costs.rank * (other ? 3 : 2) + costs.distance * (lift + std::abs(y)));
                 }
+        // Where the labels round it take all of those: further off by the
+        // middle of its span, past the lines beside it, with a longer leader,
+        // looked at only for want of any other place.
+        constexpr double farLifts = 20.0;
+        for (double lift = lifts + 1.0; lift <= farLifts; lift += 1.0)
+            for (const bool other : {false, true})
+                for (const double y : along) {
+                    if (std::abs(y) > pastEnds)
+                        continue;
+                    const Point3 lifted = out * (other ? -lift : lift);
+                    addPlace(0, (other ? mirrored : home) + dir * y + lifted,
+                             farRank + costs.rank * (other ? 1 : 0)
+                                 + costs.distance * (lift + std::abs(y)));
+                }
         finish();
+        m_reserved = std::size_t(std::find_if(m_places.begin(), m_places.end(),
+                                              [](const Place &p) { return p.cost >= farRank; })
+                                 - m_places.begin());
     }
+    std::size_t reserved() const override { return m_reserved; }
+
+private:
+    static constexpr double farRank = 6 * costs.rank;
+    std::size_t m_reserved = 0;
 };
 
 // Where a diameter's text may go besides its own place: near it, with its

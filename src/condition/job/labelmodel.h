@@ -115,6 +115,10 @@ public:
     // end, so that it never costs a label its place. Asked only of the
     // candidates the drawing leaves clear.
     virtual double late(std::size_t, const Piece &) const { return 0.0; }
+    // Where the candidates begin that the label takes only for want of any
+    // other (the last of its list): the search looks at them once the
+    // repair has found it no place among the others.
+    virtual std::size_t reserved() const { return count(); }
     // Where all its candidates lie: the search looks up only what is there.
     virtual Extents reach() const = 0;
     // Puts the label on the drawing at candidate i.

@@ -298,7 +298,9 @@ public:
             // repair ever settles: the sheet has no room for them, and they
             // stay crowded as they are, the budget unspent.
             const bool hopeless = unplaced.size() > hopelesslyCrowded;
-            std::vector<std::size_t> crowded = hopeless ? unplaced : repairAll(unplaced, round);
+            std::vector<std::size_t> crowded = inReserve(hopeless ? unplaced
+                                                                  : repairAll(unplaced, round),
+                                                         round);
             if (!have || crowded.size() < bestCrowded.size()) {
                 have = true;
                 bestCrowded = crowded;
@@ -407,6 +409,24 @@ private:
             crowded = std::move(still);
             settled = std::move(failedSince);
         }
+        return crowded;
+    }
+
+    // Each crowded label with candidates kept for want of any other placed
+    // again with those looked at too, as freely or by the repair, on its
+    // share of the budget. Answers what stays crowded.
+    std::vector<std::size_t> inReserve(std::vector<std::size_t> crowded, int round)
+    {
+        m_reserve = true;
+        std::erase_if(crowded, [&](std::size_t f) {
+            if (m_features[f]->reserved() >= m_features[f]->count())
+                return false;
+            m_stop = m_tests + repairShare(round);
+            const bool ok = placeFreely(f) || repair(f);
+            m_stop = std::numeric_limits<long long>::max();
+            return ok;
+        });
+        m_reserve = false;
         return crowded;
     }
 
@@ -529,6 +549,8 @@ private:
         Known &k = m_known[g];
         const Open *best = nullptr;
         double bestTotal = ceiling;
+        if (!m_reserve)
+            limit = std::min(limit, m_features[g]->reserved());
         // Once one is found, the look goes on only so far down the list: a
         // penalised place is not worth a scan of every place after it.
         std::size_t horizon = noCandidate;
@@ -671,7 +693,7 @@ private:
         std::vector<Try> found;
         for (std::size_t t = 0; t < looked && found.size() < tries && !spent(); ++t) {
             const Open *o = open(f, t);
-            if (!o || o->cost >= here)
+            if (!o || o->cost >= here || o->index >= m_features[f]->reserved())
                 break;
             if (o->index == wasF || o->total + o->late >= here)
                 continue;
@@ -739,7 +761,8 @@ private:
     // And all pairs' together.
     static constexpr long long pairsShare = 60'000;
     long long m_pairsEnd = 0;
-    bool m_late = false; // the candidates' late costs weighed
+    bool m_late = false;    // the candidates' late costs weighed
+    bool m_reserve = false; // the candidates kept for want of any other looked at
 
     // Whether all of the piece, its lines too, stands inside the frame's
     // inner border and off its tables, as the drawing is checked once its
@@ -898,7 +921,8 @@ private:
         const std::size_t reach = depth == chainDepth ? scanned : moveLimit;
         for (std::size_t t = 0; t < reach && !spent(); ++t) {
             const Open *o = open(f, t);
-            if (!o || o->index >= (depth == chainDepth ? noCandidate : moveLimit))
+            if (!o || o->index >= (depth == chainDepth ? noCandidate : moveLimit)
+                || (!m_reserve && o->index >= m_features[f]->reserved()))
                 break;
             const double level = std::floor(o->cost / costs.rank + 1e-9);
             const long long rank = std::isfinite(level)

@@ -6,8 +6,10 @@
 // block, and moves those labels to other candidates of theirs (and, where
 // one of them cannot move freely, one more label in its way): the repair
 // search of map labelling. It ends when every label stands clear or its
-// budget of conflict tests is spent; what still has no clear place stands
-// at its least crowded candidate and is named. A dimension's text whose
+// budget of conflict tests is spent; a label left without one then looks
+// at its candidates kept for want of any other (Feature::reserved) as well,
+// and what still has no clear place stands at its least crowded candidate
+// and is named. A dimension's text whose
 // leader would cross a placed label's leader or line may stand there, at a
 // cost per crossing (costs.leaderCrossing): it takes a place that crosses
 // none where its list has one. On a sheet where every label stands, each
