@@ -298,9 +298,9 @@ public:
             // repair ever settles: the sheet has no room for them, and they
             // stay crowded as they are, the budget unspent.
             const bool hopeless = unplaced.size() > hopelesslyCrowded;
-            std::vector<std::size_t> crowded = inReserve(hopeless ? unplaced
-                                                                  : repairAll(unplaced, round),
-                                                         round);
+            std::vector<std::size_t> crowded = hopeless
+                                                   ? unplaced
+                                                   : inReserve(repairAll(unplaced, round), round);
             if (!have || crowded.size() < bestCrowded.size()) {
                 have = true;
                 bestCrowded = crowded;
