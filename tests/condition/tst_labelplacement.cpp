@@ -404,30 +404,38 @@ void TestLabelPlacement::leadersCross_data()
     QTest::addColumn<QPointF>("c");
     QTest::addColumn<QPointF>("d");
     QTest::addColumn<bool>("cross");
+    QTest::addColumn<bool>("meet"); // two labels' leaders, which may not even touch
     // The other segment against (0, 0)-(10, 0).
-    QTest::newRow("across") << QPointF(5, -5) << QPointF(5, 5) << true;
-    QTest::newRow("across near an end") << QPointF(9.5, -5) << QPointF(9.5, 5) << true;
-    QTest::newRow("from the same point") << QPointF(0, 0) << QPointF(5, 5) << false;
-    QTest::newRow("ending on it") << QPointF(5, 5) << QPointF(5, 0) << false;
-    QTest::newRow("short of it") << QPointF(5, 5) << QPointF(5, 0.5) << false;
-    QTest::newRow("along it") << QPointF(2, 0) << QPointF(8, 0) << false;
-    QTest::newRow("past its end") << QPointF(11, -5) << QPointF(11, 5) << false;
+    QTest::newRow("across") << QPointF(5, -5) << QPointF(5, 5) << true << true;
+    QTest::newRow("across near an end") << QPointF(9.5, -5) << QPointF(9.5, 5) << true << true;
+    QTest::newRow("from the same point") << QPointF(0, 0) << QPointF(5, 5) << false << false;
+    QTest::newRow("ending on it") << QPointF(5, 5) << QPointF(5, 0) << false << true;
+    QTest::newRow("through its end") << QPointF(0, -5) << QPointF(0.02, 5) << false << true;
+    QTest::newRow("short of it") << QPointF(5, 5) << QPointF(5, 0.5) << false << false;
+    QTest::newRow("along it") << QPointF(2, 0) << QPointF(8, 0) << false << true;
+    QTest::newRow("past its end") << QPointF(11, -5) << QPointF(11, 5) << false << false;
 }
 
 // Two segments cross where each passes through the other between its
 // ends: leaders drawn from one point, or one ending on another, do not.
+// Two labels' leaders cross where they meet at all, unless drawn from one
+// point; a dimension's own line only where a leader crosses it.
 void TestLabelPlacement::leadersCross()
 {
     QFETCH(QPointF, c);
     QFETCH(QPointF, d);
     QFETCH(bool, cross);
+    QFETCH(bool, meet);
     const cad::Point3 a{0, 0, 0}, b{10, 0, 0};
     const cad::Point3 p{c.x(), c.y(), 0}, q{d.x(), d.y(), 0};
     QCOMPARE(segmentsCross(a, b, p, q), cross);
     QCOMPARE(segmentsCross(p, q, b, a), cross);
     Piece one, other;
     one.lines.push_back({a, b, LineRole::leader});
-    other.lines.push_back({p, q, LineRole::dimension});
+    other.lines.push_back({p, q, LineRole::leader});
+    QCOMPARE(leaderCrossings(one, other), meet ? 1 : 0);
+    QCOMPARE(leaderCrossings(other, one), meet ? 1 : 0);
+    other.lines.front().role = LineRole::dimension;
     QCOMPARE(leaderCrossings(one, other), cross ? 1 : 0);
     // Two dimensions' own lines are not leaders: they are not counted.
     one.lines.front().role = LineRole::dimension;

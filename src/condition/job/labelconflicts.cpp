@@ -460,15 +460,27 @@ bool keepsOffLeaders(LabelKind kind)
 
 int leaderCrossings(const Piece &a, const Piece &b)
 {
-    if (a.lines.empty() || b.lines.empty() || !overlap(a.bounds(), b.bounds()))
+    if (a.lines.empty() || b.lines.empty() || !closerThan(a.bounds(), b.bounds(), tolerance))
         return 0;
+    // Two leaders drawn from one point.
+    const auto fromOnePoint = [](const Line &p, const Line &q) {
+        return std::min({cad::distance2(p.a, q.a), cad::distance2(p.a, q.b),
+                         cad::distance2(p.b, q.a), cad::distance2(p.b, q.b)})
+               < tolerance;
+    };
     int n = 0;
-    // A tray number's leader, which comes near no other line, aside.
+    // A tray number's leader, which comes near no other line, aside. Two
+    // labels' leaders that meet at all read as crossing: one passing through
+    // the other's end, where another's tie leaves its dimension line, reads
+    // as running on in it.
     for (const Line &p : a.lines)
         for (const Line &q : b.lines)
             if (p.role != LineRole::trayLeader && q.role != LineRole::trayLeader
                 && (p.role == LineRole::leader || q.role == LineRole::leader)
-                && segmentsCross(p.a, p.b, q.a, q.b))
+                && (segmentsCross(p.a, p.b, q.a, q.b)
+                    || (p.role == LineRole::leader && q.role == LineRole::leader
+                        && segmentsCloserThan(p.a, p.b, q.a, q.b, tolerance)
+                        && !fromOnePoint(p, q))))
                 ++n;
     return n;
 }

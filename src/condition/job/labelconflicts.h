@@ -135,7 +135,8 @@ private:
 bool conflicts(const Piece &a, LabelKind ka, const Piece &b, LabelKind kb);
 
 // How often a leader of one piece crosses a line of the other (a leader, or
-// a dimension's line that moves with it): they may stand so, at a cost
+// a dimension's line that moves with it), two leaders wherever they meet
+// but at a point both are drawn from: they may stand so, at a cost
 // (costs.leaderCrossing), where no place avoids it.
 int leaderCrossings(const Piece &a, const Piece &b);
 // How many of other's leaders end at the tag's text (within
