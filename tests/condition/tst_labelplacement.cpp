@@ -58,6 +58,8 @@ private slots:
     void tagClearOfWhatItStoodOn();
     void chainTextOffACallout();
     void tagTiedBesideACallout();
+    void tagTiedNearerItsOwnPart_data();
+    void tagTiedNearerItsOwnPart();
     void trayNumbersByRule_data();
     void trayNumbersByRule();
 };
@@ -1052,6 +1054,54 @@ void TestLabelPlacement::tagTiedBesideACallout()
     const auto &vs = callout->vertices();
     for (std::size_t k = 1; k < vs.size(); ++k)
         QVERIFY(segmentDistance(vs[k - 1], vs[k], tie.startPoint(), tie.endPoint()) > 0.5);
+}
+
+void TestLabelPlacement::tagTiedNearerItsOwnPart_data()
+{
+    QTest::addColumn<bool>("otherAbove"); // another nozzle's flange over the tag's nearest tie
+    QTest::newRow("nothing above") << false;
+    QTest::newRow("another nozzle above") << true;
+}
+
+// A tag with no place beside its nozzle is tied from the nearest place
+// clear of the drawing; where that stands nearer another nozzle, from one
+// nearer its own, so that it reads as its own part's.
+void TestLabelPlacement::tagTiedNearerItsOwnPart()
+{
+    QFETCH(bool, otherAbove);
+    Sheet sheet;
+    cad::Block &ms = sheet.ms;
+    const auto outline = [&](cad::Point3 a, cad::Point3 b) {
+        cad::Line *l = ms.addLine(a, b);
+        l->setLayer(drawtest::outline());
+        return l;
+    };
+    // A flange with its outer face at x = 10 from y0 - 1 to y0 + 1.
+    const auto flange = [&](double y0, const QString &tag) {
+        TaggedPart nozzle;
+        const cad::Point3 top{10, y0 + 1, 0}, bottom{10, y0 - 1, 0};
+        nozzle.flange = {outline(bottom, top), outline({9.7, y0 - 1, 0}, {9.7, y0 + 1, 0}),
+                         outline({9.7, y0 + 1, 0}, top), outline({9.7, y0 - 1, 0}, bottom)};
+        nozzle.tag = label(ms, {10.5, y0 + 4.5, 0}, tag);
+        sheet.ctx.parts << nozzle;
+        return nozzle.tag;
+    };
+    cad::MText *tag = flange(0, u"N2"_s);
+    // Lines across every place beside it: the nearest tie is from above.
+    for (int k = -4; k <= 4; ++k)
+        outline({-30, 2.0 * k + 1.5, 0}, {30, 2.0 * k + 1.5, 0});
+    if (otherAbove)
+        flange(15, u"N3"_s);
+
+    placeLabels(sheet.ctx, {});
+    QVERIFY2(sheet.ctx.crowdedLabels.isEmpty(), qPrintable(sheet.ctx.crowdedLabels.join(u',')));
+    const Extents box = readerBox(*tag);
+    QCOMPARE(box.min().y > 1, !otherAbove);
+    if (otherAbove) {
+        const Part own{u"N2"_s, {10, 0, 0}, 0, Extents({10, -1, 0}, {10, 1, 0}), {}};
+        const Part other{u"N3"_s, {10, 15, 0}, 0, Extents({10, 14, 0}, {10, 16, 0}), {}};
+        QVERIFY(distanceToPart(box, own) < distanceToPart(box, other));
+    }
 }
 
 QTEST_MAIN(TestLabelPlacement)

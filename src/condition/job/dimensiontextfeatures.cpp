@@ -484,11 +484,10 @@ private:
             if (k == m_own || box.min().y - hi >= own || lo - box.max().y >= own)
                 continue;
             if (distanceToOutline(box, part) < own)
-                return readAsAnotherRank * costs.rank;
+                return costs.readAsAnother;
         }
         return 0.0;
     }
-    static constexpr double readAsAnotherRank = 2;
 
     // Whether its text, not fitting its circle, may stand out along its level
     // line, drawn on under it.

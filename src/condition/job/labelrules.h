@@ -67,7 +67,8 @@ inline constexpr Clearances clearances{};
 // round it), a dimension text's leader across a line of the drawing, a
 // tray number's leader across the davit on its way to the number's column.
 // What the labels placed add: a leader across another's (more than a rank:
-// a place further down the generator's order is taken first).
+// a place further down the generator's order is taken first). What counts
+// once every label stands: a place where the label reads as another part's.
 struct CostTable
 {
     double rank = 1000.0;
@@ -80,6 +81,10 @@ struct CostTable
     double passing = 40.0;
     // A leader across another label's leader or moved dimension line.
     double leaderCrossing = 2000.0;
+    // A label that, once every label stands, reads as another part's: a
+    // manhole's size nearer another part than its manhole, a tag tied to its
+    // part from nearer another.
+    double readAsAnother = 2000.0;
 };
 inline constexpr CostTable costs{};
 

@@ -88,6 +88,17 @@ public:
         return c;
     }
 
+    // A tied place nearer another part than its own: the tie alone says
+    // whose tag it reads as, and once every label stands the tag moves to a
+    // place nearer its own part where one is clear and costs less with this
+    // counted (as a manhole's size does).
+    double late(std::size_t i, const Piece &piece) const override
+    {
+        if (i < grid().size() || piece.texts.empty())
+            return 0.0;
+        return nearestOwn(piece.texts.front()) ? 0.0 : costs.readAsAnother;
+    }
+
     void apply(std::size_t i, cad::Block &ms) override
     {
         const std::optional<Place> found = placeOf(i);
@@ -141,12 +152,7 @@ private:
             return costs.rank * (longTie ? 4.0 : tied ? 1.0 : 0.0) + offsetCost(offset, 0.0);
         };
         if (!tied) {
-            if (own > besideReach - readerMargin)
-                return std::nullopt;
-            const bool nearest = std::none_of(m_others.begin(), m_others.end(), [&](std::size_t k) {
-                return distanceToPart(box, m_parts[k]) <= own + readerMargin;
-            });
-            if (!nearest)
+            if (own > besideReach - readerMargin || !nearestOwn(box))
                 return std::nullopt;
             return Place{box, std::nullopt, cost()};
         }
@@ -160,6 +166,16 @@ private:
         if ((cad::distance2(from, to) > shortTie) != longTie)
             return std::nullopt;
         return Place{box, Segment{from, to}, cost() + costs.leader * cad::distance2(from, to)};
+    }
+
+    // Whether the box stands nearer its own part than any other, by the
+    // margin of the readers' fonts.
+    bool nearestOwn(const Extents &box) const
+    {
+        const double own = distanceToPart(box, m_parts[m_part]);
+        return std::none_of(m_others.begin(), m_others.end(), [&](std::size_t k) {
+            return distanceToPart(box, m_parts[k]) <= own + readerMargin;
+        });
     }
 
     // Where a leader from the box meets the part: the end of the flange's
