@@ -672,9 +672,10 @@ private:
         m_placement.countEveryKind(false);
         m_late = false;
     }
-    // All untangling's share of the budget, and one label's.
-    static constexpr long long untanglingShare = 100'000;
-    static constexpr long long untangleShare = 20'000;
+    // All untangling's share of the budget, and one label's: spent only on
+    // a sheet that is drawn, never by the data check's verdict.
+    static constexpr long long untanglingShare = 400'000;
+    static constexpr long long untangleShare = 60'000;
 
     // f, which crosses another label or has a late cost, at one of its
     // places that a label or two block, where with them moved on the labels
@@ -683,8 +684,8 @@ private:
     bool untangle(std::size_t f, long long end)
     {
         constexpr std::size_t blockers = 2; // labels moved for one
-        constexpr std::size_t tries = 8;
-        constexpr std::size_t looked = 600; // of its places clear of the drawing
+        constexpr std::size_t tries = 16;
+        constexpr std::size_t looked = 2000; // of its places clear of the drawing
         const std::size_t wasF = m_placement.chosen(f);
         const double here = standingCost(f);
         m_stop = std::min(m_tests + untangleShare, end);
