@@ -758,9 +758,9 @@ private:
     }
     static constexpr int uncrossPasses = 2;
     // A pair's share of the budget when both are placed again.
-    static constexpr long long pairShare = 40'000;
+    static constexpr long long pairShare = 100'000;
     // And all pairs' together.
-    static constexpr long long pairsShare = 60'000;
+    static constexpr long long pairsShare = 200'000;
     long long m_pairsEnd = 0;
     bool m_late = false;    // the candidates' late costs weighed
     bool m_reserve = false; // the candidates kept for want of any other looked at
