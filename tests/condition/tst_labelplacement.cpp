@@ -261,6 +261,25 @@ cad::MText *label(cad::Block &ms, cad::Point3 at, const QString &text)
     return t;
 }
 
+cad::Line *outline(cad::Block &ms, cad::Point3 a, cad::Point3 b)
+{
+    cad::Line *l = ms.addLine(a, b);
+    l->setLayer(drawtest::outline());
+    return l;
+}
+
+// A nozzle's flange with its outer face at x = 10 from y0 - 1 to y0 + 1,
+// its inner face and its rims, and its tag above it.
+TaggedPart flangeAt(cad::Block &ms, double y0, const QString &tag)
+{
+    TaggedPart nozzle;
+    const cad::Point3 top{10, y0 + 1, 0}, bottom{10, y0 - 1, 0};
+    nozzle.flange = {outline(ms, bottom, top), outline(ms, {9.7, y0 - 1, 0}, {9.7, y0 + 1, 0}),
+                     outline(ms, {9.7, y0 + 1, 0}, top), outline(ms, {9.7, y0 - 1, 0}, bottom)};
+    nozzle.tag = label(ms, {10.5, y0 + 4.5, 0}, tag);
+    return nozzle;
+}
+
 } // namespace
 
 void TestLabelPlacement::searchMovesWhatIsInTheWay_data()
@@ -1009,22 +1028,12 @@ void TestLabelPlacement::tagTiedBesideACallout()
 {
     Sheet sheet;
     cad::Block &ms = sheet.ms;
-    const auto outline = [&](cad::Point3 a, cad::Point3 b) {
-        cad::Line *l = ms.addLine(a, b);
-        l->setLayer(drawtest::outline());
-        return l;
-    };
-    // The flange: its outer face at x = 10, its inner face, its rims.
     const cad::Point3 top{10, 1, 0}, bottom{10, -1, 0};
-    TaggedPart nozzle;
-    nozzle.flange = {outline(bottom, top), outline({9.7, -1, 0}, {9.7, 1, 0}),
-                     outline({9.7, 1, 0}, top), outline({9.7, -1, 0}, bottom)};
-    nozzle.tag = label(ms, {10.5, 4.5, 0}, u"N2"_s);
-    sheet.ctx.parts << nozzle;
+    sheet.ctx.parts << flangeAt(ms, 0, u"N2"_s);
     // Lines across every place beside it, and a note below: it is tied from
     // above, where the call-out's leader rises.
     for (int k = -4; k <= 4; ++k)
-        outline({-30, 2.0 * k + 1.5, 0}, {30, 2.0 * k + 1.5, 0});
+        outline(ms, {-30, 2.0 * k + 1.5, 0}, {30, 2.0 * k + 1.5, 0});
     cad::MText *note = label(ms, {-30, -9, 0}, u"说明"_s);
     note->setHeight(25);
     note->setWidth(60);
@@ -1071,27 +1080,14 @@ void TestLabelPlacement::tagTiedNearerItsOwnPart()
     QFETCH(bool, otherAbove);
     Sheet sheet;
     cad::Block &ms = sheet.ms;
-    const auto outline = [&](cad::Point3 a, cad::Point3 b) {
-        cad::Line *l = ms.addLine(a, b);
-        l->setLayer(drawtest::outline());
-        return l;
-    };
-    // A flange with its outer face at x = 10 from y0 - 1 to y0 + 1.
-    const auto flange = [&](double y0, const QString &tag) {
-        TaggedPart nozzle;
-        const cad::Point3 top{10, y0 + 1, 0}, bottom{10, y0 - 1, 0};
-        nozzle.flange = {outline(bottom, top), outline({9.7, y0 - 1, 0}, {9.7, y0 + 1, 0}),
-                         outline({9.7, y0 + 1, 0}, top), outline({9.7, y0 - 1, 0}, bottom)};
-        nozzle.tag = label(ms, {10.5, y0 + 4.5, 0}, tag);
-        sheet.ctx.parts << nozzle;
-        return nozzle.tag;
-    };
-    cad::MText *tag = flange(0, u"N2"_s);
+    const TaggedPart nozzle = flangeAt(ms, 0, u"N2"_s);
+    cad::MText *tag = nozzle.tag;
+    sheet.ctx.parts << nozzle;
     // Lines across every place beside it: the nearest tie is from above.
     for (int k = -4; k <= 4; ++k)
-        outline({-30, 2.0 * k + 1.5, 0}, {30, 2.0 * k + 1.5, 0});
+        outline(ms, {-30, 2.0 * k + 1.5, 0}, {30, 2.0 * k + 1.5, 0});
     if (otherAbove)
-        flange(15, u"N3"_s);
+        sheet.ctx.parts << flangeAt(ms, 15, u"N3"_s);
 
     placeLabels(sheet.ctx, {});
     QVERIFY2(sheet.ctx.crowdedLabels.isEmpty(), qPrintable(sheet.ctx.crowdedLabels.join(u',')));
