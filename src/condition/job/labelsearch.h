@@ -15,10 +15,11 @@
 // none where its list has one. On a sheet where every label stands, each
 // label that still crosses (a tag or a call-out as well), or stands where
 // its place's late cost counts against it (Feature::late: a manhole's
-// size that reads as another part's), is then placed once more among the
-// labels as they stand, where its cost with its crossings and late cost
-// counted is less, or put where it stands in another way
-// (Feature::variants: a call-out's arrow at another place on its part); and
+// size, or a tag tied from nearer another part, that reads as another
+// part's), is then placed once more among the labels as they stand, where
+// its cost with its crossings and late cost counted is less, or put where
+// it stands in another way (Feature::variants: a call-out's arrow at
+// another place on its part); and
 // two labels that still cross, where neither can move alone, are placed
 // again together, one then the other (the first at another place or where
 // it stands in another way), where the two together cost less, a crossing

@@ -6,7 +6,8 @@
 // other part, so that no tag reads as another part's. Where the drawing
 // leaves no such place (the top space of a column drawn small, its nozzles
 // close together between the chain's lines), the tag stands a little
-// further off, tied to its part by a leader.
+// further off, tied to its part by a leader, and once every label stands
+// at such a place nearer its own part than any other where one is clear.
 #include "labelfeatures.h"
 
 #include "condition/drawing/entities.h"
