@@ -589,30 +589,37 @@ void TestLabelPlacement::searchMovesALabelOffACrossing()
 void TestLabelPlacement::searchLooksFarForAPlaceOffCrossings_data()
 {
     QTest::addColumn<bool>("bordered"); // the frame's border runs above the leaders' feet
+    QTest::addColumn<int>("numberAt");  // the call-out's number, where its leader ends
+    QTest::addColumn<double>("step");   // what each place down the list costs more
     QTest::addColumn<int>("textAt");
-    QTest::newRow("far down its list") << false << 303;
-    QTest::newRow("not where its leader passes the border") << true << 0;
+    QTest::newRow("far down its list") << false << 300 << 1.0 << 303;
+    QTest::newRow("not where its leader passes the border") << true << 300 << 1.0 << 0;
+    QTest::newRow("past where the first passes look") << false << 2500 << 0.5 << 2503;
 }
 
-// A dimension's text whose every place for 300 places down its list has
-// its leader across a call-out's: once all labels stand, it is placed
-// again at the first place that crosses nothing, further down the list
-// than the first passes look, where all of it stands inside the frame's
+// A dimension's text whose every place for 300 (or 2500) places down its
+// list has its leader across a call-out's: once all labels stand, it is
+// placed again at the first place that crosses nothing, further down the
+// list than the first passes look (as far as the list's costs stay below
+// the crossing's), where all of it stands inside the frame's
 // border (a leader past it would take the drawing past the frame); the
 // data check's layout leaves it where the first passes put it.
 void TestLabelPlacement::searchLooksFarForAPlaceOffCrossings()
 {
     QFETCH(bool, bordered);
+    QFETCH(int, numberAt);
+    QFETCH(double, step);
     QFETCH(int, textAt);
-    // The call-out's leader from (0, 10) along to its number at x = 300.
+    // The call-out's leader from (0, 10) along to its number at x = numberAt.
+    const double x = numberAt;
     LeaderFeature callout(LabelKind::callout,
-                          {{Extents({300, 8, 0}, {304, 12, 0}), cad::Point3{0, 10, 0}}});
+                          {{Extents({x, 8, 0}, {x + 4, 12, 0}), cad::Point3{0, 10, 0}}});
     // Place i: the text at x = i above the leader, tied from below it.
     std::vector<LeaderFeature::Place> places;
-    for (int i = 0; i < 400; ++i)
+    for (int i = 0; i < numberAt + 100; ++i)
         places.push_back(
             {Extents({double(i), 20, 0}, {i + 2.0, 22, 0}), cad::Point3{i + 1.0, 0, 0}});
-    LeaderFeature text(LabelKind::dimensionText, places, 1.0);
+    LeaderFeature text(LabelKind::dimensionText, places, step);
     Obstacles obstacles;
     if (bordered)
         obstacles.setArea({Extents({-10, 5, 0}, {500, 100, 0}), {}});

@@ -578,13 +578,17 @@ private:
                 continue;
             if (m_placement.meetsAny(g, o.piece, m_tests))
                 continue;
+            const int crossings = m_placement.crossings(g, o.piece);
             const double total = o.total + (m_late ? o.late : 0.0)
-                                 + costs.leaderCrossing * m_placement.crossings(g, o.piece);
+                                 + costs.leaderCrossing * crossings;
             if (total >= bestTotal)
                 continue;
             best = &o;
             bestTotal = total;
-            if (horizon == noCandidate)
+            // Once every label stands, a place that still crosses is worth
+            // a look down the whole list for one that crosses nothing, as
+            // far as the list's own costs stay below the crossing's.
+            if (horizon == noCandidate && !(m_late && crossings > 0))
                 horizon = o.index + (m_late ? lateLookAhead : lookAhead);
         }
     }
