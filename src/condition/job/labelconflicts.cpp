@@ -474,14 +474,17 @@ int leaderCrossings(const Piece &a, const Piece &b)
     // the other's end, where another's tie leaves its dimension line, reads
     // as running on in it.
     for (const Line &p : a.lines)
-        for (const Line &q : b.lines)
-            if (p.role != LineRole::trayLeader && q.role != LineRole::trayLeader
-                && (p.role == LineRole::leader || q.role == LineRole::leader)
-                && (segmentsCross(p.a, p.b, q.a, q.b)
-                    || (p.role == LineRole::leader && q.role == LineRole::leader
-                        && segmentsCloserThan(p.a, p.b, q.a, q.b, tolerance)
-                        && !fromOnePoint(p, q))))
+        for (const Line &q : b.lines) {
+            if (p.role == LineRole::trayLeader || q.role == LineRole::trayLeader
+                || (p.role != LineRole::leader && q.role != LineRole::leader))
+                continue;
+            const bool leaders = p.role == LineRole::leader && q.role == LineRole::leader;
+            const bool meet = leaders ? segmentsCloserThan(p.a, p.b, q.a, q.b, tolerance)
+                                            && !fromOnePoint(p, q)
+                                      : segmentsCross(p.a, p.b, q.a, q.b);
+            if (meet)
                 ++n;
+        }
     return n;
 }
 

@@ -97,7 +97,8 @@ public:
     {
         if (i < grid().size() || piece.texts.empty())
             return 0.0;
-        return nearestOwn(piece.texts.front()) ? 0.0 : costs.readAsAnother;
+        const Extents &box = piece.texts.front();
+        return nearestOwn(box, distanceToPart(box, m_parts[m_part])) ? 0.0 : costs.readAsAnother;
     }
 
     void apply(std::size_t i, cad::Block &ms) override
@@ -153,7 +154,7 @@ private:
             return costs.rank * (longTie ? 4.0 : tied ? 1.0 : 0.0) + offsetCost(offset, 0.0);
         };
         if (!tied) {
-            if (own > besideReach - readerMargin || !nearestOwn(box))
+            if (own > besideReach - readerMargin || !nearestOwn(box, own))
                 return std::nullopt;
             return Place{box, std::nullopt, cost()};
         }
@@ -169,11 +170,10 @@ private:
         return Place{box, Segment{from, to}, cost() + costs.leader * cad::distance2(from, to)};
     }
 
-    // Whether the box stands nearer its own part than any other, by the
-    // margin of the readers' fonts.
-    bool nearestOwn(const Extents &box) const
+    // Whether the box, own from its part, stands nearer it than any other
+    // part, by the margin of the readers' fonts.
+    bool nearestOwn(const Extents &box, double own) const
     {
-        const double own = distanceToPart(box, m_parts[m_part]);
         return std::none_of(m_others.begin(), m_others.end(), [&](std::size_t k) {
             return distanceToPart(box, m_parts[k]) <= own + readerMargin;
         });
