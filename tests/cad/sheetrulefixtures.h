@@ -62,6 +62,9 @@ inline cad::MLeader *callout(cad::Block &b, cad::Point3 tip, cad::Point3 landing
 
 // The area inside the inner border, with the frame's centring mark at the
 // bottom reaching 5 mm into it at x = 50.
+// A table in the lower right corner of the frame's rows.
+inline const cad::Extents fixtureTable({70, 8, 0}, {98, 30, 0});
+
 inline SheetRules fixtureRules()
 {
     SheetRules rules;
@@ -242,6 +245,14 @@ inline QList<SheetFixture> sheetFixtures()
                           d.modelSpace().addLine({50, 30, 0}, {50, 12, 0});
                       },
                       sheetrule::frame, QStringLiteral("Line")};
+    // A call-out's leader past a table's corner leaves the corner of its
+    // extents over the table empty.
+    f << SheetFixture{QStringLiteral("a call-out past the table's corner"),
+                      [](cad::Document &d) {
+                          drawFrame(d);
+                          callout(d.modelSpace(), {75, 35, 0}, {50, 20, 0}, QStringLiteral("9"));
+                      },
+                      sheetrule::frame, QString()};
     // Tags and their parts.
     f << SheetFixture{QStringLiteral("tags beside their parts"),
                       [](cad::Document &d) {
@@ -404,6 +415,8 @@ inline SheetRules rulesFor(const SheetFixture &f)
     if (f.rule == sheetrule::tag || f.rule == sheetrule::tie || f.rule == sheetrule::circle
         || f.rule == sheetrule::diameter)
         rules.parts = fixtureParts();
+    if (f.rule == sheetrule::frame)
+        rules.tables = {fixtureTable};
     rules.crossingsAllowed = 0;
     return rules;
 }

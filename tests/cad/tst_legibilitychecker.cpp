@@ -77,6 +77,9 @@ void TestLegibilityChecker::findings_data()
     QTest::newRow("on the tables") << Sheet([](cad::Block &b) {
         b.addLine({60, 20, 0}, {75, 20, 0});
     }) << u"压在表格上: AcDbLine"_s;
+    QTest::newRow("call-out's number on the tables") << Sheet([](cad::Block &b) {
+        b.addMLeader({40, 50, 0}, {80, 25, 0})->setTextString(u"9"_s);
+    }) << u"压在表格上: AcDbMLeader"_s;
 }
 
 void TestLegibilityChecker::findings()

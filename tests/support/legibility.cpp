@@ -67,6 +67,24 @@ std::vector<Leader> leaders(const cad::Block &space, const LegibilityRules &rule
     return out;
 }
 
+// Whether an entity lies on a table. A call-out's box takes in the corner
+// between its tip and its number, which a leader running past a table
+// leaves empty: its number and its leader are what would lie there.
+bool onTable(const cad::Entity &e, const Extents &box, const QList<SheetText> &texts,
+             const Extents &table, double tol)
+{
+    const auto *m = e.as<cad::MLeader>();
+    if (!m)
+        return cad::boxesOverlap(box, table, tol);
+    const std::vector<Point3> path = calloutPath(*m);
+    for (std::size_t i = 1; i < path.size(); ++i)
+        if (cad::segmentCrossesBox(path[i - 1], path[i], table, tol))
+            return true;
+    return std::any_of(texts.begin(), texts.end(), [&](const SheetText &t) {
+        return t.entity == &e && cad::boxesOverlap(t.box, table, tol);
+    });
+}
+
 } // namespace
 
 QList<SheetText> sheetTexts(const cad::Block &space, const LegibilityRules &rules)
@@ -154,7 +172,7 @@ QStringList legibilityFindings(const cad::Block &space, const LegibilityRules &r
                             .arg(box.center().x, 0, 'f', 1)
                             .arg(box.center().y, 0, 'f', 1);
         for (const Extents &table : rules.keepOff)
-            if (cad::boxesOverlap(box, table, tol))
+            if (onTable(*e, box, texts, table, tol))
                 findings << QStringLiteral("压在表格上: %1 (%2, %3)")
                                 .arg(e->entityName())
                                 .arg(box.center().x, 0, 'f', 1)

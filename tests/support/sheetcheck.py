@@ -494,19 +494,29 @@ def rule_frame(sheet, r):
             e[0], e[1] = min(e[0], p[0]), min(e[1], p[1])
             e[2], e[3] = max(e[2], p[0]), max(e[3], p[1])
 
+    # On a table is what a stroke or a text puts there: a call-out's extents
+    # take in the corner between its tip and its number, which its leader
+    # running past a table leaves empty.
+    shrunk = [(t[0] + tol, t[1] + tol, t[2] - tol, t[3] - tol) for t in tables]
+    on = {}
     for owner, kind, a, b in sheet.strokes:
         grow(owner, (a, b))
         names.setdefault(owner, 'a %s' % kind)
+        for k, t in enumerate(shrunk):
+            if t[0] < t[2] and t[1] < t[3] and box_segment(t, a, b) == 0:
+                on.setdefault(owner, set()).add(k)
     for l in sheet.labels:
         grow(l.owner, ((l.box[0], l.box[1]), (l.box[2], l.box[3])))
         names[l.owner] = repr(l.text)
+        for k, t in enumerate(tables):
+            if overlap(l.box, t, tol):
+                on.setdefault(l.owner, set()).add(k)
     for owner, e in extents.items():
         if inner and (e[0] < inner[0] - tol or e[1] < inner[1] - tol or e[2] > inner[2] + tol
                       or e[3] > inner[3] + tol):
             out.append('%s %s beyond the inner border' % (names[owner], at(e)))
-        for t in tables:
-            if overlap(e, t, tol):
-                out.append('%s %s on the tables' % (names[owner], at(e)))
+        for _ in on.get(owner, ()):
+            out.append('%s %s on the tables' % (names[owner], at(e)))
     for a, b in frame_marks(sheet, inner, tables):
         mark = (min(a[0], b[0]), min(a[1], b[1]), max(a[0], b[0]), max(a[1], b[1]))
         for l in sheet.labels:
