@@ -204,6 +204,8 @@ private slots:
     void scaleChoice();
     void chainSpareRowsGiveWay_data();
     void chainSpareRowsGiveWay();
+    void chainTextsClearOfLeaders_data();
+    void chainTextsClearOfLeaders();
     void calloutStep();
 
     void trayWalk_data();
@@ -301,9 +303,7 @@ void TestJobDrawing::chainSpareRowsGiveWay_data()
     // Without them the chain's texts find their places at that scale.
     QTest::newRow("D3400, 54 trays") << 39 << 90;
     QTest::newRow("D4000, 60 trays") << 297 << 90;
-    // Without them "6×300=1800" finds none at 1:90: the next scale, still
-    // without them.
-    QTest::newRow("D3900, 61 trays") << 98 << 100;
+    QTest::newRow("D3900, 61 trays") << 98 << 90;
 }
 
 void TestJobDrawing::chainSpareRowsGiveWay()
@@ -317,6 +317,37 @@ void TestJobDrawing::chainSpareRowsGiveWay()
              qPrintable(layout.sheetRefusal + layout.failure));
     QCOMPARE(layout.sheet, u"A3"_s);
     QCOMPARE(layout.SCfactor, SCfactor);
+}
+
+void TestJobDrawing::chainTextsClearOfLeaders_data()
+{
+    QTest::addColumn<int>("index"); // of the generated columns
+    QTest::addColumn<QString>("sheet");
+    // A crowded chain: texts laid out in rows before the other labels were
+    // placed had "300" tied across "650" and "7×300=2100", and call-out 13
+    // across "300"'s tie.
+    QTest::newRow("D3400, 54 trays, A3") << 39 << u"A3"_s;
+}
+
+void TestJobDrawing::chainTextsClearOfLeaders()
+{
+    QFETCH(int, index);
+    QFETCH(QString, sheet);
+    const ConditionDiagramParams p
+        = kolmira::test::onSheet(kolmira::test::generatedColumn(index), sheet).params;
+    ScratchRunFolder folder;
+    const QString out = folder.path(u"chain.dxf"_s);
+    const DrawOutcome outcome = drawConditionDiagram(p, conditionTemplatePath(), out);
+    QVERIFY2(outcome.saved, qPrintable(outcome.reason));
+    const DrawingCensus c = census(out);
+    const cad::Block &ms = c.doc->modelSpace();
+    const QMap<QString, QStringList> all
+        = kolmira::test::conditionEngineFindings(p, kolmira::test::drawnScaleFactor(ms),
+                                                 p.sheet_size, ms);
+    // Leaders across each other; one across a dimension's line is counted
+    // apart ("引线穿过别的尺寸线").
+    const QStringList crossings = all.value(kolmira::test::sheetrule::crossing).filter(u"引线相交"_s);
+    QVERIFY2(crossings.isEmpty(), qPrintable(crossings.join(u'\n')));
 }
 
 void TestJobDrawing::calloutStep()

@@ -225,9 +225,10 @@ protected:
     Extents m_reach;
 };
 
-// The height chain's text: as arranged beside the chain first; then its
-// home, the rows beside the line and beyond its extension lines' ends, and
-// along the line in each, tied to its span by a leader.
+// The height chain's text: its home first (where it stood when collected,
+// if it was moved); then the rows beside the line and beyond its extension
+// lines' ends, every row the room beyond the line may be given, and along
+// the line in each, tied to its span by a leader.
 class ChainText final : public DimensionText
 {
 public:
@@ -261,10 +262,11 @@ public:
         std::vector<double> lifts = {offLine, row1, -offLine};
         for (int row = 0; row < chainArrangedRows + (1 + chainRetries) * chainSpareRows; ++row)
             lifts.push_back(-beyond - row * step);
-        // Its own place first, its home, then the other rows where it
-        // stands; then along its own row, and along the others.
+        // Where it stands first, then its home if it was moved, then the
+        // rows; then along its own row, and along the others.
         addPlace(0, std::nullopt, 0.0);
-        addPlace(0, home, costs.rank * 0.5);
+        if (m_standing)
+            addPlace(0, home, costs.rank * 0.5);
         for (const double lift : lifts)
             addPlace(0, home + up * (lift - row0),
                      costs.rank + costs.distance * std::abs(lift - row0));

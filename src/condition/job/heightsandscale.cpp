@@ -132,24 +132,28 @@ void joinEqualRuns(QList<cad::Dimension *> &chain)
     chain = joined;
 }
 
-// The chain's texts that do not fit their spans, where the shell leaves
-// room for one row of them between it and the line. One no longer than its
-// span keeps its place, its extension lines passing its ends; a longer one
+// How far beyond the chain's line its texts that do not fit their spans
+// may reach, where the shell leaves room for one row of them between it and
+// the line: the room the overall height's line leaves them. It is worked
+// out as a reader would first lay them out. One no longer than its span
+// keeps its place, its extension lines passing its ends; a longer one
 // would have them through it anywhere between the shell and the line, and
 // goes beyond their ends on the line's far side, in the first of the rows
 // there that no other text of the chain takes (a run's "n×HT=total"
 // reaches past its neighbours' spans on a crowded sheet) and that keeps off
-// the places kept for other labels. Answers how far beyond the line the
-// texts reach there, 0 where none went past the first row, which the
-// overall height's line always leaves room for, and the room of the
-// search's spare rows (and extraRows more) beyond that.
+// the places kept for other labels. The texts go back to their homes
+// after: the labels' search places them, in these rows or any other.
+// Answers how far beyond the line the texts reach there, 0 where none went
+// past the first row, which the overall height's line always leaves room
+// for, and the room of the search's spare rows (and extraRows more)
+// beyond that.
 struct ChainReach
 {
     double texts = 0.0;
     double spare = 0.0;
 };
-ChainReach arrangeChainTexts(const QList<cad::Dimension *> &chain, const QList<cad::Extents> &kept,
-                             int extraRows)
+ChainReach chainReach(const QList<cad::Dimension *> &chain, const QList<cad::Extents> &kept,
+                      int extraRows)
 {
     constexpr int farRows = labels::chainArrangedRows;
     using cad::Extents;
@@ -228,6 +232,8 @@ ChainReach arrangeChainTexts(const QList<cad::Dimension *> &chain, const QList<c
             placed << cad::readerDimensionTextBox(*d);
         }
     }
+    for (cad::Dimension *d : std::as_const(crowded))
+        d->resetTextPosition();
     return reach;
 }
 
@@ -315,22 +321,23 @@ void arrangeDimensionTexts(DrawingContext &ctx)
         const cad::Point3 mid = (g.foot1 + g.foot2) * 0.5;
         ctx.skirtHeight->setTextPosition(mid * 2.0 - g.textMiddle);
     }
-    // Two rows beside the chain where the shell leaves room for them; else
-    // a text that does not fit goes to the line's far side, and where it
-    // takes more than the row the overall height's line leaves there, that
-    // line and the call-outs beyond it move out.
-    if (shellSideRows(ctx.heightChain) >= 2) {
-        cad::arrangeDimensionTexts(ctx.heightChain, 2, 0, cad::TextMeasure::reader);
-    } else if (const ChainReach reach = arrangeChainTexts(ctx.heightChain, tiedTagPlaces(ctx),
-                                                          ctx.chainExtraRows);
-               reach.texts > 0.0 && ctx.overallHeight) {
-        const double chainLine = ctx.chainLineX() / ctx.SCfactor;
-        const double room = ctx.overallHeight->geometry().foot1.x - chainLine;
-        const double h = ctx.overallHeight->geometry().textHeight;
-        // The overall height's text keeps a row of its own beside its line.
-        const double overallRow = 2 * (h * 2.0 / 3.0) + labels::labelGap;
-        moveOverallSide(ctx, reach.texts + reach.spare + labels::labelGap + overallRow - room);
-        ctx.chainSpareGiven = reach.spare > 0.0;
+    // The chain's texts stand where the labels' search puts them. Where the
+    // shell leaves no room for two rows of them beside the line, those that
+    // do not fit their spans are given room on the line's far side: where
+    // they take more than the row the overall height's line leaves there,
+    // that line and the call-outs beyond it move out.
+    if (shellSideRows(ctx.heightChain) < 2 && ctx.overallHeight) {
+        if (const ChainReach reach = chainReach(ctx.heightChain, tiedTagPlaces(ctx),
+                                                ctx.chainExtraRows);
+            reach.texts > 0.0) {
+            const double chainLine = ctx.chainLineX() / ctx.SCfactor;
+            const double room = ctx.overallHeight->geometry().foot1.x - chainLine;
+            const double h = ctx.overallHeight->geometry().textHeight;
+            // The overall height's text keeps a row of its own beside its line.
+            const double overallRow = 2 * (h * 2.0 / 3.0) + labels::labelGap;
+            moveOverallSide(ctx, reach.texts + reach.spare + labels::labelGap + overallRow - room);
+            ctx.chainSpareGiven = reach.spare > 0.0;
+        }
     }
     // A diameter's line is the manhole's centre line: a text wider than the
     // circle goes one row up, off the line.
