@@ -246,7 +246,7 @@ public:
         const double row0 = cad::dot2(home - m_mid, up);
         const Extents own = textBox(g);
         const double across = std::abs(up.x) * own.width() + std::abs(up.y) * own.height();
-        // The chain's second row (its arrangement's step), and the rows just
+        // The chain's second row (a row's step), and the rows just
         // off the line on either side, where a text gets its leader.
         const double row1 = row0 + across + h / 4.0;
         const double offLine = row0 + h / 2.0 + h / 8.0;

@@ -107,8 +107,8 @@ void makeCalloutFeatures(const DrawingContext &ctx, const QList<cad::MLeader *> 
 // The tags, each beside its own part.
 void makeTagFeatures(const SheetFacts &facts, std::vector<std::unique_ptr<Feature>> &into);
 
-// The texts of the height chain as arranged beside it, then along and off
-// their lines with a leader.
+// The texts of the height chain at their homes, in rows beside and beyond
+// the chain's line, then along and off their lines with a leader.
 void makeChainTextFeatures(const QList<cad::Dimension *> &chain, const SheetFacts &facts,
                            std::vector<std::unique_ptr<Feature>> &into);
 

@@ -20,13 +20,14 @@ inline constexpr double tolerance = 0.05;
 inline constexpr double labelGap = 0.8;
 
 // The height chain's texts longer than their spans stand in rows beyond the
-// chain's line: the arrangement before the search takes up to
-// chainArrangedRows of them. Where it fills them to row chainCrowdedRow
-// (counted from 0), a manhole every few trays, the overall height's line
-// moves out to leave the search chainSpareRows more: the labels it places
-// after the arrangement (the tags tied beyond the line) take arranged rows.
-// Where the search still finds no place for one of them, the sheet is laid
-// out again at its scale with chainSpareRows more, up to chainRetries times.
+// chain's line. The room there is worked out before the search, as a reader
+// would first lay them out in up to chainArrangedRows rows. Where they fill
+// them to row chainCrowdedRow (counted from 0), a manhole every few trays,
+// the overall height's line moves out to leave the search chainSpareRows
+// more: the other labels beyond the line (the tags tied there) take rows
+// too. Where the search still finds no place for one of them, the sheet is
+// laid out again at its scale with chainSpareRows more, up to chainRetries
+// times.
 inline constexpr int chainArrangedRows = 8;
 inline constexpr int chainCrowdedRow = 3;
 inline constexpr int chainSpareRows = 2;

@@ -60,7 +60,7 @@ struct DrawingContext
     // How freely the labels stand on this attempt.
     LabelRoom labelRoom = LabelRoom::usual;
     // Rows beyond the height chain's line kept free for the labels' search
-    // over what a crowded chain's arrangement takes: another attempt at the
+    // over what a crowded chain's texts take there: another attempt at the
     // same scale gives more where its texts found no place, or none of the
     // spare rows (-chainSpareRows) where they take the drawing past the
     // frame at the smallest scale.
@@ -68,14 +68,14 @@ struct DrawingContext
     // The attempt saves its drawing where it is legible; one that does not
     // asks only whether every label finds a place.
     bool saves = true;
-    bool chainSpareGiven = false;  // the arrangement left the search rows beyond its own
+    bool chainSpareGiven = false;  // the search was given rows beyond the chain's own
     int delta_y_mlead = 7;         // step of stacked call-out numbers, sheet mm
     int RK_bianhao = 1;            // the next manhole label
     AnchorBoltRecord bolt_size{};  // the anchor-bolt chairs' sizes
     double ts = 0;                 // skirt wall
     double tb = baseRingThickness; // base ring plate
-    // The chain of heights beside the shell: its texts are arranged on the
-    // sheet.
+    // The chain of heights beside the shell: its texts are placed on the
+    // sheet with the other labels.
     QList<cad::Dimension *> heightChain{};
     cad::Extents drawingArea{};              // the frame's inner border at full size
     cad::Point3 skirtManhole{};              // centre of the skirt's manhole
@@ -196,10 +196,10 @@ void drawCallouts(DrawingContext &ctx);
 void setLabelHeights(DrawingContext &ctx, const QList<cad::Entity *> &frame);
 
 // On the sheet, after the reduction: runs of equal spacings of the height
-// chain that do not fit become one dimension "n×HT=total"; the chain's texts
-// that do not fit their spans step out beside it (the overall height's line
-// and the call-outs beyond it moving out where they take more than one row
-// there, with the search's spare rows); the skirt's height reads from the
+// chain that do not fit become one dimension "n×HT=total"; where the chain's
+// texts that do not fit their spans take more than one row beyond its line,
+// the overall height's line and the call-outs beyond it move out, with the
+// search's spare rows (the labels' search places the texts); the skirt's height reads from the
 // shell's side of its line; the manhole diameters' texts stand above their
 // centre lines.
 void arrangeDimensionTexts(DrawingContext &ctx);
