@@ -60,11 +60,11 @@ inline cad::MLeader *callout(cad::Block &b, cad::Point3 tip, cad::Point3 landing
     return m;
 }
 
-// The area inside the inner border, with the frame's centring mark at the
-// bottom reaching 5 mm into it at x = 50.
-// A table in the lower right corner of the frame's rows.
+// A table in the lower right corner of the frame, for the frame's rows.
 inline const cad::Extents fixtureTable({70, 8, 0}, {98, 30, 0});
 
+// The area inside the inner border, with the frame's centring mark at the
+// bottom reaching 5 mm into it at x = 50.
 inline SheetRules fixtureRules()
 {
     SheetRules rules;

@@ -225,10 +225,10 @@ protected:
     Extents m_reach;
 };
 
-// The height chain's text: its home first (where it stood when collected,
-// if it was moved); then the rows beside the line and beyond its extension
-// lines' ends, every row the room beyond the line may be given, and along
-// the line in each, tied to its span by a leader.
+// The height chain's text: where it stands when collected (its home); then
+// the rows beside the line and beyond its extension lines' ends, every row
+// the room beyond the line may be given, and along the line in each, tied
+// to its span by a leader.
 class ChainText final : public DimensionText
 {
 public:

@@ -199,9 +199,9 @@ void setLabelHeights(DrawingContext &ctx, const QList<cad::Entity *> &frame);
 // chain that do not fit become one dimension "n×HT=total"; where the chain's
 // texts that do not fit their spans take more than one row beyond its line,
 // the overall height's line and the call-outs beyond it move out, with the
-// search's spare rows (the labels' search places the texts); the skirt's height reads from the
-// shell's side of its line; the manhole diameters' texts stand above their
-// centre lines.
+// search's spare rows (the labels' search places the texts); the skirt's
+// height reads from the shell's side of its line; the manhole diameters'
+// texts stand above their centre lines.
 void arrangeDimensionTexts(DrawingContext &ctx);
 
 // On the sheet, after the dimension texts: every label (tray numbers,
