@@ -238,27 +238,19 @@ public:
     {
         const cad::DimensionGeometry &g = m_layouts[0].home;
         const Point3 home = g.textMiddle;
-        m_mid = (g.foot1 + g.foot2) * 0.5;
-        const Point3 up{-std::sin(g.textAngle), std::cos(g.textAngle), 0.0};
+        const ChainRows rows = chainRows(g, textBox(g));
+        m_mid = rows.mid;
+        const Point3 up = rows.up;
         m_along = Point3{std::cos(g.textAngle), std::sin(g.textAngle), 0.0};
         m_half = cad::distance2(g.foot1, g.foot2) / 2;
         const double h = g.textHeight;
         const double row0 = cad::dot2(home - m_mid, up);
-        const Extents own = textBox(g);
-        const double across = std::abs(up.x) * own.width() + std::abs(up.y) * own.height();
         // The chain's second row (a row's step), and the rows just
         // off the line on either side, where a text gets its leader.
-        const double row1 = row0 + across + h / 4.0;
+        const double row1 = row0 + rows.across + h / 4.0;
         const double offLine = row0 + h / 2.0 + h / 8.0;
-        // Beyond the ends of its extension lines on the line's far side: the
-        // place of a text longer than its span.
-        double overshoot = 0.0;
-        if (g.hasExtension1)
-            overshoot = std::max(overshoot, cad::dot2(g.ext1End - m_mid, up * -1.0));
-        if (g.hasExtension2)
-            overshoot = std::max(overshoot, cad::dot2(g.ext2End - m_mid, up * -1.0));
-        const double beyond = overshoot + labelGap / 2 + across / 2;
-        const double step = across + h / 4.0;
+        const double beyond = rows.beyond;
+        const double step = rows.step;
         std::vector<double> lifts = {offLine, row1, -offLine};
         for (int row = 0; row < chainArrangedRows + (1 + chainRetries) * chainSpareRows; ++row)
             lifts.push_back(-beyond - row * step);
@@ -515,6 +507,22 @@ private:
 };
 
 } // namespace
+
+ChainRows chainRows(const cad::DimensionGeometry &g, const Extents &own)
+{
+    ChainRows r;
+    r.mid = (g.foot1 + g.foot2) * 0.5;
+    r.up = Point3{-std::sin(g.textAngle), std::cos(g.textAngle), 0.0};
+    r.across = std::abs(r.up.x) * own.width() + std::abs(r.up.y) * own.height();
+    double overshoot = 0.0;
+    if (g.hasExtension1)
+        overshoot = std::max(overshoot, cad::dot2(g.ext1End - r.mid, r.up * -1.0));
+    if (g.hasExtension2)
+        overshoot = std::max(overshoot, cad::dot2(g.ext2End - r.mid, r.up * -1.0));
+    r.beyond = overshoot + labelGap / 2 + r.across / 2;
+    r.step = r.across + g.textHeight / 4.0;
+    return r;
+}
 
 void makeChainTextFeatures(const QList<cad::Dimension *> &chain, const SheetFacts &facts,
                            std::vector<std::unique_ptr<Feature>> &into)

@@ -172,19 +172,14 @@ ChainReach chainReach(const QList<cad::Dimension *> &chain, const QList<cad::Ext
     for (cad::Dimension *d : std::as_const(crowded)) {
         d->resetTextPosition();
         const cad::DimensionGeometry g = d->geometry();
-        const Point3 up{-std::sin(g.textAngle), std::cos(g.textAngle), 0.0};
-        const Point3 mid = (g.foot1 + g.foot2) * 0.5;
         const Extents own = cad::readerDimensionTextBox(*d);
-        const double across = std::abs(up.x) * own.width() + std::abs(up.y) * own.height();
+        const labels::ChainRows rows = labels::chainRows(g, own);
+        const Point3 up = rows.up;
+        const Point3 mid = rows.mid;
+        const double across = rows.across;
         const double length = std::abs(up.y) * own.width() + std::abs(up.x) * own.height();
-        const double h = g.textHeight;
-        double overshoot = 0.0;
-        if (g.hasExtension1)
-            overshoot = std::max(overshoot, cad::dot2(g.ext1End - mid, up * -1.0));
-        if (g.hasExtension2)
-            overshoot = std::max(overshoot, cad::dot2(g.ext2End - mid, up * -1.0));
-        const double beyond = overshoot + labels::labelGap / 2 + across / 2;
-        const double rowStep = across + h / 4.0;
+        const double beyond = rows.beyond;
+        const double rowStep = rows.step;
         const auto clear = [&](const Extents &box) {
             return std::none_of(placed.begin(), placed.end(),
                                 [&](const Extents &other) { return labels::overlap(box, other); });
@@ -247,13 +242,10 @@ int shellSideRows(const QList<cad::Dimension *> &chain)
         const cad::DimensionGeometry g = d->geometry();
         if (!g.hasExtension1 || std::abs(d->extLine1Point().x) < 1e-9)
             continue;
-        const cad::Point3 up{-std::sin(g.textAngle), std::cos(g.textAngle), 0.0};
-        const cad::Point3 mid = (g.foot1 + g.foot2) * 0.5;
-        const cad::Extents own = cad::readerDimensionTextBox(*d);
-        const double across = std::abs(up.x) * own.width() + std::abs(up.y) * own.height();
-        const double room = cad::dot2(g.ext1Start - mid, up) - labels::labelGap / 2;
-        const double first = cad::dot2(g.textMiddle - mid, up) + across / 2;
-        const double step = across + g.textHeight / 4.0;
+        const labels::ChainRows rows = labels::chainRows(g, cad::readerDimensionTextBox(*d));
+        const double room = cad::dot2(g.ext1Start - rows.mid, rows.up) - labels::labelGap / 2;
+        const double first = cad::dot2(g.textMiddle - rows.mid, rows.up) + rows.across / 2;
+        const double step = rows.step;
         if (!(step > 0) || room < first)
             return 0;
         return 1 + static_cast<int>(std::min((room - first) / step, 10.0));
@@ -326,7 +318,7 @@ void arrangeDimensionTexts(DrawingContext &ctx)
     // do not fit their spans are given room on the line's far side: where
     // they take more than the row the overall height's line leaves there,
     // that line and the call-outs beyond it move out.
-    if (shellSideRows(ctx.heightChain) < 2 && ctx.overallHeight) {
+    if (ctx.overallHeight && shellSideRows(ctx.heightChain) < 2) {
         if (const ChainReach reach = chainReach(ctx.heightChain, tiedTagPlaces(ctx),
                                                 ctx.chainExtraRows);
             reach.texts > 0.0) {

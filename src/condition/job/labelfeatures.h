@@ -107,6 +107,20 @@ void makeCalloutFeatures(const DrawingContext &ctx, const QList<cad::MLeader *> 
 // The tags, each beside its own part.
 void makeTagFeatures(const SheetFacts &facts, std::vector<std::unique_ptr<Feature>> &into);
 
+// The rows of a text of the height chain, its box own at its home: its
+// span's middle on the chain's line (mid), the way off the line towards the
+// shell (up), the text's depth across the line, how far beyond the line its
+// first row's middle stands, past its extension lines' ends (beyond: the
+// place of a text longer than its span), and the step from row to row. The
+// room the chain is given and the search's rows are worked out from these
+// alike.
+struct ChainRows
+{
+    Point3 mid, up;
+    double across = 0, beyond = 0, step = 0;
+};
+ChainRows chainRows(const cad::DimensionGeometry &g, const Extents &own);
+
 // The texts of the height chain at their homes, in rows beside and beyond
 // the chain's line, then along and off their lines with a leader.
 void makeChainTextFeatures(const QList<cad::Dimension *> &chain, const SheetFacts &facts,
