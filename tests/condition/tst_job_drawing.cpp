@@ -323,16 +323,23 @@ void TestJobDrawing::chainTextsClearOfLeaders_data()
 {
     QTest::addColumn<int>("index"); // of the generated columns
     QTest::addColumn<QString>("sheet");
+    QTest::addColumn<int>("most"); // crossings of leaders
     // A crowded chain: texts laid out in rows before the other labels were
     // placed had "300" tied across "650" and "7×300=2100", and call-out 13
     // across "300"'s tie.
-    QTest::newRow("D3400, 54 trays, A3") << 39 << u"A3"_s;
+    QTest::newRow("D3400, 54 trays, A3") << 39 << u"A3"_s << 0;
+    // 19 automatic manholes, each with its size between the chain's texts:
+    // the repair spends the search's budget, and the labels that still
+    // cross were then never placed again (8 crossings, 7 of them a
+    // manhole's size tied across "6×300=1800").
+    QTest::newRow("D3500, 132 trays, A1") << 26 << u"A1"_s << 2;
 }
 
 void TestJobDrawing::chainTextsClearOfLeaders()
 {
     QFETCH(int, index);
     QFETCH(QString, sheet);
+    QFETCH(int, most);
     const ConditionDiagramParams p
         = kolmira::test::onSheet(kolmira::test::generatedColumn(index), sheet).params;
     ScratchRunFolder folder;
@@ -347,7 +354,7 @@ void TestJobDrawing::chainTextsClearOfLeaders()
     // Leaders across each other; one across a dimension's line is counted
     // apart ("引线穿过别的尺寸线").
     const QStringList crossings = all.value(kolmira::test::sheetrule::crossing).filter(u"引线相交"_s);
-    QVERIFY2(crossings.isEmpty(), qPrintable(crossings.join(u'\n')));
+    QVERIFY2(crossings.size() <= most, qPrintable(crossings.join(u'\n')));
 }
 
 void TestJobDrawing::calloutStep()

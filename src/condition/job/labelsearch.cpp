@@ -600,6 +600,9 @@ private:
     // it crosses were there.
     void uncross()
     {
+        // The placement's budget bounds the placement: a sheet whose repair
+        // spent it still has its labels placed again, on shares of their own.
+        m_budget = std::numeric_limits<long long>::max();
         m_placement.countEveryKind(true);
         m_late = true;
         for (int pass = 0; pass < uncrossPasses; ++pass) {
@@ -666,19 +669,27 @@ private:
         // stands), at a place that a placed label or two block, those moved
         // on (where they stand free or, in turn, where they move the labels
         // that block them): kept where the labels moved cost less together,
-        // their crossings and late costs counted.
+        // their crossings and late costs counted, and cross no more often.
+        // Again while one moves: the labels moved for one may cross a label
+        // looked at before.
         const long long untanglingEnd = m_tests + untanglingShare;
-        for (std::size_t f = 0; f < m_features.size() && m_tests < untanglingEnd; ++f)
-            if (m_placement.placed(f) && m_features[f]->kind() != LabelKind::trayNumber)
-                if (const Open *now = openAt(f, m_placement.chosen(f));
-                    (now && now->late > 0.0) || m_placement.crossings(f, *m_placement.piece(f)) > 0)
-                    untangle(f, untanglingEnd);
+        for (int pass = 0; pass < uncrossPasses; ++pass) {
+            bool moved = false;
+            for (std::size_t f = 0; f < m_features.size() && m_tests < untanglingEnd; ++f)
+                if (m_placement.placed(f) && m_features[f]->kind() != LabelKind::trayNumber)
+                    if (const Open *now = openAt(f, m_placement.chosen(f));
+                        (now && now->late > 0.0)
+                        || m_placement.crossings(f, *m_placement.piece(f)) > 0)
+                        moved = untangle(f, untanglingEnd) || moved;
+            if (!moved)
+                break;
+        }
         m_placement.countEveryKind(false);
         m_late = false;
     }
     // All untangling's share of the budget, and one label's: spent only on
     // a sheet that is drawn, never by the data check's verdict.
-    static constexpr long long untanglingShare = 400'000;
+    static constexpr long long untanglingShare = 4'000'000;
     static constexpr long long untangleShare = 60'000;
 
     // f, which crosses another label or has a late cost, at one of its
@@ -690,6 +701,7 @@ private:
         constexpr std::size_t blockers = 2; // labels moved for one
         constexpr std::size_t tries = 16;
         constexpr std::size_t looked = 2000; // of its places clear of the drawing
+        constexpr std::ptrdiff_t perBlockers = 2;
         const std::size_t wasF = m_placement.chosen(f);
         const double here = standingCost(f);
         m_stop = std::min(m_tests + untangleShare, end);
@@ -703,7 +715,13 @@ private:
             if (o->index == wasF || o->total + o->late >= here)
                 continue;
             std::vector<std::size_t> in = m_placement.meeting(f, o->piece, blockers + 1, m_tests);
-            if (!in.empty() && in.size() <= blockers)
+            if (in.empty() || in.size() > blockers)
+                continue;
+            // A run of places behind the same labels is tried only so
+            // often: those further on, behind others, get their turn.
+            std::sort(in.begin(), in.end());
+            if (std::count_if(found.begin(), found.end(), [&](const Try &t) { return t.in == in; })
+                < perBlockers)
                 found.push_back({o, std::move(in)});
         }
         // What the labels a try moved cost, with their crossings and late
@@ -712,6 +730,15 @@ private:
             double sum = 0;
             for (const Change &g : labels)
                 sum += standingCost(g.feature);
+            return sum;
+        };
+        // And how often they cross: a try that crosses more is never taken
+        // for what it saves of other costs.
+        const auto crossingsOf = [&](const std::vector<Change> &labels) {
+            int sum = 0;
+            for (const Change &g : labels)
+                if (m_placement.placed(g.feature))
+                    sum += m_placement.crossings(g.feature, *m_placement.piece(g.feature));
             return sum;
         };
         bool moved = false;
@@ -745,8 +772,9 @@ private:
                     now.push_back({g, m_placement.chosen(g), m_placement.piece(g)});
             }
             const double after = costOf(now);
+            const int crossingsAfter = crossingsOf(now);
             undoTo(mark);
-            if (after < costOf(now) - 1e-9) {
+            if (after < costOf(now) - 1e-9 && crossingsAfter <= crossingsOf(now)) {
                 for (const Change &n : now)
                     m_placement.lift(n.feature);
                 for (const Change &n : now)
