@@ -645,11 +645,26 @@ private:
             if (!moved)
                 break;
         }
-        // Two labels that cross, each kept where it is by the other: the
-        // first placed again with the other lifted, then the other, kept
-        // where both stand clear and their cost with their crossings
-        // counted is less.
+        // The pairs, then the untangling, again while either moves a label:
+        // a label moved by the one may let the other move another.
+        for (int round = 0; round < uncrossRounds; ++round) {
+            const bool paired = placePairsAgain();
+            if (!untangleAll() && !paired)
+                break;
+        }
+        m_placement.countEveryKind(false);
+        m_late = false;
+    }
+    static constexpr int uncrossRounds = 2;
+
+    // Two labels that cross, each kept where it is by the other: the
+    // first placed again with the other lifted, then the other, kept
+    // where both stand clear and their cost with their crossings
+    // counted is less.
+    bool placePairsAgain()
+    {
         m_pairsEnd = m_tests + pairsShare;
+        bool any = false;
         for (int pass = 0; pass < uncrossPasses; ++pass) {
             bool moved = false;
             for (std::size_t f = 0; f < m_features.size() && m_tests < m_pairsEnd; ++f) {
@@ -664,15 +679,22 @@ private:
             }
             if (!moved)
                 break;
+            any = true;
         }
-        // A label still crossing another (or with a late cost where it
-        // stands), at a place that a placed label or two block, those moved
-        // on (where they stand free or, in turn, where they move the labels
-        // that block them): kept where the labels moved cost less together,
-        // their crossings and late costs counted, and cross no more often.
-        // Again while one moves: the labels moved for one may cross a label
-        // looked at before.
+        return any;
+    }
+
+    // A label still crossing another (or with a late cost where it
+    // stands), at a place that a placed label or two block, those moved
+    // on (where they stand free or, in turn, where they move the labels
+    // that block them): kept where the labels moved cost less together,
+    // their crossings and late costs counted, and cross no more often.
+    // Again while one moves: the labels moved for one may cross a label
+    // looked at before.
+    bool untangleAll()
+    {
         const long long untanglingEnd = m_tests + untanglingShare;
+        bool any = false;
         for (int pass = 0; pass < uncrossPasses; ++pass) {
             bool moved = false;
             for (std::size_t f = 0; f < m_features.size() && m_tests < untanglingEnd; ++f)
@@ -683,9 +705,9 @@ private:
                         moved = untangle(f, untanglingEnd) || moved;
             if (!moved)
                 break;
+            any = true;
         }
-        m_placement.countEveryKind(false);
-        m_late = false;
+        return any;
     }
     // All untangling's share of the budget, and one label's: spent only on
     // a sheet that is drawn, never by the data check's verdict.
