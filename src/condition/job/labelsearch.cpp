@@ -709,8 +709,9 @@ private:
         }
         return any;
     }
-    // All untangling's share of the budget, and one label's: spent only on
-    // a sheet that is drawn, never by the data check's verdict.
+    // A round of untangling's share of the conflict tests, and one label's:
+    // spent only on a sheet that is drawn, never by the data check's
+    // verdict.
     static constexpr long long untanglingShare = 4'000'000;
     static constexpr long long untangleShare = 60'000;
 

@@ -23,7 +23,11 @@
 // two labels that still cross, where neither can move alone, are placed
 // again together, one then the other (the first at another place or where
 // it stands in another way), where the two together cost less, a crossing
-// of the one with the other counted once.
+// of the one with the other counted once; a label that still crosses, or
+// reads as another part's, then takes a place that labels block, those
+// moved on, where the labels moved cost less and cross no more often; the
+// two again while either moves a label. These last passes have shares of
+// their own: a sheet whose repair spent the budget has them too.
 #pragma once
 
 #include "labelconflicts.h"
