@@ -70,6 +70,12 @@ const QStringList numberOnTheOtherSide = {u"181-A3"_s, u"243-A3"_s, u"196-A1"_s}
 const QStringList breakingAKeptRule = numberOnTheOtherSide
                                       + QStringList{u"3-A1"_s, u"6-A2"_s, u"175-A2"_s};
 
+// Drawn sheets whose leaders cross each other more than twice by the
+// engine's measure, each "column-sheet": a small A3 sheet whose top head
+// holds two call-outs, four tags, a manhole's size and three of the chain's
+// texts.
+const QStringList leadersCrossedOften = {u"285-A3"_s};
+
 bool listed(const QStringList &list, int index, const QString &sheet)
 {
     return list.contains(QString::number(index) + u'-' + sheet);
@@ -161,6 +167,8 @@ private slots:
     void legible();
     void rulesNotYetKept_data();
     void rulesNotYetKept();
+    void leadersCrossAtMostTwice_data();
+    void leadersCrossAtMostTwice();
     void resavedAsWritten_data();
     void resavedAsWritten();
 };
@@ -412,6 +420,26 @@ void TestGeneratedColumns::legible()
         QEXPECT_FAIL("", "a rule kept on every other sheet", Abort);
     QVERIFY2(engine.isEmpty(), qPrintable(describeColumn(o->column.params)
                                           + u"\nby the engine's measure:\n"_s + engine.join(u'\n')));
+}
+
+void TestGeneratedColumns::leadersCrossAtMostTwice_data()
+{
+    sheetRows(true);
+}
+
+// However crowded, a sheet's leaders cross each other at most twice; their
+// crossings of dimension lines are counted apart, by the crossing rule.
+void TestGeneratedColumns::leadersCrossAtMostTwice()
+{
+    QFETCH(int, index);
+    QFETCH(QString, sheet);
+    const SheetOutcome *o = outcome(index, sheet);
+    QVERIFY(o && o->drawn());
+    const QStringList crossings = o->engine.value(sheetrule::crossing).filter(u"引线相交"_s);
+    if (listed(leadersCrossedOften, index, sheet))
+        QEXPECT_FAIL("", "its leaders cross more than twice", Abort);
+    QVERIFY2(crossings.size() <= 2,
+             qPrintable(describeColumn(o->column.params) + u'\n' + crossings.join(u'\n')));
 }
 
 void TestGeneratedColumns::rulesNotYetKept_data()
