@@ -204,8 +204,8 @@ private slots:
     void scaleChoice();
     void chainSpareRowsGiveWay_data();
     void chainSpareRowsGiveWay();
-    void chainTextsClearOfLeaders_data();
-    void chainTextsClearOfLeaders();
+    void crowdedLeadersUncrossed_data();
+    void crowdedLeadersUncrossed();
     void calloutStep();
 
     void trayWalk_data();
@@ -319,7 +319,7 @@ void TestJobDrawing::chainSpareRowsGiveWay()
     QCOMPARE(layout.SCfactor, SCfactor);
 }
 
-void TestJobDrawing::chainTextsClearOfLeaders_data()
+void TestJobDrawing::crowdedLeadersUncrossed_data()
 {
     QTest::addColumn<int>("index"); // of the generated columns
     QTest::addColumn<QString>("sheet");
@@ -333,9 +333,13 @@ void TestJobDrawing::chainTextsClearOfLeaders_data()
     // cross were then never placed again (8 crossings, 7 of them a
     // manhole's size tied across "6×300=1800").
     QTest::newRow("D3500, 132 trays, A1") << 26 << u"A1"_s << 2;
+    // Under the top head, T2 stood above call-out 5's leader, tied down
+    // across it: beside its nozzle was N3, and beside N3's M1, whose place
+    // in the shell above its circle lay past where a tag moved aside looked.
+    QTest::newRow("T2 under call-out 5, A1") << 37 << u"A1"_s << 0;
 }
 
-void TestJobDrawing::chainTextsClearOfLeaders()
+void TestJobDrawing::crowdedLeadersUncrossed()
 {
     QFETCH(int, index);
     QFETCH(QString, sheet);

@@ -774,7 +774,7 @@ private:
             set(f, t.at);
             std::vector<std::size_t> held{f};
             const bool placed = std::all_of(t.in.begin(), t.in.end(), [&](std::size_t g) {
-                if (const Open *j = cheapestFree(g, moveLimit)) {
+                if (const Open *j = cheapestFree(g, movedLimit(g))) {
                     set(g, j);
                     return true;
                 }
@@ -926,6 +926,15 @@ private:
     static constexpr std::size_t triesAt[chainDepth + 1] = {0, 4, 8, 32};
     // How far down its list a label moved aside looks for a free place.
     static constexpr std::size_t moveLimit = 2000;
+    // And how far g does: a tag moved aside once every label stands, down
+    // its whole list. Its places beside its part lie round it, nearest
+    // first, so that one on the part's other side (in the shell, beside a
+    // manhole's circle) comes far down, and a tag tied from off its part
+    // is what the labels are placed again to mend.
+    std::size_t movedLimit(std::size_t g) const
+    {
+        return m_late && m_features[g]->kind() == LabelKind::tag ? noCandidate : moveLimit;
+    }
 
     // A place of a label that placed labels block, and those labels.
     struct Try
@@ -1013,7 +1022,7 @@ private:
             held.push_back(f);
             bool ok = true;
             for (const std::size_t g : t.in) {
-                if (const Open *j = cheapestFree(g, moveLimit)) {
+                if (const Open *j = cheapestFree(g, movedLimit(g))) {
                     set(g, j);
                     continue;
                 }
