@@ -596,8 +596,8 @@ private:
     // Each label whose leaders cross another's (the tags and call-outs
     // counted too), or whose place has a late cost, placed again where it
     // stands clear and costs least with its crossings and late cost counted
-    // now that every label stands: one placed early chose before the labels
-    // it crosses were there.
+    // now that every label stands, crossing no more often: one placed early
+    // chose before the labels it crosses were there.
     void uncross()
     {
         // The placement's budget bounds the placement: a sheet whose repair
@@ -635,7 +635,8 @@ private:
                         least = cost;
                     }
                 }
-                if (best && best->index != was && least < total) {
+                if (best && best->index != was && least < total
+                    && m_placement.crossings(f, best->piece) <= here) {
                     m_placement.place(f, best->index, &best->piece);
                     moved = true;
                 } else {
@@ -855,6 +856,14 @@ private:
                    - costs.leaderCrossing * m_placement.crossingsBetween(g, f);
         };
         const double before = together();
+        // And how often they cross, a crossing of one with the other counted
+        // once: never more often for what the two save of other costs.
+        const auto crossingsTogether = [&] {
+            return m_placement.crossings(f, *m_placement.piece(f))
+                   + m_placement.crossings(g, *m_placement.piece(g))
+                   - m_placement.crossingsBetween(g, f);
+        };
+        const int crossingsBefore = crossingsTogether();
         // A pair that cannot be helped leaves the others their turn.
         m_stop = std::min(m_tests + pairShare, m_pairsEnd);
         const auto done = [&](bool moved) {
@@ -871,7 +880,7 @@ private:
             m_placement.place(f, a.index, &a.piece);
             if (const Open *b = cheapestFree(g, noCandidate, before - standingCost(f))) {
                 m_placement.place(g, b->index, &b->piece);
-                if (together() < before)
+                if (together() < before && crossingsTogether() <= crossingsBefore)
                     return true;
                 m_placement.lift(g);
             }

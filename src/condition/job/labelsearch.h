@@ -17,17 +17,18 @@
 // its place's late cost counts against it (Feature::late: a manhole's
 // size, or a tag tied from nearer another part, that reads as another
 // part's), is then placed once more among the labels as they stand, where
-// its cost with its crossings and late cost counted is less, or put where
-// it stands in another way (Feature::variants: a call-out's arrow at
-// another place on its part); and
+// its cost with its crossings and late cost counted is less and it crosses
+// no more often, or put where it stands in another way (Feature::variants:
+// a call-out's arrow at another place on its part); and
 // two labels that still cross, where neither can move alone, are placed
 // again together, one then the other (the first at another place or where
-// it stands in another way), where the two together cost less, a crossing
-// of the one with the other counted once; a label that still crosses, or
-// reads as another part's, then takes a place that labels block, those
-// moved on, where the labels moved cost less and cross no more often; the
-// two again while either moves a label. These last passes have shares of
-// their own: a sheet whose repair spent the budget has them too.
+// it stands in another way), where the two together cost less and cross no
+// more often, a crossing of the one with the other counted once; a label
+// that still crosses, or reads as another part's, then takes a place that
+// labels block, those moved on, where the labels moved cost less and cross
+// no more often; the two again while either moves a label. These last
+// passes have shares of their own: a sheet whose repair spent the budget
+// has them too.
 #pragma once
 
 #include "labelconflicts.h"
