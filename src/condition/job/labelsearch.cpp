@@ -660,8 +660,8 @@ private:
 
     // Two labels that cross, each kept where it is by the other: the
     // first placed again with the other lifted, then the other, kept
-    // where both stand clear and their cost with their crossings
-    // counted is less.
+    // where both stand clear, their cost with their crossings counted is
+    // less and they cross no more often.
     bool placePairsAgain()
     {
         m_pairsEnd = m_tests + pairsShare;
