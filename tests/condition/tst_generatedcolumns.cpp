@@ -435,7 +435,7 @@ void TestGeneratedColumns::leadersCrossAtMostTwice()
     QFETCH(QString, sheet);
     const SheetOutcome *o = outcome(index, sheet);
     QVERIFY(o && o->drawn());
-    const QStringList crossings = o->engine.value(sheetrule::crossing).filter(u"引线相交"_s);
+    const QStringList crossings = leadersCrossing(o->engine.value(sheetrule::crossing));
     if (listed(leadersCrossedOften, index, sheet))
         QEXPECT_FAIL("", "its leaders cross more than twice", Abort);
     QVERIFY2(crossings.size() <= 2,

@@ -347,7 +347,7 @@ void TestJobDrawing::crowdedLeadersUncrossed()
     const ConditionDiagramParams p
         = kolmira::test::onSheet(kolmira::test::generatedColumn(index), sheet).params;
     ScratchRunFolder folder;
-    const QString out = folder.path(u"chain.dxf"_s);
+    const QString out = folder.path(u"crowded.dxf"_s);
     const DrawOutcome outcome = drawConditionDiagram(p, conditionTemplatePath(), out);
     QVERIFY2(outcome.saved, qPrintable(outcome.reason));
     const DrawingCensus c = census(out);
@@ -357,7 +357,8 @@ void TestJobDrawing::crowdedLeadersUncrossed()
                                                  p.sheet_size, ms);
     // Leaders across each other; one across a dimension's line is counted
     // apart ("引线穿过别的尺寸线").
-    const QStringList crossings = all.value(kolmira::test::sheetrule::crossing).filter(u"引线相交"_s);
+    const QStringList crossings = kolmira::test::leadersCrossing(
+        all.value(kolmira::test::sheetrule::crossing));
     QVERIFY2(crossings.size() <= most, qPrintable(crossings.join(u'\n')));
 }
 

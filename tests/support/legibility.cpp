@@ -978,6 +978,18 @@ QStringList tieFindings(const cad::Block &space, const SheetRules &rules)
     return findings;
 }
 
+namespace {
+QString leadersCross()
+{
+    return QStringLiteral("引线相交");
+}
+} // namespace
+
+QStringList leadersCrossing(const QStringList &crossingFindings)
+{
+    return crossingFindings.filter(leadersCross());
+}
+
 QStringList crossingFindings(const cad::Block &space, const SheetRules &rules)
 {
     const std::vector<Crossing> found = crossings(space, rules);
@@ -986,8 +998,7 @@ QStringList crossingFindings(const cad::Block &space, const SheetRules &rules)
     QStringList findings;
     for (const Crossing &c : found)
         findings << QStringLiteral("%1 (%2, %3)，共%4处交叉")
-                        .arg(c.dimension ? QStringLiteral("引线穿过别的尺寸线")
-                                         : QStringLiteral("引线相交"))
+                        .arg(c.dimension ? QStringLiteral("引线穿过别的尺寸线") : leadersCross())
                         .arg(c.at.x, 0, 'f', 1)
                         .arg(c.at.y, 0, 'f', 1)
                         .arg(found.size());

@@ -212,6 +212,9 @@ QStringList frameFindings(const cad::Block &space, const SheetRules &rules);
 QStringList tagFindings(const cad::Block &space, const SheetRules &rules);
 QStringList tieFindings(const cad::Block &space, const SheetRules &rules);
 QStringList crossingFindings(const cad::Block &space, const SheetRules &rules);
+// Of the crossing rule's findings, those of two leaders across each other
+// (not a leader across a dimension's line).
+QStringList leadersCrossing(const QStringList &crossingFindings);
 QStringList diameterFindings(const cad::Block &space, const SheetRules &rules);
 QStringList circleFindings(const cad::Block &space, const SheetRules &rules);
 
