@@ -337,6 +337,10 @@ void TestJobDrawing::crowdedLeadersUncrossed_data()
     // across it: beside its nozzle was N3, and beside N3's M1, whose place
     // in the shell above its circle lay past where a tag moved aside looked.
     QTest::newRow("T2 under call-out 5, A1") << 37 << u"A1"_s << 0;
+    // T2 again, tied down across call-out 5's leader: the place beyond the
+    // chain's line, level with its nozzle, came free only once the labels
+    // round it had been untangled, and no label was placed alone again then.
+    QTest::newRow("T2 beyond the chain's line, A2") << 199 << u"A2"_s << 0;
 }
 
 void TestJobDrawing::crowdedLeadersUncrossed()

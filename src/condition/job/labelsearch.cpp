@@ -593,11 +593,9 @@ private:
         }
     }
 
-    // Each label whose leaders cross another's (the tags and call-outs
-    // counted too), or whose place has a late cost, placed again where it
-    // stands clear and costs least with its crossings and late cost counted
-    // now that every label stands, crossing no more often: one placed early
-    // chose before the labels it crosses were there.
+    // Once every label stands, those that cross another or stand at a
+    // place with a late cost placed again: each alone, then in pairs, then
+    // with the labels in the way moved on.
     void uncross()
     {
         // The placement's budget bounds the placement: a sheet whose repair
@@ -605,6 +603,29 @@ private:
         m_budget = std::numeric_limits<long long>::max();
         m_placement.countEveryKind(true);
         m_late = true;
+        placeEachAgain();
+        // The pairs, then the untangling, again while either moves a label:
+        // a label moved by the one may let the other move another, and the
+        // labels they moved leave places free that a label alone may take.
+        for (int round = 0; round < uncrossRounds; ++round) {
+            const bool paired = placePairsAgain();
+            if (!untangleAll() && !paired)
+                break;
+            placeEachAgain();
+        }
+        m_placement.countEveryKind(false);
+        m_late = false;
+    }
+    static constexpr int uncrossRounds = 2;
+
+    // Each label whose leaders cross another's (the tags and call-outs
+    // counted too), or whose place has a late cost, placed again where it
+    // stands clear and costs least with its crossings and late cost counted
+    // now that every label stands, crossing no more often: one placed early
+    // chose before the labels it crosses were there. True once one moved.
+    bool placeEachAgain()
+    {
+        bool any = false;
         for (int pass = 0; pass < uncrossPasses; ++pass) {
             bool moved = false;
             for (std::size_t f = 0; f < m_features.size(); ++f) {
@@ -645,18 +666,10 @@ private:
             }
             if (!moved)
                 break;
+            any = true;
         }
-        // The pairs, then the untangling, again while either moves a label:
-        // a label moved by the one may let the other move another.
-        for (int round = 0; round < uncrossRounds; ++round) {
-            const bool paired = placePairsAgain();
-            if (!untangleAll() && !paired)
-                break;
-        }
-        m_placement.countEveryKind(false);
-        m_late = false;
+        return any;
     }
-    static constexpr int uncrossRounds = 2;
 
     // Two labels that cross, each kept where it is by the other: the
     // first placed again with the other lifted, then the other, kept
