@@ -60,8 +60,8 @@ struct TraySpace
 struct SheetFacts
 {
     int SCfactor = 1;
-    // How freely the labels stand on this attempt.
-    LabelRoom room = LabelRoom::usual;
+    // Where the tray numbers may stand on this attempt.
+    TrayNumberSides trayNumberSides = TrayNumberSides::either;
     double inner = 0;                // the shell's inner radius, sheet mm
     double wall = 0;                 // its outer radius
     std::vector<TraySpace> trays;    // from the top down

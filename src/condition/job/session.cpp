@@ -127,7 +127,7 @@ struct Crowding
 // (a larger sheet asked only whether it would hold the column). Errors throw.
 Attempt drawAtScale(cad::Application &acad, const ConditionDiagramParams &p,
                     const QString &templatePath, const QString &outputPath, int smallestFactor,
-                    int chainExtraRows, LabelRoom labelRoom, bool save, int &SCfactor,
+                    int chainExtraRows, TrayNumberSides sides, bool save, int &SCfactor,
                     bool &chainSpareGiven, LabelTimings &timings, Crowding &crowded)
 {
     cad::Document &doc = acad.documents().open(templatePath);
@@ -136,7 +136,7 @@ Attempt drawAtScale(cad::Application &acad, const ConditionDiagramParams &p,
                        .model_space = doc.modelSpace(),
                        .p = p,
                        .smallestFactor = smallestFactor,
-                       .labelRoom = labelRoom,
+                       .trayNumberSides = sides,
                        .chainExtraRows = chainExtraRows,
                        .saves = save};
 
@@ -211,11 +211,10 @@ QStringList sheetsToTry(const ConditionDiagramParams &p)
     return fitting.isEmpty() ? all.mid(2) : fitting;
 }
 
-// The labels the freer attempt at a scale may find places for: it lets a
-// few tray numbers take the other side of the shell, and a sheet with more
-// left crowded has no room for them in either (over the generated columns it
-// drew none with more than five).
-constexpr std::size_t widenedAtMost = 6;
+// The labels the attempt with the tray numbers kept to one side may find
+// places for where the first left them crowded: a sheet with more left
+// crowded has no room for them in either.
+constexpr std::size_t oneSideAtMost = 6;
 
 // How many crowded tray numbers a refusal names; one more says there are more.
 constexpr qsizetype crowdedNamed = 5;
@@ -308,22 +307,22 @@ SheetLayout layOut(cad::Application &acad, const ConditionDiagramParams &p,
         int smallest = 0;
         int extraRows = 0;
         int crowdedRows = 0; // of the last attempt that left labels crowded
-        LabelRoom room = LabelRoom::usual;
+        TrayNumberSides sides = TrayNumberSides::either;
         int SCfactor = 0;
         Attempt attempt;
         Crowding crowdedHere;
         bool overflows = false;
-        // Labels still crowded as they usually stand: the same scale again
-        // with them freer (LabelRoom). A refusal names what the usual layout
-        // left crowded.
-        Crowding usualCrowded;
-        int usualFactor = 0;
-        const auto widen = [&] {
-            if (room == LabelRoom::wider || crowdedHere.count > widenedAtMost)
+        // Labels still crowded with the tray numbers on either side: the
+        // same scale again with them kept to one (TrayNumberSides). A refusal
+        // names what the first layout left crowded.
+        Crowding firstCrowded;
+        int firstFactor = 0;
+        const auto keepToOneSide = [&] {
+            if (sides == TrayNumberSides::one || crowdedHere.count > oneSideAtMost)
                 return false;
-            usualCrowded = crowdedHere;
-            usualFactor = SCfactor;
-            room = LabelRoom::wider;
+            firstCrowded = crowdedHere;
+            firstFactor = SCfactor;
+            sides = TrayNumberSides::one;
             extraRows = crowdedRows;
             smallest = SCfactor;
             return true;
@@ -333,7 +332,7 @@ SheetLayout layOut(cad::Application &acad, const ConditionDiagramParams &p,
             const int beforeFactor = SCfactor;
             bool spared = false;
             attempt = drawAtScale(acad, onSheet, templatePath, outputPath, smallest, extraRows,
-                                  room, save, SCfactor, spared, timings, crowdedHere);
+                                  sides, save, SCfactor, spared, timings, crowdedHere);
             if (attempt == Attempt::crowded)
                 crowdedRows = extraRows;
             // More room beyond the chain's line that takes the drawing past
@@ -342,7 +341,7 @@ SheetLayout layOut(cad::Application &acad, const ConditionDiagramParams &p,
                 attempt = Attempt::crowded;
                 crowdedHere = before;
                 SCfactor = beforeFactor;
-                if (widen())
+                if (keepToOneSide())
                     continue;
                 break;
             }
@@ -384,15 +383,15 @@ SheetLayout layOut(cad::Application &acad, const ConditionDiagramParams &p,
                 smallest = SCfactor;
                 continue;
             }
-            if (attempt == Attempt::crowded && widen())
+            if (attempt == Attempt::crowded && keepToOneSide())
                 continue;
             break;
         }
-        if (attempt != Attempt::saved && room == LabelRoom::wider) {
+        if (attempt != Attempt::saved && sides == TrayNumberSides::one) {
             attempt = Attempt::crowded;
             overflows = false;
-            crowdedHere = usualCrowded;
-            SCfactor = usualFactor;
+            crowdedHere = firstCrowded;
+            SCfactor = firstFactor;
         }
         if (attempt == Attempt::saved && chosen)
             return {.sheet = sheet, .SCfactor = SCfactor, .sheetRefusal = {}, .failure = {}};

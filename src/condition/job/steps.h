@@ -39,12 +39,14 @@ inline constexpr double chainLineOffset = 1000.0;
 // (mm).
 inline constexpr double trayNumberInset = 20.0;
 
-// How freely the labels stand. Usually the tray numbers beside the shell
-// stand all on the side the drawing leaves them, each in its run's column.
-// On another attempt, where that leaves labels crowded, each number may
-// take either side (its own first) and stand alone where its run's column
-// is taken.
-enum class LabelRoom { usual, wider };
+// Where the tray numbers beside the shell may stand. Each stands on the side
+// the drawing leaves the numbers, in its run's column, or, where the labels
+// round it take that place, alone next to the wall on either side: the
+// search chooses. On another attempt, where that leaves labels crowded, all
+// keep to their side in their runs' columns: the labels round them then have
+// fewer places to be tried against, and the repair finds its way to other
+// layouts.
+enum class TrayNumberSides { either, one };
 
 // What the steps hand to later steps.
 struct DrawingContext
@@ -57,8 +59,8 @@ struct DrawingContext
     ColumnHeights heights{}; // R, N1, SR1, H_Cylinder, H_TOTAL, the tray passes
     int SCfactor = 0;        // the drawing is at 1:SCfactor
     int smallestFactor = 0;  // no factor below it is taken (0: any)
-    // How freely the labels stand on this attempt.
-    LabelRoom labelRoom = LabelRoom::usual;
+    // Where the tray numbers may stand on this attempt.
+    TrayNumberSides trayNumberSides = TrayNumberSides::either;
     // Rows beyond the height chain's line kept free for the labels' search
     // over what a crowded chain's texts take there: another attempt at the
     // same scale gives more where its texts found no place, or none of the

@@ -305,19 +305,24 @@ private:
 // leader leaving the wall where no part sits on it. Where the numbers of a
 // run take the same side and step, their leaders pass between each other's
 // numbers as the run lays them out; one that must step further out (beside
-// the davit) takes its column of that step, clear of its neighbours'.
+// the davit) takes its column of that step, clear of its neighbours'. On
+// the sides from wallOnlyFrom on (the side the other numbers leave), it
+// stands only next to the wall: a number there reads as its tray's only
+// beside its line.
 class OutsideNumber final : public Feature
 {
 public:
     OutsideNumber(std::shared_ptr<const Run> run, std::size_t k, std::vector<double> sides,
-                  const Obstacles &obstacles)
+                  const Obstacles &obstacles, std::size_t wallOnlyFrom = noSide)
         : Feature(LabelKind::trayNumber)
         , m_run(std::move(run))
         , m_k(k)
         , m_sides(std::move(sides))
+        , m_wallOnlyFrom(wallOnlyFrom)
         , m_obstacles(obstacles)
         , m_places(count())
     {}
+    static constexpr std::size_t noSide = std::numeric_limits<std::size_t>::max();
 
     QString name() const override { return m_run->number(m_k).text->textString(); }
     bool fits() const { return m_run->fits(); }
@@ -403,6 +408,8 @@ private:
         const double side = m_sides[i / perSide()];
         const std::size_t inSide = i % perSide();
         const int shift = static_cast<int>(inSide / levelSteps(alone()).size());
+        if (i / perSide() >= m_wallOnlyFrom && (shift > 0 || !m_run->nearest(m_k)))
+            return std::nullopt;
         const double off = levelSteps(alone())[inSide % levelSteps(alone()).size()];
         auto path = m_run->leader(m_k, side, shift, 0.0);
         if (!path)
@@ -459,6 +466,7 @@ private:
     std::shared_ptr<const Run> m_run;
     std::size_t m_k;
     std::vector<double> m_sides; // -1 left, +1 right, in order of preference
+    std::size_t m_wallOnlyFrom;
     const Obstacles &m_obstacles;
     mutable std::vector<std::optional<std::optional<Place>>> m_places;
 };
@@ -467,7 +475,8 @@ private:
 // take all of them, those of another: a number with room in its own space
 // that may yet stand beside the shell level with its line, alone; a number
 // of a run of close trays that may yet stand alone, where its run's column
-// is taken (next to the wall, or out by whole columns, on either side).
+// is taken (next to the wall, or out by whole columns, on its side; next to
+// the wall on the other).
 class PlacesOrElse final : public Feature
 {
 public:
@@ -599,9 +608,9 @@ void makeTrayNumberFeatures(const QList<cad::MText *> &texts, const Obstacles &o
         facts.besideShell.push_back(n.space.level);
 
     // One side for all: the left, where the column has the fewest parts
-    // beside it, unless only the right holds them all; either where
-    // neither does, or where the labels round a number take its places
-    // there.
+    // beside it, unless only the right holds them all; either where neither
+    // does. Where the labels round a number take its places there, it stands
+    // alone, on that side or next to the wall on the other.
     std::vector<std::shared_ptr<const Run>> laidOut;
     for (std::vector<Outside> &numbersOfRun : runs)
         laidOut.push_back(std::make_shared<const Run>(std::move(numbersOfRun), h, W, facts.wall));
@@ -615,23 +624,24 @@ void makeTrayNumberFeatures(const QList<cad::MText *> &texts, const Obstacles &o
             return true;
         });
     };
-    const bool either = facts.room == LabelRoom::wider;
+    const bool either = facts.trayNumberSides == TrayNumberSides::either;
     std::vector<double> sides{-1.0};
     if (!holdsAll(-1.0))
         sides = holdsAll(1.0) ? std::vector<double>{1.0} : std::vector<double>{-1.0, 1.0};
-    if (either && sides.size() == 1)
-        sides.push_back(-sides.front());
+    std::vector<double> aloneSides = sides;
+    if (aloneSides.size() == 1)
+        aloneSides.push_back(-sides.front());
     for (const std::shared_ptr<const Run> &run : laidOut)
         for (std::size_t k = 0; k < run->size(); ++k) {
             auto inRun = std::make_unique<OutsideNumber>(run, k, sides, obstacles);
-            if (!either || run->nearest(k)) {
+            if (!either) {
                 into.push_back(std::move(inRun));
                 continue;
             }
             into.push_back(std::make_unique<PlacesOrElse>(
                 std::move(inRun),
                 std::make_unique<OutsideNumber>(aloneRun(run->number(k), h, W, facts.wall), 0,
-                                                sides, obstacles),
+                                                aloneSides, obstacles, sides.size()),
                 aloneRank));
         }
 }
