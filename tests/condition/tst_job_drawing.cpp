@@ -341,6 +341,10 @@ void TestJobDrawing::crowdedLeadersUncrossed_data()
     // chain's line, level with its nozzle, came free only once the labels
     // round it had been untangled, and no label was placed alone again then.
     QTest::newRow("T2 beyond the chain's line, A2") << 199 << u"A2"_s << 0;
+    // Tray 3's number, in its run's second column on the left, left the top
+    // manhole's size only a place tied down across tray 2's leader; alone
+    // on the right next to the wall it leaves the size its place.
+    QTest::newRow("a tray number on the other side, A1") << 185 << u"A1"_s << 0;
 }
 
 void TestJobDrawing::crowdedLeadersUncrossed()
