@@ -295,9 +295,18 @@ public:
                     unplaced.push_back(f);
             m_budget = budget;
             // Far more labels without a place after the first pass than a
-            // repair ever settles: the sheet has no room for them, and they
-            // stay crowded as they are, the budget unspent.
-            const bool hopeless = unplaced.size() > hopelesslyCrowded;
+            // repair ever settles, or many tray numbers: the sheet has no
+            // room for them, and they stay crowded as they are, the budget
+            // unspent.
+            const bool hopeless = unplaced.size() > hopelesslyCrowded
+                                  || (round == 0
+                                      && std::size_t(
+                                             std::count_if(unplaced.begin(), unplaced.end(),
+                                                           [&](std::size_t f) {
+                                                               return m_features[f]->kind()
+                                                                      == LabelKind::trayNumber;
+                                                           }))
+                                             > hopelesslyCrowdedNumbers);
             std::vector<std::size_t> crowded = hopeless
                                                    ? unplaced
                                                    : inReserve(repairAll(unplaced, round), round);
@@ -342,8 +351,13 @@ private:
     static constexpr int maxRounds = 6;
     // Labels left without a place by a first pass beyond any a repair has
     // settled: over the generated columns a sheet drawn had at most
-    // seventeen, a sheet with no room for its tray numbers has hundreds.
+    // twenty-two, a sheet with no room for its tray numbers has hundreds.
     static constexpr std::size_t hopelesslyCrowded = 64;
+    // And tray numbers: their places beside the shell are tried before the
+    // labels round them, so that one without a place has trays too close
+    // for it. No sheet drawn of the generated columns had one; D700 with 173
+    // trays at 150 on A3 has 31, which the repair spent its budget on.
+    static constexpr std::size_t hopelesslyCrowdedNumbers = 12;
     // How far down a list the cheapest free candidate is looked for past
     // the first free one.
     static constexpr std::size_t lookAhead = 256;
