@@ -7,7 +7,9 @@
 // aligned on the wall; where the trays lie closer on the sheet than a number
 // is high, neighbours go to neighbouring columns, and each number is tied to
 // its tray by a leader outside the wall that passes between the numbers of
-// the columns nearer the wall and crosses nothing.
+// the columns nearer the wall and crosses nothing. One whose place there
+// the labels round it take stands alone, on that side or next to the wall
+// on the other.
 #include "labelfeatures.h"
 
 #include "condition/drawing/entities.h"
