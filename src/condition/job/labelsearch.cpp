@@ -298,11 +298,14 @@ public:
             // repair ever settles, or many tray numbers: the sheet has no
             // room for them, and they stay crowded as they are, the budget
             // unspent.
-            const auto numbers = std::count_if(unplaced.begin(), unplaced.end(), [&](std::size_t f) {
+            const auto isNumber = [&](std::size_t f) {
                 return m_features[f]->kind() == LabelKind::trayNumber;
-            });
+            };
             const bool hopeless = unplaced.size() > hopelesslyCrowded
-                                  || (round == 0 && std::size_t(numbers) > hopelesslyCrowdedNumbers);
+                                  || (round == 0
+                                      && std::size_t(std::count_if(unplaced.begin(), unplaced.end(),
+                                                                   isNumber))
+                                             > hopelesslyCrowdedNumbers);
             std::vector<std::size_t> crowded = hopeless
                                                    ? unplaced
                                                    : inReserve(repairAll(unplaced, round), round);

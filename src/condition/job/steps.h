@@ -42,10 +42,10 @@ inline constexpr double trayNumberInset = 20.0;
 // Where the tray numbers beside the shell may stand. Each stands on the side
 // the drawing leaves the numbers, in its run's column, or, where the labels
 // round it take that place, alone: on that side, or next to the wall on the
-// other. The search chooses. On another attempt, where that leaves labels crowded, all
-// keep to their side in their runs' columns: the labels round them then have
-// fewer places to be tried against, and the repair finds its way to other
-// layouts.
+// other. The search chooses. On another attempt, where that leaves labels
+// crowded, all keep to their side in their runs' columns: the labels round
+// them then have fewer places to be tried against, and the repair finds its
+// way to other layouts.
 enum class TrayNumberSides { either, one };
 
 // What the steps hand to later steps.
