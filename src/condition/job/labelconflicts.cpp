@@ -189,12 +189,6 @@ Extents circleBox(Point3 centre, double r)
 // About a label's height on the sheet.
 constexpr double cellSize = 4.0;
 
-// Texts that read as the parts they stand in: the labels that name parts.
-bool solidCircles(LabelKind kind)
-{
-    return kind == LabelKind::trayNumber || kind == LabelKind::tag || kind == LabelKind::callout;
-}
-
 // Whether two segments that come near each other do so at a clear angle:
 // a leader across a line, or leaving the wall beside one, reads as passing
 // it; one along it reads as drawn on it.
@@ -206,36 +200,11 @@ bool crossesSteeply(Point3 a, Point3 b, Point3 c, Point3 d)
     return lu > 0 && lv > 0 && std::abs(cad::cross2(u, v)) >= sinMin * lu * lv;
 }
 
-// The figures a checker reads, which a centre line is broken round: the
-// tray numbers and the dimensions' texts.
-bool isFigure(LabelKind kind)
-{
-    return kind != LabelKind::tag && kind != LabelKind::callout;
-}
-
-// A dimension text's leader is best kept off the drawing's lines: crossing
-// them, it reads as the line's of another dimension. Call-outs cross the
-// chain by nature.
-bool countsCrossings(LabelKind kind)
-{
-    return kind == LabelKind::chainText || kind == LabelKind::dimensionText
-           || kind == LabelKind::manholeDiameter || kind == LabelKind::columnDiameter
-           || kind == LabelKind::tag;
-}
-
-// A text of the height chain or of another dimension keeps its leader off
-// other dimensions' own lines: across one, it reads as tied to it.
-bool keepsOffDimensionLines(LabelKind kind)
-{
-    return kind == LabelKind::chainText || kind == LabelKind::dimensionText;
-}
-
 // The gap two labels' texts keep.
 double textGapOf(LabelKind a, LabelKind b)
 {
-    const bool calloutAndTray = (a == LabelKind::callout && b == LabelKind::trayNumber)
-                                || (b == LabelKind::callout && a == LabelKind::trayNumber);
-    return calloutAndTray ? clearances.calloutFromTrayNumber : clearances.textGap;
+    const bool twoNumbers = a != b && rulesOf(a).number && rulesOf(b).number;
+    return twoNumbers ? clearances.calloutFromTrayNumber : clearances.textGap;
 }
 
 // A tray number's leader leaves the wall: its first bit is not a meeting.
@@ -330,7 +299,8 @@ Obstacles::Hits Obstacles::Near::hits(const Piece &piece, LabelKind kind, int en
         return h;
     const Obstacles &all = *m_all;
     const auto full = [&] { return h.hard >= enough; };
-    const bool solid = solidCircles(kind);
+    const KindRules rules = rulesOf(kind);
+    const bool solid = rules.namesParts;
     // The texts and zones: inside the drawing area, crossed by none of the
     // drawing's lines (what most often meets a place, asked first), clear of
     // its texts by the texts' gap, off its circles.
@@ -344,7 +314,7 @@ Obstacles::Hits Obstacles::Near::hits(const Piece &piece, LabelKind kind, int en
         m_lineGrid.query(b, [&](int k) {
             const LineItem &l = all.m_lines[std::size_t(m_lines[std::size_t(k)])];
             if (crosses(l.a, l.b, b)) {
-                if (l.kind == LineKind::centre && isFigure(kind) && !zone)
+                if (l.kind == LineKind::centre && rules.figure && !zone)
                     ++h.centreLines;
                 else
                     ++h.hard;
@@ -360,8 +330,7 @@ Obstacles::Hits Obstacles::Near::hits(const Piece &piece, LabelKind kind, int en
         });
         if (full())
             return;
-        const double off = kind == LabelKind::trayNumber && !zone ? clearances.trayNumberFromCircles
-                                                                  : 0.0;
+        const double off = rules.offCircles && !zone ? clearances.trayNumberFromCircles : 0.0;
         m_circleGrid.query(grown(b, off), [&](int k) {
             const auto &[c, r] = all.m_circles[std::size_t(m_circles[std::size_t(k)])];
             h.hard += (off > 0         ? meetsDisc(c, r + off, b)
@@ -377,7 +346,7 @@ Obstacles::Hits Obstacles::Near::hits(const Piece &piece, LabelKind kind, int en
         if (full())
             return h;
     }
-    if (kind == LabelKind::callout) {
+    if (rules.callout) {
         const Extents bounds = piece.bounds();
         for (const Extents &later : all.m_later) {
             if (!overlap(bounds, later))
@@ -411,11 +380,11 @@ Obstacles::Hits Obstacles::Near::hits(const Piece &piece, LabelKind kind, int en
         });
         if (full())
             return h;
-        if (countsCrossings(kind) && l.role == LineRole::leader) {
+        if (rules.paysForLines && l.role == LineRole::leader) {
             // Across another dimension's own line a text's leader pays as
             // across a leader; meeting a line at its end, as it meets its
             // own dimension's line, pays as any line it meets.
-            const bool offDimensionLines = keepsOffDimensionLines(kind);
+            const bool offDimensionLines = rules.offDimensionLines;
             m_lineGrid.query(span, [&](int k) {
                 const LineItem &o = all.m_lines[std::size_t(m_lines[std::size_t(k)])];
                 if (offDimensionLines && o.kind == LineKind::dimension
@@ -450,12 +419,6 @@ Obstacles::Hits Obstacles::Near::hits(const Piece &piece, LabelKind kind, int en
             return h;
     }
     return h;
-}
-
-bool keepsOffLeaders(LabelKind kind)
-{
-    return kind == LabelKind::chainText || kind == LabelKind::dimensionText
-           || kind == LabelKind::manholeDiameter;
 }
 
 int leaderCrossings(const Piece &a, const Piece &b)
@@ -510,8 +473,8 @@ bool conflicts(const Piece &a, LabelKind ka, const Piece &b, LabelKind kb)
     // Call-outs of one side keep the order of their arrows, top to bottom, so
     // that their leaders do not cross: their numbers, the pair's together,
     // one below the other.
-    if (ka == LabelKind::callout && kb == LabelKind::callout && a.side >= 0 && a.side == b.side
-        && a.arrowLevel != b.arrowLevel) {
+    const bool callouts = rulesOf(ka).callout && rulesOf(kb).callout;
+    if (callouts && a.side >= 0 && a.side == b.side && a.arrowLevel != b.arrowLevel) {
         const auto numbers = [](const Piece &p) {
             Extents box;
             for (const Extents &t : p.texts)
@@ -525,8 +488,7 @@ bool conflicts(const Piece &a, LabelKind ka, const Piece &b, LabelKind kb)
     }
     // A call-out's arrow moved along its part keeps the tips' spacing from
     // every other call-out's: two arrows closer read as pointing at one part.
-    if (ka == LabelKind::callout && kb == LabelKind::callout && (a.tipMoved || b.tipMoved)
-        && cad::distance2(a.tip, b.tip) < calloutTipSpacing)
+    if (callouts && (a.tipMoved || b.tipMoved) && cad::distance2(a.tip, b.tip) < calloutTipSpacing)
         return true;
     // Nothing meets what stands further off than the gap the two kinds'
     // texts keep: the widest clearance of the rest, a tray number's leader

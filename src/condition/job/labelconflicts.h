@@ -142,11 +142,60 @@ int leaderCrossings(const Piece &a, const Piece &b);
 // How many of other's leaders end at the tag's text (within
 // Clearances::tieEnd): each reads as the tag's tie.
 int tieEnds(const Piece &tag, const Piece &other);
-// The kinds that pay for it while the search places them: the dimensions'
-// texts, which have rows and places along their lines to choose from (the
-// tags and call-outs only once every label stands; a tag pays for the
-// leaders ending at it from the first).
-bool keepsOffLeaders(LabelKind kind);
+
+// What each kind of label keeps to in the conflict test (rulesOf has a row
+// per kind).
+struct KindRules
+{
+    // Its texts are figures a checker reads, which a centre line is broken
+    // round: one over a centre line pays costs.centreLine, not a conflict.
+    bool figure = false;
+    // It names a part: a circle of the drawing is solid to its texts (in
+    // one, it reads as the circle's), not only its outline.
+    bool namesParts = false;
+    // Its texts keep Clearances::trayNumberFromCircles off the circles:
+    // against a manhole's, it reads as the manhole's call-out.
+    bool offCircles = false;
+    // A number a checker reads: two kinds of number keep
+    // Clearances::calloutFromTrayNumber apart, so that neither reads as the
+    // other.
+    bool number = false;
+    // Its leaders pay costs.crossing for each line of the drawing they meet
+    // (a call-out's cross the chain by nature).
+    bool paysForLines = false;
+    // And across another dimension's own line, as across a leader: there it
+    // reads as tied to that dimension.
+    bool offDimensionLines = false;
+    // It pays for crossing the placed labels' leaders while the search
+    // places it: the dimensions' texts have rows and places along their
+    // lines to choose from (the tags and call-outs only once every label
+    // stands; a tag pays for the leaders ending at it from the first).
+    bool offLeaders = false;
+    // Its place keeps off the labels placed later (Obstacles::addLaterLabel)
+    // or pays for each it meets; the call-outs of one side keep their
+    // arrows' order and their tips' spacing.
+    bool callout = false;
+};
+
+constexpr KindRules rulesOf(LabelKind kind)
+{
+    switch (kind) {
+    case LabelKind::trayNumber:
+        return {.figure = true, .namesParts = true, .offCircles = true, .number = true};
+    case LabelKind::columnDiameter:
+        return {.figure = true, .paysForLines = true};
+    case LabelKind::callout:
+        return {.namesParts = true, .number = true, .callout = true};
+    case LabelKind::chainText:
+    case LabelKind::dimensionText:
+        return {.figure = true, .paysForLines = true, .offDimensionLines = true, .offLeaders = true};
+    case LabelKind::tag:
+        return {.namesParts = true, .paysForLines = true};
+    case LabelKind::manholeDiameter:
+        return {.figure = true, .paysForLines = true, .offLeaders = true};
+    }
+    return {};
+}
 
 // How far around a piece another label's piece can meet it.
 inline constexpr double conflictReach = clearances.calloutFromTrayNumber + 1.0;

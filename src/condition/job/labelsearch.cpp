@@ -176,7 +176,7 @@ private:
         // A tray number's leader comes near no other line at all.
         const LabelKind kind = m_features[f]->kind();
         const bool tag = kind == LabelKind::tag;
-        const bool leaders = keepsOffLeaders(kind) || m_everyKind;
+        const bool leaders = rulesOf(kind).offLeaders || m_everyKind;
         if (kind == LabelKind::trayNumber || (piece.lines.empty() && !tag) || !(leaders || tag))
             return std::nullopt;
         return leaders;
@@ -770,7 +770,8 @@ private:
             // A run of places behind the same labels is tried only so
             // often: those further on, behind others, get their turn.
             std::sort(in.begin(), in.end());
-            if (std::count_if(found.begin(), found.end(), [&](const Try &t) { return t.in == in; })
+            if (std::count_if(found.begin(), found.end(),
+                              [&](const Try &other) { return other.in == in; })
                 < perBlockers)
                 found.push_back({o, std::move(in)});
         }
