@@ -62,6 +62,7 @@ private slots:
     void tagTiedNearerItsOwnPart();
     void trayNumbersByRule_data();
     void trayNumbersByRule();
+    void trayNumbersClearTheDavitsDimension();
 };
 
 namespace {
@@ -1026,6 +1027,57 @@ void TestLabelPlacement::trayNumbersByRule()
     for (const cad::MText *t : numbers)
         beside += readerBox(*t).max().x < -wall ? 1 : 0;
     QCOMPARE(beside, outside);
+}
+
+// The davit's dimension close beside the shell where the numbers of the
+// top trays would stand: their leaders would cross its line, so they stand
+// on the other side, each tied to its tray by a leader that crosses nothing.
+void TestLabelPlacement::trayNumbersClearTheDavitsDimension()
+{
+    Sheet sheet;
+    cad::Block &ms = sheet.ms;
+    DrawingContext &ctx = sheet.ctx;
+    ctx.SCfactor = 100;
+    ctx.heights.R = 800;
+    const double R = ctx.heights.R / 100;
+    const double wall = (ctx.heights.R + ctx.p.bhsj.cylinder_th()) / 100;
+    const double top = -ctx.p.HD / 100;
+    constexpr int trays = 4;
+    constexpr double pitch = 8.0;
+    QList<cad::MText *> numbers;
+    for (int N = 1; N <= trays; ++N) {
+        const double level = top - (N - 1) * pitch;
+        TrayPass tray;
+        tray.N = N;
+        tray.level = level * 100;
+        tray.gap = pitch * 100;
+        ctx.heights.trays.push_back(tray);
+        outline(ms, {-R, level, 0}, {R, level, 0});
+        outline(ms, {-R, level + pitch / 2, 0}, {R, level + pitch / 2, 0});
+        numbers << label(ms, {0.3, level + pitch - 0.5, 0}, QString::number(N));
+        ctx.trayNumbers << numbers.back();
+    }
+    for (const double x : {-wall, wall})
+        outline(ms, {x, 10, 0}, {x, top - trays * pitch - 10, 0});
+    const double bottom = top - trays * pitch;
+    cad::Dimension *davit = ms.addDimAligned({-wall - 1, top + 4, 0}, {-wall - 1, bottom, 0},
+                                             {-wall - 1.5, (top + bottom) / 2, 0});
+    davit->setLayer(drawtest::dims());
+    ctx.davit.insert(davit);
+
+    placeLabels(ctx, {});
+    QVERIFY2(ctx.crowdedTrayNumbers.isEmpty(), qPrintable(ctx.crowdedTrayNumbers.join(u' ')));
+    const cad::DimensionGeometry g = davit->geometry();
+    for (const cad::Entity *e : ms.entities())
+        if (const auto *l = e->as<cad::Line>(); l && l->layer() == drawtest::texts())
+            QVERIFY2(!segmentsCross(l->startPoint(), l->endPoint(), g.foot1, g.foot2),
+                     qPrintable(u"a leader from (%1, %2) across the davit's dimension line"_s
+                                    .arg(l->startPoint().x)
+                                    .arg(l->startPoint().y)));
+    int right = 0;
+    for (const cad::MText *t : std::as_const(numbers))
+        right += readerBox(*t).min().x > wall ? 1 : 0;
+    QCOMPARE(right, trays - 1);
 }
 
 // A nozzle's tag with no free place beside the flange is tied to it; the

@@ -401,8 +401,10 @@ Obstacles::Hits Obstacles::Near::hits(const Piece &piece, LabelKind kind, int en
                 const LineItem &o = all.m_lines[std::size_t(m_lines[std::size_t(k)])];
                 if (!segmentsCloserThan(l.a, l.b, o.a, o.b, reach))
                     return true;
-                if (o.kind == LineKind::passable && crossesSteeply(l.a, l.b, o.a, o.b))
-                    ++h.passed;
+                const bool passable = o.kind == LineKind::passable
+                                      || o.kind == LineKind::partDimension;
+                if (passable && crossesSteeply(l.a, l.b, o.a, o.b))
+                    ++(o.kind == LineKind::partDimension ? h.partDimensions : h.passed);
                 else
                     ++h.hard;
                 return !full();

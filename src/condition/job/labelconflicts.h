@@ -68,6 +68,10 @@ public:
         // A dimension's own line (its dimension line, extension lines and
         // arrowheads): a dimension text's leader crosses none.
         dimension,
+        // A line of a part's own dimension (the davit's): a tray number's
+        // leader may pass across it, as across the part, where its number
+        // has no other place (costs.acrossPartDimension).
+        partDimension,
     };
 
     void addText(const Extents &box);
@@ -91,11 +95,13 @@ public:
         int crossings = 0;      // lines a dimension text's leader crosses, later labels met
         int passed = 0;         // part outlines a tray number's leader passes across
         int dimensionLines = 0; // other dimensions' lines a dimension text's leader crosses
+        int partDimensions = 0; // a part's dimension lines a tray number's leader crosses
         // What that adds to the place's cost.
         double penalty() const
         {
             return costs.centreLine * centreLines + costs.crossing * crossings
-                   + costs.passing * passed + costs.leaderCrossing * dimensionLines;
+                   + costs.passing * passed + costs.leaderCrossing * dimensionLines
+                   + costs.acrossPartDimension * partDimensions;
         }
     };
 

@@ -66,7 +66,9 @@ inline constexpr Clearances clearances{};
 // call-out's arrow along its part tipShift times the distance it moves.
 // What a place's obstacles add: a tray number over a centre line (broken
 // round it), a dimension text's leader across a line of the drawing, a
-// tray number's leader across the davit on its way to the number's column.
+// tray number's leader across the davit on its way to the number's column
+// (and across the davit's dimensions, dearer than any place further down
+// its list).
 // What the labels placed add: a leader across another's (more than a rank:
 // a place further down the generator's order is taken first). What counts
 // once every label stands: a place where the label reads as another part's.
@@ -82,6 +84,11 @@ struct CostTable
     double passing = 40.0;
     // A leader across another label's leader or moved dimension line.
     double leaderCrossing = 2000.0;
+    // A tray number's leader across a line of the davit's dimensions: more
+    // than every rank of the number's places (inside, beside the shell in
+    // its run, alone on either side), so that it crosses only where the
+    // number has no other place.
+    double acrossPartDimension = 8000.0;
     // A label that, once every label stands, reads as another part's: a
     // manhole's size nearer another part than its manhole, a tag tied to its
     // part from nearer another.

@@ -56,13 +56,13 @@ void addCurve(Obstacles &o, const std::vector<Point3> &points, Obstacles::LineKi
 }
 
 // A dimension's lines and arrowheads, its text left to the placement; the
-// lines and arrowheads of a part's own dimension (the davit's) as passable
-// as its outlines.
-void addDimensionLines(Obstacles &o, const cad::Dimension &d, bool passable = false)
+// lines and arrowheads of a part's own dimension (the davit's) passable as
+// its outlines are, at a crossing's price.
+void addDimensionLines(Obstacles &o, const cad::Dimension &d, bool ofPart = false)
 {
     const cad::DimensionGeometry g = d.geometry();
-    const Obstacles::LineKind kind = passable ? Obstacles::LineKind::passable
-                                              : Obstacles::LineKind::dimension;
+    const Obstacles::LineKind kind = ofPart ? Obstacles::LineKind::partDimension
+                                            : Obstacles::LineKind::dimension;
     o.addLine(g.foot1, g.foot2, kind);
     if (g.hasExtension1)
         o.addLine(g.ext1Start, g.ext1End, kind);
