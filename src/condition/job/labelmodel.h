@@ -55,11 +55,11 @@ struct Line
 // What a label puts on the sheet at one place.
 struct Piece
 {
-    QVarLengthArray<Extents, 2> texts; // each text's box (a call-out pair has two)
-    QVarLengthArray<Line, 6> lines;    // its leaders and the lines that move with it
+    QVarLengthArray<Extents, 1> texts; // each text's box (a call-out pair has two)
+    QVarLengthArray<Line, 2> lines;    // its leaders and the lines that move with it
     // Where nothing of another label may stand or pass (between the two
     // numbers of a call-out pair, which read as one).
-    QVarLengthArray<Extents, 1> zones;
+    std::vector<Extents> zones;
     // A call-out keeps its order among the call-outs of its side: side (0
     // left, 1 on the column, 2 right, -1 none) and the height of its arrow.
     int side = -1;

@@ -3,13 +3,57 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
 #include <optional>
 #include <unordered_map>
 
 namespace kolmira::condition::labels {
 
 namespace {
+
+// A list whose elements stay where they are as it grows (the placement
+// points at the pieces it holds), kept in chunks: a deque of elements this
+// large allocates each one apart, and a crowded sheet keeps some hundred
+// thousand.
+template<typename T>
+class StableList
+{
+public:
+    std::size_t size() const { return m_size; }
+    T &operator[](std::size_t i) { return m_chunks[i / chunk][i % chunk]; }
+    const T &operator[](std::size_t i) const { return m_chunks[i / chunk][i % chunk]; }
+    T &back() { return m_chunks.back().back(); }
+    const T &front() const { return m_chunks.front().front(); }
+    void push_back(T &&value)
+    {
+        if (m_size % chunk == 0) {
+            m_chunks.emplace_back();
+            m_chunks.back().reserve(chunk);
+        }
+        m_chunks.back().push_back(std::move(value));
+        ++m_size;
+    }
+
+    // The first element at or after which less(element) is false, the
+    // list ordered by it.
+    template<typename Less>
+    std::size_t partitionPoint(Less less) const
+    {
+        std::size_t lo = 0, hi = m_size;
+        while (lo < hi) {
+            const std::size_t mid = lo + (hi - lo) / 2;
+            if (less((*this)[mid]))
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        return lo;
+    }
+
+private:
+    static constexpr std::size_t chunk = 64;
+    std::vector<std::vector<T>> m_chunks; // each reserved to chunk, never moved
+    std::size_t m_size = 0;
+};
 
 // What the search knows of one candidate from the drawing: not looked at
 // yet (not a number), blocked by it, or clear of it at a penalty (>= 0).
@@ -378,15 +422,15 @@ private:
         Piece piece;
     };
     // What the search has looked at of a feature's list: its candidates up
-    // to scanned, those clear of the drawing kept in order (a deque, so that
-    // a placed piece stays where it is).
+    // to scanned, those clear of the drawing kept in order, where a placed
+    // piece stays.
     struct Known
     {
-        std::deque<Open> open;
+        StableList<Open> open;
         std::size_t scanned = 0;
         // The variants looked at (past the list): those clear of the
         // drawing, and those it blocks.
-        std::deque<Open> variants;
+        StableList<Open> variants;
         std::vector<std::size_t> blockedVariants;
     };
 
@@ -516,14 +560,14 @@ private:
     // Candidate i of f among those kept (it was placed once, so it is).
     const Open *openAt(std::size_t f, std::size_t i) const
     {
-        const std::deque<Open> &o = m_known[f].open;
-        const auto it = std::lower_bound(o.begin(), o.end(), i,
-                                         [](const Open &a, std::size_t j) { return a.index < j; });
-        if (it != o.end() && it->index == i)
-            return &*it;
-        for (const Open &v : m_known[f].variants)
-            if (v.index == i)
-                return &v;
+        const StableList<Open> &o = m_known[f].open;
+        const std::size_t at = o.partitionPoint([i](const Open &a) { return a.index < i; });
+        if (at < o.size() && o[at].index == i)
+            return &o[at];
+        const StableList<Open> &variants = m_known[f].variants;
+        for (std::size_t v = 0; v < variants.size(); ++v)
+            if (variants[v].index == i)
+                return &variants[v];
         return nullptr;
     }
 
