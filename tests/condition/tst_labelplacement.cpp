@@ -281,6 +281,48 @@ TaggedPart flangeAt(cad::Block &ms, double y0, const QString &tag)
     return nozzle;
 }
 
+// A shell 16 mm wide on the sheet at 1:100 (the drawing already reduced:
+// the trays' levels in model millimetres, what is drawn in sheet
+// millimetres), its trays from the top down pitch apart, their numbers in
+// their spaces right of the axis; with spacesTaken a line across every
+// tray space.
+struct TraysInShell
+{
+    double R = 0, wall = 0, top = 0;
+    QList<cad::MText *> numbers;
+    kolmira::test::TrayNumberRules rules;
+};
+
+TraysInShell traysInShell(DrawingContext &ctx, int trays, double pitch, bool spacesTaken)
+{
+    cad::Block &ms = ctx.model_space;
+    ctx.SCfactor = 100;
+    ctx.heights.R = 800;
+    TraysInShell made;
+    made.R = ctx.heights.R / 100;
+    made.wall = (ctx.heights.R + ctx.p.bhsj.cylinder_th()) / 100;
+    made.top = -ctx.p.HD / 100;
+    const double R = made.R;
+    for (int N = 1; N <= trays; ++N) {
+        const double level = made.top - (N - 1) * pitch;
+        TrayPass tray;
+        tray.N = N;
+        tray.level = level * 100;
+        tray.gap = pitch * 100;
+        ctx.heights.trays.push_back(tray);
+        outline(ms, {-R, level, 0}, {R, level, 0});
+        if (spacesTaken)
+            outline(ms, {-R, level + pitch / 2, 0}, {R, level + pitch / 2, 0});
+        made.numbers << label(ms, {0.3, level + pitch - 0.5, 0}, QString::number(N));
+        ctx.trayNumbers << made.numbers.back();
+        made.rules.levels << level;
+        made.rules.ups << (N == 1 ? 0.0 : level + pitch);
+    }
+    for (const double x : {-made.wall, made.wall})
+        outline(ms, {x, 10, 0}, {x, made.top - trays * pitch - 10, 0});
+    return made;
+}
+
 } // namespace
 
 void TestLabelPlacement::searchMovesWhatIsInTheWay_data()
@@ -981,35 +1023,8 @@ void TestLabelPlacement::trayNumbersByRule()
     QFETCH(bool, spacesTaken);
     QFETCH(int, outside);
     Sheet sheet;
-    cad::Block &ms = sheet.ms;
     DrawingContext &ctx = sheet.ctx;
-    // At 1:100, the drawing already reduced: the trays' levels in model
-    // millimetres, what is drawn in sheet millimetres.
-    ctx.SCfactor = 100;
-    ctx.heights.R = 800;
-    const double R = ctx.heights.R / 100;
-    const double wall = (ctx.heights.R + ctx.p.bhsj.cylinder_th()) / 100;
-    const double top = -ctx.p.HD / 100;
-    QList<cad::MText *> numbers;
-    kolmira::test::TrayNumberRules rules;
-    for (int N = 1; N <= trays; ++N) {
-        const double level = top - (N - 1) * pitch;
-        TrayPass tray;
-        tray.N = N;
-        tray.level = level * 100;
-        tray.gap = pitch * 100;
-        ctx.heights.trays.push_back(tray);
-        ms.addLine({-R, level, 0}, {R, level, 0})->setLayer(drawtest::outline());
-        if (spacesTaken)
-            ms.addLine({-R, level + pitch / 2, 0}, {R, level + pitch / 2, 0})
-                ->setLayer(drawtest::outline());
-        numbers << label(ms, {0.3, level + pitch - 0.5, 0}, QString::number(N));
-        ctx.trayNumbers << numbers.back();
-        rules.levels << level;
-        rules.ups << (N == 1 ? 0.0 : level + pitch);
-    }
-    for (const double x : {-wall, wall})
-        ms.addLine({x, 10, 0}, {x, top - trays * pitch - 10, 0})->setLayer(drawtest::outline());
+    TraysInShell shell = traysInShell(ctx, trays, pitch, spacesTaken);
 
     placeLabels(ctx, {});
     if (outside < 0) {
@@ -1017,15 +1032,16 @@ void TestLabelPlacement::trayNumbersByRule()
         return;
     }
     QVERIFY2(ctx.crowdedTrayNumbers.isEmpty(), qPrintable(ctx.crowdedTrayNumbers.join(u' ')));
-    rules.inner = R;
-    rules.wall = wall;
+    kolmira::test::TrayNumberRules &rules = shell.rules;
+    rules.inner = shell.R;
+    rules.wall = shell.wall;
     rules.height = labelPaperHeight;
     rules.textLayer = drawtest::texts();
-    const QStringList findings = kolmira::test::trayNumberFindings(ms, rules);
+    const QStringList findings = kolmira::test::trayNumberFindings(sheet.ms, rules);
     QVERIFY2(findings.isEmpty(), qPrintable(findings.join(u'\n')));
     int beside = 0;
-    for (const cad::MText *t : numbers)
-        beside += readerBox(*t).max().x < -wall ? 1 : 0;
+    for (const cad::MText *t : std::as_const(shell.numbers))
+        beside += readerBox(*t).max().x < -shell.wall ? 1 : 0;
     QCOMPARE(beside, outside);
 }
 
@@ -1037,28 +1053,10 @@ void TestLabelPlacement::trayNumbersClearTheDavitsDimension()
     Sheet sheet;
     cad::Block &ms = sheet.ms;
     DrawingContext &ctx = sheet.ctx;
-    ctx.SCfactor = 100;
-    ctx.heights.R = 800;
-    const double R = ctx.heights.R / 100;
-    const double wall = (ctx.heights.R + ctx.p.bhsj.cylinder_th()) / 100;
-    const double top = -ctx.p.HD / 100;
     constexpr int trays = 4;
     constexpr double pitch = 8.0;
-    QList<cad::MText *> numbers;
-    for (int N = 1; N <= trays; ++N) {
-        const double level = top - (N - 1) * pitch;
-        TrayPass tray;
-        tray.N = N;
-        tray.level = level * 100;
-        tray.gap = pitch * 100;
-        ctx.heights.trays.push_back(tray);
-        outline(ms, {-R, level, 0}, {R, level, 0});
-        outline(ms, {-R, level + pitch / 2, 0}, {R, level + pitch / 2, 0});
-        numbers << label(ms, {0.3, level + pitch - 0.5, 0}, QString::number(N));
-        ctx.trayNumbers << numbers.back();
-    }
-    for (const double x : {-wall, wall})
-        outline(ms, {x, 10, 0}, {x, top - trays * pitch - 10, 0});
+    const TraysInShell shell = traysInShell(ctx, trays, pitch, true);
+    const double wall = shell.wall, top = shell.top;
     const double bottom = top - trays * pitch;
     cad::Dimension *davit = ms.addDimAligned({-wall - 1, top + 4, 0}, {-wall - 1, bottom, 0},
                                              {-wall - 1.5, (top + bottom) / 2, 0});
@@ -1075,7 +1073,7 @@ void TestLabelPlacement::trayNumbersClearTheDavitsDimension()
                                     .arg(l->startPoint().x)
                                     .arg(l->startPoint().y)));
     int right = 0;
-    for (const cad::MText *t : std::as_const(numbers))
+    for (const cad::MText *t : shell.numbers)
         right += readerBox(*t).min().x > wall ? 1 : 0;
     QCOMPARE(right, trays - 1);
 }
