@@ -288,9 +288,9 @@ TaggedPart flangeAt(cad::Block &ms, double y0, const QString &tag)
 // tray space.
 struct TraysInShell
 {
-    double R = 0, wall = 0, top = 0;
+    double wall = 0, top = 0;
     QList<cad::MText *> numbers;
-    kolmira::test::TrayNumberRules rules;
+    kolmira::test::TrayNumberRules rules; // the shell's and the trays' levels
 };
 
 TraysInShell traysInShell(DrawingContext &ctx, int trays, double pitch, bool spacesTaken)
@@ -298,11 +298,10 @@ TraysInShell traysInShell(DrawingContext &ctx, int trays, double pitch, bool spa
     cad::Block &ms = ctx.model_space;
     ctx.SCfactor = 100;
     ctx.heights.R = 800;
+    const double R = ctx.heights.R / 100;
     TraysInShell made;
-    made.R = ctx.heights.R / 100;
     made.wall = (ctx.heights.R + ctx.p.bhsj.cylinder_th()) / 100;
     made.top = -ctx.p.HD / 100;
-    const double R = made.R;
     for (int N = 1; N <= trays; ++N) {
         const double level = made.top - (N - 1) * pitch;
         TrayPass tray;
@@ -320,6 +319,8 @@ TraysInShell traysInShell(DrawingContext &ctx, int trays, double pitch, bool spa
     }
     for (const double x : {-made.wall, made.wall})
         outline(ms, {x, 10, 0}, {x, made.top - trays * pitch - 10, 0});
+    made.rules.inner = R;
+    made.rules.wall = made.wall;
     return made;
 }
 
@@ -1024,7 +1025,7 @@ void TestLabelPlacement::trayNumbersByRule()
     QFETCH(int, outside);
     Sheet sheet;
     DrawingContext &ctx = sheet.ctx;
-    TraysInShell shell = traysInShell(ctx, trays, pitch, spacesTaken);
+    const TraysInShell shell = traysInShell(ctx, trays, pitch, spacesTaken);
 
     placeLabels(ctx, {});
     if (outside < 0) {
@@ -1032,15 +1033,13 @@ void TestLabelPlacement::trayNumbersByRule()
         return;
     }
     QVERIFY2(ctx.crowdedTrayNumbers.isEmpty(), qPrintable(ctx.crowdedTrayNumbers.join(u' ')));
-    kolmira::test::TrayNumberRules &rules = shell.rules;
-    rules.inner = shell.R;
-    rules.wall = shell.wall;
+    kolmira::test::TrayNumberRules rules = shell.rules;
     rules.height = labelPaperHeight;
     rules.textLayer = drawtest::texts();
     const QStringList findings = kolmira::test::trayNumberFindings(sheet.ms, rules);
     QVERIFY2(findings.isEmpty(), qPrintable(findings.join(u'\n')));
     int beside = 0;
-    for (const cad::MText *t : std::as_const(shell.numbers))
+    for (const cad::MText *t : shell.numbers)
         beside += readerBox(*t).max().x < -shell.wall ? 1 : 0;
     QCOMPARE(beside, outside);
 }
