@@ -108,5 +108,9 @@ const std::vector<Point3> &offsetGrid(double reach, double step, double inward);
 // a bound on the time, the same on every machine, so that the data check
 // and the drawing always come to the same placement.
 inline constexpr long long searchBudget = 1'200'000;
+// And on a sheet tried before a larger one, the choice left open: over the
+// generated columns, one in a hundred of those drawn on A2 or A3 needs more
+// (it goes on the larger sheet).
+inline constexpr long long searchBudgetBeforeLarger = searchBudget / 2;
 
 } // namespace kolmira::condition::labels

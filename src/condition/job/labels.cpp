@@ -33,9 +33,13 @@ LabelTimings placeLabels(DrawingContext &ctx, const QList<cad::Entity *> &frame)
     for (const std::unique_ptr<Feature> &f : set.features)
         features.push_back(f.get());
     t.sceneUs = lap();
-    const SearchOutcome outcome = searchPlacement(features, set.obstacles, searchBudget,
+    const SearchOutcome outcome = searchPlacement(features, set.obstacles,
+                                                  ctx.largerSheetFollows ? searchBudgetBeforeLarger
+                                                                         : searchBudget,
                                                   ctx.saves ? PlacementFor::drawing
-                                                            : PlacementFor::verdict);
+                                                            : PlacementFor::verdict,
+                                                  ctx.moreChainRoomFollows ? ChainRoom::moreFollows
+                                                                           : ChainRoom::final);
     t.searchUs = lap();
     t.tests = outcome.tests;
     for (std::size_t f = 0; f < features.size(); ++f)

@@ -313,7 +313,7 @@ public:
         , m_near(features.size())
     {}
 
-    SearchOutcome run(PlacementFor goal)
+    SearchOutcome run(PlacementFor goal, ChainRoom chainRoom)
     {
         const std::size_t n = m_features.size();
         std::vector<std::size_t> order(n);
@@ -322,6 +322,7 @@ public:
         std::vector<std::size_t> bestChosen;
         std::vector<std::size_t> bestCrowded;
         bool have = false;
+        bool numbersHopeless = false;
         // Greedy in the features' order, then the repair; where labels stay
         // crowded, each goes again earlier in the order, ahead of the labels
         // that took its place (the squeaky wheel), while the budget lasts.
@@ -334,22 +335,25 @@ public:
             const long long budget = m_budget;
             if (round == 0)
                 m_budget = std::numeric_limits<long long>::max();
-            for (const std::size_t f : order)
-                if (!placeFreely(f))
-                    unplaced.push_back(f);
-            m_budget = budget;
             // Far more labels without a place after the first pass than a
             // repair ever settles, or many tray numbers: the sheet has no
             // room for them, and they stay crowded as they are, the budget
-            // unspent.
-            const auto isNumber = [&](std::size_t f) {
-                return m_features[f]->kind() == LabelKind::trayNumber;
-            };
-            const bool hopeless = unplaced.size() > hopelesslyCrowded
-                                  || (round == 0
-                                      && std::size_t(std::count_if(unplaced.begin(), unplaced.end(),
-                                                                   isNumber))
-                                             > hopelesslyCrowdedNumbers);
+            // unspent. A sheet with tray numbers crowded is not drawn
+            // whatever else finds a place: the first pass ends with them.
+            std::size_t unplacedNumbers = 0;
+            for (const std::size_t f : order) {
+                if (placeFreely(f))
+                    continue;
+                unplaced.push_back(f);
+                if (m_features[f]->kind() == LabelKind::trayNumber)
+                    ++unplacedNumbers;
+                if (round == 0 && unplacedNumbers > hopelesslyCrowdedNumbers) {
+                    numbersHopeless = true;
+                    break;
+                }
+            }
+            m_budget = budget;
+            const bool hopeless = unplaced.size() > hopelesslyCrowded || numbersHopeless;
             std::vector<std::size_t> crowded = hopeless
                                                    ? unplaced
                                                    : inReserve(repairAll(unplaced, round), round);
@@ -363,7 +367,12 @@ public:
             // Promoting helps only a label with a place the drawing leaves.
             const bool movable = std::any_of(crowded.begin(), crowded.end(),
                                              [&](std::size_t f) { return open(f, 0) != nullptr; });
-            if (crowded.empty() || spent() || !movable || hopeless)
+            const bool onlyChain = std::all_of(crowded.begin(), crowded.end(), [&](std::size_t f) {
+                return m_features[f]->kind() == LabelKind::chainText;
+            });
+            const bool chainWaits = chainRoom == ChainRoom::moreFollows && onlyChain
+                                    && m_tests >= m_budget / 2;
+            if (crowded.empty() || spent() || !movable || hopeless || chainWaits)
                 break;
             order = promoted(order, crowded);
         }
@@ -381,7 +390,9 @@ public:
             uncross();
         SearchOutcome out;
         std::vector<Piece> least(bestCrowded.size());
-        for (std::size_t k = 0; k < bestCrowded.size(); ++k)
+        // None on a sheet given up with its tray numbers: the labels after
+        // them were not looked at, and it is not drawn.
+        for (std::size_t k = 0; k < bestCrowded.size() && !numbersHopeless; ++k)
             placeLeastCrowded(bestCrowded[k], least[k]);
         for (std::size_t f = 0; f < n; ++f)
             out.chosen.push_back(m_placement.chosen(f));
@@ -1165,9 +1176,9 @@ private:
 } // namespace
 
 SearchOutcome searchPlacement(const std::vector<Feature *> &features, const Obstacles &obstacles,
-                              long long budget, PlacementFor goal)
+                              long long budget, PlacementFor goal, ChainRoom chainRoom)
 {
-    return Search(features, obstacles, budget).run(goal);
+    return Search(features, obstacles, budget).run(goal, chainRoom);
 }
 
 } // namespace kolmira::condition::labels

@@ -55,8 +55,16 @@ struct SearchOutcome
 // column), which placing them again does not change.
 enum class PlacementFor { drawing, verdict };
 
-// Places the features; budget bounds the tests of the repair.
+// Whether the chain's texts have all the room they get, or another attempt
+// follows with more rows beyond the chain's line should they stay crowded.
+enum class ChainRoom { final, moreFollows };
+
+// Places the features; budget bounds the tests of the repair. With more
+// room for the chain to follow, a search that has spent half its budget and
+// leaves only chain texts crowded after a round ends there: the rows to
+// come settle them sooner than the rest of the budget does.
 SearchOutcome searchPlacement(const std::vector<Feature *> &features, const Obstacles &obstacles,
-                              long long budget, PlacementFor goal = PlacementFor::drawing);
+                              long long budget, PlacementFor goal = PlacementFor::drawing,
+                              ChainRoom chainRoom = ChainRoom::final);
 
 } // namespace kolmira::condition::labels

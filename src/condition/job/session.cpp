@@ -127,8 +127,9 @@ struct Crowding
 // (a larger sheet asked only whether it would hold the column). Errors throw.
 Attempt drawAtScale(cad::Application &acad, const ConditionDiagramParams &p,
                     const QString &templatePath, const QString &outputPath, int smallestFactor,
-                    int chainExtraRows, TrayNumberSides sides, bool save, int &SCfactor,
-                    bool &chainSpareGiven, LabelTimings &timings, Crowding &crowded)
+                    int chainExtraRows, TrayNumberSides sides, bool largerFollows,
+                    bool chainRoomFollows, bool save, int &SCfactor, bool &chainSpareGiven,
+                    LabelTimings &timings, Crowding &crowded)
 {
     cad::Document &doc = acad.documents().open(templatePath);
     DrawingContext ctx{.acad = acad,
@@ -137,6 +138,8 @@ Attempt drawAtScale(cad::Application &acad, const ConditionDiagramParams &p,
                        .p = p,
                        .smallestFactor = smallestFactor,
                        .trayNumberSides = sides,
+                       .largerSheetFollows = largerFollows,
+                       .moreChainRoomFollows = chainRoomFollows,
                        .chainExtraRows = chainExtraRows,
                        .saves = save};
 
@@ -331,8 +334,16 @@ SheetLayout layOut(cad::Application &acad, const ConditionDiagramParams &p,
             const Crowding before = crowdedHere;
             const int beforeFactor = SCfactor;
             bool spared = false;
+            // Texts of the height chain with no place, and nothing else: the
+            // same scale again with more room beyond the chain's line, on the
+            // sheet chosen (with the choice left open, the largest: a smaller
+            // one is taken as it comes).
+            const bool retries = open ? sheet == sheets.back() : sheet == p.sheet_size;
+            const bool moreChainRoom = retries && extraRows >= 0
+                                       && extraRows < labels::chainRetries * labels::chainSpareRows;
             attempt = drawAtScale(acad, onSheet, templatePath, outputPath, smallest, extraRows,
-                                  sides, save, SCfactor, spared, timings, crowdedHere);
+                                  sides, open && sheet != sheets.back(), moreChainRoom, save,
+                                  SCfactor, spared, timings, crowdedHere);
             if (attempt == Attempt::crowded)
                 crowdedRows = extraRows;
             // More room beyond the chain's line that takes the drawing past
@@ -370,15 +381,9 @@ SheetLayout layOut(cad::Application &acad, const ConditionDiagramParams &p,
                 smallest = *smaller;
                 continue;
             }
-            // Texts of the height chain with no place, and nothing else: the
-            // same scale again with more room beyond the chain's line, on the
-            // sheet chosen (with the choice left open, the largest: a smaller
-            // one is taken as it comes).
-            const bool retries = open ? sheet == sheets.back() : sheet == p.sheet_size;
-            if (retries && extraRows >= 0 && attempt == Attempt::crowded
-                && crowdedHere.trayNumbers.isEmpty() && crowdedHere.labels.isEmpty()
-                && crowdedHere.diameters.isEmpty() && !crowdedHere.chain.isEmpty()
-                && extraRows < labels::chainRetries * labels::chainSpareRows) {
+            if (moreChainRoom && attempt == Attempt::crowded && crowdedHere.trayNumbers.isEmpty()
+                && crowdedHere.labels.isEmpty() && crowdedHere.diameters.isEmpty()
+                && !crowdedHere.chain.isEmpty()) {
                 extraRows += labels::chainSpareRows;
                 smallest = SCfactor;
                 continue;

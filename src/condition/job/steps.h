@@ -61,6 +61,13 @@ struct DrawingContext
     int smallestFactor = 0;  // no factor below it is taken (0: any)
     // Where the tray numbers may stand on this attempt.
     TrayNumberSides trayNumberSides = TrayNumberSides::either;
+    // A larger sheet follows this one should its labels stay crowded (the
+    // choice of sheet left open): its search is shorter, and a column it
+    // would hold only after a long one goes on the larger.
+    bool largerSheetFollows = false;
+    // Another attempt at this scale follows with more rows beyond the
+    // chain's line should only its texts stay crowded.
+    bool moreChainRoomFollows = false;
     // Rows beyond the height chain's line kept free for the labels' search
     // over what a crowded chain's texts take there: another attempt at the
     // same scale gives more where its texts found no place, or none of the
