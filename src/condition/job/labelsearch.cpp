@@ -1137,7 +1137,12 @@ private:
     void placeLeastCrowded(std::size_t f, Piece &keep)
     {
         constexpr std::size_t looked = 400;
-        const std::size_t count = m_features[f]->count();
+        // Where every place lies inside the drawing area, none past the
+        // first looked at can come first.
+        const std::size_t count = m_obstacles.area().holds(
+                                      grown(m_features[f]->reach(), conflictReach))
+                                      ? std::min(m_features[f]->count(), looked)
+                                      : m_features[f]->count();
         std::optional<std::pair<std::size_t, std::size_t>> best; // hits, candidate
         for (std::size_t i = 0; i < count; ++i) {
             const Candidate c = m_features[f]->candidate(i);
