@@ -247,48 +247,27 @@ void Obstacles::addCircle(Point3 centre, double radius)
 
 void Obstacles::index()
 {
+    // Each box as far out as a piece's test reaches for it: a text by the
+    // texts' gap, a line by a tray number's leader's reach, a circle by
+    // what a tray number keeps off it.
     std::vector<Extents> texts, lines, circles;
     for (const Extents &box : m_texts)
         texts.push_back(widened(grown(box, clearances.textGap)));
     for (const LineItem &l : m_lines)
-        lines.push_back(widened(Extents(l.a, l.b)));
-    for (const auto &[c, r] : m_circles)
-        circles.push_back(widened(grown(circleBox(c, r), clearances.trayNumberFromCircles)));
-    m_textGrid = cad::BoxGrid(std::move(texts), 8.0);
-    m_lineGrid = cad::BoxGrid(std::move(lines), 8.0);
-    m_circleGrid = cad::BoxGrid(std::move(circles), 8.0);
-}
-
-Obstacles::Near Obstacles::near(const Extents &window) const
-{
-    Near n;
-    n.m_all = this;
-    const auto collect = [&](const cad::BoxGrid &grid, std::vector<int> &into) {
-        grid.query(window, [&](int i) {
-            into.push_back(i);
-            return true;
-        });
-        std::sort(into.begin(), into.end());
-    };
-    collect(m_textGrid, n.m_texts);
-    collect(m_lineGrid, n.m_lines);
-    collect(m_circleGrid, n.m_circles);
-    std::vector<Extents> texts, lines, circles;
-    for (const int i : n.m_texts)
-        texts.push_back(widened(grown(m_texts[std::size_t(i)], clearances.textGap)));
-    for (const int i : n.m_lines) {
-        const LineItem &l = m_lines[std::size_t(i)];
         lines.push_back(widened(grown(Extents(l.a, l.b), clearances.trayLeaderReach)));
-    }
-    for (const int i : n.m_circles) {
-        const auto &[c, r] = m_circles[std::size_t(i)];
+    for (const auto &[c, r] : m_circles)
         circles.push_back(
             widened(grown(circleBox(c, r),
                           std::max(clearances.trayLeaderReach, clearances.trayNumberFromCircles))));
-    }
-    n.m_textGrid = cad::BoxGrid(std::move(texts), cellSize, window);
-    n.m_lineGrid = cad::BoxGrid(std::move(lines), cellSize, window);
-    n.m_circleGrid = cad::BoxGrid(std::move(circles), cellSize, window);
+    m_textGrid = cad::BoxGrid(std::move(texts), cellSize);
+    m_lineGrid = cad::BoxGrid(std::move(lines), cellSize);
+    m_circleGrid = cad::BoxGrid(std::move(circles), cellSize);
+}
+
+Obstacles::Near Obstacles::near() const
+{
+    Near n;
+    n.m_all = this;
     return n;
 }
 
@@ -311,8 +290,8 @@ Obstacles::Hits Obstacles::Near::hits(const Piece &piece, LabelKind kind, int en
             if (full())
                 return;
         }
-        m_lineGrid.query(b, [&](int k) {
-            const LineItem &l = all.m_lines[std::size_t(m_lines[std::size_t(k)])];
+        all.m_lineGrid.query(b, [&](int k) {
+            const LineItem &l = all.m_lines[std::size_t(k)];
             if (crosses(l.a, l.b, b)) {
                 if (l.kind == LineKind::centre && rules.figure && !zone)
                     ++h.centreLines;
@@ -323,16 +302,16 @@ Obstacles::Hits Obstacles::Near::hits(const Piece &piece, LabelKind kind, int en
         });
         if (full())
             return;
-        m_textGrid.query(b, [&](int k) {
-            const Extents &t = all.m_texts[std::size_t(m_texts[std::size_t(k)])];
+        all.m_textGrid.query(b, [&](int k) {
+            const Extents &t = all.m_texts[std::size_t(k)];
             h.hard += gap(b, t) < (zone ? tolerance : clearances.textGap) ? 1 : 0;
             return !full();
         });
         if (full())
             return;
         const double off = rules.offCircles && !zone ? clearances.trayNumberFromCircles : 0.0;
-        m_circleGrid.query(grown(b, off), [&](int k) {
-            const auto &[c, r] = all.m_circles[std::size_t(m_circles[std::size_t(k)])];
+        all.m_circleGrid.query(grown(b, off), [&](int k) {
+            const auto &[c, r] = all.m_circles[std::size_t(k)];
             h.hard += (off > 0         ? meetsDisc(c, r + off, b)
                        : solid || zone ? meetsDisc(c, r, b)
                                        : crossesCircle(c, r, b))
@@ -373,8 +352,8 @@ Obstacles::Hits Obstacles::Near::hits(const Piece &piece, LabelKind kind, int en
             continue;
         }
         const Extents span(l.a, l.b);
-        m_textGrid.query(span, [&](int k) {
-            const Extents &t = all.m_texts[std::size_t(m_texts[std::size_t(k)])];
+        all.m_textGrid.query(span, [&](int k) {
+            const Extents &t = all.m_texts[std::size_t(k)];
             h.hard += crosses(l.a, l.b, t) ? 1 : 0;
             return !full();
         });
@@ -385,8 +364,8 @@ Obstacles::Hits Obstacles::Near::hits(const Piece &piece, LabelKind kind, int en
             // across a leader; meeting a line at its end, as it meets its
             // own dimension's line, pays as any line it meets.
             const bool offDimensionLines = rules.offDimensionLines;
-            m_lineGrid.query(span, [&](int k) {
-                const LineItem &o = all.m_lines[std::size_t(m_lines[std::size_t(k)])];
+            all.m_lineGrid.query(span, [&](int k) {
+                const LineItem &o = all.m_lines[std::size_t(k)];
                 if (offDimensionLines && o.kind == LineKind::dimension
                     && segmentsCross(l.a, l.b, o.a, o.b))
                     ++h.dimensionLines;
@@ -397,8 +376,8 @@ Obstacles::Hits Obstacles::Near::hits(const Piece &piece, LabelKind kind, int en
         }
         if (l.role == LineRole::trayLeader) {
             const double reach = clearances.trayLeaderReach;
-            m_lineGrid.query(grown(span, reach), [&](int k) {
-                const LineItem &o = all.m_lines[std::size_t(m_lines[std::size_t(k)])];
+            all.m_lineGrid.query(grown(span, reach), [&](int k) {
+                const LineItem &o = all.m_lines[std::size_t(k)];
                 if (!segmentsCloserThan(l.a, l.b, o.a, o.b, reach))
                     return true;
                 const bool passable = o.kind == LineKind::passable
@@ -409,8 +388,8 @@ Obstacles::Hits Obstacles::Near::hits(const Piece &piece, LabelKind kind, int en
                     ++h.hard;
                 return !full();
             });
-            m_circleGrid.query(grown(span, reach), [&](int k) {
-                const auto &[c, r] = all.m_circles[std::size_t(m_circles[std::size_t(k)])];
+            all.m_circleGrid.query(grown(span, reach), [&](int k) {
+                const auto &[c, r] = all.m_circles[std::size_t(k)];
                 const double nearest = cad::distanceToSegment(c, l.a, l.b);
                 const double farthest = std::max(cad::distance2(c, l.a), cad::distance2(c, l.b));
                 h.hard += nearest < r + reach && farthest > r - reach ? 1 : 0;

@@ -83,7 +83,7 @@ public:
     void setArea(const DrawingArea &area) { m_area = area; }
     const DrawingArea &area() const { return m_area; }
 
-    // Indexes what was added; near() then looks up only what lies near.
+    // Indexes what was added, for near().
     void index();
 
     // How a piece of a label of the kind meets the drawing.
@@ -105,8 +105,8 @@ public:
         }
     };
 
-    // The obstacles near the window, for a search that tries many pieces
-    // there.
+    // The obstacles as indexed, for a search that tries many pieces: each
+    // looked up where a piece comes near it.
     class Near
     {
     public:
@@ -115,10 +115,8 @@ public:
     private:
         friend class Obstacles;
         const Obstacles *m_all = nullptr;
-        std::vector<int> m_texts, m_lines, m_circles; // indexes into m_all
-        cad::BoxGrid m_textGrid, m_lineGrid, m_circleGrid;
     };
-    Near near(const Extents &window) const;
+    Near near() const;
 
 private:
     struct LineItem

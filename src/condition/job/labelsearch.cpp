@@ -310,7 +310,7 @@ public:
         , m_budget(budget)
         , m_placement(features, region(features))
         , m_known(features.size())
-        , m_near(features.size())
+        , m_near(obstacles.near())
     {}
 
     SearchOutcome run(PlacementFor goal, ChainRoom chainRoom)
@@ -529,13 +529,6 @@ private:
         return r;
     }
 
-    const Obstacles::Near &nearOf(std::size_t f)
-    {
-        if (!m_near[f])
-            m_near[f] = m_obstacles.near(grown(m_features[f]->reach(), conflictReach));
-        return *m_near[f];
-    }
-
     // Looks at the next candidate of f's list: kept where the drawing
     // leaves it clear. Answers its own cost, or none at the list's end.
     std::optional<double> scanOne(std::size_t f)
@@ -548,7 +541,7 @@ private:
         if (!c.piece.valid())
             return c.cost;
         ++m_tests;
-        const Obstacles::Hits h = nearOf(f).hits(c.piece, m_features[f]->kind(), 1);
+        const Obstacles::Hits h = m_near.hits(c.piece, m_features[f]->kind(), 1);
         if (h.hard == 0) {
             c.piece.bounds();
             const double late = m_features[f]->late(i, c.piece);
@@ -594,9 +587,8 @@ private:
             return nullptr;
         Candidate c = m_features[f]->candidate(i);
         ++m_tests;
-        const Obstacles::Hits h = c.piece.valid()
-                                      ? nearOf(f).hits(c.piece, m_features[f]->kind(), 1)
-                                      : Obstacles::Hits{.hard = 1};
+        const Obstacles::Hits h = c.piece.valid() ? m_near.hits(c.piece, m_features[f]->kind(), 1)
+                                                  : Obstacles::Hits{.hard = 1};
         if (h.hard != 0) {
             k.blockedVariants.push_back(i);
             return nullptr;
@@ -1149,7 +1141,7 @@ private:
             if (!c.piece.valid())
                 continue;
             ++m_tests;
-            const Obstacles::Hits h = nearOf(f).hits(c.piece, m_features[f]->kind(), 1000);
+            const Obstacles::Hits h = m_near.hits(c.piece, m_features[f]->kind(), 1000);
             if (h.area > 0 && h.hard == h.area && !m_placement.meetsAny(f, c.piece, m_tests)) {
                 best = std::pair{std::size_t(0), i};
                 break;
@@ -1174,7 +1166,7 @@ private:
     long long m_stop = std::numeric_limits<long long>::max();
     Placement m_placement;
     std::vector<Known> m_known;
-    std::vector<std::optional<Obstacles::Near>> m_near;
+    const Obstacles::Near m_near;
     std::vector<Change> m_journal; // of the chain being tried
 };
 

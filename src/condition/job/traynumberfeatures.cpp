@@ -433,10 +433,7 @@ private:
             return place;
         // Where a part sits on the wall at a tray's line, the leader leaves
         // the wall beside it.
-        Extents window = place.box;
-        for (const Point3 &p : place.leader)
-            window.add(p);
-        const Obstacles::Near near = m_obstacles.near(grown(window, 1.0));
+        const Obstacles::Near near = m_obstacles.near();
         const auto meetsWall = [&](const std::vector<Point3> &leader) {
             Piece first;
             first.lines.push_back({leader[0], leader[1], LineRole::trayLeader});
@@ -554,7 +551,7 @@ void makeTrayNumberFeatures(const QList<cad::MText *> &texts, const Obstacles &o
               [](const Number &a, const Number &b) { return a.space.N < b.space.N; });
 
     const auto anyClear = [&](const Feature &f) {
-        const Obstacles::Near near = obstacles.near(grown(f.reach(), 1.0));
+        const Obstacles::Near near = obstacles.near();
         for (std::size_t i = 0; i < f.count(); ++i) {
             const Candidate c = f.candidate(i);
             if (c.piece.valid() && near.hits(c.piece, LabelKind::trayNumber, 1).hard == 0)
