@@ -326,6 +326,12 @@ QList<Row> rows()
     for (const auto &[index, sheet] : current)
         row(u"#%1-%2-板号单放"_s.arg(index).arg(sheet),
             kolmira::test::onSheet(kolmira::test::generatedColumn(index), sheet).params);
+    // D3000 on a 2.5 m skirt at 1:100: N1 leaves it under the top of the
+    // right-hand chair, whose bolt the bolts' call-out points at, its
+    // flange's face on the bolt's centre line. 15 on the pipe inside the
+    // skirt.
+    row(u"#175-A2-出料口"_s,
+        kolmira::test::onSheet(kolmira::test::generatedColumn(175), u"A2"_s).params);
     // Forms whose manholes' "∅" found their first clear places nearer
     // another manhole than their own circle: D3300 with the automatic
     // manholes on A1, D900 with manholes on trays 11, 13 and 18 on A2.

@@ -8,8 +8,8 @@ namespace kolmira::condition {
 
 using cad::Point3;
 
-void draw_anchor_bolt(cad::Block &model_space, const Point3 &base_pt, const QString &direction,
-                      const AnchorBoltRecord &anchor_bolt_size, double Ts, double tb)
+AnchorChairLines anchor_chair_lines(const Point3 &base_pt, const QString &direction,
+                                    const AnchorBoltRecord &anchor_bolt_size, double Ts, double tb)
 {
     const double direction_factor = direction == u"left" ? 1 : -1;
     const double bx = base_pt.x;
@@ -27,27 +27,31 @@ void draw_anchor_bolt(cad::Block &model_space, const Point3 &base_pt, const QStr
     const double d3 = anchor_bolt_size.d3;
     const double l4 = anchor_bolt_size.l4;
 
-    draw::line(model_space, Point3{bx, by, 0}, Point3{X((D - Ts) / 2), by, 0});
-    draw::line(model_space, Point3{bx, by + A - tb - tc, 0}, Point3{X(B + C), by + A - tb - tc, 0});
-    draw::line(model_space, Point3{X((D - Ts) / 2), by, 0}, Point3{X(B + C), by + A - tb - tc, 0});
-    draw::line(model_space, Point3{bx, by + A - tb, 0}, Point3{X(B + C), by + A - tb, 0});
-    draw::line(model_space, Point3{X(B + C), by + A - tb - tc, 0}, Point3{X(B + C), by + A - tb, 0});
-    draw::line(model_space, Point3{X(B - d3 / 2), by + A - tb - tc, 0},
-               Point3{X(B - d3 / 2), by + A - tb, 0});
-    draw::line(model_space, Point3{X(B + d3 / 2), by + A - tb - tc, 0},
-               Point3{X(B + d3 / 2), by + A - tb, 0});
-    draw::line(model_space, Point3{X(B - l4 / 2), by + A - tb, 0},
-               Point3{X(B - l4 / 2), by + A - tb + tz, 0});
-    draw::line(model_space, Point3{X(B - l4 / 2), by + A - tb + tz, 0},
-               Point3{X(B + l4 / 2), by + A - tb + tz, 0});
-    draw::line(model_space, Point3{X(B + l4 / 2), by + A - tb + tz, 0},
-               Point3{X(B + l4 / 2), by + A - tb, 0});
-    draw::line(model_space, Point3{X(B - d2 / 2), by + A - tb, 0},
-               Point3{X(B - d2 / 2), by + A - tb + tz, 0});
-    draw::line(model_space, Point3{X(B + d2 / 2), by + A - tb, 0},
-               Point3{X(B + d2 / 2), by + A - tb + tz, 0});
-    drafting::draw_centerline(model_space, Point3{X(B), by + A - tb + tz + 50, 0},
-                              Point3{X(B), by - tb - 50, 0});
+    AnchorChairLines lines;
+    const auto line = [&](Point3 a, Point3 b) { lines.outline.emplace_back(a, b); };
+    line(Point3{bx, by, 0}, Point3{X((D - Ts) / 2), by, 0});
+    line(Point3{bx, by + A - tb - tc, 0}, Point3{X(B + C), by + A - tb - tc, 0});
+    line(Point3{X((D - Ts) / 2), by, 0}, Point3{X(B + C), by + A - tb - tc, 0});
+    line(Point3{bx, by + A - tb, 0}, Point3{X(B + C), by + A - tb, 0});
+    line(Point3{X(B + C), by + A - tb - tc, 0}, Point3{X(B + C), by + A - tb, 0});
+    line(Point3{X(B - d3 / 2), by + A - tb - tc, 0}, Point3{X(B - d3 / 2), by + A - tb, 0});
+    line(Point3{X(B + d3 / 2), by + A - tb - tc, 0}, Point3{X(B + d3 / 2), by + A - tb, 0});
+    line(Point3{X(B - l4 / 2), by + A - tb, 0}, Point3{X(B - l4 / 2), by + A - tb + tz, 0});
+    line(Point3{X(B - l4 / 2), by + A - tb + tz, 0}, Point3{X(B + l4 / 2), by + A - tb + tz, 0});
+    line(Point3{X(B + l4 / 2), by + A - tb + tz, 0}, Point3{X(B + l4 / 2), by + A - tb, 0});
+    line(Point3{X(B - d2 / 2), by + A - tb, 0}, Point3{X(B - d2 / 2), by + A - tb + tz, 0});
+    line(Point3{X(B + d2 / 2), by + A - tb, 0}, Point3{X(B + d2 / 2), by + A - tb + tz, 0});
+    lines.centre = {Point3{X(B), by + A - tb + tz + 50, 0}, Point3{X(B), by - tb - 50, 0}};
+    return lines;
+}
+
+void draw_anchor_bolt(cad::Block &model_space, const Point3 &base_pt, const QString &direction,
+                      const AnchorBoltRecord &anchor_bolt_size, double Ts, double tb)
+{
+    const AnchorChairLines lines = anchor_chair_lines(base_pt, direction, anchor_bolt_size, Ts, tb);
+    for (const auto &[a, b] : lines.outline)
+        draw::line(model_space, a, b);
+    drafting::draw_centerline(model_space, lines.centre.first, lines.centre.second);
 }
 
 } // namespace kolmira::condition

@@ -18,6 +18,8 @@
 #include <QString>
 
 #include <array>
+#include <utility>
+#include <vector>
 
 namespace kolmira::condition {
 
@@ -86,6 +88,17 @@ int draw_bottom_skirt_manhole(cad::Block &model_space, double H_Cylinder, double
 // direction towards +x.
 void draw_anchor_bolt(cad::Block &model_space, const cad::Point3 &base_pt, const QString &direction,
                       const AnchorBoltRecord &anchor_bolt_size, double Ts, double tb = 50);
+
+// What draw_anchor_bolt draws of the chair: its outline's lines, and its
+// bolt's centre line.
+struct AnchorChairLines
+{
+    std::vector<std::pair<cad::Point3, cad::Point3>> outline;
+    std::pair<cad::Point3, cad::Point3> centre;
+};
+AnchorChairLines anchor_chair_lines(const cad::Point3 &base_pt, const QString &direction,
+                                    const AnchorBoltRecord &anchor_bolt_size, double Ts,
+                                    double tb = 50);
 
 // The base ring plate under the skirt's foot, tb thick.
 void draw_basic_ring_plate(cad::Block &model_space, double R, double H_Cylinder, double Ha,

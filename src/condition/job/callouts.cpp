@@ -176,6 +176,18 @@ std::pair<double, bool> skirtArrowLevel(const DrawingContext &ctx, double aboveB
     return {levels.preferred, false};
 }
 
+// The lines of the right-hand anchor-bolt chair as the foundation draws
+// them, its bolt's centre line with them.
+std::vector<std::pair<Point3, Point3>> anchorChairLines(const DrawingContext &ctx)
+{
+    const AnchorChairLines chair = anchor_chair_lines(anchorChairBase(ctx, 1.0),
+                                                      QStringLiteral("right"), ctx.bolt_size,
+                                                      ctx.ts, ctx.tb);
+    std::vector<std::pair<Point3, Point3>> lines = chair.outline;
+    lines.push_back(chair.centre);
+    return lines;
+}
+
 // Where the outlet's call-out meets its flange: on the flange's face at the
 // outlet's axis, or, where that lies nearer another call-out's tip than the
 // tips' spacing (the anchor bolts' on a short skirt at a small scale), up the
@@ -190,13 +202,21 @@ Point3 outletArrow(const DrawingContext &ctx, double axis, const std::vector<Poi
     // The outlet's centre line runs through a tip at its axis, out past the
     // flange: no other tip may stand on it there.
     const double lineEnd = ctx.heights.R + 300;
+    // On a short skirt the outlet passes the right-hand chair, whose bolt
+    // the bolts' call-out points at: a tip on the chair's lines or its
+    // bolt's centre line would read as pointing at the chair.
+    const std::vector<std::pair<Point3, Point3>> chair = anchorChairLines(ctx);
     const auto clear = [&](const Point3 &tip) {
         const bool onAxis = std::abs(tip.y - axis) < 1e-9;
-        return std::all_of(others.begin(), others.end(), [&](const Point3 &o) {
-            return cad::distance2(o, tip) >= rules.apart
-                   && !(onAxis && o.x <= lineEnd + rules.offLine
-                        && std::abs(o.y - axis) < rules.offLine);
-        });
+        return std::all_of(others.begin(), others.end(),
+                           [&](const Point3 &o) {
+                               return cad::distance2(o, tip) >= rules.apart
+                                      && !(onAxis && o.x <= lineEnd + rules.offLine
+                                           && std::abs(o.y - axis) < rules.offLine);
+                           })
+               && std::all_of(chair.begin(), chair.end(), [&](const auto &line) {
+                      return cad::distanceToSegment(tip, line.first, line.second) >= rules.offLine;
+                  });
     };
     const double step = 0.25 * rules.SC;
     const int steps = std::isfinite(rim) && rim > 0 ? static_cast<int>(std::min(rim / step, 400.0))

@@ -90,6 +90,14 @@ void keepInsideFrame(const DrawingContext &ctx, cad::Dimension &d)
 
 } // namespace
 
+Point3 anchorChairBase(const DrawingContext &ctx, double side)
+{
+    // The base ring lies on the skirt foot, where the overall height ends; the
+    // chairs stand on the ring, against the skirt's outer surface.
+    const double foot = -ctx.heights.H_Cylinder - ctx.p.Ha;
+    return {side * (ctx.heights.R + ctx.ts), foot + ctx.tb, 0.0};
+}
+
 void drawOverallAndFoundation(DrawingContext &ctx)
 {
     const ConditionDiagramParams &p = ctx.p;
@@ -127,13 +135,10 @@ void drawOverallAndFoundation(DrawingContext &ctx)
     ctx.tb = baseRingThickness;
     ctx.bolt_size = get_anchor_bolt_size(p.anchor_bolt_spec);
 
-    // The base ring lies on the skirt foot, where the overall height ends; the
-    // chairs stand on the ring.
-    const double ringTop = foot + ctx.tb;
-    draw_anchor_bolt(ms, Point3{-R - ctx.ts, ringTop, 0.0}, QStringLiteral("left"), ctx.bolt_size,
-                     ctx.ts, ctx.tb);
-    draw_anchor_bolt(ms, Point3{R + ctx.ts, ringTop, 0.0}, QStringLiteral("right"), ctx.bolt_size,
-                     ctx.ts, ctx.tb);
+    draw_anchor_bolt(ms, anchorChairBase(ctx, -1.0), QStringLiteral("left"), ctx.bolt_size, ctx.ts,
+                     ctx.tb);
+    draw_anchor_bolt(ms, anchorChairBase(ctx, 1.0), QStringLiteral("right"), ctx.bolt_size, ctx.ts,
+                     ctx.tb);
     draw_basic_ring_plate(ms, R, Hc, p.Ha - ctx.tb, ctx.bolt_size, ctx.ts, ctx.tb);
     draw_drain_port(ms, Hc, p.Ha);
 }

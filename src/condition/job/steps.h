@@ -173,6 +173,9 @@ void drawBottomSection(DrawingContext &ctx);
 
 // The seven overall dimensions, anchor-bolt chairs, base ring and drain port.
 void drawOverallAndFoundation(DrawingContext &ctx);
+// Where the anchor-bolt chair on the side (+1 right, -1 left) stands on the
+// base ring, once the foundation has its sizes.
+cad::Point3 anchorChairBase(const DrawingContext &ctx, double side);
 
 // The davit, unless the column has none.
 void drawDavitStep(DrawingContext &ctx);
