@@ -63,12 +63,8 @@ const QList<int> refusedOnA1 = {};
 
 // Drawn sheets that break a rule which every other sheet keeps, each
 // "column-sheet": a tray number on the other side of the shell from the
-// rest, out beyond the column next to the wall, by both measures; and, by
-// the engine's (ezdxf's does not measure the tips), a call-out's tip on the
-// line another call-out's tip is on.
+// rest, out beyond the column next to the wall, by both measures.
 const QStringList numberOnTheOtherSide = {u"181-A3"_s, u"243-A3"_s, u"196-A1"_s};
-const QStringList breakingAKeptRule = numberOnTheOtherSide
-                                      + QStringList{u"3-A1"_s, u"6-A2"_s, u"175-A2"_s};
 
 // Drawn sheets whose leaders cross each other more than twice by the
 // engine's measure, each "column-sheet": a small A3 sheet whose top head
@@ -418,7 +414,7 @@ void TestGeneratedColumns::legible()
     const QStringList engine = findingLines(findingsAmong(o->engine,
                                                           kolmira::test::rulesNotYetKept(), false),
                                             3);
-    if (listed(breakingAKeptRule, index, sheet))
+    if (listed(numberOnTheOtherSide, index, sheet))
         QEXPECT_FAIL("", "a rule kept on every other sheet", Abort);
     QVERIFY2(engine.isEmpty(), qPrintable(describeColumn(o->column.params)
                                           + u"\nby the engine's measure:\n"_s + engine.join(u'\n')));
