@@ -112,5 +112,9 @@ inline constexpr long long searchBudget = 1'200'000;
 // generated columns, one in a hundred of those drawn on A2 or A3 needs more
 // (it goes on the larger sheet).
 inline constexpr long long searchBudgetBeforeLarger = searchBudget / 2;
+// And what the first pass there may take: over the generated columns that of
+// a sheet drawn took at most 180 000 tests; one that takes more scans long
+// lists for labels with hardly a clear place, and the sheet is given up.
+inline constexpr long long firstPassBeforeLarger = searchBudgetBeforeLarger / 2;
 
 } // namespace kolmira::condition::labels

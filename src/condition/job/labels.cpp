@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 
 #include <algorithm>
+#include <limits>
 
 namespace kolmira::condition {
 
@@ -33,13 +34,13 @@ LabelTimings placeLabels(DrawingContext &ctx, const QList<cad::Entity *> &frame)
     for (const std::unique_ptr<Feature> &f : set.features)
         features.push_back(f.get());
     t.sceneUs = lap();
-    const SearchOutcome outcome = searchPlacement(features, set.obstacles,
-                                                  ctx.largerSheetFollows ? searchBudgetBeforeLarger
-                                                                         : searchBudget,
-                                                  ctx.saves ? PlacementFor::drawing
-                                                            : PlacementFor::verdict,
-                                                  ctx.moreChainRoomFollows ? ChainRoom::moreFollows
-                                                                           : ChainRoom::final);
+    const SearchOutcome outcome
+        = searchPlacement(features, set.obstacles,
+                          ctx.largerSheetFollows ? searchBudgetBeforeLarger : searchBudget,
+                          ctx.saves ? PlacementFor::drawing : PlacementFor::verdict,
+                          ctx.moreChainRoomFollows ? ChainRoom::moreFollows : ChainRoom::final,
+                          ctx.largerSheetFollows ? firstPassBeforeLarger
+                                                 : std::numeric_limits<long long>::max());
     t.searchUs = lap();
     t.tests = outcome.tests;
     for (std::size_t f = 0; f < features.size(); ++f)

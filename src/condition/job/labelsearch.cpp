@@ -304,10 +304,12 @@ private:
 class Search
 {
 public:
-    Search(const std::vector<Feature *> &features, const Obstacles &obstacles, long long budget)
+    Search(const std::vector<Feature *> &features, const Obstacles &obstacles, long long budget,
+           long long firstPassBound)
         : m_features(features)
         , m_obstacles(obstacles)
         , m_budget(budget)
+        , m_firstPassBound(firstPassBound)
         , m_placement(features, region(features))
         , m_known(features.size())
         , m_near(obstacles.near())
@@ -322,7 +324,7 @@ public:
         std::vector<std::size_t> bestChosen;
         std::vector<std::size_t> bestCrowded;
         bool have = false;
-        bool numbersHopeless = false;
+        bool givenUp = false;
         // Greedy in the features' order, then the repair; where labels stay
         // crowded, each goes again earlier in the order, ahead of the labels
         // that took its place (the squeaky wheel), while the budget lasts.
@@ -340,20 +342,28 @@ public:
             // room for them, and they stay crowded as they are, the budget
             // unspent. A sheet with tray numbers crowded is not drawn
             // whatever else finds a place: the first pass ends with them.
+            // It ends too where it runs past its bound, the labels not yet
+            // placed crowded with those that found no place.
             std::size_t unplacedNumbers = 0;
-            for (const std::size_t f : order) {
+            for (std::size_t k = 0; k < n; ++k) {
+                const std::size_t f = order[k];
+                if (round == 0 && m_tests >= m_firstPassBound) {
+                    unplaced.insert(unplaced.end(), order.begin() + std::ptrdiff_t(k), order.end());
+                    givenUp = true;
+                    break;
+                }
                 if (placeFreely(f))
                     continue;
                 unplaced.push_back(f);
                 if (m_features[f]->kind() == LabelKind::trayNumber)
                     ++unplacedNumbers;
                 if (round == 0 && unplacedNumbers > hopelesslyCrowdedNumbers) {
-                    numbersHopeless = true;
+                    givenUp = true;
                     break;
                 }
             }
             m_budget = budget;
-            const bool hopeless = unplaced.size() > hopelesslyCrowded || numbersHopeless;
+            const bool hopeless = unplaced.size() > hopelesslyCrowded || givenUp;
             std::vector<std::size_t> crowded = hopeless
                                                    ? unplaced
                                                    : inReserve(repairAll(unplaced, round), round);
@@ -390,9 +400,9 @@ public:
             uncross();
         SearchOutcome out;
         std::vector<Piece> least(bestCrowded.size());
-        // None on a sheet given up with its tray numbers: the labels after
-        // them were not looked at, and it is not drawn.
-        for (std::size_t k = 0; k < bestCrowded.size() && !numbersHopeless; ++k)
+        // None on a sheet given up in its first pass: the labels after
+        // were not looked at, and it is not drawn.
+        for (std::size_t k = 0; k < bestCrowded.size() && !givenUp; ++k)
             placeLeastCrowded(bestCrowded[k], least[k]);
         for (std::size_t f = 0; f < n; ++f)
             out.chosen.push_back(m_placement.chosen(f));
@@ -1162,6 +1172,7 @@ private:
     const std::vector<Feature *> &m_features;
     const Obstacles &m_obstacles;
     long long m_budget;
+    long long m_firstPassBound;
     long long m_tests = 0;
     long long m_stop = std::numeric_limits<long long>::max();
     Placement m_placement;
@@ -1173,9 +1184,10 @@ private:
 } // namespace
 
 SearchOutcome searchPlacement(const std::vector<Feature *> &features, const Obstacles &obstacles,
-                              long long budget, PlacementFor goal, ChainRoom chainRoom)
+                              long long budget, PlacementFor goal, ChainRoom chainRoom,
+                              long long firstPassBound)
 {
-    return Search(features, obstacles, budget).run(goal, chainRoom);
+    return Search(features, obstacles, budget, firstPassBound).run(goal, chainRoom);
 }
 
 } // namespace kolmira::condition::labels

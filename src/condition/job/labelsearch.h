@@ -62,9 +62,12 @@ enum class ChainRoom { final, moreFollows };
 // Places the features; budget bounds the tests of the repair. With more
 // room for the chain to follow, a search that has spent half its budget and
 // leaves only chain texts crowded after a round ends there: the rows to
-// come settle them sooner than the rest of the budget does.
+// come settle them sooner than the rest of the budget does. A first pass
+// that runs past firstPassBound tests ends there, the labels it has not
+// placed crowded.
 SearchOutcome searchPlacement(const std::vector<Feature *> &features, const Obstacles &obstacles,
                               long long budget, PlacementFor goal = PlacementFor::drawing,
-                              ChainRoom chainRoom = ChainRoom::final);
+                              ChainRoom chainRoom = ChainRoom::final,
+                              long long firstPassBound = std::numeric_limits<long long>::max());
 
 } // namespace kolmira::condition::labels

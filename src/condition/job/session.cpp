@@ -219,7 +219,8 @@ QStringList sheetsToTry(const ConditionDiagramParams &p)
 // crowded has no room for them in either.
 constexpr std::size_t oneSideAtMost = 6;
 
-// How many crowded tray numbers a refusal names; one more says there are more.
+// How many crowded tray numbers or labels a refusal names; "等" says there
+// are more.
 constexpr qsizetype crowdedNamed = 5;
 
 // "第3、10、17块板" for up to crowdedNamed tray numbers, then "等".
@@ -228,6 +229,13 @@ QString trayNumbersText(const QStringList &numbers)
     return QStringLiteral("第") + numbers.mid(0, crowdedNamed).join(QStringLiteral("、"))
            + QStringLiteral("块板")
            + (numbers.size() > crowdedNamed ? QStringLiteral("等") : QString());
+}
+
+// "6×300=1800、M12" for up to crowdedNamed labels, then "等".
+QString labelsText(const QStringList &labels)
+{
+    return labels.mid(0, crowdedNamed).join(QStringLiteral("、"))
+           + (labels.size() > crowdedNamed ? QStringLiteral("等") : QString());
 }
 
 // The column cannot be shown legibly on the sheet chosen (or on any sheet):
@@ -247,14 +255,13 @@ QString crowdedText(const QString &sheet, int SCfactor, const Crowding &crowded)
                + QStringLiteral("的板号无处可放，图面无法看清），");
     if (!crowded.labels.isEmpty())
         return onSheet + QStringLiteral("标注排不开（")
-               + (crowded.chain + crowded.diameters + crowded.labels).join(QStringLiteral("、"))
+               + labelsText(crowded.chain + crowded.diameters + crowded.labels)
                + QStringLiteral("的标注无处可放，图面无法看清），");
     if (crowded.chain.isEmpty())
-        return onSheet + QStringLiteral("直径的标注排不开（")
-               + crowded.diameters.join(QStringLiteral("、"))
+        return onSheet + QStringLiteral("直径的标注排不开（") + labelsText(crowded.diameters)
                + QStringLiteral("的标注无处可放，图面无法看清），");
     return onSheet + QStringLiteral("尺寸的标注排不开（")
-           + (crowded.chain + crowded.diameters).join(QStringLiteral("、"))
+           + labelsText(crowded.chain + crowded.diameters)
            + QStringLiteral("的标注无处可放，图面无法看清），");
 }
 
