@@ -264,19 +264,9 @@ void Obstacles::index()
     m_circleGrid = cad::BoxGrid(std::move(circles), cellSize);
 }
 
-Obstacles::Near Obstacles::near() const
-{
-    Near n;
-    n.m_all = this;
-    return n;
-}
-
-Obstacles::Hits Obstacles::Near::hits(const Piece &piece, LabelKind kind, int enough) const
+Obstacles::Hits Obstacles::hits(const Piece &piece, LabelKind kind, int enough) const
 {
     Hits h;
-    if (!m_all)
-        return h;
-    const Obstacles &all = *m_all;
     const auto full = [&] { return h.hard >= enough; };
     const KindRules rules = rulesOf(kind);
     const bool solid = rules.namesParts;
@@ -284,14 +274,14 @@ Obstacles::Hits Obstacles::Near::hits(const Piece &piece, LabelKind kind, int en
     // drawing's lines (what most often meets a place, asked first), clear of
     // its texts by the texts' gap, off its circles.
     const auto box = [&](const Extents &b, bool zone) {
-        if (!all.m_area.holds(b)) {
+        if (!m_area.holds(b)) {
             ++h.hard;
             ++h.area;
             if (full())
                 return;
         }
-        all.m_lineGrid.query(b, [&](int k) {
-            const LineItem &l = all.m_lines[std::size_t(k)];
+        m_lineGrid.query(b, [&](int k) {
+            const LineItem &l = m_lines[std::size_t(k)];
             if (crosses(l.a, l.b, b)) {
                 if (l.kind == LineKind::centre && rules.figure && !zone)
                     ++h.centreLines;
@@ -302,16 +292,16 @@ Obstacles::Hits Obstacles::Near::hits(const Piece &piece, LabelKind kind, int en
         });
         if (full())
             return;
-        all.m_textGrid.query(b, [&](int k) {
-            const Extents &t = all.m_texts[std::size_t(k)];
+        m_textGrid.query(b, [&](int k) {
+            const Extents &t = m_texts[std::size_t(k)];
             h.hard += gap(b, t) < (zone ? tolerance : clearances.textGap) ? 1 : 0;
             return !full();
         });
         if (full())
             return;
         const double off = rules.offCircles && !zone ? clearances.trayNumberFromCircles : 0.0;
-        all.m_circleGrid.query(grown(b, off), [&](int k) {
-            const auto &[c, r] = all.m_circles[std::size_t(k)];
+        m_circleGrid.query(grown(b, off), [&](int k) {
+            const auto &[c, r] = m_circles[std::size_t(k)];
             h.hard += (off > 0         ? meetsDisc(c, r + off, b)
                        : solid || zone ? meetsDisc(c, r, b)
                                        : crossesCircle(c, r, b))
@@ -327,7 +317,7 @@ Obstacles::Hits Obstacles::Near::hits(const Piece &piece, LabelKind kind, int en
     }
     if (rules.callout) {
         const Extents bounds = piece.bounds();
-        for (const Extents &later : all.m_later) {
+        for (const Extents &later : m_later) {
             if (!overlap(bounds, later))
                 continue;
             bool meets = false;
@@ -352,8 +342,8 @@ Obstacles::Hits Obstacles::Near::hits(const Piece &piece, LabelKind kind, int en
             continue;
         }
         const Extents span(l.a, l.b);
-        all.m_textGrid.query(span, [&](int k) {
-            const Extents &t = all.m_texts[std::size_t(k)];
+        m_textGrid.query(span, [&](int k) {
+            const Extents &t = m_texts[std::size_t(k)];
             h.hard += crosses(l.a, l.b, t) ? 1 : 0;
             return !full();
         });
@@ -364,8 +354,8 @@ Obstacles::Hits Obstacles::Near::hits(const Piece &piece, LabelKind kind, int en
             // across a leader; meeting a line at its end, as it meets its
             // own dimension's line, pays as any line it meets.
             const bool offDimensionLines = rules.offDimensionLines;
-            all.m_lineGrid.query(span, [&](int k) {
-                const LineItem &o = all.m_lines[std::size_t(k)];
+            m_lineGrid.query(span, [&](int k) {
+                const LineItem &o = m_lines[std::size_t(k)];
                 if (offDimensionLines && o.kind == LineKind::dimension
                     && segmentsCross(l.a, l.b, o.a, o.b))
                     ++h.dimensionLines;
@@ -376,8 +366,8 @@ Obstacles::Hits Obstacles::Near::hits(const Piece &piece, LabelKind kind, int en
         }
         if (l.role == LineRole::trayLeader) {
             const double reach = clearances.trayLeaderReach;
-            all.m_lineGrid.query(grown(span, reach), [&](int k) {
-                const LineItem &o = all.m_lines[std::size_t(k)];
+            m_lineGrid.query(grown(span, reach), [&](int k) {
+                const LineItem &o = m_lines[std::size_t(k)];
                 if (!segmentsCloserThan(l.a, l.b, o.a, o.b, reach))
                     return true;
                 const bool passable = o.kind == LineKind::passable
@@ -388,8 +378,8 @@ Obstacles::Hits Obstacles::Near::hits(const Piece &piece, LabelKind kind, int en
                     ++h.hard;
                 return !full();
             });
-            all.m_circleGrid.query(grown(span, reach), [&](int k) {
-                const auto &[c, r] = all.m_circles[std::size_t(k)];
+            m_circleGrid.query(grown(span, reach), [&](int k) {
+                const auto &[c, r] = m_circles[std::size_t(k)];
                 const double nearest = cad::distanceToSegment(c, l.a, l.b);
                 const double farthest = std::max(cad::distance2(c, l.a), cad::distance2(c, l.b));
                 h.hard += nearest < r + reach && farthest > r - reach ? 1 : 0;

@@ -83,7 +83,7 @@ public:
     void setArea(const DrawingArea &area) { m_area = area; }
     const DrawingArea &area() const { return m_area; }
 
-    // Indexes what was added, for near().
+    // Indexes what was added, for hits().
     void index();
 
     // How a piece of a label of the kind meets the drawing.
@@ -105,18 +105,9 @@ public:
         }
     };
 
-    // The obstacles as indexed, for a search that tries many pieces: each
-    // looked up where a piece comes near it.
-    class Near
-    {
-    public:
-        Hits hits(const Piece &piece, LabelKind kind, int enough) const;
-
-    private:
-        friend class Obstacles;
-        const Obstacles *m_all = nullptr;
-    };
-    Near near() const;
+    // How the piece meets the indexed obstacles, each looked up where the
+    // piece comes near it; counted until enough make it hard.
+    Hits hits(const Piece &piece, LabelKind kind, int enough) const;
 
 private:
     struct LineItem

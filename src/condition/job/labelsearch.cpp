@@ -312,7 +312,6 @@ public:
         , m_firstPassBound(firstPassBound)
         , m_placement(features, region(features))
         , m_known(features.size())
-        , m_near(obstacles.near())
     {}
 
     SearchOutcome run(PlacementFor goal, ChainRoom chainRoom)
@@ -551,7 +550,7 @@ private:
         if (!c.piece.valid())
             return c.cost;
         ++m_tests;
-        const Obstacles::Hits h = m_near.hits(c.piece, m_features[f]->kind(), 1);
+        const Obstacles::Hits h = m_obstacles.hits(c.piece, m_features[f]->kind(), 1);
         if (h.hard == 0) {
             c.piece.bounds();
             const double late = m_features[f]->late(i, c.piece);
@@ -597,8 +596,9 @@ private:
             return nullptr;
         Candidate c = m_features[f]->candidate(i);
         ++m_tests;
-        const Obstacles::Hits h = c.piece.valid() ? m_near.hits(c.piece, m_features[f]->kind(), 1)
-                                                  : Obstacles::Hits{.hard = 1};
+        const Obstacles::Hits h = c.piece.valid()
+                                      ? m_obstacles.hits(c.piece, m_features[f]->kind(), 1)
+                                      : Obstacles::Hits{.hard = 1};
         if (h.hard != 0) {
             k.blockedVariants.push_back(i);
             return nullptr;
@@ -1151,7 +1151,7 @@ private:
             if (!c.piece.valid())
                 continue;
             ++m_tests;
-            const Obstacles::Hits h = m_near.hits(c.piece, m_features[f]->kind(), 1000);
+            const Obstacles::Hits h = m_obstacles.hits(c.piece, m_features[f]->kind(), 1000);
             if (h.area > 0 && h.hard == h.area && !m_placement.meetsAny(f, c.piece, m_tests)) {
                 best = std::pair{std::size_t(0), i};
                 break;
@@ -1177,7 +1177,6 @@ private:
     long long m_stop = std::numeric_limits<long long>::max();
     Placement m_placement;
     std::vector<Known> m_known;
-    const Obstacles::Near m_near;
     std::vector<Change> m_journal; // of the chain being tried
 };
 

@@ -433,11 +433,10 @@ private:
             return place;
         // Where a part sits on the wall at a tray's line, the leader leaves
         // the wall beside it.
-        const Obstacles::Near near = m_obstacles.near();
         const auto meetsWall = [&](const std::vector<Point3> &leader) {
             Piece first;
             first.lines.push_back({leader[0], leader[1], LineRole::trayLeader});
-            return near.hits(first, LabelKind::trayNumber, 1).hard != 0;
+            return m_obstacles.hits(first, LabelKind::trayNumber, 1).hard != 0;
         };
         if (meetsWall(place.leader)) {
             // Sloped from beside the line at the wall to the number's middle,
@@ -551,10 +550,9 @@ void makeTrayNumberFeatures(const QList<cad::MText *> &texts, const Obstacles &o
               [](const Number &a, const Number &b) { return a.space.N < b.space.N; });
 
     const auto anyClear = [&](const Feature &f) {
-        const Obstacles::Near near = obstacles.near();
         for (std::size_t i = 0; i < f.count(); ++i) {
             const Candidate c = f.candidate(i);
-            if (c.piece.valid() && near.hits(c.piece, LabelKind::trayNumber, 1).hard == 0)
+            if (c.piece.valid() && obstacles.hits(c.piece, LabelKind::trayNumber, 1).hard == 0)
                 return true;
         }
         return false;
