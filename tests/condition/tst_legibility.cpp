@@ -93,7 +93,9 @@ struct Row
     ConditionDiagramParams params;
     QString refusal;
     bool numbersRightOfAxis = false; // every number inside the shell right of the axis
-    bool diametersOwn = false;       // every manhole's "∅" nearer its manhole than any other part
+    // Rules not yet kept on every sheet (rulesNotYetKept) that this one
+    // keeps: where the sheet leaves its labels such places.
+    QStringList keeps;
 };
 
 QList<Row> rows();
@@ -205,10 +207,10 @@ void LegibilitySheets::addRows()
     // one that holds it.
     QTest::addColumn<QString>("refusal");
     QTest::addColumn<bool>("numbersRightOfAxis");
-    QTest::addColumn<bool>("diametersOwn");
+    QTest::addColumn<QStringList>("keeps");
     for (const Row &row : shardRows())
         QTest::newRow(qPrintable(row.tag))
-            << row.params << row.refusal << row.numbersRightOfAxis << row.diametersOwn;
+            << row.params << row.refusal << row.numbersRightOfAxis << row.keeps;
 }
 
 namespace {
@@ -339,7 +341,20 @@ QList<Row> rows()
     for (const auto &[index, sheet] : readAsOwn)
         table << Row{u"#%1-%2-人孔直径"_s.arg(index).arg(sheet),
                      kolmira::test::onSheet(kolmira::test::generatedColumn(index), sheet).params,
-                     QString(), false, true};
+                     QString(),
+                     false,
+                     {kolmira::test::sheetrule::diameter}};
+    // Forms whose tags found only places tied by leaders over 15 mm long
+    // while the labels were placed, their places beside their parts held
+    // by labels that have others: D2800 with the automatic manholes on A3,
+    // D1000 with 118 trays on A1.
+    const std::pair<int, QString> tiedShort[] = {{92, u"A3"_s}, {4, u"A1"_s}};
+    for (const auto &[index, sheet] : tiedShort)
+        table << Row{u"#%1-%2-标签引线"_s.arg(index).arg(sheet),
+                     kolmira::test::onSheet(kolmira::test::generatedColumn(index), sheet).params,
+                     QString(),
+                     false,
+                     {kolmira::test::sheetrule::tie}};
     return table;
 }
 
@@ -526,11 +541,12 @@ void TestLegibility::sheetRules()
     const QStringList engine
         = kolmira::test::findingLines(kolmira::test::findingsAmong(findings, notYet, false), 5);
     QVERIFY2(engine.isEmpty(), qPrintable(u"by the engine's measure:\n"_s + engine.join(u'\n')));
-    // A manhole's size nearer its own circle than any other part, where
-    // the sheet leaves it such a place.
-    QFETCH(bool, diametersOwn);
-    if (diametersOwn) {
-        const QStringList read = findings.value(kolmira::test::sheetrule::diameter);
+    // Those not yet kept on every sheet that this one keeps (a manhole's
+    // size nearer its own circle than any other part, a tag's tie no
+    // longer than a checker lets).
+    QFETCH(QStringList, keeps);
+    for (const QString &rule : keeps) {
+        const QStringList read = findings.value(rule);
         QVERIFY2(read.isEmpty(), qPrintable(read.join(u'\n')));
     }
     // The rules the labels do not keep on every sheet yet: measured here,

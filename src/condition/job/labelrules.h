@@ -71,7 +71,8 @@ inline constexpr Clearances clearances{};
 // its list).
 // What the labels placed add: a leader across another's (more than a rank:
 // a place further down the generator's order is taken first). What counts
-// once every label stands: a place where the label reads as another part's.
+// once every label stands: a place where the label reads as another part's,
+// a tag tied by a leader longer than a checker lets.
 struct CostTable
 {
     double rank = 1000.0;
@@ -93,6 +94,9 @@ struct CostTable
     // manhole's size nearer another part than its manhole, a tag tied to its
     // part from nearer another.
     double readAsAnother = 2000.0;
+    // A tag tied by a leader longer than a checker lets, once every label
+    // stands.
+    double longTie = 1000.0;
 };
 inline constexpr CostTable costs{};
 

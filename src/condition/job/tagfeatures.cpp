@@ -92,13 +92,18 @@ public:
     // A tied place nearer another part than its own: the tie alone says
     // whose tag it reads as, and once every label stands the tag moves to a
     // place nearer its own part where one is clear and costs less with this
-    // counted (as a manhole's size does).
+    // counted (as a manhole's size does). A tie longer than a checker lets
+    // counts too (the tag at its end reads as naming whatever the leader
+    // passes): a place beside the part that a label or two hold is looked
+    // for then, those labels moved on.
     double late(std::size_t i, const Piece &piece) const override
     {
         if (i < grid().size() || piece.texts.empty())
             return 0.0;
         const Extents &box = piece.texts.front();
-        return nearestOwn(box, distanceToPart(box, m_parts[m_part])) ? 0.0 : costs.readAsAnother;
+        const bool longTie = i - grid().size() >= tiedGrid().size();
+        return (nearestOwn(box, distanceToPart(box, m_parts[m_part])) ? 0.0 : costs.readAsAnother)
+               + (longTie ? costs.longTie : 0.0);
     }
 
     void apply(std::size_t i, cad::Block &ms) override
