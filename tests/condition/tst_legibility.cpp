@@ -281,6 +281,23 @@ QList<Row> rows()
     // 60 trays at 450 mm on a narrow column, as the page's tall form with
     // D800: A2 holds it at 1:90, where its trays stand 5 mm apart.
     row(u"D800-60层-A2"_s, kolmira::test::withTrays(diameter(800, u"A2"_s), 60, u"A2"_s, 450));
+    // D1000 with 139 trays at 350 at 1:90, its top manhole level with the
+    // davit's lower support: the davit's "1000" and tray 1's number each
+    // take the other's one place left of the shell while the manhole's size
+    // stands out along its line between them. The size moved off its line,
+    // both stand.
+    ConditionDiagramParams davitCorner = kolmira::test::withTrays(diameter(1000, u"A1"_s), 139,
+                                                                  u"A1"_s, 350);
+    davitCorner.N_FEED = 109;
+    davitCorner.N_RENKONG = {u"43"_s, u"47"_s,  u"53"_s,  u"54"_s,
+                             u"99"_s, u"103"_s, u"131"_s, u"136"_s};
+    davitCorner.SR = 8;
+    davitCorner.R_RENKONG = 250;
+    davitCorner.HF = 700;
+    davitCorner.HR = 650;
+    davitCorner.HD = 800;
+    davitCorner.HW = 1200;
+    row(u"D1000-139层-吊柱旁-A1"_s, davitCorner);
     // Generated forms (of the list of typed manholes) where the call-outs'
     // usual tips stand too close or on each other's parts, or the drawing
     // reaches the frame.

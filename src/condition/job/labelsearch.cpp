@@ -324,6 +324,7 @@ public:
         std::vector<std::size_t> bestCrowded;
         bool have = false;
         bool givenUp = false;
+        bool lastChance = false;
         // Greedy in the features' order, then the repair; where labels stay
         // crowded, each goes again earlier in the order, ahead of the labels
         // that took its place (the squeaky wheel), while the budget lasts.
@@ -381,6 +382,7 @@ public:
             });
             const bool chainWaits = chainRoom == ChainRoom::moreFollows && onlyChain
                                     && m_tests >= m_budget / 2;
+            lastChance = !hopeless && !chainWaits;
             if (crowded.empty() || spent() || !movable || hopeless || chainWaits)
                 break;
             order = promoted(order, crowded);
@@ -393,6 +395,17 @@ public:
             if (bestChosen[f] != noCandidate)
                 if (const Open *o = openAt(f, bestChosen[f]))
                     m_placement.place(f, o->index, &o->piece);
+        // A few labels still crowded, where the rounds only pass them to one
+        // another (the davit's dimension and a tray number, each taking the
+        // other's one place): each once more, with the places kept for want
+        // of any other and, at the chain's first link, more of those a
+        // single label blocks, while the budget lasts; else the sheet is
+        // refused.
+        if (lastChance && !bestCrowded.empty() && bestCrowded.size() <= lastChanceLabels) {
+            m_wide = m_reserve = true;
+            std::erase_if(bestCrowded, [&](std::size_t f) { return placeFreely(f) || repair(f); });
+            m_wide = m_reserve = false;
+        }
         // Crossings matter only on a sheet that is drawn: one with a label
         // left crowded is not, nor one laid out for its verdict alone.
         if (bestCrowded.empty() && goal == PlacementFor::drawing)
@@ -412,6 +425,8 @@ public:
 
 private:
     static constexpr int maxRounds = 6;
+    // How many labels left crowded a last look is given.
+    static constexpr std::size_t lastChanceLabels = 3;
     // Labels left without a place by a first pass beyond any a repair has
     // settled: over the generated columns a sheet drawn had at most
     // twenty-two, a sheet with no room for its tray numbers has hundreds.
@@ -904,6 +919,7 @@ private:
     long long m_pairsEnd = 0;
     bool m_late = false;    // the candidates' late costs weighed
     bool m_reserve = false; // the candidates kept for want of any other looked at
+    bool m_wide = false;    // every place a single label blocks tried in a repair
 
     // Whether all of the piece, its lines too, stands inside the frame's
     // inner border and off its tables, as the drawing is checked once its
@@ -1070,12 +1086,15 @@ private:
     {
         // The cheapest few candidates of each rank are looked at (a tag's
         // places beside its part, then those tied by a leader), of the
-        // first so many clear of the drawing.
+        // first so many clear of the drawing; in the last look at a crowded
+        // sheet, at the chain's first link, as many more of each rank again
+        // that a single label blocks.
         constexpr std::size_t perRank = 24;
         constexpr std::size_t scanned = 3000;
         constexpr std::size_t blockers = 3; // labels moved for one
         std::vector<Try> tries;
         std::unordered_map<long long, std::size_t> ofRank;
+        std::unordered_map<long long, std::size_t> singles;
         const std::size_t reach = depth == chainDepth ? scanned : moveLimit;
         for (std::size_t t = 0; t < reach && !spent(); ++t) {
             const Open *o = open(f, t);
@@ -1086,7 +1105,8 @@ private:
             const long long rank = std::isfinite(level)
                                        ? static_cast<long long>(std::clamp(level, -1e6, 1e6))
                                        : 0;
-            if (ofRank[rank]++ >= perRank)
+            const bool quota = ofRank[rank]++ < perRank;
+            if (!quota && (!m_wide || depth != chainDepth || singles[rank] >= perRank))
                 continue;
             std::vector<std::size_t> in = m_placement.meeting(f, o->piece, blockers + 1, m_tests);
             if (in.empty()) {
@@ -1096,6 +1116,11 @@ private:
             const bool free = std::none_of(in.begin(), in.end(), [&](std::size_t g) {
                 return std::find(held.begin(), held.end(), g) != held.end();
             });
+            if (!quota) {
+                if (in.size() != 1 || !free)
+                    continue;
+                ++singles[rank];
+            }
             if (in.size() <= blockers && free)
                 tries.push_back({o, std::move(in)});
         }
