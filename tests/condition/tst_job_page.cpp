@@ -389,7 +389,8 @@ void TestJobPage::sheetAskedOfTheLayout_data()
 {
     // Fed at the middle; 0: the form as filled, -1: 160 trays at 110 mm in a
     // column 31 m tall (fillCrowdedColumn), -2: D4500 with 4 trays, its top
-    // and bottom spaces and skirt 1000, 600 and 4000 mm.
+    // and bottom spaces and skirt 1000, 600 and 4000 mm, -3: D1000 with 145
+    // trays and the page's automatic manholes.
     QTest::addColumn<int>("trays");
     QTest::addColumn<QString>("spacing");
     QTest::addColumn<QString>("sheet"); // empty: the choice left open
@@ -418,6 +419,12 @@ void TestJobPage::sheetAskedOfTheLayout_data()
     // 4.5 mm apart at 1:100 on A1: the manholes' diameters out along their
     // lines between the tray numbers, the column's across the skirt's foot.
     QTest::newRow("120 trays at 450 mm on A1") << 120 << u"450"_s << u"A1"_s << QString() << 841.0;
+    // D1000 with 145 trays at 300 mm at 1:90 on A1, a manhole every seven
+    // trays from the feed: a manhole's tag with no room in the shell stands
+    // tied out beyond the chain's line, where a chain text's tie to its span
+    // has to pass; the tag moved further along, both stand.
+    QTest::newRow("D1000, 145 trays at 300 mm on A1")
+        << -3 << u"300"_s << u"A1"_s << QString() << 841.0;
     QTest::newRow("default form") << 0 << QString() << u"A1"_s << QString() << 841.0;
     // A wide, short column: at the factor its height gives it runs past the
     // A3 frame, at a smaller one it fits, its call-outs inside the frame.
@@ -441,6 +448,9 @@ void TestJobPage::sheetAskedOfTheLayout()
         fillTrayColumn(ui, trays, spacing);
     } else if (trays == -1) {
         kolmira::test::fillCrowdedColumn(ui);
+    } else if (trays == -3) {
+        ui.comboBox_D->setCurrentText(u"1000"_s);
+        fillTrayColumn(ui, 145, spacing);
     } else if (trays == -2) {
         ui.comboBox_D->setCurrentText(u"4500"_s);
         ui.spinBox_NP->setValue(4);

@@ -382,7 +382,7 @@ public:
             });
             const bool chainWaits = chainRoom == ChainRoom::moreFollows && onlyChain
                                     && m_tests >= m_budget / 2;
-            lastChance = !hopeless && !chainWaits;
+            lastChance = !hopeless;
             if (crowded.empty() || spent() || !movable || hopeless || chainWaits)
                 break;
             order = promoted(order, crowded);
@@ -397,10 +397,12 @@ public:
                     m_placement.place(f, o->index, &o->piece);
         // A few labels still crowded, where the rounds only pass them to one
         // another (the davit's dimension and a tray number, each taking the
-        // other's one place): each once more, with the places kept for want
-        // of any other and, at the chain's first link, more of those a
-        // single label blocks, while the budget lasts; else the sheet is
-        // refused.
+        // other's one place; a chain text and a tag tied out across its
+        // rows): each once more, with the places kept for want of any other,
+        // at the chain's first link more of those a single label blocks, and
+        // the labels moved aside looking down their whole lists, while the
+        // budget lasts; else the sheet is refused, or tried with more room
+        // beyond the chain's line where that follows.
         if (lastChance && !bestCrowded.empty() && bestCrowded.size() <= lastChanceLabels) {
             m_wide = m_reserve = true;
             std::erase_if(bestCrowded, [&](std::size_t f) { return placeFreely(f) || repair(f); });
@@ -1039,10 +1041,13 @@ private:
     // its whole list. Its places beside its part lie round it, nearest
     // first, so that one on the part's other side (in the shell, beside a
     // manhole's circle) comes far down, and a tag tied from off its part
-    // is what the labels are placed again to mend.
+    // is what the labels are placed again to mend. And any label moved aside
+    // in the last look at a crowded sheet: a tag whose only clear places are
+    // tied out beyond the chain's line finds them far down its list.
     std::size_t movedLimit(std::size_t g) const
     {
-        return m_late && m_features[g]->kind() == LabelKind::tag ? noCandidate : moveLimit;
+        return m_wide || (m_late && m_features[g]->kind() == LabelKind::tag) ? noCandidate
+                                                                             : moveLimit;
     }
 
     // A place of a label that placed labels block, and those labels.
