@@ -351,27 +351,32 @@ QList<Row> rows()
     // skirt.
     row(u"#175-A2-出料口"_s,
         kolmira::test::onSheet(kolmira::test::generatedColumn(175), u"A2"_s).params);
-    // Forms whose manholes' "∅" found their first clear places nearer
-    // another manhole than their own circle: D3300 with the automatic
-    // manholes on A1, D900 with manholes on trays 11, 13 and 18 on A2.
-    const std::pair<int, QString> readAsOwn[] = {{35, u"A1"_s}, {61, u"A2"_s}};
-    for (const auto &[index, sheet] : readAsOwn)
-        table << Row{u"#%1-%2-人孔直径"_s.arg(index).arg(sheet),
-                     kolmira::test::onSheet(kolmira::test::generatedColumn(index), sheet).params,
+    // Generated forms that keep a rule not yet kept on every sheet, where
+    // a label's first clear place broke it.
+    struct Keeping
+    {
+        int index;
+        QString sheet, what, rule;
+    };
+    const Keeping keeping[] = {
+        // Manholes' "∅" whose first clear places stood nearer another
+        // manhole than their own circle: D3300 with the automatic manholes
+        // on A1, D900 with manholes on trays 11, 13 and 18 on A2.
+        {35, u"A1"_s, u"人孔直径"_s, kolmira::test::sheetrule::diameter},
+        {61, u"A2"_s, u"人孔直径"_s, kolmira::test::sheetrule::diameter},
+        // Tags whose only clear places while the labels were placed were
+        // tied by leaders over 15 mm long, their places beside their parts
+        // held by labels that have others: D2800 with the automatic
+        // manholes on A3, D1000 with 118 trays on A1.
+        {92, u"A3"_s, u"标签引线"_s, kolmira::test::sheetrule::tie},
+        {4, u"A1"_s, u"标签引线"_s, kolmira::test::sheetrule::tie},
+    };
+    for (const Keeping &k : keeping)
+        table << Row{u"#%1-%2-%3"_s.arg(k.index).arg(k.sheet, k.what),
+                     kolmira::test::onSheet(kolmira::test::generatedColumn(k.index), k.sheet).params,
                      QString(),
                      false,
-                     {kolmira::test::sheetrule::diameter}};
-    // Forms whose tags found only places tied by leaders over 15 mm long
-    // while the labels were placed, their places beside their parts held
-    // by labels that have others: D2800 with the automatic manholes on A3,
-    // D1000 with 118 trays on A1.
-    const std::pair<int, QString> tiedShort[] = {{92, u"A3"_s}, {4, u"A1"_s}};
-    for (const auto &[index, sheet] : tiedShort)
-        table << Row{u"#%1-%2-标签引线"_s.arg(index).arg(sheet),
-                     kolmira::test::onSheet(kolmira::test::generatedColumn(index), sheet).params,
-                     QString(),
-                     false,
-                     {kolmira::test::sheetrule::tie}};
+                     {k.rule}};
     return table;
 }
 
