@@ -921,7 +921,7 @@ private:
     long long m_pairsEnd = 0;
     bool m_late = false;    // the candidates' late costs weighed
     bool m_reserve = false; // the candidates kept for want of any other looked at
-    bool m_wide = false;    // every place a single label blocks tried in a repair
+    bool m_wide = false;    // the last look at a crowded sheet: a repair tries more
 
     // Whether all of the piece, its lines too, stands inside the frame's
     // inner border and off its tables, as the drawing is checked once its
