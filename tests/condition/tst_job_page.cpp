@@ -390,7 +390,8 @@ void TestJobPage::sheetAskedOfTheLayout_data()
     // Fed at the middle; 0: the form as filled, -1: 160 trays at 110 mm in a
     // column 31 m tall (fillCrowdedColumn), -2: D4500 with 4 trays, its top
     // and bottom spaces and skirt 1000, 600 and 4000 mm, -3: D1000 with 145
-    // trays and the page's automatic manholes.
+    // trays and the page's automatic manholes, -4: D2600 with 11 trays at
+    // 250 mm fed at tray 4, manholes at 4 and 11 and a 3500 mm skirt.
     QTest::addColumn<int>("trays");
     QTest::addColumn<QString>("spacing");
     QTest::addColumn<QString>("sheet"); // empty: the choice left open
@@ -430,6 +431,11 @@ void TestJobPage::sheetAskedOfTheLayout_data()
     // A3 frame, at a smaller one it fits, its call-outs inside the frame.
     // The check passes, and so does the drawing after the save dialog.
     QTest::newRow("D4500, 4 trays on A3") << -2 << QString() << u"A3"_s << QString() << 420.0;
+    // At 1:45, the first factor at which it stays inside the A3 frame without
+    // its labels, tray 2's number finds no place and the labels take the
+    // drawing past the frame; the next factor, which the frame asks for in
+    // any case, holds both.
+    QTest::newRow("D2600, 11 trays on A3") << -4 << u"250"_s << u"A3"_s << QString() << 420.0;
 }
 
 // Whether the tray numbers can be read on the sheet is asked of the
@@ -451,6 +457,13 @@ void TestJobPage::sheetAskedOfTheLayout()
     } else if (trays == -3) {
         ui.comboBox_D->setCurrentText(u"1000"_s);
         fillTrayColumn(ui, 145, spacing);
+    } else if (trays == -4) {
+        ui.comboBox_D->setCurrentText(u"2600"_s);
+        fillTrayColumn(ui, 11, spacing);
+        ui.spinBox_NF->setValue(4);
+        ui.spinBox_NR->setValue(2);
+        ui.lineEdit_RK_FBU->setText(u"4,11"_s);
+        ui.lineEdit_H2->setText(u"3500"_s);
     } else if (trays == -2) {
         ui.comboBox_D->setCurrentText(u"4500"_s);
         ui.spinBox_NP->setValue(4);

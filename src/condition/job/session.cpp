@@ -128,9 +128,10 @@ struct Crowding
 Attempt drawAtScale(cad::Application &acad, const ConditionDiagramParams &p,
                     const QString &templatePath, const QString &outputPath, int smallestFactor,
                     int chainExtraRows, TrayNumberSides sides, bool largerFollows,
-                    bool chainRoomFollows, bool save, int &SCfactor, bool &chainSpareGiven,
-                    LabelTimings &timings, Crowding &crowded)
+                    bool chainRoomFollows, bool trayNumbersShrunk, bool save, int &SCfactor,
+                    bool &chainSpareGiven, LabelTimings &timings, Crowding &crowded)
 {
+    crowded = {};
     cad::Document &doc = acad.documents().open(templatePath);
     DrawingContext ctx{.acad = acad,
                        .doc = doc,
@@ -173,14 +174,19 @@ Attempt drawAtScale(cad::Application &acad, const ConditionDiagramParams &p,
                .chain = ctx.crowdedChain,
                .labels = ctx.crowdedLabels,
                .count = ctx.crowdedCount};
-    // Crowded tray numbers first: a smaller scale, which would be tried for a
-    // drawing past the frame, brings the trays only closer. A diameter's text
-    // may have found no place only because the drawing runs past the frame.
-    if (!crowded.trayNumbers.isEmpty()) {
+    // Crowded tray numbers first: a smaller scale brings the trays only
+    // closer. Not where the drawing runs past the frame as well: the sheet
+    // asks for the smaller scale then in any case, and the labels round the
+    // trays stand otherwise there; once (trayNumbersShrunk), for a scale
+    // after that crowds them too only brings them closer still. A
+    // diameter's text may have found no place only because the drawing runs
+    // past the frame.
+    const bool inside = drawingInsideFrame(ctx.model_space, frame, p.sheet_size);
+    if (!crowded.trayNumbers.isEmpty() && (inside || !smallerLeft || trayNumbersShrunk)) {
         doc.close(false);
         return Attempt::crowded;
     }
-    if (!drawingInsideFrame(ctx.model_space, frame, p.sheet_size)) {
+    if (!inside) {
         doc.close(false);
         return Attempt::overflows;
     }
@@ -317,6 +323,9 @@ SheetLayout layOut(cad::Application &acad, const ConditionDiagramParams &p,
         int smallest = 0;
         int extraRows = 0;
         int crowdedRows = 0; // of the last attempt that left labels crowded
+        // A smaller scale taken for a drawing past the frame whose tray
+        // numbers were crowded as well.
+        bool trayNumbersShrunk = false;
         TrayNumberSides sides = TrayNumberSides::either;
         int SCfactor = 0;
         Attempt attempt;
@@ -349,8 +358,8 @@ SheetLayout layOut(cad::Application &acad, const ConditionDiagramParams &p,
             const bool moreChainRoom = retries && extraRows >= 0
                                        && extraRows < labels::chainRetries * labels::chainSpareRows;
             attempt = drawAtScale(acad, onSheet, templatePath, outputPath, smallest, extraRows,
-                                  sides, open && sheet != sheets.back(), moreChainRoom, save,
-                                  SCfactor, spared, timings, crowdedHere);
+                                  sides, open && sheet != sheets.back(), moreChainRoom,
+                                  trayNumbersShrunk, save, SCfactor, spared, timings, crowdedHere);
             if (attempt == Attempt::crowded)
                 crowdedRows = extraRows;
             // More room beyond the chain's line that takes the drawing past
@@ -375,6 +384,7 @@ SheetLayout layOut(cad::Application &acad, const ConditionDiagramParams &p,
                 }
                 if (smaller != factors.end()) {
                     smallest = *smaller;
+                    trayNumbersShrunk = trayNumbersShrunk || !crowdedHere.trayNumbers.isEmpty();
                     continue;
                 }
                 overflows = true;
