@@ -177,10 +177,10 @@ Attempt drawAtScale(cad::Application &acad, const ConditionDiagramParams &p,
     // Crowded tray numbers first: a smaller scale brings the trays only
     // closer. Not where the drawing runs past the frame as well: the sheet
     // asks for the smaller scale then in any case, and the labels round the
-    // trays stand otherwise there; once (trayNumbersShrunk), for a scale
-    // after that crowds them too only brings them closer still. A
-    // diameter's text may have found no place only because the drawing runs
-    // past the frame.
+    // trays stand otherwise there. That once on a sheet (trayNumbersShrunk):
+    // where the smaller scale crowds them too, a smaller one still would
+    // only bring them closer. A diameter's text may have found no place only
+    // because the drawing runs past the frame.
     const bool inside = drawingInsideFrame(ctx.model_space, frame, p.sheet_size);
     if (!crowded.trayNumbers.isEmpty() && (inside || !smallerLeft || trayNumbersShrunk)) {
         doc.close(false);
