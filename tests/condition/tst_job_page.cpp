@@ -391,7 +391,9 @@ void TestJobPage::sheetAskedOfTheLayout_data()
     // column 31 m tall (fillCrowdedColumn), -2: D4500 with 4 trays, its top
     // and bottom spaces and skirt 1000, 600 and 4000 mm, -3: D1000 with 145
     // trays and the page's automatic manholes, -4: D2600 with 11 trays at
-    // 250 mm fed at tray 4, manholes at 4 and 11 and a 3500 mm skirt.
+    // 250 mm fed at tray 4, manholes at 4 and 11 and a 3500 mm skirt, -5:
+    // D3000 with 72 trays at 150 mm fed at tray 56, seven manholes, no davit
+    // and a 3500 mm skirt.
     QTest::addColumn<int>("trays");
     QTest::addColumn<QString>("spacing");
     QTest::addColumn<QString>("sheet"); // empty: the choice left open
@@ -436,6 +438,12 @@ void TestJobPage::sheetAskedOfTheLayout_data()
     // drawing past the frame; the next factor, which the frame asks for in
     // any case, holds both.
     QTest::newRow("D2600, 11 trays on A3") << -4 << u"250"_s << u"A3"_s << QString() << 420.0;
+    // 2.1 mm apart at 1:70 on A3: tray 40's number, a run's "12×150=1800" and
+    // a manhole's diameter take one another's places round after round, which
+    // spend the search's budget; the last look has a share of its own and
+    // places all three.
+    QTest::newRow("D3000, 72 trays at 150 mm on A3")
+        << -5 << u"150"_s << u"A3"_s << QString() << 420.0;
 }
 
 // Whether the tray numbers can be read on the sheet is asked of the
@@ -463,6 +471,15 @@ void TestJobPage::sheetAskedOfTheLayout()
         ui.spinBox_NF->setValue(4);
         ui.spinBox_NR->setValue(2);
         ui.lineEdit_RK_FBU->setText(u"4,11"_s);
+        ui.lineEdit_H2->setText(u"3500"_s);
+    } else if (trays == -5) {
+        ui.comboBox_D->setCurrentText(u"3000"_s);
+        if (!ui.checkBox_IF_noDZ->isChecked())
+            ui.checkBox_IF_noDZ->click();
+        fillTrayColumn(ui, 72, spacing);
+        ui.spinBox_NF->setValue(56);
+        ui.spinBox_NR->setValue(7);
+        ui.lineEdit_RK_FBU->setText(u"16,24,30,41,56,59,72"_s);
         ui.lineEdit_H2->setText(u"3500"_s);
     } else if (trays == -2) {
         ui.comboBox_D->setCurrentText(u"4500"_s);

@@ -309,6 +309,7 @@ public:
         : m_features(features)
         , m_obstacles(obstacles)
         , m_budget(budget)
+        , m_lastLook(budget / lastLookShare)
         , m_firstPassBound(firstPassBound)
         , m_placement(features, region(features))
         , m_known(features.size())
@@ -402,8 +403,11 @@ public:
         // at the chain's first link more of those a single label blocks, and
         // the labels moved aside looking down their whole lists, while the
         // budget lasts; else the sheet is refused, or tried with more room
-        // beyond the chain's line where that follows.
+        // beyond the chain's line where that follows. The look has a share of
+        // the budget of its own: rounds that pass a label or two round among
+        // them spend all of theirs.
         if (lastChance && !bestCrowded.empty() && bestCrowded.size() <= lastChanceLabels) {
+            m_budget = std::max(m_budget, m_tests + m_lastLook);
             m_wide = m_reserve = true;
             std::erase_if(bestCrowded, [&](std::size_t f) { return placeFreely(f) || repair(f); });
             m_wide = m_reserve = false;
@@ -427,8 +431,10 @@ public:
 
 private:
     static constexpr int maxRounds = 6;
-    // How many labels left crowded a last look is given.
+    // How many labels left crowded a last look is given, and the part of
+    // the budget it may take beyond what the rounds took.
     static constexpr std::size_t lastChanceLabels = 3;
+    static constexpr long long lastLookShare = 4;
     // Labels left without a place by a first pass beyond any a repair has
     // settled: over the generated columns a sheet drawn had at most
     // twenty-two, a sheet with no room for its tray numbers has hundreds.
@@ -1202,6 +1208,7 @@ private:
     const std::vector<Feature *> &m_features;
     const Obstacles &m_obstacles;
     long long m_budget;
+    long long m_lastLook;
     long long m_firstPassBound;
     long long m_tests = 0;
     long long m_stop = std::numeric_limits<long long>::max();
