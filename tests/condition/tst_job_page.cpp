@@ -393,7 +393,8 @@ void TestJobPage::sheetAskedOfTheLayout_data()
     // trays and the page's automatic manholes, -4: D2600 with 11 trays at
     // 250 mm fed at tray 4, manholes at 4 and 11 and a 3500 mm skirt, -5:
     // D3000 with 72 trays at 150 mm fed at tray 56, seven manholes, no davit
-    // and a 3500 mm skirt.
+    // and a 3500 mm skirt, -6: D4000 with 138 trays at 150 mm fed at tray
+    // 132, the automatic manholes, no davit and a 3500 mm skirt.
     QTest::addColumn<int>("trays");
     QTest::addColumn<QString>("spacing");
     QTest::addColumn<QString>("sheet"); // empty: the choice left open
@@ -444,6 +445,11 @@ void TestJobPage::sheetAskedOfTheLayout_data()
     // places all three.
     QTest::newRow("D3000, 72 trays at 150 mm on A3")
         << -5 << u"150"_s << u"A3"_s << QString() << 420.0;
+    // 1.9 mm apart at 1:80 on A2, a manhole every seven trays from the feed:
+    // the rounds leave the numbers of five trays beside manholes crowded,
+    // which the last look places.
+    QTest::newRow("D4000, 138 trays at 150 mm on A2")
+        << -6 << u"150"_s << u"A2"_s << QString() << 594.0;
 }
 
 // Whether the tray numbers can be read on the sheet is asked of the
@@ -472,6 +478,15 @@ void TestJobPage::sheetAskedOfTheLayout()
         ui.spinBox_NR->setValue(2);
         ui.lineEdit_RK_FBU->setText(u"4,11"_s);
         ui.lineEdit_H2->setText(u"3500"_s);
+    } else if (trays == -6) {
+        ui.comboBox_D->setCurrentText(u"4000"_s);
+        if (!ui.checkBox_IF_noDZ->isChecked())
+            ui.checkBox_IF_noDZ->click();
+        fillTrayColumn(ui, 138, spacing);
+        ui.spinBox_NF->setValue(132);
+        ui.lineEdit_H2->setText(u"3500"_s);
+        if (!ui.checkBox_RKSK_NUMFBU->isChecked())
+            ui.checkBox_RKSK_NUMFBU->click();
     } else if (trays == -5) {
         ui.comboBox_D->setCurrentText(u"3000"_s);
         if (!ui.checkBox_IF_noDZ->isChecked())

@@ -433,7 +433,7 @@ private:
     static constexpr int maxRounds = 6;
     // How many labels left crowded a last look is given, and the part of
     // the budget it may take beyond what the rounds took.
-    static constexpr std::size_t lastChanceLabels = 3;
+    static constexpr std::size_t lastChanceLabels = 6;
     static constexpr long long lastLookShare = 4;
     // Labels left without a place by a first pass beyond any a repair has
     // settled: over the generated columns a sheet drawn had at most
