@@ -31,6 +31,9 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include <algorithm>
+#include <iterator>
+
 using namespace kolmira::condition;
 using namespace kolmira::condition::test;
 using kolmira::test::actionControls;
@@ -50,6 +53,57 @@ namespace {
 QString board(Ui::MAIN_DRAW &ui)
 {
     return ui.plainTextEdit_messageboard->toPlainText();
+}
+
+// A column of the layout's rows typed field by field over fillTrayColumn's.
+struct TypedColumn
+{
+    int row; // as sheetAskedOfTheLayout's "trays" names it
+    QString D;
+    int trays;
+    int feed = 0;          // 0: fillTrayColumn's
+    QString manholes = {}; // empty: fillTrayColumn's
+    QString skirt = {};    // H2; empty: as filled
+    bool noDavit = false;
+    bool automaticManholes = false;
+};
+
+const TypedColumn typedColumns[] = {
+    {.row = -3, .D = u"1000"_s, .trays = 145},
+    {.row = -4, .D = u"2600"_s, .trays = 11, .feed = 4, .manholes = u"4,11"_s, .skirt = u"3500"_s},
+    {.row = -5,
+     .D = u"3000"_s,
+     .trays = 72,
+     .feed = 56,
+     .manholes = u"16,24,30,41,56,59,72"_s,
+     .skirt = u"3500"_s,
+     .noDavit = true},
+    {.row = -6,
+     .D = u"4000"_s,
+     .trays = 138,
+     .feed = 132,
+     .skirt = u"3500"_s,
+     .noDavit = true,
+     .automaticManholes = true},
+};
+
+// Boxes ticked as a user ticks them, clicked, and only where the column asks.
+void fillTypedColumn(Ui::MAIN_DRAW &ui, const TypedColumn &c, const QString &spacing)
+{
+    ui.comboBox_D->setCurrentText(c.D);
+    if (c.noDavit && !ui.checkBox_IF_noDZ->isChecked())
+        ui.checkBox_IF_noDZ->click();
+    fillTrayColumn(ui, c.trays, spacing);
+    if (c.feed > 0)
+        ui.spinBox_NF->setValue(c.feed);
+    if (!c.manholes.isEmpty()) {
+        ui.spinBox_NR->setValue(int(c.manholes.count(u',')) + 1);
+        ui.lineEdit_RK_FBU->setText(c.manholes);
+    }
+    if (!c.skirt.isEmpty())
+        ui.lineEdit_H2->setText(c.skirt);
+    if (c.automaticManholes && !ui.checkBox_RKSK_NUMFBU->isChecked())
+        ui.checkBox_RKSK_NUMFBU->click();
 }
 
 } // namespace
@@ -464,38 +518,14 @@ void TestJobPage::sheetAskedOfTheLayout()
     QFETCH(QString, finding);
     QFETCH(double, sheetHeight);
     Ui::MAIN_DRAW &ui = m_page->ui();
+    const auto typed = std::find_if(std::begin(typedColumns), std::end(typedColumns),
+                                    [&](const TypedColumn &c) { return c.row == trays; });
     if (trays > 0) {
         fillTrayColumn(ui, trays, spacing);
+    } else if (typed != std::end(typedColumns)) {
+        fillTypedColumn(ui, *typed, spacing);
     } else if (trays == -1) {
         kolmira::test::fillCrowdedColumn(ui);
-    } else if (trays == -3) {
-        ui.comboBox_D->setCurrentText(u"1000"_s);
-        fillTrayColumn(ui, 145, spacing);
-    } else if (trays == -4) {
-        ui.comboBox_D->setCurrentText(u"2600"_s);
-        fillTrayColumn(ui, 11, spacing);
-        ui.spinBox_NF->setValue(4);
-        ui.spinBox_NR->setValue(2);
-        ui.lineEdit_RK_FBU->setText(u"4,11"_s);
-        ui.lineEdit_H2->setText(u"3500"_s);
-    } else if (trays == -6) {
-        ui.comboBox_D->setCurrentText(u"4000"_s);
-        if (!ui.checkBox_IF_noDZ->isChecked())
-            ui.checkBox_IF_noDZ->click();
-        fillTrayColumn(ui, 138, spacing);
-        ui.spinBox_NF->setValue(132);
-        ui.lineEdit_H2->setText(u"3500"_s);
-        if (!ui.checkBox_RKSK_NUMFBU->isChecked())
-            ui.checkBox_RKSK_NUMFBU->click();
-    } else if (trays == -5) {
-        ui.comboBox_D->setCurrentText(u"3000"_s);
-        if (!ui.checkBox_IF_noDZ->isChecked())
-            ui.checkBox_IF_noDZ->click();
-        fillTrayColumn(ui, 72, spacing);
-        ui.spinBox_NF->setValue(56);
-        ui.spinBox_NR->setValue(7);
-        ui.lineEdit_RK_FBU->setText(u"16,24,30,41,56,59,72"_s);
-        ui.lineEdit_H2->setText(u"3500"_s);
     } else if (trays == -2) {
         ui.comboBox_D->setCurrentText(u"4500"_s);
         ui.spinBox_NP->setValue(4);
