@@ -443,12 +443,8 @@ void TestJobPage::sheetAskedOfTheLayout_data()
 {
     // Fed at the middle; 0: the form as filled, -1: 160 trays at 110 mm in a
     // column 31 m tall (fillCrowdedColumn), -2: D4500 with 4 trays, its top
-    // and bottom spaces and skirt 1000, 600 and 4000 mm, -3: D1000 with 145
-    // trays and the page's automatic manholes, -4: D2600 with 11 trays at
-    // 250 mm fed at tray 4, manholes at 4 and 11 and a 3500 mm skirt, -5:
-    // D3000 with 72 trays at 150 mm fed at tray 56, seven manholes, no davit
-    // and a 3500 mm skirt, -6: D4000 with 138 trays at 150 mm fed at tray
-    // 132, the automatic manholes, no davit and a 3500 mm skirt.
+    // and bottom spaces and skirt 1000, 600 and 4000 mm, -3 to -6: the
+    // columns of typedColumns.
     QTest::addColumn<int>("trays");
     QTest::addColumn<QString>("spacing");
     QTest::addColumn<QString>("sheet"); // empty: the choice left open

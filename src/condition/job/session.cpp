@@ -229,19 +229,18 @@ constexpr std::size_t oneSideAtMost = 6;
 // are more.
 constexpr qsizetype crowdedNamed = 5;
 
-// "第3、10、17块板" for up to crowdedNamed tray numbers, then "等".
-QString trayNumbersText(const QStringList &numbers)
+// "6×300=1800、M12" for up to crowdedNamed labels, then what they are, then
+// "等" where there are more.
+QString labelsText(const QStringList &labels, const QString &what = {})
 {
-    return QStringLiteral("第") + numbers.mid(0, crowdedNamed).join(QStringLiteral("、"))
-           + QStringLiteral("块板")
-           + (numbers.size() > crowdedNamed ? QStringLiteral("等") : QString());
+    return labels.mid(0, crowdedNamed).join(QStringLiteral("、")) + what
+           + (labels.size() > crowdedNamed ? QStringLiteral("等") : QString());
 }
 
-// "6×300=1800、M12" for up to crowdedNamed labels, then "等".
-QString labelsText(const QStringList &labels)
+// "第3、10、17块板", as labelsText names them.
+QString trayNumbersText(const QStringList &numbers)
 {
-    return labels.mid(0, crowdedNamed).join(QStringLiteral("、"))
-           + (labels.size() > crowdedNamed ? QStringLiteral("等") : QString());
+    return QStringLiteral("第") + labelsText(numbers, QStringLiteral("块板"));
 }
 
 // The column cannot be shown legibly on the sheet chosen (or on any sheet):
