@@ -345,6 +345,12 @@ void TestJobDrawing::crowdedLeadersUncrossed_data()
     // manhole's size only a place tied down across tray 2's leader; alone
     // on the right next to the wall it leaves the size its place.
     QTest::newRow("a tray number on the other side, A1") << 185 << u"A1"_s << 0;
+    // Under the top head a label that crossed another had its places that
+    // labels block tried only in part: each try moves a chain of labels,
+    // and the label's share of the untangling was spent before the try
+    // that frees it.
+    QTest::newRow("D2400, 75 trays, A3") << 120 << u"A3"_s << 0;
+    QTest::newRow("D1700, 44 trays at 800, A2") << 119 << u"A2"_s << 0;
 }
 
 void TestJobDrawing::crowdedLeadersUncrossed()

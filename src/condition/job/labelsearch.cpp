@@ -818,9 +818,12 @@ private:
     }
     // A round of untangling's share of the conflict tests, and one label's:
     // spent only on a sheet that is drawn, never by the data check's
-    // verdict.
+    // verdict. A label's tries each move a chain of labels in its way, and
+    // under the top head, where call-outs, tags and the chain's short texts
+    // stand together, the first few spent a smaller share before the try
+    // that frees the label came.
     static constexpr long long untanglingShare = 4'000'000;
-    static constexpr long long untangleShare = 60'000;
+    static constexpr long long untangleShare = 240'000;
 
     // f, which crosses another label or has a late cost, at one of its
     // places that a label or two block, where with them moved on the labels
