@@ -206,6 +206,8 @@ private slots:
     void chainSpareRowsGiveWay();
     void crowdedLeadersUncrossed_data();
     void crowdedLeadersUncrossed();
+    void tagsTiedToTheirParts_data();
+    void tagsTiedToTheirParts();
     void calloutStep();
 
     void trayWalk_data();
@@ -319,6 +321,25 @@ void TestJobDrawing::chainSpareRowsGiveWay()
     QCOMPARE(layout.SCfactor, SCfactor);
 }
 
+// The engine's findings on a generated column drawn on sheet, by rule;
+// failure says why there are none.
+QMap<QString, QStringList> generatedSheetFindings(int index, const QString &sheet, QString &failure)
+{
+    const ConditionDiagramParams p
+        = kolmira::test::onSheet(kolmira::test::generatedColumn(index), sheet).params;
+    ScratchRunFolder folder;
+    const QString out = folder.path(u"generated.dxf"_s);
+    const DrawOutcome outcome = drawConditionDiagram(p, conditionTemplatePath(), out);
+    if (!outcome.saved) {
+        failure = outcome.reason;
+        return {};
+    }
+    const DrawingCensus c = census(out);
+    const cad::Block &ms = c.doc->modelSpace();
+    return kolmira::test::conditionEngineFindings(p, kolmira::test::drawnScaleFactor(ms),
+                                                  p.sheet_size, ms);
+}
+
 void TestJobDrawing::crowdedLeadersUncrossed_data()
 {
     QTest::addColumn<int>("index"); // of the generated columns
@@ -358,22 +379,38 @@ void TestJobDrawing::crowdedLeadersUncrossed()
     QFETCH(int, index);
     QFETCH(QString, sheet);
     QFETCH(int, most);
-    const ConditionDiagramParams p
-        = kolmira::test::onSheet(kolmira::test::generatedColumn(index), sheet).params;
-    ScratchRunFolder folder;
-    const QString out = folder.path(u"crowded.dxf"_s);
-    const DrawOutcome outcome = drawConditionDiagram(p, conditionTemplatePath(), out);
-    QVERIFY2(outcome.saved, qPrintable(outcome.reason));
-    const DrawingCensus c = census(out);
-    const cad::Block &ms = c.doc->modelSpace();
-    const QMap<QString, QStringList> all
-        = kolmira::test::conditionEngineFindings(p, kolmira::test::drawnScaleFactor(ms),
-                                                 p.sheet_size, ms);
+    QString failure;
+    const QMap<QString, QStringList> all = generatedSheetFindings(index, sheet, failure);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
     // Leaders across each other; one across a dimension's line is counted
     // apart ("引线穿过别的尺寸线").
     const QStringList crossings = kolmira::test::leadersCrossing(
         all.value(kolmira::test::sheetrule::crossing));
     QVERIFY2(crossings.size() <= most, qPrintable(crossings.join(u'\n')));
+}
+
+void TestJobDrawing::tagsTiedToTheirParts_data()
+{
+    QTest::addColumn<int>("index"); // of the generated columns
+    QTest::addColumn<QString>("sheet");
+    // A call-out whose arrow moves along its part to a tag's side counts
+    // that leader's end as the tag's tie, as a tag placed at a call-out's
+    // arrow does. Placed again without it, the labels under the top head
+    // left T2, tied down to its nozzle, nearer M1 than the nozzle.
+    QTest::newRow("T2 under the top head, A3") << 222 << u"A3"_s;
+}
+
+// The engine's tie rule on a crowded sheet: each tag tied by at most 15 mm,
+// nearer its own part than any other, no other label's leader ending at it.
+void TestJobDrawing::tagsTiedToTheirParts()
+{
+    QFETCH(int, index);
+    QFETCH(QString, sheet);
+    QString failure;
+    const QMap<QString, QStringList> all = generatedSheetFindings(index, sheet, failure);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    const QStringList ties = all.value(kolmira::test::sheetrule::tie);
+    QVERIFY2(ties.isEmpty(), qPrintable(ties.join(u'\n')));
 }
 
 void TestJobDrawing::calloutStep()

@@ -235,9 +235,10 @@ private:
         if (m_features[f]->kind() == LabelKind::tag)
             n += tieEnds(piece, other);
         // A call-out's arrow stays on its part wherever its number goes:
-        // the tag beside it moves off it, not the call-out.
+        // the tag beside it moves off it, not the call-out, unless the
+        // arrow itself moves along its part to the tag.
         if (leaders && m_features[g]->kind() == LabelKind::tag
-            && m_features[f]->kind() != LabelKind::callout)
+            && (m_features[f]->kind() != LabelKind::callout || piece.tipMoved))
             n += tieEnds(other, piece);
         return n;
     }
