@@ -69,10 +69,8 @@ const QStringList numberOnTheOtherSide = {u"181-A3"_s, u"243-A3"_s, u"196-A1"_s}
 // Drawn sheets whose leaders cross each other more than twice by the
 // engine's measure, each "column-sheet": a small A3 sheet whose top head
 // holds two call-outs, four tags, a manhole's size and three of the chain's
-// texts; an A1 sheet of 148 trays at 350 with 21 manholes, whose sizes find
-// no room in the shell between the tray numbers and are tied out beyond the
-// chain's line, across the ties of its texts.
-const QStringList leadersCrossedOften = {u"285-A3"_s, u"89-A1"_s};
+// texts.
+const QStringList leadersCrossedOften = {u"285-A3"_s};
 
 bool listed(const QStringList &list, int index, const QString &sheet)
 {

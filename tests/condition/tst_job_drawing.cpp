@@ -372,6 +372,12 @@ void TestJobDrawing::crowdedLeadersUncrossed_data()
     // that frees it.
     QTest::newRow("D2400, 75 trays, A3") << 120 << u"A3"_s << 0;
     QTest::newRow("D1700, 44 trays at 800, A2") << 119 << u"A2"_s << 0;
+    // 21 automatic manholes at 350: every second manhole's size stood tied
+    // out beyond the chain's line, across a chain text's tie, as its place
+    // on its line to the left ran through the tray number in the shell
+    // beside the circle, whose places beside the shell lie far down its
+    // list.
+    QTest::newRow("D3900, 148 trays, A1") << 89 << u"A1"_s << 0;
 }
 
 void TestJobDrawing::crowdedLeadersUncrossed()

@@ -707,10 +707,34 @@ private:
                 break;
             placeEachAgain();
         }
+        // A sheet whose leaders still cross more than twice: the untangling
+        // once more, each label moved aside looking down its whole list (a
+        // tray number in the shell, in the way of a manhole's size, has its
+        // places beside the shell far down).
+        if (crossingsLeft() > crossingsAllowed) {
+            m_untangleWide = true;
+            if (untangleAll())
+                placeEachAgain();
+            m_untangleWide = false;
+        }
         m_placement.countEveryKind(false);
         m_late = false;
     }
     static constexpr int uncrossRounds = 2;
+    // The crossings a crowded sheet may keep.
+    static constexpr int crossingsAllowed = 2;
+    bool m_untangleWide = false; // the labels moved aside look down their whole lists
+
+    // The crossings of the labels as they stand, each pair's counted once
+    // (a leader ending at a tag, counted for the tag alone, as half).
+    int crossingsLeft() const
+    {
+        int both = 0;
+        for (std::size_t f = 0; f < m_features.size(); ++f)
+            if (m_placement.placed(f))
+                both += m_placement.crossings(f, *m_placement.piece(f));
+        return both / 2;
+    }
 
     // Each label whose leaders cross another's (the tags and call-outs
     // counted too), or whose place has a late cost, placed again where it
@@ -1053,11 +1077,14 @@ private:
     // manhole's circle) comes far down, and a tag tied from off its part
     // is what the labels are placed again to mend. And any label moved aside
     // in the last look at a crowded sheet: a tag whose only clear places are
-    // tied out beyond the chain's line finds them far down its list.
+    // tied out beyond the chain's line finds them far down its list; or on
+    // a sheet whose leaders still cross more than twice once every label
+    // stands.
     std::size_t movedLimit(std::size_t g) const
     {
-        return m_wide || (m_late && m_features[g]->kind() == LabelKind::tag) ? noCandidate
-                                                                             : moveLimit;
+        return m_wide || m_untangleWide || (m_late && m_features[g]->kind() == LabelKind::tag)
+                   ? noCandidate
+                   : moveLimit;
     }
 
     // A place of a label that placed labels block, and those labels.
@@ -1103,17 +1130,20 @@ private:
         // places beside its part, then those tied by a leader), of the
         // first so many clear of the drawing; in the last look at a crowded
         // sheet, at the chain's first link, as many more of each rank again
-        // that a single label blocks.
+        // that a single label blocks. A link further down looks as far as
+        // the first where the labels moved aside look down their whole
+        // lists.
         constexpr std::size_t perRank = 24;
         constexpr std::size_t scanned = 3000;
         constexpr std::size_t blockers = 3; // labels moved for one
         std::vector<Try> tries;
         std::unordered_map<long long, std::size_t> ofRank;
         std::unordered_map<long long, std::size_t> singles;
-        const std::size_t reach = depth == chainDepth ? scanned : moveLimit;
+        const bool whole = depth == chainDepth || m_untangleWide;
+        const std::size_t reach = whole ? scanned : moveLimit;
         for (std::size_t t = 0; t < reach && !spent(); ++t) {
             const Open *o = open(f, t);
-            if (!o || o->index >= (depth == chainDepth ? noCandidate : moveLimit)
+            if (!o || o->index >= (whole ? noCandidate : moveLimit)
                 || (!m_reserve && o->index >= m_features[f]->reserved()))
                 break;
             const double level = std::floor(o->cost / costs.rank + 1e-9);
