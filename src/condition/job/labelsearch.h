@@ -26,9 +26,11 @@
 // more often, a crossing of the one with the other counted once; a label
 // that still crosses, or reads as another part's, then takes a place that
 // labels block, those moved on, where the labels moved cost less and cross
-// no more often; the two again while either moves a label. These last
-// passes have shares of their own: a sheet whose repair spent the budget
-// has them too.
+// no more often; the two again while either moves a label; and on a sheet
+// whose labels still cross more than twice, the untangling once more, the
+// labels moved aside looking down their whole lists. These last passes
+// have shares of their own: a sheet whose repair spent the budget has them
+// too.
 #pragma once
 
 #include "labelconflicts.h"
