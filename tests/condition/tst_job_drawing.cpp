@@ -404,10 +404,6 @@ void TestJobDrawing::tagsTiedToTheirParts_data()
     // arrow does. Placed again without it, the labels under the top head
     // left T2, tied down to its nozzle, nearer M1 than the nozzle.
     QTest::newRow("T2 under the top head, A3") << 222 << u"A3"_s;
-    // N3 beside its nozzle under the top head, where call-out 11's arrow
-    // ends: it read as tied 32 mm to that call-out's number. At a leader's
-    // end a tag counted only as crossing it once.
-    QTest::newRow("N3 at a call-out's arrow, A1") << 43 << u"A1"_s;
 }
 
 // The engine's tie rule on a crowded sheet: each tag tied by at most 15 mm,

@@ -154,10 +154,9 @@ public:
 
     // How often the piece's lines and those of the placed labels (but f)
     // cross, a leader of one ending at a tag of the other counted as a
-    // crossing too (as two once countEveryKind is set): it reads as the
-    // tag's tie. A tag counts the leaders ending at it from the first; the
-    // crossings count for the kinds that keep off leaders, and for every
-    // kind once countEveryKind is set.
+    // crossing too: it reads as the tag's tie. A tag counts the leaders
+    // ending at it from the first; the crossings count for the kinds that
+    // keep off leaders, and for every kind once countEveryKind is set.
     int crossings(std::size_t f, const Piece &piece) const
     {
         const std::optional<bool> leaders = crossingsCount(f, piece);
@@ -228,22 +227,19 @@ private:
     }
 
     // Those of f's piece with g's, the crossings of their leaders where
-    // leaders is set. Once every label stands, a leader ending at a tag
-    // counts twice: the tag reads as tied to that leader's far end, where
-    // another label stands, which misleads more than a crossing.
+    // leaders is set.
     int crossingsWith(std::size_t f, const Piece &piece, std::size_t g, bool leaders) const
     {
         const Piece &other = *m_pieces[g];
         int n = leaders ? leaderCrossings(piece, other) : 0;
-        const int tieEnd = m_everyKind ? 2 : 1;
         if (m_features[f]->kind() == LabelKind::tag)
-            n += tieEnd * tieEnds(piece, other);
+            n += tieEnds(piece, other);
         // A call-out's arrow stays on its part wherever its number goes:
         // the tag beside it moves off it, not the call-out, unless the
         // arrow itself moves along its part to the tag.
         if (leaders && m_features[g]->kind() == LabelKind::tag
             && (m_features[f]->kind() != LabelKind::callout || piece.tipMoved))
-            n += tieEnd * tieEnds(other, piece);
+            n += tieEnds(other, piece);
         return n;
     }
 
@@ -730,7 +726,7 @@ private:
     bool m_untangleWide = false; // the labels moved aside look down their whole lists
 
     // The crossings of the labels as they stand, each pair's counted once
-    // (a leader ending at a tag, counted twice for the tag alone, as one).
+    // (a leader ending at a tag, counted for the tag alone, as half).
     int crossingsLeft() const
     {
         int both = 0;
