@@ -204,6 +204,8 @@ private slots:
     void scaleChoice();
     void chainSpareRowsGiveWay_data();
     void chainSpareRowsGiveWay();
+    void crowdedLabelsTakeSmallerScale_data();
+    void crowdedLabelsTakeSmallerScale();
     void crowdedLeadersUncrossed_data();
     void crowdedLeadersUncrossed();
     void tagsTiedToTheirParts_data();
@@ -318,6 +320,70 @@ void TestJobDrawing::chainSpareRowsGiveWay()
     QVERIFY2(layout.sheetRefusal.isEmpty() && layout.failure.isEmpty(),
              qPrintable(layout.sheetRefusal + layout.failure));
     QCOMPARE(layout.sheet, u"A3"_s);
+    QCOMPARE(layout.SCfactor, SCfactor);
+}
+
+void TestJobDrawing::crowdedLabelsTakeSmallerScale_data()
+{
+    QTest::addColumn<int>("D");
+    QTest::addColumn<int>("trays");
+    QTest::addColumn<int>("HT");
+    QTest::addColumn<int>("NF");
+    QTest::addColumn<bool>("noDavit");
+    QTest::addColumn<int>("SCfactor"); // drawn at, or 0: refused
+    QTest::addColumn<QString>("refusal");
+    // Wide columns with the page's automatic manholes (22 and 21) on A1: at
+    // 1:90, the largest scale their height allows, a manhole's size finds no
+    // place, and no sheet was left to try; the smaller drawing at 1:100
+    // leaves the labels room round it.
+    QTest::newRow("D3000, 155 trays at 250")
+        << 3000 << 155 << 250 << 86 << false << 100 << QString();
+    QTest::newRow("D4000, 150 trays at 250, no davit")
+        << 4000 << 150 << 250 << 130 << true << 100 << QString();
+    // Crowded at 1:100 too: the refusal names what the first scale left.
+    QTest::newRow("D3600, 159 trays at 250")
+        << 3600 << 159 << 250 << 107 << false << 0 << u"A1图纸上按1:90标注排不开（∅450、M10"_s;
+}
+
+// Labels crowded at a scale, the tray numbers not: the next smaller scale
+// is tried before the sheet is refused.
+void TestJobDrawing::crowdedLabelsTakeSmallerScale()
+{
+    QFETCH(int, D);
+    QFETCH(int, trays);
+    QFETCH(int, HT);
+    QFETCH(int, NF);
+    QFETCH(bool, noDavit);
+    QFETCH(int, SCfactor);
+    QFETCH(QString, refusal);
+    ConditionPage page;
+    QVERIFY(page.isReady());
+    Ui::MAIN_DRAW &ui = page.ui();
+    kolmira::test::fillValidForm(ui);
+    kolmira::test::fillCrowdedAutomaticColumn(ui);
+    ui.comboBox_D->setCurrentText(QString::number(D));
+    ui.lineEdit_HT_1->setText(QString::number(HT));
+    ui.lineEdit_HT_2->setText(QString::number(HT));
+    ui.lineEdit_H2->setText(u"3500"_s);
+    ui.spinBox_NP->setValue(trays);
+    ui.spinBox_NF->setValue(NF);
+    if (ui.checkBox_IF_noDZ->isChecked() != noDavit)
+        ui.checkBox_IF_noDZ->click();
+    const CheckOutcome rules = evaluateCheck(readFormValues(ui));
+    QVERIFY2(rules.dataRight, qPrintable(rules.findings.join(u'\n')));
+    const ConditionDiagramParams p = readConditionParams(ui);
+    QCOMPARE(p.sheet_size, u"A1"_s);
+    const SheetLayout layout = layOutConditionDiagram(p, runTemplate());
+    QVERIFY2(layout.failure.isEmpty(), qPrintable(layout.failure));
+    if (SCfactor == 0) {
+        QVERIFY2(layout.sheetRefusal.startsWith(u"【绘图设置】"_s + refusal),
+                 qPrintable(layout.sheetRefusal));
+        QVERIFY2(layout.sheetRefusal.endsWith(u"可选的图纸都放不下"_s),
+                 qPrintable(layout.sheetRefusal));
+        return;
+    }
+    QVERIFY2(layout.sheetRefusal.isEmpty(), qPrintable(layout.sheetRefusal));
+    QCOMPARE(layout.sheet, u"A1"_s);
     QCOMPARE(layout.SCfactor, SCfactor);
 }
 

@@ -23,6 +23,8 @@
 #include <algorithm>
 #include <atomic>
 #include <optional>
+#include <tuple>
+#include <utility>
 
 namespace kolmira::condition {
 
@@ -281,11 +283,13 @@ QString overflowText(const QString &sheet, int SCfactor)
 // it takes; with an output path the drawing on that sheet is saved there.
 // The scale follows from the column's height; the call-outs above a deep
 // head or the outlet below a wide column can still reach past the frame, and
-// then the next smaller scale is taken. A sheet that the drawing overflows
-// even at the smallest scale, or on which the tray numbers find no legible
-// place, cannot show the column: a larger sheet is taken when the choice was
-// left open, else SheetRefusal names the first one that would hold it, or
-// says that none would. Other errors throw as they come.
+// then the next smaller scale is taken, as it is where other labels than
+// the tray numbers find no legible place. A sheet that the drawing
+// overflows even at the smallest scale, or on which the tray numbers (or,
+// down to the smallest scale, the other labels) find no legible place,
+// cannot show the column: a larger sheet is taken when the choice was left
+// open, else SheetRefusal names the first one that would hold it, or says
+// that none would. Other errors throw as they come.
 SheetLayout layOut(cad::Application &acad, const ConditionDiagramParams &p,
                    const QString &templatePath, const QString &outputPath, LabelTimings &timings)
 {
@@ -335,6 +339,9 @@ SheetLayout layOut(cad::Application &acad, const ConditionDiagramParams &p,
         // names what the first layout left crowded.
         Crowding firstCrowded;
         int firstFactor = 0;
+        // What the first scale left crowded where smaller ones were tried
+        // after it: the refusal names that.
+        std::optional<std::pair<Crowding, int>> largestCrowded;
         const auto keepToOneSide = [&] {
             if (sides == TrayNumberSides::one || crowdedHere.count > oneSideAtMost)
                 return false;
@@ -406,6 +413,23 @@ SheetLayout layOut(cad::Application &acad, const ConditionDiagramParams &p,
             }
             if (attempt == Attempt::crowded && keepToOneSide())
                 continue;
+            // Labels still crowded at this scale, the tray numbers not: the
+            // next smaller scale, whose smaller drawing leaves them more room
+            // round it, tried afresh (not where the choice was left open and
+            // a larger sheet follows, which takes the column at its own
+            // scale).
+            if (attempt == Attempt::crowded && crowdedHere.trayNumbers.isEmpty()
+                && smaller != factors.end() && !(open && sheet != sheets.back())) {
+                if (!largestCrowded)
+                    largestCrowded = sides == TrayNumberSides::one
+                                         ? std::pair(firstCrowded, firstFactor)
+                                         : std::pair(crowdedHere, SCfactor);
+                smallest = *smaller;
+                extraRows = 0;
+                crowdedRows = 0;
+                sides = TrayNumberSides::either;
+                continue;
+            }
             break;
         }
         if (attempt != Attempt::saved && sides == TrayNumberSides::one) {
@@ -413,6 +437,11 @@ SheetLayout layOut(cad::Application &acad, const ConditionDiagramParams &p,
             overflows = false;
             crowdedHere = firstCrowded;
             SCfactor = firstFactor;
+        }
+        if (attempt != Attempt::saved && largestCrowded) {
+            attempt = Attempt::crowded;
+            overflows = false;
+            std::tie(crowdedHere, SCfactor) = *largestCrowded;
         }
         if (attempt == Attempt::saved && chosen)
             return {.sheet = sheet, .SCfactor = SCfactor, .sheetRefusal = {}, .failure = {}};
