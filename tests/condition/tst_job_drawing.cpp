@@ -330,23 +330,33 @@ void TestJobDrawing::crowdedLabelsTakeSmallerScale_data()
     QTest::addColumn<int>("HT");
     QTest::addColumn<int>("NF");
     QTest::addColumn<bool>("noDavit");
+    QTest::addColumn<QString>("sheet");
     QTest::addColumn<int>("SCfactor"); // drawn at, or 0: refused
     QTest::addColumn<QString>("refusal");
     // Wide columns with the page's automatic manholes (22 and 21) on A1: at
     // 1:90, the largest scale their height allows, a manhole's size finds no
     // place, and no sheet was left to try; the smaller drawing at 1:100
     // leaves the labels room round it.
-    QTest::newRow("D3000, 155 trays at 250")
-        << 3000 << 155 << 250 << 86 << false << 100 << QString();
-    QTest::newRow("D4000, 150 trays at 250, no davit")
-        << 4000 << 150 << 250 << 130 << true << 100 << QString();
+    QTest::newRow("D3000, 155 trays at 250, A1")
+        << 3000 << 155 << 250 << 86 << false << u"A1"_s << 100 << QString();
+    QTest::newRow("D4000, 150 trays at 250, no davit, A1")
+        << 4000 << 150 << 250 << 130 << true << u"A1"_s << 100 << QString();
+    // At 1:80 "6×200=1200" finds no place; with the tray numbers kept to
+    // one side, tray 32's number none: the scale crowds the chain, not the
+    // tray numbers.
+    QTest::newRow("D3200, 63 trays at 200, A3")
+        << 3200 << 63 << 200 << 1 << false << u"A3"_s << 90 << QString();
+    // Tray 2's number, 4.2 mm from tray to tray at 1:60, finds no place
+    // among the labels round the bottom head.
+    QTest::newRow("D2600, 32 trays at 250, A3")
+        << 2600 << 32 << 250 << 3 << false << u"A3"_s << 70 << QString();
     // Crowded at 1:100 too: the refusal names what the first scale left.
-    QTest::newRow("D3600, 159 trays at 250")
-        << 3600 << 159 << 250 << 107 << false << 0 << u"A1图纸上按1:90标注排不开（∅450、M10"_s;
+    QTest::newRow("D3600, 159 trays at 250, A1") << 3600 << 159 << 250 << 107 << false << u"A1"_s
+                                                 << 0 << u"A1图纸上按1:90标注排不开（∅450、M10"_s;
 }
 
-// Labels crowded at a scale, the tray numbers not: the next smaller scale
-// is tried before the sheet is refused.
+// Labels crowded at a scale: the next smaller scale is tried before the
+// sheet is refused.
 void TestJobDrawing::crowdedLabelsTakeSmallerScale()
 {
     QFETCH(int, D);
@@ -354,6 +364,7 @@ void TestJobDrawing::crowdedLabelsTakeSmallerScale()
     QFETCH(int, HT);
     QFETCH(int, NF);
     QFETCH(bool, noDavit);
+    QFETCH(QString, sheet);
     QFETCH(int, SCfactor);
     QFETCH(QString, refusal);
     ConditionPage page;
@@ -369,10 +380,11 @@ void TestJobDrawing::crowdedLabelsTakeSmallerScale()
     ui.spinBox_NF->setValue(NF);
     if (ui.checkBox_IF_noDZ->isChecked() != noDavit)
         ui.checkBox_IF_noDZ->click();
+    ui.comboBox_sheetsize->setCurrentText(sheet);
     const CheckOutcome rules = evaluateCheck(readFormValues(ui));
     QVERIFY2(rules.dataRight, qPrintable(rules.findings.join(u'\n')));
     const ConditionDiagramParams p = readConditionParams(ui);
-    QCOMPARE(p.sheet_size, u"A1"_s);
+    QCOMPARE(p.sheet_size, sheet);
     const SheetLayout layout = layOutConditionDiagram(p, runTemplate());
     QVERIFY2(layout.failure.isEmpty(), qPrintable(layout.failure));
     if (SCfactor == 0) {
@@ -383,7 +395,7 @@ void TestJobDrawing::crowdedLabelsTakeSmallerScale()
         return;
     }
     QVERIFY2(layout.sheetRefusal.isEmpty(), qPrintable(layout.sheetRefusal));
-    QCOMPARE(layout.sheet, u"A1"_s);
+    QCOMPARE(layout.sheet, sheet);
     QCOMPARE(layout.SCfactor, SCfactor);
 }
 

@@ -227,6 +227,11 @@ QStringList sheetsToTry(const ConditionDiagramParams &p)
 // crowded has no room for them in either.
 constexpr std::size_t oneSideAtMost = 6;
 
+// How far apart trays stand on the sheet, mm, where their numbers crowded
+// at a scale are crowded by the labels round them rather than by one
+// another: the next smaller scale is tried for them.
+constexpr double trayNumbersApart = 2.5;
+
 // How many crowded tray numbers or labels a refusal names; "等" says there
 // are more.
 constexpr qsizetype crowdedNamed = 5;
@@ -413,12 +418,18 @@ SheetLayout layOut(cad::Application &acad, const ConditionDiagramParams &p,
             }
             if (attempt == Attempt::crowded && keepToOneSide())
                 continue;
-            // Labels still crowded at this scale, the tray numbers not: the
-            // next smaller scale, whose smaller drawing leaves them more room
-            // round it, tried afresh (not where the choice was left open and
-            // a larger sheet follows, which takes the column at its own
-            // scale).
-            if (attempt == Attempt::crowded && crowdedHere.trayNumbers.isEmpty()
+            // Labels still crowded at this scale: the next smaller scale,
+            // whose smaller drawing leaves them more room round it, tried
+            // afresh; not for tray numbers crowded where their trays lie
+            // close on the sheet, which a smaller scale brings only closer
+            // (nor where the choice was left open and a larger sheet
+            // follows, which takes the column at its own scale). What the
+            // tray numbers kept to one side crowd is not what the scale
+            // crowds.
+            const Crowding &atScale = sides == TrayNumberSides::one ? firstCrowded : crowdedHere;
+            if (attempt == Attempt::crowded
+                && (atScale.trayNumbers.isEmpty()
+                    || std::min(p.HT1, p.HT2) >= trayNumbersApart * SCfactor)
                 && smaller != factors.end() && !(open && sheet != sheets.back())) {
                 if (!largestCrowded)
                     largestCrowded = sides == TrayNumberSides::one
