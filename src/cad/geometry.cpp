@@ -97,43 +97,6 @@ void Extents::addCircle(Point3 center, double r)
     add({center.x + r, center.y + r, center.z});
 }
 
-bool boxesOverlap(const Extents &a, const Extents &b, double tolerance)
-{
-    return !a.isEmpty() && !b.isEmpty() && a.min().x < b.max().x - tolerance
-           && b.min().x < a.max().x - tolerance && a.min().y < b.max().y - tolerance
-           && b.min().y < a.max().y - tolerance;
-}
-
-bool segmentCrossesBox(Point3 a, Point3 b, const Extents &box, double tolerance)
-{
-    if (box.isEmpty())
-        return false;
-    // Liang–Barsky clipping against the box shrunk by the tolerance.
-    const double lo[2] = {box.min().x + tolerance, box.min().y + tolerance};
-    const double hi[2] = {box.max().x - tolerance, box.max().y - tolerance};
-    if (lo[0] >= hi[0] || lo[1] >= hi[1])
-        return false;
-    double t0 = 0.0, t1 = 1.0;
-    const double dx = b.x - a.x, dy = b.y - a.y;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {a.x - lo[0], hi[0] - a.x, a.y - lo[1], hi[1] - a.y};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0.0) {
-            if (q[i] <= 0.0)
-                return false;
-            continue;
-        }
-        const double t = q[i] / p[i];
-        if (p[i] < 0.0)
-            t0 = std::max(t0, t);
-        else
-            t1 = std::min(t1, t);
-        if (t0 >= t1)
-            return false;
-    }
-    return true;
-}
-
 bool circleCrossesBox(Point3 centre, double r, const Extents &box, double tolerance)
 {
     if (box.isEmpty())

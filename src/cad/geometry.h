@@ -140,10 +140,44 @@ private:
 
 // Tests of the clearance of boxes (in the xy plane): each counts only what
 // reaches more than tolerance into the other.
-// Whether the boxes overlap.
-bool boxesOverlap(const Extents &a, const Extents &b, double tolerance = 0.0);
+// Whether the boxes overlap (this and the next are asked for every place a
+// label's search tries, and stand here to be inlined).
+inline bool boxesOverlap(const Extents &a, const Extents &b, double tolerance = 0.0)
+{
+    return !a.isEmpty() && !b.isEmpty() && a.min().x < b.max().x - tolerance
+           && b.min().x < a.max().x - tolerance && a.min().y < b.max().y - tolerance
+           && b.min().y < a.max().y - tolerance;
+}
 // Whether the segment a–b runs through the box.
-bool segmentCrossesBox(Point3 a, Point3 b, const Extents &box, double tolerance = 0.0);
+inline bool segmentCrossesBox(Point3 a, Point3 b, const Extents &box, double tolerance = 0.0)
+{
+    if (box.isEmpty())
+        return false;
+    // Liang–Barsky clipping against the box shrunk by the tolerance.
+    const double lo[2] = {box.min().x + tolerance, box.min().y + tolerance};
+    const double hi[2] = {box.max().x - tolerance, box.max().y - tolerance};
+    if (lo[0] >= hi[0] || lo[1] >= hi[1])
+        return false;
+    double t0 = 0.0, t1 = 1.0;
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a.x - lo[0], hi[0] - a.x, a.y - lo[1], hi[1] - a.y};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0.0) {
+            if (q[i] <= 0.0)
+                return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0.0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 >= t1)
+            return false;
+    }
+    return true;
+}
 // Whether the circle's line runs through the box (a box wholly inside the
 // circle or wholly outside it does not meet the line).
 bool circleCrossesBox(Point3 centre, double r, const Extents &box, double tolerance = 0.0);

@@ -26,36 +26,6 @@ const Extents &Piece::boundsNow() const
     return m_bounds;
 }
 
-bool overlap(const Extents &a, const Extents &b)
-{
-    return cad::boxesOverlap(a, b, tolerance);
-}
-
-bool crosses(Point3 a, Point3 b, const Extents &box)
-{
-    return cad::segmentCrossesBox(a, b, box, tolerance);
-}
-
-double gap(const Extents &a, const Extents &b)
-{
-    if (a.isEmpty() || b.isEmpty())
-        return std::numeric_limits<double>::infinity();
-    const double dx = std::max({0.0, b.min().x - a.max().x, a.min().x - b.max().x});
-    const double dy = std::max({0.0, b.min().y - a.max().y, a.min().y - b.max().y});
-    return std::sqrt(dx * dx + dy * dy);
-}
-
-bool closerThan(const Extents &a, const Extents &b, double d)
-{
-    if (a.isEmpty() || b.isEmpty())
-        return false;
-    const double dx = std::max({0.0, b.min().x - a.max().x, a.min().x - b.max().x});
-    if (dx >= d)
-        return false;
-    const double dy = std::max({0.0, b.min().y - a.max().y, a.min().y - b.max().y});
-    return dx * dx + dy * dy < d * d;
-}
-
 namespace {
 
 // Where r lies from the line pq: twice the signed area of the triangle.
@@ -138,18 +108,6 @@ bool meetsDisc(Point3 c, double r, const Extents &box)
 bool crossesCircle(Point3 c, double r, const Extents &box)
 {
     return cad::circleCrossesBox(c, r, box, tolerance);
-}
-
-Extents moved(const Extents &box, Point3 by)
-{
-    return box.isEmpty() ? box : Extents(box.min() + by, box.max() + by);
-}
-
-Extents grown(const Extents &box, double by)
-{
-    if (box.isEmpty())
-        return box;
-    return Extents({box.min().x - by, box.min().y - by, 0}, {box.max().x + by, box.max().y + by, 0});
 }
 
 bool DrawingArea::holds(const Extents &box) const

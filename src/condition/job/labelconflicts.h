@@ -13,6 +13,8 @@
 #include "cad/geometry.h"
 
 #include <QStringList>
+#include <algorithm>
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -24,13 +26,36 @@ struct Segment
     Extents box() const { return Extents(a, b); }
 };
 
-// The predicates, each with the tolerance of the text metrics.
-bool overlap(const Extents &a, const Extents &b);
-bool crosses(Point3 a, Point3 b, const Extents &box);
+// The predicates, each with the tolerance of the text metrics (the small
+// ones inline: the search asks them for every place it tries).
+inline bool overlap(const Extents &a, const Extents &b)
+{
+    return cad::boxesOverlap(a, b, tolerance);
+}
+inline bool crosses(Point3 a, Point3 b, const Extents &box)
+{
+    return cad::segmentCrossesBox(a, b, box, tolerance);
+}
 // The least distance between two boxes (0 where they meet).
-double gap(const Extents &a, const Extents &b);
+inline double gap(const Extents &a, const Extents &b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return std::numeric_limits<double>::infinity();
+    const double dx = std::max({0.0, b.min().x - a.max().x, a.min().x - b.max().x});
+    const double dy = std::max({0.0, b.min().y - a.max().y, a.min().y - b.max().y});
+    return std::sqrt(dx * dx + dy * dy);
+}
 // Whether two boxes stand closer than d.
-bool closerThan(const Extents &a, const Extents &b, double d);
+inline bool closerThan(const Extents &a, const Extents &b, double d)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    const double dx = std::max({0.0, b.min().x - a.max().x, a.min().x - b.max().x});
+    if (dx >= d)
+        return false;
+    const double dy = std::max({0.0, b.min().y - a.max().y, a.min().y - b.max().y});
+    return dx * dx + dy * dy < d * d;
+}
 // The least distance between two segments.
 double segmentDistance(Point3 a, Point3 b, Point3 c, Point3 d);
 // Whether it is less than dist (worked out only as far as it must be).
@@ -42,8 +67,16 @@ bool segmentsCross(Point3 a, Point3 b, Point3 c, Point3 d);
 bool meetsDisc(Point3 c, double r, const Extents &box);
 // Whether the box crosses the circle's line.
 bool crossesCircle(Point3 c, double r, const Extents &box);
-Extents moved(const Extents &box, Point3 by);
-Extents grown(const Extents &box, double by);
+inline Extents moved(const Extents &box, Point3 by)
+{
+    return box.isEmpty() ? box : Extents(box.min() + by, box.max() + by);
+}
+inline Extents grown(const Extents &box, double by)
+{
+    if (box.isEmpty())
+        return box;
+    return Extents({box.min().x - by, box.min().y - by, 0}, {box.max().x + by, box.max().y + by, 0});
+}
 
 // Where a reduced drawing may lie on its sheet: inside the inner border and
 // off the tables (parts list, nozzle table, title block).
