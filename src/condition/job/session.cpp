@@ -426,15 +426,15 @@ SheetLayout layOut(cad::Application &acad, const ConditionDiagramParams &p,
             // follows, which takes the column at its own scale). What the
             // tray numbers kept to one side crowd is not what the scale
             // crowds.
-            const Crowding &atScale = sides == TrayNumberSides::one ? firstCrowded : crowdedHere;
+            const bool oneSide = sides == TrayNumberSides::one;
+            const Crowding &atScale = oneSide ? firstCrowded : crowdedHere;
+            const int atFactor = oneSide ? firstFactor : SCfactor;
             if (attempt == Attempt::crowded
                 && (atScale.trayNumbers.isEmpty()
-                    || std::min(p.HT1, p.HT2) >= trayNumbersApart * SCfactor)
+                    || std::min(p.HT1, p.HT2) >= trayNumbersApart * atFactor)
                 && smaller != factors.end() && !(open && sheet != sheets.back())) {
                 if (!largestCrowded)
-                    largestCrowded = sides == TrayNumberSides::one
-                                         ? std::pair(firstCrowded, firstFactor)
-                                         : std::pair(crowdedHere, SCfactor);
+                    largestCrowded = std::pair(atScale, atFactor);
                 smallest = *smaller;
                 extraRows = 0;
                 crowdedRows = 0;
