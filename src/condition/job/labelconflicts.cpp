@@ -144,8 +144,11 @@ Extents circleBox(Point3 centre, double r)
     return Extents({centre.x - r, centre.y - r, 0}, {centre.x + r, centre.y + r, 0});
 }
 
-// About a label's height on the sheet.
-constexpr double cellSize = 4.0;
+// The obstacles' grids' cells, sheet mm: about two labels' height. A place's
+// leaders and a tray number's reach span many cells of a finer grid, most of
+// them holding nothing the place meets, and the search asks for every place
+// it tries (a grid answers the same boxes whatever its cells).
+constexpr double cellSize = 8.0;
 
 // Whether two segments that come near each other do so at a clear angle:
 // a leader across a line, or leaving the wall beside one, reads as passing
