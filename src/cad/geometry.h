@@ -140,8 +140,8 @@ private:
 
 // Tests of the clearance of boxes (in the xy plane): each counts only what
 // reaches more than tolerance into the other.
-// Whether the boxes overlap (this and the next are asked for every place a
-// label's search tries, and stand here to be inlined).
+// Whether the boxes overlap (this and the next inline: callers ask them in
+// their innermost loops).
 inline bool boxesOverlap(const Extents &a, const Extents &b, double tolerance = 0.0)
 {
     return !a.isEmpty() && !b.isEmpty() && a.min().x < b.max().x - tolerance

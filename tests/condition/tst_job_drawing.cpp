@@ -401,7 +401,8 @@ void TestJobDrawing::crowdedLabelsTakeSmallerScale()
 
 // The engine's findings on a generated column drawn on sheet, by rule;
 // failure says why there are none.
-QMap<QString, QStringList> generatedSheetFindings(int index, const QString &sheet, QString &failure)
+static QMap<QString, QStringList> generatedSheetFindings(int index, const QString &sheet,
+                                                         QString &failure)
 {
     const ConditionDiagramParams p
         = kolmira::test::onSheet(kolmira::test::generatedColumn(index), sheet).params;
