@@ -67,10 +67,10 @@ const QList<int> refusedOnA1 = {};
 const QStringList numberOnTheOtherSide = {u"181-A3"_s, u"243-A3"_s, u"196-A1"_s};
 
 // Drawn sheets whose leaders cross each other more than twice by the
-// engine's measure, each "column-sheet": a small A3 sheet whose top head
-// holds two call-outs, four tags, a manhole's size and three of the chain's
-// texts.
-const QStringList leadersCrossedOften = {u"285-A3"_s};
+// engine's measure, each "column-sheet": none of the generated columns now
+// (285-A3's top head, with two call-outs, four tags, a manhole's size and
+// three of the chain's texts, keeps two).
+const QStringList leadersCrossedOften = {};
 
 bool listed(const QStringList &list, int index, const QString &sheet)
 {

@@ -708,9 +708,11 @@ private:
             placeEachAgain();
         }
         // A sheet whose leaders still cross more than twice: the untangling
-        // once more, each label moved aside looking down its whole list (a
-        // tray number in the shell, in the way of a manhole's size, has its
-        // places beside the shell far down).
+        // once more, each label that crosses and each label moved aside
+        // looking down its whole list (a tray number in the shell, in the
+        // way of a manhole's size, has its places beside the shell far
+        // down; a call-out's places that cross less may lie on the column's
+        // other side).
         if (crossingsLeft() > crossingsAllowed) {
             m_untangleWide = true;
             if (untangleAll())
@@ -858,10 +860,18 @@ private:
     {
         constexpr std::size_t blockers = 2; // labels moved for one
         constexpr std::size_t tries = 16;
-        constexpr std::size_t looked = 2000; // of its places clear of the drawing
         constexpr std::ptrdiff_t perBlockers = 2;
+        // Of its places clear of the drawing, those looked at: on a sheet
+        // whose leaders still cross more than twice, its whole list, and of
+        // it only the places where it crosses fewer labels than where it
+        // stands. The tries there would otherwise go to the cheap places
+        // near its part, which cross as often, before one far down the list
+        // (a call-out's number on the column's other side) that crosses
+        // less.
+        const std::size_t looked = m_untangleWide ? noCandidate : 2000;
         const std::size_t wasF = m_placement.chosen(f);
         const double here = standingCost(f);
+        const int crossingsHere = m_placement.crossings(f, *m_placement.piece(f));
         m_stop = std::min(m_tests + untangleShare, end);
         // Its places cheaper than where it stands with its crossings and
         // late cost, that a label or two block.
@@ -871,6 +881,8 @@ private:
             if (!o || o->cost >= here || o->index >= m_features[f]->reserved())
                 break;
             if (o->index == wasF || o->total + o->late >= here)
+                continue;
+            if (m_untangleWide && m_placement.crossings(f, o->piece) >= crossingsHere)
                 continue;
             std::vector<std::size_t> in = m_placement.meeting(f, o->piece, blockers + 1, m_tests);
             if (in.empty() || in.size() > blockers)
