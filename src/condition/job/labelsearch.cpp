@@ -882,8 +882,13 @@ private:
                 break;
             if (o->index == wasF || o->total + o->late >= here)
                 continue;
-            if (m_untangleWide && m_placement.crossings(f, o->piece) >= crossingsHere)
-                continue;
+            // Each look at a place's crossings counts as a test there: the
+            // whole list is long, and the budget bounds the time.
+            if (m_untangleWide) {
+                ++m_tests;
+                if (m_placement.crossings(f, o->piece) >= crossingsHere)
+                    continue;
+            }
             std::vector<std::size_t> in = m_placement.meeting(f, o->piece, blockers + 1, m_tests);
             if (in.empty() || in.size() > blockers)
                 continue;
