@@ -483,6 +483,10 @@ void TestJobDrawing::tagsTiedToTheirParts_data()
     // arrow does. Placed again without it, the labels under the top head
     // left T2, tied down to its nozzle, nearer M1 than the nozzle.
     QTest::newRow("T2 under the top head, A3") << 222 << u"A3"_s;
+    // N4 beside the top nozzle, where its call-out's leader ends: its places
+    // clear of that leader, a little higher, all stand behind the davit's
+    // call-out, which moves for it (a 52 mm tie by that leader before).
+    QTest::newRow("N4 at the top nozzle's call-out, A1") << 232 << u"A1"_s;
 }
 
 // The engine's tie rule on a crowded sheet: each tag tied by at most 15 mm,

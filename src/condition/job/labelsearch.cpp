@@ -895,10 +895,26 @@ private:
             // A run of places behind the same labels is tried only so
             // often: those further on, behind others, get their turn.
             std::sort(in.begin(), in.end());
+            // A tag's places where it crosses fewer labels than where it
+            // stands have turns of their own: the cheap places near its part
+            // that cross as often would otherwise take every turn behind
+            // those labels (a tag beside the top nozzle, its call-out's
+            // leader ending at it, has its places clear of that leader a
+            // little higher, all behind the davit's call-out). Each such
+            // look counts as a test. Not for call-outs and texts: their extra
+            // tries spent a label's share before the try that frees it (the
+            // top head of D1700, 44 trays at 800, on A2).
+            bool fewer = m_untangleWide;
+            if (!m_untangleWide && crossingsHere > 0 && m_features[f]->kind() == LabelKind::tag) {
+                ++m_tests;
+                fewer = m_placement.crossings(f, o->piece) < crossingsHere;
+            }
             if (std::count_if(found.begin(), found.end(),
-                              [&](const Try &other) { return other.in == in; })
+                              [&](const Try &other) {
+                                  return other.in == in && other.fewer == fewer;
+                              })
                 < perBlockers)
-                found.push_back({o, std::move(in)});
+                found.push_back({o, std::move(in), fewer});
         }
         // What the labels a try moved cost, with their crossings and late
         // costs.
@@ -1109,6 +1125,7 @@ private:
     {
         const Open *at;
         std::vector<std::size_t> in;
+        bool fewer = false; // it crosses fewer labels there than where it stands
     };
 
     // One change of the placement, to be undone.
