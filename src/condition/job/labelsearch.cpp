@@ -882,13 +882,15 @@ private:
                 break;
             if (o->index == wasF || o->total + o->late >= here)
                 continue;
-            // Each look at a place's crossings counts as a test there: the
-            // whole list is long, and the budget bounds the time.
-            if (m_untangleWide) {
+            // Whether it crosses fewer labels there than where it stands:
+            // each look counts as a test (the whole list is long, and the
+            // budget bounds the time).
+            const auto crossesFewer = [&] {
                 ++m_tests;
-                if (m_placement.crossings(f, o->piece) >= crossingsHere)
-                    continue;
-            }
+                return m_placement.crossings(f, o->piece) < crossingsHere;
+            };
+            if (m_untangleWide && !crossesFewer())
+                continue;
             std::vector<std::size_t> in = m_placement.meeting(f, o->piece, blockers + 1, m_tests);
             if (in.empty() || in.size() > blockers)
                 continue;
@@ -900,15 +902,13 @@ private:
             // that cross as often would otherwise take every turn behind
             // those labels (a tag beside the top nozzle, its call-out's
             // leader ending at it, has its places clear of that leader a
-            // little higher, all behind the davit's call-out). Each such
-            // look counts as a test. Not for call-outs and texts: their extra
-            // tries spent a label's share before the try that frees it (the
-            // top head of D1700, 44 trays at 800, on A2).
-            bool fewer = m_untangleWide;
-            if (!m_untangleWide && crossingsHere > 0 && m_features[f]->kind() == LabelKind::tag) {
-                ++m_tests;
-                fewer = m_placement.crossings(f, o->piece) < crossingsHere;
-            }
+            // little higher, all behind the davit's call-out). Not for
+            // call-outs and texts: their extra tries spent a label's share
+            // before the try that frees it (the top head of D1700, 44 trays
+            // at 800, on A2).
+            const bool fewer = m_untangleWide
+                               || (crossingsHere > 0 && m_features[f]->kind() == LabelKind::tag
+                                   && crossesFewer());
             if (std::count_if(found.begin(), found.end(),
                               [&](const Try &other) {
                                   return other.in == in && other.fewer == fewer;
