@@ -210,6 +210,8 @@ private slots:
     void crowdedLeadersUncrossed();
     void tagsTiedToTheirParts_data();
     void tagsTiedToTheirParts();
+    void manholeSizesReadAsTheirOwn_data();
+    void manholeSizesReadAsTheirOwn();
     void calloutStep();
 
     void trayWalk_data();
@@ -500,6 +502,33 @@ void TestJobDrawing::tagsTiedToTheirParts()
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
     const QStringList ties = all.value(kolmira::test::sheetrule::tie);
     QVERIFY2(ties.isEmpty(), qPrintable(ties.join(u'\n')));
+}
+
+void TestJobDrawing::manholeSizesReadAsTheirOwn_data()
+{
+    QTest::addColumn<int>("index"); // of the generated columns
+    QTest::addColumn<QString>("sheet");
+    // The manhole in the bottom space, level with N5 and L1, its size tied
+    // up to the right: nearer its circle by the readers' wide box than by
+    // the engine's narrower one, which stood nearer L1's face.
+    QTest::newRow("the bottom space's beside L1, A1") << 44 << u"A1"_s;
+    // The last manhole above it, its size out on its line left of the
+    // shell, with N5 below nearer by the engine's box: it stands inside
+    // the shell under its circle.
+    QTest::newRow("out on its line over N5, A3") << 24 << u"A3"_s;
+}
+
+// The engine's diameter rule on a crowded sheet: each manhole's size on its
+// line or tied to it, nearer its manhole than any other part.
+void TestJobDrawing::manholeSizesReadAsTheirOwn()
+{
+    QFETCH(int, index);
+    QFETCH(QString, sheet);
+    QString failure;
+    const QMap<QString, QStringList> all = generatedSheetFindings(index, sheet, failure);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    const QStringList sizes = all.value(kolmira::test::sheetrule::diameter);
+    QVERIFY2(sizes.isEmpty(), qPrintable(sizes.join(u'\n')));
 }
 
 void TestJobDrawing::calloutStep()

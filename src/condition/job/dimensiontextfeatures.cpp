@@ -455,6 +455,18 @@ public:
         finish();
     }
 
+    // Its late cost by the text's box in the readers' fonts and by the
+    // engine's own: the readers' box is the wider, and a text beside its
+    // circle may stand nearer it by that box and nearer a nozzle's face
+    // beside it by the engine's, as the drawing is checked.
+    double late(std::size_t i, const Piece &piece) const override
+    {
+        const double byReaders = DimensionText::late(i, piece);
+        if (byReaders > 0.0 || m_own >= m_parts.size() || i >= m_places.size())
+            return byReaders;
+        return lateAt(cad::dimensionTextBox(geometryAt(m_places[i]), m_lines));
+    }
+
 private:
     // A manhole's size where it stands nearer another part, a nozzle's face
     // or another manhole's circle, than its own circle: read as that part's,
