@@ -208,10 +208,8 @@ private slots:
     void crowdedLabelsTakeSmallerScale();
     void crowdedLeadersUncrossed_data();
     void crowdedLeadersUncrossed();
-    void tagsTiedToTheirParts_data();
-    void tagsTiedToTheirParts();
-    void manholeSizesReadAsTheirOwn_data();
-    void manholeSizesReadAsTheirOwn();
+    void crowdedSheetsKeepRule_data();
+    void crowdedSheetsKeepRule();
     void calloutStep();
 
     void trayWalk_data();
@@ -476,59 +474,46 @@ void TestJobDrawing::crowdedLeadersUncrossed()
     QVERIFY2(crossings.size() <= most, qPrintable(crossings.join(u'\n')));
 }
 
-void TestJobDrawing::tagsTiedToTheirParts_data()
+void TestJobDrawing::crowdedSheetsKeepRule_data()
 {
     QTest::addColumn<int>("index"); // of the generated columns
     QTest::addColumn<QString>("sheet");
-    // A call-out whose arrow moves along its part to a tag's side counts
-    // that leader's end as the tag's tie, as a tag placed at a call-out's
-    // arrow does. Placed again without it, the labels under the top head
-    // left T2, tied down to its nozzle, nearer M1 than the nozzle.
-    QTest::newRow("T2 under the top head, A3") << 222 << u"A3"_s;
+    QTest::addColumn<QString>("rule"); // the engine's, kolmira::test::sheetrule
+    using namespace kolmira::test;
+    // The tie rule: each tag tied by at most 15 mm, nearer its own part than
+    // any other, no other label's leader ending at it. A call-out whose
+    // arrow moves along its part to a tag's side counts that leader's end
+    // as the tag's tie, as a tag placed at a call-out's arrow does. Placed
+    // again without it, the labels under the top head left T2, tied down to
+    // its nozzle, nearer M1 than the nozzle.
+    QTest::newRow("T2 under the top head, A3") << 222 << u"A3"_s << sheetrule::tie;
     // N4 beside the top nozzle, where its call-out's leader ends: its places
     // clear of that leader, a little higher, all stand behind the davit's
     // call-out, which moves for it (a 52 mm tie by that leader before).
-    QTest::newRow("N4 at the top nozzle's call-out, A1") << 232 << u"A1"_s;
+    QTest::newRow("N4 at the top nozzle's call-out, A1") << 232 << u"A1"_s << sheetrule::tie;
+    // The diameter rule: each manhole's size on its line or tied to it,
+    // nearer its manhole than any other part. The manhole in the bottom
+    // space, level with N5 and L1, its size tied up to the right: nearer its
+    // circle by the readers' wide box than by the engine's narrower one,
+    // which stood nearer L1's face.
+    QTest::newRow("the bottom space's size beside L1, A1") << 44 << u"A1"_s << sheetrule::diameter;
+    // On a wide column drawn small, the last manhole among the trays, its
+    // size out on its line left of the shell with N5 below it, nearer N5
+    // by the engine's box: it stands inside the shell under its circle.
+    QTest::newRow("a size out on its line over N5, A3") << 24 << u"A3"_s << sheetrule::diameter;
 }
 
-// The engine's tie rule on a crowded sheet: each tag tied by at most 15 mm,
-// nearer its own part than any other, no other label's leader ending at it.
-void TestJobDrawing::tagsTiedToTheirParts()
+// A rule kept on a crowded sheet where the labels once broke it.
+void TestJobDrawing::crowdedSheetsKeepRule()
 {
     QFETCH(int, index);
     QFETCH(QString, sheet);
+    QFETCH(QString, rule);
     QString failure;
     const QMap<QString, QStringList> all = generatedSheetFindings(index, sheet, failure);
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
-    const QStringList ties = all.value(kolmira::test::sheetrule::tie);
-    QVERIFY2(ties.isEmpty(), qPrintable(ties.join(u'\n')));
-}
-
-void TestJobDrawing::manholeSizesReadAsTheirOwn_data()
-{
-    QTest::addColumn<int>("index"); // of the generated columns
-    QTest::addColumn<QString>("sheet");
-    // The manhole in the bottom space, level with N5 and L1, its size tied
-    // up to the right: nearer its circle by the readers' wide box than by
-    // the engine's narrower one, which stood nearer L1's face.
-    QTest::newRow("the bottom space's beside L1, A1") << 44 << u"A1"_s;
-    // The last manhole above it, its size out on its line left of the
-    // shell, with N5 below nearer by the engine's box: it stands inside
-    // the shell under its circle.
-    QTest::newRow("out on its line over N5, A3") << 24 << u"A3"_s;
-}
-
-// The engine's diameter rule on a crowded sheet: each manhole's size on its
-// line or tied to it, nearer its manhole than any other part.
-void TestJobDrawing::manholeSizesReadAsTheirOwn()
-{
-    QFETCH(int, index);
-    QFETCH(QString, sheet);
-    QString failure;
-    const QMap<QString, QStringList> all = generatedSheetFindings(index, sheet, failure);
-    QVERIFY2(failure.isEmpty(), qPrintable(failure));
-    const QStringList sizes = all.value(kolmira::test::sheetrule::diameter);
-    QVERIFY2(sizes.isEmpty(), qPrintable(sizes.join(u'\n')));
+    const QStringList broken = all.value(rule);
+    QVERIFY2(broken.isEmpty(), qPrintable(broken.join(u'\n')));
 }
 
 void TestJobDrawing::calloutStep()
