@@ -501,6 +501,12 @@ void TestJobDrawing::crowdedSheetsKeepRule_data()
     // size out on its line left of the shell with N5 below it, nearer N5
     // by the engine's box: it stands inside the shell under its circle.
     QTest::newRow("a size out on its line over N5, A3") << 24 << u"A3"_s << sheetrule::diameter;
+    // The crossing rule: no leader across another's or across another
+    // dimension's line but twice. The skirt manhole's size out on its line
+    // left of the skirt crossed the skirt's height: it stands inside the
+    // skirt above its circle.
+    QTest::newRow("the skirt's size off the skirt's height, A1")
+        << 53 << u"A1"_s << sheetrule::crossing;
 }
 
 // A rule kept on a crowded sheet where the labels once broke it.

@@ -317,11 +317,16 @@ Obstacles::Hits Obstacles::hits(const Piece &piece, LabelKind kind, int enough) 
             const bool offDimensionLines = rules.offDimensionLines;
             m_lineGrid.query(span, [&](int k) {
                 const LineItem &o = m_lines[std::size_t(k)];
-                if (offDimensionLines && o.kind == LineKind::dimension
-                    && segmentsCross(l.a, l.b, o.a, o.b))
+                const auto across = [&] {
+                    return o.kind == LineKind::dimension && segmentsCross(l.a, l.b, o.a, o.b);
+                };
+                if (offDimensionLines && across()) {
                     ++h.dimensionLines;
-                else
+                } else {
                     h.crossings += segmentsCloserThan(l.a, l.b, o.a, o.b, tolerance) ? 1 : 0;
+                    if (rules.offDimensionLinesLate && across())
+                        ++h.lateDimensionLines;
+                }
                 return true;
             });
         }

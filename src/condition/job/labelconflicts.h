@@ -129,6 +129,9 @@ public:
         int passed = 0;         // part outlines a tray number's leader passes across
         int dimensionLines = 0; // other dimensions' lines a dimension text's leader crosses
         int partDimensions = 0; // a part's dimension lines a tray number's leader crosses
+        // Other dimensions' lines the leader of a label that keeps off them
+        // once every label stands crosses.
+        int lateDimensionLines = 0;
         // What that adds to the place's cost.
         double penalty() const
         {
@@ -136,6 +139,8 @@ public:
                    + costs.passing * passed + costs.leaderCrossing * dimensionLines
                    + costs.acrossPartDimension * partDimensions;
         }
+        // And to its late cost (Feature::late).
+        double late() const { return lateDimensionLines > 0 ? costs.lateAcrossDimension : 0.0; }
     };
 
     // How the piece meets the indexed obstacles, each looked up where the
@@ -194,6 +199,9 @@ struct KindRules
     // And across another dimension's own line, as across a leader: there it
     // reads as tied to that dimension.
     bool offDimensionLines = false;
+    // Or only once every label stands, its leader across one paying
+    // costs.lateAcrossDimension (a manhole's size, tied to its circle).
+    bool offDimensionLinesLate = false;
     // It pays for crossing the placed labels' leaders while the search
     // places it: the dimensions' texts have rows and places along their
     // lines to choose from (the tags and call-outs only once every label
@@ -220,7 +228,10 @@ constexpr KindRules rulesOf(LabelKind kind)
     case LabelKind::tag:
         return {.namesParts = true, .paysForLines = true};
     case LabelKind::manholeDiameter:
-        return {.figure = true, .paysForLines = true, .offLeaders = true};
+        return {.figure = true,
+                .paysForLines = true,
+                .offDimensionLinesLate = true,
+                .offLeaders = true};
     }
     return {};
 }

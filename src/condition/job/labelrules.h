@@ -72,7 +72,8 @@ inline constexpr Clearances clearances{};
 // What the labels placed add: a leader across another's (more than a rank:
 // a place further down the generator's order is taken first). What counts
 // once every label stands: a place where the label reads as another part's,
-// a tag tied by a leader longer than a checker lets.
+// a tag tied by a leader longer than a checker lets, a manhole's size tied
+// across another dimension's line.
 struct CostTable
 {
     double rank = 1000.0;
@@ -97,6 +98,11 @@ struct CostTable
     // A tag tied by a leader longer than a checker lets, once every label
     // stands.
     double longTie = 1000.0;
+    // A manhole's size whose leader crosses another dimension's line, once
+    // every label stands: well under a place that reads as another part's,
+    // which a size moved off those lines would otherwise take (over the
+    // generated columns, 500 moved four sizes nearer other parts).
+    double lateAcrossDimension = 300.0;
 };
 inline constexpr CostTable costs{};
 

@@ -577,7 +577,7 @@ private:
         const Obstacles::Hits h = m_obstacles.hits(c.piece, m_features[f]->kind(), 1);
         if (h.hard == 0) {
             c.piece.bounds();
-            const double late = m_features[f]->late(i, c.piece);
+            const double late = m_features[f]->late(i, c.piece) + h.late();
             k.open.push_back({i, c.cost, c.cost + h.penalty(), late, std::move(c.piece)});
         }
         return c.cost;
@@ -628,7 +628,7 @@ private:
             return nullptr;
         }
         c.piece.bounds();
-        const double late = m_features[f]->late(i, c.piece);
+        const double late = m_features[f]->late(i, c.piece) + h.late();
         k.variants.push_back({i, c.cost, c.cost + h.penalty(), late, std::move(c.piece)});
         return &k.variants.back();
     }
