@@ -491,6 +491,10 @@ void TestJobDrawing::crowdedSheetsKeepRule_data()
     // clear of that leader, a little higher, all stand behind the davit's
     // call-out, which moves for it (a 52 mm tie by that leader before).
     QTest::newRow("N4 at the top nozzle's call-out, A1") << 232 << u"A1"_s << sheetrule::tie;
+    // N3 and T2 on nozzles close together under the top head: the nearer
+    // another part a tag stands, the more its place costs. N3 stood above
+    // T2's nozzle, its tie past it to its own; it stands below its own.
+    QTest::newRow("N3 below its nozzle, T2 above, A3") << 76 << u"A3"_s << sheetrule::tie;
     // The diameter rule: each manhole's size on its line or tied to it,
     // nearer its manhole than any other part. The manhole in the bottom
     // space, level with N5 and L1, its size tied up to the right: nearer its

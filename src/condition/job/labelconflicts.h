@@ -200,7 +200,7 @@ struct KindRules
     // reads as tied to that dimension.
     bool offDimensionLines = false;
     // Or only once every label stands, its leader across one paying
-    // costs.lateAcrossDimension (a manhole's size, tied to its circle).
+    // costs.lateAcrossDimension (a tag's tie, a manhole's size's leader).
     bool offDimensionLinesLate = false;
     // It pays for crossing the placed labels' leaders while the search
     // places it: the dimensions' texts have rows and places along their
@@ -226,7 +226,7 @@ constexpr KindRules rulesOf(LabelKind kind)
     case LabelKind::dimensionText:
         return {.figure = true, .paysForLines = true, .offDimensionLines = true, .offLeaders = true};
     case LabelKind::tag:
-        return {.namesParts = true, .paysForLines = true};
+        return {.namesParts = true, .paysForLines = true, .offDimensionLinesLate = true};
     case LabelKind::manholeDiameter:
         return {.figure = true,
                 .paysForLines = true,

@@ -72,8 +72,8 @@ inline constexpr Clearances clearances{};
 // What the labels placed add: a leader across another's (more than a rank:
 // a place further down the generator's order is taken first). What counts
 // once every label stands: a place where the label reads as another part's,
-// a tag tied by a leader longer than a checker lets, a manhole's size tied
-// across another dimension's line.
+// a tag tied by a leader longer than a checker lets, a tag or a manhole's
+// size tied across another dimension's line.
 struct CostTable
 {
     double rank = 1000.0;
@@ -95,13 +95,18 @@ struct CostTable
     // manhole's size nearer another part than its manhole, a tag tied to its
     // part from nearer another.
     double readAsAnother = 2000.0;
+    // And for each mm a tag stands nearer that part than its own (over the
+    // generated columns, 30 left as many tags so and 1000 more leaders
+    // crossing).
+    double readAsAnotherPerMm = 300.0;
     // A tag tied by a leader longer than a checker lets, once every label
     // stands.
     double longTie = 1000.0;
-    // A manhole's size whose leader crosses another dimension's line, once
-    // every label stands: well under a place that reads as another part's,
-    // which a size moved off those lines would otherwise take (over the
-    // generated columns, 500 moved four sizes nearer other parts).
+    // A tag or a manhole's size whose leader crosses another dimension's
+    // line, once every label stands: well under a place that reads as
+    // another part's, which a size moved off those lines would otherwise
+    // take (over the generated columns, 500 moved four sizes nearer other
+    // parts).
     double lateAcrossDimension = 300.0;
 };
 inline constexpr CostTable costs{};

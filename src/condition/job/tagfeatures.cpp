@@ -102,7 +102,8 @@ public:
             return 0.0;
         const Extents &box = piece.texts.front();
         const bool longTie = i - grid().size() >= tiedGrid().size();
-        return (nearestOwn(box, distanceToPart(box, m_parts[m_part])) ? 0.0 : costs.readAsAnother)
+        const double own = distanceToPart(box, m_parts[m_part]);
+        return (nearestOwn(box, own) ? 0.0 : readAsAnother(box, own))
                + (longTie ? costs.longTie : 0.0);
     }
 
@@ -173,6 +174,17 @@ private:
         if ((cad::distance2(from, to) > shortTie) != longTie)
             return std::nullopt;
         return Place{box, Segment{from, to}, cost() + costs.leader * cad::distance2(from, to)};
+    }
+
+    // What a place that reads as another part's costs: the more, the nearer
+    // that part it stands, so that a tag moved on for another label takes
+    // the place that reads least as another's (not one beside that part).
+    double readAsAnother(const Extents &box, double own) const
+    {
+        double nearer = 0.0;
+        for (const std::size_t k : m_others)
+            nearer = std::max(nearer, own + readerMargin - distanceToPart(box, m_parts[k]));
+        return costs.readAsAnother + costs.readAsAnotherPerMm * nearer;
     }
 
     // Whether the box, own from its part, stands nearer it than any other
