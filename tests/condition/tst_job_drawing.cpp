@@ -210,6 +210,7 @@ private slots:
     void crowdedLeadersUncrossed();
     void crowdedSheetsKeepRule_data();
     void crowdedSheetsKeepRule();
+    void tiesClearOfTrayLeaders();
     void calloutStep();
 
     void trayWalk_data();
@@ -524,6 +525,39 @@ void TestJobDrawing::crowdedSheetsKeepRule()
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
     const QStringList broken = all.value(rule);
     QVERIFY2(broken.isEmpty(), qPrintable(broken.join(u'\n')));
+}
+
+// D1600 with 60 trays at 450 on A3 (1:100), manholes on trays 3, 13, 23,
+// 30, 40 and 50: its leaders cross at most twice, as on every generated
+// sheet. Placed again once every label stands, tray 2's number moved on
+// from under the davit for another label, its leader across M1's tie where
+// both leave the shell: the conflict test leaves a tray number's leader
+// that room to leave the wall, and the count of crossings did not see it.
+void TestJobDrawing::tiesClearOfTrayLeaders()
+{
+    ConditionPage page;
+    QVERIFY(page.isReady());
+    Ui::MAIN_DRAW &ui = page.ui();
+    kolmira::test::fillValidForm(ui);
+    ui.comboBox_D->setCurrentText(u"1600"_s);
+    ui.spinBox_NP->setValue(60);
+    ui.spinBox_NF->setValue(30);
+    ui.spinBox_NR->setValue(6);
+    ui.lineEdit_RK_FBU->setText(u"3,13,23,30,40,50"_s);
+    ui.lineEdit_RK_FBU->editingFinished();
+    ui.comboBox_sheetsize->setCurrentText(u"A3"_s);
+    const ConditionDiagramParams params = readConditionParams(ui);
+    QCOMPARE(params.N_RENKONG.size(), 6);
+    ScratchRunFolder folder;
+    const QString out = folder.path(u"D1600-60.dxf"_s);
+    const DrawOutcome outcome = drawConditionDiagram(params, conditionTemplatePath(), out);
+    QVERIFY2(outcome.saved, qPrintable(outcome.reason));
+    const DrawingCensus c = census(out);
+    const cad::Block &ms = c.doc->modelSpace();
+    const QStringList crossings = kolmira::test::leadersCrossing(kolmira::test::crossingFindings(
+        ms, kolmira::test::conditionSheetRules(params, kolmira::test::drawnScaleFactor(ms),
+                                               params.sheet_size, ms)));
+    QVERIFY2(crossings.size() <= 2, qPrintable(crossings.join(u'\n')));
 }
 
 void TestJobDrawing::calloutStep()

@@ -358,7 +358,7 @@ Obstacles::Hits Obstacles::hits(const Piece &piece, LabelKind kind, int enough) 
     return h;
 }
 
-int leaderCrossings(const Piece &a, const Piece &b)
+int leaderCrossings(const Piece &a, const Piece &b, bool trayLeaders)
 {
     if (a.lines.empty() || b.lines.empty() || !closerThan(a.bounds(), b.bounds(), tolerance))
         return 0;
@@ -375,8 +375,14 @@ int leaderCrossings(const Piece &a, const Piece &b)
     // as running on in it.
     for (const Line &p : a.lines)
         for (const Line &q : b.lines) {
-            if (p.role == LineRole::trayLeader || q.role == LineRole::trayLeader
-                || (p.role != LineRole::leader && q.role != LineRole::leader))
+            const bool trayLeader = p.role == LineRole::trayLeader
+                                    || q.role == LineRole::trayLeader;
+            if (trayLeader && trayLeaders
+                && (p.role == LineRole::leader || q.role == LineRole::leader)) {
+                n += segmentsCross(p.a, p.b, q.a, q.b) ? 1 : 0;
+                continue;
+            }
+            if (trayLeader || (p.role != LineRole::leader && q.role != LineRole::leader))
                 continue;
             const bool leaders = p.role == LineRole::leader && q.role == LineRole::leader;
             const bool meet = leaders ? segmentsCloserThan(p.a, p.b, q.a, q.b, tolerance)

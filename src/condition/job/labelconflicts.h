@@ -170,8 +170,11 @@ bool conflicts(const Piece &a, LabelKind ka, const Piece &b, LabelKind kb);
 // How often a leader of one piece crosses a line of the other (a leader, or
 // a dimension's line that moves with it), two leaders wherever they meet
 // but at a point both are drawn from: they may stand so, at a cost
-// (costs.leaderCrossing), where no place avoids it.
-int leaderCrossings(const Piece &a, const Piece &b);
+// (costs.leaderCrossing), where no place avoids it. With trayLeaders, a
+// tray number's leader across a leader counts too: beside the wall, where
+// the conflict test leaves a tray number's leader the room to leave it,
+// another label's leader may still cross it.
+int leaderCrossings(const Piece &a, const Piece &b, bool trayLeaders = false);
 // How many of other's leaders end at the tag's text (within
 // Clearances::tieEnd): each reads as the tag's tie.
 int tieEnds(const Piece &tag, const Piece &other);

@@ -217,11 +217,13 @@ private:
     // ending at a tag (false), or the leaders' crossings too (true).
     std::optional<bool> crossingsCount(std::size_t f, const Piece &piece) const
     {
-        // A tray number's leader comes near no other line at all.
+        // A tray number's leader comes near no other line at all, but
+        // beside the wall, where it is counted once every label stands.
         const LabelKind kind = m_features[f]->kind();
         const bool tag = kind == LabelKind::tag;
         const bool leaders = rulesOf(kind).offLeaders || m_everyKind;
-        if (kind == LabelKind::trayNumber || (piece.lines.empty() && !tag) || !(leaders || tag))
+        if ((kind == LabelKind::trayNumber && !m_everyKind) || (piece.lines.empty() && !tag)
+            || !(leaders || tag))
             return std::nullopt;
         return leaders;
     }
@@ -231,7 +233,7 @@ private:
     int crossingsWith(std::size_t f, const Piece &piece, std::size_t g, bool leaders) const
     {
         const Piece &other = *m_pieces[g];
-        int n = leaders ? leaderCrossings(piece, other) : 0;
+        int n = leaders ? leaderCrossings(piece, other, m_everyKind) : 0;
         if (m_features[f]->kind() == LabelKind::tag)
             n += tieEnds(piece, other);
         // A call-out's arrow stays on its part wherever its number goes:
