@@ -320,6 +320,7 @@ public:
 
     SearchOutcome run(PlacementFor goal, ChainRoom chainRoom)
     {
+        m_weighsLate = goal == PlacementFor::drawing;
         const std::size_t n = m_features.size();
         std::vector<std::size_t> order(n);
         for (std::size_t f = 0; f < n; ++f)
@@ -564,6 +565,14 @@ private:
         return r;
     }
 
+    // What candidate i of f adds once every label stands, worked out only
+    // where the labels are placed again then (a sheet that is drawn).
+    double lateOf(std::size_t f, std::size_t i, const Piece &piece, const Obstacles::Hits &h) const
+    {
+        return m_weighsLate ? m_features[f]->late(i, piece) + h.late() : 0.0;
+    }
+    bool m_weighsLate = true;
+
     // Looks at the next candidate of f's list: kept where the drawing
     // leaves it clear. Answers its own cost, or none at the list's end.
     std::optional<double> scanOne(std::size_t f)
@@ -579,7 +588,7 @@ private:
         const Obstacles::Hits h = m_obstacles.hits(c.piece, m_features[f]->kind(), 1);
         if (h.hard == 0) {
             c.piece.bounds();
-            const double late = m_features[f]->late(i, c.piece) + h.late();
+            const double late = lateOf(f, i, c.piece, h);
             k.open.push_back({i, c.cost, c.cost + h.penalty(), late, std::move(c.piece)});
         }
         return c.cost;
@@ -630,7 +639,7 @@ private:
             return nullptr;
         }
         c.piece.bounds();
-        const double late = m_features[f]->late(i, c.piece) + h.late();
+        const double late = lateOf(f, i, c.piece, h);
         k.variants.push_back({i, c.cost, c.cost + h.penalty(), late, std::move(c.piece)});
         return &k.variants.back();
     }
