@@ -506,6 +506,10 @@ void TestJobDrawing::crowdedSheetsKeepRule_data()
     // size out on its line left of the shell with N5 below it, nearer N5
     // by the engine's box: it stands inside the shell under its circle.
     QTest::newRow("a size out on its line over N5, A3") << 24 << u"A3"_s << sheetrule::diameter;
+    // A manhole's size placed again once every label stands took a place
+    // 17 mm from N2's face and 24 mm from its circle, costing no more than
+    // one a hair nearer N2: a place costs the more, the nearer that part.
+    QTest::newRow("a size nearer N2, A1") << 248 << u"A1"_s << sheetrule::diameter;
     // The crossing rule: no leader across another's or across another
     // dimension's line but twice. The skirt manhole's size out on its line
     // left of the skirt crossed the skirt's height: it stands inside the

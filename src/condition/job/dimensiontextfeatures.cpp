@@ -471,12 +471,14 @@ private:
     // A manhole's size where it stands nearer another part, a nozzle's face
     // or another manhole's circle, than its own circle: read as that part's,
     // it moves, once every label stands, to a place that reads as its own
-    // where one is clear and costs less with this counted.
+    // where one is clear and costs less with this counted, the more the
+    // nearer that part (a tag moved for another label weighs its own so).
     double lateAt(const Extents &box) const override
     {
         if (m_own >= m_parts.size())
             return 0.0;
         const double own = distanceToOutline(box, m_parts[m_own]);
+        double nearer = 0.0;
         for (std::size_t k = 0; k < m_parts.size(); ++k) {
             // A part further above or below the box than its own manhole
             // is from it is never nearer.
@@ -489,10 +491,9 @@ private:
                                                     : part.face.max().y;
             if (k == m_own || box.min().y - hi >= own || lo - box.max().y >= own)
                 continue;
-            if (distanceToOutline(box, part) < own)
-                return costs.readAsAnother;
+            nearer = std::max(nearer, own - distanceToOutline(box, part));
         }
-        return 0.0;
+        return nearer > 0.0 ? costs.readAsAnother + costs.sizeReadAsAnotherPerMm * nearer : 0.0;
     }
 
     // Whether its text, not fitting its circle, may stand out along its level
