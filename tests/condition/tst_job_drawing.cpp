@@ -402,11 +402,10 @@ void TestJobDrawing::crowdedLabelsTakeSmallerScale()
 
 // The engine's findings on a generated column drawn on sheet, by rule;
 // failure says why there are none.
-static QMap<QString, QStringList> generatedSheetFindings(int index, const QString &sheet,
-                                                         QString &failure)
+// The engine's findings on the sheet drawn for p; failure tells why none
+// was drawn.
+static QMap<QString, QStringList> sheetFindings(const ConditionDiagramParams &p, QString &failure)
 {
-    const ConditionDiagramParams p
-        = kolmira::test::onSheet(kolmira::test::generatedColumn(index), sheet).params;
     ScratchRunFolder folder;
     const QString out = folder.path(u"generated.dxf"_s);
     const DrawOutcome outcome = drawConditionDiagram(p, conditionTemplatePath(), out);
@@ -418,6 +417,13 @@ static QMap<QString, QStringList> generatedSheetFindings(int index, const QStrin
     const cad::Block &ms = c.doc->modelSpace();
     return kolmira::test::conditionEngineFindings(p, kolmira::test::drawnScaleFactor(ms),
                                                   p.sheet_size, ms);
+}
+
+static QMap<QString, QStringList> generatedSheetFindings(int index, const QString &sheet,
+                                                         QString &failure)
+{
+    return sheetFindings(kolmira::test::onSheet(kolmira::test::generatedColumn(index), sheet).params,
+                         failure);
 }
 
 void TestJobDrawing::crowdedLeadersUncrossed_data()
@@ -552,15 +558,11 @@ void TestJobDrawing::tiesClearOfTrayLeaders()
     ui.comboBox_sheetsize->setCurrentText(u"A3"_s);
     const ConditionDiagramParams params = readConditionParams(ui);
     QCOMPARE(params.N_RENKONG.size(), 6);
-    ScratchRunFolder folder;
-    const QString out = folder.path(u"D1600-60.dxf"_s);
-    const DrawOutcome outcome = drawConditionDiagram(params, conditionTemplatePath(), out);
-    QVERIFY2(outcome.saved, qPrintable(outcome.reason));
-    const DrawingCensus c = census(out);
-    const cad::Block &ms = c.doc->modelSpace();
-    const QStringList crossings = kolmira::test::leadersCrossing(kolmira::test::crossingFindings(
-        ms, kolmira::test::conditionSheetRules(params, kolmira::test::drawnScaleFactor(ms),
-                                               params.sheet_size, ms)));
+    QString failure;
+    const QMap<QString, QStringList> all = sheetFindings(params, failure);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    const QStringList crossings = kolmira::test::leadersCrossing(
+        all.value(kolmira::test::sheetrule::crossing));
     QVERIFY2(crossings.size() <= 2, qPrintable(crossings.join(u'\n')));
 }
 

@@ -97,8 +97,9 @@ struct CostTable
     double readAsAnother = 2000.0;
     // And for each mm a tag stands nearer that part than its own (over the
     // generated columns, 30 left as many tags so and 1000 more leaders
-    // crossing), and a manhole's size (300 there left a tag more so).
+    // crossing).
     double readAsAnotherPerMm = 300.0;
+    // And for each mm a manhole's size does (300 left a tag more so).
     double sizeReadAsAnotherPerMm = 100.0;
     // A tag tied by a leader longer than a checker lets, once every label
     // stands.
