@@ -337,11 +337,14 @@ void TestJobDrawing::crowdedLabelsTakeSmallerScale_data()
     // Wide columns with the page's automatic manholes (22 and 21) on A1: at
     // 1:90, the largest scale their height allows, a manhole's size finds no
     // place, and no sheet was left to try; the smaller drawing at 1:100
-    // leaves the labels room round it.
+    // leaves the labels room round it. The second, whose first pass takes
+    // more than an eighth of the search's budget, has its rounds after the
+    // first placing again only the labels round those crowded, and they
+    // place every label at 1:90.
     QTest::newRow("D3000, 155 trays at 250, A1")
         << 3000 << 155 << 250 << 86 << false << u"A1"_s << 100 << QString();
     QTest::newRow("D4000, 150 trays at 250, no davit, A1")
-        << 4000 << 150 << 250 << 130 << true << u"A1"_s << 100 << QString();
+        << 4000 << 150 << 250 << 130 << true << u"A1"_s << 90 << QString();
     // At 1:80 "6×200=1200" finds no place; with the tray numbers kept to
     // one side, tray 32's number none: the scale crowds the chain, not the
     // tray numbers.

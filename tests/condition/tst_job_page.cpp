@@ -85,6 +85,12 @@ const TypedColumn typedColumns[] = {
      .skirt = u"3500"_s,
      .noDavit = true,
      .automaticManholes = true},
+    {.row = -7,
+     .D = u"600"_s,
+     .trays = 173,
+     .feed = 130,
+     .skirt = u"3500"_s,
+     .automaticManholes = true},
 };
 
 // Boxes ticked as a user ticks them, clicked, and only where the column asks.
@@ -443,7 +449,7 @@ void TestJobPage::sheetAskedOfTheLayout_data()
 {
     // Fed at the middle; 0: the form as filled, -1: 160 trays at 110 mm in a
     // column 31 m tall (fillCrowdedColumn), -2: D4500 with 4 trays, its top
-    // and bottom spaces and skirt 1000, 600 and 4000 mm, -3 to -6: the
+    // and bottom spaces and skirt 1000, 600 and 4000 mm, -3 to -7: the
     // columns of typedColumns.
     QTest::addColumn<int>("trays");
     QTest::addColumn<QString>("spacing");
@@ -500,6 +506,14 @@ void TestJobPage::sheetAskedOfTheLayout_data()
     // which the last look places.
     QTest::newRow("D4000, 138 trays at 150 mm on A2")
         << -6 << u"150"_s << u"A2"_s << QString() << 594.0;
+    // 2.5 mm apart at 1:100 on A1, a manhole every seven trays from the
+    // feed: the first pass takes more than an eighth of the search's
+    // budget, and each round after it places again only the labels round
+    // those left crowded. Whole passes again spent the budget in three
+    // rounds, the runs' "6×250=1500" left crowded, and the sheet was
+    // refused.
+    QTest::newRow("D600, 173 trays at 250 mm on A1")
+        << -7 << u"250"_s << u"A1"_s << QString() << 841.0;
 }
 
 // Whether the tray numbers can be read on the sheet is asked of the

@@ -333,9 +333,22 @@ public:
         // Greedy in the features' order, then the repair; where labels stay
         // crowded, each goes again earlier in the order, ahead of the labels
         // that took its place (the squeaky wheel), while the budget lasts.
-        for (int round = 0; round < maxRounds; ++round) {
+        // On a sheet whose first pass took more than a share of the budget
+        // (a tall column with a manhole every few trays), a round lifts only
+        // the labels round those left crowded and places them again in the
+        // new order, the rest standing as they do (liftedRound).
+        std::vector<std::size_t> crowdedBefore;
+        long long firstPassTests = 0;
+        int stalled = 0; // rounds since one left fewer labels crowded
+        const auto localRounds = [&] { return firstPassTests > m_budget / localRoundsFrom; };
+        for (int round = 0; round < (localRounds() ? maxLocalRounds : maxRounds); ++round) {
+            const long long roundStart = m_tests;
+            const bool local = round > 0 && localRounds();
+            const std::vector<char> lifted = local ? liftedRound(crowdedBefore, stalled)
+                                                   : std::vector<char>(n, 1);
             for (std::size_t f = 0; f < n; ++f)
-                m_placement.lift(f);
+                if (lifted[f])
+                    m_placement.lift(f);
             std::vector<std::size_t> unplaced;
             // The first greedy pass places every label whatever the
             // budget: the budget bounds what comes after.
@@ -352,6 +365,8 @@ public:
             std::size_t unplacedNumbers = 0;
             for (std::size_t k = 0; k < n; ++k) {
                 const std::size_t f = order[k];
+                if (!lifted[f])
+                    continue;
                 if (round == 0 && m_tests >= m_firstPassBound) {
                     unplaced.insert(unplaced.end(), order.begin() + std::ptrdiff_t(k), order.end());
                     givenUp = true;
@@ -368,10 +383,13 @@ public:
                 }
             }
             m_budget = budget;
+            if (round == 0)
+                firstPassTests = m_tests - roundStart;
             const bool hopeless = unplaced.size() > hopelesslyCrowded || givenUp;
             std::vector<std::size_t> crowded = hopeless
                                                    ? unplaced
                                                    : inReserve(repairAll(unplaced, round), round);
+            stalled = have && crowded.size() >= bestCrowded.size() ? stalled + 1 : 0;
             if (!have || crowded.size() < bestCrowded.size()) {
                 have = true;
                 bestCrowded = crowded;
@@ -391,6 +409,26 @@ public:
             if (crowded.empty() || spent() || !movable || hopeless || chainWaits)
                 break;
             order = promoted(order, crowded);
+            crowdedBefore = std::move(crowded);
+        }
+        // Local rounds that placed every label: once more a whole pass in
+        // the order they came to, and its repair, while the budget lasts;
+        // where that places every label too, its placement stands. A whole
+        // pass leaves the labels as a sheet placed at once does, with fewer
+        // to untangle once all stand.
+        if (have && bestCrowded.empty() && localRounds() && crowdedBefore.size() > 0 && !spent()) {
+            for (std::size_t f = 0; f < n; ++f)
+                m_placement.lift(f);
+            std::vector<std::size_t> unplaced;
+            for (const std::size_t f : order)
+                if (!spent() && !placeFreely(f))
+                    unplaced.push_back(f);
+            if (!spent() && unplaced.size() <= hopelesslyCrowded
+                && inReserve(repairAll(unplaced, maxRounds), maxRounds).empty()) {
+                bestChosen.clear();
+                for (std::size_t f = 0; f < n; ++f)
+                    bestChosen.push_back(m_placement.chosen(f));
+            }
         }
         // The best round again, and what found no clear place there where it
         // meets least.
@@ -435,6 +473,42 @@ public:
 
 private:
     static constexpr int maxRounds = 6;
+    // And where the rounds are local (liftedRound), which cost a part of a
+    // whole pass each.
+    static constexpr int maxLocalRounds = 10;
+    // A sheet whose first pass took more than the budget over this many
+    // takes its rounds after the first locally: whole passes again would
+    // spend the budget in two or three rounds. Of the generated columns'
+    // sheets two are placed otherwise so; of 1 600 forms, most with 100 to
+    // 200 trays, 14 of the 96 refused are drawn, and 3 drawn are refused.
+    static constexpr long long localRoundsFrom = 8;
+    // How far round the cheapest place of a label left crowded a local
+    // round lifts the labels standing there, mm on the sheet; as much again
+    // for each round since one left fewer crowded.
+    static constexpr double localReach = 30.0;
+
+    // The labels a local round lifts: those left crowded, and those that
+    // stand within reach of their cheapest places clear of the drawing.
+    std::vector<char> liftedRound(const std::vector<std::size_t> &crowded, int stalled)
+    {
+        const std::size_t n = m_features.size();
+        std::vector<char> lifted(n, 0);
+        const double reach = localReach * (1 + std::min(stalled, 100));
+        std::vector<Extents> round;
+        for (const std::size_t f : crowded) {
+            lifted[f] = 1;
+            if (const Open *o = open(f, 0))
+                round.push_back(grown(o->piece.bounds(), reach));
+        }
+        for (std::size_t g = 0; g < n; ++g) {
+            if (!m_placement.placed(g))
+                continue;
+            const Extents &b = m_placement.piece(g)->bounds();
+            lifted[g] = std::any_of(round.begin(), round.end(),
+                                    [&](const Extents &r) { return overlap(b, r); });
+        }
+        return lifted;
+    }
     // How many labels left crowded a last look is given, and the part of
     // the budget it may take beyond what the rounds took.
     static constexpr std::size_t lastChanceLabels = 6;
