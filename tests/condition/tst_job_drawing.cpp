@@ -338,9 +338,9 @@ void TestJobDrawing::crowdedLabelsTakeSmallerScale_data()
     // 1:90, the largest scale their height allows, a manhole's size finds no
     // place, and no sheet was left to try; the smaller drawing at 1:100
     // leaves the labels room round it. The second, whose first pass takes
-    // more than an eighth of the search's budget, has its rounds after the
-    // first placing again only the labels round those crowded, and they
-    // place every label at 1:90.
+    // more than an eighth of the search's budget, has every second round
+    // after the first place again only the labels round those crowded, and
+    // every label stands at 1:90.
     QTest::newRow("D3000, 155 trays at 250, A1")
         << 3000 << 155 << 250 << 86 << false << u"A1"_s << 100 << QString();
     QTest::newRow("D4000, 150 trays at 250, no davit, A1")

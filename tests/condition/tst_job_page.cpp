@@ -87,8 +87,8 @@ const TypedColumn typedColumns[] = {
      .automaticManholes = true},
     {.row = -7,
      .D = u"600"_s,
-     .trays = 173,
-     .feed = 130,
+     .trays = 184,
+     .feed = 88,
      .skirt = u"3500"_s,
      .automaticManholes = true},
 };
@@ -508,11 +508,11 @@ void TestJobPage::sheetAskedOfTheLayout_data()
         << -6 << u"150"_s << u"A2"_s << QString() << 594.0;
     // 2.5 mm apart at 1:100 on A1, a manhole every seven trays from the
     // feed: the first pass takes more than an eighth of the search's
-    // budget, and each round after it places again only the labels round
-    // those left crowded. Whole passes again spent the budget in three
+    // budget, and every second round after it places again only the labels
+    // round those left crowded. Whole passes again spent the budget in three
     // rounds, the runs' "6×250=1500" left crowded, and the sheet was
     // refused.
-    QTest::newRow("D600, 173 trays at 250 mm on A1")
+    QTest::newRow("D600, 184 trays at 250 mm on A1")
         << -7 << u"250"_s << u"A1"_s << QString() << 841.0;
 }
 

@@ -334,16 +334,18 @@ public:
         // crowded, each goes again earlier in the order, ahead of the labels
         // that took its place (the squeaky wheel), while the budget lasts.
         // On a sheet whose first pass took more than a share of the budget
-        // (a tall column with a manhole every few trays), a round lifts only
-        // the labels round those left crowded and places them again in the
-        // new order, the rest standing as they do (liftedRound).
+        // (a tall column with a manhole every few trays), every second round
+        // lifts only the labels round those left crowded and places them
+        // again in the new order, the rest standing as they do
+        // (liftedRound).
         std::vector<std::size_t> crowdedBefore;
         long long firstPassTests = 0;
-        int stalled = 0; // rounds since one left fewer labels crowded
+        bool stalled = false;        // the round before left no fewer labels crowded
+        bool settledLocally = false; // the last round was local
         const auto localRounds = [&] { return firstPassTests > m_budget / localRoundsFrom; };
         for (int round = 0; round < (localRounds() ? maxLocalRounds : maxRounds); ++round) {
             const long long roundStart = m_tests;
-            const bool local = round > 0 && localRounds();
+            const bool local = round % 2 == 1 && localRounds();
             const std::vector<char> lifted = local ? liftedRound(crowdedBefore, stalled)
                                                    : std::vector<char>(n, 1);
             for (std::size_t f = 0; f < n; ++f)
@@ -389,7 +391,8 @@ public:
             std::vector<std::size_t> crowded = hopeless
                                                    ? unplaced
                                                    : inReserve(repairAll(unplaced, round), round);
-            stalled = have && crowded.size() >= bestCrowded.size() ? stalled + 1 : 0;
+            stalled = have && crowded.size() >= bestCrowded.size();
+            settledLocally = local;
             if (!have || crowded.size() < bestCrowded.size()) {
                 have = true;
                 bestCrowded = crowded;
@@ -411,12 +414,12 @@ public:
             order = promoted(order, crowded);
             crowdedBefore = std::move(crowded);
         }
-        // Local rounds that placed every label: once more a whole pass in
-        // the order they came to, and its repair, while the budget lasts;
+        // A local round that placed every label: once more a whole pass in
+        // the order it came to, and its repair, while the budget lasts;
         // where that places every label too, its placement stands. A whole
         // pass leaves the labels as a sheet placed at once does, with fewer
         // to untangle once all stand.
-        if (have && bestCrowded.empty() && localRounds() && crowdedBefore.size() > 0 && !spent()) {
+        if (have && bestCrowded.empty() && settledLocally && !spent()) {
             for (std::size_t f = 0; f < n; ++f)
                 m_placement.lift(f);
             std::vector<std::size_t> unplaced;
@@ -473,27 +476,26 @@ public:
 
 private:
     static constexpr int maxRounds = 6;
-    // And where the rounds are local (liftedRound), which cost a part of a
-    // whole pass each.
+    // And where every second round is local (liftedRound), which costs a
+    // part of a whole pass.
     static constexpr int maxLocalRounds = 10;
     // A sheet whose first pass took more than the budget over this many
-    // takes its rounds after the first locally: whole passes again would
-    // spend the budget in two or three rounds. Of the generated columns'
-    // sheets two are placed otherwise so; of 1 600 forms, most with 100 to
-    // 200 trays, 14 of the 96 refused are drawn, and 3 drawn are refused.
+    // takes every second round after the first locally: whole passes alone
+    // would spend the budget in two or three rounds, local ones alone leave
+    // some sheets crowded that a whole pass places.
     static constexpr long long localRoundsFrom = 8;
     // How far round the cheapest place of a label left crowded a local
-    // round lifts the labels standing there, mm on the sheet; as much again
-    // for each round since one left fewer crowded.
+    // round lifts the labels standing there, mm on the sheet; twice as far
+    // after a whole round that left no fewer crowded than the best before.
     static constexpr double localReach = 30.0;
 
     // The labels a local round lifts: those left crowded, and those that
     // stand within reach of their cheapest places clear of the drawing.
-    std::vector<char> liftedRound(const std::vector<std::size_t> &crowded, int stalled)
+    std::vector<char> liftedRound(const std::vector<std::size_t> &crowded, bool wider)
     {
         const std::size_t n = m_features.size();
         std::vector<char> lifted(n, 0);
-        const double reach = localReach * (1 + std::min(stalled, 100));
+        const double reach = localReach * (wider ? 2 : 1);
         std::vector<Extents> round;
         for (const std::size_t f : crowded) {
             lifted[f] = 1;
