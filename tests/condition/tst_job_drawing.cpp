@@ -403,10 +403,8 @@ void TestJobDrawing::crowdedLabelsTakeSmallerScale()
     QCOMPARE(layout.SCfactor, SCfactor);
 }
 
-// The engine's findings on a generated column drawn on sheet, by rule;
-// failure says why there are none.
-// The engine's findings on the sheet drawn for p; failure tells why none
-// was drawn.
+// The engine's findings on the sheet drawn for p, by rule; failure tells
+// why none was drawn.
 static QMap<QString, QStringList> sheetFindings(const ConditionDiagramParams &p, QString &failure)
 {
     ScratchRunFolder folder;
@@ -422,6 +420,7 @@ static QMap<QString, QStringList> sheetFindings(const ConditionDiagramParams &p,
                                                   p.sheet_size, ms);
 }
 
+// And on a generated column drawn on sheet.
 static QMap<QString, QStringList> generatedSheetFindings(int index, const QString &sheet,
                                                          QString &failure)
 {
