@@ -112,6 +112,7 @@ private slots:
     void davitRecordOfBoxes();
     void checkReportOnBoard();
     void checkMarksTabs();
+    void checkServesTheWindowMeanwhile();
     void busySwitchCountsNothing();
     void checkButtonLeavesBusyStateAlone();
     void drawWithWrongData();
@@ -650,6 +651,31 @@ void TestConditionPage::checkMarksTabs()
     ui->lineEdit_HD->setText(u"1000"_s);
     QCOMPARE(marks().at(0), err);
     QVERIFY(!m_page->state().is_data_right);
+}
+
+// The check's layout may take a while on a tall column: the window is served
+// meanwhile (a timer due fires before the answer is on the board), under a
+// busy cursor that is gone once the answer is.
+void TestConditionPage::checkServesTheWindowMeanwhile()
+{
+    fillValidForm(*ui);
+    ui->plainTextEdit_messageboard->setPlainText(u"before"_s);
+    bool served = false;
+    bool busy = false;
+    QString boardMeanwhile;
+    QTimer::singleShot(0, this, [&] {
+        served = true;
+        busy = QGuiApplication::overrideCursor()
+               && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
+        boardMeanwhile = ui->plainTextEdit_messageboard->toPlainText();
+    });
+    ui->pushButton_check->click();
+    QVERIFY(served);
+    QVERIFY(busy);
+    QCOMPARE(boardMeanwhile, u"before"_s);
+    QVERIFY(!QGuiApplication::overrideCursor());
+    QVERIFY(m_page->state().is_data_right);
+    QVERIFY(ui->plainTextEdit_messageboard->toPlainText().contains(u"数据检查完成"_s));
 }
 
 void TestConditionPage::busySwitchCountsNothing()

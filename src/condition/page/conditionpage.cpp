@@ -15,6 +15,7 @@
 #include "common/messageboard.h"
 #include "common/timestamp.h"
 
+#include "UI/busywork.h"
 #include "UI/main_draw_form.h"
 #include "UI/resourcesmanager.h"
 #include "UI/savefolders.h"
@@ -66,8 +67,12 @@ void check_data(Ui::MAIN_DRAW &ui, PageState &state)
     } catch (...) {
         // The rules say why the form cannot be read.
     }
-    const CheckOutcome outcome = checkWithLayout(values, params ? &*params : nullptr,
-                                                 conditionTemplatePath());
+    // The layout of a tall column may take a moment: the window stays painted
+    // under a busy cursor meanwhile.
+    const QString templatePath = conditionTemplatePath();
+    CheckOutcome outcome;
+    ui::runBusy(
+        [&] { outcome = checkWithLayout(values, params ? &*params : nullptr, templatePath); });
     state.is_data_right = outcome.dataRight;
     for (int tab = 0; tab < formTabCount && tab < ui.tabWidget->count(); ++tab)
         ui.tabWidget->setTabIcon(tab,
