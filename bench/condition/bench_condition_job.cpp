@@ -14,7 +14,7 @@
 // and the median and fastest of the runs, from the thread's start to its end
 // (the drawing is saved before the thread ends); then the label placement's
 // phases of one drawing of each case, each timed alone; then the layout the
-// data check asks of the job on the GUI thread (nothing saved), for the
+// data check asks of the job (nothing saved), in the thread's CPU time, for the
 // default form, 60 trays at 400 mm on each sheet and left open, and the
 // 200 trays at 91 mm on A1 and on A3.
 #include "condition/job/cadthread.h"
@@ -121,7 +121,7 @@ bool reportLabelPhases(const char *name, const ConditionDiagramParams &params, c
     return true;
 }
 
-// The layout the data check asks for, on the GUI thread: the median and
+// The layout the data check asks for, in thread CPU time: the median and
 // slowest of the runs, each of a form the check did not lay out last (so
 // laid out anew), then the same form asked again, as "绘制cad" asks it right
 // after "检查数据"; and what it found.
@@ -238,7 +238,7 @@ int main(int argc, char **argv)
                                              work.filePath(u"verytall.dxf"_s));
     if (!phases)
         return 1;
-    std::printf("\nthe data check's layout of the drawing, nothing saved (GUI thread)\n");
+    std::printf("\nthe data check's layout of the drawing, nothing saved (thread CPU)\n");
     const int checkRuns = std::max(1, runs / 4);
     reportCheckLayout("default form (20 trays, A1)", defaults, checkRuns);
     for (const QString &sheet : {u"A1"_s, u"A2"_s, u"A3"_s, QString()}) {

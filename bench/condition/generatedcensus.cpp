@@ -7,20 +7,20 @@
 //                       [--sheets DIR] [--examples N] [--no-ezdxf]
 //
 // For each column and sheet: the data check's rules on the form (every
-// generated form passes them), the layout the check asks of the drawing on
-// the GUI thread, the first time for that form (thread CPU time and wall
-// time), the drawing saved, and every rule of a legible sheet on the saved
-// sheet by the engine's measure and, in batches, by ezdxf's. Prints the
-// layout's median, p95 and worst; how many sheets are drawn and refused on
+// generated form passes them), the layout the check asks of the drawing (the
+// page asks it beside the GUI thread), the first time for that form (thread CPU
+// time and wall time), the drawing saved, and every rule of a legible sheet on
+// the saved sheet by the engine's measure and, in batches, by ezdxf's. Prints
+// the layout's median, p95 and worst; how many sheets are drawn and refused on
 // each sheet size; the refusals grouped by their reason; whether the check
-// agrees with the drawing; and for each rule how many drawn sheets break it
-// by each measure, with example forms and their first findings; the
-// refusals of forms whose height fits the sheet, by reason, apart for the
-// columns with the page's automatic manholes; what a checker counts on the
-// drawn sheets (crossings of leaders, ties of tags and of the manholes'
-// diameters) by each measure. With --failing, every sheet that breaks a
-// rule (its .dxf and a .txt of its findings) is written to DIR; with
-// --sheets, every drawn sheet (for other readers' counts).
+// agrees with the drawing; and for each rule how many drawn sheets break it by
+// each measure, with example forms and their first findings; the refusals of
+// forms whose height fits the sheet, by reason, apart for the columns with the
+// page's automatic manholes; what a checker counts on the drawn sheets
+// (crossings of leaders, ties of tags and of the manholes' diameters) by each
+// measure. With --failing, every sheet that breaks a rule (its .dxf and a .txt
+// of its findings) is written to DIR; with --sheets, every drawn sheet (for
+// other readers' counts).
 #include "generatedcensus.h"
 
 #include "support/columnsurvey.h"
@@ -240,7 +240,7 @@ int runGeneratedCensus(const QStringList &args)
     std::sort(laidOut.begin(), laidOut.end(), [](const SheetOutcome *a, const SheetOutcome *b) {
         return a->layoutCpuMs > b->layoutCpuMs;
     });
-    line(QStringLiteral("\nthe data check's layout, first call per form, GUI thread (target: p95 "
+    line(QStringLiteral("\nthe data check's layout, first call per form, thread CPU (target: p95 "
                         "< 100 ms, worst < 300 ms)"));
     line(QStringLiteral("  thread CPU: median %1 ms  p95 %2 ms  worst %3 ms")
              .arg(percentile(cpu, 0.5), 0, 'f', 1)

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The data check's layout of the generated columns on A1, A2 and A3, as the
-// page asks it on the GUI thread: under 100 ms for 95 % of the forms the
+// page asks it (beside the GUI thread): under 100 ms for 95 % of the forms the
 // check's rules pass, under 300 ms for the slowest; and under 300 ms as well
 // for the most crowded forms the page accepts, up to its tray cap. Those
 // are the targets, not yet reached everywhere: a target missed is an
