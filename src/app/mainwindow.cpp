@@ -195,14 +195,17 @@ void MainWindow::applyPageSize(bool resizeToPage)
                                          scrollBar);
     setMinimumSize(page.minimum);
     if (page.fixed) {
+        m_askedSize = {};
         setFixedSize(page.size);
     } else {
         setMaximumSize(noLimit, noLimit);
         const QSize room = screenRoom();
-        QSize kept = size().expandedTo(page.minimum);
+        QSize kept = (m_askedSize.isValid() ? m_askedSize : size()).expandedTo(page.minimum);
         if (room.isValid() && !room.isEmpty())
             kept = kept.boundedTo(room.expandedTo(page.minimum));
-        resize(resizeToPage ? page.size : kept);
+        const QSize asked = resizeToPage ? page.size : kept;
+        m_askedSize = asked == size() ? QSize() : asked;
+        resize(asked);
     }
     if (!isVisible() || !screen())
         return;
@@ -244,6 +247,8 @@ void MainWindow::moveEvent(QMoveEvent *event)
 void MainWindow::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
+    if (event->size() == m_askedSize)
+        m_askedSize = {};
     refitToFrame();
 }
 

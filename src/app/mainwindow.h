@@ -96,6 +96,10 @@ private:
     // What was shown before the first show had no frame: fitted again then.
     bool m_shownOnce = false;
     QSize m_fittedFrame; // frame less client at the last fit
+    // The size the last fit asked of the window system, until the window has
+    // it: a manager that frames the window anew meanwhile may first report
+    // the size it had (the last tab's), which a refit must not keep.
+    QSize m_askedSize;
     bool m_refitQueued = false;
 
     // What the window offers the pages it makes.
