@@ -91,6 +91,13 @@ const TypedColumn typedColumns[] = {
      .feed = 88,
      .skirt = u"3500"_s,
      .automaticManholes = true},
+    {.row = -8,
+     .D = u"1800"_s,
+     .trays = 159,
+     .feed = 58,
+     .manholes = u"8,10,12,14,18,23,29,36,38,42,62,71,88,90,94,97,98,152,155,158"_s,
+     .skirt = u"3500"_s,
+     .noDavit = true},
 };
 
 // Boxes ticked as a user ticks them, clicked, and only where the column asks.
@@ -449,7 +456,7 @@ void TestJobPage::sheetAskedOfTheLayout_data()
 {
     // Fed at the middle; 0: the form as filled, -1: 160 trays at 110 mm in a
     // column 31 m tall (fillCrowdedColumn), -2: D4500 with 4 trays, its top
-    // and bottom spaces and skirt 1000, 600 and 4000 mm, -3 to -7: the
+    // and bottom spaces and skirt 1000, 600 and 4000 mm, -3 to -8: the
     // columns of typedColumns.
     QTest::addColumn<int>("trays");
     QTest::addColumn<QString>("spacing");
@@ -514,6 +521,13 @@ void TestJobPage::sheetAskedOfTheLayout_data()
     // refused.
     QTest::newRow("D600, 184 trays at 250 mm on A1")
         << -7 << u"250"_s << u"A1"_s << QString() << 841.0;
+    // 3 mm apart at 1:100 on A1, twenty manholes: the first search leaves a
+    // "300" of the chain crowded, and the sheet is laid out again with more
+    // rows beyond the chain's line. Begun afresh, that search and those
+    // after it left the "300" crowded as well, and the sheet was refused;
+    // begun in the order the first came to, it places every label.
+    QTest::newRow("D1800, 159 trays at 300 mm on A1")
+        << -8 << u"300"_s << u"A1"_s << QString() << 841.0;
 }
 
 // Whether the tray numbers can be read on the sheet is asked of the

@@ -10,6 +10,7 @@
 #include "steps.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 
 #include <algorithm>
 #include <limits>
@@ -17,6 +18,46 @@
 namespace kolmira::condition {
 
 using namespace labels;
+
+namespace {
+
+// Each label by its kind, its name and how many of its kind and name come
+// before it ("6×300=1800" names several runs): the same label on the sheet
+// laid out again at its scale has the same key.
+QStringList labelKeys(const std::vector<Feature *> &features)
+{
+    QStringList keys;
+    QHash<QString, int> seen;
+    for (const Feature *f : features) {
+        const QString key = QString::number(int(f->kind())) + u'|' + f->name();
+        keys << key + u'#' + QString::number(seen[key]++);
+    }
+    return keys;
+}
+
+// The features in the order of keys, those it does not name after them in
+// their own order; empty where keys is.
+std::vector<std::size_t> orderOf(const QStringList &keys, const QStringList &order)
+{
+    std::vector<std::size_t> ordered;
+    if (order.isEmpty())
+        return ordered;
+    QHash<QString, std::size_t> at;
+    for (qsizetype k = 0; k < keys.size(); ++k)
+        at.insert(keys[k], std::size_t(k));
+    std::vector<char> taken(std::size_t(keys.size()), 0);
+    for (const QString &key : order)
+        if (const auto it = at.constFind(key); it != at.constEnd() && !taken[*it]) {
+            ordered.push_back(*it);
+            taken[*it] = 1;
+        }
+    for (std::size_t f = 0; f < taken.size(); ++f)
+        if (!taken[f])
+            ordered.push_back(f);
+    return ordered;
+}
+
+} // namespace
 
 LabelTimings placeLabels(DrawingContext &ctx, const QList<cad::Entity *> &frame)
 {
@@ -34,14 +75,20 @@ LabelTimings placeLabels(DrawingContext &ctx, const QList<cad::Entity *> &frame)
     for (const std::unique_ptr<Feature> &f : set.features)
         features.push_back(f.get());
     t.sceneUs = lap();
+    const QStringList keys = labelKeys(features);
     const SearchOutcome outcome
         = searchPlacement(features, set.obstacles,
                           ctx.largerSheetFollows ? searchBudgetBeforeLarger : searchBudget,
                           ctx.saves ? PlacementFor::drawing : PlacementFor::verdict,
                           ctx.moreChainRoomFollows ? ChainRoom::moreFollows : ChainRoom::final,
                           ctx.largerSheetFollows ? firstPassBeforeLarger
-                                                 : std::numeric_limits<long long>::max());
+                                                 : std::numeric_limits<long long>::max(),
+                          orderOf(keys, ctx.labelOrder));
     t.searchUs = lap();
+    ctx.labelOrder.clear();
+    for (const std::size_t f : outcome.order)
+        if (f < std::size_t(keys.size()))
+            ctx.labelOrder << keys[qsizetype(f)];
     t.tests = outcome.tests;
     for (std::size_t f = 0; f < features.size(); ++f)
         if (outcome.chosen[f] != noCandidate)

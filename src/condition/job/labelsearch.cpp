@@ -318,13 +318,17 @@ public:
         , m_known(features.size())
     {}
 
-    SearchOutcome run(PlacementFor goal, ChainRoom chainRoom)
+    SearchOutcome run(PlacementFor goal, ChainRoom chainRoom,
+                      const std::vector<std::size_t> &firstOrder)
     {
         m_weighsLate = goal == PlacementFor::drawing;
         const std::size_t n = m_features.size();
         std::vector<std::size_t> order(n);
         for (std::size_t f = 0; f < n; ++f)
             order[f] = f;
+        if (ordersAll(firstOrder, n))
+            order = firstOrder;
+        std::vector<std::size_t> cameTo; // the order after the last round that moved labels
         std::vector<std::size_t> bestChosen;
         std::vector<std::size_t> bestCrowded;
         bool have = false;
@@ -412,6 +416,7 @@ public:
             if (crowded.empty() || spent() || !movable || hopeless || chainWaits)
                 break;
             order = promoted(order, crowded);
+            cameTo = order;
             crowdedBefore = std::move(crowded);
         }
         // A local round that placed every label: once more a whole pass in
@@ -471,10 +476,25 @@ public:
             out.chosen.push_back(m_placement.chosen(f));
         out.crowded = std::move(bestCrowded);
         out.tests = m_tests;
+        out.order = std::move(cameTo);
         return out;
     }
 
 private:
+    // Whether the order holds each of the n features once.
+    static bool ordersAll(const std::vector<std::size_t> &order, std::size_t n)
+    {
+        if (order.size() != n)
+            return false;
+        std::vector<char> seen(n, 0);
+        for (const std::size_t f : order) {
+            if (f >= n || seen[f])
+                return false;
+            seen[f] = 1;
+        }
+        return true;
+    }
+
     static constexpr int maxRounds = 6;
     // And where every second round is local (liftedRound), which costs a
     // part of a whole pass.
@@ -1376,9 +1396,9 @@ private:
 
 SearchOutcome searchPlacement(const std::vector<Feature *> &features, const Obstacles &obstacles,
                               long long budget, PlacementFor goal, ChainRoom chainRoom,
-                              long long firstPassBound)
+                              long long firstPassBound, const std::vector<std::size_t> &firstOrder)
 {
-    return Search(features, obstacles, budget, firstPassBound).run(goal, chainRoom);
+    return Search(features, obstacles, budget, firstPassBound).run(goal, chainRoom, firstOrder);
 }
 
 } // namespace kolmira::condition::labels

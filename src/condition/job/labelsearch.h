@@ -49,6 +49,9 @@ struct SearchOutcome
     std::vector<std::size_t> chosen;  // by feature: its candidate
     std::vector<std::size_t> crowded; // the features left with no clear place, in order
     long long tests = 0;              // the conflict tests it took
+    // The order the rounds came to, the labels a round left crowded ahead
+    // of those that took their places; empty where no round moved one.
+    std::vector<std::size_t> order;
 };
 
 // What a placement is for: a sheet that is drawn, whose labels that still
@@ -66,10 +69,13 @@ enum class ChainRoom { final, moreFollows };
 // leaves only chain texts crowded after a round ends there: the rows to
 // come settle them sooner than the rest of the budget does. A first pass
 // that runs past firstPassBound tests ends there, the labels it has not
-// placed crowded.
+// placed crowded. The first pass places the features in firstOrder where it
+// orders them all (the order a search of the sheet before came to), else in
+// their own order.
 SearchOutcome searchPlacement(const std::vector<Feature *> &features, const Obstacles &obstacles,
                               long long budget, PlacementFor goal = PlacementFor::drawing,
                               ChainRoom chainRoom = ChainRoom::final,
-                              long long firstPassBound = std::numeric_limits<long long>::max());
+                              long long firstPassBound = std::numeric_limits<long long>::max(),
+                              const std::vector<std::size_t> &firstOrder = {});
 
 } // namespace kolmira::condition::labels

@@ -125,13 +125,35 @@ struct Crowding
     }
 };
 
+// The order the labels' search of the last attempt on a sheet came to, and
+// the attempt's scale, tray number sides and rows beyond the chain's line.
+// The attempt again at that scale for the labels it left crowded, with more
+// rows for the chain's texts or the tray numbers kept to one side, begins
+// its search in that order (DrawingContext::labelOrder) rather than afresh,
+// where it would spend the budget as the one before did. Not one with fewer
+// rows, after the spare rows took the drawing past the frame: the order came
+// to with more room takes from the chain's texts the places they have there.
+struct SearchedOrder
+{
+    QStringList labels;
+    int factor = -1;
+    TrayNumberSides sides = TrayNumberSides::either;
+    int chainExtraRows = 0;
+
+    bool carriesTo(int smallestFactor, TrayNumberSides s, int extraRows) const
+    {
+        return smallestFactor == factor && (extraRows > chainExtraRows || s != sides);
+    }
+};
+
 // One attempt at one scale; with save false a legible drawing is not saved
 // (a larger sheet asked only whether it would hold the column). Errors throw.
 Attempt drawAtScale(cad::Application &acad, const ConditionDiagramParams &p,
                     const QString &templatePath, const QString &outputPath, int smallestFactor,
                     int chainExtraRows, TrayNumberSides sides, bool largerFollows,
                     bool chainRoomFollows, bool trayNumbersShrunk, bool save, int &SCfactor,
-                    bool &chainSpareGiven, LabelTimings &timings, Crowding &crowded)
+                    bool &chainSpareGiven, LabelTimings &timings, Crowding &crowded,
+                    SearchedOrder &searched)
 {
     crowded = {};
     cad::Document &doc = acad.documents().open(templatePath);
@@ -144,7 +166,10 @@ Attempt drawAtScale(cad::Application &acad, const ConditionDiagramParams &p,
                        .largerSheetFollows = largerFollows,
                        .moreChainRoomFollows = chainRoomFollows,
                        .chainExtraRows = chainExtraRows,
-                       .saves = save};
+                       .saves = save,
+                       .labelOrder = searched.carriesTo(smallestFactor, sides, chainExtraRows)
+                                         ? searched.labels
+                                         : QStringList()};
 
     setHeightsAndScale(ctx);
     SCfactor = ctx.SCfactor;
@@ -171,6 +196,10 @@ Attempt drawAtScale(cad::Application &acad, const ConditionDiagramParams &p,
         return Attempt::overflows;
     }
     timings = placeLabels(ctx, frame);
+    searched = {.labels = ctx.labelOrder,
+                .factor = ctx.SCfactor,
+                .sides = sides,
+                .chainExtraRows = chainExtraRows};
     crowded = {.trayNumbers = ctx.crowdedTrayNumbers,
                .diameters = ctx.crowdedDiameters,
                .chain = ctx.crowdedChain,
@@ -347,6 +376,7 @@ SheetLayout layOut(cad::Application &acad, const ConditionDiagramParams &p,
         // What the first scale left crowded where smaller ones were tried
         // after it: the refusal names that.
         std::optional<std::pair<Crowding, int>> largestCrowded;
+        SearchedOrder searched;
         const auto keepToOneSide = [&] {
             if (sides == TrayNumberSides::one || crowdedHere.count > oneSideAtMost)
                 return false;
@@ -370,7 +400,8 @@ SheetLayout layOut(cad::Application &acad, const ConditionDiagramParams &p,
                                        && extraRows < labels::chainRetries * labels::chainSpareRows;
             attempt = drawAtScale(acad, onSheet, templatePath, outputPath, smallest, extraRows,
                                   sides, open && sheet != sheets.back(), moreChainRoom,
-                                  trayNumbersShrunk, save, SCfactor, spared, timings, crowdedHere);
+                                  trayNumbersShrunk, save, SCfactor, spared, timings, crowdedHere,
+                                  searched);
             if (attempt == Attempt::crowded)
                 crowdedRows = extraRows;
             // More room beyond the chain's line that takes the drawing past
