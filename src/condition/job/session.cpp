@@ -127,12 +127,14 @@ struct Crowding
 
 // The order the labels' search of the last attempt on a sheet came to, and
 // the attempt's scale, tray number sides and rows beyond the chain's line.
-// The attempt again at that scale for the labels it left crowded, with more
-// rows for the chain's texts or the tray numbers kept to one side, begins
-// its search in that order (DrawingContext::labelOrder) rather than afresh,
-// where it would spend the budget as the one before did. Not one with fewer
-// rows, after the spare rows took the drawing past the frame: the order came
-// to with more room takes from the chain's texts the places they have there.
+// The attempt again at that scale that gives the labels it left crowded
+// another room, more rows beyond the chain's line or the tray numbers kept
+// to one side, begins its search in that order (DrawingContext::labelOrder)
+// rather than afresh, which on a crowded sheet spends the budget again as
+// the one before did. The one with the tray numbers as they were and fewer
+// rows (the spare rows took the drawing past the frame) begins afresh: the
+// order come to with more room takes from the chain's texts the places they
+// have there.
 struct SearchedOrder
 {
     QStringList labels;
