@@ -625,9 +625,9 @@ void makeTrayNumberFeatures(const QList<cad::MText *> &texts, const Obstacles &o
     std::vector<double> sides{-1.0};
     if (!holdsAll(-1.0))
         sides = holdsAll(1.0) ? std::vector<double>{1.0} : std::vector<double>{-1.0, 1.0};
-    std::vector<double> aloneSides = sides;
-    if (aloneSides.size() == 1)
-        aloneSides.push_back(-sides.front());
+    const std::vector<double> aloneSides = sides.size() == 1
+                                               ? std::vector<double>{sides.front(), -sides.front()}
+                                               : sides;
     for (const std::shared_ptr<const Run> &run : laidOut)
         for (std::size_t k = 0; k < run->size(); ++k) {
             auto inRun = std::make_unique<OutsideNumber>(run, k, sides, obstacles);
