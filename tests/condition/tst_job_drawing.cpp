@@ -354,9 +354,14 @@ void TestJobDrawing::crowdedLabelsTakeSmallerScale_data()
     // among the labels round the bottom head.
     QTest::newRow("D2600, 32 trays at 250, A3")
         << 2600 << 32 << 250 << 3 << false << u"A3"_s << 70 << QString();
+    // At 1:90 the tags from M10 on and a manhole's size find no place. The
+    // search at 1:100 begins in the order the one at 1:90 came to, and every
+    // label stands; begun afresh, it left them crowded as well.
+    QTest::newRow("D3600, 159 trays at 250, A1")
+        << 3600 << 159 << 250 << 107 << false << u"A1"_s << 100 << QString();
     // Crowded at 1:100 too: the refusal names what the first scale left.
-    QTest::newRow("D3600, 159 trays at 250, A1") << 3600 << 159 << 250 << 107 << false << u"A1"_s
-                                                 << 0 << u"A1图纸上按1:90标注排不开（∅450、M10"_s;
+    QTest::newRow("D3200, 149 trays at 250, A1")
+        << 3200 << 149 << 250 << 149 << false << u"A1"_s << 0 << u"A1图纸上按1:90标注排不开（M10"_s;
 }
 
 // Labels crowded at a scale: the next smaller scale is tried before the

@@ -36,11 +36,14 @@ QStringList labelKeys(const std::vector<Feature *> &features)
 }
 
 // The features in the order of keys, those it does not name after them in
-// their own order; empty where keys is.
-std::vector<std::size_t> orderOf(const QStringList &keys, const QStringList &order)
+// their own order, and the tray numbers before all others, as the search
+// places them first (their places beside the shell before the labels round
+// them); empty where order is.
+std::vector<std::size_t> orderOf(const std::vector<Feature *> &features, const QStringList &keys,
+                                 const QStringList &order)
 {
     std::vector<std::size_t> ordered;
-    if (order.isEmpty())
+    if (order.isEmpty() || std::size_t(keys.size()) != features.size())
         return ordered;
     QHash<QString, std::size_t> at;
     for (qsizetype k = 0; k < keys.size(); ++k)
@@ -54,6 +57,9 @@ std::vector<std::size_t> orderOf(const QStringList &keys, const QStringList &ord
     for (std::size_t f = 0; f < taken.size(); ++f)
         if (!taken[f])
             ordered.push_back(f);
+    std::stable_partition(ordered.begin(), ordered.end(), [&](std::size_t f) {
+        return features[f]->kind() == LabelKind::trayNumber;
+    });
     return ordered;
 }
 
@@ -83,7 +89,7 @@ LabelTimings placeLabels(DrawingContext &ctx, const QList<cad::Entity *> &frame)
                           ctx.moreChainRoomFollows ? ChainRoom::moreFollows : ChainRoom::final,
                           ctx.largerSheetFollows ? firstPassBeforeLarger
                                                  : std::numeric_limits<long long>::max(),
-                          orderOf(keys, ctx.labelOrder));
+                          orderOf(features, keys, ctx.labelOrder));
     t.searchUs = lap();
     ctx.labelOrder.clear();
     for (const std::size_t f : outcome.order)

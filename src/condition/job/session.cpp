@@ -127,24 +127,24 @@ struct Crowding
 
 // The order the labels' search of the last attempt on a sheet came to, and
 // the attempt's scale, tray number sides and rows beyond the chain's line.
-// The attempt again at that scale that gives the labels it left crowded
-// another room, more rows beyond the chain's line or the tray numbers kept
-// to one side, begins its search in that order (DrawingContext::labelOrder)
-// rather than afresh, which on a crowded sheet spends the budget again as
-// the one before did. The one with the tray numbers as they were and fewer
-// rows (the spare rows took the drawing past the frame) begins afresh: the
-// order come to with more room takes from the chain's texts the places they
-// have there.
+// Each attempt after it on the sheet, for the labels it left crowded (at a
+// smaller scale, with more rows beyond the chain's line, with the tray
+// numbers kept to one side), begins its search in that order
+// (DrawingContext::labelOrder) rather than afresh, which on a crowded sheet
+// spends the budget again as the one before did. Not the one at that scale
+// with the tray numbers as they were and fewer rows (the spare rows took
+// the drawing past the frame): the order come to with more room takes from
+// the chain's texts the places they have there.
 struct SearchedOrder
 {
     QStringList labels;
-    int factor = -1;
+    int factor = -1; // none yet
     TrayNumberSides sides = TrayNumberSides::either;
     int chainExtraRows = 0;
 
     bool carriesTo(int smallestFactor, TrayNumberSides s, int extraRows) const
     {
-        return smallestFactor == factor && (extraRows > chainExtraRows || s != sides);
+        return factor > 0 && (smallestFactor != factor || extraRows > chainExtraRows || s != sides);
     }
 };
 

@@ -77,12 +77,12 @@ struct DrawingContext
     // The attempt saves its drawing where it is legible; one that does not
     // asks only whether every label finds a place.
     bool saves = true;
-    // The order the search of the attempt before at this scale came to,
-    // each label by its key (labelKeys), where this one gives the labels it
-    // left crowded more room (SearchedOrder in session.cpp): the search here
-    // begins in it, those labels ahead of the ones that took their places.
-    // Empty: in the labels' own order. The search leaves here the order it
-    // came to.
+    // The order the search of the attempt before on this sheet came to,
+    // each label by its key (labelKeys), where this one tries the labels it
+    // left crowded again (SearchedOrder in session.cpp): the search here
+    // begins in it, the tray numbers first, those labels ahead of the ones
+    // that took their places. Empty: in the labels' own order. The search
+    // leaves here the order it came to.
     QStringList labelOrder{};
     bool chainSpareGiven = false;  // the search was given rows beyond the chain's own
     int delta_y_mlead = 7;         // step of stacked call-out numbers, sheet mm
