@@ -346,8 +346,8 @@ void TestJobDrawing::crowdedLabelsTakeSmallerScale_data()
     QTest::newRow("D4000, 150 trays at 250, no davit, A1")
         << 4000 << 150 << 250 << 130 << true << u"A1"_s << 90 << QString();
     // At 1:80 "6×200=1200" finds no place; with the tray numbers kept to
-    // one side, the numbers of the trays round the manholes none: the scale
-    // crowds the chain, not the tray numbers (2.5 mm apart).
+    // one side, tray 32's number none: the scale crowds the chain, not the
+    // tray numbers.
     QTest::newRow("D3200, 63 trays at 200, A3")
         << 3200 << 63 << 200 << 1 << false << u"A3"_s << 90 << QString();
     // Tray 2's number, 4.2 mm from tray to tray at 1:60, finds no place
