@@ -220,7 +220,7 @@ QList<Row> rows()
     QList<Row> table;
     const auto row = [&](const QString &tag, const ConditionDiagramParams &p,
                          const QString &refusal = QString()) {
-        table << Row{tag, p, refusal};
+        table << Row{.tag = tag, .params = p, .refusal = refusal, .keeps = {}};
     };
     ConditionDiagramParams standard = typicalColumn();
     standard.sheet_size = u"A1"_s;
@@ -277,7 +277,11 @@ QList<Row> rows()
     ConditionDiagramParams roomy = diameter(1600, u"A1"_s);
     roomy.HT1 = roomy.HT2 = 600;
     roomy.HF = roomy.HR = 700;
-    table << Row{u"板号先在轴线右侧"_s, roomy, QString(), true};
+    table << Row{.tag = u"板号先在轴线右侧"_s,
+                 .params = roomy,
+                 .refusal = QString(),
+                 .numbersRightOfAxis = true,
+                 .keeps = {}};
     // 60 trays at 450 mm on a narrow column, as the page's tall form with
     // D800: A2 holds it at 1:90, where its trays stand 5 mm apart.
     row(u"D800-60层-A2"_s, kolmira::test::withTrays(diameter(800, u"A2"_s), 60, u"A2"_s, 450));
