@@ -43,7 +43,7 @@ std::vector<std::size_t> orderOf(const std::vector<Feature *> &features, const Q
                                  const QStringList &order)
 {
     std::vector<std::size_t> ordered;
-    if (order.isEmpty() || std::size_t(keys.size()) != features.size())
+    if (order.isEmpty())
         return ordered;
     QHash<QString, std::size_t> at;
     for (qsizetype k = 0; k < keys.size(); ++k)

@@ -328,7 +328,7 @@ public:
             order[f] = f;
         if (ordersAll(firstOrder, n))
             order = firstOrder;
-        std::vector<std::size_t> cameTo; // the order after the last round that moved labels
+        bool reordered = false; // a round moved labels on in the order
         std::vector<std::size_t> bestChosen;
         std::vector<std::size_t> bestCrowded;
         bool have = false;
@@ -416,7 +416,7 @@ public:
             if (crowded.empty() || spent() || !movable || hopeless || chainWaits)
                 break;
             order = promoted(order, crowded);
-            cameTo = order;
+            reordered = true;
             crowdedBefore = std::move(crowded);
         }
         // A local round that placed every label: once more a whole pass in
@@ -476,7 +476,8 @@ public:
             out.chosen.push_back(m_placement.chosen(f));
         out.crowded = std::move(bestCrowded);
         out.tests = m_tests;
-        out.order = std::move(cameTo);
+        if (reordered)
+            out.order = std::move(order);
         return out;
     }
 
