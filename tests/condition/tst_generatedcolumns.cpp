@@ -62,9 +62,10 @@ constexpr int keptColumns = 3;
 const QList<int> refusedOnA1 = {};
 
 // Drawn sheets that break a rule which every other sheet keeps, each
-// "column-sheet": a tray number on the other side of the shell from the
-// rest, out beyond the column next to the wall, by both measures.
-const QStringList numberOnTheOtherSide = {u"181-A3"_s, u"243-A3"_s, u"196-A1"_s};
+// "column-sheet": none of the generated columns now (181-A3, 243-A3 and
+// 196-A1 had a tray number on the other side of the shell from the rest,
+// out beyond the column next to the wall).
+const QStringList numberOnTheOtherSide = {};
 
 // Drawn sheets whose leaders cross each other more than twice by the
 // engine's measure, each "column-sheet": none of the generated columns now

@@ -519,6 +519,12 @@ private:
 constexpr double besideRank = 3;
 // After every place of the run's, on either side.
 constexpr double aloneRank = 2;
+// After every place beside the shell that keeps the numbers to one side but
+// for those next to the wall on the other.
+constexpr double steppedRank = 4;
+// A number's sides from this one on (all but the first) hold it next to the
+// wall only.
+constexpr std::size_t nextToWallFrom = 1;
 
 // A number laid out alone: in the column next to the wall, or stepped out
 // by whole columns from it.
@@ -558,22 +564,61 @@ void makeTrayNumberFeatures(const QList<cad::MText *> &texts, const Obstacles &o
         return false;
     };
     // Inside where the drawing leaves its space room, over a centre line
-    // if need be; beside the shell otherwise.
+    // if need be; beside the shell otherwise. Where the labels round it take
+    // its space, a number inside stands beside the shell alone, as one of a
+    // run does: on the side the numbers outside take, or next to the wall on
+    // the other. Those are made once that side is known, each in its place
+    // among the features.
+    struct Inside
+    {
+        std::size_t at; // in into
+        std::unique_ptr<InsideNumber> places;
+        Outside number;
+    };
+    std::vector<Inside> insides;
     std::vector<Outside> outside;
     for (const Number &n : numbers) {
         auto inside = std::make_unique<InsideNumber>(n.text, n.space, facts);
         if (inside->fits() && anyClear(*inside)) {
-            const Outside alone{n.text, n.space, numberBoxes(*n.text)};
-            auto run = aloneRun(alone, alone.boxes.left.height(), alone.boxes.left.width(),
-                                facts.wall);
-            into.push_back(std::make_unique<PlacesOrElse>(
-                std::move(inside),
-                std::make_unique<OutsideNumber>(run, 0, std::vector<double>{-1.0, 1.0}, obstacles),
-                besideRank));
+            insides.push_back(
+                {into.size(), std::move(inside), Outside{n.text, n.space, numberBoxes(*n.text)}});
+            into.push_back(nullptr);
         } else {
             outside.push_back({n.text, n.space, numberBoxes(*n.text)});
         }
     }
+    // Beside the shell on a side after the first (the one the numbers
+    // outside leave), a number stands next to the wall only, as the rule
+    // reads; stepped out there as well only where no place kept so is clear,
+    // after every other place: in each layout given, its run's or alone.
+    using Layout = std::pair<std::shared_ptr<const Run>, std::size_t>;
+    const auto orStepped = [&](std::unique_ptr<Feature> kept, const std::vector<double> &sides,
+                               std::initializer_list<Layout> layouts) -> std::unique_ptr<Feature> {
+        if (sides.size() < 2)
+            return kept;
+        const std::vector<double> others(sides.begin() + 1, sides.end());
+        std::unique_ptr<Feature> stepped;
+        for (const auto &[run, k] : layouts) {
+            auto here = std::make_unique<OutsideNumber>(run, k, others, obstacles);
+            if (stepped)
+                stepped = std::make_unique<PlacesOrElse>(std::move(stepped), std::move(here),
+                                                         aloneRank);
+            else
+                stepped = std::move(here);
+        }
+        return std::make_unique<PlacesOrElse>(std::move(kept), std::move(stepped), steppedRank);
+    };
+    const auto placeInsides = [&](const std::vector<double> &sides) {
+        for (Inside &in : insides) {
+            auto run = aloneRun(in.number, in.number.boxes.left.height(),
+                                in.number.boxes.left.width(), facts.wall);
+            auto kept = std::make_unique<OutsideNumber>(run, 0, sides, obstacles, nextToWallFrom);
+            into[in.at] = std::make_unique<PlacesOrElse>(std::move(in.places),
+                                                         orStepped(std::move(kept), sides,
+                                                                   {{run, 0}}),
+                                                         besideRank);
+        }
+    };
     // Beside the shell level with its line where some place there is clear,
     // one side or the other; else in its space beside the wall.
     double W = 0, h = 0;
@@ -590,8 +635,10 @@ void makeTrayNumberFeatures(const QList<cad::MText *> &texts, const Obstacles &o
         into.push_back(std::move(beside));
         return true;
     });
-    if (outside.empty())
+    if (outside.empty()) {
+        placeInsides({-1.0, 1.0});
         return;
+    }
 
     // Runs of trays closer than a number is high with the texts' gap.
     std::vector<std::vector<Outside>> runs{{outside.front()}};
@@ -605,9 +652,10 @@ void makeTrayNumberFeatures(const QList<cad::MText *> &texts, const Obstacles &o
         facts.besideShell.push_back(n.space.level);
 
     // One side for all: the left, where the column has the fewest parts
-    // beside it, unless only the right holds them all; either where neither
-    // does. Where the labels round a number take its places there, it stands
-    // alone, on that side or next to the wall on the other.
+    // beside it, unless only the right holds them all; where neither does,
+    // the left, the right next to the wall. Where the labels round a number
+    // take its places there, it stands alone, on that side or next to the
+    // wall on the other.
     std::vector<std::shared_ptr<const Run>> laidOut;
     for (std::vector<Outside> &numbersOfRun : runs)
         laidOut.push_back(std::make_shared<const Run>(std::move(numbersOfRun), h, W, facts.wall));
@@ -628,18 +676,20 @@ void makeTrayNumberFeatures(const QList<cad::MText *> &texts, const Obstacles &o
     const std::vector<double> aloneSides = sides.size() == 1
                                                ? std::vector<double>{sides.front(), -sides.front()}
                                                : sides;
+    placeInsides(aloneSides);
     for (const std::shared_ptr<const Run> &run : laidOut)
         for (std::size_t k = 0; k < run->size(); ++k) {
-            auto inRun = std::make_unique<OutsideNumber>(run, k, sides, obstacles);
+            auto inRun = std::make_unique<OutsideNumber>(run, k, sides, obstacles, nextToWallFrom);
             if (!either) {
-                into.push_back(std::move(inRun));
+                into.push_back(orStepped(std::move(inRun), sides, {{run, k}}));
                 continue;
             }
-            into.push_back(std::make_unique<PlacesOrElse>(
-                std::move(inRun),
-                std::make_unique<OutsideNumber>(aloneRun(run->number(k), h, W, facts.wall), 0,
-                                                aloneSides, obstacles, sides.size()),
-                aloneRank));
+            auto alone = aloneRun(run->number(k), h, W, facts.wall);
+            auto byItself = std::make_unique<OutsideNumber>(alone, 0, aloneSides, obstacles,
+                                                            nextToWallFrom);
+            auto kept = std::make_unique<PlacesOrElse>(std::move(inRun), std::move(byItself),
+                                                       aloneRank);
+            into.push_back(orStepped(std::move(kept), sides, {{run, k}, {alone, 0}}));
         }
 }
 
