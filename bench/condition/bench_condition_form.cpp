@@ -22,6 +22,7 @@
 #include "condition/page/formreaders.h"
 #include "condition/page/layoutcheck.h"
 
+#include "common/error.h"
 #include "common/log.h"
 
 #include "support/cjkfonts.h"
@@ -135,8 +136,19 @@ int main(int argc, char **argv)
             return 2;
         }
     }
-    const ConditionDiagramParams params = readConditionParams(ui);
+    // A form the data check refuses to read is not laid out: the page
+    // reports its findings and stops there too.
     const ConditionFormValues values = readFormValues(ui);
+    ConditionDiagramParams params;
+    try {
+        params = readConditionParams(ui);
+    } catch (...) {
+        const QString error = kolmira::current_error_text();
+        for (const QString &finding : evaluateCheck(values).findings)
+            std::printf("  rule: %s\n", qPrintable(finding));
+        std::printf("form: not read: %s\n", qPrintable(error));
+        return 2;
+    }
     std::printf("form: D%g, %d trays HT %g/%g, NF %d, manholes %s, sheet %s%s, H %g\n", params.D,
                 params.NP, params.HT1, params.HT2, params.N_FEED,
                 qPrintable(params.N_RENKONG.join(u',')),

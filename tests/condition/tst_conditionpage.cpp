@@ -111,6 +111,8 @@ private slots:
     void davitManualAndNone();
     void davitRecordOfBoxes();
     void checkReportOnBoard();
+    void checkReportsFormsTheLayoutCannotRead_data();
+    void checkReportsFormsTheLayoutCannotRead();
     void checkMarksTabs();
     void checkServesTheWindowMeanwhile();
     void busySwitchCountsNothing();
@@ -620,6 +622,39 @@ void TestConditionPage::checkReportOnBoard()
     ui->checkBox_IF_noDZ->click();
     ui->pushButton_check->click();
     QVERIFY(ui->plainTextEdit_messageboard->toPlainText().endsWith(u"✅数据合理\n"_s));
+}
+
+// A form whose rules fail where the layout's reading of it would fail too
+// (a manhole list with no tray number in it, on a sheet chosen): the check
+// reports the rules on the board, as for any other wrong form.
+void TestConditionPage::checkReportsFormsTheLayoutCannotRead_data()
+{
+    QTest::addColumn<QString>("manholes");
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<QString>("finding");
+    QTest::newRow("letters, A1") << u"a,b"_s << u"A1"_s << u"人孔"_s;
+    QTest::newRow("a fraction, A3") << u"3.5,10"_s << u"A3"_s << u"人孔"_s;
+    QTest::newRow("letters, sheet open") << u"a,b"_s << QString() << u"人孔"_s;
+}
+
+void TestConditionPage::checkReportsFormsTheLayoutCannotRead()
+{
+    QFETCH(QString, manholes);
+    QFETCH(QString, sheet);
+    QFETCH(QString, finding);
+    fillValidForm(*ui);
+    ui->spinBox_NR->setValue(2);
+    ui->lineEdit_RK_FBU->setText(manholes);
+    if (sheet.isEmpty())
+        ui->comboBox_sheetsize->setCurrentIndex(-1);
+    else
+        ui->comboBox_sheetsize->setCurrentText(sheet);
+    ui->plainTextEdit_messageboard->clear();
+    ui->pushButton_check->click();
+    const QString board = ui->plainTextEdit_messageboard->toPlainText();
+    QVERIFY(!m_page->state().is_data_right);
+    QVERIFY2(board.contains(u"数据检查完成,结果如下"_s), qPrintable(board));
+    QVERIFY2(board.contains(u"❌"_s) && board.contains(finding), qPrintable(board));
 }
 
 void TestConditionPage::checkMarksTabs()

@@ -5,6 +5,8 @@
 #include "condition/job/columnheights.h"
 #include "condition/job/session.h"
 
+#include "common/error.h"
+
 namespace kolmira::condition {
 
 CheckOutcome checkWithLayout(const ConditionFormValues &values,
@@ -20,10 +22,17 @@ CheckOutcome checkWithLayout(const ConditionFormValues &values,
         return refusal.isEmpty() ? outcome : evaluateCheck(values, {refusal});
     }
     // Too tall for the sheet chosen: the layout tries the larger sheets in
-    // turn and names the first that draws it, or says that none does.
-    if (params->sheet_size.isEmpty()
-        || choose_scfactor(params->sheet_size, columnHeights(*params).H_TOTAL).ok())
+    // turn and names the first that draws it, or says that none does. A form
+    // whose height the drawing cannot work out (a manhole list with no tray
+    // number in it) has its rules say why.
+    if (params->sheet_size.isEmpty())
         return outcome;
+    try {
+        if (choose_scfactor(params->sheet_size, columnHeights(*params).H_TOTAL).ok())
+            return outcome;
+    } catch (const Error &) {
+        return outcome;
+    }
     const QString refusal = layOutConditionDiagram(*params, templatePath).sheetRefusal;
     if (!refusal.contains(QStringLiteral("仍超出") + params->sheet_size))
         return outcome;
