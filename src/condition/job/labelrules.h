@@ -88,8 +88,8 @@ struct CostTable
     double leaderCrossing = 2000.0;
     // A tray number's leader across a line of the davit's dimensions: more
     // than every rank of the number's places (inside, beside the shell in
-    // its run, alone on either side), so that it crosses only where the
-    // number has no other place.
+    // its run, alone on either side, stepped out on the side the others
+    // leave), so that it crosses only where the number has no other place.
     double acrossPartDimension = 8000.0;
     // A label that, once every label stands, reads as another part's: a
     // manhole's size nearer another part than its manhole, a tag tied to its

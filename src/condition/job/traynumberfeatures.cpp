@@ -525,6 +525,9 @@ constexpr double steppedRank = 4;
 // A number's sides from this one on (all but the first) hold it next to the
 // wall only.
 constexpr std::size_t nextToWallFrom = 1;
+// The last of a number's places, stepped out beside the shell after its
+// place inside, still comes before any across the davit's dimensions.
+static_assert(costs.acrossPartDimension >= costs.rank * (besideRank + steppedRank + 1));
 
 // A number laid out alone: in the column next to the wall, or stepped out
 // by whole columns from it.
