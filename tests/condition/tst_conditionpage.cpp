@@ -632,9 +632,11 @@ void TestConditionPage::checkReportsFormsTheLayoutCannotRead_data()
     QTest::addColumn<QString>("manholes");
     QTest::addColumn<QString>("sheet");
     QTest::addColumn<QString>("finding");
-    QTest::newRow("letters, A1") << u"a,b"_s << u"A1"_s << u"人孔"_s;
-    QTest::newRow("a fraction, A3") << u"3.5,10"_s << u"A3"_s << u"人孔"_s;
-    QTest::newRow("letters, sheet open") << u"a,b"_s << QString() << u"人孔"_s;
+    const QString notNumbers = u"❌1.【主要尺寸】人孔/手孔分布中含有除','的非数字(或空)"_s;
+    QTest::newRow("letters, A1") << u"a,b"_s << u"A1"_s << notNumbers;
+    QTest::newRow("a fraction, A3")
+        << u"3.5,10"_s << u"A3"_s << u"【主要尺寸】人孔/手孔分布的塔板序号只能为整数"_s;
+    QTest::newRow("letters, sheet open") << u"a,b"_s << QString() << notNumbers;
 }
 
 void TestConditionPage::checkReportsFormsTheLayoutCannotRead()
@@ -654,7 +656,7 @@ void TestConditionPage::checkReportsFormsTheLayoutCannotRead()
     const QString board = ui->plainTextEdit_messageboard->toPlainText();
     QVERIFY(!m_page->state().is_data_right);
     QVERIFY2(board.contains(u"数据检查完成,结果如下"_s), qPrintable(board));
-    QVERIFY2(board.contains(u"❌"_s) && board.contains(finding), qPrintable(board));
+    QVERIFY2(board.contains(finding), qPrintable(board));
 }
 
 void TestConditionPage::checkMarksTabs()
