@@ -139,13 +139,16 @@ int main(int argc, char **argv)
     // A form the data check refuses to read is not laid out: the page
     // reports its findings and stops there too.
     const ConditionFormValues values = readFormValues(ui);
+    const auto printFindings = [&] {
+        for (const QString &finding : evaluateCheck(values).findings)
+            std::printf("  rule: %s\n", qPrintable(finding));
+    };
     ConditionDiagramParams params;
     try {
         params = readConditionParams(ui);
     } catch (...) {
         const QString error = kolmira::current_error_text();
-        for (const QString &finding : evaluateCheck(values).findings)
-            std::printf("  rule: %s\n", qPrintable(finding));
+        printFindings();
         std::printf("form: not read: %s\n", qPrintable(error));
         return 2;
     }
@@ -155,8 +158,7 @@ int main(int argc, char **argv)
                 params.sheet_size.isEmpty() ? "open" : qPrintable(params.sheet_size),
                 params.checkBox_IF_noDZ_isChecked ? ", no davit" : "",
                 columnHeights(params).H_TOTAL);
-    for (const QString &finding : evaluateCheck(values).findings)
-        std::printf("  rule: %s\n", qPrintable(finding));
+    printFindings();
 
     std::vector<double> cpu, wall;
     SheetLayout layout;
