@@ -967,7 +967,14 @@ private:
     bool untangle(std::size_t f, long long end)
     {
         constexpr std::size_t blockers = 2; // labels moved for one
-        constexpr std::size_t tries = 16;
+        // Its places tried: 48 rather than 16 untangle more sheets, the
+        // place that frees a label often lying further down behind the same
+        // few (over the generated columns one sheet more with no leader
+        // crossing, 71 rather than 73 with a tag tied too far or nearer
+        // another part; over 1 177 drawings of tall crowded columns 969
+        // rather than 947 with no crossing, 398 crossings in all rather than
+        // 427), in about the same time.
+        constexpr std::size_t tries = 48;
         constexpr std::ptrdiff_t perBlockers = 2;
         // Of its places clear of the drawing, those looked at: on a sheet
         // whose leaders still cross more than twice, its whole list, and of
