@@ -341,7 +341,7 @@ private slots:
                                                                      .arg(f.width())
                                                                      .arg(f.height())));
         // A busy window manager may apply the last resize late.
-        QTRY_COMPARE_WITH_TIMEOUT(w.size(), fresh.size(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(w.size(), fresh.size(), 30000);
     }
 
     void fits_data()
