@@ -956,9 +956,10 @@ private:
     // verdict. A label's tries each move a chain of labels in its way, and
     // under the top head, where call-outs, tags and the chain's short texts
     // stand together, the first few spent a smaller share before the try
-    // that frees the label came.
+    // that frees the label came (with four tries behind the same labels,
+    // 240 000 left 13 crossings there on D1700, 44 trays at 800, on A2).
     static constexpr long long untanglingShare = 4'000'000;
-    static constexpr long long untangleShare = 240'000;
+    static constexpr long long untangleShare = 480'000;
 
     // f, which crosses another label or has a late cost, at one of its
     // places that a label or two block, where with them moved on the labels
@@ -967,15 +968,18 @@ private:
     bool untangle(std::size_t f, long long end)
     {
         constexpr std::size_t blockers = 2; // labels moved for one
-        // Its places tried: 48 rather than 16 untangle more sheets, the
-        // place that frees a label often lying further down behind the same
-        // few (over the generated columns one sheet more with no leader
-        // crossing, 71 rather than 73 with a tag tied too far or nearer
-        // another part; over 1 177 drawings of tall crowded columns 969
-        // rather than 947 with no crossing, 398 crossings in all rather than
-        // 427), in about the same time.
+        // Its places tried, and those behind the same labels: 48 and four
+        // rather than 16 and two untangle more sheets, the place that frees
+        // a label often lying further down behind the same few (over the
+        // generated columns 57 rather than 73 sheets with a tag tied too far
+        // or nearer another part, two more with no leader crossing; over
+        // 1 177 drawings of tall crowded columns 989 rather than 947 with no
+        // crossing, 355 crossings in all rather than 427), the drawing's
+        // placement taking a fifth longer at the 95th percentile. 32 or 64
+        // places do as well as 48; three labels moved rather than two left
+        // that D1700 sheet with 13 crossings.
         constexpr std::size_t tries = 48;
-        constexpr std::ptrdiff_t perBlockers = 2;
+        constexpr std::ptrdiff_t perBlockers = 4;
         // Of its places clear of the drawing, those looked at: on a sheet
         // whose leaders still cross more than twice, its whole list, and of
         // it only the places where it crosses fewer labels than where it
