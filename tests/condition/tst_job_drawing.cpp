@@ -334,34 +334,42 @@ void TestJobDrawing::crowdedLabelsTakeSmallerScale_data()
     QTest::addColumn<QString>("sheet");
     QTest::addColumn<int>("SCfactor"); // drawn at, or 0: refused
     QTest::addColumn<QString>("refusal");
-    // Wide columns with the page's automatic manholes (22 and 21) on A1: at
-    // 1:90, the largest scale their height allows, a manhole's size finds no
-    // place, and no sheet was left to try; the smaller drawing at 1:100
-    // leaves the labels room round it. The second, whose first pass takes
-    // more than an eighth of the search's budget, has every second round
-    // after the first place again only the labels round those crowded, and
-    // every label stands at 1:90.
+    // Wide columns with the page's automatic manholes (22 and 21) on A1,
+    // drawn at 1:90, the largest scale their height allows: each manhole's
+    // size stands beside its circle in its own space, its tray's number
+    // beside the shell. The second, whose first pass takes more than an
+    // eighth of the search's budget, has every second round after the first
+    // place again only the labels round those crowded.
     QTest::newRow("D3000, 155 trays at 250, A1")
-        << 3000 << 155 << 250 << 86 << false << u"A1"_s << 100 << QString();
+        << 3000 << 155 << 250 << 86 << false << u"A1"_s << 90 << QString();
     QTest::newRow("D4000, 150 trays at 250, no davit, A1")
         << 4000 << 150 << 250 << 130 << true << u"A1"_s << 90 << QString();
-    // At 1:80 "6×200=1200" finds no place; with the tray numbers kept to
-    // one side, tray 32's number none: the scale crowds the chain, not the
-    // tray numbers.
+    QTest::newRow("D3600, 159 trays at 250, A1")
+        << 3600 << 159 << 250 << 107 << false << u"A1"_s << 90 << QString();
+    QTest::newRow("D3200, 149 trays at 250, A1")
+        << 3200 << 149 << 250 << 149 << false << u"A1"_s << 90 << QString();
     QTest::newRow("D3200, 63 trays at 200, A3")
-        << 3200 << 63 << 200 << 1 << false << u"A3"_s << 90 << QString();
+        << 3200 << 63 << 200 << 1 << false << u"A3"_s << 80 << QString();
+    // At 1:90 tray 95's number finds no place among the labels round it,
+    // and with the tray numbers kept to one side tray 106's: 2.8 mm from
+    // tray to tray, the scale crowds them, not their trays. The search at
+    // 1:100 begins in the order the one at 1:90 came to, and every label
+    // stands.
+    QTest::newRow("D1600, 158 trays at 250, NF 8, A1")
+        << 1600 << 158 << 250 << 8 << false << u"A1"_s << 100 << QString();
     // Tray 2's number, 4.2 mm from tray to tray at 1:60, finds no place
     // among the labels round the bottom head.
     QTest::newRow("D2600, 32 trays at 250, A3")
         << 2600 << 32 << 250 << 3 << false << u"A3"_s << 70 << QString();
-    // At 1:90 the tags from M10 on and a manhole's size find no place. The
-    // search at 1:100 begins in the order the one at 1:90 came to, and every
-    // label stands; begun afresh, it left them crowded as well.
-    QTest::newRow("D3600, 159 trays at 250, A1")
-        << 3600 << 159 << 250 << 107 << false << u"A1"_s << 100 << QString();
-    // Crowded at 1:100 too: the refusal names what the first scale left.
-    QTest::newRow("D3200, 149 trays at 250, A1")
-        << 3200 << 149 << 250 << 149 << false << u"A1"_s << 0 << u"A1图纸上按1:90标注排不开（M10"_s;
+    // At 1:70 tray 2's number finds no place; at 1:80 the drawing runs past
+    // the frame, with the chain's spare rows and without; at 1:90 tray 2's
+    // again; at 1:100 every label stands.
+    QTest::newRow("D4000, 59 trays at 200, NF 53, A3")
+        << 4000 << 59 << 200 << 53 << false << u"A3"_s << 100 << QString();
+    // Crowded at 1:100 too: the refusal names what the first scale left,
+    // and the sheet that holds the column.
+    QTest::newRow("D2600, 154 trays at 150, NF 9, no davit, A2")
+        << 2600 << 154 << 150 << 9 << true << u"A2"_s << 0 << u"A2图纸上按1:90标注排不开（650"_s;
 }
 
 // Labels crowded at a scale: the next smaller scale is tried before the
@@ -399,7 +407,8 @@ void TestJobDrawing::crowdedLabelsTakeSmallerScale()
     if (SCfactor == 0) {
         QVERIFY2(layout.sheetRefusal.startsWith(u"【绘图设置】"_s + refusal),
                  qPrintable(layout.sheetRefusal));
-        QVERIFY2(layout.sheetRefusal.endsWith(u"可选的图纸都放不下"_s),
+        QVERIFY2(layout.sheetRefusal.endsWith(sheet == u"A1"_s ? u"可选的图纸都放不下"_s
+                                                               : u"请改用A1图纸"_s),
                  qPrintable(layout.sheetRefusal));
         return;
     }
@@ -1128,6 +1137,22 @@ void TestJobDrawing::crowdedAutomaticManholes_data()
     QTest::newRow("NF 140") << set(&Ui::MAIN_DRAW::spinBox_NF, 140) << 21 << QString();
     QTest::newRow("D800") << diameter(800) << 21 << QString();
     QTest::newRow("D1600") << diameter(1600) << 21 << QString();
+    // Wide columns whose manholes' spaces take their sizes, once the tray
+    // numbers there stand beside the shell: refused once for tray 148's
+    // number, and for the sizes.
+    QTest::newRow("D3600, NF 114, no davit") << FormChange([](Ui::MAIN_DRAW &ui) {
+        ui.comboBox_D->setCurrentText(u"3600"_s);
+        ui.spinBox_NF->setValue(114);
+        ui.lineEdit_H2->setText(u"3500"_s);
+        if (!ui.checkBox_IF_noDZ->isChecked())
+            ui.checkBox_IF_noDZ->click();
+    }) << 22 << QString();
+    QTest::newRow("D4000, 155 trays, NF 115") << FormChange([](Ui::MAIN_DRAW &ui) {
+        ui.comboBox_D->setCurrentText(u"4000"_s);
+        ui.spinBox_NP->setValue(155);
+        ui.spinBox_NF->setValue(115);
+        ui.lineEdit_H2->setText(u"3500"_s);
+    }) << 22 << QString();
     QTest::newRow("30 typed manholes") << FormChange([](Ui::MAIN_DRAW &ui) {
         ui.checkBox_RKSK_NUMFBU->click();
         QStringList every5;

@@ -88,6 +88,7 @@ public:
         std::size_t layout = 0;
         std::optional<Point3> at; // none: where it stood when collected
         double cost = 0;
+        bool besideEnd = false; // in its row just beyond the line's end, with no leader
     };
 
     DimensionText(LabelKind kind, cad::Dimension *d)
@@ -188,9 +189,9 @@ protected:
     // And what it adds once every label stands (Feature::late).
     virtual double lateAt(const Extents &) const { return 0.0; }
 
-    void addPlace(std::size_t layout, std::optional<Point3> at, double cost)
+    void addPlace(std::size_t layout, std::optional<Point3> at, double cost, bool besideEnd = false)
     {
-        m_places.push_back({layout, at, cost});
+        m_places.push_back({layout, at, cost, besideEnd});
     }
     // The places ordered by their cost, the first kept first. Where they
     // reach: a text as long as it is across its place, and the lines.
@@ -447,6 +448,37 @@ public:
                     for (const double side : {-1.0, 1.0})
                         addPlace(layout, g.textMiddle + along * (side * slide),
                                  levelTier + costs.rank * 0.5 + costs.distance * slide);
+                // Beside its circle level with its line, a gap off it, as a
+                // hole's size is written beside the hole: a text beyond the
+                // line's end but close reads as the line's without the line
+                // drawn on under it. Where the places round the manhole are
+                // taken (its space between the trays, the tray numbers
+                // beside the shell, the chain's rows), its own space still
+                // holds it there.
+                // Its gap by the engine's box, which the drawing is checked
+                // by (the readers' is the wider, and stands nearer).
+                constexpr double besideGap = 1.0;
+                const double half = cad::distance2(g.foot1, g.foot2) / 2.0;
+                const auto spanAlong = [&](const Extents &box) {
+                    double before = 0.0, after = 0.0; // from the text's middle
+                    for (const double x : {box.min().x, box.max().x})
+                        for (const double y : {box.min().y, box.max().y}) {
+                            const double a = cad::dot2(Point3{x, y, 0} - g.textMiddle, along);
+                            before = std::min(before, a);
+                            after = std::max(after, a);
+                        }
+                    return std::pair{before, after};
+                };
+                const auto [before, after] = spanAlong(cad::dimensionTextBox(g, m_lines));
+                const auto [readerBefore, readerAfter] = spanAlong(textBox(g));
+                for (const double side : {1.0, -1.0}) {
+                    const double slide = half
+                                         + std::max(besideGap + (side > 0 ? -before : after),
+                                                    tolerance
+                                                        + (side > 0 ? -readerBefore : readerAfter));
+                    addPlace(layout, (g.foot1 + g.foot2) * 0.5 + along * (side * slide),
+                             tier + costs.rank * 1.75 + costs.distance * slide, true);
+                }
             }
             for (const Point3 &o : places.far)
                 addPlace(layout, start + o,
@@ -511,6 +543,8 @@ private:
     {
         if (!place.at)
             return true;
+        if (place.besideEnd)
+            return !g.hasTextLeader;
         const Layout &l = m_layouts[place.layout];
         return g.hasTextLeader || cad::distance2(*place.at, l.home.textMiddle) < 1e-18;
     }

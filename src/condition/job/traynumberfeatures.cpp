@@ -125,10 +125,17 @@ public:
         }
         m_roomUp = m_top - m_bottom - h;
         m_roomAcross = m_far - m_near - w;
+        // Only the places the space holds, in the same order: a number
+        // moved aside for another label looks so far down its list, and its
+        // places beside the shell, after these, must lie within reach.
+        for (const auto &step : insideOrder())
+            if (insideStep * step.first <= m_roomUp + 1e-9
+                && insideStep * step.second <= m_roomAcross + 1e-9)
+                m_order.push_back(step);
     }
 
     QString name() const override { return m_text->textString(); }
-    std::size_t count() const override { return 2 * insideOrder().size(); }
+    std::size_t count() const override { return 2 * m_order.size(); }
     Extents reach() const override
     {
         return Extents({-m_far, m_bottom, 0}, {m_far, std::max(m_top, m_bottom), 0});
@@ -140,9 +147,9 @@ public:
         const auto box = boxOf(i);
         if (!box)
             return c;
-        const auto &[up, across] = insideOrder()[i % insideOrder().size()];
+        const auto &[up, across] = m_order[i % m_order.size()];
         c.piece.texts.push_back(*box);
-        c.cost = costs.rank * double(i / insideOrder().size())
+        c.cost = costs.rank * double(i / m_order.size())
                  + costs.distance * insideStep * (up + across);
         return c;
     }
@@ -160,12 +167,12 @@ private:
     // left of it, never across it.
     std::optional<Extents> boxOf(std::size_t i) const
     {
-        const std::size_t n = insideOrder().size();
-        const bool right = i < n;
-        const auto &[up, across] = insideOrder()[i % n];
-        const double rise = insideStep * up, slide = insideStep * across;
-        if (i >= 2 * n || rise > m_roomUp + 1e-9 || slide > m_roomAcross + 1e-9)
+        const std::size_t n = m_order.size();
+        if (i >= 2 * n)
             return std::nullopt;
+        const bool right = i < n;
+        const auto &[up, across] = m_order[i % n];
+        const double rise = insideStep * up, slide = insideStep * across;
         const Extents &rel = right ? m_boxes.left : m_boxes.right;
         const double y = m_bottom + rise - rel.min().y;
         const double x = right ? m_near + slide - rel.min().x : -m_near - slide - rel.max().x;
@@ -177,6 +184,7 @@ private:
     NumberBoxes m_boxes;
     double m_bottom = 0, m_top = 0, m_near = 0, m_far = 0;
     double m_roomUp = -1, m_roomAcross = -1;
+    std::vector<std::pair<int, int>> m_order; // of insideOrder, those the space holds
 };
 
 // A number to stand beside the shell.
