@@ -1124,6 +1124,8 @@ void TestJobDrawing::crowdedAutomaticManholes_data()
     QTest::addColumn<FormChange>("change");
     QTest::addColumn<int>("manholes");
     QTest::addColumn<QString>("kept");
+    // Every manhole's size on its line or tied to it, nearest its manhole.
+    QTest::addColumn<bool>("sizesRead");
     const auto set = [](QSpinBox *Ui::MAIN_DRAW::*box, int value) {
         return FormChange([=](Ui::MAIN_DRAW &ui) { (ui.*box)->setValue(value); });
     };
@@ -1132,27 +1134,28 @@ void TestJobDrawing::crowdedAutomaticManholes_data()
             [=](Ui::MAIN_DRAW &ui) { ui.comboBox_D->setCurrentText(QString::number(D)); });
     };
     QTest::newRow("NF 75") << FormChange([](Ui::MAIN_DRAW &) {}) << 21
-                           << u"工艺条件图-D600-150层-A1"_s;
-    QTest::newRow("NF 1") << set(&Ui::MAIN_DRAW::spinBox_NF, 1) << 22 << QString();
-    QTest::newRow("NF 140") << set(&Ui::MAIN_DRAW::spinBox_NF, 140) << 21 << QString();
-    QTest::newRow("D800") << diameter(800) << 21 << QString();
-    QTest::newRow("D1600") << diameter(1600) << 21 << QString();
+                           << u"工艺条件图-D600-150层-A1"_s << false;
+    QTest::newRow("NF 1") << set(&Ui::MAIN_DRAW::spinBox_NF, 1) << 22 << QString() << false;
+    QTest::newRow("NF 140") << set(&Ui::MAIN_DRAW::spinBox_NF, 140) << 21 << QString() << false;
+    QTest::newRow("D800") << diameter(800) << 21 << QString() << false;
+    QTest::newRow("D1600") << diameter(1600) << 21 << QString() << false;
     // Wide columns whose manholes' spaces take their sizes, once the tray
     // numbers there stand beside the shell: refused once for tray 148's
-    // number, and for the sizes.
+    // number, and for the sizes. On the second every size reads as its own
+    // manhole's (on the first the top head's stands nearer M1).
     QTest::newRow("D3600, NF 114, no davit") << FormChange([](Ui::MAIN_DRAW &ui) {
         ui.comboBox_D->setCurrentText(u"3600"_s);
         ui.spinBox_NF->setValue(114);
         ui.lineEdit_H2->setText(u"3500"_s);
         if (!ui.checkBox_IF_noDZ->isChecked())
             ui.checkBox_IF_noDZ->click();
-    }) << 22 << QString();
+    }) << 22 << QString() << false;
     QTest::newRow("D4000, 155 trays, NF 115") << FormChange([](Ui::MAIN_DRAW &ui) {
         ui.comboBox_D->setCurrentText(u"4000"_s);
         ui.spinBox_NP->setValue(155);
         ui.spinBox_NF->setValue(115);
         ui.lineEdit_H2->setText(u"3500"_s);
-    }) << 22 << QString();
+    }) << 22 << QString() << true;
     QTest::newRow("30 typed manholes") << FormChange([](Ui::MAIN_DRAW &ui) {
         ui.checkBox_RKSK_NUMFBU->click();
         QStringList every5;
@@ -1161,7 +1164,7 @@ void TestJobDrawing::crowdedAutomaticManholes_data()
         ui.spinBox_NR->setValue(int(every5.size()));
         ui.lineEdit_RK_FBU->setText(every5.join(u','));
         ui.lineEdit_RK_FBU->editingFinished();
-    }) << 30 << QString();
+    }) << 30 << QString() << false;
 }
 
 void TestJobDrawing::crowdedAutomaticManholes()
@@ -1169,6 +1172,7 @@ void TestJobDrawing::crowdedAutomaticManholes()
     QFETCH(FormChange, change);
     QFETCH(int, manholes);
     QFETCH(QString, kept);
+    QFETCH(bool, sizesRead);
     ConditionPage page;
     QVERIFY(page.isReady());
     kolmira::test::fillValidForm(page.ui());
@@ -1202,6 +1206,9 @@ void TestJobDrawing::crowdedAutomaticManholes()
     const QMap<QString, QStringList> all
         = kolmira::test::conditionEngineFindings(params, kolmira::test::drawnScaleFactor(ms),
                                                  params.sheet_size, ms);
+    if (sizesRead)
+        QVERIFY2(all.value(kolmira::test::sheetrule::diameter).isEmpty(),
+                 qPrintable(all.value(kolmira::test::sheetrule::diameter).join(u'\n')));
     const QStringList &notYet = kolmira::test::rulesNotYetKept();
     const QStringList findings
         = kolmira::test::findingLines(kolmira::test::findingsAmong(all, notYet, false), 5);
