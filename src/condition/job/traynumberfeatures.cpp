@@ -127,11 +127,13 @@ public:
         m_roomAcross = m_far - m_near - w;
         // Only the places the space holds, in the same order: a number
         // moved aside for another label looks so far down its list, and its
-        // places beside the shell, after these, must lie within reach.
-        for (const auto &step : insideOrder())
-            if (insideStep * step.first <= m_roomUp + 1e-9
-                && insideStep * step.second <= m_roomAcross + 1e-9)
-                m_order.push_back(step);
+        // places beside the shell, after these, must lie within reach. A
+        // space too small holds none (most of a crowded column's).
+        if (fits())
+            for (const auto &step : insideOrder())
+                if (insideStep * step.first <= m_roomUp + 1e-9
+                    && insideStep * step.second <= m_roomAcross + 1e-9)
+                    m_order.push_back(step);
     }
 
     QString name() const override { return m_text->textString(); }
