@@ -518,6 +518,12 @@ void TestJobDrawing::crowdedSheetsKeepRule_data()
     // another part a tag stands, the more its place costs. N3 stood above
     // T2's nozzle, its tie past it to its own; it stands below its own.
     QTest::newRow("N3 below its nozzle, T2 above, A3") << 76 << u"A3"_s << sheetrule::tie;
+    // A wide column with a manhole every few trays: the chain's line right
+    // of the shell leaves its tags no short tie there (one is 10 mm wide,
+    // the line 10 mm off the shell). Eleven were tied 19-22 mm from beyond
+    // the line; they stand left of the shell, tied level with their
+    // circles, between the tray numbers' leaders.
+    QTest::newRow("tags tied from left of the shell, A1") << 185 << u"A1"_s << sheetrule::tie;
     // The diameter rule: each manhole's size on its line or tied to it,
     // nearer its manhole than any other part. The manhole in the bottom
     // space, level with N5 and L1, its size tied up to the right: nearer its

@@ -42,13 +42,15 @@ constexpr double partGap = labelGap;
 class Tag final : public Feature
 {
 public:
-    Tag(cad::MText *text, std::size_t part, const std::vector<Part> &parts)
+    Tag(cad::MText *text, std::size_t part, const std::vector<Part> &parts, double chainGap)
         : Feature(LabelKind::tag)
         , m_text(text)
         , m_part(part)
         , m_parts(parts)
         , m_box(readerBox(*text))
         , m_preferred(preferredOffset())
+        , m_mirrored(mirroredOffset())
+        , m_sides(bothSides(parts[part], chainGap) ? 2 : 1)
     {
         // Its box pinned at its top left and at its top right: each place
         // pins the side towards the part, so that the texts' boxes in every
@@ -64,7 +66,8 @@ public:
         text->setAttachmentPoint(attachment);
         text->setInsertionPoint(at);
         // The parts a tag here could stand nearer to.
-        const Extents around = grown(moved(m_box, m_preferred), tagSearch + besideReach);
+        Extents around = grown(moved(m_box, m_preferred), tagSearch + besideReach);
+        around.add(grown(moved(m_box, m_mirrored), tagSearch + besideReach));
         for (std::size_t k = 0; k < m_parts.size(); ++k)
             if (k != m_part && nearestReach(around, m_parts[k]) < tagSearch)
                 m_others.push_back(k);
@@ -73,8 +76,13 @@ public:
     QString name() const override { return m_text->textString(); }
     // The places beside the part, nearest the preferred one first, then the
     // ones further off with a short leader, then with a longer one.
-    std::size_t count() const override { return grid().size() + 2 * tiedGrid().size(); }
-    Extents reach() const override { return grown(moved(m_box, m_preferred), tagSearch + 1.0); }
+    std::size_t count() const override { return grid().size() + (sides() + 1) * tiedGrid().size(); }
+    Extents reach() const override
+    {
+        Extents r = grown(moved(m_box, m_preferred), tagSearch + 1.0);
+        r.add(grown(moved(m_box, m_mirrored), tagSearch + 1.0));
+        return r;
+    }
 
     Candidate candidate(std::size_t i) const override
     {
@@ -101,7 +109,7 @@ public:
         if (i < grid().size() || piece.texts.empty())
             return 0.0;
         const Extents &box = piece.texts.front();
-        const bool longTie = i - grid().size() >= tiedGrid().size();
+        const bool longTie = i - grid().size() >= sides() * tiedGrid().size();
         const double own = distanceToPart(box, m_parts[m_part]);
         return (nearestOwn(box, own) ? 0.0 : readAsAnother(box, own))
                + (longTie ? costs.longTie : 0.0);
@@ -140,6 +148,19 @@ private:
         return offsets;
     }
 
+    // A manhole's tag tied to it by a short leader may stand beyond the
+    // shell on either side where, on a wide column, the chain's line right
+    // of the shell leaves it no short tie there: its places are taken round
+    // the preferred place and round its mirror left of the circle, in turn.
+    // A longer tie reads no better on the left, among the tray numbers, than
+    // beyond the chain's line.
+    std::size_t sides() const { return m_sides; }
+    static bool bothSides(const Part &part, double chainGap)
+    {
+        return part.radius > 0 && part.wall > 0
+               && part.wall - part.radius + chainGap + partGap > shortTie;
+    }
+
     // Place i: beside the part (within its reach) and nearer to it than to
     // any other part; or, in the second tier, further off, with a leader
     // from the tag's edge to the part (and, tied to a manhole, outside the
@@ -149,10 +170,13 @@ private:
         if (i >= count())
             return std::nullopt;
         const bool tied = i >= grid().size();
-        const std::size_t t = tied ? i - grid().size() : 0;
-        const bool longTie = t >= tiedGrid().size();
+        const std::size_t k = tied ? i - grid().size() : 0;
+        const std::size_t shortTier = sides() * tiedGrid().size();
+        const bool longTie = k >= shortTier;
+        const bool mirrored = !longTie && k % sides() == 1;
+        const std::size_t t = longTie ? k - shortTier : k / sides();
         const Point3 &offset = tied ? tiedGrid()[t % tiedGrid().size()] : grid()[i];
-        const Extents box = moved(m_box, m_preferred + offset);
+        const Extents box = moved(m_box, (mirrored ? m_mirrored : m_preferred) + offset);
         const Part &part = m_parts[m_part];
         const double own = distanceToPart(box, part);
         // Worked out for a place that stands only: most of the list does not.
@@ -173,7 +197,24 @@ private:
                           std::clamp(to.y, box.min().y, box.max().y), 0};
         if ((cad::distance2(from, to) > shortTie) != longTie)
             return std::nullopt;
+        // Beyond the wall on the mirror's side the tray numbers' leaders end
+        // on the wall at their trays: the tie leaves the shell level with
+        // the circle, between them.
+        if (mirrored && !leavesByCircle(from, to, part))
+            return std::nullopt;
         return Place{box, Segment{from, to}, cost() + costs.leader * cad::distance2(from, to)};
+    }
+
+    // Whether the leader from..to crosses the manhole's wall on its side
+    // within the height of its circle (or meets no wall).
+    static bool leavesByCircle(Point3 from, Point3 to, const Part &part)
+    {
+        const double wall = from.x < 0 ? -part.wall : part.wall;
+        const double span = to.x - from.x;
+        if (part.wall <= 0 || std::abs(span) <= 0 || (from.x - wall) * (to.x - wall) > 0)
+            return true;
+        const double y = from.y + (to.y - from.y) * (wall - from.x) / span;
+        return std::abs(y - part.centre.y) <= part.radius;
     }
 
     // What a place that reads as another part's costs: the more, the nearer
@@ -248,11 +289,24 @@ private:
         return Point3{left - box.min().x, part.centre.y + partGap - box.min().y, 0};
     }
 
+    // Its mirror left of a manhole's circle (the preferred place of any
+    // other part).
+    Point3 mirroredOffset() const
+    {
+        const Part &part = m_parts[m_part];
+        if (part.radius <= 0)
+            return m_preferred;
+        const Point3 c = part.centre;
+        return Point3{c.x - part.radius - partGap - m_box.max().x, m_preferred.y, 0};
+    }
+
     cad::MText *m_text;
     std::size_t m_part;
     const std::vector<Part> &m_parts;
     Extents m_box;
     Point3 m_preferred;
+    Point3 m_mirrored;
+    std::size_t m_sides;
     Extents m_relLeft, m_relRight;     // its box pinned so, relative to the insertion point
     std::vector<std::size_t> m_others; // parts near enough to matter
 };
@@ -290,7 +344,8 @@ void makeTagFeatures(const SheetFacts &facts, std::vector<std::unique_ptr<Featur
 {
     for (std::size_t k = 0; k < facts.parts.size(); ++k)
         if (cad::MText *text = facts.parts[k].text)
-            into.push_back(std::make_unique<Tag>(text, k, facts.parts));
+            into.push_back(std::make_unique<Tag>(text, k, facts.parts,
+                                                 chainLineOffset / std::max(facts.SCfactor, 1)));
 }
 
 } // namespace kolmira::condition::labels
