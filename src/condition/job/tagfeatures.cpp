@@ -67,7 +67,8 @@ public:
         text->setInsertionPoint(at);
         // The parts a tag here could stand nearer to.
         Extents around = grown(moved(m_box, m_preferred), tagSearch + besideReach);
-        around.add(grown(moved(m_box, m_mirrored), tagSearch + besideReach));
+        if (sides() > 1)
+            around.add(grown(moved(m_box, m_mirrored), tagSearch + besideReach));
         for (std::size_t k = 0; k < m_parts.size(); ++k)
             if (k != m_part && nearestReach(around, m_parts[k]) < tagSearch)
                 m_others.push_back(k);
@@ -80,7 +81,8 @@ public:
     Extents reach() const override
     {
         Extents r = grown(moved(m_box, m_preferred), tagSearch + 1.0);
-        r.add(grown(moved(m_box, m_mirrored), tagSearch + 1.0));
+        if (sides() > 1)
+            r.add(grown(moved(m_box, m_mirrored), tagSearch + 1.0));
         return r;
     }
 
@@ -109,7 +111,7 @@ public:
         if (i < grid().size() || piece.texts.empty())
             return 0.0;
         const Extents &box = piece.texts.front();
-        const bool longTie = i - grid().size() >= sides() * tiedGrid().size();
+        const bool longTie = longTieAt(i);
         const double own = distanceToPart(box, m_parts[m_part]);
         return (nearestOwn(box, own) ? 0.0 : readAsAnother(box, own))
                + (longTie ? costs.longTie : 0.0);
@@ -155,6 +157,9 @@ private:
     // A longer tie reads no better on the left, among the tray numbers, than
     // beyond the chain's line.
     std::size_t sides() const { return m_sides; }
+    // Whether place i is tied by a longer leader: after the short ties of
+    // every side.
+    bool longTieAt(std::size_t i) const { return i >= grid().size() + sides() * tiedGrid().size(); }
     static bool bothSides(const Part &part, double chainGap)
     {
         return part.radius > 0 && part.wall > 0
@@ -171,10 +176,9 @@ private:
             return std::nullopt;
         const bool tied = i >= grid().size();
         const std::size_t k = tied ? i - grid().size() : 0;
-        const std::size_t shortTier = sides() * tiedGrid().size();
-        const bool longTie = k >= shortTier;
+        const bool longTie = longTieAt(i);
         const bool mirrored = !longTie && k % sides() == 1;
-        const std::size_t t = longTie ? k - shortTier : k / sides();
+        const std::size_t t = longTie ? k - sides() * tiedGrid().size() : k / sides();
         const Point3 &offset = tied ? tiedGrid()[t % tiedGrid().size()] : grid()[i];
         const Extents box = moved(m_box, (mirrored ? m_mirrored : m_preferred) + offset);
         const Part &part = m_parts[m_part];
