@@ -3,6 +3,7 @@
 //
 //   bench_condition_form [widget=value ...] [--out FILE.dxf] [--runs N]
 //   bench_condition_form --generated FIRST COUNT SHEET DIR
+//   bench_condition_form --sweep FIRST COUNT
 //
 // The page starts as the program does, with the fields a user must type
 // filled in as bench_condition_job's default form; every widget=value then
@@ -14,7 +15,13 @@
 // with --out, the drawing saved there and what its label placement took.
 // With --generated, the generated columns FIRST to FIRST + COUNT - 1
 // (tests/support/generatedcolumns.h) on SHEET are drawn into DIR as
-// "<index>-<sheet>.dxf", a line each with what came of it.
+// "<index>-<sheet>.dxf", a line each with what came of it. With --sweep,
+// the typed forms FIRST to FIRST + COUNT - 1 of a fixed set (any D of the
+// list, spacings 150 to 800, up to the page's 200 trays, the feed anywhere,
+// the automatic manholes or 1 to 30 typed ones, with or without the davit,
+// each sheet or none chosen), each the same on every machine and in any
+// range, laid out as the data check lays it out: a line each with its
+// fields, what came of it and its thread CPU, then the figures over them.
 #include "condition/check/checkrules.h"
 #include "condition/job/columnheights.h"
 #include "condition/job/session.h"
@@ -43,6 +50,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -73,6 +81,75 @@ bool setField(QWidget &form, const QString &name, const QString &value)
         return false;
     }
     return true;
+}
+
+// The sweep's form number i: its fields as widget=value, in the order set.
+// A generator of its own (splitmix64), so that a form is the same on every
+// machine and whatever range is run.
+QStringList sweepForm(int i)
+{
+    std::uint64_t state = 0x4b6f6c6d69726100ULL + std::uint64_t(i);
+    const auto next = [&state] {
+        std::uint64_t z = (state += 0x9e3779b97f4a7c15ULL);
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+        return z ^ (z >> 31);
+    };
+    const auto below = [&](int n) { return int(next() % std::uint64_t(std::max(n, 1))); };
+    const auto between = [&](int lo, int hi) { return lo + below(hi - lo + 1); };
+    static const int diameters[] = {600,  700,  800,  900,  1000, 1200, 1400, 1600, 1800,
+                                    2000, 2200, 2400, 2600, 2800, 3000, 3200, 3500, 4000};
+    static const int spacings[] = {150, 200, 250, 300, 350, 400, 450, 500, 600, 700, 800};
+    static const char *const sheets[] = {"A1", "A2", "A3", "#-1"};
+    const int D = diameters[below(int(std::size(diameters)))];
+    const int HT1 = spacings[below(int(std::size(spacings)))];
+    const int HT2 = below(10) < 7 ? HT1 : spacings[below(int(std::size(spacings)))];
+    const int range = below(3);
+    const int NP = range == 0 ? between(10, 60) : range == 1 ? between(60, 140) : between(140, 200);
+    QStringList f{u"comboBox_D=%1"_s.arg(D), u"lineEdit_HT_1=%1"_s.arg(HT1),
+                  u"lineEdit_HT_2=%1"_s.arg(HT2), u"spinBox_NP=%1"_s.arg(NP),
+                  u"spinBox_NF=%1"_s.arg(between(1, NP))};
+    if (below(2) == 0) {
+        f << u"checkBox_RKSK_NUMFBU=1"_s;
+    } else {
+        // Distinct trays, in order.
+        std::vector<int> trays(static_cast<std::size_t>(NP));
+        for (int t = 0; t < NP; ++t)
+            trays[std::size_t(t)] = t + 1;
+        const int n = between(1, std::min(30, NP));
+        for (int k = 0; k < n; ++k)
+            std::swap(trays[std::size_t(k)], trays[std::size_t(k + below(NP - k))]);
+        std::sort(trays.begin(), trays.begin() + n);
+        QStringList list;
+        for (int k = 0; k < n; ++k)
+            list << QString::number(trays[std::size_t(k)]);
+        f << u"spinBox_NR=%1"_s.arg(n) << u"lineEdit_RK_FBU="_s + list.join(u',');
+    }
+    if (below(4) == 0)
+        f << u"checkBox_IF_noDZ=1"_s;
+    f << u"comboBox_sheetsize="_s + QLatin1String(sheets[below(int(std::size(sheets)))]);
+    return f;
+}
+
+// The figures over a sweep's forms: how many were drawn and refused, and
+// the thread CPU their layouts took.
+void printSweepFigures(std::vector<double> cpu, int drawn, int crowded, int tooTall, int other)
+{
+    if (cpu.empty())
+        return;
+    std::sort(cpu.begin(), cpu.end());
+    const auto at = [&](double q) {
+        return cpu[std::min(cpu.size() - 1, std::size_t(q * double(cpu.size())))];
+    };
+    const auto over = [&](double ms) {
+        return cpu.end() - std::upper_bound(cpu.begin(), cpu.end(), ms);
+    };
+    std::printf("forms %zu: drawn %d, refused for crowded labels %d, for the height %d, "
+                "otherwise %d\n",
+                cpu.size(), drawn, crowded, tooTall, other);
+    std::printf("layout cpu: median %.1f ms, p95 %.1f ms, over 100 ms %td, over 300 ms %td, "
+                "worst %.1f ms\n",
+                at(0.5), at(0.95), over(100), over(300), cpu.back());
 }
 
 } // namespace
@@ -121,6 +198,51 @@ int main(int argc, char **argv)
                         kolmira::test::threadCpuMs() - c0,
                         drawn.saved ? "saved" : qPrintable(drawn.reason));
         }
+        return 0;
+    }
+
+    if (args.size() == 3 && args[0] == u"--sweep"_s) {
+        const int first = std::max(0, args[1].toInt()), count = std::max(0, args[2].toInt());
+        std::vector<double> cpu;
+        int drawn = 0, crowded = 0, tooTall = 0, other = 0;
+        for (int i = first; i < first + count; ++i) {
+            const QStringList form = sweepForm(i);
+            ConditionPage page;
+            if (!page.isReady())
+                return 1;
+            kolmira::test::fillValidForm(page.ui());
+            for (const QString &f : form) {
+                const qsizetype eq = f.indexOf(u'=');
+                setField(*page.widget(), f.left(eq), f.mid(eq + 1));
+            }
+            QString verdict;
+            double took = 0;
+            try {
+                const ConditionDiagramParams params = readConditionParams(page.ui());
+                const double c0 = kolmira::test::threadCpuMs();
+                const SheetLayout layout = layOutConditionDiagram(params, conditionTemplatePath());
+                took = kolmira::test::threadCpuMs() - c0;
+                cpu.push_back(took);
+                if (layout.drawable()) {
+                    ++drawn;
+                    verdict = u"drawn on %1 at 1:%2"_s.arg(layout.sheet).arg(layout.SCfactor);
+                } else {
+                    verdict = layout.sheetRefusal.isEmpty() ? layout.failure : layout.sheetRefusal;
+                    if (verdict.contains(u"排不开"_s))
+                        ++crowded;
+                    else if (verdict.startsWith(u"塔总高"_s))
+                        ++tooTall;
+                    else
+                        ++other;
+                }
+            } catch (...) {
+                verdict = u"not read: "_s + kolmira::current_error_text();
+            }
+            std::printf("%d %s || %s || %.1f ms\n", i, qPrintable(form.join(u' ')),
+                        qPrintable(verdict), took);
+            std::fflush(stdout);
+        }
+        printSweepFigures(std::move(cpu), drawn, crowded, tooTall, other);
         return 0;
     }
 
