@@ -133,9 +133,10 @@ QStringList sweepForm(int i)
 
 // The figures over a sweep's forms: how many were drawn and refused, and
 // the thread CPU their layouts took.
-void printSweepFigures(std::vector<double> cpu, int drawn, int crowded, int tooTall, int other)
+void printSweepFigures(std::vector<double> cpu, std::vector<long long> tests, int drawn,
+                       int crowded, int tooTall, int other)
 {
-    if (cpu.empty())
+    if (cpu.empty() || tests.empty())
         return;
     std::sort(cpu.begin(), cpu.end());
     const auto at = [&](double q) {
@@ -150,6 +151,15 @@ void printSweepFigures(std::vector<double> cpu, int drawn, int crowded, int tooT
     std::printf("layout cpu: median %.1f ms, p95 %.1f ms, over 100 ms %td, over 300 ms %td, "
                 "worst %.1f ms\n",
                 at(0.5), at(0.95), over(100), over(300), cpu.back());
+    // The same work on every machine: what the timings stand for.
+    std::sort(tests.begin(), tests.end());
+    long long total = 0;
+    for (const long long t : tests)
+        total += t;
+    std::printf("label tests: median %lld, p95 %lld, most %lld, all %lld\n",
+                tests[tests.size() / 2],
+                tests[std::min(tests.size() - 1, std::size_t(0.95 * double(tests.size())))],
+                tests.back(), total);
 }
 
 } // namespace
@@ -204,6 +214,7 @@ int main(int argc, char **argv)
     if (args.size() == 3 && args[0] == u"--sweep"_s) {
         const int first = std::max(0, args[1].toInt()), count = std::max(0, args[2].toInt());
         std::vector<double> cpu;
+        std::vector<long long> tests;
         int drawn = 0, crowded = 0, tooTall = 0, other = 0;
         for (int i = first; i < first + count; ++i) {
             const QStringList form = sweepForm(i);
@@ -217,12 +228,14 @@ int main(int argc, char **argv)
             }
             QString verdict;
             double took = 0;
+            SheetLayout layout;
             try {
                 const ConditionDiagramParams params = readConditionParams(page.ui());
                 const double c0 = kolmira::test::threadCpuMs();
-                const SheetLayout layout = layOutConditionDiagram(params, conditionTemplatePath());
+                layout = layOutConditionDiagram(params, conditionTemplatePath());
                 took = kolmira::test::threadCpuMs() - c0;
                 cpu.push_back(took);
+                tests.push_back(layout.labelTests);
                 if (layout.drawable()) {
                     ++drawn;
                     verdict = u"drawn on %1 at 1:%2"_s.arg(layout.sheet).arg(layout.SCfactor);
@@ -238,11 +251,12 @@ int main(int argc, char **argv)
             } catch (...) {
                 verdict = u"not read: "_s + kolmira::current_error_text();
             }
-            std::printf("%d %s || %s || %.1f ms\n", i, qPrintable(form.join(u' ')),
-                        qPrintable(verdict), took);
+            std::printf("%d %s || %s || %.1f ms, %d attempts, %lld tests\n", i,
+                        qPrintable(form.join(u' ')), qPrintable(verdict), took,
+                        layout.labelAttempts, layout.labelTests);
             std::fflush(stdout);
         }
-        printSweepFigures(std::move(cpu), drawn, crowded, tooTall, other);
+        printSweepFigures(std::move(cpu), std::move(tests), drawn, crowded, tooTall, other);
         return 0;
     }
 
@@ -298,8 +312,10 @@ int main(int argc, char **argv)
     }
     const double firstCpu = cpu.front();
     std::sort(cpu.begin(), cpu.end());
-    std::printf("layout: cpu first %.1f ms median %.1f ms, wall first %.1f ms; %s\n", firstCpu,
-                cpu[cpu.size() / 2], wall.front(),
+    std::printf("layout: cpu first %.1f ms median %.1f ms, wall first %.1f ms, %d attempts, %lld "
+                "tests; %s\n",
+                firstCpu, cpu[cpu.size() / 2], wall.front(), layout.labelAttempts,
+                layout.labelTests,
                 layout.drawable()
                     ? qPrintable(u"drawn on %1 at 1:%2"_s.arg(layout.sheet).arg(layout.SCfactor))
                 : !layout.sheetRefusal.isEmpty() ? qPrintable(layout.sheetRefusal)

@@ -149,13 +149,14 @@ struct SearchedOrder
 };
 
 // One attempt at one scale; with save false a legible drawing is not saved
-// (a larger sheet asked only whether it would hold the column). Errors throw.
+// (a larger sheet asked only whether it would hold the column). What its
+// labels' placement took is added to work. Errors throw.
 Attempt drawAtScale(cad::Application &acad, const ConditionDiagramParams &p,
                     const QString &templatePath, const QString &outputPath, int smallestFactor,
                     int chainExtraRows, TrayNumberSides sides, bool largerFollows,
                     bool chainRoomFollows, bool trayNumbersShrunk, bool save, int &SCfactor,
-                    bool &chainSpareGiven, LabelTimings &timings, Crowding &crowded,
-                    SearchedOrder &searched)
+                    bool &chainSpareGiven, LabelTimings &timings, SheetLayout &work,
+                    Crowding &crowded, SearchedOrder &searched)
 {
     crowded = {};
     cad::Document &doc = acad.documents().open(templatePath);
@@ -198,6 +199,8 @@ Attempt drawAtScale(cad::Application &acad, const ConditionDiagramParams &p,
         return Attempt::overflows;
     }
     timings = placeLabels(ctx, frame);
+    ++work.labelAttempts;
+    work.labelTests += timings.tests;
     searched = {.labels = ctx.labelOrder,
                 .factor = ctx.SCfactor,
                 .sides = sides,
@@ -325,9 +328,11 @@ QString overflowText(const QString &sheet, int SCfactor)
 // down to the smallest scale, the other labels) find no legible place,
 // cannot show the column: a larger sheet is taken when the choice was left
 // open, else SheetRefusal names the first one that would hold it, or says
-// that none would. Other errors throw as they come.
+// that none would. Other errors throw as they come. The work of the labels'
+// placement is added up in work, a refusal's too.
 SheetLayout layOut(cad::Application &acad, const ConditionDiagramParams &p,
-                   const QString &templatePath, const QString &outputPath, LabelTimings &timings)
+                   const QString &templatePath, const QString &outputPath, LabelTimings &timings,
+                   SheetLayout &work)
 {
     const QList<int> &factors = conditionScaleFactors();
     const bool open = p.sheet_size.isEmpty();
@@ -402,8 +407,8 @@ SheetLayout layOut(cad::Application &acad, const ConditionDiagramParams &p,
                                        && extraRows < labels::chainRetries * labels::chainSpareRows;
             attempt = drawAtScale(acad, onSheet, templatePath, outputPath, smallest, extraRows,
                                   sides, open && sheet != sheets.back(), moreChainRoom,
-                                  trayNumbersShrunk, save, SCfactor, spared, timings, crowdedHere,
-                                  searched);
+                                  trayNumbersShrunk, save, SCfactor, spared, timings, work,
+                                  crowdedHere, searched);
             if (attempt == Attempt::crowded)
                 crowdedRows = extraRows;
             // More room beyond the chain's line that takes the drawing past
@@ -488,7 +493,12 @@ SheetLayout layOut(cad::Application &acad, const ConditionDiagramParams &p,
             std::tie(crowdedHere, SCfactor) = *largestCrowded;
         }
         if (attempt == Attempt::saved && chosen)
-            return {.sheet = sheet, .SCfactor = SCfactor, .sheetRefusal = {}, .failure = {}};
+            return {.sheet = sheet,
+                    .SCfactor = SCfactor,
+                    .sheetRefusal = {},
+                    .failure = {},
+                    .labelAttempts = work.labelAttempts,
+                    .labelTests = work.labelTests};
         if (attempt == Attempt::saved)
             throw SheetRefusal(refused + QStringLiteral("请改用") + sheet + QStringLiteral("图纸"));
         if (refused.isEmpty())
@@ -536,11 +546,14 @@ SheetLayout layOutConditionDiagram(const ConditionDiagramParams &p, const QStrin
     // that fails otherwise reports and logs it itself.
     SheetLayout layout;
     cad::Application acad;
+    SheetLayout work;
     try {
         LabelTimings timings;
-        layout = layOut(acad, p, absoluteClean(templatePath), QString(), timings);
+        layout = layOut(acad, p, absoluteClean(templatePath), QString(), timings, work);
     } catch (const SheetRefusal &) {
         layout.sheetRefusal = current_error_text();
+        layout.labelAttempts = work.labelAttempts;
+        layout.labelTests = work.labelTests;
     } catch (...) {
         layout.failure = current_error_text();
     }
@@ -567,7 +580,8 @@ DrawOutcome drawConditionDiagram(const ConditionDiagramParams &p, const QString 
         acad.setVisible(true);
         // The data check lays the column out the same way and refuses what
         // is refused here; this stays for callers that did not check.
-        layOut(acad, p, absoluteClean(templatePath), outcome.outputPath, outcome.labels);
+        SheetLayout work;
+        layOut(acad, p, absoluteClean(templatePath), outcome.outputPath, outcome.labels, work);
         outcome.saved = true;
     };
     outcome.reason = cad::runDrawing(draw,

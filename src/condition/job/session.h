@@ -64,6 +64,11 @@ struct SheetLayout
     QString sheetRefusal; // the sheet cannot show the column legibly: why,
                           // naming the sheet that would ("【绘图设置】…")
     QString failure;      // the layout failed otherwise, as the drawing reports it
+    // The work it took, the same on every machine: the attempts at a sheet
+    // and scale whose labels were placed, and the conflict tests of all
+    // their searches.
+    int labelAttempts = 0;
+    long long labelTests = 0;
     bool drawable() const { return sheetRefusal.isEmpty() && failure.isEmpty(); }
 };
 
