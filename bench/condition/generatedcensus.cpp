@@ -227,7 +227,7 @@ int runGeneratedCensus(const QStringList &args)
              .arg(tooTall));
 
     // The layout's time.
-    std::vector<double> cpu, wall;
+    std::vector<double> cpu, wall, tests;
     std::vector<const SheetOutcome *> laidOut;
     for (const SheetOutcome &o : std::as_const(outcomes)) {
         // The page lays out only a form that its rules pass.
@@ -235,6 +235,7 @@ int runGeneratedCensus(const QStringList &args)
             continue;
         cpu.push_back(o.layoutCpuMs);
         wall.push_back(o.layoutWallMs);
+        tests.push_back(double(o.layout.labelTests));
         laidOut.push_back(&o);
     }
     std::sort(laidOut.begin(), laidOut.end(), [](const SheetOutcome *a, const SheetOutcome *b) {
@@ -250,6 +251,11 @@ int runGeneratedCensus(const QStringList &args)
              .arg(percentile(wall, 0.5), 0, 'f', 1)
              .arg(percentile(wall, 0.95), 0, 'f', 1)
              .arg(percentile(wall, 1.0), 0, 'f', 1));
+    // The work behind the times, the same on every machine and run.
+    line(QStringLiteral("  label tests: median %1  p95 %2  most %3")
+             .arg(percentile(tests, 0.5), 0, 'f', 0)
+             .arg(percentile(tests, 0.95), 0, 'f', 0)
+             .arg(percentile(tests, 1.0), 0, 'f', 0));
     if (!laidOut.empty())
         line(QStringLiteral("  slowest: %1 (%2)")
                  .arg(columnName(laidOut.front()->column),
