@@ -235,7 +235,7 @@ int main(int argc, char **argv)
                 layout = layOutConditionDiagram(params, conditionTemplatePath());
                 took = kolmira::test::threadCpuMs() - c0;
                 cpu.push_back(took);
-                tests.push_back(layout.labelTests);
+                tests.push_back(layout.work.tests);
                 if (layout.drawable()) {
                     ++drawn;
                     verdict = u"drawn on %1 at 1:%2"_s.arg(layout.sheet).arg(layout.SCfactor);
@@ -253,7 +253,7 @@ int main(int argc, char **argv)
             }
             std::printf("%d %s || %s || %.1f ms, %d attempts, %lld tests\n", i,
                         qPrintable(form.join(u' ')), qPrintable(verdict), took,
-                        layout.labelAttempts, layout.labelTests);
+                        layout.work.attempts, layout.work.tests);
             std::fflush(stdout);
         }
         printSweepFigures(std::move(cpu), std::move(tests), drawn, crowded, tooTall, other);
@@ -314,8 +314,8 @@ int main(int argc, char **argv)
     std::sort(cpu.begin(), cpu.end());
     std::printf("layout: cpu first %.1f ms median %.1f ms, wall first %.1f ms, %d attempts, %lld "
                 "tests; %s\n",
-                firstCpu, cpu[cpu.size() / 2], wall.front(), layout.labelAttempts,
-                layout.labelTests,
+                firstCpu, cpu[cpu.size() / 2], wall.front(), layout.work.attempts,
+                layout.work.tests,
                 layout.drawable()
                     ? qPrintable(u"drawn on %1 at 1:%2"_s.arg(layout.sheet).arg(layout.SCfactor))
                 : !layout.sheetRefusal.isEmpty() ? qPrintable(layout.sheetRefusal)

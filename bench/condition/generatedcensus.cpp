@@ -235,7 +235,7 @@ int runGeneratedCensus(const QStringList &args)
             continue;
         cpu.push_back(o.layoutCpuMs);
         wall.push_back(o.layoutWallMs);
-        tests.push_back(double(o.layout.labelTests));
+        tests.push_back(double(o.layout.work.tests));
         laidOut.push_back(&o);
     }
     std::sort(laidOut.begin(), laidOut.end(), [](const SheetOutcome *a, const SheetOutcome *b) {

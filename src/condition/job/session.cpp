@@ -155,7 +155,7 @@ Attempt drawAtScale(cad::Application &acad, const ConditionDiagramParams &p,
                     const QString &templatePath, const QString &outputPath, int smallestFactor,
                     int chainExtraRows, TrayNumberSides sides, bool largerFollows,
                     bool chainRoomFollows, bool trayNumbersShrunk, bool save, int &SCfactor,
-                    bool &chainSpareGiven, LabelTimings &timings, SheetLayout &work,
+                    bool &chainSpareGiven, LabelTimings &timings, LabelWork &work,
                     Crowding &crowded, SearchedOrder &searched)
 {
     crowded = {};
@@ -199,8 +199,7 @@ Attempt drawAtScale(cad::Application &acad, const ConditionDiagramParams &p,
         return Attempt::overflows;
     }
     timings = placeLabels(ctx, frame);
-    ++work.labelAttempts;
-    work.labelTests += timings.tests;
+    work.add(timings);
     searched = {.labels = ctx.labelOrder,
                 .factor = ctx.SCfactor,
                 .sides = sides,
@@ -332,7 +331,7 @@ QString overflowText(const QString &sheet, int SCfactor)
 // placement is added up in work, a refusal's too.
 SheetLayout layOut(cad::Application &acad, const ConditionDiagramParams &p,
                    const QString &templatePath, const QString &outputPath, LabelTimings &timings,
-                   SheetLayout &work)
+                   LabelWork &work)
 {
     const QList<int> &factors = conditionScaleFactors();
     const bool open = p.sheet_size.isEmpty();
@@ -497,8 +496,7 @@ SheetLayout layOut(cad::Application &acad, const ConditionDiagramParams &p,
                     .SCfactor = SCfactor,
                     .sheetRefusal = {},
                     .failure = {},
-                    .labelAttempts = work.labelAttempts,
-                    .labelTests = work.labelTests};
+                    .work = work};
         if (attempt == Attempt::saved)
             throw SheetRefusal(refused + QStringLiteral("请改用") + sheet + QStringLiteral("图纸"));
         if (refused.isEmpty())
@@ -546,14 +544,13 @@ SheetLayout layOutConditionDiagram(const ConditionDiagramParams &p, const QStrin
     // that fails otherwise reports and logs it itself.
     SheetLayout layout;
     cad::Application acad;
-    SheetLayout work;
+    LabelWork work;
     try {
         LabelTimings timings;
         layout = layOut(acad, p, absoluteClean(templatePath), QString(), timings, work);
     } catch (const SheetRefusal &) {
         layout.sheetRefusal = current_error_text();
-        layout.labelAttempts = work.labelAttempts;
-        layout.labelTests = work.labelTests;
+        layout.work = work;
     } catch (...) {
         layout.failure = current_error_text();
     }
@@ -580,7 +577,7 @@ DrawOutcome drawConditionDiagram(const ConditionDiagramParams &p, const QString 
         acad.setVisible(true);
         // The data check lays the column out the same way and refuses what
         // is refused here; this stays for callers that did not check.
-        SheetLayout work;
+        LabelWork work;
         layOut(acad, p, absoluteClean(templatePath), outcome.outputPath, outcome.labels, work);
         outcome.saved = true;
     };

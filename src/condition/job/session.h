@@ -47,6 +47,20 @@ struct LabelTimings
     long long tests = 0; // the conflict tests the search made
 };
 
+// The work of the labels' placement over a layout's attempts, the same on
+// every machine: the attempts at a sheet and scale whose labels were
+// placed, and the conflict tests of all their searches.
+struct LabelWork
+{
+    int attempts = 0;
+    long long tests = 0;
+    void add(const LabelTimings &search)
+    {
+        ++attempts;
+        tests += search.tests;
+    }
+};
+
 struct DrawOutcome
 {
     bool saved = false;    // the drawing was written to the output path
@@ -64,11 +78,7 @@ struct SheetLayout
     QString sheetRefusal; // the sheet cannot show the column legibly: why,
                           // naming the sheet that would ("【绘图设置】…")
     QString failure;      // the layout failed otherwise, as the drawing reports it
-    // The work it took, the same on every machine: the attempts at a sheet
-    // and scale whose labels were placed, and the conflict tests of all
-    // their searches.
-    int labelAttempts = 0;
-    long long labelTests = 0;
+    LabelWork work;       // what placing its labels took, a refusal's too
     bool drawable() const { return sheetRefusal.isEmpty() && failure.isEmpty(); }
 };
 
