@@ -52,6 +52,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 using namespace kolmira::condition;
@@ -81,6 +82,33 @@ bool setField(QWidget &form, const QString &name, const QString &value)
         return false;
     }
     return true;
+}
+
+// Sets each widget=value in turn; the first that names no widget, or
+// none where all do.
+std::optional<QString> setFields(QWidget &form, const QStringList &fields)
+{
+    for (const QString &f : fields) {
+        const qsizetype eq = f.indexOf(u'=');
+        if (eq <= 0 || !setField(form, f.left(eq), f.mid(eq + 1)))
+            return f;
+    }
+    return std::nullopt;
+}
+
+// What came of a layout, as a line says it.
+QString verdictOf(const SheetLayout &layout)
+{
+    if (layout.drawable())
+        return u"drawn on %1 at 1:%2"_s.arg(layout.sheet).arg(layout.SCfactor);
+    return layout.sheetRefusal.isEmpty() ? layout.failure : layout.sheetRefusal;
+}
+
+// The value a share q of the sorted values lies below.
+template<typename T>
+T atShare(const std::vector<T> &sorted, double q)
+{
+    return sorted[std::min(sorted.size() - 1, std::size_t(q * double(sorted.size())))];
 }
 
 // The sweep's form number i: its fields as widget=value, in the order set.
@@ -139,9 +167,6 @@ void printSweepFigures(std::vector<double> cpu, std::vector<long long> tests, in
     if (cpu.empty() || tests.empty())
         return;
     std::sort(cpu.begin(), cpu.end());
-    const auto at = [&](double q) {
-        return cpu[std::min(cpu.size() - 1, std::size_t(q * double(cpu.size())))];
-    };
     const auto over = [&](double ms) {
         return cpu.end() - std::upper_bound(cpu.begin(), cpu.end(), ms);
     };
@@ -150,16 +175,14 @@ void printSweepFigures(std::vector<double> cpu, std::vector<long long> tests, in
                 cpu.size(), drawn, crowded, tooTall, other);
     std::printf("layout cpu: median %.1f ms, p95 %.1f ms, over 100 ms %td, over 300 ms %td, "
                 "worst %.1f ms\n",
-                at(0.5), at(0.95), over(100), over(300), cpu.back());
+                atShare(cpu, 0.5), atShare(cpu, 0.95), over(100), over(300), cpu.back());
     // The same work on every machine: what the timings stand for.
     std::sort(tests.begin(), tests.end());
     long long total = 0;
     for (const long long t : tests)
         total += t;
-    std::printf("label tests: median %lld, p95 %lld, most %lld, all %lld\n",
-                tests[tests.size() / 2],
-                tests[std::min(tests.size() - 1, std::size_t(0.95 * double(tests.size())))],
-                tests.back(), total);
+    std::printf("label tests: median %lld, p95 %lld, most %lld, all %lld\n", atShare(tests, 0.5),
+                atShare(tests, 0.95), tests.back(), total);
 }
 
 } // namespace
@@ -222,10 +245,7 @@ int main(int argc, char **argv)
             if (!page.isReady())
                 return 1;
             kolmira::test::fillValidForm(page.ui());
-            for (const QString &f : form) {
-                const qsizetype eq = f.indexOf(u'=');
-                setField(*page.widget(), f.left(eq), f.mid(eq + 1));
-            }
+            setFields(*page.widget(), form);
             QString verdict;
             double took = 0;
             SheetLayout layout;
@@ -236,11 +256,10 @@ int main(int argc, char **argv)
                 took = kolmira::test::threadCpuMs() - c0;
                 cpu.push_back(took);
                 tests.push_back(layout.work.tests);
+                verdict = verdictOf(layout);
                 if (layout.drawable()) {
                     ++drawn;
-                    verdict = u"drawn on %1 at 1:%2"_s.arg(layout.sheet).arg(layout.SCfactor);
                 } else {
-                    verdict = layout.sheetRefusal.isEmpty() ? layout.failure : layout.sheetRefusal;
                     if (verdict.contains(u"排不开"_s))
                         ++crowded;
                     else if (verdict.startsWith(u"塔总高"_s))
@@ -265,12 +284,9 @@ int main(int argc, char **argv)
         return 1;
     Ui::MAIN_DRAW &ui = page.ui();
     kolmira::test::fillValidForm(ui);
-    for (const QString &f : std::as_const(fields)) {
-        const qsizetype eq = f.indexOf(u'=');
-        if (eq <= 0 || !setField(*page.widget(), f.left(eq), f.mid(eq + 1))) {
-            std::fprintf(stderr, "no such field: %s\n", qPrintable(f));
-            return 2;
-        }
+    if (const std::optional<QString> bad = setFields(*page.widget(), fields)) {
+        std::fprintf(stderr, "no such field: %s\n", qPrintable(*bad));
+        return 2;
     }
     // A form the data check refuses to read is not laid out: the page
     // reports its findings and stops there too.
@@ -315,11 +331,7 @@ int main(int argc, char **argv)
     std::printf("layout: cpu first %.1f ms median %.1f ms, wall first %.1f ms, %d attempts, %lld "
                 "tests; %s\n",
                 firstCpu, cpu[cpu.size() / 2], wall.front(), layout.work.attempts,
-                layout.work.tests,
-                layout.drawable()
-                    ? qPrintable(u"drawn on %1 at 1:%2"_s.arg(layout.sheet).arg(layout.SCfactor))
-                : !layout.sheetRefusal.isEmpty() ? qPrintable(layout.sheetRefusal)
-                                                 : qPrintable(layout.failure));
+                layout.work.tests, qPrintable(verdictOf(layout)));
     if (out.isEmpty())
         return 0;
     const DrawOutcome drawn = drawConditionDiagram(params, conditionTemplatePath(), out);

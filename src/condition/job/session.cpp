@@ -328,7 +328,7 @@ QString overflowText(const QString &sheet, int SCfactor)
 // cannot show the column: a larger sheet is taken when the choice was left
 // open, else SheetRefusal names the first one that would hold it, or says
 // that none would. Other errors throw as they come. The work of the labels'
-// placement is added up in work, a refusal's too.
+// placement is added up in work, however the layout ends.
 SheetLayout layOut(cad::Application &acad, const ConditionDiagramParams &p,
                    const QString &templatePath, const QString &outputPath, LabelTimings &timings,
                    LabelWork &work)
@@ -491,12 +491,12 @@ SheetLayout layOut(cad::Application &acad, const ConditionDiagramParams &p,
             overflows = false;
             std::tie(crowdedHere, SCfactor) = *largestCrowded;
         }
-        if (attempt == Attempt::saved && chosen)
-            return {.sheet = sheet,
-                    .SCfactor = SCfactor,
-                    .sheetRefusal = {},
-                    .failure = {},
-                    .work = work};
+        if (attempt == Attempt::saved && chosen) {
+            SheetLayout taken;
+            taken.sheet = sheet;
+            taken.SCfactor = SCfactor;
+            return taken;
+        }
         if (attempt == Attempt::saved)
             throw SheetRefusal(refused + QStringLiteral("请改用") + sheet + QStringLiteral("图纸"));
         if (refused.isEmpty())
@@ -550,10 +550,10 @@ SheetLayout layOutConditionDiagram(const ConditionDiagramParams &p, const QStrin
         layout = layOut(acad, p, absoluteClean(templatePath), QString(), timings, work);
     } catch (const SheetRefusal &) {
         layout.sheetRefusal = current_error_text();
-        layout.work = work;
     } catch (...) {
         layout.failure = current_error_text();
     }
+    layout.work = work;
     try {
         acad.quit();
     } catch (...) {
