@@ -28,19 +28,13 @@ const Extents &Piece::boundsNow() const
 
 namespace {
 
-// Where r lies from the line pq: twice the signed area of the triangle.
-double side(Point3 p, Point3 q, Point3 r)
-{
-    return cad::cross2(q - p, r - p);
-}
-
 // Whether the two segments cross, each through the other's inside.
 bool crossProperly(Point3 a, Point3 b, Point3 c, Point3 d)
 {
-    const double d1 = side(c, d, a), d2 = side(c, d, b);
+    const double d1 = sideOf(c, d, a), d2 = sideOf(c, d, b);
     if (!((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)))
         return false;
-    const double d3 = side(a, b, c), d4 = side(a, b, d);
+    const double d3 = sideOf(a, b, c), d4 = sideOf(a, b, d);
     return (d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0);
 }
 
@@ -63,36 +57,6 @@ double segmentDistance(Point3 a, Point3 b, Point3 c, Point3 d)
     // The nearest of the four ends to the other segment.
     return std::sqrt(std::min({squaredToSegment(a, c, d), squaredToSegment(b, c, d),
                                squaredToSegment(c, a, b), squaredToSegment(d, a, b)}));
-}
-
-bool segmentsCloserThan(Point3 a, Point3 b, Point3 c, Point3 d, double dist)
-{
-    // Both ends of one on one side of the other's line, each off it by
-    // more than twice dist (room for rounding): the two stand further apart
-    // than dist, as most of the lines looked at do.
-    const auto beyond = [dist](double s1, double s2, Point3 p, Point3 q) {
-        const double reach2 = dist * dist * cad::dot2(q - p, q - p);
-        return ((s1 > 0 && s2 > 0) || (s1 < 0 && s2 < 0)) && s1 * s1 > 4 * reach2
-               && s2 * s2 > 4 * reach2;
-    };
-    if (beyond(side(a, b, c), side(a, b, d), a, b) || beyond(side(c, d, a), side(c, d, b), c, d))
-        return false;
-    return segmentDistance(a, b, c, d) < dist;
-}
-
-bool segmentsCross(Point3 a, Point3 b, Point3 c, Point3 d)
-{
-    const double d1 = side(c, d, a), d2 = side(c, d, b);
-    if (!(d1 * d2 < 0))
-        return false;
-    const double d3 = side(a, b, c), d4 = side(a, b, d);
-    if (!(d3 * d4 < 0))
-        return false;
-    // Each end off the other's line by more than the metrics' rounding: two
-    // leaders from one point, or one ending on another, do not cross.
-    const double lc = cad::distance2(c, d), la = cad::distance2(a, b);
-    return std::abs(d1) > tolerance * lc && std::abs(d2) > tolerance * lc
-           && std::abs(d3) > tolerance * la && std::abs(d4) > tolerance * la;
 }
 
 bool meetsDisc(Point3 c, double r, const Extents &box)
@@ -148,7 +112,7 @@ Extents circleBox(Point3 centre, double r)
 // leaders and a tray number's reach span many cells of a finer grid, most of
 // them holding nothing the place meets, and the search asks for every place
 // it tries (a grid answers the same boxes whatever its cells).
-constexpr double cellSize = 8.0;
+constexpr double cellSize = 24.0;
 
 // Whether two segments that come near each other do so at a clear angle:
 // a leader across a line, or leaving the wall beside one, reads as passing
@@ -169,14 +133,20 @@ double textGapOf(LabelKind a, LabelKind b)
 }
 
 // A tray number's leader leaves the wall: its first bit is not a meeting.
+// Every label tested against a placed number asks it, so its length is
+// worked out once.
 Line offTheWall(const Line &l)
 {
-    if (l.role != LineRole::trayLeader || cad::distance2(l.a, l.b) <= 0.0)
+    if (l.role != LineRole::trayLeader)
         return l;
+    const double length = cad::distance2(l.a, l.b);
+    if (length <= 0.0)
+        return l;
+    const Point3 d = l.b - l.a;
+    const Point3 along = std::isfinite(length) ? Point3{d.x / length, d.y / length, 0.0}
+                                               : cad::unit2(d);
     Line cut = l;
-    cut.a = l.a
-            + cad::unit2(l.b - l.a)
-                  * std::min(2 * clearances.trayLeaderReach, cad::distance2(l.a, l.b) / 2);
+    cut.a = l.a + along * std::min(2 * clearances.trayLeaderReach, length / 2);
     return cut;
 }
 

@@ -56,12 +56,51 @@ inline bool closerThan(const Extents &a, const Extents &b, double d)
     const double dy = std::max({0.0, b.min().y - a.max().y, a.min().y - b.max().y});
     return dx * dx + dy * dy < d * d;
 }
+// Where r lies from the line pq: twice the signed area of the triangle.
+inline double sideOf(Point3 p, Point3 q, Point3 r)
+{
+    return cad::cross2(q - p, r - p);
+}
 // The least distance between two segments.
 double segmentDistance(Point3 a, Point3 b, Point3 c, Point3 d);
 // Whether it is less than dist (worked out only as far as it must be).
-bool segmentsCloserThan(Point3 a, Point3 b, Point3 c, Point3 d, double dist);
+inline bool segmentsCloserThan(Point3 a, Point3 b, Point3 c, Point3 d, double dist)
+{
+    // Both ends of one on one side of the other's line, each off it by
+    // more than twice dist (room for rounding): the two stand further apart
+    // than dist, as most of the lines looked at do.
+    const auto beyond = [dist](double s1, double s2, Point3 p, Point3 q) {
+        const double reach2 = dist * dist * cad::dot2(q - p, q - p);
+        return ((s1 > 0 && s2 > 0) || (s1 < 0 && s2 < 0)) && s1 * s1 > 4 * reach2
+               && s2 * s2 > 4 * reach2;
+    };
+    const auto apart = [](double s1, double s2) { return (s1 > 0 && s2 < 0) || (s1 < 0 && s2 > 0); };
+    const double c1 = sideOf(a, b, c), c2 = sideOf(a, b, d);
+    if (beyond(c1, c2, a, b))
+        return false;
+    const double a1 = sideOf(c, d, a), a2 = sideOf(c, d, b);
+    if (beyond(a1, a2, c, d))
+        return false;
+    // Each through the other: they meet.
+    if (apart(a1, a2) && apart(c1, c2))
+        return dist > 0.0;
+    return segmentDistance(a, b, c, d) < dist;
+}
 // Whether two segments cross, each through the other between its ends.
-bool segmentsCross(Point3 a, Point3 b, Point3 c, Point3 d);
+inline bool segmentsCross(Point3 a, Point3 b, Point3 c, Point3 d)
+{
+    const double d1 = sideOf(c, d, a), d2 = sideOf(c, d, b);
+    if (!(d1 * d2 < 0))
+        return false;
+    const double d3 = sideOf(a, b, c), d4 = sideOf(a, b, d);
+    if (!(d3 * d4 < 0))
+        return false;
+    // Each end off the other's line by more than the metrics' rounding: two
+    // leaders from one point, or one ending on another, do not cross.
+    const double lc = cad::distance2(c, d), la = cad::distance2(a, b);
+    return std::abs(d1) > tolerance * lc && std::abs(d2) > tolerance * lc
+           && std::abs(d3) > tolerance * la && std::abs(d4) > tolerance * la;
+}
 // Whether the box reaches into the disc of the circle (crossing its line or
 // lying inside it): a label inside a circle reads as part of what it shows.
 bool meetsDisc(Point3 c, double r, const Extents &box);
