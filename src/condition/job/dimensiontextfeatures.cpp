@@ -263,9 +263,18 @@ public:
         for (const double lift : lifts)
             addPlace(0, home + up * (lift - row0),
                      costs.rank + costs.distance * std::abs(lift - row0));
-        constexpr double reach = 30.0; // sheet mm along the line
+        // Along the line, sheet mm: in fine steps as far as a text's length,
+        // then in coarser ones. Far along, a place half a millimetre off
+        // another reads no differently, and every place the list holds is
+        // one the search may look at for a text that has none (a chain with
+        // a manhole every few trays has dozens of them).
+        constexpr double reach = 30.0;
+        constexpr double fineReach = 10.0;
+        constexpr double fineStep = 0.5;
+        constexpr double coarseStep = 2.0;
         const double ownLift = m_standing ? cad::dot2(*m_standing - m_mid, up) : row0;
-        for (double slide = 0.5; slide <= reach; slide += 0.5)
+        for (double slide = fineStep; slide <= reach;
+             slide += slide < fineReach ? fineStep : coarseStep)
             for (const double side : {1.0, -1.0}) {
                 addPlace(0, home + up * (ownLift - row0) + m_along * (side * slide),
                          2 * costs.rank + costs.distance * slide);
