@@ -98,6 +98,7 @@ const TypedColumn typedColumns[] = {
      .manholes = u"8,10,12,14,18,23,29,36,38,42,62,71,88,90,94,97,98,152,155,158"_s,
      .skirt = u"3500"_s,
      .noDavit = true},
+    {.row = -9, .D = u"2400"_s, .trays = 147, .feed = 140, .automaticManholes = true},
 };
 
 // Boxes ticked as a user ticks them, clicked, and only where the column asks.
@@ -456,7 +457,7 @@ void TestJobPage::sheetAskedOfTheLayout_data()
 {
     // Fed at the middle; 0: the form as filled, -1: 160 trays at 110 mm in a
     // column 31 m tall (fillCrowdedColumn), -2: D4500 with 4 trays, its top
-    // and bottom spaces and skirt 1000, 600 and 4000 mm, -3 to -8: the
+    // and bottom spaces and skirt 1000, 600 and 4000 mm, -3 to -9: the
     // columns of typedColumns.
     QTest::addColumn<int>("trays");
     QTest::addColumn<QString>("spacing");
@@ -528,6 +529,14 @@ void TestJobPage::sheetAskedOfTheLayout_data()
     // begun in the order the first came to, it places every label.
     QTest::newRow("D1800, 159 trays at 300 mm on A1")
         << -8 << u"300"_s << u"A1"_s << QString() << 841.0;
+    // 1.7 mm apart at 1:90 on A2, a manhole every seven trays from the feed
+    // near the bottom: the chain's "6×150=900" and "650" stand in rows
+    // beyond its line. With their places half a millimetre apart however
+    // far along the rows, some two thousand to a text, the search spent its
+    // budget down those lists and left two of them and a tag crowded, and
+    // the sheet was refused.
+    QTest::newRow("D2400, 147 trays at 150 mm on A2")
+        << -9 << u"150"_s << u"A2"_s << QString() << 594.0;
 }
 
 // Whether the tray numbers can be read on the sheet is asked of the
