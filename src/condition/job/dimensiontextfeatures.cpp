@@ -389,10 +389,19 @@ private:
 // run along the trays and read as no manhole's.
 struct DiameterPlaces
 {
-    const std::vector<Point3> &nearby = offsetGrid(8.0, 0.5, 0.0);
+    std::vector<Point3> nearby;
     std::vector<Point3> far;
     DiameterPlaces()
     {
+        // Near it in half-millimetre steps as far as 4 mm, in whole ones
+        // beyond: a leader half a millimetre longer reads no differently,
+        // and each place is one more the search looks at for a size with
+        // none clear.
+        constexpr double fineReach = 4.0;
+        for (const Point3 &o : offsetGrid(8.0, 0.5, 0.0))
+            if (std::hypot(o.x, o.y) <= fineReach
+                || (std::fmod(o.x, 1.0) == 0.0 && std::fmod(o.y, 1.0) == 0.0))
+                nearby.push_back(o);
         for (const Point3 &o : offsetGrid(70.0, 2.0, 0.0))
             if (std::abs(o.y) <= 16.0 + std::abs(o.x) / 2)
                 far.push_back(o);
