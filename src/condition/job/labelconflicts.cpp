@@ -112,7 +112,7 @@ Extents circleBox(Point3 centre, double r)
 // leaders and a tray number's reach span many cells of a finer grid, most of
 // them holding nothing the place meets, and the search asks for every place
 // it tries (a grid answers the same boxes whatever its cells).
-constexpr double cellSize = 24.0;
+constexpr double cellSize = 8.0;
 
 // Whether two segments that come near each other do so at a clear angle:
 // a leader across a line, or leaving the wall beside one, reads as passing
