@@ -211,6 +211,8 @@ private slots:
     void crowdedSheetsKeepRule_data();
     void crowdedSheetsKeepRule();
     void tiesClearOfTrayLeaders();
+    void chainInsideOverallHeight_data();
+    void chainInsideOverallHeight();
     void calloutStep();
 
     void trayWalk_data();
@@ -557,6 +559,79 @@ void TestJobDrawing::crowdedSheetsKeepRule()
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
     const QStringList broken = all.value(rule);
     QVERIFY2(broken.isEmpty(), qPrintable(broken.join(u'\n')));
+}
+
+void TestJobDrawing::chainInsideOverallHeight_data()
+{
+    QTest::addColumn<int>("index"); // of the generated columns
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<int>("most"); // texts beyond the overall height's line
+    // Automatic manholes every seven trays at 300 on A1, drawn at 1:60: the
+    // shell leaves the chain two rows on its side, where only the texts
+    // that fit their spans may stand, and "6×300=1800" is longer than its
+    // span. The overall height's line stayed one row beyond the chain's,
+    // and ten texts were tied across it from the rows beyond.
+    QTest::newRow("D3800, 87 trays at 300, A1") << 131 << u"A1"_s << 0;
+    // Five manholes between 30 trays at 300 and 700 on A3, at 1:70 (six
+    // beyond).
+    QTest::newRow("D2800, 30 trays, A3") << 195 << u"A3"_s << 0;
+    // A manhole every seven trays at 350 on A1, at 1:70 (twelve beyond):
+    // where call-outs' leaders cross the chain's rows (at the feed, at the
+    // bottom), the texts there have none of them left.
+    QTest::newRow("D700, 91 trays at 350, A1") << 299 << u"A1"_s << 2;
+}
+
+// Every text of the height chain stands between the chain's line and the
+// overall height's, where the sheet has room for the rows they take.
+void TestJobDrawing::chainInsideOverallHeight()
+{
+    QFETCH(int, index);
+    QFETCH(QString, sheet);
+    QFETCH(int, most);
+    const ConditionDiagramParams p
+        = kolmira::test::onSheet(kolmira::test::generatedColumn(index), sheet).params;
+    ScratchRunFolder folder;
+    const QString out = folder.path(u"generated.dxf"_s);
+    const DrawOutcome outcome = drawConditionDiagram(p, conditionTemplatePath(), out);
+    QVERIFY2(outcome.saved, qPrintable(outcome.reason));
+    const DrawingCensus c = census(out);
+    // The heights: the dimensions right of the axis along it, the overall
+    // height the longest of them.
+    QList<const cad::Dimension *> heights;
+    const cad::Dimension *overall = nullptr;
+    const auto length = [](const cad::Dimension &d) {
+        const cad::DimensionGeometry g = d.geometry();
+        return std::abs(g.foot1.y - g.foot2.y);
+    };
+    for (const cad::Entity *e : c.doc->modelSpace().entities()) {
+        const auto *d = e->as<cad::Dimension>();
+        if (!d)
+            continue;
+        const cad::DimensionGeometry g = d->geometry();
+        if (std::abs(g.foot1.x - g.foot2.x) > 1e-6 || g.foot1.x <= 0)
+            continue;
+        heights << d;
+        if (!overall || length(*d) > length(*overall))
+            overall = d;
+    }
+    QVERIFY(overall);
+    const double line = overall->geometry().foot1.x;
+    int chain = 0;
+    QStringList beyond;
+    for (const cad::Dimension *d : std::as_const(heights)) {
+        const cad::DimensionGeometry g = d->geometry();
+        if (d == overall || g.foot1.x >= line)
+            continue;
+        ++chain;
+        if (g.textMiddle.x > line)
+            beyond << u"“%1” at (%2, %3)"_s.arg(g.text)
+                          .arg(g.textMiddle.x, 0, 'f', 1)
+                          .arg(g.textMiddle.y, 0, 'f', 1);
+    }
+    QVERIFY(chain > 10);
+    QVERIFY2(beyond.size() <= most,
+             qPrintable(u"the overall height's line at %1: "_s.arg(line, 0, 'f', 1)
+                        + beyond.join(u", "_s)));
 }
 
 // D1600 with 60 trays at 450 on A3 (1:100), manholes on trays 3, 13, 23,

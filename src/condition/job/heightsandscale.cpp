@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Column heights, the sheet scale and the final reduction to the sheet.
+#include "session.h"
 #include "steps.h"
 
 #include "condition/check/sheetscale.h"
@@ -133,8 +134,7 @@ void joinEqualRuns(QList<cad::Dimension *> &chain)
 }
 
 // How far beyond the chain's line its texts that do not fit their spans
-// may reach, where the shell leaves room for one row of them between it and
-// the line: the room the overall height's line leaves them. It is worked
+// may reach: the room the overall height's line leaves them. It is worked
 // out as a reader would first lay them out. One no longer than its span
 // keeps its place, its extension lines passing its ends; a longer one
 // would have them through it anywhere between the shell and the line, and
@@ -253,32 +253,81 @@ int shellSideRows(const QList<cad::Dimension *> &chain)
     return 0;
 }
 
+// The overall height's line and the call-outs beyond it, as they stand:
+// what moveOverallSide moves, and puts back with restore().
+struct OverallSide
+{
+    cad::Dimension *overall = nullptr;
+    cad::Point3 line;
+    std::optional<cad::Point3> text;
+    QList<std::pair<cad::MLeader *, std::vector<cad::Point3>>> leaders;
+
+    void restore() const
+    {
+        if (!overall)
+            return;
+        overall->setDimLinePoint(line);
+        if (text)
+            overall->setTextPosition(*text);
+        for (const auto &[m, vertices] : leaders)
+            m->setVertices(vertices);
+    }
+};
+
 // The overall height's line and the call-outs beyond it moved out by dx, on
-// the sheet: room for the chain's rows.
-void moveOverallSide(DrawingContext &ctx, double dx)
+// the sheet: room for the chain's rows. With alongOnly, only the call-outs
+// whose landings stand level with the line between its ends: those above
+// the column's top or below its foot keep their places, and their leaders'
+// slopes, out of the way of the chain's rows. Answers what stood there
+// before.
+OverallSide moveOverallSide(DrawingContext &ctx, double dx, bool alongOnly = false)
 {
     cad::Dimension *overall = ctx.overallHeight;
     if (!overall || !(dx > 0.0))
-        return;
-    const double line = overall->geometry().foot1.x;
+        return {};
+    OverallSide was{overall, overall->dimLinePoint(), overall->textPosition(), {}};
+    const cad::DimensionGeometry g = overall->geometry();
+    const double line = g.foot1.x;
+    const double top = std::max(g.foot1.y, g.foot2.y), foot = std::min(g.foot1.y, g.foot2.y);
     const cad::Point3 by{dx, 0.0, 0.0};
     overall->setDimLinePoint(overall->dimLinePoint() + by);
-    if (const std::optional<cad::Point3> at = overall->textPosition())
-        overall->setTextPosition(*at + by);
+    if (was.text)
+        overall->setTextPosition(*was.text + by);
     for (cad::Entity *entity : ctx.model_space.entities()) {
         auto *m = entity->as<cad::MLeader>();
-        if (!m)
+        if (!m || (alongOnly && (m->landingPoint().y > top || m->landingPoint().y < foot)))
             continue;
         std::vector<cad::Point3> vs = m->vertices();
+        std::vector<cad::Point3> before = vs;
         bool moved = false;
         for (cad::Point3 &v : vs)
             if (v.x > line - 1e-6) {
                 v = v + by;
                 moved = true;
             }
-        if (moved)
+        if (moved) {
             m->setVertices(std::move(vs));
+            was.leaders.append({m, std::move(before)});
+        }
     }
+    return was;
+}
+
+// Whether what the move took out stands inside the frame's drawing area.
+bool movedInside(const OverallSide &was, const SheetAreas &areas)
+{
+    // Half a millimetre for the rounding of text metrics, as the frame is
+    // checked.
+    constexpr double slack = 0.5;
+    if (!was.overall)
+        return true;
+    const auto inside = [&](const cad::Entity &e) {
+        return insideDrawingArea(e.extents(), areas, slack);
+    };
+    if (!inside(*was.overall))
+        return false;
+    return std::all_of(was.leaders.begin(), was.leaders.end(),
+                       [&](const auto &moved) { return inside(*moved.first); });
 }
 
 // Where a tag beside the chain that finds no room between the shell and
@@ -303,7 +352,7 @@ QList<cad::Extents> tiedTagPlaces(const DrawingContext &ctx)
 
 } // namespace
 
-void arrangeDimensionTexts(DrawingContext &ctx)
+void arrangeDimensionTexts(DrawingContext &ctx, const QList<cad::Entity *> &frame)
 {
     joinEqualRuns(ctx.heightChain);
     // The skirt's height reads from the shell's side of its line, away from
@@ -313,12 +362,20 @@ void arrangeDimensionTexts(DrawingContext &ctx)
         const cad::Point3 mid = (g.foot1 + g.foot2) * 0.5;
         ctx.skirtHeight->setTextPosition(mid * 2.0 - g.textMiddle);
     }
-    // The chain's texts stand where the labels' search puts them. Where the
-    // shell leaves no room for two rows of them beside the line, those that
-    // do not fit their spans are given room on the line's far side: where
-    // they take more than the row the overall height's line leaves there,
-    // that line and the call-outs beyond it move out.
-    if (ctx.overallHeight && shellSideRows(ctx.heightChain) < 2) {
+    // The chain's texts stand where the labels' search puts them. Those
+    // that do not fit their spans are given room on the line's far side:
+    // where they take more than the row the overall height's line leaves
+    // there, that line and the call-outs beyond it move out. Where the shell
+    // leaves no room for two rows of them beside the line, the texts have
+    // no other room, and a drawing the move takes past the frame is tried at
+    // a smaller scale. Where it does, those that fit their spans stand there,
+    // and the move is only for those that do not, whose extension lines
+    // would pass through them on the shell's side: it moves only the
+    // call-outs along the line, and none at all where it would take the
+    // drawing past the frame (the texts then cross the overall height's line
+    // to rows beyond it).
+    if (ctx.overallHeight) {
+        const bool shellRows = shellSideRows(ctx.heightChain) >= 2;
         if (const ChainReach reach = chainReach(ctx.heightChain, tiedTagPlaces(ctx),
                                                 ctx.chainExtraRows);
             reach.texts > 0.0) {
@@ -327,8 +384,12 @@ void arrangeDimensionTexts(DrawingContext &ctx)
             const double h = ctx.overallHeight->geometry().textHeight;
             // The overall height's text keeps a row of its own beside its line.
             const double overallRow = 2 * (h * 2.0 / 3.0) + labels::labelGap;
-            moveOverallSide(ctx, reach.texts + reach.spare + labels::labelGap + overallRow - room);
-            ctx.chainSpareGiven = reach.spare > 0.0;
+            const double dx = reach.texts + reach.spare + labels::labelGap + overallRow - room;
+            const OverallSide was = moveOverallSide(ctx, dx, shellRows);
+            if (shellRows && !movedInside(was, sheetAreas(frame, ctx.p.sheet_size)))
+                was.restore();
+            else
+                ctx.chainSpareGiven = reach.spare > 0.0;
         }
     }
     // A diameter's line is the manhole's centre line: a text wider than the

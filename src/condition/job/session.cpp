@@ -185,7 +185,7 @@ Attempt drawAtScale(cad::Application &acad, const ConditionDiagramParams &p,
     setLabelHeights(ctx, frame);
     cad_scaling(ctx.model_space, ctx.SCfactor, p.center);
     keepDavitDimensionsInside(ctx);
-    arrangeDimensionTexts(ctx);
+    arrangeDimensionTexts(ctx, frame);
     chainSpareGiven = ctx.chainSpareGiven;
     // The column itself past the frame: no place of its labels brings it
     // inside, and the next smaller scale is tried without placing them. At

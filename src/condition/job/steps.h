@@ -218,10 +218,11 @@ void setLabelHeights(DrawingContext &ctx, const QList<cad::Entity *> &frame);
 // chain that do not fit become one dimension "n×HT=total"; where the chain's
 // texts that do not fit their spans take more than one row beyond its line,
 // the overall height's line and the call-outs beyond it move out, with the
-// search's spare rows (the labels' search places the texts); the skirt's
-// height reads from the shell's side of its line; the manhole diameters'
-// texts stand above their centre lines.
-void arrangeDimensionTexts(DrawingContext &ctx);
+// search's spare rows (the labels' search places the texts), where the shell
+// leaves the texts room on its side only as far as the frame's drawing area
+// lets them; the skirt's height reads from the shell's side of its line; the
+// manhole diameters' texts stand above their centre lines.
+void arrangeDimensionTexts(DrawingContext &ctx, const QList<cad::Entity *> &frame);
 
 // On the sheet, after the dimension texts: every label (tray numbers,
 // call-outs, tags, the dimensions' texts) placed at once, each at the
