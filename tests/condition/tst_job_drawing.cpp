@@ -368,6 +368,12 @@ void TestJobDrawing::crowdedLabelsTakeSmallerScale_data()
     // again; at 1:100 every label stands.
     QTest::newRow("D4000, 59 trays at 200, NF 53, A3")
         << 4000 << 59 << 200 << 53 << false << u"A3"_s << 100 << QString();
+    // A wide, short column at 1:45, the shell leaving the chain's texts two
+    // rows on its side: the overall height's line moved out for those longer
+    // than their spans would take the call-outs beside it past the frame,
+    // and stays where it is (moved, the sheet went to 1:50).
+    QTest::newRow("D3000, 11 trays at 450, NF 9, A3")
+        << 3000 << 11 << 450 << 9 << false << u"A3"_s << 45 << QString();
     // Crowded at 1:100 too: the refusal names what the first scale left,
     // and the sheet that holds the column.
     QTest::newRow("D2600, 154 trays at 150, NF 9, no davit, A2")
