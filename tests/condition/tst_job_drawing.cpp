@@ -585,6 +585,16 @@ void TestJobDrawing::chainInsideOverallHeight_data()
     // where call-outs' leaders cross the chain's rows (at the feed, at the
     // bottom), the texts there have none of them left.
     QTest::newRow("D700, 91 trays at 350, A1") << 299 << u"A1"_s << 2;
+    // Call-outs' leaders cross the chain's rows where their parts stand
+    // level with a span: the texts there were tied across the overall
+    // height's line from a row beyond it, though a call-out moved a little
+    // along would leave them a row inside. Untangled once more for their
+    // crossings of the line, "5×300=1500", the top space's "1200" and the
+    // skirt's "2100" stand inside; the top head's "200" beside N4's and the
+    // head's call-outs still beyond.
+    QTest::newRow("D700, 115 trays at 300, A1") << 33 << u"A1"_s << 1;
+    // The top head's "200", at 1:45 with nine automatic manholes.
+    QTest::newRow("D700, 61 trays at 300, A1") << 68 << u"A1"_s << 0;
 }
 
 // Every text of the height chain stands between the chain's line and the

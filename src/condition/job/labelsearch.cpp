@@ -564,6 +564,7 @@ private:
         double cost, total;
         double late; // weighed in the final passes
         Piece piece;
+        int acrossDimensions = 0; // other dimensions' lines its leader crosses
     };
     // What the search has looked at of a feature's list: its candidates up
     // to scanned, those clear of the drawing kept in order, where a placed
@@ -686,7 +687,8 @@ private:
         if (h.hard == 0) {
             c.piece.bounds();
             const double late = lateOf(f, i, c.piece, h);
-            k.open.push_back({i, c.cost, c.cost + h.penalty(), late, std::move(c.piece)});
+            k.open.push_back(
+                {i, c.cost, c.cost + h.penalty(), late, std::move(c.piece), h.dimensionLines});
         }
         return c.cost;
     }
@@ -737,7 +739,8 @@ private:
         }
         c.piece.bounds();
         const double late = lateOf(f, i, c.piece, h);
-        k.variants.push_back({i, c.cost, c.cost + h.penalty(), late, std::move(c.piece)});
+        k.variants.push_back(
+            {i, c.cost, c.cost + h.penalty(), late, std::move(c.piece), h.dimensionLines});
         return &k.variants.back();
     }
 
@@ -827,9 +830,42 @@ private:
                 placeEachAgain();
             m_untangleWide = false;
         }
+        untangleAcrossDimensions();
         m_placement.countEveryKind(false);
         m_late = false;
     }
+    // The labels whose leaders still cross another dimension's line (a
+    // chain text tied across the overall height's from a row beyond it, the
+    // rows inside taken by a call-out's leader), untangled once more on a
+    // share of their own: each at a place that a label or two block, those
+    // moved on where none of them then reads as another part's or is tied
+    // too far. Kept where the leaders cross one another no more often than
+    // before, all labels counted: the labels moved for one may cross those
+    // that stay.
+    void untangleAcrossDimensions()
+    {
+        std::vector<std::size_t> was(m_features.size(), noCandidate);
+        for (std::size_t f = 0; f < m_features.size(); ++f)
+            if (m_placement.placed(f))
+                was[f] = m_placement.chosen(f);
+        const int before = crossingsLeft();
+        m_acrossDimensions = true;
+        const bool moved = untangleAll();
+        m_acrossDimensions = false;
+        if (!moved)
+            return;
+        placeEachAgain();
+        if (crossingsLeft() <= before)
+            return;
+        for (std::size_t f = 0; f < m_features.size(); ++f)
+            m_placement.lift(f);
+        for (std::size_t f = 0; f < m_features.size(); ++f)
+            if (was[f] != noCandidate)
+                if (const Open *o = openAt(f, was[f]))
+                    m_placement.place(f, o->index, &o->piece);
+    }
+    bool m_acrossDimensions = false; // untangleAll looks at those alone
+
     static constexpr int uncrossRounds = 2;
     // The crossings a crowded sheet may keep.
     static constexpr int crossingsAllowed = 2;
@@ -942,8 +978,10 @@ private:
             for (std::size_t f = 0; f < m_features.size() && m_tests < untanglingEnd; ++f)
                 if (m_placement.placed(f) && m_features[f]->kind() != LabelKind::trayNumber)
                     if (const Open *now = openAt(f, m_placement.chosen(f));
-                        (now && now->late > 0.0)
-                        || m_placement.crossings(f, *m_placement.piece(f)) > 0)
+                        m_acrossDimensions
+                            ? now && now->acrossDimensions > 0
+                            : (now && now->late > 0.0)
+                                  || m_placement.crossings(f, *m_placement.piece(f)) > 0)
                         moved = untangle(f, untanglingEnd) || moved;
             if (!moved)
                 break;
@@ -1052,6 +1090,17 @@ private:
                     sum += m_placement.crossings(g.feature, *m_placement.piece(g.feature));
             return sum;
         };
+        // And what they add once every label stands (a tag that reads as
+        // another part's, tied too far): a try for a leader across another
+        // dimension's line never takes a label there.
+        const auto lateOf = [&](const std::vector<Change> &labels) {
+            double sum = 0;
+            for (const Change &g : labels)
+                if (m_placement.placed(g.feature))
+                    if (const Open *o = openAt(g.feature, m_placement.chosen(g.feature)))
+                        sum += o->late;
+            return sum;
+        };
         bool moved = false;
         for (const Try &t : found) {
             if (spent())
@@ -1084,8 +1133,10 @@ private:
             }
             const double after = costOf(now);
             const int crossingsAfter = crossingsOf(now);
+            const double lateAfter = lateOf(now);
             undoTo(mark);
-            if (after < costOf(now) - 1e-9 && crossingsAfter <= crossingsOf(now)) {
+            if (after < costOf(now) - 1e-9 && crossingsAfter <= crossingsOf(now)
+                && (!m_acrossDimensions || lateAfter <= lateOf(now) + 1e-9)) {
                 for (const Change &n : now)
                     m_placement.lift(n.feature);
                 for (const Change &n : now)
