@@ -578,12 +578,12 @@ void TestJobDrawing::chainInsideOverallHeight_data()
     // span. The overall height's line stayed one row beyond the chain's,
     // and ten texts were tied across it from the rows beyond.
     QTest::newRow("D3800, 87 trays at 300, A1") << 131 << u"A1"_s << 0;
-    // Five manholes between 30 trays at 300 and 700 on A3, at 1:70 (six
-    // beyond).
+    // Five manholes between 30 trays at 300 and 700 on A3, at 1:70: six
+    // texts stood beyond.
     QTest::newRow("D2800, 30 trays, A3") << 195 << u"A3"_s << 0;
-    // A manhole every seven trays at 350 on A1, at 1:70 (twelve beyond):
-    // where call-outs' leaders cross the chain's rows (at the feed, at the
-    // bottom), the texts there have none of them left.
+    // A manhole every seven trays at 350 on A1, at 1:70: twelve stood
+    // beyond. Where call-outs' leaders cross the chain's rows (at the feed,
+    // at the bottom), the texts there have none of them left.
     QTest::newRow("D700, 91 trays at 350, A1") << 299 << u"A1"_s << 2;
     // Call-outs' leaders cross the chain's rows where their parts stand
     // level with a span: the texts there were tied across the overall
