@@ -844,10 +844,12 @@ private:
     // that stay.
     void untangleAcrossDimensions()
     {
-        std::vector<std::size_t> was(m_features.size(), noCandidate);
+        // Where each label stands now, as it is kept (a placed label's
+        // place was looked at, so it is).
+        std::vector<const Open *> was(m_features.size(), nullptr);
         for (std::size_t f = 0; f < m_features.size(); ++f)
-            if (m_placement.placed(f))
-                was[f] = m_placement.chosen(f);
+            if (m_placement.placed(f) && !(was[f] = openAt(f, m_placement.chosen(f))))
+                return;
         const int before = crossingsLeft();
         m_acrossDimensions = true;
         const bool moved = untangleAll();
@@ -860,9 +862,8 @@ private:
         for (std::size_t f = 0; f < m_features.size(); ++f)
             m_placement.lift(f);
         for (std::size_t f = 0; f < m_features.size(); ++f)
-            if (was[f] != noCandidate)
-                if (const Open *o = openAt(f, was[f]))
-                    m_placement.place(f, o->index, &o->piece);
+            if (was[f])
+                m_placement.place(f, was[f]->index, &was[f]->piece);
     }
     bool m_acrossDimensions = false; // untangleAll looks at those alone
 
