@@ -852,7 +852,7 @@ private:
                 return;
         const int before = crossingsLeft();
         m_acrossDimensions = true;
-        const bool moved = untangleAll();
+        const bool moved = untangleAll(untanglingAcrossShare);
         m_acrossDimensions = false;
         if (!moved)
             return;
@@ -866,6 +866,11 @@ private:
                 m_placement.place(f, was[f]->index, &was[f]->piece);
     }
     bool m_acrossDimensions = false; // untangleAll looks at those alone
+    // Its share: over the generated columns, a quarter of untanglingShare
+    // leaves as few leaders across dimensions' lines and across one another
+    // as the whole of it (D600, 150 trays at 300 on A1: 6.9 rather than 8.1
+    // million tests in all); a sixth or less leaves more.
+    static constexpr long long untanglingAcrossShare = 1'000'000;
 
     static constexpr int uncrossRounds = 2;
     // The crossings a crowded sheet may keep.
@@ -970,9 +975,9 @@ private:
     // their crossings and late costs counted, and cross no more often.
     // Again while one moves: the labels moved for one may cross a label
     // looked at before.
-    bool untangleAll()
+    bool untangleAll(long long share = untanglingShare)
     {
-        const long long untanglingEnd = m_tests + untanglingShare;
+        const long long untanglingEnd = m_tests + share;
         bool any = false;
         for (int pass = 0; pass < uncrossPasses; ++pass) {
             bool moved = false;
