@@ -581,7 +581,7 @@ void TestJobDrawing::chainInsideOverallHeight_data()
     // Five manholes between 30 trays at 300 and 700 on A3, at 1:70: six
     // texts stood beyond.
     QTest::newRow("D2800, 30 trays, A3") << 195 << u"A3"_s << 0;
-    // A manhole every seven trays at 350 on A1, at 1:70: twelve stood
+    // A manhole every seven trays at 350 on A1, at 1:70: fourteen stood
     // beyond. Where call-outs' leaders cross the chain's rows (at the feed,
     // at the bottom), the texts there have none of them left.
     QTest::newRow("D700, 91 trays at 350, A1") << 299 << u"A1"_s << 2;
