@@ -425,9 +425,9 @@ void TestJobDrawing::crowdedLabelsTakeSmallerScale()
     QCOMPARE(layout.SCfactor, SCfactor);
 }
 
-// The engine's findings on the sheet drawn for p, by rule; failure tells
-// why none was drawn.
-static QMap<QString, QStringList> sheetFindings(const ConditionDiagramParams &p, QString &failure)
+// The sheet drawn for p, read back; none, failure telling why, where none
+// was drawn.
+static DrawingCensus drawnSheet(const ConditionDiagramParams &p, QString &failure)
 {
     ScratchRunFolder folder;
     const QString out = folder.path(u"generated.dxf"_s);
@@ -436,7 +436,16 @@ static QMap<QString, QStringList> sheetFindings(const ConditionDiagramParams &p,
         failure = outcome.reason;
         return {};
     }
-    const DrawingCensus c = census(out);
+    return census(out);
+}
+
+// The engine's findings on the sheet drawn for p, by rule; failure tells
+// why none was drawn.
+static QMap<QString, QStringList> sheetFindings(const ConditionDiagramParams &p, QString &failure)
+{
+    const DrawingCensus c = drawnSheet(p, failure);
+    if (!c.doc)
+        return {};
     const cad::Block &ms = c.doc->modelSpace();
     return kolmira::test::conditionEngineFindings(p, kolmira::test::drawnScaleFactor(ms),
                                                   p.sheet_size, ms);
@@ -606,11 +615,9 @@ void TestJobDrawing::chainInsideOverallHeight()
     QFETCH(int, most);
     const ConditionDiagramParams p
         = kolmira::test::onSheet(kolmira::test::generatedColumn(index), sheet).params;
-    ScratchRunFolder folder;
-    const QString out = folder.path(u"generated.dxf"_s);
-    const DrawOutcome outcome = drawConditionDiagram(p, conditionTemplatePath(), out);
-    QVERIFY2(outcome.saved, qPrintable(outcome.reason));
-    const DrawingCensus c = census(out);
+    QString failure;
+    const DrawingCensus c = drawnSheet(p, failure);
+    QVERIFY2(c.doc, qPrintable(failure));
     // The heights: the dimensions right of the axis along it, the overall
     // height the longest of them.
     QList<const cad::Dimension *> heights;

@@ -316,13 +316,10 @@ OverallSide moveOverallSide(DrawingContext &ctx, double dx, bool alongOnly = fal
 // Whether what the move took out stands inside the frame's drawing area.
 bool movedInside(const OverallSide &was, const SheetAreas &areas)
 {
-    // Half a millimetre for the rounding of text metrics, as the frame is
-    // checked.
-    constexpr double slack = 0.5;
     if (!was.overall)
         return true;
     const auto inside = [&](const cad::Entity &e) {
-        return insideDrawingArea(e.extents(), areas, slack);
+        return insideDrawingArea(e.extents(), areas, frameTextSlack);
     };
     if (!inside(*was.overall))
         return false;

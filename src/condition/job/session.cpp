@@ -87,9 +87,8 @@ bool drawingInsideFrame(cad::Block &model_space, const QList<cad::Entity *> &fra
 {
     const QSet<const cad::Entity *> frameSet(frameParts.begin(), frameParts.end());
     const SheetAreas areas = sheetAreas(frameParts, sheet_size);
-    // Half a millimetre on the sheet for the rounding of text metrics; the
-    // outline's lines are exact and get none beyond rounding.
-    constexpr double textSlack = 0.5, lineSlack = 0.05;
+    // The outline's lines are exact and get no slack beyond rounding.
+    constexpr double lineSlack = 0.05;
     const auto labelled = [](const cad::Entity *e) {
         return e->as<cad::TextEntity>() || e->as<cad::Dimension>() || e->as<cad::MLeader>();
     };
@@ -97,7 +96,7 @@ bool drawingInsideFrame(cad::Block &model_space, const QList<cad::Entity *> &fra
         const bool text = labelled(entity);
         if (frameSet.contains(entity) || (extent == Extent::geometry && text))
             continue;
-        if (!insideDrawingArea(entity->extents(), areas, text ? textSlack : lineSlack))
+        if (!insideDrawingArea(entity->extents(), areas, text ? frameTextSlack : lineSlack))
             return false;
     }
     return true;

@@ -37,6 +37,9 @@ SheetAreas sheetAreas(const QList<cad::Entity *> &frameParts, const QString &she
 bool onTables(const cad::Extents &box, const SheetAreas &areas, double slack);
 // Whether a box lies inside the inner border (within slack) and off the tables.
 bool insideDrawingArea(const cad::Extents &box, const SheetAreas &areas, double slack);
+// The slack a text, a dimension or a call-out has against the frame, sheet
+// mm: the rounding of text metrics.
+inline constexpr double frameTextSlack = 0.5;
 
 // What the placement of the labels took, microseconds.
 struct LabelTimings
