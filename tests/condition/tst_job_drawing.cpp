@@ -541,6 +541,11 @@ void TestJobDrawing::crowdedSheetsKeepRule_data()
     // the line; they stand left of the shell, tied level with their
     // circles, between the tray numbers' leaders.
     QTest::newRow("tags tied from left of the shell, A1") << 185 << u"A1"_s << sheetrule::tie;
+    // The same at 450 on a wider column: the leaders level with the circles
+    // left of the shell stand among the tray numbers and the sizes' lines.
+    // "M10"-"M14" stand beside the wall there, untied; "M12" was tied
+    // 24.8 mm from beyond the chain's line.
+    QTest::newRow("tags beside the wall left of the shell, A1") << 170 << u"A1"_s << sheetrule::tie;
     // The diameter rule: each manhole's size on its line or tied to it,
     // nearer its manhole than any other part. The manhole in the bottom
     // space, level with N5 and L1, its size tied up to the right: nearer its

@@ -76,8 +76,9 @@ public:
 
     QString name() const override { return m_text->textString(); }
     // The places beside the part, nearest the preferred one first, then the
-    // ones further off with a short leader, then with a longer one.
-    std::size_t count() const override { return grid().size() + (sides() + 1) * tiedGrid().size(); }
+    // ones further off with a short leader, then (on a wide column) beside
+    // the wall left of the shell, then those with a longer leader.
+    std::size_t count() const override { return longTiesFrom() + tiedGrid().size(); }
     Extents reach() const override
     {
         Extents r = grown(moved(m_box, m_preferred), tagSearch + 1.0);
@@ -108,7 +109,7 @@ public:
     // for then, those labels moved on.
     double late(std::size_t i, const Piece &piece) const override
     {
-        if (i < grid().size() || piece.texts.empty())
+        if (!tiedAt(i) || piece.texts.empty())
             return 0.0;
         const Extents &box = piece.texts.front();
         const bool longTie = longTieAt(i);
@@ -154,12 +155,23 @@ private:
     // shell on either side where, on a wide column, the chain's line right
     // of the shell leaves it no short tie there: its places are taken round
     // the preferred place and round its mirror left of the circle, in turn.
-    // A longer tie reads no better on the left, among the tray numbers, than
-    // beyond the chain's line.
+    // Where neither is clear (a tag too wide for the room between the wall
+    // and the chain's line, "M10" at 1:100), it stands untied beside the
+    // wall on the mirror's side, among the tray numbers, before it is tied
+    // by a longer leader: a tie beyond the chain's line is longer than a
+    // checker lets.
     std::size_t sides() const { return m_sides; }
-    // Whether place i is tied by a longer leader: after the short ties of
-    // every side.
-    bool longTieAt(std::size_t i) const { return i >= grid().size() + sides() * tiedGrid().size(); }
+    // The order of the places: beside the part, tied by a short leader on
+    // every side, beside the wall on the mirror's side, tied by a longer
+    // leader.
+    std::size_t shortTiesFrom() const { return grid().size(); }
+    std::size_t mirroredFrom() const { return shortTiesFrom() + sides() * tiedGrid().size(); }
+    std::size_t longTiesFrom() const { return mirroredFrom() + (sides() - 1) * grid().size(); }
+    bool tiedAt(std::size_t i) const
+    {
+        return i >= shortTiesFrom() && (i < mirroredFrom() || i >= longTiesFrom());
+    }
+    bool longTieAt(std::size_t i) const { return i >= longTiesFrom(); }
     static bool bothSides(const Part &part, double chainGap)
     {
         return part.radius > 0 && part.wall > 0
@@ -174,24 +186,31 @@ private:
     {
         if (i >= count())
             return std::nullopt;
-        const bool tied = i >= grid().size();
-        const std::size_t k = tied ? i - grid().size() : 0;
+        const bool tied = tiedAt(i);
         const bool longTie = longTieAt(i);
-        const bool mirrored = !longTie && k % sides() == 1;
-        const std::size_t t = longTie ? k - sides() * tiedGrid().size() : k / sides();
-        const Point3 &offset = tied ? tiedGrid()[t % tiedGrid().size()] : grid()[i];
+        const std::size_t k = tied ? i - (longTie ? longTiesFrom() : shortTiesFrom()) : 0;
+        const bool mirrored = tied ? !longTie && k % sides() == 1 : i >= mirroredFrom();
+        const std::size_t t = longTie ? k : k / sides();
+        const Point3 &offset = tied ? tiedGrid()[t % tiedGrid().size()]
+                                    : grid()[mirrored ? i - mirroredFrom() : i];
         const Extents box = moved(m_box, (mirrored ? m_mirrored : m_preferred) + offset);
         const Part &part = m_parts[m_part];
-        const double own = distanceToPart(box, part);
         // Worked out for a place that stands only: most of the list does not.
         const auto cost = [&] {
-            return costs.rank * (longTie ? 4.0 : tied ? 1.0 : 0.0) + offsetCost(offset, 0.0);
+            const double rank = longTie ? 4.0 : tied ? 1.0 : mirrored ? 2.0 : 0.0;
+            return costs.rank * rank + offsetCost(offset, 0.0);
         };
         if (!tied) {
+            // Beside the circle the preferred place's grid reaches both
+            // sides; beside the wall on the mirror's side it does not.
+            if (mirrored && box.max().x > -part.wall)
+                return std::nullopt;
+            const double own = distanceToPart(box, part);
             if (own > besideReach - readerMargin || !nearestOwn(box, own))
                 return std::nullopt;
             return Place{box, std::nullopt, cost()};
         }
+        const double own = distanceToPart(box, part);
         if (own <= besideReach - readerMargin || own > tagLeader)
             return std::nullopt;
         if (part.wall > 0 && box.min().x < part.wall && box.max().x > -part.wall)
