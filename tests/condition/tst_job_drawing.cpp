@@ -206,6 +206,7 @@ private slots:
     void chainSpareRowsGiveWay();
     void crowdedLabelsTakeSmallerScale_data();
     void crowdedLabelsTakeSmallerScale();
+    void openSheetTakesLargerSheet();
     void crowdedLeadersUncrossed_data();
     void crowdedLeadersUncrossed();
     void crowdedSheetsKeepRule_data();
@@ -423,6 +424,38 @@ void TestJobDrawing::crowdedLabelsTakeSmallerScale()
     QVERIFY2(layout.sheetRefusal.isEmpty(), qPrintable(layout.sheetRefusal));
     QCOMPARE(layout.sheet, sheet);
     QCOMPARE(layout.SCfactor, SCfactor);
+}
+
+// With the sheet left open, a smaller sheet whose labels crowd at the scale
+// its height gives it is left for the next larger one, which takes the
+// column at its own scale: no smaller scale is tried there first, with the
+// chain's spare rows given up or without. D2200 with 47 trays at 350 and 21
+// manholes crowds A3 at 1:90; A2 draws it at 1:60. A3 was tried at 1:100
+// as well, in two more searches on their whole budget.
+void TestJobDrawing::openSheetTakesLargerSheet()
+{
+    ConditionPage page;
+    QVERIFY(page.isReady());
+    Ui::MAIN_DRAW &ui = page.ui();
+    kolmira::test::fillValidForm(ui);
+    ui.comboBox_D->setCurrentText(u"2200"_s);
+    ui.lineEdit_HT_1->setText(u"350"_s);
+    ui.lineEdit_HT_2->setText(u"350"_s);
+    ui.spinBox_NP->setValue(47);
+    ui.spinBox_NF->setValue(12);
+    ui.spinBox_NR->setValue(21);
+    ui.lineEdit_RK_FBU->setText(u"2,5,8,10,13,18,20,21,23,24,25,27,30,31,32,36,37,39,40,44,46"_s);
+    ui.comboBox_sheetsize->setCurrentIndex(-1);
+    const CheckOutcome rules = evaluateCheck(readFormValues(ui));
+    QVERIFY2(rules.dataRight, qPrintable(rules.findings.join(u'\n')));
+    const ConditionDiagramParams p = readConditionParams(ui);
+    QVERIFY(p.sheet_size.isEmpty());
+    const SheetLayout layout = layOutConditionDiagram(p, runTemplate());
+    QVERIFY2(layout.sheetRefusal.isEmpty() && layout.failure.isEmpty(),
+             qPrintable(layout.sheetRefusal + layout.failure));
+    QCOMPARE(layout.sheet, u"A2"_s);
+    QCOMPARE(layout.SCfactor, 60);
+    QVERIFY2(layout.work.attempts <= 3, qPrintable(QString::number(layout.work.attempts)));
 }
 
 // The sheet drawn for p, read back; none, failure telling why, where none

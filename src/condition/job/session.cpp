@@ -439,9 +439,10 @@ SheetLayout layOut(cad::Application &acad, const ConditionDiagramParams &p,
             }
             // Without them the labels crowd (not the tray numbers, which a
             // smaller scale brings only closer): the next smaller scale,
-            // still without them.
+            // still without them; not where the choice was left open and a
+            // larger sheet follows, which takes the column at its own scale.
             if (attempt == Attempt::crowded && extraRows < 0 && crowdedHere.trayNumbers.isEmpty()
-                && smaller != factors.end()) {
+                && smaller != factors.end() && !(open && sheet != sheets.back())) {
                 smallest = *smaller;
                 continue;
             }
