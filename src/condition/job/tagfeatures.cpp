@@ -72,13 +72,26 @@ public:
         for (std::size_t k = 0; k < m_parts.size(); ++k)
             if (k != m_part && nearestReach(around, m_parts[k]) < tagSearch)
                 m_others.push_back(k);
+        // Of the places round the mirror, those beside the wall outside the
+        // shell (the places round the preferred one reach the rest).
+        const Part &own = m_parts[m_part];
+        if (sides() > 1)
+            for (const Point3 &o : grid()) {
+                const Extents box = moved(m_box, m_mirrored + o);
+                if (box.max().x <= -own.wall
+                    && distanceToPart(box, own) <= besideReach - readerMargin)
+                    m_besideWall.push_back(o);
+            }
+        m_mirroredFrom = grid().size() + sides() * tiedGrid().size();
+        m_longTiesFrom = m_mirroredFrom + m_besideWall.size();
+        m_count = m_longTiesFrom + tiedGrid().size();
     }
 
     QString name() const override { return m_text->textString(); }
     // The places beside the part, nearest the preferred one first, then the
     // ones further off with a short leader, then (on a wide column) beside
     // the wall left of the shell, then those with a longer leader.
-    std::size_t count() const override { return longTiesFrom() + tiedGrid().size(); }
+    std::size_t count() const override { return m_count; }
     Extents reach() const override
     {
         Extents r = grown(moved(m_box, m_preferred), tagSearch + 1.0);
@@ -165,13 +178,11 @@ private:
     // every side, beside the wall on the mirror's side, tied by a longer
     // leader.
     std::size_t shortTiesFrom() const { return grid().size(); }
-    std::size_t mirroredFrom() const { return shortTiesFrom() + sides() * tiedGrid().size(); }
-    std::size_t longTiesFrom() const { return mirroredFrom() + (sides() - 1) * grid().size(); }
     bool tiedAt(std::size_t i) const
     {
-        return i >= shortTiesFrom() && (i < mirroredFrom() || i >= longTiesFrom());
+        return i >= shortTiesFrom() && (i < m_mirroredFrom || i >= m_longTiesFrom);
     }
-    bool longTieAt(std::size_t i) const { return i >= longTiesFrom(); }
+    bool longTieAt(std::size_t i) const { return i >= m_longTiesFrom; }
     static bool bothSides(const Part &part, double chainGap)
     {
         return part.radius > 0 && part.wall > 0
@@ -184,15 +195,16 @@ private:
     // shell).
     std::optional<Place> placeOf(std::size_t i) const
     {
-        if (i >= count())
+        if (i >= m_count)
             return std::nullopt;
         const bool tied = tiedAt(i);
         const bool longTie = longTieAt(i);
-        const std::size_t k = tied ? i - (longTie ? longTiesFrom() : shortTiesFrom()) : 0;
-        const bool mirrored = tied ? !longTie && k % sides() == 1 : i >= mirroredFrom();
+        const std::size_t k = tied ? i - (longTie ? m_longTiesFrom : shortTiesFrom()) : 0;
+        const bool mirrored = tied ? !longTie && k % sides() == 1 : i >= m_mirroredFrom;
         const std::size_t t = longTie ? k : k / sides();
-        const Point3 &offset = tied ? tiedGrid()[t % tiedGrid().size()]
-                                    : grid()[mirrored ? i - mirroredFrom() : i];
+        const Point3 &offset = tied       ? tiedGrid()[t % tiedGrid().size()]
+                               : mirrored ? m_besideWall[i - m_mirroredFrom]
+                                          : grid()[i];
         const Extents box = moved(m_box, (mirrored ? m_mirrored : m_preferred) + offset);
         const Part &part = m_parts[m_part];
         // Worked out for a place that stands only: most of the list does not.
@@ -201,10 +213,6 @@ private:
             return costs.rank * rank + offsetCost(offset, 0.0);
         };
         if (!tied) {
-            // Beside the circle the preferred place's grid reaches both
-            // sides; beside the wall on the mirror's side it does not.
-            if (mirrored && box.max().x > -part.wall)
-                return std::nullopt;
             const double own = distanceToPart(box, part);
             if (own > besideReach - readerMargin || !nearestOwn(box, own))
                 return std::nullopt;
@@ -332,6 +340,8 @@ private:
     std::size_t m_sides;
     Extents m_relLeft, m_relRight;     // its box pinned so, relative to the insertion point
     std::vector<std::size_t> m_others; // parts near enough to matter
+    std::vector<Point3> m_besideWall;  // offsets from the mirror beside the wall
+    std::size_t m_mirroredFrom = 0, m_longTiesFrom = 0, m_count = 0;
 };
 
 } // namespace
