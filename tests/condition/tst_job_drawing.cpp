@@ -431,7 +431,7 @@ void TestJobDrawing::crowdedLabelsTakeSmallerScale()
 // column at its own scale: no smaller scale is tried there first, with the
 // chain's spare rows given up or without. D2200 with 47 trays at 350 and 21
 // manholes crowds A3 at 1:90; A2 draws it at 1:60. A3 was tried at 1:100
-// as well, in two more searches on their whole budget.
+// as well, in two more searches.
 void TestJobDrawing::openSheetTakesLargerSheet()
 {
     ConditionPage page;

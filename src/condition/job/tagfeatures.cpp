@@ -207,18 +207,17 @@ private:
                                           : grid()[i];
         const Extents box = moved(m_box, (mirrored ? m_mirrored : m_preferred) + offset);
         const Part &part = m_parts[m_part];
+        const double own = distanceToPart(box, part);
         // Worked out for a place that stands only: most of the list does not.
         const auto cost = [&] {
             const double rank = longTie ? 4.0 : tied ? 1.0 : mirrored ? 2.0 : 0.0;
             return costs.rank * rank + offsetCost(offset, 0.0);
         };
         if (!tied) {
-            const double own = distanceToPart(box, part);
             if (own > besideReach - readerMargin || !nearestOwn(box, own))
                 return std::nullopt;
             return Place{box, std::nullopt, cost()};
         }
-        const double own = distanceToPart(box, part);
         if (own <= besideReach - readerMargin || own > tagLeader)
             return std::nullopt;
         if (part.wall > 0 && box.min().x < part.wall && box.max().x > -part.wall)
