@@ -74,14 +74,21 @@ public:
                 m_others.push_back(k);
         // Of the places round the mirror, those beside the wall outside the
         // shell (the places round the preferred one reach the rest).
+        // A box further from the wall's stretch beside the circle, across
+        // or along, is further from the part too: only the offsets within
+        // that reach are measured.
         const Part &own = m_parts[m_part];
-        if (sides() > 1)
-            for (const Point3 &o : grid()) {
-                const Extents box = moved(m_box, m_mirrored + o);
-                if (box.max().x <= -own.wall
-                    && distanceToPart(box, own) <= besideReach - readerMargin)
+        if (sides() > 1) {
+            const double reach = besideReach - readerMargin;
+            const Extents mirror = moved(m_box, m_mirrored);
+            const double right = -own.wall - mirror.max().x;
+            const double up = own.centre.y + own.radius + reach - mirror.min().y;
+            const double down = own.centre.y - own.radius - reach - mirror.max().y;
+            for (const Point3 &o : grid())
+                if (o.x <= right && o.x >= right - reach && o.y <= up && o.y >= down
+                    && distanceToPart(moved(mirror, o), own) <= reach)
                     m_besideWall.push_back(o);
-            }
+        }
         m_mirroredFrom = grid().size() + sides() * tiedGrid().size();
         m_longTiesFrom = m_mirroredFrom + m_besideWall.size();
         m_count = m_longTiesFrom + tiedGrid().size();
