@@ -207,6 +207,8 @@ private slots:
     void crowdedLabelsTakeSmallerScale_data();
     void crowdedLabelsTakeSmallerScale();
     void openSheetTakesLargerSheet();
+    void crowdedSheetTriedLess_data();
+    void crowdedSheetTriedLess();
     void crowdedLeadersUncrossed_data();
     void crowdedLeadersUncrossed();
     void crowdedSheetsKeepRule_data();
@@ -456,6 +458,70 @@ void TestJobDrawing::openSheetTakesLargerSheet()
     QCOMPARE(layout.sheet, u"A2"_s);
     QCOMPARE(layout.SCfactor, 60);
     QVERIFY2(layout.work.attempts <= 3, qPrintable(QString::number(layout.work.attempts)));
+}
+
+// A sheet whose labels stay crowded is refused without the layouts that
+// could not draw it: not at a smaller scale that leaves more labels crowded
+// than the one above it (which the refusal names), nor with more rows for
+// more chain texts than the rows would hold. The sheet the refusal offers
+// is the one it offered with those layouts.
+void TestJobDrawing::crowdedSheetTriedLess_data()
+{
+    QTest::addColumn<QString>("D");
+    QTest::addColumn<int>("NP");
+    QTest::addColumn<int>("NF");
+    QTest::addColumn<bool>("noDavit");
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<QString>("refusalStarts");
+    QTest::addColumn<QString>("refusalEnds");
+    QTest::addColumn<int>("attempts");
+
+    // 1:90 left eight labels crowded, 1:80 three; tried at 1:90 once more
+    // without the spare rows, it was refused for the tray numbers at 1:90.
+    QTest::newRow("smaller scale crowds more, A3")
+        << u"2200"_s << 89 << 26 << false << u"A3"_s << u"【绘图设置】A3图纸上按1:80"_s
+        << u"请改用A2图纸"_s << 3;
+    // Nine chain texts crowded at 1:100: laid out twice more with two rows
+    // more each, they stayed crowded.
+    QTest::newRow("more chain texts crowded than the rows hold, A2")
+        << u"1400"_s << 172 << 113 << true << u"A2"_s << u"【绘图设置】A2图纸上按1:100"_s
+        << u"请改用A1图纸"_s << 2;
+}
+
+void TestJobDrawing::crowdedSheetTriedLess()
+{
+    QFETCH(QString, D);
+    QFETCH(int, NP);
+    QFETCH(int, NF);
+    QFETCH(bool, noDavit);
+    QFETCH(QString, sheet);
+    QFETCH(QString, refusalStarts);
+    QFETCH(QString, refusalEnds);
+    QFETCH(int, attempts);
+
+    ConditionPage page;
+    QVERIFY(page.isReady());
+    Ui::MAIN_DRAW &ui = page.ui();
+    kolmira::test::fillValidForm(ui);
+    ui.comboBox_D->setCurrentText(D);
+    ui.lineEdit_HT_1->setText(u"150"_s);
+    ui.lineEdit_HT_2->setText(u"150"_s);
+    ui.spinBox_NP->setValue(NP);
+    ui.spinBox_NF->setValue(NF);
+    // As the user clicks them: the page puts the manholes in.
+    if (!ui.checkBox_RKSK_NUMFBU->isChecked())
+        ui.checkBox_RKSK_NUMFBU->click();
+    if (ui.checkBox_IF_noDZ->isChecked() != noDavit)
+        ui.checkBox_IF_noDZ->click();
+    ui.comboBox_sheetsize->setCurrentText(sheet);
+    const ConditionDiagramParams p = readConditionParams(ui);
+    QCOMPARE(p.sheet_size, sheet);
+    const SheetLayout layout = layOutConditionDiagram(p, runTemplate());
+    QVERIFY2(layout.failure.isEmpty(), qPrintable(layout.failure));
+    QVERIFY2(layout.sheetRefusal.startsWith(refusalStarts), qPrintable(layout.sheetRefusal));
+    QVERIFY2(layout.sheetRefusal.endsWith(refusalEnds), qPrintable(layout.sheetRefusal));
+    // The layouts of the sheet offered, which draws the column, counted.
+    QVERIFY2(layout.work.attempts <= attempts, qPrintable(QString::number(layout.work.attempts)));
 }
 
 // The sheet drawn for p, read back; none, failure telling why, where none

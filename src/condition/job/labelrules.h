@@ -9,6 +9,7 @@
 
 #include "condition/check/sheetscale.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace kolmira::condition::labels {
@@ -32,6 +33,11 @@ inline constexpr int chainArrangedRows = 8;
 inline constexpr int chainCrowdedRow = 3;
 inline constexpr int chainSpareRows = 2;
 inline constexpr int chainRetries = 2;
+// The most chain texts left crowded that the sheet is laid out again for
+// with more rows: one to each row the retries add. Over the forms of the
+// page's options, no retry placed more than two, and the sheets left with
+// nine or more stayed crowded with all the rows.
+inline constexpr std::size_t chainRetriedAtMost = chainRetries * chainSpareRows;
 
 // The clearances of the conflict test.
 struct Clearances

@@ -411,6 +411,7 @@ public:
                 return m_features[f]->kind() == LabelKind::chainText;
             });
             const bool chainWaits = chainRoom == ChainRoom::moreFollows && onlyChain
+                                    && crowded.size() <= chainRetriedAtMost
                                     && m_tests >= m_budget / 2;
             lastChance = !hopeless;
             if (crowded.empty() || spent() || !movable || hopeless || chainWaits)

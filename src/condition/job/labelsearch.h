@@ -66,8 +66,9 @@ enum class ChainRoom { final, moreFollows };
 
 // Places the features; budget bounds the tests of the repair. With more
 // room for the chain to follow, a search that has spent half its budget and
-// leaves only chain texts crowded after a round ends there: the rows to
-// come settle them sooner than the rest of the budget does. A first pass
+// leaves only chain texts crowded after a round, no more than
+// chainRetriedAtMost, ends there: the rows to come settle them sooner than
+// the rest of the budget does. A first pass
 // that runs past firstPassBound tests ends there, the labels it has not
 // placed crowded. The first pass places the features in firstOrder where it
 // orders them all (the order a search of the sheet before came to), else in

@@ -321,7 +321,8 @@ QString overflowText(const QString &sheet, int SCfactor)
 // The scale follows from the column's height; the call-outs above a deep
 // head or the outlet below a wide column can still reach past the frame, and
 // then the next smaller scale is taken, as it is where other labels than
-// the tray numbers find no legible place. A sheet that the drawing
+// the tray numbers find no legible place (not from a scale that leaves more
+// of them crowded than the one above it). A sheet that the drawing
 // overflows even at the smallest scale, or on which the tray numbers (or,
 // down to the smallest scale, the other labels) find no legible place,
 // cannot show the column: a larger sheet is taken when the choice was left
@@ -381,6 +382,14 @@ SheetLayout layOut(cad::Application &acad, const ConditionDiagramParams &p,
         // What the first scale left crowded where smaller ones were tried
         // after it: the refusal names that.
         std::optional<std::pair<Crowding, int>> largestCrowded;
+        // What the last scale stepped down from left crowded, where it left
+        // labels crowded: a smaller scale that leaves more of them crowded is
+        // not stepped down from again (its smaller drawing brought them only
+        // closer), and the refusal names what the scale above it left.
+        std::optional<std::pair<Crowding, int>> aboveStep;
+        const auto crowdsMore = [&](const Crowding &here) {
+            return aboveStep && here.count > aboveStep->first.count;
+        };
         SearchedOrder searched;
         const auto keepToOneSide = [&] {
             if (sides == TrayNumberSides::one || crowdedHere.count > oneSideAtMost)
@@ -421,6 +430,14 @@ SheetLayout layOut(cad::Application &acad, const ConditionDiagramParams &p,
             }
             const auto smaller = std::upper_bound(factors.begin(), factors.end(), SCfactor);
             if (attempt == Attempt::overflows) {
+                // Past the frame with more labels crowded than at the scale
+                // stepped down from: crowded as there.
+                if (crowdsMore(crowdedHere)) {
+                    attempt = Attempt::crowded;
+                    std::tie(crowdedHere, SCfactor) = *aboveStep;
+                    sides = TrayNumberSides::either;
+                    break;
+                }
                 // The spare rows a crowded chain was given may be what takes
                 // the drawing past the frame: the same scale once more
                 // without them.
@@ -430,6 +447,8 @@ SheetLayout layOut(cad::Application &acad, const ConditionDiagramParams &p,
                     continue;
                 }
                 if (smaller != factors.end()) {
+                    if (crowdedHere.any())
+                        aboveStep = std::pair(crowdedHere, SCfactor);
                     smallest = *smaller;
                     trayNumbersShrunk = trayNumbersShrunk || !crowdedHere.trayNumbers.isEmpty();
                     continue;
@@ -442,13 +461,16 @@ SheetLayout layOut(cad::Application &acad, const ConditionDiagramParams &p,
             // still without them; not where the choice was left open and a
             // larger sheet follows, which takes the column at its own scale.
             if (attempt == Attempt::crowded && extraRows < 0 && crowdedHere.trayNumbers.isEmpty()
-                && smaller != factors.end() && !(open && sheet != sheets.back())) {
+                && smaller != factors.end() && !(open && sheet != sheets.back())
+                && !crowdsMore(crowdedHere)) {
+                aboveStep = std::pair(crowdedHere, SCfactor);
                 smallest = *smaller;
                 continue;
             }
             if (moreChainRoom && attempt == Attempt::crowded && crowdedHere.trayNumbers.isEmpty()
                 && crowdedHere.labels.isEmpty() && crowdedHere.diameters.isEmpty()
-                && !crowdedHere.chain.isEmpty()) {
+                && !crowdedHere.chain.isEmpty()
+                && crowdedHere.count <= labels::chainRetriedAtMost) {
                 extraRows += labels::chainSpareRows;
                 smallest = SCfactor;
                 continue;
@@ -469,14 +491,22 @@ SheetLayout layOut(cad::Application &acad, const ConditionDiagramParams &p,
             if (attempt == Attempt::crowded
                 && (atScale.trayNumbers.isEmpty()
                     || std::min(p.HT1, p.HT2) >= trayNumbersApart * atFactor)
-                && smaller != factors.end() && !(open && sheet != sheets.back())) {
+                && smaller != factors.end() && !(open && sheet != sheets.back())
+                && !crowdsMore(atScale)) {
                 if (!largestCrowded)
                     largestCrowded = std::pair(atScale, atFactor);
+                aboveStep = std::pair(atScale, atFactor);
                 smallest = *smaller;
                 extraRows = 0;
                 crowdedRows = 0;
                 sides = TrayNumberSides::either;
                 continue;
+            }
+            // A scale that leaves more labels crowded than the one above it:
+            // the refusal names what that one left.
+            if (attempt == Attempt::crowded && crowdsMore(oneSide ? firstCrowded : crowdedHere)) {
+                std::tie(crowdedHere, SCfactor) = *aboveStep;
+                sides = TrayNumberSides::either;
             }
             break;
         }
