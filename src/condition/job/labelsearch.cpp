@@ -424,8 +424,9 @@ public:
         // the order it came to, and its repair, while the budget lasts;
         // where that places every label too, its placement stands. A whole
         // pass leaves the labels as a sheet placed at once does, with fewer
-        // to untangle once all stand.
-        if (have && bestCrowded.empty() && settledLocally && !spent()) {
+        // to untangle once all stand: on a sheet that is drawn.
+        if (goal == PlacementFor::drawing && have && bestCrowded.empty() && settledLocally
+            && !spent()) {
             for (std::size_t f = 0; f < n; ++f)
                 m_placement.lift(f);
             std::vector<std::size_t> unplaced;
