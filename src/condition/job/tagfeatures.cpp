@@ -72,6 +72,21 @@ public:
         for (std::size_t k = 0; k < m_parts.size(); ++k)
             if (k != m_part && nearestReach(around, m_parts[k]) < tagSearch)
                 m_others.push_back(k);
+        // The part's outline, and a manhole's wall beside its circle, in a
+        // box: a place further from it across or along than a tag stands
+        // from its part is further from the part too, and is not measured.
+        {
+            const Part &part = m_parts[m_part];
+            const Point3 c = part.centre;
+            const double r = part.radius;
+            m_partBox = r > 0 ? Extents({c.x - r, c.y - r, 0}, {c.x + r, c.y + r, 0})
+                        : part.face.isEmpty() ? Extents(c, c)
+                                              : part.face;
+            if (r > 0 && part.wall > 0) {
+                m_partBox.add({-part.wall, c.y - r, 0});
+                m_partBox.add({part.wall, c.y + r, 0});
+            }
+        }
         // Of the places round the mirror, those beside the wall outside the
         // shell (the places round the preferred one reach the rest).
         // A box further from the wall's stretch beside the circle, across
@@ -213,6 +228,8 @@ private:
                                : mirrored ? m_besideWall[i - m_mirroredFrom]
                                           : grid()[i];
         const Extents box = moved(m_box, (mirrored ? m_mirrored : m_preferred) + offset);
+        if (!mayReach(box, tied ? tagLeader : besideReach - readerMargin))
+            return std::nullopt;
         const Part &part = m_parts[m_part];
         const double own = distanceToPart(box, part);
         // Worked out for a place that stands only: most of the list does not.
@@ -240,6 +257,15 @@ private:
         if (mirrored && !leavesByCircle(from, to, part))
             return std::nullopt;
         return Place{box, Segment{from, to}, cost() + costs.leader * cad::distance2(from, to)};
+    }
+
+    // Whether the box may stand within reach of the part: no further from
+    // the part's box across or along (a margin for the rounding).
+    bool mayReach(const Extents &box, double reach) const
+    {
+        return std::max({m_partBox.min().x - box.max().x, box.min().x - m_partBox.max().x,
+                         m_partBox.min().y - box.max().y, box.min().y - m_partBox.max().y})
+               <= reach + 1e-9;
     }
 
     // Whether the leader from..to crosses the manhole's wall on its side
@@ -347,6 +373,7 @@ private:
     Extents m_relLeft, m_relRight;     // its box pinned so, relative to the insertion point
     std::vector<std::size_t> m_others; // parts near enough to matter
     std::vector<Point3> m_besideWall;  // offsets from the mirror beside the wall
+    Extents m_partBox;                 // round its part's outline and wall
     std::size_t m_mirroredFrom = 0, m_longTiesFrom = 0, m_count = 0;
 };
 
