@@ -76,15 +76,15 @@ public:
         // box: a place further from it across or along than a tag stands
         // from its part is further from the part too, and is not measured.
         {
-            const Part &part = m_parts[m_part];
-            const Point3 c = part.centre;
-            const double r = part.radius;
-            m_partBox = r > 0 ? Extents({c.x - r, c.y - r, 0}, {c.x + r, c.y + r, 0})
-                        : part.face.isEmpty() ? Extents(c, c)
-                                              : part.face;
-            if (r > 0 && part.wall > 0) {
-                m_partBox.add({-part.wall, c.y - r, 0});
-                m_partBox.add({part.wall, c.y + r, 0});
+            const Part &of = m_parts[m_part];
+            const Point3 c = of.centre;
+            const double r = of.radius;
+            m_partBox = r > 0               ? Extents({c.x - r, c.y - r, 0}, {c.x + r, c.y + r, 0})
+                        : of.face.isEmpty() ? Extents(c, c)
+                                            : of.face;
+            if (r > 0 && of.wall > 0) {
+                m_partBox.add({-of.wall, c.y - r, 0});
+                m_partBox.add({of.wall, c.y + r, 0});
             }
         }
         // Of the places round the mirror, those beside the wall outside the
