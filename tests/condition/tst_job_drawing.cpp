@@ -207,6 +207,8 @@ private slots:
     void crowdedLabelsTakeSmallerScale_data();
     void crowdedLabelsTakeSmallerScale();
     void openSheetTakesLargerSheet();
+    void labelsBesideTables_data();
+    void labelsBesideTables();
     void crowdedSheetTriedLess_data();
     void crowdedSheetTriedLess();
     void crowdedLeadersUncrossed_data();
@@ -366,11 +368,12 @@ void TestJobDrawing::crowdedLabelsTakeSmallerScale_data()
     // among the labels round the bottom head.
     QTest::newRow("D2600, 32 trays at 250, A3")
         << 2600 << 32 << 250 << 3 << false << u"A3"_s << 70 << QString();
-    // At 1:70 tray 2's number finds no place; at 1:80 the drawing runs past
-    // the frame, with the chain's spare rows and without; at 1:90 tray 2's
-    // again; at 1:100 every label stands.
+    // At 1:70 tray 2's number finds no place; at 1:80 the chain's spare rows
+    // take the drawing past the frame, and without them every label stands,
+    // the top outlet's call-out above the frame's notes, its leader past
+    // their corner.
     QTest::newRow("D4000, 59 trays at 200, NF 53, A3")
-        << 4000 << 59 << 200 << 53 << false << u"A3"_s << 100 << QString();
+        << 4000 << 59 << 200 << 53 << false << u"A3"_s << 80 << QString();
     // A wide, short column at 1:45, the shell leaving the chain's texts two
     // rows on its side: the overall height's line moved out for those longer
     // than their spans would take the call-outs beside it past the frame,
@@ -431,22 +434,24 @@ void TestJobDrawing::crowdedLabelsTakeSmallerScale()
 // With the sheet left open, a smaller sheet whose labels crowd at the scale
 // its height gives it is left for the next larger one, which takes the
 // column at its own scale: no smaller scale is tried there first, with the
-// chain's spare rows given up or without. D2200 with 47 trays at 350 and 21
-// manholes crowds A3 at 1:90; A2 draws it at 1:60. A3 was tried at 1:100
-// as well, in two more searches.
+// chain's spare rows given up or without. D4000 with 83 trays at 200 and
+// the page's manholes runs past the frame of A3 at 1:90 with the spare
+// rows, and crowds it without them; A2 draws it at 1:70. A3 was tried at
+// 1:100 as well, in one more search.
 void TestJobDrawing::openSheetTakesLargerSheet()
 {
     ConditionPage page;
     QVERIFY(page.isReady());
     Ui::MAIN_DRAW &ui = page.ui();
     kolmira::test::fillValidForm(ui);
-    ui.comboBox_D->setCurrentText(u"2200"_s);
-    ui.lineEdit_HT_1->setText(u"350"_s);
-    ui.lineEdit_HT_2->setText(u"350"_s);
-    ui.spinBox_NP->setValue(47);
-    ui.spinBox_NF->setValue(12);
-    ui.spinBox_NR->setValue(21);
-    ui.lineEdit_RK_FBU->setText(u"2,5,8,10,13,18,20,21,23,24,25,27,30,31,32,36,37,39,40,44,46"_s);
+    ui.comboBox_D->setCurrentText(u"4000"_s);
+    ui.lineEdit_HT_1->setText(u"200"_s);
+    ui.lineEdit_HT_2->setText(u"200"_s);
+    ui.spinBox_NP->setValue(83);
+    ui.spinBox_NF->setValue(8);
+    ui.lineEdit_H2->setText(u"3170"_s);
+    if (!ui.checkBox_RKSK_NUMFBU->isChecked())
+        ui.checkBox_RKSK_NUMFBU->click();
     ui.comboBox_sheetsize->setCurrentIndex(-1);
     const CheckOutcome rules = evaluateCheck(readFormValues(ui));
     QVERIFY2(rules.dataRight, qPrintable(rules.findings.join(u'\n')));
@@ -456,8 +461,71 @@ void TestJobDrawing::openSheetTakesLargerSheet()
     QVERIFY2(layout.sheetRefusal.isEmpty() && layout.failure.isEmpty(),
              qPrintable(layout.sheetRefusal + layout.failure));
     QCOMPARE(layout.sheet, u"A2"_s);
-    QCOMPARE(layout.SCfactor, 60);
-    QVERIFY2(layout.work.attempts <= 3, qPrintable(QString::number(layout.work.attempts)));
+    QCOMPARE(layout.SCfactor, 70);
+    QVERIFY2(layout.work.attempts <= 4, qPrintable(QString::number(layout.work.attempts)));
+}
+
+// A call-out or a dimension whose box reaches onto the frame's tables while
+// its lines and texts stay off them lies inside the drawing area: a
+// call-out's leader past the tables' corner to a number above them. Their
+// lines get no more slack than the outline's.
+void TestJobDrawing::labelsBesideTables_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QPointF>("from");
+    QTest::addColumn<QPointF>("to");
+    QTest::addColumn<double>("onto"); // a dimension's: its extension lines onto the tables, mm
+    QTest::addColumn<bool>("inside");
+
+    // The tables: x 100..200, y 0..100 (a dimension's: up to where its
+    // extension lines reach, and onto); the inner border 0..200 by 0..200.
+    QTest::newRow("call-out over the tables' corner")
+        << u"callout"_s << QPointF(10, 90) << QPointF(110, 150) << 0.0 << true;
+    QTest::newRow("call-out across the tables")
+        << u"callout"_s << QPointF(10, 10) << QPointF(150, 120) << 0.0 << false;
+    QTest::newRow("call-out's number on the tables")
+        << u"callout"_s << QPointF(10, 150) << QPointF(110, 101) << 0.0 << false;
+    QTest::newRow("line over the tables' corner, by its box")
+        << u"line"_s << QPointF(10, 90) << QPointF(110, 150) << 0.0 << false;
+    // A horizontal dimension above the tables, its extension lines down to
+    // beyond its line.
+    QTest::newRow("extension lines short of the tables")
+        << u"dimension"_s << QPointF(110, 150) << QPointF(140, 110) << -0.1 << true;
+    QTest::newRow("extension lines 0.4 mm onto the tables")
+        << u"dimension"_s << QPointF(110, 150) << QPointF(140, 110) << 0.4 << false;
+}
+
+void TestJobDrawing::labelsBesideTables()
+{
+    QFETCH(QString, kind);
+    QFETCH(QPointF, from);
+    QFETCH(QPointF, to);
+    QFETCH(double, onto);
+    QFETCH(bool, inside);
+
+    cad::Document doc;
+    cad::Block &ms = doc.modelSpace();
+    const cad::Point3 a{from.x(), from.y(), 0}, b{to.x(), to.y(), 0};
+    cad::Entity *label = nullptr;
+    double tablesTop = 100;
+    if (kind == u"callout"_s) {
+        cad::MLeader *m = ms.addMLeader(a, b);
+        m->setTextString(u"9"_s);
+        m->setTextHeight(3.5);
+        label = m;
+    } else if (kind == u"line"_s) {
+        label = ms.addLine(a, b);
+    } else {
+        // Measured from a along x to b's x, its line at b's y.
+        cad::Dimension *d = ms.addDimRotated(a, {b.x, a.y, 0}, b, 0);
+        const cad::DimensionGeometry g = d->geometry();
+        QVERIFY(g.hasExtension1 && g.ext1End.y < b.y);
+        tablesTop = g.ext1End.y + onto;
+        label = d;
+    }
+    const SheetAreas areas{cad::Extents({0, 0, 0}, {200, 200, 0}),
+                           cad::Extents({100, 0, 0}, {200, tablesTop, 0})};
+    QCOMPARE(entityInsideDrawingArea(*label, areas, frameTextSlack), inside);
 }
 
 // A sheet whose labels stay crowded is refused without the layouts that

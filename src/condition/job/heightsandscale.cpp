@@ -319,7 +319,7 @@ bool movedInside(const OverallSide &was, const SheetAreas &areas)
     if (!was.overall)
         return true;
     const auto inside = [&](const cad::Entity &e) {
-        return insideDrawingArea(e.extents(), areas, frameTextSlack);
+        return entityInsideDrawingArea(e, areas, frameTextSlack);
     };
     if (!inside(*was.overall))
         return false;

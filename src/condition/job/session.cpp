@@ -13,6 +13,7 @@
 #include "common/log.h"
 
 #include "cad/application.h"
+#include "cad/dimensiontext.h"
 #include "cad/drawingrun.h"
 
 #include <QDateTime>
@@ -73,6 +74,61 @@ bool insideDrawingArea(const cad::Extents &box, const SheetAreas &areas, double 
     return inside && !onTables(box, areas, slack);
 }
 
+bool entityInsideDrawingArea(const cad::Entity &entity, const SheetAreas &areas, double textSlack)
+{
+    const auto *leader = entity.as<cad::MLeader>();
+    const auto *dimension = entity.as<cad::Dimension>();
+    const bool label = leader || dimension || entity.as<cad::TextEntity>();
+    const cad::Extents box = entity.extents();
+    const double slack = label ? textSlack : frameLineSlack;
+    // The inner border bounds a rectangle, which holds the entity where it
+    // holds its box.
+    if (!insideDrawingArea(box, SheetAreas{areas.inner, {}}, slack))
+        return false;
+    if (!onTables(box, areas, leader || dimension ? frameLineSlack : slack))
+        return true;
+    if (!leader && !dimension)
+        return false;
+    // A call-out's or a dimension's box on the tables: its lines and texts,
+    // each on its own. A call-out's box takes in the corner between its tip
+    // and its number, which its leader past the tables' corner leaves
+    // empty.
+    std::vector<std::pair<cad::Point3, cad::Point3>> lines;
+    std::vector<cad::Extents> texts;
+    if (leader) {
+        const std::vector<cad::Point3> &v = leader->vertices();
+        for (std::size_t i = 1; i < v.size(); ++i)
+            lines.emplace_back(v[i - 1], v[i]);
+        if (!v.empty())
+            lines.emplace_back(v.back(), leader->doglegEnd());
+        texts.push_back(leader->textExtents());
+    } else {
+        const cad::DimensionGeometry g = dimension->geometry();
+        lines.emplace_back(g.foot1, g.foot2);
+        if (g.hasExtension1)
+            lines.emplace_back(g.ext1Start, g.ext1End);
+        if (g.hasExtension2)
+            lines.emplace_back(g.ext2Start, g.ext2End);
+        if (g.hasTextLeader)
+            lines.emplace_back(g.textLeader[0], g.textLeader[1]);
+        for (const cad::Point3 *arrow : {g.arrow1, g.arrow2}) {
+            cad::Extents head;
+            for (int k = 0; k < 3; ++k)
+                head.add(arrow[k]);
+            texts.push_back(head);
+        }
+        texts.push_back(cad::dimensionTextBox(*dimension));
+    }
+    const cad::Point3 in{frameLineSlack, frameLineSlack, 0};
+    const cad::Extents tables(areas.tables.min() + in, areas.tables.max() - in);
+    return std::none_of(lines.begin(), lines.end(),
+                        [&](const auto &l) {
+                            return cad::segmentCrossesBox(l.first, l.second, tables);
+                        })
+           && std::none_of(texts.begin(), texts.end(),
+                           [&](const cad::Extents &t) { return onTables(t, areas, textSlack); });
+}
+
 namespace {
 
 // What of the drawing is checked against the frame: all of it, or the
@@ -87,8 +143,6 @@ bool drawingInsideFrame(cad::Block &model_space, const QList<cad::Entity *> &fra
 {
     const QSet<const cad::Entity *> frameSet(frameParts.begin(), frameParts.end());
     const SheetAreas areas = sheetAreas(frameParts, sheet_size);
-    // The outline's lines are exact and get no slack beyond rounding.
-    constexpr double lineSlack = 0.05;
     const auto labelled = [](const cad::Entity *e) {
         return e->as<cad::TextEntity>() || e->as<cad::Dimension>() || e->as<cad::MLeader>();
     };
@@ -96,7 +150,7 @@ bool drawingInsideFrame(cad::Block &model_space, const QList<cad::Entity *> &fra
         const bool text = labelled(entity);
         if (frameSet.contains(entity) || (extent == Extent::geometry && text))
             continue;
-        if (!insideDrawingArea(entity->extents(), areas, text ? frameTextSlack : lineSlack))
+        if (!entityInsideDrawingArea(*entity, areas, frameTextSlack))
             return false;
     }
     return true;
