@@ -532,13 +532,15 @@ void TestJobDrawing::labelsBesideTables()
 // could not draw it: not at a smaller scale that leaves more labels crowded
 // than the one above it (which the refusal names), nor with more rows for
 // more chain texts than the rows would hold. The sheet the refusal offers
-// is the one it offered with those layouts.
+// is the one it offered with those layouts. At the smallest scale, crowded
+// labels standing past the frame are named, not the frame.
 void TestJobDrawing::crowdedSheetTriedLess_data()
 {
     QTest::addColumn<QString>("D");
     QTest::addColumn<int>("NP");
     QTest::addColumn<int>("NF");
     QTest::addColumn<bool>("noDavit");
+    QTest::addColumn<QString>("manholes"); // typed, or none: the page's
     QTest::addColumn<QString>("sheet");
     QTest::addColumn<QString>("refusalStarts");
     QTest::addColumn<QString>("refusalEnds");
@@ -547,13 +549,20 @@ void TestJobDrawing::crowdedSheetTriedLess_data()
     // 1:90 left eight labels crowded, 1:80 three; tried at 1:90 once more
     // without the spare rows, it was refused for the tray numbers at 1:90.
     QTest::newRow("smaller scale crowds more, A3")
-        << u"2200"_s << 89 << 26 << false << u"A3"_s << u"【绘图设置】A3图纸上按1:80"_s
+        << u"2200"_s << 89 << 26 << false << QString() << u"A3"_s << u"【绘图设置】A3图纸上按1:80"_s
         << u"请改用A2图纸"_s << 3;
     // Nine chain texts crowded at 1:100: laid out twice more with two rows
     // more each, they stayed crowded.
     QTest::newRow("more chain texts crowded than the rows hold, A2")
-        << u"1400"_s << 172 << 113 << true << u"A2"_s << u"【绘图设置】A2图纸上按1:100"_s
-        << u"请改用A1图纸"_s << 2;
+        << u"1400"_s << 172 << 113 << true << QString() << u"A2"_s
+        << u"【绘图设置】A2图纸上按1:100"_s << u"请改用A1图纸"_s << 2;
+    // Twenty labels crowded at 1:100, a manhole's size among them out on
+    // its line past the frame's left border: the refusal had said that the
+    // drawing ran past the frame ("图面仍超出A3图纸的图框").
+    QTest::newRow("crowded labels past the frame at the smallest scale, A3")
+        << u"700"_s << 82 << 62 << false
+        << u"2,6,8,12,19,21,22,24,29,32,39,40,41,46,50,51,53,54,58,59,69,70,72,76,78,82"_s
+        << u"A3"_s << u"【绘图设置】A3图纸上按1:100尺寸的标注排不开"_s << u"请改用A2图纸"_s << 3;
 }
 
 void TestJobDrawing::crowdedSheetTriedLess()
@@ -562,6 +571,7 @@ void TestJobDrawing::crowdedSheetTriedLess()
     QFETCH(int, NP);
     QFETCH(int, NF);
     QFETCH(bool, noDavit);
+    QFETCH(QString, manholes);
     QFETCH(QString, sheet);
     QFETCH(QString, refusalStarts);
     QFETCH(QString, refusalEnds);
@@ -577,8 +587,12 @@ void TestJobDrawing::crowdedSheetTriedLess()
     ui.spinBox_NP->setValue(NP);
     ui.spinBox_NF->setValue(NF);
     // As the user clicks them: the page puts the manholes in.
-    if (!ui.checkBox_RKSK_NUMFBU->isChecked())
+    if (ui.checkBox_RKSK_NUMFBU->isChecked() != manholes.isEmpty())
         ui.checkBox_RKSK_NUMFBU->click();
+    if (!manholes.isEmpty()) {
+        ui.spinBox_NR->setValue(int(manholes.count(u',')) + 1);
+        ui.lineEdit_RK_FBU->setText(manholes);
+    }
     if (ui.checkBox_IF_noDZ->isChecked() != noDavit)
         ui.checkBox_IF_noDZ->click();
     ui.comboBox_sheetsize->setCurrentText(sheet);

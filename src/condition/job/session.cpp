@@ -274,7 +274,12 @@ Attempt drawAtScale(cad::Application &acad, const ConditionDiagramParams &p,
         doc.close(false);
         return Attempt::crowded;
     }
-    if (!inside) {
+    // At the smallest scale, with the column inside the frame and no spare
+    // rows given to the chain, what runs past the frame are labels, and
+    // crowded ones stand where they meet least: they are named.
+    if (!inside
+        && (smallerLeft || !crowded.any() || ctx.chainSpareGiven
+            || !drawingInsideFrame(ctx.model_space, frame, p.sheet_size, Extent::geometry))) {
         doc.close(false);
         return Attempt::overflows;
     }
