@@ -525,7 +525,7 @@ void TestJobDrawing::labelsBesideTables()
     }
     const SheetAreas areas{cad::Extents({0, 0, 0}, {200, 200, 0}),
                            cad::Extents({100, 0, 0}, {200, tablesTop, 0})};
-    QCOMPARE(entityInsideDrawingArea(*label, areas, frameTextSlack), inside);
+    QCOMPARE(entityInsideDrawingArea(*label, areas), inside);
 }
 
 // A sheet whose labels stay crowded is refused without the layouts that

@@ -318,9 +318,7 @@ bool movedInside(const OverallSide &was, const SheetAreas &areas)
 {
     if (!was.overall)
         return true;
-    const auto inside = [&](const cad::Entity &e) {
-        return entityInsideDrawingArea(e, areas, frameTextSlack);
-    };
+    const auto inside = [&](const cad::Entity &e) { return entityInsideDrawingArea(e, areas); };
     if (!inside(*was.overall))
         return false;
     return std::all_of(was.leaders.begin(), was.leaders.end(),

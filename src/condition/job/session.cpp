@@ -74,13 +74,23 @@ bool insideDrawingArea(const cad::Extents &box, const SheetAreas &areas, double 
     return inside && !onTables(box, areas, slack);
 }
 
-bool entityInsideDrawingArea(const cad::Entity &entity, const SheetAreas &areas, double textSlack)
+namespace {
+
+// A text, a dimension or a call-out: what keeps frameTextSlack against the
+// frame.
+bool labelled(const cad::Entity &e)
+{
+    return e.as<cad::TextEntity>() || e.as<cad::Dimension>() || e.as<cad::MLeader>();
+}
+
+} // namespace
+
+bool entityInsideDrawingArea(const cad::Entity &entity, const SheetAreas &areas)
 {
     const auto *leader = entity.as<cad::MLeader>();
     const auto *dimension = entity.as<cad::Dimension>();
-    const bool label = leader || dimension || entity.as<cad::TextEntity>();
     const cad::Extents box = entity.extents();
-    const double slack = label ? textSlack : frameLineSlack;
+    const double slack = labelled(entity) ? frameTextSlack : frameLineSlack;
     // The inner border bounds a rectangle, which holds the entity where it
     // holds its box.
     if (!insideDrawingArea(box, SheetAreas{areas.inner, {}}, slack))
@@ -125,8 +135,9 @@ bool entityInsideDrawingArea(const cad::Entity &entity, const SheetAreas &areas,
                         [&](const auto &l) {
                             return cad::segmentCrossesBox(l.first, l.second, tables);
                         })
-           && std::none_of(texts.begin(), texts.end(),
-                           [&](const cad::Extents &t) { return onTables(t, areas, textSlack); });
+           && std::none_of(texts.begin(), texts.end(), [&](const cad::Extents &t) {
+                  return onTables(t, areas, frameTextSlack);
+              });
 }
 
 namespace {
@@ -143,14 +154,10 @@ bool drawingInsideFrame(cad::Block &model_space, const QList<cad::Entity *> &fra
 {
     const QSet<const cad::Entity *> frameSet(frameParts.begin(), frameParts.end());
     const SheetAreas areas = sheetAreas(frameParts, sheet_size);
-    const auto labelled = [](const cad::Entity *e) {
-        return e->as<cad::TextEntity>() || e->as<cad::Dimension>() || e->as<cad::MLeader>();
-    };
     for (cad::Entity *entity : model_space.entities()) {
-        const bool text = labelled(entity);
-        if (frameSet.contains(entity) || (extent == Extent::geometry && text))
+        if (frameSet.contains(entity) || (extent == Extent::geometry && labelled(*entity)))
             continue;
-        if (!entityInsideDrawingArea(*entity, areas, frameTextSlack))
+        if (!entityInsideDrawingArea(*entity, areas))
             return false;
     }
     return true;

@@ -43,10 +43,10 @@ inline constexpr double frameTextSlack = 0.5;
 // And a line, which is exact, beyond rounding.
 inline constexpr double frameLineSlack = 0.05;
 // Whether an entity lies inside the inner border and off the tables: by its
-// box, with textSlack for a text, a dimension or a call-out; where the box
-// of a call-out or a dimension reaches onto the tables, by its lines (with
-// frameLineSlack) and texts each.
-bool entityInsideDrawingArea(const cad::Entity &entity, const SheetAreas &areas, double textSlack);
+// box, with frameTextSlack for a text, a dimension or a call-out; where the
+// box of a call-out or a dimension reaches onto the tables, by its lines
+// (with frameLineSlack) and texts each.
+bool entityInsideDrawingArea(const cad::Entity &entity, const SheetAreas &areas);
 
 // What the placement of the labels took, microseconds.
 struct LabelTimings

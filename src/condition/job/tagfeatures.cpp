@@ -75,24 +75,21 @@ public:
         // The part's outline, and a manhole's wall beside its circle, in a
         // box: a place further from it across or along than a tag stands
         // from its part is further from the part too, and is not measured.
-        {
-            const Part &of = m_parts[m_part];
-            const Point3 c = of.centre;
-            const double r = of.radius;
-            m_partBox = r > 0               ? Extents({c.x - r, c.y - r, 0}, {c.x + r, c.y + r, 0})
-                        : of.face.isEmpty() ? Extents(c, c)
-                                            : of.face;
-            if (r > 0 && of.wall > 0) {
-                m_partBox.add({-of.wall, c.y - r, 0});
-                m_partBox.add({of.wall, c.y + r, 0});
-            }
+        const Part &own = m_parts[m_part];
+        const Point3 c = own.centre;
+        const double r = own.radius;
+        m_partBox = r > 0                ? Extents({c.x - r, c.y - r, 0}, {c.x + r, c.y + r, 0})
+                    : own.face.isEmpty() ? Extents(c, c)
+                                         : own.face;
+        if (r > 0 && own.wall > 0) {
+            m_partBox.add({-own.wall, c.y - r, 0});
+            m_partBox.add({own.wall, c.y + r, 0});
         }
         // Of the places round the mirror, those beside the wall outside the
         // shell (the places round the preferred one reach the rest).
         // A box further from the wall's stretch beside the circle, across
         // or along, is further from the part too: only the offsets within
         // that reach are measured.
-        const Part &own = m_parts[m_part];
         if (sides() > 1) {
             const double reach = besideReach - readerMargin;
             const Extents mirror = moved(m_box, m_mirrored);
