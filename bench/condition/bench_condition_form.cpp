@@ -20,9 +20,11 @@
 // list, spacings 150 to 800, up to the page's 200 trays, the feed anywhere,
 // the automatic manholes or 1 to 30 typed ones, with or without the davit,
 // each sheet or none chosen), each the same on every machine and in any
-// range, laid out as the data check lays it out: a line each with its
-// fields, what came of it and its thread CPU, then the figures over them.
+// range, laid out as the data check lays it out where its rules pass: a
+// line each with its fields, what came of it and its thread CPU, then the
+// figures over them.
 #include "condition/check/checkrules.h"
+#include "condition/check/sheetscale.h"
 #include "condition/job/columnheights.h"
 #include "condition/job/session.h"
 #include "condition/page/conditionpage.h"
@@ -161,6 +163,25 @@ QStringList sweepForm(int i)
 
 // The figures over a sweep's forms: how many were drawn and refused, and
 // the thread CPU their layouts took.
+// The first of the rules' findings on a form the page's data check does
+// not lay out: one its rules refuse, unless it is only too tall for the
+// sheet chosen (the layout then names the sheet that holds it).
+std::optional<QString> notLaidOut(const Ui::MAIN_DRAW &ui)
+{
+    const CheckOutcome outcome = evaluateCheck(readFormValues(ui));
+    if (outcome.dataRight)
+        return std::nullopt;
+    const QString first = outcome.findings.value(0);
+    try {
+        const ConditionDiagramParams params = readConditionParams(ui);
+        if (!params.sheet_size.isEmpty()
+            && !choose_scfactor(params.sheet_size, columnHeights(params).H_TOTAL).ok())
+            return std::nullopt;
+    } catch (...) {
+    }
+    return first;
+}
+
 void printSweepFigures(std::vector<double> cpu, std::vector<long long> tests, int drawn,
                        int crowded, int tooTall, int other)
 {
@@ -238,7 +259,7 @@ int main(int argc, char **argv)
         const int first = std::max(0, args[1].toInt()), count = std::max(0, args[2].toInt());
         std::vector<double> cpu;
         std::vector<long long> tests;
-        int drawn = 0, crowded = 0, tooTall = 0, other = 0;
+        int drawn = 0, crowded = 0, tooTall = 0, other = 0, byRules = 0;
         for (int i = first; i < first + count; ++i) {
             const QStringList form = sweepForm(i);
             ConditionPage page;
@@ -246,6 +267,15 @@ int main(int argc, char **argv)
                 return 1;
             kolmira::test::fillValidForm(page.ui());
             setFields(*page.widget(), form);
+            // A form the page's data check does not lay out (checkWithLayout)
+            // is not laid out here either.
+            if (const std::optional<QString> refused = notLaidOut(page.ui())) {
+                ++byRules;
+                std::printf("%d %s || data check: %s || 0.0 ms, 0 attempts, 0 tests\n", i,
+                            qPrintable(form.join(u' ')), qPrintable(*refused));
+                std::fflush(stdout);
+                continue;
+            }
             QString verdict;
             double took = 0;
             SheetLayout layout;
@@ -276,6 +306,7 @@ int main(int argc, char **argv)
             std::fflush(stdout);
         }
         printSweepFigures(std::move(cpu), std::move(tests), drawn, crowded, tooTall, other);
+        std::printf("forms the data check does not lay out: %d\n", byRules);
         return 0;
     }
 
