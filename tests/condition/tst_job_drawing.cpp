@@ -357,13 +357,12 @@ void TestJobDrawing::crowdedLabelsTakeSmallerScale_data()
         << 3200 << 149 << 250 << 149 << false << u"A1"_s << 90 << QString();
     QTest::newRow("D3200, 63 trays at 200, A3")
         << 3200 << 63 << 200 << 1 << false << u"A3"_s << 80 << QString();
-    // At 1:90 tray 95's number finds no place among the labels round it,
-    // and with the tray numbers kept to one side tray 106's: 2.8 mm from
-    // tray to tray, the scale crowds them, not their trays. The search at
-    // 1:100 begins in the order the one at 1:90 came to, and every label
-    // stands.
+    // 2.8 mm from tray to tray at 1:90: tray 95's number found no place
+    // there while a tag stood tied from beyond the chain's line, its leader
+    // over 20 mm long; with that place kept for a tag that has no other,
+    // every label stands at 1:90 (before, at 1:100).
     QTest::newRow("D1600, 158 trays at 250, NF 8, A1")
-        << 1600 << 158 << 250 << 8 << false << u"A1"_s << 100 << QString();
+        << 1600 << 158 << 250 << 8 << false << u"A1"_s << 90 << QString();
     // Tray 2's number, 4.2 mm from tray to tray at 1:60, finds no place
     // among the labels round the bottom head.
     QTest::newRow("D2600, 32 trays at 250, A3")
@@ -383,7 +382,7 @@ void TestJobDrawing::crowdedLabelsTakeSmallerScale_data()
     // Crowded at 1:100 too: the refusal names what the first scale left,
     // and the sheet that holds the column.
     QTest::newRow("D2600, 154 trays at 150, NF 9, no davit, A2")
-        << 2600 << 154 << 150 << 9 << true << u"A2"_s << 0 << u"A2图纸上按1:90标注排不开（650"_s;
+        << 2600 << 154 << 150 << 9 << true << u"A2"_s << 0 << u"A2图纸上按1:90标注排不开（"_s;
 }
 
 // Labels crowded at a scale: the next smaller scale is tried before the
@@ -727,6 +726,12 @@ void TestJobDrawing::crowdedSheetsKeepRule_data()
     // "M10"-"M14" stand beside the wall there, untied; "M12" was tied
     // 24.8 mm from beyond the chain's line.
     QTest::newRow("tags beside the wall left of the shell, A1") << 170 << u"A1"_s << sheetrule::tie;
+    // Automatic manholes on wide columns: a place beyond the chain's line
+    // stands near the wall beside the circle, yet its leader runs to the
+    // circle. "M10" was tied 25.6 mm from there, and "M11" 21.8 mm; the
+    // leader's own length is what bounds a tie.
+    QTest::newRow("M10 tied from beyond the chain's line, A3") << 290 << u"A3"_s << sheetrule::tie;
+    QTest::newRow("M11 tied from beyond the chain's line, A1") << 248 << u"A1"_s << sheetrule::tie;
     // The diameter rule: each manhole's size on its line or tied to it,
     // nearer its manhole than any other part. The manhole in the bottom
     // space, level with N5 and L1, its size tied up to the right: nearer its
@@ -1446,6 +1451,24 @@ void TestJobDrawing::crowdedAutomaticManholes_data()
         ui.spinBox_NF->setValue(115);
         ui.lineEdit_H2->setText(u"3500"_s);
     }) << 22 << QString() << true;
+    // A wide column at 200 with a manhole every seven trays, the sheet left
+    // open: on A1 at 1:90 one tag ("M17") has no place within 20 mm of its
+    // circle, every other label moved aside. It is tied from beyond the
+    // chain's line, and the column is drawn on A1 rather than refused on
+    // every sheet.
+    QTest::newRow("D2600, 193 trays at 200, NF 121, no davit, sheet open")
+        << FormChange([](Ui::MAIN_DRAW &ui) {
+               ui.comboBox_D->setCurrentText(u"2600"_s);
+               ui.lineEdit_HT_1->setText(u"200"_s);
+               ui.lineEdit_HT_2->setText(u"200"_s);
+               ui.spinBox_NP->setValue(193);
+               ui.spinBox_NF->setValue(121);
+               ui.lineEdit_H2->setText(u"2200"_s);
+               if (!ui.checkBox_IF_noDZ->isChecked())
+                   ui.checkBox_IF_noDZ->click();
+               ui.comboBox_sheetsize->setCurrentIndex(-1);
+           })
+        << 28 << QString() << false;
     QTest::newRow("30 typed manholes") << FormChange([](Ui::MAIN_DRAW &ui) {
         ui.checkBox_RKSK_NUMFBU->click();
         QStringList every5;

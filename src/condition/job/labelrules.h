@@ -110,6 +110,9 @@ struct CostTable
     // A tag tied by a leader longer than a checker lets, once every label
     // stands.
     double longTie = 1000.0;
+    // And for each mm its tie runs over the 20 mm a tag is tied by at most
+    // where it has another place (the ties kept for a tag with none).
+    double farTiePerMm = 500.0;
     // A tag or a manhole's size whose leader crosses another dimension's
     // line, once every label stands: well under a place that reads as
     // another part's, which a size moved off those lines would otherwise

@@ -32,6 +32,11 @@ constexpr double readerMargin = 0.8;
 // naming whatever it passes).
 constexpr double tagLeader = 20.0;
 constexpr double shortTie = 14.5;
+// How long a tie may be where a tag finds no other place, every label round
+// it moved aside (beyond the chain's line of a wide column with a manhole
+// every few trays): the sheet is drawn with it rather than refused, each mm
+// over tagLeader dear.
+constexpr double longestTie = 30.0;
 // The places round the preferred one, and their step.
 constexpr double tagSearch = 24.0;
 constexpr double tagStep = 0.5;
@@ -103,14 +108,19 @@ public:
         }
         m_mirroredFrom = grid().size() + sides() * tiedGrid().size();
         m_longTiesFrom = m_mirroredFrom + m_besideWall.size();
-        m_count = m_longTiesFrom + tiedGrid().size();
+        m_farTiesFrom = m_longTiesFrom + tiedGrid().size();
+        m_count = m_farTiesFrom + tiedGrid().size();
     }
 
     QString name() const override { return m_text->textString(); }
     // The places beside the part, nearest the preferred one first, then the
     // ones further off with a short leader, then (on a wide column) beside
-    // the wall left of the shell, then those with a longer leader.
+    // the wall left of the shell, then those with a longer leader, then
+    // those with a leader longer than a checker lets.
     std::size_t count() const override { return m_count; }
+    // The ties longer than a checker lets are kept for a tag that finds no
+    // other place.
+    std::size_t reserved() const override { return m_farTiesFrom; }
     Extents reach() const override
     {
         Extents r = grown(moved(m_box, m_preferred), tagSearch + 1.0);
@@ -146,8 +156,12 @@ public:
         const Extents &box = piece.texts.front();
         const bool longTie = longTieAt(i);
         const double own = distanceToPart(box, m_parts[m_part]);
+        double over = 0.0; // of a tie beyond a long one
+        if (farTieAt(i) && !piece.lines.empty())
+            over = std::max(0.0, cad::distance2(piece.lines.front().a, piece.lines.front().b)
+                                     - tagLeader);
         return (nearestOwn(box, own) ? 0.0 : readAsAnother(box, own))
-               + (longTie ? costs.longTie : 0.0);
+               + (longTie ? costs.longTie : 0.0) + costs.farTiePerMm * over;
     }
 
     void apply(std::size_t i, cad::Block &ms) override
@@ -202,6 +216,7 @@ private:
         return i >= shortTiesFrom() && (i < m_mirroredFrom || i >= m_longTiesFrom);
     }
     bool longTieAt(std::size_t i) const { return i >= m_longTiesFrom; }
+    bool farTieAt(std::size_t i) const { return i >= m_farTiesFrom; }
     static bool bothSides(const Part &part, double chainGap)
     {
         return part.radius > 0 && part.wall > 0
@@ -218,20 +233,24 @@ private:
             return std::nullopt;
         const bool tied = tiedAt(i);
         const bool longTie = longTieAt(i);
-        const std::size_t k = tied ? i - (longTie ? m_longTiesFrom : shortTiesFrom()) : 0;
+        const bool farTie = farTieAt(i);
+        const std::size_t tierFrom = farTie    ? m_farTiesFrom
+                                     : longTie ? m_longTiesFrom
+                                               : shortTiesFrom();
+        const std::size_t k = tied ? i - tierFrom : 0;
         const bool mirrored = tied ? !longTie && k % sides() == 1 : i >= m_mirroredFrom;
         const std::size_t t = longTie ? k : k / sides();
         const Point3 &offset = tied       ? tiedGrid()[t % tiedGrid().size()]
                                : mirrored ? m_besideWall[i - m_mirroredFrom]
                                           : grid()[i];
         const Extents box = moved(m_box, (mirrored ? m_mirrored : m_preferred) + offset);
-        if (!mayReach(box, tied ? tagLeader : besideReach - readerMargin))
+        if (!mayReach(box, farTie ? longestTie : tied ? tagLeader : besideReach - readerMargin))
             return std::nullopt;
         const Part &part = m_parts[m_part];
         const double own = distanceToPart(box, part);
         // Worked out for a place that stands only: most of the list does not.
         const auto cost = [&] {
-            const double rank = longTie ? 4.0 : tied ? 1.0 : mirrored ? 2.0 : 0.0;
+            const double rank = farTie ? 8.0 : longTie ? 4.0 : tied ? 1.0 : mirrored ? 2.0 : 0.0;
             return costs.rank * rank + offsetCost(offset, 0.0);
         };
         if (!tied) {
@@ -239,21 +258,25 @@ private:
                 return std::nullopt;
             return Place{box, std::nullopt, cost()};
         }
-        if (own <= besideReach - readerMargin || own > tagLeader)
+        if (own <= besideReach - readerMargin || own > (farTie ? longestTie : tagLeader))
             return std::nullopt;
         if (part.wall > 0 && box.min().x < part.wall && box.max().x > -part.wall)
             return std::nullopt;
         const Point3 to = anchorFacing(box, part);
         const Point3 from{std::clamp(to.x, box.min().x, box.max().x),
                           std::clamp(to.y, box.min().y, box.max().y), 0};
-        if ((cad::distance2(from, to) > shortTie) != longTie)
+        // The leader's length, not the box's distance from the part: beyond
+        // the wall a box stands near the wall beside the circle, and its
+        // leader still runs to the circle.
+        const double tie = cad::distance2(from, to);
+        if ((tie > shortTie) != longTie || (tie > tagLeader) != farTie || tie > longestTie)
             return std::nullopt;
         // Beyond the wall on the mirror's side the tray numbers' leaders end
         // on the wall at their trays: the tie leaves the shell level with
         // the circle, between them.
         if (mirrored && !leavesByCircle(from, to, part))
             return std::nullopt;
-        return Place{box, Segment{from, to}, cost() + costs.leader * cad::distance2(from, to)};
+        return Place{box, Segment{from, to}, cost() + costs.leader * tie};
     }
 
     // Whether the box may stand within reach of the part: no further from
@@ -371,7 +394,7 @@ private:
     std::vector<std::size_t> m_others; // parts near enough to matter
     std::vector<Point3> m_besideWall;  // offsets from the mirror beside the wall
     Extents m_partBox;                 // round its part's outline and wall
-    std::size_t m_mirroredFrom = 0, m_longTiesFrom = 0, m_count = 0;
+    std::size_t m_mirroredFrom = 0, m_longTiesFrom = 0, m_farTiesFrom = 0, m_count = 0;
 };
 
 } // namespace
