@@ -20,7 +20,8 @@
 // list, spacings 150 to 800, up to the page's 200 trays, the feed anywhere,
 // the automatic manholes or 1 to 30 typed ones, with or without the davit,
 // each sheet or none chosen), each the same on every machine and in any
-// range, laid out as the data check lays it out where its rules pass: a
+// range; those the page's data check lays out (its rules pass, or the form
+// is too tall only for the sheet chosen) laid out as it lays them out: a
 // line each with its fields, what came of it and its thread CPU, then the
 // figures over them.
 #include "condition/check/checkrules.h"
@@ -161,8 +162,6 @@ QStringList sweepForm(int i)
     return f;
 }
 
-// The figures over a sweep's forms: how many were drawn and refused, and
-// the thread CPU their layouts took.
 // The first of the rules' findings on a form the page's data check does
 // not lay out: one its rules refuse, unless it is only too tall for the
 // sheet chosen (the layout then names the sheet that holds it).
@@ -182,6 +181,8 @@ std::optional<QString> notLaidOut(const Ui::MAIN_DRAW &ui)
     return first;
 }
 
+// The figures over a sweep's forms: how many were drawn and refused, and
+// the thread CPU their layouts took.
 void printSweepFigures(std::vector<double> cpu, std::vector<long long> tests, int drawn,
                        int crowded, int tooTall, int other)
 {
