@@ -209,7 +209,7 @@ private:
     std::size_t sides() const { return m_sides; }
     // The order of the places: beside the part, tied by a short leader on
     // every side, beside the wall on the mirror's side, tied by a longer
-    // leader.
+    // leader, tied by one longer than a checker lets (reserved).
     std::size_t shortTiesFrom() const { return grid().size(); }
     bool tiedAt(std::size_t i) const
     {
