@@ -211,6 +211,8 @@ private slots:
     void labelsBesideTables();
     void crowdedSheetTriedLess_data();
     void crowdedSheetTriedLess();
+    void lastLookAtOnce_data();
+    void lastLookAtOnce();
     void crowdedLeadersUncrossed_data();
     void crowdedLeadersUncrossed();
     void crowdedSheetsKeepRule_data();
@@ -637,6 +639,109 @@ static QMap<QString, QStringList> generatedSheetFindings(int index, const QStrin
 {
     return sheetFindings(kolmira::test::onSheet(kolmira::test::generatedColumn(index), sheet).params,
                          failure);
+}
+
+// A round that leaves a few labels crowded has the last look at them at
+// once. Where it places them the sheet holds the column: the data check
+// ends there, and the drawing, whose rounds go on, is drawn on that sheet
+// at that scale. Before, the rounds went on for the check too, each
+// leaving a label or two crowded, and the look came at the end of the
+// budget only for the round that left fewest.
+void TestJobDrawing::lastLookAtOnce_data()
+{
+    QTest::addColumn<QString>("D");
+    QTest::addColumn<QString>("HT1");
+    QTest::addColumn<QString>("HT2");
+    QTest::addColumn<int>("NP");
+    QTest::addColumn<int>("NF");
+    QTest::addColumn<QString>("manholes");
+    QTest::addColumn<bool>("noDavit");
+    QTest::addColumn<QString>("sheet");   // chosen, or empty: left open
+    QTest::addColumn<QString>("drawnOn"); // the sheet drawn, or empty: refused
+    QTest::addColumn<int>("SCfactor");    // drawn at
+    QTest::addColumn<QString>("refusal"); // how a refusal ends
+    QTest::addColumn<long long>("tests"); // of the check's layouts, at most
+
+    // Was drawn on A2 at 1:60, after 1 575 516 tests and 3 layouts.
+    QTest::newRow("D2200, 47 trays at 350, 21 manholes, sheet open")
+        << u"2200"_s << u"350"_s << u"350"_s << 47 << 12
+        << u"2,5,8,10,13,18,20,21,23,24,25,27,30,31,32,36,37,39,40,44,46"_s << false << QString()
+        << u"A3"_s << 90 << QString() << 1'000'000LL;
+    // Was drawn on A1 at 1:60, after 1 550 411 tests.
+    QTest::newRow("D900, 89 trays at 300, 20 manholes, sheet open")
+        << u"900"_s << u"300"_s << u"300"_s << 89 << 60
+        << u"5,7,24,25,26,28,31,33,36,38,39,43,45,46,60,73,76,79,82,89"_s << false << QString()
+        << u"A2"_s << 90 << QString() << 500'000LL;
+    // Too tall for A3: A2 answers whether it holds the column. It took 4
+    // layouts there (1:90 and 1:100, the tray numbers on either side and
+    // on one), 5 316 799 tests.
+    QTest::newRow("D1200, 77 trays at 700/200, 20 manholes, A3")
+        << u"1200"_s << u"700"_s << u"200"_s << 77 << 32
+        << u"1,3,6,7,14,15,19,30,31,32,34,41,43,46,50,51,53,61,74,75"_s << true << u"A3"_s
+        << QString() << 0 << u"请改用A2图纸"_s << 1'000'000LL;
+}
+
+void TestJobDrawing::lastLookAtOnce()
+{
+    QFETCH(QString, D);
+    QFETCH(QString, HT1);
+    QFETCH(QString, HT2);
+    QFETCH(int, NP);
+    QFETCH(int, NF);
+    QFETCH(QString, manholes);
+    QFETCH(bool, noDavit);
+    QFETCH(QString, sheet);
+    QFETCH(QString, drawnOn);
+    QFETCH(int, SCfactor);
+    QFETCH(QString, refusal);
+    QFETCH(long long, tests);
+
+    ConditionPage page;
+    QVERIFY(page.isReady());
+    Ui::MAIN_DRAW &ui = page.ui();
+    kolmira::test::fillValidForm(ui);
+    ui.comboBox_D->setCurrentText(D);
+    ui.lineEdit_HT_1->setText(HT1);
+    ui.lineEdit_HT_2->setText(HT2);
+    ui.spinBox_NP->setValue(NP);
+    ui.spinBox_NF->setValue(NF);
+    if (ui.checkBox_RKSK_NUMFBU->isChecked())
+        ui.checkBox_RKSK_NUMFBU->click();
+    ui.spinBox_NR->setValue(int(manholes.count(u',')) + 1);
+    ui.lineEdit_RK_FBU->setText(manholes);
+    if (ui.checkBox_IF_noDZ->isChecked() != noDavit)
+        ui.checkBox_IF_noDZ->click();
+    if (sheet.isEmpty())
+        ui.comboBox_sheetsize->setCurrentIndex(-1);
+    else
+        ui.comboBox_sheetsize->setCurrentText(sheet);
+    const CheckOutcome rules = evaluateCheck(readFormValues(ui));
+    QVERIFY2(rules.dataRight || !refusal.isEmpty(), qPrintable(rules.findings.join(u'\n')));
+    const ConditionDiagramParams p = readConditionParams(ui);
+    QCOMPARE(p.sheet_size, sheet);
+    const SheetLayout layout = layOutConditionDiagram(p, runTemplate());
+    QVERIFY2(layout.failure.isEmpty(), qPrintable(layout.failure));
+    QVERIFY2(layout.work.tests <= tests, qPrintable(QString::number(layout.work.tests)));
+    if (drawnOn.isEmpty()) {
+        QVERIFY2(layout.sheetRefusal.endsWith(refusal), qPrintable(layout.sheetRefusal));
+        return;
+    }
+    QVERIFY2(layout.sheetRefusal.isEmpty(), qPrintable(layout.sheetRefusal));
+    QCOMPARE(layout.sheet, drawnOn);
+    QCOMPARE(layout.SCfactor, SCfactor);
+    // The drawing comes to the check's sheet and scale, and keeps the
+    // crossing rule there.
+    QString failure;
+    const DrawingCensus c = drawnSheet(p, failure);
+    QVERIFY2(c.doc, qPrintable(failure));
+    const cad::Block &ms = c.doc->modelSpace();
+    QCOMPARE(kolmira::test::drawnScaleFactor(ms), SCfactor);
+    ConditionDiagramParams drawn = p;
+    drawn.sheet_size = drawnOn;
+    const QStringList crossings = kolmira::test::leadersCrossing(
+        kolmira::test::conditionEngineFindings(drawn, SCfactor, drawnOn, ms)
+            .value(kolmira::test::sheetrule::crossing));
+    QVERIFY2(crossings.size() <= 2, qPrintable(crossings.join(u'\n')));
 }
 
 void TestJobDrawing::crowdedLeadersUncrossed_data()

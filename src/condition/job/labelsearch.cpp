@@ -344,6 +344,10 @@ public:
         // (liftedRound).
         std::vector<std::size_t> crowdedBefore;
         long long firstPassTests = 0;
+        bool looked = false; // a round had the last look at once (lookedLast)
+        // Where that placed every label, on a sheet that is drawn: the
+        // placement it came to.
+        std::vector<std::size_t> lookChosen;
         bool stalled = false;        // the round before left no fewer labels crowded
         bool settledLocally = false; // the last round was local
         const auto localRounds = [&] { return firstPassTests > m_budget / localRoundsFrom; };
@@ -395,6 +399,19 @@ public:
             std::vector<std::size_t> crowded = hopeless
                                                    ? unplaced
                                                    : inReserve(repairAll(unplaced, round), round);
+            // The first round that leaves only a few labels crowded has the
+            // last look at once. Where it places them, the sheet is drawn:
+            // for the verdict alone the rounds after it are not needed; on a
+            // sheet that is drawn they go on as they would, and the look's
+            // placement stands where they place not every label. Where it
+            // does not, the round stands as it was.
+            if (!looked && !hopeless && !crowded.empty() && crowded.size() <= lastChanceLabels
+                && !spent()) {
+                looked = true;
+                const bool verdict = goal == PlacementFor::verdict;
+                if (lookedLast(crowded, !verdict, lookChosen) && verdict)
+                    crowded.clear();
+            }
             stalled = have && crowded.size() >= bestCrowded.size();
             settledLocally = local;
             if (!have || crowded.size() < bestCrowded.size()) {
@@ -412,7 +429,7 @@ public:
             });
             const bool chainWaits = chainRoom == ChainRoom::moreFollows && onlyChain
                                     && crowded.size() <= chainRetriedAtMost
-                                    && m_tests >= m_budget / 2;
+                                    && m_tests - m_lookTests >= m_budget / 2;
             lastChance = !hopeless;
             if (crowded.empty() || spent() || !movable || hopeless || chainWaits)
                 break;
@@ -459,10 +476,19 @@ public:
         // the budget of its own: rounds that pass a label or two round among
         // them spend all of theirs.
         if (lastChance && !bestCrowded.empty() && bestCrowded.size() <= lastChanceLabels) {
-            m_budget = std::max(m_budget, m_tests + m_lastLook);
+            m_budget = std::max(m_budget, m_tests - m_lookTests + m_lastLook);
             m_wide = m_reserve = true;
             std::erase_if(bestCrowded, [&](std::size_t f) { return placeFreely(f) || repair(f); });
             m_wide = m_reserve = false;
+        }
+        if (!bestCrowded.empty() && !lookChosen.empty()) {
+            bestCrowded.clear();
+            for (std::size_t f = 0; f < n; ++f)
+                m_placement.lift(f);
+            for (std::size_t f = 0; f < n; ++f)
+                if (lookChosen[f] != noCandidate)
+                    if (const Open *o = openAt(f, lookChosen[f]))
+                        m_placement.place(f, o->index, &o->piece);
         }
         // Crossings matter only on a sheet that is drawn: one with a label
         // left crowded is not, nor one laid out for its verdict alone.
@@ -511,6 +537,40 @@ private:
     // round lifts the labels standing there, mm on the sheet; twice as far
     // after a whole round that left no fewer crowded than the best before.
     static constexpr double localReach = 30.0;
+
+    // The last look at the labels a round left crowded, on a share of the
+    // budget of its own: whether it placed them all. Where it placed not
+    // every label, or where the rounds go on (keep), the placement is the
+    // round's again, and what the look took is not of the rounds' budget;
+    // kept is then the placement the look came to, where it placed all.
+    bool lookedLast(std::vector<std::size_t> crowded, bool keep, std::vector<std::size_t> &kept)
+    {
+        const std::size_t n = m_features.size();
+        std::vector<std::size_t> before(n);
+        for (std::size_t f = 0; f < n; ++f)
+            before[f] = m_placement.chosen(f);
+        const long long budget = m_budget;
+        const long long start = m_tests;
+        m_budget = m_tests - m_lookTests + m_lastLook;
+        m_wide = m_reserve = true;
+        std::erase_if(crowded, [&](std::size_t f) { return placeFreely(f) || repair(f); });
+        m_wide = m_reserve = false;
+        m_budget = budget;
+        const bool all = crowded.empty();
+        if (all && !keep)
+            return true;
+        if (all)
+            for (std::size_t f = 0; f < n; ++f)
+                kept.push_back(m_placement.chosen(f));
+        m_lookTests += m_tests - start;
+        for (std::size_t f = 0; f < n; ++f)
+            m_placement.lift(f);
+        for (std::size_t f = 0; f < n; ++f)
+            if (before[f] != noCandidate)
+                if (const Open *o = openAt(f, before[f]))
+                    m_placement.place(f, o->index, &o->piece);
+        return all;
+    }
 
     // The labels a local round lifts: those left crowded, and those that
     // stand within reach of their cheapest places clear of the drawing.
@@ -1261,7 +1321,7 @@ private:
         return true;
     }
 
-    bool spent() const { return m_tests >= std::min(m_budget, m_stop); }
+    bool spent() const { return m_tests - m_lookTests >= m_budget || m_tests >= m_stop; }
 
     // f at one of its candidates that only placed labels block, those moved
     // to other candidates of theirs, each where it stands free or, in turn,
@@ -1454,6 +1514,10 @@ private:
     const std::vector<Feature *> &m_features;
     const Obstacles &m_obstacles;
     long long m_budget;
+    // What a last look at once took where the rounds go on after it
+    // (lookedLast): not of the rounds' budget, which they spend as they
+    // would have without it.
+    long long m_lookTests = 0;
     long long m_lastLook;
     long long m_firstPassBound;
     long long m_tests = 0;
