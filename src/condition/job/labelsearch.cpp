@@ -459,12 +459,7 @@ public:
         }
         // The best round again, and what found no clear place there where it
         // meets least.
-        for (std::size_t f = 0; f < n; ++f)
-            m_placement.lift(f);
-        for (std::size_t f = 0; f < n; ++f)
-            if (bestChosen[f] != noCandidate)
-                if (const Open *o = openAt(f, bestChosen[f]))
-                    m_placement.place(f, o->index, &o->piece);
+        placeAsChosen(bestChosen);
         // A few labels still crowded, where the rounds only pass them to one
         // another (the davit's dimension and a tray number, each taking the
         // other's one place; a chain text and a tag tied out across its
@@ -483,12 +478,7 @@ public:
         }
         if (!bestCrowded.empty() && !lookChosen.empty()) {
             bestCrowded.clear();
-            for (std::size_t f = 0; f < n; ++f)
-                m_placement.lift(f);
-            for (std::size_t f = 0; f < n; ++f)
-                if (lookChosen[f] != noCandidate)
-                    if (const Open *o = openAt(f, lookChosen[f]))
-                        m_placement.place(f, o->index, &o->piece);
+            placeAsChosen(lookChosen);
         }
         // Crossings matter only on a sheet that is drawn: one with a label
         // left crowded is not, nor one laid out for its verdict alone.
@@ -563,13 +553,20 @@ private:
             for (std::size_t f = 0; f < n; ++f)
                 kept.push_back(m_placement.chosen(f));
         m_lookTests += m_tests - start;
-        for (std::size_t f = 0; f < n; ++f)
-            m_placement.lift(f);
-        for (std::size_t f = 0; f < n; ++f)
-            if (before[f] != noCandidate)
-                if (const Open *o = openAt(f, before[f]))
-                    m_placement.place(f, o->index, &o->piece);
+        placeAsChosen(before);
         return all;
+    }
+
+    // Every label at the candidate chosen for it, none where none is (each
+    // was placed once, so it is kept).
+    void placeAsChosen(const std::vector<std::size_t> &chosen)
+    {
+        for (std::size_t f = 0; f < m_features.size(); ++f)
+            m_placement.lift(f);
+        for (std::size_t f = 0; f < m_features.size() && f < chosen.size(); ++f)
+            if (chosen[f] != noCandidate)
+                if (const Open *o = openAt(f, chosen[f]))
+                    m_placement.place(f, o->index, &o->piece);
     }
 
     // The labels a local round lifts: those left crowded, and those that
