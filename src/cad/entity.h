@@ -441,6 +441,21 @@ struct DimensionGeometry
     double textHeight = 0.0;
     double textAngle = 0.0; // radians; reads left to right or bottom up
     QString text;
+
+    // Each straight line drawn, as f(from, to): the dimension line, the
+    // extension lines it has, then, withTextLeader, the text's leader where
+    // it has one.
+    template<typename F>
+    void forEachLine(F &&f, bool withTextLeader = false) const
+    {
+        f(foot1, foot2);
+        if (hasExtension1)
+            f(ext1Start, ext1End);
+        if (hasExtension2)
+            f(ext2Start, ext2End);
+        if (withTextLeader && hasTextLeader)
+            f(textLeader[0], textLeader[1]);
+    }
 };
 
 class Dimension : public Entity

@@ -231,13 +231,7 @@ std::vector<Stroke> strokes(const cad::Block &space, const LegibilityRules &rule
                 points.push_back(m->doglegEnd());
         } else if (const auto *d = e->as<cad::Dimension>()) {
             const cad::DimensionGeometry g = d->geometry();
-            addPath(out, e, {g.foot1, g.foot2});
-            if (g.hasExtension1)
-                addPath(out, e, {g.ext1Start, g.ext1End});
-            if (g.hasExtension2)
-                addPath(out, e, {g.ext2Start, g.ext2End});
-            if (g.hasTextLeader)
-                addPath(out, e, {g.textLeader[0], g.textLeader[1]});
+            g.forEachLine([&](Point3 a, Point3 b) { addPath(out, e, {a, b}); }, true);
         }
         addPath(out, e, points);
     }
@@ -849,11 +843,8 @@ std::vector<Crossing> crossings(const cad::Block &space, const SheetRules &rules
         if (!d || rules.isFrame(*e))
             continue;
         const cad::DimensionGeometry g = d->geometry();
-        DimensionLines lines{e, {{g.foot1, g.foot2}}, {}};
-        if (g.hasExtension1)
-            lines.lines.push_back({g.ext1Start, g.ext1End});
-        if (g.hasExtension2)
-            lines.lines.push_back({g.ext2Start, g.ext2End});
+        DimensionLines lines{e, {}, {}};
+        g.forEachLine([&lines](Point3 a, Point3 b) { lines.lines.push_back({a, b}); });
         for (const auto &l : lines.lines)
             for (const Point3 &p : l)
                 lines.span.add({p.x, p.y, 0});

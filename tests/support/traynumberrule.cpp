@@ -92,13 +92,11 @@ std::vector<Segment> drawingSegments(const cad::Block &space, const TrayNumberRu
             addPath(out, e, points);
         } else if (const auto *d = e->as<cad::Dimension>()) {
             const cad::DimensionGeometry g = d->geometry();
-            out.push_back({e, g.foot1, g.foot2});
-            if (g.hasExtension1)
-                out.push_back({e, g.ext1Start, g.ext1End});
-            if (g.hasExtension2)
-                out.push_back({e, g.ext2Start, g.ext2End});
-            if (g.hasTextLeader)
-                out.push_back({e, g.textLeader[0], g.textLeader[1]});
+            g.forEachLine(
+                [&](cad::Point3 from, cad::Point3 to) {
+                    out.push_back({e, from, to});
+                },
+                true);
         } else if (const auto *m = e->as<cad::MLeader>()) {
             std::vector<Point3> path(m->vertices().begin(), m->vertices().end());
             if (m->doglegLength() > 0.0)

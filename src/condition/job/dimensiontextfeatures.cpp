@@ -23,11 +23,7 @@ namespace {
 void addDimensionLines(Piece &p, const cad::DimensionGeometry &g)
 {
     p.lines.reserve(p.lines.size() + 9);
-    p.lines.push_back({g.foot1, g.foot2, LineRole::dimension});
-    if (g.hasExtension1)
-        p.lines.push_back({g.ext1Start, g.ext1End, LineRole::dimension});
-    if (g.hasExtension2)
-        p.lines.push_back({g.ext2Start, g.ext2End, LineRole::dimension});
+    g.forEachLine([&p](Point3 a, Point3 b) { p.lines.push_back({a, b, LineRole::dimension}); });
     for (const auto *arrow : {g.arrow1, g.arrow2})
         for (int k = 0; k < 3; ++k)
             p.lines.push_back({arrow[k], arrow[(k + 1) % 3], LineRole::dimension});

@@ -63,11 +63,7 @@ void addDimensionLines(Obstacles &o, const cad::Dimension &d, bool ofPart = fals
     const cad::DimensionGeometry g = d.geometry();
     const Obstacles::LineKind kind = ofPart ? Obstacles::LineKind::partDimension
                                             : Obstacles::LineKind::dimension;
-    o.addLine(g.foot1, g.foot2, kind);
-    if (g.hasExtension1)
-        o.addLine(g.ext1Start, g.ext1End, kind);
-    if (g.hasExtension2)
-        o.addLine(g.ext2Start, g.ext2End, kind);
+    g.forEachLine([&](Point3 a, Point3 b) { o.addLine(a, b, kind); });
     for (const auto *arrow : {g.arrow1, g.arrow2})
         addCurve(o, {arrow[0], arrow[1], arrow[2], arrow[0]}, kind);
 }

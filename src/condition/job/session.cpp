@@ -114,13 +114,7 @@ bool entityInsideDrawingArea(const cad::Entity &entity, const SheetAreas &areas)
         texts.push_back(leader->textExtents());
     } else {
         const cad::DimensionGeometry g = dimension->geometry();
-        lines.emplace_back(g.foot1, g.foot2);
-        if (g.hasExtension1)
-            lines.emplace_back(g.ext1Start, g.ext1End);
-        if (g.hasExtension2)
-            lines.emplace_back(g.ext2Start, g.ext2End);
-        if (g.hasTextLeader)
-            lines.emplace_back(g.textLeader[0], g.textLeader[1]);
+        g.forEachLine([&](cad::Point3 a, cad::Point3 b) { lines.emplace_back(a, b); }, true);
         for (const cad::Point3 *arrow : {g.arrow1, g.arrow2}) {
             cad::Extents head;
             for (int k = 0; k < 3; ++k)
