@@ -782,6 +782,14 @@ void TestJobDrawing::crowdedLeadersUncrossed_data()
     // beside the circle, whose places beside the shell lie far down its
     // list.
     QTest::newRow("D3900, 148 trays, A1") << 89 << u"A1"_s << 0;
+    // One crossing left once the labels were untangled: a label that
+    // crosses looked down its whole list only where more than two were
+    // left. Between the lower manholes of D2500 with 150 trays at 300 and
+    // the automatic manholes, M22's and M23's sizes, moved right of the
+    // shell, crossed each other's leaders; on D800 with 140 trays, a
+    // call-out's leader from the top head's corner crossed another.
+    QTest::newRow("one crossing left, D2500, 150 trays, A1") << 266 << u"A1"_s << 0;
+    QTest::newRow("one crossing left, D800, 140 trays, A1") << 43 << u"A1"_s << 0;
 }
 
 void TestJobDrawing::crowdedLeadersUncrossed()

@@ -877,13 +877,14 @@ private:
                 break;
             placeEachAgain();
         }
-        // A sheet whose leaders still cross more than twice: the untangling
-        // once more, each label that crosses and each label moved aside
-        // looking down its whole list (a tray number in the shell, in the
-        // way of a manhole's size, has its places beside the shell far
-        // down; a call-out's places that cross less may lie on the column's
-        // other side).
-        if (crossingsLeft() > crossingsAllowed) {
+        // A sheet whose leaders still cross: the untangling once more, each
+        // label that crosses and each label moved aside looking down its
+        // whole list (a tray number in the shell, in the way of a manhole's
+        // size, has its places beside the shell far down; a call-out's
+        // places that cross less may lie on the column's other side). Over
+        // the generated columns, on a sheet with one crossing left as well
+        // as on those with more: 5 of 12 such sheets come to none.
+        if (crossingsLeft() > 0) {
             m_untangleWide = true;
             if (untangleAll())
                 placeEachAgain();
@@ -932,8 +933,6 @@ private:
     static constexpr long long untanglingAcrossShare = 1'000'000;
 
     static constexpr int uncrossRounds = 2;
-    // The crossings a crowded sheet may keep.
-    static constexpr int crossingsAllowed = 2;
     bool m_untangleWide = false; // the labels moved aside look down their whole lists
 
     // The crossings of the labels as they stand, each pair's counted once
