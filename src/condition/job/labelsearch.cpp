@@ -1083,9 +1083,9 @@ private:
         constexpr std::size_t tries = 48;
         constexpr std::ptrdiff_t perBlockers = 4;
         // Of its places clear of the drawing, those looked at: on a sheet
-        // whose leaders still cross more than twice, its whole list, and of
-        // it only the places where it crosses fewer labels than where it
-        // stands. The tries there would otherwise go to the cheap places
+        // whose leaders still cross once the labels were untangled, its
+        // whole list, and of it only the places where it crosses fewer
+        // labels than where it stands. The tries there would otherwise go to the cheap places
         // near its part, which cross as often, before one far down the list
         // (a call-out's number on the column's other side) that crosses
         // less.
