@@ -1345,8 +1345,7 @@ private:
     // is what the labels are placed again to mend. And any label moved aside
     // in the last look at a crowded sheet: a tag whose only clear places are
     // tied out beyond the chain's line finds them far down its list; or on
-    // a sheet whose leaders still cross more than twice once every label
-    // stands.
+    // a sheet whose leaders still cross once every label stands.
     std::size_t movedLimit(std::size_t g) const
     {
         return m_wide || m_untangleWide || (m_late && m_features[g]->kind() == LabelKind::tag)

@@ -27,8 +27,8 @@
 // that still crosses, or reads as another part's, then takes a place that
 // labels block, those moved on, where the labels moved cost less and cross
 // no more often; the two again while either moves a label; and on a sheet
-// whose labels still cross more than twice, the untangling once more, the
-// labels moved aside looking down their whole lists. These last passes
+// whose labels still cross, the untangling once more, the labels moved
+// aside looking down their whole lists. These last passes
 // have shares of their own: a sheet whose repair spent the budget has them
 // too.
 #pragma once
