@@ -790,6 +790,8 @@ void TestJobDrawing::crowdedLeadersUncrossed_data()
     // call-out's leader from the top head's corner crossed another.
     QTest::newRow("one crossing left, D2500, 150 trays, A1") << 266 << u"A1"_s << 0;
     QTest::newRow("one crossing left, D800, 140 trays, A1") << 43 << u"A1"_s << 0;
+    // And one left there still, which three labels moved for one untangle.
+    QTest::newRow("one crossing left, three labels moved, A2") << 178 << u"A2"_s << 0;
 }
 
 void TestJobDrawing::crowdedLeadersUncrossed()
@@ -845,6 +847,10 @@ void TestJobDrawing::crowdedSheetsKeepRule_data()
     // leader's own length is what bounds a tie.
     QTest::newRow("M10 tied from beyond the chain's line, A3") << 290 << u"A3"_s << sheetrule::tie;
     QTest::newRow("M11 tied from beyond the chain's line, A1") << 248 << u"A1"_s << sheetrule::tie;
+    // A leader still crossing once the labels were untangled: untangled
+    // once more, each label moved with up to three in its way, not two.
+    // Before, "M16" stayed tied 19.8 mm on D2300 with 149 trays at 300.
+    QTest::newRow("M16 with three labels moved, A1") << 194 << u"A1"_s << sheetrule::tie;
     // The diameter rule: each manhole's size on its line or tied to it,
     // nearer its manhole than any other part. The manhole in the bottom
     // space, level with N5 and L1, its size tied up to the right: nearer its

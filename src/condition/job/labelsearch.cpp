@@ -1069,7 +1069,11 @@ private:
     // it did. end bounds the tests of all untangling.
     bool untangle(std::size_t f, long long end)
     {
-        constexpr std::size_t blockers = 2; // labels moved for one
+        // The labels moved for one; three in the untangling once more of a
+        // sheet whose leaders still cross (over the generated columns two
+        // sheets fewer with a tag tied too far, one more with no crossing;
+        // four do no better).
+        const std::size_t blockers = m_untangleWide ? 3 : 2;
         // Its places tried, and those behind the same labels: 48 and four
         // rather than 16 and two untangle more sheets, the place that frees
         // a label often lying further down behind the same few (over the
