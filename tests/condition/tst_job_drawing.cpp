@@ -790,7 +790,7 @@ void TestJobDrawing::crowdedLeadersUncrossed_data()
     // call-out's leader from the top head's corner crossed another.
     QTest::newRow("one crossing left, D2500, 150 trays, A1") << 266 << u"A1"_s << 0;
     QTest::newRow("one crossing left, D800, 140 trays, A1") << 43 << u"A1"_s << 0;
-    // And one left there still, which three labels moved for one untangle.
+    // And one that only moving up to three labels for one untangles.
     QTest::newRow("one crossing left, three labels moved, A2") << 178 << u"A2"_s << 0;
 }
 

@@ -881,9 +881,9 @@ private:
         // label that crosses and each label moved aside looking down its
         // whole list (a tray number in the shell, in the way of a manhole's
         // size, has its places beside the shell far down; a call-out's
-        // places that cross less may lie on the column's other side). Over
-        // the generated columns, on a sheet with one crossing left as well
-        // as on those with more: 5 of 12 such sheets come to none.
+        // places that cross less may lie on the column's other side). Where
+        // a single crossing is left too: over the generated columns, 5 of
+        // the 12 sheets with one came to none.
         if (crossingsLeft() > 0) {
             m_untangleWide = true;
             if (untangleAll())
@@ -1089,10 +1089,10 @@ private:
         // Of its places clear of the drawing, those looked at: on a sheet
         // whose leaders still cross once the labels were untangled, its
         // whole list, and of it only the places where it crosses fewer
-        // labels than where it stands. The tries there would otherwise go to the cheap places
-        // near its part, which cross as often, before one far down the list
-        // (a call-out's number on the column's other side) that crosses
-        // less.
+        // labels than where it stands. The tries there would otherwise go
+        // to the cheap places near its part, which cross as often, before
+        // one far down the list (a call-out's number on the column's other
+        // side) that crosses less.
         const std::size_t looked = m_untangleWide ? noCandidate : 2000;
         const std::size_t wasF = m_placement.chosen(f);
         const double here = standingCost(f);
