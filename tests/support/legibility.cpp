@@ -231,7 +231,7 @@ std::vector<Stroke> strokes(const cad::Block &space, const LegibilityRules &rule
                 points.push_back(m->doglegEnd());
         } else if (const auto *d = e->as<cad::Dimension>()) {
             const cad::DimensionGeometry g = d->geometry();
-            g.forEachLine([&](Point3 a, Point3 b) { addPath(out, e, {a, b}); }, true);
+            g.forEachLine([&](Point3 from, Point3 to) { addPath(out, e, {from, to}); }, true);
         }
         addPath(out, e, points);
     }
