@@ -1515,7 +1515,8 @@ private:
     long long m_budget;
     // What a last look at once took where the rounds go on after it
     // (lookedLast): not of the rounds' budget, which they spend as they
-    // would have without it.
+    // would have without it (but for the candidates the look looked at
+    // first, which are not counted again).
     long long m_lookTests = 0;
     long long m_lastLook;
     long long m_firstPassBound;
