@@ -25,7 +25,6 @@
 // line each with its fields, what came of it and its thread CPU, then the
 // figures over them.
 #include "condition/check/checkrules.h"
-#include "condition/check/sheetscale.h"
 #include "condition/job/columnheights.h"
 #include "condition/job/session.h"
 #include "condition/page/conditionpage.h"
@@ -163,22 +162,19 @@ QStringList sweepForm(int i)
 }
 
 // The first of the rules' findings on a form the page's data check does
-// not lay out: one its rules refuse, unless it is only too tall for the
-// sheet chosen (the layout then names the sheet that holds it).
+// not lay out (checkLaysOut), the form read as the page reads it.
 std::optional<QString> notLaidOut(const Ui::MAIN_DRAW &ui)
 {
     const CheckOutcome outcome = evaluateCheck(readFormValues(ui));
-    if (outcome.dataRight)
-        return std::nullopt;
-    const QString first = outcome.findings.value(0);
+    std::optional<ConditionDiagramParams> params;
     try {
-        const ConditionDiagramParams params = readConditionParams(ui);
-        if (!params.sheet_size.isEmpty()
-            && !choose_scfactor(params.sheet_size, columnHeights(params).H_TOTAL).ok())
-            return std::nullopt;
+        params = readConditionParams(ui);
     } catch (...) {
+        // The rules say why the form cannot be read.
     }
-    return first;
+    if (checkLaysOut(outcome, params ? &*params : nullptr))
+        return std::nullopt;
+    return outcome.findings.value(0);
 }
 
 // The figures over a sweep's forms: how many were drawn and refused, and
@@ -268,8 +264,8 @@ int main(int argc, char **argv)
                 return 1;
             kolmira::test::fillValidForm(page.ui());
             setFields(*page.widget(), form);
-            // A form the page's data check does not lay out (checkWithLayout)
-            // is not laid out here either.
+            // A form the page's data check does not lay out is not laid out
+            // here either.
             if (const std::optional<QString> refused = notLaidOut(page.ui())) {
                 ++byRules;
                 std::printf("%d %s || data check: %s || 0.0 ms, 0 attempts, 0 tests\n", i,

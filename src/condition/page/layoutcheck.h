@@ -19,4 +19,10 @@ namespace kolmira::condition {
 CheckOutcome checkWithLayout(const ConditionFormValues &values,
                              const ConditionDiagramParams *params, const QString &templatePath);
 
+// Whether that check lays the form out, its rules' outcome given: where they
+// pass, or where the column is too tall only for the sheet chosen (the
+// layout then names the sheet that holds it). Not a form the drawing cannot
+// read (params null).
+bool checkLaysOut(const CheckOutcome &rules, const ConditionDiagramParams *params);
+
 } // namespace kolmira::condition
