@@ -472,9 +472,7 @@ public:
         // them spend all of theirs.
         if (lastChance && !bestCrowded.empty() && bestCrowded.size() <= lastChanceLabels) {
             m_budget = std::max(m_budget, m_tests - m_lookTests + m_lastLook);
-            m_wide = m_reserve = true;
-            std::erase_if(bestCrowded, [&](std::size_t f) { return placeFreely(f) || repair(f); });
-            m_wide = m_reserve = false;
+            lookAgain(bestCrowded);
         }
         if (!bestCrowded.empty() && !lookChosen.empty()) {
             bestCrowded.clear();
@@ -542,9 +540,7 @@ private:
         const long long budget = m_budget;
         const long long start = m_tests;
         m_budget = m_tests - m_lookTests + m_lastLook;
-        m_wide = m_reserve = true;
-        std::erase_if(crowded, [&](std::size_t f) { return placeFreely(f) || repair(f); });
-        m_wide = m_reserve = false;
+        lookAgain(crowded);
         m_budget = budget;
         const bool all = crowded.empty();
         if (all && !keep)
@@ -555,6 +551,16 @@ private:
         m_lookTests += m_tests - start;
         placeAsChosen(before);
         return all;
+    }
+
+    // The last look itself: each label left crowded once more, with the
+    // places kept for want of any other, the labels moved aside looking down
+    // their whole lists (m_wide). Those placed leave crowded.
+    void lookAgain(std::vector<std::size_t> &crowded)
+    {
+        m_wide = m_reserve = true;
+        std::erase_if(crowded, [&](std::size_t f) { return placeFreely(f) || repair(f); });
+        m_wide = m_reserve = false;
     }
 
     // Every label at the candidate chosen for it, none where none is (each
