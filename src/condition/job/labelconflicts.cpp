@@ -12,16 +12,21 @@ namespace kolmira::condition::labels {
 
 const Extents &Piece::boundsNow() const
 {
-    Extents b;
+    Extents b, ends;
+    bool trayLeader = false;
     for (const Extents &t : texts)
         b.add(t);
     for (const Extents &z : zones)
         b.add(z);
     for (const Line &l : lines) {
-        b.add(l.a);
-        b.add(l.b);
+        ends.add(l.a);
+        ends.add(l.b);
+        trayLeader = trayLeader || l.role == LineRole::trayLeader;
     }
+    b.add(ends);
     m_bounds = b;
+    m_linesBounds = ends;
+    m_trayLeader = trayLeader;
     m_bounded = true;
     return m_bounds;
 }
@@ -418,16 +423,17 @@ bool conflicts(const Piece &a, LabelKind ka, const Piece &b, LabelKind kb)
                 return true;
     }
     const auto linesThroughTexts = [](const Piece &lines, const Piece &texts) {
-        for (const Line &l : lines.lines) {
-            if (!overlap(Extents(l.a, l.b), texts.bounds()))
-                continue;
-            for (const Extents &t : texts.texts)
-                if (crosses(l.a, l.b, t))
-                    return true;
-            for (const Extents &z : texts.zones)
-                if (crosses(l.a, l.b, z))
-                    return true;
-        }
+        if (overlap(lines.linesBounds(), texts.bounds()))
+            for (const Line &l : lines.lines) {
+                if (!overlap(Extents(l.a, l.b), texts.bounds()))
+                    continue;
+                for (const Extents &t : texts.texts)
+                    if (crosses(l.a, l.b, t))
+                        return true;
+                for (const Extents &z : texts.zones)
+                    if (crosses(l.a, l.b, z))
+                        return true;
+            }
         for (const Extents &z : texts.zones)
             for (const Extents &t : lines.texts)
                 if (overlap(z, t))
@@ -440,7 +446,11 @@ bool conflicts(const Piece &a, LabelKind ka, const Piece &b, LabelKind kb)
     // line comes near it.
     const double reach = clearances.trayLeaderReach;
     const auto nearTrayLeaders = [reach](const Piece &p, const Piece &q) {
+        if (!p.hasTrayLeader() && !q.hasTrayLeader())
+            return false;
         for (const Line &whole : p.lines) {
+            if (whole.role != LineRole::trayLeader && !q.hasTrayLeader())
+                continue;
             const Extents span = grown(Extents(whole.a, whole.b), reach);
             if (!overlap(span, q.bounds()))
                 continue;

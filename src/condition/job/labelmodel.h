@@ -71,6 +71,18 @@ struct Piece
 
     // Everything of it, worked out once.
     const Extents &bounds() const { return m_bounded ? m_bounds : boundsNow(); }
+    // Its lines' ends, and whether one is a tray number's leader: the
+    // conflict test asks them of both pieces of every pair it tests.
+    const Extents &linesBounds() const
+    {
+        bounds();
+        return m_linesBounds;
+    }
+    bool hasTrayLeader() const
+    {
+        bounds();
+        return m_trayLeader;
+    }
     // A piece with no text stands for no place at all (a generator's list
     // may hold such gaps).
     bool valid() const { return !texts.empty(); }
@@ -78,7 +90,9 @@ struct Piece
 private:
     const Extents &boundsNow() const;
     mutable Extents m_bounds;
+    mutable Extents m_linesBounds;
     mutable bool m_bounded = false;
+    mutable bool m_trayLeader = false;
 };
 
 struct Candidate
