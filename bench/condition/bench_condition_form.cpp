@@ -15,7 +15,8 @@
 // with --out, the drawing saved there and what its label placement took.
 // With --generated, the generated columns FIRST to FIRST + COUNT - 1
 // (tests/support/generatedcolumns.h) on SHEET are drawn into DIR as
-// "<index>-<sheet>.dxf", a line each with what came of it. With --sweep,
+// "<index>-<sheet>.dxf", a line each with what came of it and the conflict
+// tests of the drawing's label placement. With --sweep,
 // the typed forms FIRST to FIRST + COUNT - 1 of a fixed set (any D of the
 // list, spacings 150 to 800, up to the page's 200 trays, the feed anywhere,
 // the automatic manholes or 1 to 30 typed ones, with or without the davit,
@@ -245,8 +246,8 @@ int main(int argc, char **argv)
             const double c0 = kolmira::test::threadCpuMs();
             const DrawOutcome drawn = drawConditionDiagram(column.params, conditionTemplatePath(),
                                                            file);
-            std::printf("%d %s %.1f ms %s\n", i, qPrintable(sheet),
-                        kolmira::test::threadCpuMs() - c0,
+            std::printf("%d %s %.1f ms %lld tests %s\n", i, qPrintable(sheet),
+                        kolmira::test::threadCpuMs() - c0, drawn.labels.tests,
                         drawn.saved ? "saved" : qPrintable(drawn.reason));
         }
         return 0;

@@ -851,6 +851,13 @@ void TestJobDrawing::crowdedSheetsKeepRule_data()
     // once more, each label moved with up to three in its way, not two.
     // Before, "M16" stayed tied 19.8 mm on D2300 with 149 trays at 300.
     QTest::newRow("M16 with three labels moved, A1") << 194 << u"A1"_s << sheetrule::tie;
+    // The labels with a late cost untangled once more, each with up to
+    // three moved for it, at its places with less of that cost. Under the
+    // top head "M1" stood tied down past the davit's foot, nearer M2's
+    // circle than its own, and "N3" a tenth of a millimetre nearer T2's
+    // nozzle than its own.
+    QTest::newRow("M1 off M2, the davit beside it, A3") << 156 << u"A3"_s << sheetrule::tie;
+    QTest::newRow("N3 off T2 under the top head, A3") << 95 << u"A3"_s << sheetrule::tie;
     // The diameter rule: each manhole's size on its line or tied to it,
     // nearer its manhole than any other part. The manhole in the bottom
     // space, level with N5 and L1, its size tied up to the right: nearer its
@@ -865,6 +872,10 @@ void TestJobDrawing::crowdedSheetsKeepRule_data()
     // 17 mm from N2's face and 24 mm from its circle, costing no more than
     // one a hair nearer N2: a place costs the more, the nearer that part.
     QTest::newRow("a size nearer N2, A1") << 248 << u"A1"_s << sheetrule::diameter;
+    // The top manhole's size tied from beyond the davit stood nearer N4's
+    // flange than its circle; untangled with the labels with a late cost,
+    // it is tied from below the davit's foot, "M1" moved into the shell.
+    QTest::newRow("the top manhole's size off N4, A2") << 99 << u"A2"_s << sheetrule::diameter;
     // The crossing rule: no leader across another's or across another
     // dimension's line but twice. The skirt manhole's size out on its line
     // left of the skirt crossed the skirt's height: it stands inside the

@@ -896,6 +896,18 @@ private:
                 placeEachAgain();
             m_untangleWide = false;
         }
+        // And each label with a late cost (a tag or a size that reads as
+        // another part's, a tag tied too far, a leader across another
+        // dimension's line), once more as a sheet whose leaders cross is, at
+        // its places that cost less of it; kept where the labels moved add
+        // no crossing and cost less of it together. Over the generated
+        // columns 30 rather than 37 sheets with a tag tied too far or nearer
+        // another part, 29 rather than 36 tags tied over 15 mm, 106 rather
+        // than 110 sheets with a manhole's size nearer another part.
+        m_untangleWide = m_lateWide = true;
+        if (untangleAll(untanglingLateShare))
+            placeEachAgain();
+        m_untangleWide = m_lateWide = false;
         untangleAcrossDimensions();
         m_placement.countEveryKind(false);
         m_late = false;
@@ -937,9 +949,16 @@ private:
     // as the whole of it (D600, 150 trays at 300 on A1: 6.9 rather than 8.1
     // million tests in all); a sixth or less leaves more.
     static constexpr long long untanglingAcrossShare = 1'000'000;
+    // And that of the labels with a late cost: with a round's whole share
+    // the figures above but for four tags tied over 15 mm, at a quarter
+    // more conflict tests in the drawings' placements and three fifths more
+    // on the most crowded (D600, 150 trays at 300 on A1); with this a fifth
+    // more, the most crowded a sixth.
+    static constexpr long long untanglingLateShare = 1'000'000;
 
     static constexpr int uncrossRounds = 2;
     bool m_untangleWide = false; // the labels moved aside look down their whole lists
+    bool m_lateWide = false;     // and only the labels with a late cost, for less of it
 
     // The crossings of the labels as they stand, each pair's counted once
     // (a leader ending at a tag, counted for the tag alone, as half).
@@ -1038,21 +1057,24 @@ private:
     // that block them): kept where the labels moved cost less together,
     // their crossings and late costs counted, and cross no more often.
     // Again while one moves: the labels moved for one may cross a label
-    // looked at before.
+    // looked at before. Those across other dimensions' lines alone, or
+    // those with a late cost alone, where the untangling is for them.
     bool untangleAll(long long share = untanglingShare)
     {
         const long long untanglingEnd = m_tests + share;
+        const auto untangled = [&](std::size_t f, const Open *now) {
+            if (m_acrossDimensions)
+                return now && now->acrossDimensions > 0;
+            const bool late = now && now->late > 0.0;
+            return late || (!m_lateWide && m_placement.crossings(f, *m_placement.piece(f)) > 0);
+        };
         bool any = false;
         for (int pass = 0; pass < uncrossPasses; ++pass) {
             bool moved = false;
             for (std::size_t f = 0; f < m_features.size() && m_tests < untanglingEnd; ++f)
-                if (m_placement.placed(f) && m_features[f]->kind() != LabelKind::trayNumber)
-                    if (const Open *now = openAt(f, m_placement.chosen(f));
-                        m_acrossDimensions
-                            ? now && now->acrossDimensions > 0
-                            : (now && now->late > 0.0)
-                                  || m_placement.crossings(f, *m_placement.piece(f)) > 0)
-                        moved = untangle(f, untanglingEnd) || moved;
+                if (m_placement.placed(f) && m_features[f]->kind() != LabelKind::trayNumber
+                    && untangled(f, openAt(f, m_placement.chosen(f))))
+                    moved = untangle(f, untanglingEnd) || moved;
             if (!moved)
                 break;
             any = true;
@@ -1078,7 +1100,7 @@ private:
         // The labels moved for one; three in the untangling once more of a
         // sheet whose leaders still cross (over the generated columns two
         // sheets fewer with a tag tied too far, one more with no crossing;
-        // four do no better).
+        // four do no better) and in that of the labels with a late cost.
         const std::size_t blockers = m_untangleWide ? 3 : 2;
         // Its places tried, and those behind the same labels: 48 and four
         // rather than 16 and two untangle more sheets, the place that frees
@@ -1103,6 +1125,8 @@ private:
         const std::size_t wasF = m_placement.chosen(f);
         const double here = standingCost(f);
         const int crossingsHere = m_placement.crossings(f, *m_placement.piece(f));
+        const Open *standing = openAt(f, wasF);
+        const double lateHere = standing ? standing->late : 0.0;
         m_stop = std::min(m_tests + untangleShare, end);
         // Its places cheaper than where it stands with its crossings and
         // late cost, that a label or two block.
@@ -1120,7 +1144,9 @@ private:
                 ++m_tests;
                 return m_placement.crossings(f, o->piece) < crossingsHere;
             };
-            if (m_untangleWide && !crossesFewer())
+            // In the untangling of the labels with a late cost, only the
+            // places with less of it.
+            if (m_lateWide ? o->late >= lateHere : m_untangleWide && !crossesFewer())
                 continue;
             std::vector<std::size_t> in = m_placement.meeting(f, o->piece, blockers + 1, m_tests);
             if (in.empty() || in.size() > blockers)
@@ -1210,7 +1236,8 @@ private:
             const double lateAfter = lateOf(now);
             undoTo(mark);
             if (after < costOf(now) - 1e-9 && crossingsAfter <= crossingsOf(now)
-                && (!m_acrossDimensions || lateAfter <= lateOf(now) + 1e-9)) {
+                && (!m_acrossDimensions || lateAfter <= lateOf(now) + 1e-9)
+                && (!m_lateWide || lateAfter < lateOf(now) - 1e-9)) {
                 for (const Change &n : now)
                     m_placement.lift(n.feature);
                 for (const Change &n : now)
