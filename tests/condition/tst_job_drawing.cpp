@@ -858,6 +858,11 @@ void TestJobDrawing::crowdedSheetsKeepRule_data()
     // nozzle than its own.
     QTest::newRow("M1 off M2, the davit beside it, A3") << 156 << u"A3"_s << sheetrule::tie;
     QTest::newRow("N3 off T2 under the top head, A3") << 95 << u"A3"_s << sheetrule::tie;
+    // Four moved for one: "M10"-"M12" of automatic manholes every seven
+    // trays at 300 on A2 were tied 17-18 mm from beyond the chain's line;
+    // they stand beside the wall left of the shell, the tray numbers there
+    // moved out.
+    QTest::newRow("M10 beside the wall, four labels moved, A2") << 206 << u"A2"_s << sheetrule::tie;
     // The diameter rule: each manhole's size on its line or tied to it,
     // nearer its manhole than any other part. The manhole in the bottom
     // space, level with N5 and L1, its size tied up to the right: nearer its

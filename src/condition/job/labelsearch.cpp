@@ -901,8 +901,8 @@ private:
         // dimension's line), once more as a sheet whose leaders cross is, at
         // its places that cost less of it; kept where the labels moved add
         // no crossing and cost less of it together. Over the generated
-        // columns 30 rather than 37 sheets with a tag tied too far or nearer
-        // another part, 29 rather than 36 tags tied over 15 mm, 106 rather
+        // columns 27 rather than 37 sheets with a tag tied too far or nearer
+        // another part, 18 rather than 36 tags tied over 15 mm, 106 rather
         // than 110 sheets with a manhole's size nearer another part.
         m_untangleWide = m_lateWide = true;
         if (untangleAll(untanglingLateShare))
@@ -949,11 +949,11 @@ private:
     // as the whole of it (D600, 150 trays at 300 on A1: 6.9 rather than 8.1
     // million tests in all); a sixth or less leaves more.
     static constexpr long long untanglingAcrossShare = 1'000'000;
-    // And that of the labels with a late cost: with a round's whole share
-    // the figures above but for four tags tied over 15 mm, at a quarter
-    // more conflict tests in the drawings' placements and three fifths more
-    // on the most crowded (D600, 150 trays at 300 on A1); with this a fifth
-    // more, the most crowded a sixth.
+    // And that of the labels with a late cost: a round's whole share left
+    // four tags fewer tied over 15 mm (three labels moved for one), at a
+    // quarter more conflict tests in the drawings' placements and three
+    // fifths more on the most crowded (D600, 150 trays at 300 on A1); this
+    // takes a fifth more, the most crowded a sixth.
     static constexpr long long untanglingLateShare = 1'000'000;
 
     static constexpr int uncrossRounds = 2;
@@ -1100,8 +1100,12 @@ private:
         // The labels moved for one; three in the untangling once more of a
         // sheet whose leaders still cross (over the generated columns two
         // sheets fewer with a tag tied too far, one more with no crossing;
-        // four do no better) and in that of the labels with a late cost.
-        const std::size_t blockers = m_untangleWide ? 3 : 2;
+        // four do no better); four in that of the labels with a late cost
+        // (three sheets fewer with a tag tied too far than with three: tags
+        // from "M10" on, tied from beyond the chain's line of a wide
+        // column, beside the wall on the other side, the tray numbers there
+        // moved out; five do no better), at a hundredth more tests.
+        const std::size_t blockers = m_lateWide ? 4 : m_untangleWide ? 3 : 2;
         // Its places tried, and those behind the same labels: 48 and four
         // rather than 16 and two untangle more sheets, the place that frees
         // a label often lying further down behind the same few (over the
