@@ -1072,9 +1072,9 @@ private:
         for (int pass = 0; pass < uncrossPasses; ++pass) {
             bool moved = false;
             for (std::size_t f = 0; f < m_features.size() && m_tests < untanglingEnd; ++f)
-                if (m_placement.placed(f) && m_features[f]->kind() != LabelKind::trayNumber
-                    && untangled(f, openAt(f, m_placement.chosen(f))))
-                    moved = untangle(f, untanglingEnd) || moved;
+                if (m_placement.placed(f) && m_features[f]->kind() != LabelKind::trayNumber)
+                    if (const Open *now = openAt(f, m_placement.chosen(f)); untangled(f, now))
+                        moved = untangle(f, now, untanglingEnd) || moved;
             if (!moved)
                 break;
             any = true;
@@ -1094,8 +1094,9 @@ private:
     // f, which crosses another label or has a late cost, at one of its
     // places that a label or two block, where with them moved on the labels
     // moved cost less; true once it stands there, else everything stands as
-    // it did. end bounds the tests of all untangling.
-    bool untangle(std::size_t f, long long end)
+    // it did. standing is its place now; end bounds the tests of all
+    // untangling.
+    bool untangle(std::size_t f, const Open *standing, long long end)
     {
         // The labels moved for one; three in the untangling once more of a
         // sheet whose leaders still cross (over the generated columns two
@@ -1129,7 +1130,6 @@ private:
         const std::size_t wasF = m_placement.chosen(f);
         const double here = standingCost(f);
         const int crossingsHere = m_placement.crossings(f, *m_placement.piece(f));
-        const Open *standing = openAt(f, wasF);
         const double lateHere = standing ? standing->late : 0.0;
         m_stop = std::min(m_tests + untangleShare, end);
         // Its places cheaper than where it stands with its crossings and

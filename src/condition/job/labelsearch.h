@@ -28,9 +28,10 @@
 // labels block, those moved on, where the labels moved cost less and cross
 // no more often; the two again while either moves a label; and on a sheet
 // whose labels still cross, the untangling once more, the labels moved
-// aside looking down their whole lists. These last passes
-// have shares of their own: a sheet whose repair spent the budget has them
-// too.
+// aside looking down their whole lists; then the same for each label with
+// a late cost, at its places with less of it, up to four labels moved for
+// it. These last passes have shares of their own: a sheet whose repair
+// spent the budget has them too.
 #pragma once
 
 #include "labelconflicts.h"
