@@ -881,6 +881,12 @@ void TestJobDrawing::crowdedSheetsKeepRule_data()
     // flange than its circle; untangled with the labels with a late cost,
     // it is tied from below the davit's foot, "M1" moved into the shell.
     QTest::newRow("the top manhole's size off N4, A2") << 99 << u"A2"_s << sheetrule::diameter;
+    // The last manhole among the trays, its size out on its line far left
+    // of the shell, nearer N5's face below it (24 mm) than its circle
+    // (34 mm): its places nearer the circle are held by the tray numbers
+    // beside the shell, which move on for it only at more than a tag's
+    // late cost. It is tied from just above its line, among them.
+    QTest::newRow("a size out on its line past N5, A2") << 5 << u"A2"_s << sheetrule::diameter;
     // The crossing rule: no leader across another's or across another
     // dimension's line but twice. The skirt manhole's size out on its line
     // left of the skirt crossed the skirt's height: it stands inside the

@@ -549,7 +549,7 @@ private:
                 continue;
             nearer = std::max(nearer, own - distanceToOutline(box, part));
         }
-        return nearer > 0.0 ? costs.readAsAnother + costs.sizeReadAsAnotherPerMm * nearer : 0.0;
+        return nearer > 0.0 ? costs.sizeReadAsAnother + costs.sizeReadAsAnotherPerMm * nearer : 0.0;
     }
 
     // Whether its text, not fitting its circle, may stand out along its level

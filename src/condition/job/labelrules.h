@@ -97,14 +97,19 @@ struct CostTable
     // its run, alone on either side, stepped out on the side the others
     // leave), so that it crosses only where the number has no other place.
     double acrossPartDimension = 8000.0;
-    // A label that, once every label stands, reads as another part's: a
-    // manhole's size nearer another part than its manhole, a tag tied to its
-    // part from nearer another.
+    // A tag that, once every label stands, reads as another part's: tied to
+    // its part from nearer another.
     double readAsAnother = 2000.0;
     // And for each mm a tag stands nearer that part than its own (over the
     // generated columns, 30 left as many tags so and 1000 more leaders
     // crossing).
     double readAsAnotherPerMm = 300.0;
+    // A manhole's size nearer another part than its manhole, twice a tag's:
+    // its places nearer its own are mostly held by a tray number or the
+    // davit's dimension texts, which move on for it only at more than a
+    // tag's cost (over the generated columns 96 rather than 106 sheets with
+    // a size nearer another part).
+    double sizeReadAsAnother = 4000.0;
     // And for each mm a manhole's size does (300 left a tag more so).
     double sizeReadAsAnotherPerMm = 100.0;
     // A tag tied by a leader longer than a checker lets, once every label

@@ -1205,6 +1205,17 @@ private:
                         sum += o->late;
             return sum;
         };
+        // And each one's, as they stand.
+        const auto lateEach = [&](const std::vector<Change> &labels) {
+            std::vector<double> each;
+            for (const Change &g : labels) {
+                const Open *o = m_placement.placed(g.feature)
+                                    ? openAt(g.feature, m_placement.chosen(g.feature))
+                                    : nullptr;
+                each.push_back(o ? o->late : 0.0);
+            }
+            return each;
+        };
         bool moved = false;
         for (const Try &t : found) {
             if (spent())
@@ -1238,10 +1249,22 @@ private:
             const double after = costOf(now);
             const int crossingsAfter = crossingsOf(now);
             const double lateAfter = lateOf(now);
+            // A manhole's size moves no label to a place with more of its
+            // own late cost: a size weighs more than a tag, and a tag moved
+            // for it to read as another part's is no better a sheet.
+            const bool forSize = m_lateWide && m_features[f]->kind() == LabelKind::manholeDiameter;
+            const std::vector<double> eachAfter = forSize ? lateEach(now) : std::vector<double>();
             undoTo(mark);
+            bool noneLater = true;
+            if (forSize) {
+                const std::vector<double> eachBefore = lateEach(now);
+                for (std::size_t k = 0; k < now.size(); ++k)
+                    noneLater = noneLater
+                                && (now[k].feature == f || eachAfter[k] <= eachBefore[k] + 1e-9);
+            }
             if (after < costOf(now) - 1e-9 && crossingsAfter <= crossingsOf(now)
                 && (!m_acrossDimensions || lateAfter <= lateOf(now) + 1e-9)
-                && (!m_lateWide || lateAfter < lateOf(now) - 1e-9)) {
+                && (!m_lateWide || (lateAfter < lateOf(now) - 1e-9 && noneLater))) {
                 for (const Change &n : now)
                     m_placement.lift(n.feature);
                 for (const Change &n : now)
