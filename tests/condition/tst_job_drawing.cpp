@@ -893,6 +893,12 @@ void TestJobDrawing::crowdedSheetsKeepRule_data()
     // skirt above its circle.
     QTest::newRow("the skirt's size off the skirt's height, A1")
         << 53 << u"A1"_s << sheetrule::crossing;
+    // The top manhole's size tied from below the davit's foot, its leader
+    // across the davit's height: the search weighed a leader across the
+    // davit's dimension as across a leader alone, never as across a
+    // dimension's line. It is tied from beside the foot.
+    QTest::newRow("the top manhole's size off the davit's height, A2")
+        << 252 << u"A2"_s << sheetrule::crossing;
 }
 
 // A rule kept on a crowded sheet where the labels once broke it.

@@ -241,8 +241,9 @@ struct KindRules
     // And across another dimension's own line, as across a leader: there it
     // reads as tied to that dimension.
     bool offDimensionLines = false;
-    // Or only once every label stands, its leader across one paying
-    // costs.lateAcrossDimension (a tag's tie, a manhole's size's leader).
+    // Or only once every label stands, its leader across one (the davit's
+    // too) paying costs.lateAcrossDimension (a tag's tie, a manhole's
+    // size's leader).
     bool offDimensionLinesLate = false;
     // It pays for crossing the placed labels' leaders while the search
     // places it: the dimensions' texts have rows and places along their
