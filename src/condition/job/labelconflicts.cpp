@@ -301,9 +301,10 @@ Obstacles::Hits Obstacles::hits(const Piece &piece, LabelKind kind, int enough) 
                     h.crossings += segmentsCloserThan(l.a, l.b, o.a, o.b, tolerance) ? 1 : 0;
                     // A tag's tie or a size's leader across the davit's
                     // dimension crosses a dimension's line as well.
-                    const bool ofDavit = o.kind == LineKind::partDimension;
-                    if (rules.offDimensionLinesLate
-                        && (across() || (ofDavit && segmentsCross(l.a, l.b, o.a, o.b))))
+                    const bool anyDimension = o.kind == LineKind::dimension
+                                              || o.kind == LineKind::partDimension;
+                    if (rules.offDimensionLinesLate && anyDimension
+                        && segmentsCross(l.a, l.b, o.a, o.b))
                         ++h.lateDimensionLines;
                 }
                 return true;

@@ -1194,18 +1194,9 @@ private:
                     sum += m_placement.crossings(g.feature, *m_placement.piece(g.feature));
             return sum;
         };
-        // And what they add once every label stands (a tag that reads as
-        // another part's, tied too far): a try for a leader across another
-        // dimension's line never takes a label there.
-        const auto lateOf = [&](const std::vector<Change> &labels) {
-            double sum = 0;
-            for (const Change &g : labels)
-                if (m_placement.placed(g.feature))
-                    if (const Open *o = openAt(g.feature, m_placement.chosen(g.feature)))
-                        sum += o->late;
-            return sum;
-        };
-        // And each one's, as they stand.
+        // And what each adds once every label stands (a tag that reads as
+        // another part's, tied too far), and they together: a try for a
+        // leader across another dimension's line never takes a label there.
         const auto lateEach = [&](const std::vector<Change> &labels) {
             std::vector<double> each;
             for (const Change &g : labels) {
@@ -1215,6 +1206,12 @@ private:
                 each.push_back(o ? o->late : 0.0);
             }
             return each;
+        };
+        const auto lateOf = [&](const std::vector<Change> &labels) {
+            double sum = 0;
+            for (const double late : lateEach(labels))
+                sum += late;
+            return sum;
         };
         bool moved = false;
         for (const Try &t : found) {
