@@ -17,7 +17,8 @@
 // each measure, with example forms and their first findings; the refusals of
 // forms whose height fits the sheet, by reason, apart for the columns with the
 // page's automatic manholes; what a checker counts on the drawn sheets
-// (crossings of leaders, ties of tags and of the manholes' diameters) by each
+// (crossings of leaders, and by the engine what the leaders across dimension
+// lines tie; ties of tags and of the manholes' diameters) by each
 // measure. With --failing, every sheet that breaks a rule (its .dxf and a .txt
 // of its findings) is written to DIR; with --sheets, every drawn sheet (for
 // other readers' counts).
@@ -476,6 +477,23 @@ int runGeneratedCensus(const QStringList &args)
                  .arg(differ)
                  .arg(measured.size()));
     }
+    // What the leaders across dimension lines tie, and which lines they
+    // cross, most first.
+    QMap<QString, std::pair<int, int>> by; // crossings, sheets
+    for (const SheetOutcome *o : std::as_const(drawnSheets))
+        for (auto c = o->engineMeasures.dimensionCrossingsBy.cbegin();
+             c != o->engineMeasures.dimensionCrossingsBy.cend(); ++c) {
+            by[c.key()].first += c.value();
+            by[c.key()].second += 1;
+        }
+    QList<QString> kinds = by.keys();
+    std::stable_sort(kinds.begin(), kinds.end(),
+                     [&](const QString &a, const QString &b) { return by[a].first > by[b].first; });
+    QStringList parts;
+    for (const QString &k : std::as_const(kinds))
+        parts << QStringLiteral("%1 %2 (on %3)").arg(k).arg(by[k].first).arg(by[k].second);
+    line(QStringLiteral("  leaders across dimension lines (engine), by what they tie: ")
+         + (parts.isEmpty() ? QStringLiteral("none") : parts.join(QStringLiteral(", "))));
     line(QStringLiteral("  tag ties (engine): ")
          + tieSpread(drawnSheets, [](const SheetOutcome &o) { return o.engineMeasures.tagTies; }));
     if (!measured.isEmpty())

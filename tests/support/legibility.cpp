@@ -815,11 +815,42 @@ bool spansMeet(const Extents &a, const Extents &b)
            && b.min().y <= a.max().y;
 }
 
+// From a point to a box, 0 inside it.
+double pointBoxDistance(Point3 p, const Extents &b)
+{
+    return std::hypot(std::max({b.min().x - p.x, p.x - b.max().x, 0.0}),
+                      std::max({b.min().y - p.y, p.y - b.max().y, 0.0}));
+}
+
 struct Crossing
 {
     bool dimension; // a text's leader across another dimension's line
     Point3 at;
+    QString by; // of one across a dimension's line: what crosses what (SheetMeasures)
 };
+
+// What a leader ties, as the census names it: a dimension's text by its
+// text, a line by the text at its end.
+QString tiedBy(const CheckedLeader &l, const QList<SheetText> &texts, const SheetRules &rules)
+{
+    if (const auto *d = l.owner->as<cad::Dimension>())
+        return d->geometry().text.startsWith(u'∅') ? QStringLiteral("人孔直径")
+                                                   : QStringLiteral("尺寸文字");
+    static const QRegularExpression digits(QStringLiteral("^\\d+$"));
+    const SheetText *nearest = nullptr;
+    double best = rules.tieStart;
+    for (const SheetText &t : texts) {
+        const double d = std::min(pointBoxDistance(l.points.front(), t.box),
+                                  pointBoxDistance(l.points.back(), t.box));
+        if (d < best)
+            best = d, nearest = &t;
+    }
+    if (nearest && isTag(*nearest))
+        return QStringLiteral("标签");
+    if (nearest && !nearest->entity->as<cad::Dimension>() && digits.match(nearest->text).hasMatch())
+        return QStringLiteral("板号");
+    return QStringLiteral("其他");
+}
 
 std::vector<Crossing> crossings(const cad::Block &space, const SheetRules &rules)
 {
@@ -829,7 +860,7 @@ std::vector<Crossing> crossings(const cad::Block &space, const SheetRules &rules
         for (std::size_t j = i + 1; j < leaders.size(); ++j)
             if (spansMeet(leaders[i].span, leaders[j].span))
                 if (const auto at = firstCrossing(leaders[i].points, leaders[j].points))
-                    out.push_back({false, *at});
+                    out.push_back({false, *at, {}});
     // The dimensions' lines, each dimension's together.
     struct DimensionLines
     {
@@ -850,27 +881,27 @@ std::vector<Crossing> crossings(const cad::Block &space, const SheetRules &rules
                 lines.span.add({p.x, p.y, 0});
         dimensions.push_back(std::move(lines));
     }
+    std::optional<QList<SheetText>> texts;
     for (const CheckedLeader &l : leaders) {
         if (l.callout)
             continue;
         for (const DimensionLines &d : dimensions) {
             if (d.owner == l.owner || !spansMeet(l.span, d.span))
                 continue;
-            for (const auto &line : d.lines)
-                if (const auto at = firstCrossing(l.points, line)) {
-                    out.push_back({true, *at});
+            for (std::size_t k = 0; k < d.lines.size(); ++k)
+                if (const auto at = firstCrossing(l.points, d.lines[k])) {
+                    if (!texts)
+                        texts = sheetTexts(space, textRules(rules));
+                    // The dimension line comes first (forEachLine).
+                    const QString line = k == 0 ? QStringLiteral("尺寸线")
+                                                : QStringLiteral("尺寸界线");
+                    out.push_back(
+                        {true, *at, tiedBy(l, *texts, rules) + QStringLiteral(" × ") + line});
                     break;
                 }
         }
     }
     return out;
-}
-
-// From a point to a box, 0 inside it.
-double pointBoxDistance(Point3 p, const Extents &b)
-{
-    return std::hypot(std::max({b.min().x - p.x, p.x - b.max().x, 0.0}),
-                      std::max({b.min().y - p.y, p.y - b.max().y, 0.0}));
 }
 
 // From a box to a circle's disc, 0 where they meet.
@@ -1086,8 +1117,11 @@ QStringList circleFindings(const cad::Block &space, const SheetRules &rules)
 SheetMeasures sheetMeasures(const cad::Block &space, const SheetRules &rules)
 {
     SheetMeasures m;
-    for (const Crossing &c : crossings(space, rules))
+    for (const Crossing &c : crossings(space, rules)) {
         (c.dimension ? m.dimensionCrossings : m.leaderCrossings) += 1;
+        if (c.dimension)
+            m.dimensionCrossingsBy[c.by] += 1;
+    }
     for (const Tie &t : ties(space, rules))
         (t.diameter ? m.diameterTies : m.tagTies) << t.length;
     return m;

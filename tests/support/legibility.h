@@ -10,6 +10,7 @@
 
 #include <QJsonObject>
 #include <QList>
+#include <QMap>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -226,6 +227,11 @@ struct SheetMeasures
     int dimensionCrossings = 0; // a text's leader across another dimension's line
     QList<double> tagTies;      // every tie of a tag, mm
     QList<double> diameterTies; // every tie of a diameter written apart ("∅450"), mm
+    // The engine's alone: the leaders across another dimension's line by
+    // what they tie and the line they cross, as "人孔直径 × 尺寸线" (the
+    // leader's text: 标签, 人孔直径, 尺寸文字, 板号 or 其他; the line: 尺寸线
+    // or 尺寸界线).
+    QMap<QString, int> dimensionCrossingsBy;
     int crossings() const { return leaderCrossings + dimensionCrossings; }
 };
 SheetMeasures sheetMeasures(const cad::Block &space, const SheetRules &rules);
