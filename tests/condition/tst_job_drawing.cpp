@@ -218,6 +218,8 @@ private slots:
     void crowdedSheetsKeepRule_data();
     void crowdedSheetsKeepRule();
     void tiesClearOfTrayLeaders();
+    void davitTextsOffDavitLines_data();
+    void davitTextsOffDavitLines();
     void chainInsideOverallHeight_data();
     void chainInsideOverallHeight();
     void calloutStep();
@@ -633,12 +635,17 @@ static QMap<QString, QStringList> sheetFindings(const ConditionDiagramParams &p,
                                                   p.sheet_size, ms);
 }
 
+// A generated column on sheet.
+static ConditionDiagramParams generatedParams(int index, const QString &sheet)
+{
+    return kolmira::test::onSheet(kolmira::test::generatedColumn(index), sheet).params;
+}
+
 // And on a generated column drawn on sheet.
 static QMap<QString, QStringList> generatedSheetFindings(int index, const QString &sheet,
                                                          QString &failure)
 {
-    return sheetFindings(kolmira::test::onSheet(kolmira::test::generatedColumn(index), sheet).params,
-                         failure);
+    return sheetFindings(generatedParams(index, sheet), failure);
 }
 
 // A round that leaves a few labels crowded has the last look at them at
@@ -914,6 +921,35 @@ void TestJobDrawing::crowdedSheetsKeepRule()
     QVERIFY2(broken.isEmpty(), qPrintable(broken.join(u'\n')));
 }
 
+void TestJobDrawing::davitTextsOffDavitLines_data()
+{
+    QTest::addColumn<int>("index"); // of the generated columns
+    QTest::addColumn<QString>("sheet");
+    // The davit's dimension of its support distance stands about 2 mm inside
+    // that of its arm's height on the sheet, too close for its text between
+    // them: the text stood beyond the outer line, its leader across it. It
+    // stands in its row just beyond its line's lower end, with no leader.
+    QTest::newRow("D2900, 51 trays, A1") << 1 << u"A1"_s;
+    QTest::newRow("D1700, 44 trays, A2") << 119 << u"A2"_s;
+    QTest::newRow("D1200, 21 trays, A3") << 42 << u"A3"_s;
+}
+
+// No dimension's text has a leader across another dimension's line (an
+// extension line may stand in its way elsewhere on the sheet).
+void TestJobDrawing::davitTextsOffDavitLines()
+{
+    QFETCH(int, index);
+    QFETCH(QString, sheet);
+    const ConditionDiagramParams p = generatedParams(index, sheet);
+    QString failure;
+    const DrawingCensus c = drawnSheet(p, failure);
+    QVERIFY2(c.doc, qPrintable(failure));
+    const cad::Block &ms = c.doc->modelSpace();
+    const kolmira::test::SheetMeasures m = kolmira::test::sheetMeasures(
+        ms, kolmira::test::conditionSheetRules(p, kolmira::test::drawnScaleFactor(ms), sheet, ms));
+    QCOMPARE(m.dimensionCrossingsBy.value(u"尺寸文字 × 尺寸线"_s), 0);
+}
+
 void TestJobDrawing::chainInsideOverallHeight_data()
 {
     QTest::addColumn<int>("index"); // of the generated columns
@@ -951,8 +987,7 @@ void TestJobDrawing::chainInsideOverallHeight()
     QFETCH(int, index);
     QFETCH(QString, sheet);
     QFETCH(int, most);
-    const ConditionDiagramParams p
-        = kolmira::test::onSheet(kolmira::test::generatedColumn(index), sheet).params;
+    const ConditionDiagramParams p = generatedParams(index, sheet);
     QString failure;
     const DrawingCensus c = drawnSheet(p, failure);
     QVERIFY2(c.doc, qPrintable(failure));

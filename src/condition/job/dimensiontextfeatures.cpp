@@ -310,11 +310,12 @@ private:
 };
 
 // Another dimension's text: along its line on its own side, then on the
-// other side, then lifted off the line with its leader.
+// other side, then lifted off the line with its leader; a part's, then just
+// beyond its line's ends.
 class OtherDimensionText final : public DimensionText
 {
 public:
-    explicit OtherDimensionText(cad::Dimension *d)
+    OtherDimensionText(cad::Dimension *d, bool ofPart)
         : DimensionText(LabelKind::dimensionText, d)
     {
         const cad::DimensionGeometry &g = m_layouts[0].home;
@@ -352,6 +353,18 @@ public:
                     addPlace(0, (other ? mirrored : home) + dir * y + lifted,
                              costs.rank * (other ? 3 : 2) + costs.distance * (lift + std::abs(y)));
                 }
+        // A part's dimension (the davit's, whose lines stand a text's width
+        // or less apart): in its row just beyond either end of its line, as
+        // a dimension whose text has no room beside it reads, where a
+        // leader off its line would cross the line beside it (which costs
+        // as across any dimension's line, more than these places' ranks).
+        // No further off the end than a text's height: beyond that, a text
+        // with no leader reads as no line's.
+        const double pastEnd = half + d->textWidth() / 2 + 1.0;
+        for (double beyond = 0.0; ofPart && beyond <= g.textHeight - 1.0; beyond += 0.5)
+            for (const double side : {1.0, -1.0})
+                addPlace(0, home + dir * (side * (pastEnd + beyond) - cad::dot2(home - mid, dir)),
+                         costs.rank * 3.5 + costs.distance * beyond, true);
         // Where the labels round it take all of those: further off by the
         // middle of its span, past the lines beside it, with a longer leader,
         // looked at only for want of any other place.
@@ -374,6 +387,25 @@ public:
     std::size_t reserved() const override { return m_reserved; }
 
 private:
+    // Beyond an end of its line, a text with no leader stands off the line
+    // by less than its height, by the engine's box and the readers': further
+    // off, it reads as no line's.
+    bool allowed(const Place &place, const cad::DimensionGeometry &g) const override
+    {
+        if (!place.besideEnd)
+            return true;
+        if (g.hasTextLeader)
+            return false;
+        const auto off = [&g](const Extents &box) {
+            return cad::distanceToSegment(box.center(), g.foot1, g.foot2)
+                   - std::max(box.width(), box.height()) / 2;
+        };
+        return std::max(off(textBox(g)), off(cad::dimensionTextBox(g, m_lines)))
+               <= g.textHeight - besideEndMargin;
+    }
+
+    // What the fonts' margins may add to a box.
+    static constexpr double besideEndMargin = 0.5;
     static constexpr double farRank = 6 * costs.rank;
     std::size_t m_reserved = 0;
 };
@@ -604,10 +636,11 @@ void makeChainTextFeatures(const QList<cad::Dimension *> &chain, const SheetFact
 }
 
 void makeDimensionTextFeatures(const QList<cad::Dimension *> &dimensions,
+                               const QSet<const cad::Entity *> &ofParts,
                                std::vector<std::unique_ptr<Feature>> &into)
 {
     for (cad::Dimension *d : dimensions)
-        into.push_back(std::make_unique<OtherDimensionText>(d));
+        into.push_back(std::make_unique<OtherDimensionText>(d, ofParts.contains(d)));
 }
 
 void makeColumnDiameterFeature(cad::Dimension *diameter, const SheetFacts &facts,

@@ -293,7 +293,8 @@ Obstacles::Hits Obstacles::hits(const Piece &piece, LabelKind kind, int enough) 
             m_lineGrid.query(span, [&](int k) {
                 const LineItem &o = m_lines[std::size_t(k)];
                 const auto across = [&] {
-                    return o.kind == LineKind::dimension && segmentsCross(l.a, l.b, o.a, o.b);
+                    return (o.kind == LineKind::dimension || o.kind == LineKind::partDimension)
+                           && segmentsCross(l.a, l.b, o.a, o.b);
                 };
                 if (offDimensionLines && across()) {
                     ++h.dimensionLines;

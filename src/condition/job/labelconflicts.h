@@ -142,7 +142,8 @@ public:
         dimension,
         // A line of a part's own dimension (the davit's): a tray number's
         // leader may pass across it, as across the part, where its number
-        // has no other place (costs.acrossPartDimension).
+        // has no other place (costs.acrossPartDimension); another
+        // dimension's text crosses it as any dimension's line.
         partDimension,
     };
 
@@ -238,8 +239,8 @@ struct KindRules
     // Its leaders pay costs.crossing for each line of the drawing they meet
     // (a call-out's cross the chain by nature).
     bool paysForLines = false;
-    // And across another dimension's own line, as across a leader: there it
-    // reads as tied to that dimension.
+    // And across another dimension's own line (the davit's too), as across
+    // a leader: there it reads as tied to that dimension.
     bool offDimensionLines = false;
     // Or only once every label stands, its leader across one (the davit's
     // too) paying costs.lateAcrossDimension (a tag's tie, a manhole's

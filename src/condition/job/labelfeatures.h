@@ -12,6 +12,7 @@
 #include "steps.h"
 
 #include <QList>
+#include <QSet>
 #include <QStringList>
 
 #include <limits>
@@ -126,8 +127,10 @@ ChainRows chainRows(const cad::DimensionGeometry &g, const Extents &own);
 void makeChainTextFeatures(const QList<cad::Dimension *> &chain, const SheetFacts &facts,
                            std::vector<std::unique_ptr<Feature>> &into);
 
-// The texts of the other dimensions, along their lines.
+// The texts of the other dimensions, along their lines; those of a part's
+// own dimensions (ofParts: the davit's) beyond their lines' ends as well.
 void makeDimensionTextFeatures(const QList<cad::Dimension *> &dimensions,
+                               const QSet<const cad::Entity *> &ofParts,
                                std::vector<std::unique_ptr<Feature>> &into);
 
 // The diameters' texts: the column's, across the shell or its skirt's foot;

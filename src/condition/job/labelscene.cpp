@@ -260,7 +260,7 @@ LabelSet collectLabels(const DrawingContext &ctx, const QList<cad::Entity *> &fr
     makeCalloutFeatures(ctx, leaders, set.features);
     makeTagFeatures(facts, set.features);
     makeChainTextFeatures(ctx.heightChain, facts, set.features);
-    makeDimensionTextFeatures(others, set.features);
+    makeDimensionTextFeatures(others, ctx.davit, set.features);
     makeManholeDiameterFeatures(manholeDiameters, facts, set.features);
     return set;
 }
