@@ -361,10 +361,12 @@ public:
         // No further off the end than a text's height: beyond that, a text
         // with no leader reads as no line's.
         const double pastEnd = half + d->textWidth() / 2 + 1.0;
-        for (double beyond = 0.0; ofPart && beyond <= g.textHeight - 1.0; beyond += 0.5)
-            for (const double side : {1.0, -1.0})
-                addPlace(0, home + dir * (side * (pastEnd + beyond) - cad::dot2(home - mid, dir)),
-                         costs.rank * 3.5 + costs.distance * beyond, true);
+        if (ofPart)
+            for (double beyond = 0.0; beyond <= g.textHeight - 1.0; beyond += 0.5)
+                for (const double side : {1.0, -1.0})
+                    addPlace(0,
+                             home + dir * (side * (pastEnd + beyond) - cad::dot2(home - mid, dir)),
+                             costs.rank * 3.5 + costs.distance * beyond, true);
         // Where the labels round it take all of those: further off by the
         // middle of its span, past the lines beside it, with a longer leader,
         // looked at only for want of any other place.

@@ -292,6 +292,7 @@ Obstacles::Hits Obstacles::hits(const Piece &piece, LabelKind kind, int enough) 
             const bool offDimensionLines = rules.offDimensionLines;
             m_lineGrid.query(span, [&](int k) {
                 const LineItem &o = m_lines[std::size_t(k)];
+                // The davit's dimension as well as any other.
                 const auto across = [&] {
                     return (o.kind == LineKind::dimension || o.kind == LineKind::partDimension)
                            && segmentsCross(l.a, l.b, o.a, o.b);
@@ -300,12 +301,7 @@ Obstacles::Hits Obstacles::hits(const Piece &piece, LabelKind kind, int enough) 
                     ++h.dimensionLines;
                 } else {
                     h.crossings += segmentsCloserThan(l.a, l.b, o.a, o.b, tolerance) ? 1 : 0;
-                    // A tag's tie or a size's leader across the davit's
-                    // dimension crosses a dimension's line as well.
-                    const bool anyDimension = o.kind == LineKind::dimension
-                                              || o.kind == LineKind::partDimension;
-                    if (rules.offDimensionLinesLate && anyDimension
-                        && segmentsCross(l.a, l.b, o.a, o.b))
+                    if (rules.offDimensionLinesLate && across())
                         ++h.lateDimensionLines;
                 }
                 return true;
