@@ -26,6 +26,7 @@
 // line each with its fields, what came of it and its thread CPU, then the
 // figures over them.
 #include "condition/check/checkrules.h"
+#include "condition/check/sheetscale.h"
 #include "condition/job/columnheights.h"
 #include "condition/job/session.h"
 #include "condition/page/conditionpage.h"
@@ -178,10 +179,27 @@ std::optional<QString> notLaidOut(const Ui::MAIN_DRAW &ui)
     return outcome.findings.value(0);
 }
 
+// Whether a refusal for the height passes over a sheet the height fits:
+// the first larger sheet that holds the column at its scales, which the
+// refusal would name, refused it for its crowded labels, and the refusal
+// names a larger one still or none.
+bool passesOverFittingSheet(const ConditionDiagramParams &params, const QString &verdict)
+{
+    static const QStringList sheets = {u"A3"_s, u"A2"_s, u"A1"_s};
+    const double H = columnHeights(params).H_TOTAL;
+    const qsizetype chosen = sheets.indexOf(params.sheet_size);
+    if (chosen < 0)
+        return false;
+    for (qsizetype k = chosen + 1; k < sheets.size(); ++k)
+        if (choose_scfactor(sheets[k], H).ok())
+            return !verdict.endsWith(u"请改用"_s + sheets[k] + u"图纸"_s);
+    return false;
+}
+
 // The figures over a sweep's forms: how many were drawn and refused, and
 // the thread CPU their layouts took.
 void printSweepFigures(std::vector<double> cpu, std::vector<long long> tests, int drawn,
-                       int crowded, int tooTall, int other)
+                       int crowded, int tooTall, int passedOver, int other)
 {
     if (cpu.empty() || tests.empty())
         return;
@@ -189,9 +207,9 @@ void printSweepFigures(std::vector<double> cpu, std::vector<long long> tests, in
     const auto over = [&](double ms) {
         return cpu.end() - std::upper_bound(cpu.begin(), cpu.end(), ms);
     };
-    std::printf("forms %zu: drawn %d, refused for crowded labels %d, for the height %d, "
-                "otherwise %d\n",
-                cpu.size(), drawn, crowded, tooTall, other);
+    std::printf("forms %zu: drawn %d, refused for crowded labels %d, for the height %d (of "
+                "them %d past a larger sheet the height fits, crowded there), otherwise %d\n",
+                cpu.size(), drawn, crowded, tooTall, passedOver, other);
     std::printf("layout cpu: median %.1f ms, p95 %.1f ms, over 100 ms %td, over 300 ms %td, "
                 "worst %.1f ms\n",
                 atShare(cpu, 0.5), atShare(cpu, 0.95), over(100), over(300), cpu.back());
@@ -257,7 +275,7 @@ int main(int argc, char **argv)
         const int first = std::max(0, args[1].toInt()), count = std::max(0, args[2].toInt());
         std::vector<double> cpu;
         std::vector<long long> tests;
-        int drawn = 0, crowded = 0, tooTall = 0, other = 0, byRules = 0;
+        int drawn = 0, crowded = 0, tooTall = 0, passedOver = 0, other = 0, byRules = 0;
         for (int i = first; i < first + count; ++i) {
             const QStringList form = sweepForm(i);
             ConditionPage page;
@@ -291,7 +309,7 @@ int main(int argc, char **argv)
                     if (verdict.contains(u"排不开"_s))
                         ++crowded;
                     else if (verdict.startsWith(u"塔总高"_s))
-                        ++tooTall;
+                        ++tooTall, passedOver += passesOverFittingSheet(params, verdict);
                     else
                         ++other;
                 }
@@ -303,7 +321,8 @@ int main(int argc, char **argv)
                         layout.work.attempts, layout.work.tests);
             std::fflush(stdout);
         }
-        printSweepFigures(std::move(cpu), std::move(tests), drawn, crowded, tooTall, other);
+        printSweepFigures(std::move(cpu), std::move(tests), drawn, crowded, tooTall, passedOver,
+                          other);
         std::printf("forms the data check does not lay out: %d\n", byRules);
         return 0;
     }
