@@ -308,9 +308,10 @@ void chineseDrawing(Document &doc)
 // Longer than one group's 250 characters, with braces and backslashes.
 QString longText()
 {
+    const QString pattern = u"塔板\\{}"_s;
     QString text;
     for (int i = 0; i < 330; ++i)
-        text += u"塔板\\{}"_s.at(i % 6);
+        text += pattern.at(i % pattern.size());
     return text + u"\n末尾"_s;
 }
 

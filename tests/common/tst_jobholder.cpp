@@ -202,7 +202,7 @@ private slots:
         QTimer::singleShot(0, [] { quitProgram(5000); });
         QElapsedTimer timer;
         timer.start();
-        QCOMPARE(qApp->exec(), 0);
+        QCOMPARE(QCoreApplication::exec(), 0);
         QVERIFY(ran);
         QVERIFY(timer.elapsed() < 4000);
     }

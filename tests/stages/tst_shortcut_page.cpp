@@ -42,9 +42,12 @@ public:
     using QObject::receivers;
 };
 
+// Through a pointer to the member, named by the class that makes it
+// public: the sender is no SignalPeek.
 int receiversOf(QObject *sender, const char *signal)
 {
-    return static_cast<SignalPeek *>(sender)->receivers(signal);
+    constexpr auto receivers = &SignalPeek::receivers;
+    return (sender->*receivers)(signal);
 }
 
 struct Inputs
