@@ -6,6 +6,7 @@
 #include "common/numbertext.h"
 
 #include <cmath>
+#include <limits>
 
 namespace kolmira::stages {
 
@@ -64,6 +65,9 @@ std::pair<double, double> CalSolution::cal_intersection() const
 {
     const double db = m_distillB - m_stripB;
     const double dk = m_stripK - m_distillK;
+    // Parallel lines meet nowhere: cal() reports it.
+    if (dk == 0.0)
+        return {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN()};
     const double xe = round4(db / dk);
     return {xe, round4(m_distillK * xe + m_distillB)};
 }

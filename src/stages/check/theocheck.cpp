@@ -70,10 +70,10 @@ QStringList checkInputs(const TheoInputTexts &texts)
     // The intersection as the stepping computes it: xe to 4 places, ye from
     // the rectifying line at that xe, to 4 places.
     std::optional<double> xe, ye;
-    if (dk && db && sk && sb) {
+    if (dk && db && sk && sb && *dk != *sk) {
         const double x = roundHalfEven((*db - *sb) / (*sk - *dk), 4);
         const double y = roundHalfEven(*dk * x + *db, 4);
-        if (*dk != *sk && std::isfinite(x) && std::isfinite(y)) {
+        if (std::isfinite(x) && std::isfinite(y)) {
             xe = x;
             ye = y;
         }
