@@ -324,7 +324,8 @@ public:
         const Point3 mirrored = mid * 2.0 - home;
         const Point3 dir = cad::unit2(g.foot2 - g.foot1);
         const double half = cad::distance2(g.foot1, g.foot2) / 2;
-        const double room = std::max(0.0, half - d->textWidth() / 2 - 1.0);
+        const double width = d->textWidth();
+        const double room = std::max(0.0, half - width / 2 - 1.0);
         // Away from the line on the text's side.
         const Point3 off = home - mid - dir * cad::dot2(home - mid, dir);
         const Point3 out = cad::dot2(off, off) > 1e-18 ? cad::unit2(off) : Point3{};
@@ -360,7 +361,7 @@ public:
         // as across any dimension's line, more than these places' ranks).
         // No further off the end than a text's height: beyond that, a text
         // with no leader reads as no line's.
-        const double pastEnd = half + d->textWidth() / 2 + 1.0;
+        const double pastEnd = half + width / 2 + 1.0;
         if (ofPart)
             for (double beyond = 0.0; beyond <= g.textHeight - 1.0; beyond += 0.5)
                 for (const double side : {1.0, -1.0})
