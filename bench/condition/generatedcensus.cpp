@@ -442,6 +442,41 @@ int runGeneratedCensus(const QStringList &args)
     line(QStringLiteral("  drawn sheets keeping every rule by both measures: %1 of %2")
              .arg(legible)
              .arg(drawnCount));
+    // The labels that read as another part's: which part, and by how much
+    // nearer it they stand than their own (engine).
+    static const QRegularExpression nearer(
+        QStringLiteral("离(\\S+?) \\(([0-9.]+)mm\\) 比离自己的\\S+? \\(([0-9.]+)mm\\) 近"));
+    for (const QString &rule : {sheetrule::tie, sheetrule::diameter}) {
+        QMap<QString, int> byPart;
+        int within[4] = {0, 0, 0, 0}; // under 1 mm, 1–3, 3–6, more
+        for (const SheetOutcome &o : std::as_const(outcomes)) {
+            if (!o.drawn())
+                continue;
+            for (const QString &finding : o.engine.value(rule)) {
+                const QRegularExpressionMatch m = nearer.match(finding);
+                if (!m.hasMatch())
+                    continue;
+                byPart[m.captured(1)] += 1;
+                const double by = m.captured(3).toDouble() - m.captured(2).toDouble();
+                ++within[by < 1 ? 0 : by < 3 ? 1 : by < 6 ? 2 : 3];
+            }
+        }
+        if (byPart.isEmpty())
+            continue;
+        QList<QString> named = byPart.keys();
+        std::stable_sort(named.begin(), named.end(),
+                         [&](const QString &a, const QString &b) { return byPart[a] > byPart[b]; });
+        QStringList counts;
+        for (const QString &part : std::as_const(named))
+            counts << QStringLiteral("%1 %2").arg(part).arg(byPart[part]);
+        line(QStringLiteral("  %1, nearer another part (engine), by that part: %2; nearer by "
+                            "under 1 mm %3, 1-3 mm %4, 3-6 mm %5, more %6")
+                 .arg(rule, counts.join(QStringLiteral(", ")))
+                 .arg(within[0])
+                 .arg(within[1])
+                 .arg(within[2])
+                 .arg(within[3]));
+    }
 
     // What a checker counts on the drawn sheets.
     QList<const SheetOutcome *> drawnSheets, measured;
