@@ -480,10 +480,11 @@ void TestJobPage::sheetAskedOfTheLayout_data()
     // 4 mm apart at 1:100 on A3: the tray numbers stand in two columns, the
     // diameters out along their lines between them.
     QTest::newRow("60 trays, sheet left open") << 60 << u"400"_s << QString() << QString() << 420.0;
-    // 1.5 mm apart at 1:100 on A2, its 25 manholes crowding the chain: A2
-    // is searched for less long with A1 to follow, which draws it at 1:70.
+    // 1.5 mm apart at 1:100 on A2, a manhole every seven trays: the chain's
+    // texts and the manholes' tags find their places on A2, the smallest
+    // sheet its height fits.
     QTest::newRow("173 trays at 150 mm, sheet left open")
-        << 173 << u"150"_s << QString() << QString() << 841.0;
+        << 173 << u"150"_s << QString() << QString() << 594.0;
     // 4.5 mm apart at 1:100 on A1: the manholes' diameters out along their
     // lines between the tray numbers, the column's across the skirt's foot.
     QTest::newRow("120 trays at 450 mm on A1") << 120 << u"450"_s << u"A1"_s << QString() << 841.0;

@@ -1006,10 +1006,10 @@ void TestLabelPlacement::trayNumbersByRule_data()
     // Tray 1's space is the top space, taller: its number stays inside.
     QTest::newRow("every space taken, trays far apart") << 4 << 8.0 << true << 3;
     QTest::newRow("trays closer than a number is high") << 12 << 2.0 << true << 11;
-    QTest::newRow("five columns only just") << 12 << 1.4 << true << 11;
+    QTest::newRow("five columns only just") << 12 << 1.1 << true << 11;
     // Five columns would stand, but the leaders between their numbers less
     // than a quarter of a millimetre apart.
-    QTest::newRow("leaders too close between five columns") << 12 << 1.2 << true << -1;
+    QTest::newRow("leaders too close between five columns") << 12 << 1.0 << true << -1;
     QTest::newRow("closer than five columns can stand") << 12 << 0.9 << true << -1;
 }
 
@@ -1139,8 +1139,9 @@ void TestLabelPlacement::tagTiedNearerItsOwnPart()
     const TaggedPart nozzle = flangeAt(ms, 0, u"N2"_s);
     cad::MText *tag = nozzle.tag;
     sheet.ctx.parts << nozzle;
-    // Lines across every place beside it: the nearest tie is from above.
-    for (int k = -4; k <= 4; ++k)
+    // Lines across every place beside it, further down than up: the nearest
+    // tie is from above.
+    for (int k = -6; k <= 4; ++k)
         outline(ms, {-30, 2.0 * k + 1.5, 0}, {30, 2.0 * k + 1.5, 0});
     if (otherAbove)
         sheet.ctx.parts << flangeAt(ms, 15, u"N3"_s);

@@ -259,7 +259,8 @@ std::unique_ptr<cad::Document> buildConditionTemplate()
     callouts.setDoglegLength(160.0);
     doc->setActiveMLeaderStyle(callouts);
 
-    addScaleDimStyles(*doc, QStringLiteral("jl1-"), condition::conditionScaleFactors());
+    addScaleDimStyles(*doc, QStringLiteral("jl1-"), condition::conditionScaleFactors(),
+                      condition::labelPaperHeight);
     doc->setActiveDimStyle(doc->dimStyles().item(QStringLiteral("jl1-50")));
 
     defineTraySymbol(*doc, QStringLiteral("偶数板"), +1.0);

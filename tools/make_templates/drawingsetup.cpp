@@ -27,14 +27,15 @@ cad::Layer &addLayer(cad::Document &document, const QString &name, int color,
     return layer;
 }
 
-void addScaleDimStyles(cad::Document &document, const QString &prefix, const QList<int> &factors)
+void addScaleDimStyles(cad::Document &document, const QString &prefix, const QList<int> &factors,
+                       double textHeight)
 {
     cad::TextStyle &text = cjkStyle(document);
     for (int factor : factors) {
         cad::DimStyle &style = document.dimStyles().add(prefix + QString::number(factor), &text);
         style.setLinearFactor(factor);
         style.setOverallScale(1.0);
-        style.setTextHeight(3.5);
+        style.setTextHeight(textHeight);
         style.setArrowSize(2.5);
         style.setExtensionOffset(1.0);
         style.setExtensionBeyond(2.0);

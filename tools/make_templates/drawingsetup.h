@@ -23,7 +23,9 @@ cad::Layer &addLayer(cad::Document &document, const QString &name, int color,
 // One dimension style per drawing scale, named prefix + factor. The drawing
 // is made at full size and reduced by 1/factor at the end, so the style's
 // linear factor is the scale factor (a dimension keeps showing full-size
-// millimetres) while text and arrow sizes are sheet millimetres.
-void addScaleDimStyles(cad::Document &document, const QString &prefix, const QList<int> &factors);
+// millimetres) while text and arrow sizes are sheet millimetres: the text
+// textHeight high.
+void addScaleDimStyles(cad::Document &document, const QString &prefix, const QList<int> &factors,
+                       double textHeight);
 
 } // namespace kolmira::templates

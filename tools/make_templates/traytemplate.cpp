@@ -77,7 +77,8 @@ std::unique_ptr<cad::Document> buildTrayTemplate()
     doc->setActiveLayer(tray);
     doc->setActiveTextStyle(cjkStyle(*doc));
 
-    addScaleDimStyles(*doc, QStringLiteral("tb1-"), tray::trayScaleFactors());
+    // The tray sheets' figures, 3.5 mm high.
+    addScaleDimStyles(*doc, QStringLiteral("tb1-"), tray::trayScaleFactors(), 3.5);
     doc->setActiveDimStyle(doc->dimStyles().item(tray::dimensionStyleName(8)));
 
     defineMarkBlock(*doc, frameLayer, textLayer);

@@ -35,8 +35,12 @@ struct SheetMargins
 SheetMargins sheetMargins(const QString &sheet_size);
 
 // The paper height of every label of the diagram (tags, tray and call-out
-// numbers), that of the dimension texts, sheet millimetres.
-inline constexpr double labelPaperHeight = 3.5;
+// numbers), that of the dimension texts, sheet millimetres: the smallest
+// standard height of letters and figures on a drawing, about what a text
+// 130 high at full size comes to at 1:50. At it a column with a manhole
+// every few trays keeps its chain's texts and its tags beside their parts
+// at 1:100.
+inline constexpr double labelPaperHeight = 2.5;
 
 // The template's dimension style of a factor: "jl1-" + factor.
 QString dimensionStyleName(int SCfactor);

@@ -424,13 +424,14 @@ bool conflicts(const Piece &a, LabelKind ka, const Piece &b, LabelKind kb)
             if (closerThan(ta, tb, need))
                 return true;
     }
-    const auto linesThroughTexts = [](const Piece &lines, const Piece &texts) {
-        if (overlap(lines.linesBounds(), texts.bounds()))
+    const auto linesThroughTexts = [](const Piece &lines, const Piece &texts, double pass) {
+        const Extents reach = grown(texts.bounds(), pass);
+        if (overlap(lines.linesBounds(), reach))
             for (const Line &l : lines.lines) {
-                if (!overlap(Extents(l.a, l.b), texts.bounds()))
+                if (!overlap(Extents(l.a, l.b), reach))
                     continue;
                 for (const Extents &t : texts.texts)
-                    if (crosses(l.a, l.b, t))
+                    if (crosses(l.a, l.b, pass > 0 ? grown(t, pass) : t))
                         return true;
                 for (const Extents &z : texts.zones)
                     if (crosses(l.a, l.b, z))
@@ -442,7 +443,10 @@ bool conflicts(const Piece &a, LabelKind ka, const Piece &b, LabelKind kb)
                     return true;
         return false;
     };
-    if (linesThroughTexts(a, b) || linesThroughTexts(b, a))
+    const auto passing = [](LabelKind k) {
+        return k == LabelKind::trayNumber ? clearances.passingTrayNumber : 0.0;
+    };
+    if (linesThroughTexts(a, b, passing(kb)) || linesThroughTexts(b, a, passing(ka)))
         return true;
     // A tray number's leader is its only tie to its tray: no other label's
     // line comes near it.

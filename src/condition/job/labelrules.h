@@ -42,12 +42,16 @@ inline constexpr std::size_t chainRetriedAtMost = chainRetries * chainSpareRows;
 // The clearances of the conflict test.
 struct Clearances
 {
-    // Between the texts of two labels: about a space's width at 3.5 mm, so
-    // that no two read as one ("∅450" and "9" as "∅4509").
+    // Between the texts of two labels: more than a space's width at the
+    // labels' height, so that no two read as one ("∅450" and "9" as
+    // "∅4509").
     double textGap = 1.0;
     // Between a call-out's number and a tray number: a text height, so that
     // neither reads as the other.
     double calloutFromTrayNumber = labelPaperHeight;
+    // Another label's line passes a tray number at least this far off its
+    // box: one along the box's edge reads as the number's leader.
+    double passingTrayNumber = 0.2;
     // A tray number's leader keeps this far from every other line; two
     // leaders side by side closer than about twice it read as one.
     double trayLeaderReach = 0.15;

@@ -91,14 +91,15 @@ public:
             m_partBox.add({own.wall, c.y + r, 0});
         }
         // Of the places round the mirror, those beside the wall outside the
-        // shell (the places round the preferred one reach the rest).
+        // shell, clear of it as of any part (the places round the preferred
+        // one reach the rest).
         // A box further from the wall's stretch beside the circle, across
         // or along, is further from the part too: only the offsets within
         // that reach are measured.
         if (sides() > 1) {
             const double reach = besideReach - readerMargin;
             const Extents mirror = moved(m_box, m_mirrored);
-            const double right = -own.wall - mirror.max().x;
+            const double right = -own.wall - partGap - mirror.max().x;
             const double up = own.centre.y + own.radius + reach - mirror.min().y;
             const double down = own.centre.y - own.radius - reach - mirror.max().y;
             for (const Point3 &o : grid())
@@ -247,6 +248,12 @@ private:
         if (!mayReach(box, farTie ? longestTie : tied ? tagLeader : besideReach - readerMargin))
             return std::nullopt;
         const Part &part = m_parts[m_part];
+        // Outside the shell beside a manhole, clear of the wall as of any
+        // part: a box against it reads as standing on the outline.
+        if (part.radius > 0 && part.wall > 0)
+            for (const double off : {-part.wall - box.max().x, box.min().x - part.wall})
+                if (off > -tolerance && off < partGap - tolerance)
+                    return std::nullopt;
         const double own = distanceToPart(box, part);
         // Worked out for a place that stands only: most of the list does not.
         const auto cost = [&] {

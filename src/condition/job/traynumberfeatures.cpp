@@ -28,8 +28,8 @@ namespace kolmira::condition::labels {
 namespace {
 
 // Sheet millimetres.
-constexpr double insideGap = 0.5;     // between a number inside and its tray lines
-constexpr double passGap = 0.2;       // between a passing leader and a number
+constexpr double insideGap = 0.5; // between a number inside and its tray lines
+constexpr double passGap = clearances.passingTrayNumber; // between a passing leader and a number
 constexpr double leaderSpacing = 0.6; // wanted between leaders passing side by side
 constexpr double leastSpacing = 0.25; // below it two leaders side by side read as one
 constexpr double fanWidth = 2.5;      // wall to the first column: the leaders fan out here
@@ -404,13 +404,16 @@ private:
     }
 
     // A number alone in its run, or in its run's column nearest the wall,
-    // may stand a little off its line, still level with it, its leader
-    // stepping across in the fan off the wall: it passes the end of a line,
-    // an arrowhead or a mark of the frame there.
+    // may stand a little off its line, still level with it (its middle
+    // within half its height of the line), its leader stepping across in the
+    // fan off the wall: it passes the end of a line, an arrowhead or a mark
+    // of the frame there.
     bool alone() const { return m_run->fits() && m_run->nearest(m_k); }
     static std::span<const double> levelSteps(bool alone)
     {
-        static constexpr double steps[] = {0.0, -0.5, 0.5, -1.0, 1.0, -1.5, 1.5};
+        constexpr double step = labelPaperHeight / 7;
+        static constexpr double steps[] = {0.0,      -step,     step,    -2 * step,
+                                           2 * step, -3 * step, 3 * step};
         return alone ? std::span<const double>(steps) : std::span<const double>(steps, 1);
     }
     std::size_t perSide() const { return (maxShift + 1) * levelSteps(alone()).size(); }
