@@ -220,6 +220,8 @@ private slots:
     void tiesClearOfTrayLeaders();
     void davitTextsOffDavitLines_data();
     void davitTextsOffDavitLines();
+    void calloutPairsHangTogether_data();
+    void calloutPairsHangTogether();
     void chainInsideOverallHeight_data();
     void chainInsideOverallHeight();
     void calloutStep();
@@ -963,6 +965,54 @@ void TestJobDrawing::davitTextsOffDavitLines()
     const kolmira::test::SheetMeasures m = kolmira::test::sheetMeasures(
         ms, kolmira::test::conditionSheetRules(p, kolmira::test::drawnScaleFactor(ms), sheet, ms));
     QCOMPARE(m.dimensionCrossingsBy.value(u"尺寸文字 × 尺寸线"_s), across);
+}
+
+void TestJobDrawing::calloutPairsHangTogether_data()
+{
+    QTest::addColumn<int>("index"); // of the generated columns; -1: the page's crowded column
+    QTest::addColumn<QString>("sheet");
+    // N4's numbers stand above the column's top, beside the overall
+    // height's line moved out for the chain's rows: the second number went
+    // out with the line, the first stayed, and "10" pointed at nothing.
+    QTest::newRow("D600, 150 trays with the page's manholes, A1") << -1 << u"A1"_s;
+}
+
+// Each nozzle's second number hangs from its first one's landing, wherever
+// the labels' search and the chain's rows take them.
+void TestJobDrawing::calloutPairsHangTogether()
+{
+    QFETCH(int, index);
+    QFETCH(QString, sheet);
+    ConditionDiagramParams p;
+    if (index < 0) {
+        ConditionPage page;
+        QVERIFY(page.isReady());
+        kolmira::test::fillValidForm(page.ui());
+        kolmira::test::fillCrowdedAutomaticColumn(page.ui());
+        page.ui().comboBox_sheetsize->setCurrentText(sheet);
+        p = readConditionParams(page.ui());
+    } else {
+        p = generatedParams(index, sheet);
+    }
+    QString failure;
+    const DrawingCensus c = drawnSheet(p, failure);
+    QVERIFY2(c.doc, qPrintable(failure));
+    QHash<QString, const cad::MLeader *> byNumber;
+    for (const cad::Entity *e : c.doc->modelSpace().entities())
+        if (const auto *m = e->as<cad::MLeader>())
+            byNumber.insert(m->textString(), m);
+    for (const auto &[first, second] : {std::pair{6, 7}, {9, 10}, {11, 12}, {13, 14}, {15, 16}}) {
+        const cad::MLeader *a = byNumber.value(QString::number(first));
+        const cad::MLeader *b = byNumber.value(QString::number(second));
+        QVERIFY2(a && b, qPrintable(QString::number(first)));
+        QVERIFY2(cad::distance2(b->arrowPoint(), a->landingPoint()) < 1e-3,
+                 qPrintable(u"%1 hangs at (%2, %3), %4 lands at (%5, %6)"_s.arg(second)
+                                .arg(b->arrowPoint().x)
+                                .arg(b->arrowPoint().y)
+                                .arg(first)
+                                .arg(a->landingPoint().x)
+                                .arg(a->landingPoint().y)));
+    }
 }
 
 void TestJobDrawing::chainInsideOverallHeight_data()

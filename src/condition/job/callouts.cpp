@@ -512,8 +512,13 @@ void drawCallouts(DrawingContext &ctx)
                                    5);
 
     const Point3 text6 = onSheet({left, y6 + 2 * H1, 0}, step);
-    callout(arrow6, text6, 6);
-    callout(text6, text6 + Point3{0, step, 0}, 7);
+    // A nozzle's two numbers, the second hung from the first one's landing,
+    // made in their order.
+    const auto pair = [&](Point3 arrow, Point3 text, int number, Point3 second) {
+        cad::MLeader *first = callout(arrow, text, number);
+        ctx.calloutFollowers.insert(first, callout(text, second, number + 1));
+    };
+    pair(arrow6, text6, 6, text6 + Point3{0, step, 0});
 
     // The davit's on its pipe, up it where the top outlet's or the head's
     // tip stands nearer than the tips' spacing.
@@ -528,12 +533,10 @@ void drawCallouts(DrawingContext &ctx)
     }
 
     const Point3 text9 = onSheet({right, H1 + 150 + 3 * H1, 0});
-    callout(arrow9, text9, 9);
-    callout(text9, text9 - Point3{0, step, 0}, 10);
+    pair(arrow9, text9, 9, text9 - Point3{0, step, 0});
 
     const Point3 text11 = onSheet({right, -p.HD / 4, 0});
-    callout(arrow11, text11, 11);
-    callout(text11, text11 - Point3{0, step, 0}, 12);
+    pair(arrow11, text11, 11, text11 - Point3{0, step, 0});
 
     // A quarter of its space above the feed nozzle; in the top space, where
     // N3's pair stands above, no higher than a step below N3's second number.
@@ -545,13 +548,11 @@ void drawCallouts(DrawingContext &ctx)
         if (!h.feedGapLevel && !feedLeft)
             y13 = std::min(y13, text11.y - 2 * step);
         const Point3 text13 = onSheet({feedLeft ? left : right, y13, 0}, feedLeft ? step : 0);
-        callout(*arrow13, text13, 13);
-        callout(text13, text13 + Point3{0, feedLeft ? step : -step, 0}, 14);
+        pair(*arrow13, text13, 13, text13 + Point3{0, feedLeft ? step : -step, 0});
     }
 
     const Point3 text15 = onSheet({right, -Hc - (3 * H1) / 2, 0});
-    callout(arrow15, text15, 15);
-    callout(text15, text15 - Point3{0, step, 0}, 16);
+    pair(arrow15, text15, 15, text15 - Point3{0, step, 0});
 
     // The other places of the heads' and the skirt's arrows, where their
     // leaders would cross another label's: the labels' search chooses.

@@ -12,6 +12,7 @@
 #include "condition/drawing/entities.h"
 #include "labelfeatures.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -293,9 +294,16 @@ OverallSide moveOverallSide(DrawingContext &ctx, double dx, bool alongOnly = fal
     overall->setDimLinePoint(overall->dimLinePoint() + by);
     if (was.text)
         overall->setTextPosition(*was.text + by);
+    // A pair's second number goes where its first goes, hung from its landing.
+    QHash<const cad::MLeader *, const cad::MLeader *> firstOf;
+    for (auto it = ctx.calloutFollowers.cbegin(); it != ctx.calloutFollowers.cend(); ++it)
+        firstOf.insert(it.value(), it.key());
     for (cad::Entity *entity : ctx.model_space.entities()) {
         auto *m = entity->as<cad::MLeader>();
-        if (!m || (alongOnly && (m->landingPoint().y > top || m->landingPoint().y < foot)))
+        if (!m)
+            continue;
+        const cad::Point3 landing = firstOf.value(m, m)->landingPoint();
+        if (alongOnly && (landing.y > top || landing.y < foot))
             continue;
         std::vector<cad::Point3> vs = m->vertices();
         std::vector<cad::Point3> before = vs;

@@ -112,6 +112,10 @@ struct DrawingContext
     // search moves the arrow there where its leader would cross another
     // label's.
     QHash<const cad::MLeader *, std::vector<cad::Point3>> calloutTipPlaces{};
+    // The second number of each nozzle's pair, by the call-out it hangs
+    // from: two call-outs' numbers may start on one point (both moved down
+    // under the frame's top), and the pair is the one drawn as such.
+    QHash<const cad::MLeader *, cad::MLeader *> calloutFollowers{};
     // The labels' height in model space: labelPaperHeight on the sheet.
     double labelHeight() const { return labelPaperHeight * SCfactor; }
     // Where the height chain's dimension line runs, at full size.
