@@ -411,6 +411,11 @@ void TestLabelPlacement::conflictTest_data()
     QTest::newRow("touching") << 0.0 << tag << false << true;
     QTest::newRow("less than 1 mm apart") << 0.8 << tag << false << true;
     QTest::newRow("a leader through a text") << 5.0 << tag << true << true;
+    // A tray number beside a tag a text height apart: "M1" and "1" read as
+    // "M11" a space's width apart.
+    QTest::newRow("a tray number 1 mm beside a tag") << 1.1 << tray << false << true;
+    QTest::newRow("a tray number a text height beside a tag")
+        << labelPaperHeight + 0.1 << tray << false << false;
     // A tray number's leader passes no other line closely.
     QTest::newRow("a tray leader through a text") << 5.0 << tray << true << true;
 }

@@ -414,15 +414,22 @@ bool conflicts(const Piece &a, LabelKind ka, const Piece &b, LabelKind kb)
     // texts keep: the widest clearance of the rest, a tray number's leader
     // from a line, is narrower.
     const double need = textGapOf(ka, kb);
+    // A tag and a tray number on one line stand a text height apart: "M1"
+    // and "1" beside it read as "M11".
+    const bool tagAndNumber = (ka == LabelKind::tag && kb == LabelKind::trayNumber)
+                              || (kb == LabelKind::tag && ka == LabelKind::trayNumber);
+    const double besideNeed = tagAndNumber ? clearances.calloutFromTrayNumber : need;
     static_assert(clearances.trayLeaderReach * 2 < clearances.textGap);
-    if (!closerThan(a.bounds(), b.bounds(), need))
+    if (!closerThan(a.bounds(), b.bounds(), std::max(need, besideNeed)))
         return false;
     for (const Extents &ta : a.texts) {
-        if (!closerThan(ta, b.bounds(), need))
+        if (!closerThan(ta, b.bounds(), std::max(need, besideNeed)))
             continue;
-        for (const Extents &tb : b.texts)
-            if (closerThan(ta, tb, need))
+        for (const Extents &tb : b.texts) {
+            const bool oneLine = ta.max().y > tb.min().y && tb.max().y > ta.min().y;
+            if (closerThan(ta, tb, oneLine ? std::max(need, besideNeed) : need))
                 return true;
+        }
     }
     const auto linesThroughTexts = [](const Piece &lines, const Piece &texts, double pass) {
         const Extents reach = grown(texts.bounds(), pass);
