@@ -243,26 +243,11 @@ void makeCalloutFeatures(const DrawingContext &ctx, const QList<cad::MLeader *> 
         cad::MLeader *follower = nullptr; // the second number hung from its landing
     };
     QList<Pair> pairs;
-    // The pairs as drawn; a scene with none recorded pairs a call-out with
-    // the one whose arrow stands on its landing.
-    const QHash<const cad::MLeader *, cad::MLeader *> &drawn = ctx.calloutFollowers;
-    for (cad::MLeader *m : leaders) {
-        const bool hung = std::any_of(leaders.begin(), leaders.end(), [&](const cad::MLeader *o) {
-            return o != m
-                   && (drawn.isEmpty() ? cad::distance2(o->landingPoint(), m->arrowPoint()) < 1e-6
-                                       : drawn.value(o) == m);
-        });
-        if (hung)
-            continue;
-        Pair p{m};
-        if (!drawn.isEmpty())
-            p.follower = drawn.value(m);
-        else
-            for (cad::MLeader *o : leaders)
-                if (o != m && cad::distance2(m->landingPoint(), o->arrowPoint()) < 1e-6)
-                    p.follower = o;
-        pairs << p;
-    }
+    // The pairs as they were drawn; a second number goes with its first.
+    const QList<cad::MLeader *> hung = ctx.calloutFollowers.values();
+    for (cad::MLeader *m : leaders)
+        if (!hung.contains(m))
+            pairs << Pair{m, ctx.calloutFollowers.value(m)};
     // From the column's middle outwards: a crowded number gives way towards
     // the head or the foot, where the drawing leaves room.
     const double middle = -(ctx.heights.H_TOTAL / 2 - ctx.p.H1) / SC;

@@ -418,16 +418,16 @@ bool conflicts(const Piece &a, LabelKind ka, const Piece &b, LabelKind kb)
     // and "1" beside it read as "M11".
     const bool tagAndNumber = (ka == LabelKind::tag && kb == LabelKind::trayNumber)
                               || (kb == LabelKind::tag && ka == LabelKind::trayNumber);
-    const double besideNeed = tagAndNumber ? clearances.calloutFromTrayNumber : need;
+    const double beside = tagAndNumber ? std::max(need, clearances.calloutFromTrayNumber) : need;
     static_assert(clearances.trayLeaderReach * 2 < clearances.textGap);
-    if (!closerThan(a.bounds(), b.bounds(), std::max(need, besideNeed)))
+    if (!closerThan(a.bounds(), b.bounds(), beside))
         return false;
     for (const Extents &ta : a.texts) {
-        if (!closerThan(ta, b.bounds(), std::max(need, besideNeed)))
+        if (!closerThan(ta, b.bounds(), beside))
             continue;
         for (const Extents &tb : b.texts) {
             const bool oneLine = ta.max().y > tb.min().y && tb.max().y > ta.min().y;
-            if (closerThan(ta, tb, oneLine ? std::max(need, besideNeed) : need))
+            if (closerThan(ta, tb, oneLine ? beside : need))
                 return true;
         }
     }
