@@ -529,6 +529,21 @@ int runGeneratedCensus(const QStringList &args)
         parts << QStringLiteral("%1 %2 (on %3)").arg(k).arg(by[k].first).arg(by[k].second);
     line(QStringLiteral("  leaders across dimension lines (engine), by what they tie: ")
          + (parts.isEmpty() ? QStringLiteral("none") : parts.join(QStringLiteral(", "))));
+    // The sheets crossed by one kind alone: those that kind, mended, would
+    // leave with none.
+    QMap<QString, int> alone;
+    for (const SheetOutcome *o : std::as_const(drawnSheets))
+        if (o->engineMeasures.leaderCrossings == 0
+            && o->engineMeasures.dimensionCrossingsBy.size() == 1)
+            alone[o->engineMeasures.dimensionCrossingsBy.firstKey()] += 1;
+    QList<QString> aloneKinds = alone.keys();
+    std::stable_sort(aloneKinds.begin(), aloneKinds.end(),
+                     [&](const QString &a, const QString &b) { return alone[a] > alone[b]; });
+    QStringList aloneParts;
+    for (const QString &k : std::as_const(aloneKinds))
+        aloneParts << QStringLiteral("%1 %2").arg(k).arg(alone[k]);
+    line(QStringLiteral("  sheets crossed by one kind alone (engine): ")
+         + (aloneParts.isEmpty() ? QStringLiteral("none") : aloneParts.join(QStringLiteral(", "))));
     line(QStringLiteral("  tag ties (engine): ")
          + tieSpread(drawnSheets, [](const SheetOutcome &o) { return o.engineMeasures.tagTies; }));
     if (!measured.isEmpty())
