@@ -11,6 +11,7 @@
 #include "condition/check/sheetscale.h"
 #include "condition/check/totalheight.h"
 #include "condition/drawing/drawingerror.h"
+#include "condition/drawing/entities.h"
 #include "condition/job/cadthread.h"
 #include "condition/job/columnheights.h"
 #include "condition/job/session.h"
@@ -20,6 +21,7 @@
 
 #include "common/log.h"
 
+#include "cad/dimensiontext.h"
 #include "cad/render.h"
 
 #include "UI/main_draw_form.h"
@@ -1668,6 +1670,11 @@ void TestJobDrawing::crowdedAutomaticManholes_data()
     QTest::addColumn<QString>("kept");
     // Every manhole's size on its line or tied to it, nearest its manhole.
     QTest::addColumn<bool>("sizesRead");
+    // The column's diameter across the skirt's foot, below it: at its own
+    // level the tray numbers and the manholes' sizes beside the shell leave
+    // it no place near its line, and a tie from there runs out across the
+    // chain's lines.
+    QTest::addColumn<bool>("sizeAtFoot");
     const auto set = [](QSpinBox *Ui::MAIN_DRAW::*box, int value) {
         return FormChange([=](Ui::MAIN_DRAW &ui) { (ui.*box)->setValue(value); });
     };
@@ -1676,11 +1683,12 @@ void TestJobDrawing::crowdedAutomaticManholes_data()
             [=](Ui::MAIN_DRAW &ui) { ui.comboBox_D->setCurrentText(QString::number(D)); });
     };
     QTest::newRow("NF 75") << FormChange([](Ui::MAIN_DRAW &) {}) << 21
-                           << u"工艺条件图-D600-150层-A1"_s << false;
-    QTest::newRow("NF 1") << set(&Ui::MAIN_DRAW::spinBox_NF, 1) << 22 << QString() << false;
-    QTest::newRow("NF 140") << set(&Ui::MAIN_DRAW::spinBox_NF, 140) << 21 << QString() << false;
-    QTest::newRow("D800") << diameter(800) << 21 << QString() << false;
-    QTest::newRow("D1600") << diameter(1600) << 21 << QString() << false;
+                           << u"工艺条件图-D600-150层-A1"_s << false << true;
+    QTest::newRow("NF 1") << set(&Ui::MAIN_DRAW::spinBox_NF, 1) << 22 << QString() << false << true;
+    QTest::newRow("NF 140") << set(&Ui::MAIN_DRAW::spinBox_NF, 140) << 21 << QString() << false
+                            << true;
+    QTest::newRow("D800") << diameter(800) << 21 << QString() << false << false;
+    QTest::newRow("D1600") << diameter(1600) << 21 << QString() << false << true;
     // Wide columns whose manholes' spaces take their sizes, once the tray
     // numbers there stand beside the shell: refused once for tray 148's
     // number, and for the sizes. On the second every size reads as its own
@@ -1691,13 +1699,13 @@ void TestJobDrawing::crowdedAutomaticManholes_data()
         ui.lineEdit_H2->setText(u"3500"_s);
         if (!ui.checkBox_IF_noDZ->isChecked())
             ui.checkBox_IF_noDZ->click();
-    }) << 22 << QString() << false;
+    }) << 22 << QString() << false << true;
     QTest::newRow("D4000, 155 trays, NF 115") << FormChange([](Ui::MAIN_DRAW &ui) {
         ui.comboBox_D->setCurrentText(u"4000"_s);
         ui.spinBox_NP->setValue(155);
         ui.spinBox_NF->setValue(115);
         ui.lineEdit_H2->setText(u"3500"_s);
-    }) << 22 << QString() << true;
+    }) << 22 << QString() << true << true;
     // A wide column at 200 with a manhole every seven trays, the sheet left
     // open: on A1 at 1:90 one tag ("M17") has no place within 20 mm of its
     // circle, every other label moved aside. It is tied from beyond the
@@ -1715,7 +1723,7 @@ void TestJobDrawing::crowdedAutomaticManholes_data()
                    ui.checkBox_IF_noDZ->click();
                ui.comboBox_sheetsize->setCurrentIndex(-1);
            })
-        << 28 << QString() << false;
+        << 28 << QString() << false << true;
     QTest::newRow("30 typed manholes") << FormChange([](Ui::MAIN_DRAW &ui) {
         ui.checkBox_RKSK_NUMFBU->click();
         QStringList every5;
@@ -1724,7 +1732,7 @@ void TestJobDrawing::crowdedAutomaticManholes_data()
         ui.spinBox_NR->setValue(int(every5.size()));
         ui.lineEdit_RK_FBU->setText(every5.join(u','));
         ui.lineEdit_RK_FBU->editingFinished();
-    }) << 30 << QString() << false;
+    }) << 30 << QString() << false << true;
 }
 
 void TestJobDrawing::crowdedAutomaticManholes()
@@ -1733,6 +1741,7 @@ void TestJobDrawing::crowdedAutomaticManholes()
     QFETCH(int, manholes);
     QFETCH(QString, kept);
     QFETCH(bool, sizesRead);
+    QFETCH(bool, sizeAtFoot);
     ConditionPage page;
     QVERIFY(page.isReady());
     kolmira::test::fillValidForm(page.ui());
@@ -1769,6 +1778,22 @@ void TestJobDrawing::crowdedAutomaticManholes()
     if (sizesRead)
         QVERIFY2(all.value(kolmira::test::sheetrule::diameter).isEmpty(),
                  qPrintable(all.value(kolmira::test::sheetrule::diameter).join(u'\n')));
+    // The column's diameter, its text where a dimension's text or the
+    // diameter's own is written: below the skirt's foot.
+    double foot = std::numeric_limits<double>::infinity();
+    for (const cad::Entity *e : ms.entities())
+        if (e->layer() == draw::outlineLayer())
+            foot = std::min(foot, e->extents().min().y);
+    const QString columnSize = u"∅"_s + QString::number(params.D);
+    QList<double> sizeTops;
+    for (const cad::Entity *e : ms.entities()) {
+        if (const auto *d = e->as<cad::Dimension>(); d && d->geometry().text == columnSize)
+            sizeTops << cad::dimensionTextBox(*d).max().y;
+        else if (e->as<cad::MText>() && e->textString() == columnSize)
+            sizeTops << e->extents().max().y;
+    }
+    QCOMPARE(sizeTops.size(), 1);
+    QCOMPARE(sizeTops.front() < foot, sizeAtFoot);
     const QStringList &notYet = kolmira::test::rulesNotYetKept();
     const QStringList findings
         = kolmira::test::findingLines(kolmira::test::findingsAmong(all, notYet, false), 5);

@@ -40,6 +40,8 @@ private slots:
     void segmentsCloserThanAgrees();
     void searchAvoidsCrossings_data();
     void searchAvoidsCrossings();
+    void textsKeepOffOtherDimensionsLines_data();
+    void textsKeepOffOtherDimensionsLines();
     void searchUncrossesAPair();
     void searchMovesALabelOffACrossing_data();
     void searchMovesALabelOffACrossing();
@@ -542,6 +544,38 @@ void TestLabelPlacement::searchAvoidsCrossings()
     QVERIFY(out.crowded.empty());
     QCOMPARE(out.chosen[0], std::size_t(0));
     QCOMPARE(out.chosen[1], std::size_t(chosen));
+}
+
+void TestLabelPlacement::textsKeepOffOtherDimensionsLines_data()
+{
+    QTest::addColumn<LabelKind>("kind");
+    QTest::addColumn<int>("chosen");
+    QTest::newRow("a text of the height chain") << LabelKind::chainText << 1;
+    QTest::newRow("a dimension's text") << LabelKind::dimensionText << 1;
+    QTest::newRow("the column's diameter") << LabelKind::columnDiameter << 1;
+    // Its tie across a line weighs once every label stands, less than a
+    // rank: it stays.
+    QTest::newRow("a manhole's size") << LabelKind::manholeDiameter << 0;
+}
+
+// A dimension's text tied from its line across another dimension's line
+// reads as that dimension's: it takes the place a rank down its list whose
+// leader crosses none (the column's diameter as the other dimensions'
+// texts).
+void TestLabelPlacement::textsKeepOffOtherDimensionsLines()
+{
+    QFETCH(LabelKind, kind);
+    QFETCH(int, chosen);
+    // Another dimension's line, upright at x = 20; the text tied from
+    // (0, 0) to beyond it, or to this side of it a rank down.
+    Obstacles obstacles;
+    obstacles.addLine({20, -50, 0}, {20, 50, 0}, Obstacles::LineKind::dimension);
+    obstacles.index();
+    LeaderFeature text(kind, {{Extents({30, 2, 0}, {40, 5, 0}), cad::Point3{0, 0, 0}},
+                              {Extents({5, 2, 0}, {15, 5, 0}), cad::Point3{0, 0, 0}}});
+    const SearchOutcome out = searchPlacement({&text}, obstacles, searchBudget);
+    QVERIFY(out.crowded.empty());
+    QCOMPARE(out.chosen[0], std::size_t(chosen));
 }
 
 // A call-out placed first takes the place a dimension's text would stand

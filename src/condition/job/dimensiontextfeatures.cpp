@@ -477,7 +477,10 @@ public:
         const DiameterPlaces &places = diameterPlaces();
         for (std::size_t layout = 0; layout < m_layouts.size(); ++layout) {
             const cad::DimensionGeometry &g = m_layouts[layout].home;
-            const double tier = costs.rank * 4 * double(layout);
+            // The column's across the skirt's foot after the places near
+            // its own line, before those tied from further off: a tie from
+            // among the tray numbers runs out across the chain's lines.
+            const double tier = costs.rank * 2 * double(layout);
             const Point3 start = layout == 0 && m_standing ? *m_standing : g.textMiddle;
             addPlace(layout, layout == 0 ? std::nullopt : std::optional(g.textMiddle), tier);
             // Among tray numbers beside the shell the place near the circle is

@@ -263,7 +263,7 @@ constexpr KindRules rulesOf(LabelKind kind)
     case LabelKind::trayNumber:
         return {.figure = true, .namesParts = true, .offCircles = true, .number = true};
     case LabelKind::columnDiameter:
-        return {.figure = true, .paysForLines = true};
+        return {.figure = true, .paysForLines = true, .offDimensionLines = true};
     case LabelKind::callout:
         return {.namesParts = true, .number = true, .callout = true};
     case LabelKind::chainText:
