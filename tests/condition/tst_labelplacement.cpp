@@ -38,6 +38,8 @@ private slots:
     void leadersCross();
     void segmentsCloserThanAgrees_data();
     void segmentsCloserThanAgrees();
+    void trayLeaderBesideALine_data();
+    void trayLeaderBesideALine();
     void searchAvoidsCrossings_data();
     void searchAvoidsCrossings();
     void textsKeepOffOtherDimensionsLines_data();
@@ -439,6 +441,58 @@ void TestLabelPlacement::conflictTest()
                            kind == LabelKind::trayNumber ? LineRole::trayLeader : LineRole::leader});
     QCOMPARE(conflicts(a, LabelKind::tag, b, kind), conflict);
     QCOMPARE(conflicts(b, kind, a, LabelKind::tag), conflict);
+}
+
+void TestLabelPlacement::trayLeaderBesideALine_data()
+{
+    // The drawing's line from (x0, y) to (x1, y + rise).
+    QTest::addColumn<double>("x0");
+    QTest::addColumn<double>("x1");
+    QTest::addColumn<double>("y");
+    QTest::addColumn<double>("rise");
+    QTest::addColumn<bool>("outline"); // a part's outline, not a dimension's line
+    QTest::addColumn<bool>("hard");
+    QTest::addColumn<bool>("beside");
+    QTest::newRow("beside it at 0.3 mm") << -12.0 << -4.0 << 0.3 << 0.0 << false << false << true;
+    QTest::newRow("below it at 0.3 mm") << -12.0 << -4.0 << -0.3 << 0.0 << false << false << true;
+    QTest::newRow("at a slant, 0.3 mm off")
+        << -12.0 << -4.0 << 0.3 << 0.2 << false << false << true;
+    QTest::newRow("beside it at 0.6 mm") << -12.0 << -4.0 << 0.6 << 0.0 << false << false << false;
+    QTest::newRow("beside it for 0.8 mm")
+        << -12.0 << -11.2 << 0.3 << 0.0 << false << false << false;
+    // A part's outline: the leader passes it as it passes the davit.
+    QTest::newRow("beside an outline") << -12.0 << -4.0 << 0.3 << 0.0 << true << false << false;
+    QTest::newRow("end to end") << 0.3 << 8.0 << 0.0 << 0.0 << false << false << false;
+    QTest::newRow("across it") << -8.0 << -8.0 << -3.0 << 6.0 << false << true << false;
+    QTest::newRow("on it") << -12.0 << -4.0 << 0.1 << 0.0 << false << true << false;
+}
+
+// A tray number's leader, from the wall at (0, 0) out to (-15, 0): a
+// dimension's line it runs beside at a shallow angle a little further off
+// than it comes to any line reads as drawn on it, and the number stands
+// there only where it has no other place; end to end, as from the tray it
+// goes on from, it does not.
+void TestLabelPlacement::trayLeaderBesideALine()
+{
+    QFETCH(double, x0);
+    QFETCH(double, x1);
+    QFETCH(double, y);
+    QFETCH(double, rise);
+    QFETCH(bool, outline);
+    QFETCH(bool, hard);
+    QFETCH(bool, beside);
+    Obstacles obstacles;
+    obstacles.addLine({x0, y, 0}, {x1, y + rise, 0},
+                      outline ? Obstacles::LineKind::plain : Obstacles::LineKind::dimension);
+    obstacles.index();
+    Piece number;
+    number.texts.push_back(Extents({-19, -1.25, 0}, {-16, 1.25, 0}));
+    number.lines.push_back({{0, 0, 0}, {-15, 0, 0}, LineRole::trayLeader});
+    const Obstacles::Hits h = obstacles.hits(number, LabelKind::trayNumber, 100);
+    QCOMPARE(h.hard > 0, hard);
+    QCOMPARE(h.besideLines > 0, beside);
+    if (beside)
+        QVERIFY(h.penalty() >= costs.acrossPartDimension);
 }
 
 void TestLabelPlacement::segmentsCloserThanAgrees_data()

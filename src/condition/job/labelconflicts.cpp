@@ -130,6 +130,24 @@ bool crossesSteeply(Point3 a, Point3 b, Point3 c, Point3 d)
     return lu > 0 && lv > 0 && std::abs(cad::cross2(u, v)) >= sinMin * lu * lv;
 }
 
+// Whether two segments at a shallow angle run side by side closer than
+// dist over more than least along the first (not end to end, as a tray's
+// leader goes on from the tray's line).
+bool runsAlong(Point3 a, Point3 b, Point3 c, Point3 d, double dist, double least)
+{
+    const double length = cad::distance2(a, b);
+    if (!(length > least) || crossesSteeply(a, b, c, d))
+        return false;
+    const Point3 u = (b - a) * (1.0 / length);
+    const double tc = cad::dot2(c - a, u), td = cad::dot2(d - a, u);
+    const double lo = std::max(0.0, std::min(tc, td)), hi = std::min(length, std::max(tc, td));
+    if (!(hi - lo > least) || !(std::abs(td - tc) > 0.0))
+        return false;
+    // Both cut to the stretch where they stand side by side.
+    const auto onCd = [&](double t) { return c + (d - c) * ((t - tc) / (td - tc)); };
+    return segmentDistance(a + u * lo, a + u * hi, onCd(lo), onCd(hi)) < dist;
+}
+
 // The gap two labels' texts keep.
 double textGapOf(LabelKind a, LabelKind b)
 {
@@ -309,10 +327,21 @@ Obstacles::Hits Obstacles::hits(const Piece &piece, LabelKind kind, int enough) 
         }
         if (l.role == LineRole::trayLeader) {
             const double reach = clearances.trayLeaderReach;
-            m_lineGrid.query(grown(span, reach), [&](int k) {
+            m_lineGrid.query(grown(span, clearances.besideTrayLeader), [&](int k) {
                 const LineItem &o = m_lines[std::size_t(k)];
-                if (!segmentsCloserThan(l.a, l.b, o.a, o.b, reach))
+                if (!segmentsCloserThan(l.a, l.b, o.a, o.b, reach)) {
+                    // Along a dimension's line a little further off, it
+                    // reads as drawn on it.
+                    const bool dimension = o.kind == LineKind::dimension
+                                           || o.kind == LineKind::partDimension;
+                    h.besideLines += dimension
+                                             && runsAlong(l.a, l.b, o.a, o.b,
+                                                          clearances.besideTrayLeader,
+                                                          clearances.besideTrayLeaderFor)
+                                         ? 1
+                                         : 0;
                     return true;
+                }
                 const bool passable = o.kind == LineKind::passable
                                       || o.kind == LineKind::partDimension;
                 if (passable && crossesSteeply(l.a, l.b, o.a, o.b))

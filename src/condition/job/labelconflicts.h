@@ -169,6 +169,10 @@ public:
         int passed = 0;         // part outlines a tray number's leader passes across
         int dimensionLines = 0; // other dimensions' lines a dimension text's leader crosses
         int partDimensions = 0; // a part's dimension lines a tray number's leader crosses
+        // Dimensions' lines a tray number's leader runs beside, a little
+        // further off than it may come to any line
+        // (Clearances::besideTrayLeader).
+        int besideLines = 0;
         // Other dimensions' lines the leader of a label that keeps off them
         // once every label stands crosses.
         int lateDimensionLines = 0;
@@ -177,7 +181,7 @@ public:
         {
             return costs.centreLine * centreLines + costs.crossing * crossings
                    + costs.passing * passed + costs.leaderCrossing * dimensionLines
-                   + costs.acrossPartDimension * partDimensions;
+                   + costs.acrossPartDimension * (partDimensions + besideLines);
         }
         // And to its late cost (Feature::late).
         double late() const { return lateDimensionLines > 0 ? costs.lateAcrossDimension : 0.0; }

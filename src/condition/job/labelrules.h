@@ -55,6 +55,13 @@ struct Clearances
     // A tray number's leader keeps this far from every other line; two
     // leaders side by side closer than about twice it read as one.
     double trayLeaderReach = 0.15;
+    // And this far from a dimension's line it runs beside at a shallow
+    // angle for more than besideTrayLeaderFor, but where its number has no
+    // other place
+    // (costs.acrossPartDimension): a leader beside a dimension's extension
+    // line at a fifth of a millimetre reads as drawn on it.
+    double besideTrayLeader = 0.5;
+    double besideTrayLeaderFor = 1.0;
     // A tray number's text keeps this far outside a manhole's circle: against
     // the circle, or in it, it reads as the manhole's call-out.
     double trayNumberFromCircles = 1.6;
