@@ -122,6 +122,18 @@ bool heightFits(const SheetOutcome &o)
         .ok();
 }
 
+// "N5 17, L1 3": each name with its count, the most first.
+QString countsMostFirst(const QMap<QString, int> &counts)
+{
+    QList<QString> names = counts.keys();
+    std::stable_sort(names.begin(), names.end(),
+                     [&](const QString &a, const QString &b) { return counts[a] > counts[b]; });
+    QStringList out;
+    for (const QString &name : std::as_const(names))
+        out << QStringLiteral("%1 %2").arg(name).arg(counts[name]);
+    return out.join(QStringLiteral(", "));
+}
+
 // The crossings of the drawn sheets by one measure: how many sheets have 0,
 // 1, 2 and more, and the share with none.
 QString crossingSpread(const QList<const SheetOutcome *> &sheets,
@@ -463,15 +475,9 @@ int runGeneratedCensus(const QStringList &args)
         }
         if (byPart.isEmpty())
             continue;
-        QList<QString> named = byPart.keys();
-        std::stable_sort(named.begin(), named.end(),
-                         [&](const QString &a, const QString &b) { return byPart[a] > byPart[b]; });
-        QStringList counts;
-        for (const QString &part : std::as_const(named))
-            counts << QStringLiteral("%1 %2").arg(part).arg(byPart[part]);
         line(QStringLiteral("  %1, nearer another part (engine), by that part: %2; nearer by "
                             "under 1 mm %3, 1-3 mm %4, 3-6 mm %5, more %6")
-                 .arg(rule, counts.join(QStringLiteral(", ")))
+                 .arg(rule, countsMostFirst(byPart))
                  .arg(within[0])
                  .arg(within[1])
                  .arg(within[2])
@@ -536,14 +542,8 @@ int runGeneratedCensus(const QStringList &args)
         if (o->engineMeasures.leaderCrossings == 0
             && o->engineMeasures.dimensionCrossingsBy.size() == 1)
             alone[o->engineMeasures.dimensionCrossingsBy.firstKey()] += 1;
-    QList<QString> aloneKinds = alone.keys();
-    std::stable_sort(aloneKinds.begin(), aloneKinds.end(),
-                     [&](const QString &a, const QString &b) { return alone[a] > alone[b]; });
-    QStringList aloneParts;
-    for (const QString &k : std::as_const(aloneKinds))
-        aloneParts << QStringLiteral("%1 %2").arg(k).arg(alone[k]);
     line(QStringLiteral("  sheets crossed by one kind alone (engine): ")
-         + (aloneParts.isEmpty() ? QStringLiteral("none") : aloneParts.join(QStringLiteral(", "))));
+         + (alone.isEmpty() ? QStringLiteral("none") : countsMostFirst(alone)));
     line(QStringLiteral("  tag ties (engine): ")
          + tieSpread(drawnSheets, [](const SheetOutcome &o) { return o.engineMeasures.tagTies; }));
     if (!measured.isEmpty())
