@@ -57,8 +57,7 @@ struct Clearances
     double trayLeaderReach = 0.15;
     // And this far from a dimension's line it runs beside at a shallow
     // angle for more than besideTrayLeaderFor, but where its number has no
-    // other place
-    // (costs.acrossPartDimension): a leader beside a dimension's extension
+    // other place (costs.acrossPartDimension): a leader beside an extension
     // line at a fifth of a millimetre reads as drawn on it.
     double besideTrayLeader = 0.5;
     double besideTrayLeaderFor = 1.0;
