@@ -21,7 +21,6 @@
 
 #include "common/log.h"
 
-#include "cad/dimensiontext.h"
 #include "cad/render.h"
 
 #include "UI/main_draw_form.h"
@@ -1778,20 +1777,17 @@ void TestJobDrawing::crowdedAutomaticManholes()
     if (sizesRead)
         QVERIFY2(all.value(kolmira::test::sheetrule::diameter).isEmpty(),
                  qPrintable(all.value(kolmira::test::sheetrule::diameter).join(u'\n')));
-    // The column's diameter, its text where a dimension's text or the
-    // diameter's own is written: below the skirt's foot.
+    // The column's diameter: below the skirt's foot.
     double foot = std::numeric_limits<double>::infinity();
     for (const cad::Entity *e : ms.entities())
         if (e->layer() == draw::outlineLayer())
             foot = std::min(foot, e->extents().min().y);
     const QString columnSize = u"∅"_s + QString::number(params.D);
     QList<double> sizeTops;
-    for (const cad::Entity *e : ms.entities()) {
-        if (const auto *d = e->as<cad::Dimension>(); d && d->geometry().text == columnSize)
-            sizeTops << cad::dimensionTextBox(*d).max().y;
-        else if (e->as<cad::MText>() && e->textString() == columnSize)
-            sizeTops << e->extents().max().y;
-    }
+    for (const kolmira::test::SheetText &t :
+         kolmira::test::sheetTexts(ms, kolmira::test::LegibilityRules{}))
+        if (t.text == columnSize)
+            sizeTops << t.box.max().y;
     QCOMPARE(sizeTops.size(), 1);
     QCOMPARE(sizeTops.front() < foot, sizeAtFoot);
     const QStringList &notYet = kolmira::test::rulesNotYetKept();
