@@ -61,6 +61,8 @@ private slots:
     void tagClearOfWhatItStoodOn_data();
     void tagClearOfWhatItStoodOn();
     void chainTextOffACallout();
+    void chainTextBeyondTheChainsEnd_data();
+    void chainTextBeyondTheChainsEnd();
     void tagTiedBesideACallout();
     void tagTiedNearerItsOwnPart_data();
     void tagTiedNearerItsOwnPart();
@@ -1084,6 +1086,61 @@ void TestLabelPlacement::chainTextOffACallout()
         QVERIFY(gap(box, cad::readerDimensionTextBox(o)) >= clearances.textGap - tolerance);
         if (g.hasTextLeader)
             QVERIFY(!crosses(g.textLeader[0], g.textLeader[1], cad::readerDimensionTextBox(o)));
+    }
+}
+
+void TestLabelPlacement::chainTextBeyondTheChainsEnd_data()
+{
+    QTest::addColumn<int>("shortSpan"); // of the chain's three, from the top
+    QTest::addColumn<int>("beyond");    // the end its text stands beyond: 1 above, -1 below, 0 none
+    QTest::newRow("the top span") << 0 << 1;
+    QTest::newRow("the bottom span") << 2 << -1;
+    QTest::newRow("a span between two others") << 1 << 0;
+}
+
+// A span of the chain too short for its text, the overall height's line
+// beside the chain, its extension lines at the chain's ends: at an end of
+// the chain the text stands just beyond it with no leader, as a dimension
+// whose text has no room beside it reads, its leader across no other
+// dimension's line. Between two spans it is tied to its own (beyond its
+// end it would read as the neighbour's).
+void TestLabelPlacement::chainTextBeyondTheChainsEnd()
+{
+    QFETCH(int, shortSpan);
+    QFETCH(int, beyond);
+    Sheet sheet;
+    cad::Block &ms = sheet.ms;
+    DrawingContext &ctx = sheet.ctx;
+    // The chain's line at x = 20, its spans 25 mm but the short one, 3 mm.
+    double y = 0;
+    for (int i = 0; i < 3; ++i) {
+        const double span = i == shortSpan ? 3.0 : 25.0;
+        cad::Dimension *d = ms.addDimAligned({0, y, 0}, {0, y - span, 0}, {20, 0, 0});
+        d->setLayer(drawtest::dims());
+        ctx.heightChain << d;
+        y -= span;
+    }
+    cad::Dimension *overall = ms.addDimAligned({0, 0, 0}, {0, y, 0}, {28, 0, 0});
+    overall->setLayer(drawtest::dims());
+
+    placeLabels(ctx, {});
+    QVERIFY(ctx.crowdedChain.isEmpty());
+    const cad::Dimension &d = *ctx.heightChain[shortSpan];
+    const cad::DimensionGeometry g = d.geometry();
+    const double top = std::max(g.foot1.y, g.foot2.y), bottom = std::min(g.foot1.y, g.foot2.y);
+    const Extents box = cad::dimensionTextBox(d);
+    if (beyond != 0) {
+        QVERIFY(!g.hasTextLeader);
+        const double off = beyond > 0 ? box.min().y - top : bottom - box.max().y;
+        QVERIFY2(off >= 0 && off <= g.textHeight, qPrintable(QString::number(off)));
+    } else {
+        QVERIFY(g.hasTextLeader);
+    }
+    if (g.hasTextLeader) {
+        const cad::DimensionGeometry o = overall->geometry();
+        o.forEachLine([&](cad::Point3 a, cad::Point3 b) {
+            QVERIFY(!segmentsCross(g.textLeader[0], g.textLeader[1], a, b));
+        });
     }
 }
 

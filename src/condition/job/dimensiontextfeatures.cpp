@@ -178,6 +178,21 @@ protected:
         return g;
     }
 
+    // Whether a text beyond an end of its line, with no leader, stands off
+    // the line by less than its height, by the engine's box and the
+    // readers': further off, it reads as no line's.
+    bool besideEnd(const cad::DimensionGeometry &g) const
+    {
+        // What the fonts' margins may add to a box.
+        constexpr double margin = 0.5;
+        const auto off = [&g](const Extents &box) {
+            return cad::distanceToSegment(box.center(), g.foot1, g.foot2)
+                   - std::max(box.width(), box.height()) / 2;
+        };
+        return std::max(off(textBox(g)), off(cad::dimensionTextBox(g, m_lines)))
+               <= g.textHeight - margin;
+    }
+
     // Whether the kind lets the text stand so, and what standing there adds
     // to its place's cost.
     virtual bool allowed(const Place &, const cad::DimensionGeometry &) const { return true; }
@@ -229,7 +244,8 @@ protected:
 class ChainText final : public DimensionText
 {
 public:
-    ChainText(cad::Dimension *d, double limit)
+    // feet: those of every span of the chain, whose ends they give.
+    ChainText(cad::Dimension *d, double limit, const std::vector<Point3> &feet)
         : DimensionText(LabelKind::chainText, d)
         , m_limit(limit)
     {
@@ -240,6 +256,15 @@ public:
         const Point3 up = rows.up;
         m_along = Point3{std::cos(g.textAngle), std::sin(g.textAngle), 0.0};
         m_half = cad::distance2(g.foot1, g.foot2) / 2;
+        // Whether its span ends the chain, either way along the line.
+        for (const double way : {-1.0, 1.0}) {
+            double chainEnd = -std::numeric_limits<double>::infinity();
+            for (const Point3 &p : feet)
+                chainEnd = std::max(chainEnd, way * cad::dot2(p, m_along));
+            const double own = std::max(way * cad::dot2(g.foot1, m_along),
+                                        way * cad::dot2(g.foot2, m_along));
+            (way > 0 ? m_endsChainAlong : m_endsChainBack) = own >= chainEnd - 1e-6;
+        }
         const double h = g.textHeight;
         const double row0 = cad::dot2(home - m_mid, up);
         // The chain's second row (a row's step), and the rows just
@@ -284,11 +309,17 @@ public:
 private:
     // Off its span it has its leader to its span's middle: never read as
     // the neighbouring span's, and never on its line drawn on along the
-    // chain's other spans.
+    // chain's other spans; or, beyond an end of the chain, it stands close
+    // to it with none.
     bool allowed(const Place &, const cad::DimensionGeometry &g) const override
     {
-        if (std::abs(cad::dot2(g.textMiddle - m_mid, m_along)) <= m_half)
+        const double along = cad::dot2(g.textMiddle - m_mid, m_along);
+        if (std::abs(along) <= m_half)
             return true;
+        // Just beyond an end of the chain, with no leader, as a dimension
+        // whose text has no room beside it reads: no other span ends there.
+        if (!g.hasTextLeader && (along > 0 ? m_endsChainAlong : m_endsChainBack))
+            return besideEnd(g);
         return g.hasTextLeader
                && std::abs(cad::cross2(m_along, g.textLeader[1] - g.textLeader[0]))
                       > 1e-6 * std::max(1.0, cad::distance2(g.textLeader[0], g.textLeader[1]));
@@ -306,6 +337,7 @@ private:
 
     Point3 m_mid, m_along;
     double m_half = 0;
+    bool m_endsChainAlong = false, m_endsChainBack = false; // its span ends the chain there
     double m_limit; // how far from the axis its text may reach
 };
 
@@ -390,25 +422,13 @@ public:
     std::size_t reserved() const override { return m_reserved; }
 
 private:
-    // Beyond an end of its line, a text with no leader stands off the line
-    // by less than its height, by the engine's box and the readers': further
-    // off, it reads as no line's.
+    // Beyond an end of its line, a text with no leader, close to it.
     bool allowed(const Place &place, const cad::DimensionGeometry &g) const override
     {
         if (!place.besideEnd)
             return true;
-        if (g.hasTextLeader)
-            return false;
-        const auto off = [&g](const Extents &box) {
-            return cad::distanceToSegment(box.center(), g.foot1, g.foot2)
-                   - std::max(box.width(), box.height()) / 2;
-        };
-        return std::max(off(textBox(g)), off(cad::dimensionTextBox(g, m_lines)))
-               <= g.textHeight - besideEndMargin;
+        return !g.hasTextLeader && besideEnd(g);
     }
-
-    // What the fonts' margins may add to a box.
-    static constexpr double besideEndMargin = 0.5;
     static constexpr double farRank = 6 * costs.rank;
     std::size_t m_reserved = 0;
 };
@@ -636,9 +656,15 @@ ChainRows chainRows(const cad::DimensionGeometry &g, const Extents &own)
 void makeChainTextFeatures(const QList<cad::Dimension *> &chain, const SheetFacts &facts,
                            std::vector<std::unique_ptr<Feature>> &into)
 {
+    std::vector<Point3> feet;
+    for (const cad::Dimension *d : chain)
+        if (d && !d->isErased()) {
+            const cad::DimensionGeometry g = d->geometry();
+            feet.insert(feet.end(), {g.foot1, g.foot2});
+        }
     for (cad::Dimension *d : chain)
         if (d && !d->isErased())
-            into.push_back(std::make_unique<ChainText>(d, facts.chainLimit));
+            into.push_back(std::make_unique<ChainText>(d, facts.chainLimit, feet));
 }
 
 void makeDimensionTextFeatures(const QList<cad::Dimension *> &dimensions,
