@@ -1091,11 +1091,14 @@ void TestLabelPlacement::chainTextOffACallout()
 
 void TestLabelPlacement::chainTextBeyondTheChainsEnd_data()
 {
-    QTest::addColumn<int>("shortSpan"); // of the chain's three, from the top
+    QTest::addColumn<int>("span");      // of the chain's three, from the top
+    QTest::addColumn<bool>("tooShort"); // 3 mm, else 25 mm with lines across it every 2 mm
     QTest::addColumn<int>("beyond");    // the end its text stands beyond: 1 above, -1 below, 0 none
-    QTest::newRow("the top span") << 0 << 1;
-    QTest::newRow("the bottom span") << 2 << -1;
-    QTest::newRow("a span between two others") << 1 << 0;
+    QTest::newRow("the top span") << 0 << true << 1;
+    QTest::newRow("the bottom span") << 2 << true << -1;
+    QTest::newRow("a span between two others") << 1 << true << 0;
+    // A text its span holds is tied to it from further off.
+    QTest::newRow("the top span, long enough") << 0 << false << 0;
 }
 
 // A span of the chain too short for its text, the overall height's line
@@ -1103,10 +1106,12 @@ void TestLabelPlacement::chainTextBeyondTheChainsEnd_data()
 // the chain the text stands just beyond it with no leader, as a dimension
 // whose text has no room beside it reads, its leader across no other
 // dimension's line. Between two spans it is tied to its own (beyond its
-// end it would read as the neighbour's).
+// end it would read as the neighbour's), as is the text of an end span
+// long enough for it whose places beside its line are taken.
 void TestLabelPlacement::chainTextBeyondTheChainsEnd()
 {
-    QFETCH(int, shortSpan);
+    QFETCH(int, span);
+    QFETCH(bool, tooShort);
     QFETCH(int, beyond);
     Sheet sheet;
     cad::Block &ms = sheet.ms;
@@ -1114,18 +1119,21 @@ void TestLabelPlacement::chainTextBeyondTheChainsEnd()
     // The chain's line at x = 20, its spans 25 mm but the short one, 3 mm.
     double y = 0;
     for (int i = 0; i < 3; ++i) {
-        const double span = i == shortSpan ? 3.0 : 25.0;
-        cad::Dimension *d = ms.addDimAligned({0, y, 0}, {0, y - span, 0}, {20, 0, 0});
+        const double length = i == span && tooShort ? 3.0 : 25.0;
+        if (i == span && !tooShort)
+            for (double across = y - 2.0; across > y - length; across -= 2.0)
+                outline(ms, {0, across, 0}, {40, across, 0});
+        cad::Dimension *d = ms.addDimAligned({0, y, 0}, {0, y - length, 0}, {20, 0, 0});
         d->setLayer(drawtest::dims());
         ctx.heightChain << d;
-        y -= span;
+        y -= length;
     }
     cad::Dimension *overall = ms.addDimAligned({0, 0, 0}, {0, y, 0}, {28, 0, 0});
     overall->setLayer(drawtest::dims());
 
     placeLabels(ctx, {});
     QVERIFY(ctx.crowdedChain.isEmpty());
-    const cad::Dimension &d = *ctx.heightChain[shortSpan];
+    const cad::Dimension &d = *ctx.heightChain[span];
     const cad::DimensionGeometry g = d.geometry();
     const double top = std::max(g.foot1.y, g.foot2.y), bottom = std::min(g.foot1.y, g.foot2.y);
     const Extents box = cad::dimensionTextBox(d);
@@ -1136,7 +1144,8 @@ void TestLabelPlacement::chainTextBeyondTheChainsEnd()
     } else {
         QVERIFY(g.hasTextLeader);
     }
-    if (g.hasTextLeader) {
+    // (The long span's text, its span striped, has only places that cross.)
+    if (g.hasTextLeader && tooShort) {
         const cad::DimensionGeometry o = overall->geometry();
         o.forEachLine([&](cad::Point3 a, cad::Point3 b) {
             QVERIFY(!segmentsCross(g.textLeader[0], g.textLeader[1], a, b));

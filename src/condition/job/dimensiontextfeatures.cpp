@@ -256,15 +256,19 @@ public:
         const Point3 up = rows.up;
         m_along = Point3{std::cos(g.textAngle), std::sin(g.textAngle), 0.0};
         m_half = cad::distance2(g.foot1, g.foot2) / 2;
-        // Whether its span ends the chain, either way along the line.
-        for (const double way : {-1.0, 1.0}) {
-            double chainEnd = -std::numeric_limits<double>::infinity();
-            for (const Point3 &p : feet)
-                chainEnd = std::max(chainEnd, way * cad::dot2(p, m_along));
-            const double own = std::max(way * cad::dot2(g.foot1, m_along),
-                                        way * cad::dot2(g.foot2, m_along));
-            (way > 0 ? m_endsChainAlong : m_endsChainBack) = own >= chainEnd - 1e-6;
-        }
+        // Whether its span ends the chain, either way along the line, where
+        // its text is longer than the span (one that fits has its places
+        // beside its line in the span).
+        const Extents own = textBox(g);
+        if (std::abs(m_along.x) * own.width() + std::abs(m_along.y) * own.height() > 2 * m_half)
+            for (const double way : {-1.0, 1.0}) {
+                double chainEnd = -std::numeric_limits<double>::infinity();
+                for (const Point3 &p : feet)
+                    chainEnd = std::max(chainEnd, way * cad::dot2(p, m_along));
+                const double end = std::max(way * cad::dot2(g.foot1, m_along),
+                                            way * cad::dot2(g.foot2, m_along));
+                (way > 0 ? m_endsChainAlong : m_endsChainBack) = end >= chainEnd - 1e-6;
+            }
         const double h = g.textHeight;
         const double row0 = cad::dot2(home - m_mid, up);
         // The chain's second row (a row's step), and the rows just
@@ -337,7 +341,8 @@ private:
 
     Point3 m_mid, m_along;
     double m_half = 0;
-    bool m_endsChainAlong = false, m_endsChainBack = false; // its span ends the chain there
+    // Its span ends the chain there, its text longer than the span.
+    bool m_endsChainAlong = false, m_endsChainBack = false;
     double m_limit; // how far from the axis its text may reach
 };
 
