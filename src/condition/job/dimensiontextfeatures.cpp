@@ -307,6 +307,13 @@ public:
                     addPlace(0, home + up * (lift - row0) + m_along * (side * slide),
                              3 * costs.rank + costs.distance * (slide + std::abs(lift - row0)));
             }
+        // Beyond an end of the chain, as close to the line on its other side
+        // as on its own: no extension line runs there.
+        for (double slide = fineStep; slide <= fineReach; slide += fineStep)
+            for (const double side : {1.0, -1.0})
+                if (side > 0 ? m_endsChainAlong : m_endsChainBack)
+                    addPlace(0, home - up * (2 * row0) + m_along * (side * slide),
+                             3 * costs.rank + costs.distance * slide);
         finish();
     }
 
