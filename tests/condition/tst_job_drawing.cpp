@@ -576,6 +576,13 @@ void TestJobDrawing::crowdedSheetTriedLess_data()
         << u"2000"_s << 80 << 29 << true
         << u"2,5,8,11,14,17,20,23,26,29,32,35,38,41,44,47,50,53,56,59,62,65,68,71,74,77,80"_s
         << u"A3"_s << u"【绘图设置】A3图纸上按1:100尺寸的标注排不开"_s << u"请改用A2图纸"_s << 3;
+    // Its chain texts crowded with the tray numbers kept to one side, laid
+    // out again with two rows more for the chain, which left more crowded:
+    // not again with two more.
+    QTest::newRow("more chain rows crowd more, A3")
+        << u"4000"_s << 72 << 45 << true
+        << u"2,5,8,11,14,17,20,23,26,29,32,35,38,41,44,47,50,53,56,59,62,65,68,71"_s << u"A3"_s
+        << u"【绘图设置】A3图纸上按1:100尺寸的标注排不开"_s << u"请改用A2图纸"_s << 4;
 }
 
 void TestJobDrawing::crowdedSheetTriedLess()

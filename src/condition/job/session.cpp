@@ -527,10 +527,14 @@ SheetLayout layOut(cad::Application &acad, const ConditionDiagramParams &p,
                 smallest = *smaller;
                 continue;
             }
+            // The chain's texts alone crowded: the same scale again with more
+            // rows beyond its line; not where the rows given last left more
+            // of them crowded than before (more would spend the search's
+            // budget once more for as little).
             if (moreChainRoom && attempt == Attempt::crowded && crowdedHere.trayNumbers.isEmpty()
                 && crowdedHere.labels.isEmpty() && crowdedHere.diameters.isEmpty()
-                && !crowdedHere.chain.isEmpty()
-                && crowdedHere.count <= labels::chainRetriedAtMost) {
+                && !crowdedHere.chain.isEmpty() && crowdedHere.count <= labels::chainRetriedAtMost
+                && !(extraRows > 0 && crowdedHere.count > before.count)) {
                 extraRows += labels::chainSpareRows;
                 smallest = SCfactor;
                 continue;
