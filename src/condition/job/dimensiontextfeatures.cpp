@@ -240,7 +240,8 @@ protected:
 // The height chain's text: where it stands when collected (its home); then
 // the rows beside the line and beyond its extension lines' ends, every row
 // the room beyond the line may be given, and along the line in each, tied
-// to its span by a leader.
+// to its span by a leader; and, a text longer than its span at an end of
+// the chain, just beyond that end on either side of the line, with none.
 class ChainText final : public DimensionText
 {
 public:
