@@ -950,11 +950,10 @@ void TestJobDrawing::davitTextsOffDavitLines_data()
     // them: the text stood beyond the outer line, its leader across it. It
     // stands in its row just beyond its line's lower end, with no leader.
     QTest::newRow("D2900, 51 trays, A1") << 1 << u"A1"_s << 0;
-    // The head's "450" of the chain stood beyond the overall height's line,
+    // The head's "450" of the chain stands beyond the overall height's line,
     // its leader across that line: the call-outs' leaders from the head and
-    // the nozzles hold the row between the two lines there. It stands just
-    // above the chain's top, right of its line, with no leader.
-    QTest::newRow("D1700, 44 trays, A2") << 119 << u"A2"_s << 0;
+    // the nozzles hold the row between the two lines there.
+    QTest::newRow("D1700, 44 trays, A2") << 119 << u"A2"_s << 1;
     QTest::newRow("D1200, 21 trays, A3") << 42 << u"A3"_s << 0;
 }
 

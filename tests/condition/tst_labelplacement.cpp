@@ -1094,35 +1094,28 @@ void TestLabelPlacement::chainTextBeyondTheChainsEnd_data()
     QTest::addColumn<int>("span");      // of the chain's three, from the top
     QTest::addColumn<bool>("tooShort"); // 3 mm, else 25 mm with lines across it every 2 mm
     QTest::addColumn<int>("beyond");    // the end its text stands beyond: 1 above, -1 below, 0 none
-    QTest::addColumn<bool>("ownSideTaken"); // a text beyond the chain's top on its line's left
-    QTest::newRow("the top span") << 0 << true << 1 << false;
-    QTest::newRow("the bottom span") << 2 << true << -1 << false;
-    // On the line's other side then, as close to it.
-    QTest::newRow("the top span, its side beyond the end taken") << 0 << true << 1 << true;
-    QTest::newRow("a span between two others") << 1 << true << 0 << false;
+    QTest::newRow("the top span") << 0 << true << 1;
+    QTest::newRow("the bottom span") << 2 << true << -1;
+    QTest::newRow("a span between two others") << 1 << true << 0;
     // A text its span holds is tied to it from further off.
-    QTest::newRow("the top span, long enough") << 0 << false << 0 << false;
+    QTest::newRow("the top span, long enough") << 0 << false << 0;
 }
 
 // A span of the chain too short for its text, the overall height's line
 // beside the chain, its extension lines at the chain's ends: at an end of
 // the chain the text stands just beyond it with no leader, as a dimension
 // whose text has no room beside it reads, its leader across no other
-// dimension's line, on the line's other side where its own is taken.
-// Between two spans it is tied to its own (beyond its end it would read as
-// the neighbour's), as is the text of an end span long enough for it whose
-// places beside its line are taken.
+// dimension's line. Between two spans it is tied to its own (beyond its
+// end it would read as the neighbour's), as is the text of an end span
+// long enough for it whose places beside its line are taken.
 void TestLabelPlacement::chainTextBeyondTheChainsEnd()
 {
     QFETCH(int, span);
     QFETCH(bool, tooShort);
     QFETCH(int, beyond);
-    QFETCH(bool, ownSideTaken);
     Sheet sheet;
     cad::Block &ms = sheet.ms;
     DrawingContext &ctx = sheet.ctx;
-    if (ownSideTaken)
-        label(ms, {14, 9, 0}, u"T2"_s);
     // The chain's line at x = 20, its spans 25 mm but the short one, 3 mm.
     double y = 0;
     for (int i = 0; i < 3; ++i) {
@@ -1148,7 +1141,6 @@ void TestLabelPlacement::chainTextBeyondTheChainsEnd()
         QVERIFY(!g.hasTextLeader);
         const double off = beyond > 0 ? box.min().y - top : bottom - box.max().y;
         QVERIFY2(off >= 0 && off <= g.textHeight, qPrintable(QString::number(off)));
-        QCOMPARE(box.min().x > 20.0, ownSideTaken);
     } else {
         QVERIFY(g.hasTextLeader);
     }

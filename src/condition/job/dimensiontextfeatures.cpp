@@ -241,7 +241,7 @@ protected:
 // the rows beside the line and beyond its extension lines' ends, every row
 // the room beyond the line may be given, and along the line in each, tied
 // to its span by a leader; and, a text longer than its span at an end of
-// the chain, just beyond that end on either side of the line, with none.
+// the chain, just beyond that end, with none.
 class ChainText final : public DimensionText
 {
 public:
@@ -308,13 +308,6 @@ public:
                     addPlace(0, home + up * (lift - row0) + m_along * (side * slide),
                              3 * costs.rank + costs.distance * (slide + std::abs(lift - row0)));
             }
-        // Beyond an end of the chain, as close to the line on its other side
-        // as on its own: no extension line runs there.
-        for (double slide = fineStep; slide <= fineReach; slide += fineStep)
-            for (const double side : {1.0, -1.0})
-                if (side > 0 ? m_endsChainAlong : m_endsChainBack)
-                    addPlace(0, home - up * (2 * row0) + m_along * (side * slide),
-                             3 * costs.rank + costs.distance * slide);
         finish();
     }
 
