@@ -4,6 +4,7 @@
 //   bench_condition_form [widget=value ...] [--out FILE.dxf] [--runs N]
 //   bench_condition_form --generated FIRST COUNT SHEET DIR
 //   bench_condition_form --sweep FIRST COUNT
+//   bench_condition_form --crowded FIRST COUNT
 //
 // The page starts as the program does, with the fields a user must type
 // filled in as bench_condition_job's default form; every widget=value then
@@ -24,7 +25,10 @@
 // range; those the page's data check lays out (its rules pass, or the form
 // is too tall only for the sheet chosen) laid out as it lays them out: a
 // line each with its fields, what came of it and its thread CPU, then the
-// figures over them.
+// figures over them. With --crowded, the same for a fixed set of the most
+// crowded forms the page takes: spacings of 150, 40 to 200 trays, a typed
+// manhole every three trays from the second (further apart where 30 would
+// not reach the bottom), the feed anywhere, with or without the davit.
 #include "condition/check/checkrules.h"
 #include "condition/check/sheetscale.h"
 #include "condition/job/columnheights.h"
@@ -115,25 +119,40 @@ T atShare(const std::vector<T> &sorted, double q)
     return sorted[std::min(sorted.size() - 1, std::size_t(q * double(sorted.size())))];
 }
 
-// The sweep's form number i: its fields as widget=value, in the order set.
-// A generator of its own (splitmix64), so that a form is the same on every
-// machine and whatever range is run.
-QStringList sweepForm(int i)
+// A set's own generator (splitmix64) from its seed and the form's number,
+// so that a form is the same on every machine and whatever range is run.
+class FormDice
 {
-    std::uint64_t state = 0x4b6f6c6d69726100ULL + std::uint64_t(i);
-    const auto next = [&state] {
-        std::uint64_t z = (state += 0x9e3779b97f4a7c15ULL);
+public:
+    FormDice(std::uint64_t seed, int i)
+        : m_state(seed + std::uint64_t(i))
+    {}
+    int below(int n) { return int(next() % std::uint64_t(std::max(n, 1))); }
+    int between(int lo, int hi) { return lo + below(hi - lo + 1); }
+
+private:
+    std::uint64_t next()
+    {
+        std::uint64_t z = (m_state += 0x9e3779b97f4a7c15ULL);
         z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
         z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
         return z ^ (z >> 31);
-    };
-    const auto below = [&](int n) { return int(next() % std::uint64_t(std::max(n, 1))); };
-    const auto between = [&](int lo, int hi) { return lo + below(hi - lo + 1); };
-    static const int diameters[] = {600,  700,  800,  900,  1000, 1200, 1400, 1600, 1800,
-                                    2000, 2200, 2400, 2600, 2800, 3000, 3200, 3500, 4000};
+    }
+    std::uint64_t m_state;
+};
+
+const int formDiameters[] = {600,  700,  800,  900,  1000, 1200, 1400, 1600, 1800,
+                             2000, 2200, 2400, 2600, 2800, 3000, 3200, 3500, 4000};
+const char *const formSheets[] = {"A1", "A2", "A3", "#-1"};
+
+// The sweep's form number i: its fields as widget=value, in the order set.
+QStringList sweepForm(int i)
+{
+    FormDice dice(0x4b6f6c6d69726100ULL, i);
+    const auto below = [&](int n) { return dice.below(n); };
+    const auto between = [&](int lo, int hi) { return dice.between(lo, hi); };
     static const int spacings[] = {150, 200, 250, 300, 350, 400, 450, 500, 600, 700, 800};
-    static const char *const sheets[] = {"A1", "A2", "A3", "#-1"};
-    const int D = diameters[below(int(std::size(diameters)))];
+    const int D = formDiameters[below(int(std::size(formDiameters)))];
     const int HT1 = spacings[below(int(std::size(spacings)))];
     const int HT2 = below(10) < 7 ? HT1 : spacings[below(int(std::size(spacings)))];
     const int range = below(3);
@@ -159,7 +178,36 @@ QStringList sweepForm(int i)
     }
     if (below(4) == 0)
         f << u"checkBox_IF_noDZ=1"_s;
-    f << u"comboBox_sheetsize="_s + QLatin1String(sheets[below(int(std::size(sheets)))]);
+    f << u"comboBox_sheetsize="_s + QLatin1String(formSheets[below(int(std::size(formSheets)))]);
+    return f;
+}
+
+// The crowded set's form number i, as sweepForm gives a sweep's.
+QStringList crowdedForm(int i)
+{
+    FormDice dice(0x4b6f6c6d69726200ULL, i);
+    const int D = formDiameters[dice.below(int(std::size(formDiameters)))];
+    const int NP = dice.between(40, 200);
+    const int NF = dice.between(2, NP - 1);
+    // Every third tray from the second, or as far apart as 30 typed
+    // manholes reach.
+    const int step = std::max(3, (NP + 29) / 30);
+    QStringList manholes;
+    for (int t = 2; t <= NP && manholes.size() < 30; t += step)
+        manholes << QString::number(t);
+    QStringList f{u"comboBox_D=%1"_s.arg(D),
+                  u"lineEdit_HT_1=150"_s,
+                  u"lineEdit_HT_2=150"_s,
+                  u"spinBox_NP=%1"_s.arg(NP),
+                  u"spinBox_NF=%1"_s.arg(NF),
+                  u"lineEdit_H2=3500"_s,
+                  u"checkBox_RKSK_NUMFBU=0"_s,
+                  u"spinBox_NR=%1"_s.arg(manholes.size()),
+                  u"lineEdit_RK_FBU="_s + manholes.join(u',')};
+    if (dice.below(2) == 0)
+        f << u"checkBox_IF_noDZ=1"_s;
+    f << u"comboBox_sheetsize="_s
+             + QLatin1String(formSheets[dice.below(int(std::size(formSheets)))]);
     return f;
 }
 
@@ -271,13 +319,14 @@ int main(int argc, char **argv)
         return 0;
     }
 
-    if (args.size() == 3 && args[0] == u"--sweep"_s) {
+    if (args.size() == 3 && (args[0] == u"--sweep"_s || args[0] == u"--crowded"_s)) {
+        const auto formOf = args[0] == u"--sweep"_s ? sweepForm : crowdedForm;
         const int first = std::max(0, args[1].toInt()), count = std::max(0, args[2].toInt());
         std::vector<double> cpu;
         std::vector<long long> tests;
         int drawn = 0, crowded = 0, tooTall = 0, passedOver = 0, other = 0, byRules = 0;
         for (int i = first; i < first + count; ++i) {
-            const QStringList form = sweepForm(i);
+            const QStringList form = formOf(i);
             ConditionPage page;
             if (!page.isReady())
                 return 1;
