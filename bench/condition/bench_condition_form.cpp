@@ -149,36 +149,37 @@ const char *const formSheets[] = {"A1", "A2", "A3", "#-1"};
 QStringList sweepForm(int i)
 {
     FormDice dice(0x4b6f6c6d69726100ULL, i);
-    const auto below = [&](int n) { return dice.below(n); };
-    const auto between = [&](int lo, int hi) { return dice.between(lo, hi); };
     static const int spacings[] = {150, 200, 250, 300, 350, 400, 450, 500, 600, 700, 800};
-    const int D = formDiameters[below(int(std::size(formDiameters)))];
-    const int HT1 = spacings[below(int(std::size(spacings)))];
-    const int HT2 = below(10) < 7 ? HT1 : spacings[below(int(std::size(spacings)))];
-    const int range = below(3);
-    const int NP = range == 0 ? between(10, 60) : range == 1 ? between(60, 140) : between(140, 200);
+    const int D = formDiameters[dice.below(int(std::size(formDiameters)))];
+    const int HT1 = spacings[dice.below(int(std::size(spacings)))];
+    const int HT2 = dice.below(10) < 7 ? HT1 : spacings[dice.below(int(std::size(spacings)))];
+    const int range = dice.below(3);
+    const int NP = range == 0   ? dice.between(10, 60)
+                   : range == 1 ? dice.between(60, 140)
+                                : dice.between(140, 200);
     QStringList f{u"comboBox_D=%1"_s.arg(D), u"lineEdit_HT_1=%1"_s.arg(HT1),
                   u"lineEdit_HT_2=%1"_s.arg(HT2), u"spinBox_NP=%1"_s.arg(NP),
-                  u"spinBox_NF=%1"_s.arg(between(1, NP))};
-    if (below(2) == 0) {
+                  u"spinBox_NF=%1"_s.arg(dice.between(1, NP))};
+    if (dice.below(2) == 0) {
         f << u"checkBox_RKSK_NUMFBU=1"_s;
     } else {
         // Distinct trays, in order.
         std::vector<int> trays(static_cast<std::size_t>(NP));
         for (int t = 0; t < NP; ++t)
             trays[std::size_t(t)] = t + 1;
-        const int n = between(1, std::min(30, NP));
+        const int n = dice.between(1, std::min(30, NP));
         for (int k = 0; k < n; ++k)
-            std::swap(trays[std::size_t(k)], trays[std::size_t(k + below(NP - k))]);
+            std::swap(trays[std::size_t(k)], trays[std::size_t(k + dice.below(NP - k))]);
         std::sort(trays.begin(), trays.begin() + n);
         QStringList list;
         for (int k = 0; k < n; ++k)
             list << QString::number(trays[std::size_t(k)]);
         f << u"spinBox_NR=%1"_s.arg(n) << u"lineEdit_RK_FBU="_s + list.join(u',');
     }
-    if (below(4) == 0)
+    if (dice.below(4) == 0)
         f << u"checkBox_IF_noDZ=1"_s;
-    f << u"comboBox_sheetsize="_s + QLatin1String(formSheets[below(int(std::size(formSheets)))]);
+    f << u"comboBox_sheetsize="_s
+             + QLatin1String(formSheets[dice.below(int(std::size(formSheets)))]);
     return f;
 }
 

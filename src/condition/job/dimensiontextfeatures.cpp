@@ -252,7 +252,8 @@ public:
     {
         const cad::DimensionGeometry &g = m_layouts[0].home;
         const Point3 home = g.textMiddle;
-        const ChainRows rows = chainRows(g, textBox(g));
+        const Extents own = textBox(g);
+        const ChainRows rows = chainRows(g, own);
         m_mid = rows.mid;
         const Point3 up = rows.up;
         m_along = Point3{std::cos(g.textAngle), std::sin(g.textAngle), 0.0};
@@ -260,7 +261,6 @@ public:
         // Whether its span ends the chain, either way along the line, where
         // its text is longer than the span (one that fits has its places
         // beside its line in the span).
-        const Extents own = textBox(g);
         if (std::abs(m_along.x) * own.width() + std::abs(m_along.y) * own.height() > 2 * m_half)
             for (const double way : {-1.0, 1.0}) {
                 double chainEnd = -std::numeric_limits<double>::infinity();
