@@ -212,6 +212,8 @@ private slots:
     void labelsBesideTables();
     void crowdedSheetTriedLess_data();
     void crowdedSheetTriedLess();
+    void chainRowsBeforeSmallerScale_data();
+    void chainRowsBeforeSmallerScale();
     void lastLookAtOnce_data();
     void lastLookAtOnce();
     void crowdedLeadersUncrossed_data();
@@ -585,20 +587,14 @@ void TestJobDrawing::crowdedSheetTriedLess_data()
         << u"【绘图设置】A3图纸上按1:100尺寸的标注排不开"_s << u"请改用A2图纸"_s << 4;
 }
 
-void TestJobDrawing::crowdedSheetTriedLess()
+// A column at HT 150 on the sheet, as the user fills the form: its
+// manholes typed, or none for the page's own.
+static ConditionDiagramParams columnAt150(const QString &D, int NP, int NF, bool noDavit,
+                                          const QString &manholes, const QString &sheet)
 {
-    QFETCH(QString, D);
-    QFETCH(int, NP);
-    QFETCH(int, NF);
-    QFETCH(bool, noDavit);
-    QFETCH(QString, manholes);
-    QFETCH(QString, sheet);
-    QFETCH(QString, refusalStarts);
-    QFETCH(QString, refusalEnds);
-    QFETCH(int, attempts);
-
     ConditionPage page;
-    QVERIFY(page.isReady());
+    if (!page.isReady())
+        return {};
     Ui::MAIN_DRAW &ui = page.ui();
     kolmira::test::fillValidForm(ui);
     ui.comboBox_D->setCurrentText(D);
@@ -617,13 +613,78 @@ void TestJobDrawing::crowdedSheetTriedLess()
     if (ui.checkBox_IF_noDZ->isChecked() != noDavit)
         ui.checkBox_IF_noDZ->click();
     ui.comboBox_sheetsize->setCurrentText(sheet);
-    const ConditionDiagramParams p = readConditionParams(ui);
+    return readConditionParams(ui);
+}
+
+void TestJobDrawing::crowdedSheetTriedLess()
+{
+    QFETCH(QString, D);
+    QFETCH(int, NP);
+    QFETCH(int, NF);
+    QFETCH(bool, noDavit);
+    QFETCH(QString, manholes);
+    QFETCH(QString, sheet);
+    QFETCH(QString, refusalStarts);
+    QFETCH(QString, refusalEnds);
+    QFETCH(int, attempts);
+
+    const ConditionDiagramParams p = columnAt150(D, NP, NF, noDavit, manholes, sheet);
     QCOMPARE(p.sheet_size, sheet);
     const SheetLayout layout = layOutConditionDiagram(p, runTemplate());
     QVERIFY2(layout.failure.isEmpty(), qPrintable(layout.failure));
     QVERIFY2(layout.sheetRefusal.startsWith(refusalStarts), qPrintable(layout.sheetRefusal));
     QVERIFY2(layout.sheetRefusal.endsWith(refusalEnds), qPrintable(layout.sheetRefusal));
     // The layouts of the sheet offered, which draws the column, counted.
+    QVERIFY2(layout.work.attempts <= attempts, qPrintable(QString::number(layout.work.attempts)));
+}
+
+// The chain's texts alone crowded at a scale a smaller one follows: the
+// same scale again with more rows first, for twice as many texts as at the
+// smallest scale, and no more rows where the rows given last left no fewer
+// crowded. A manhole every few trays at HT 150.
+void TestJobDrawing::chainRowsBeforeSmallerScale_data()
+{
+    QTest::addColumn<QString>("D");
+    QTest::addColumn<int>("NP");
+    QTest::addColumn<int>("NF");
+    QTest::addColumn<bool>("noDavit");
+    QTest::addColumn<QString>("manholes");
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<int>("SCfactor");
+    QTest::addColumn<int>("attempts");
+
+    // 1:90 left eight chain texts crowded, two rows more placed them all
+    // (1:100 left three or more with any rows, and the sheet was refused).
+    QTest::newRow("eight chain texts at 1:90, A3")
+        << u"2200"_s << 66 << 63 << false
+        << u"2,5,8,11,14,17,20,23,26,29,32,35,38,41,44,47,50,53,56,59,62,65"_s << u"A3"_s << 90
+        << 2;
+    // One chain text stayed crowded at 1:90 with two rows more as without:
+    // not again with two more before the tray numbers kept to one side and
+    // 1:100, which draws it.
+    QTest::newRow("rows that place none, A2")
+        << u"3000"_s << 129 << 64 << true
+        << u"2,7,12,17,22,27,32,37,42,47,52,57,62,67,72,77,82,87,92,97,102,107,112,117,122,127"_s
+        << u"A2"_s << 100 << 4;
+}
+
+void TestJobDrawing::chainRowsBeforeSmallerScale()
+{
+    QFETCH(QString, D);
+    QFETCH(int, NP);
+    QFETCH(int, NF);
+    QFETCH(bool, noDavit);
+    QFETCH(QString, manholes);
+    QFETCH(QString, sheet);
+    QFETCH(int, SCfactor);
+    QFETCH(int, attempts);
+
+    const ConditionDiagramParams p = columnAt150(D, NP, NF, noDavit, manholes, sheet);
+    QCOMPARE(p.sheet_size, sheet);
+    const SheetLayout layout = layOutConditionDiagram(p, runTemplate());
+    QVERIFY2(layout.drawable(), qPrintable(layout.sheetRefusal + layout.failure));
+    QCOMPARE(layout.sheet, sheet);
+    QCOMPARE(layout.SCfactor, SCfactor);
     QVERIFY2(layout.work.attempts <= attempts, qPrintable(QString::number(layout.work.attempts)));
 }
 

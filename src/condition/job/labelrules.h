@@ -34,10 +34,15 @@ inline constexpr int chainCrowdedRow = 3;
 inline constexpr int chainSpareRows = 2;
 inline constexpr int chainRetries = 2;
 // The most chain texts left crowded that the sheet is laid out again for
-// with more rows: one to each row the retries add. Over the forms of the
-// page's options, no retry placed more than two, and the sheets left with
-// nine or more stayed crowded with all the rows.
+// with more rows at the smallest scale: one to each row the retries add.
+// Over the forms of the page's options, no retry placed more than two, and
+// the sheets left with nine or more stayed crowded with all the rows.
 inline constexpr std::size_t chainRetriedAtMost = chainRetries * chainSpareRows;
+// And where a smaller scale is left, which the sheet would be laid out at
+// next: two to each row. With a manhole every three trays at HT 150, D2200
+// on A3 left eight crowded at 1:90, and two rows more placed them all; at
+// 1:100 three or more stayed crowded with any rows.
+inline constexpr std::size_t chainRetriedBeforeSmallerScale = 2 * chainRetriedAtMost;
 
 // The clearances of the conflict test.
 struct Clearances

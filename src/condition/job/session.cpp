@@ -528,13 +528,18 @@ SheetLayout layOut(cad::Application &acad, const ConditionDiagramParams &p,
                 continue;
             }
             // The chain's texts alone crowded: the same scale again with more
-            // rows beyond its line; not where the rows given last left more
-            // of them crowded than before (more would spend the search's
-            // budget once more for as little).
+            // rows beyond its line, before a smaller scale, which would be one
+            // more layout too and a smaller drawing; at the smallest scale
+            // only for as many as the rows take one apiece. Not where the rows
+            // given last left no fewer of them crowded than before (more
+            // would spend the search's budget once more for as little).
+            const std::size_t rowsFor = smaller != factors.end()
+                                            ? labels::chainRetriedBeforeSmallerScale
+                                            : labels::chainRetriedAtMost;
             if (moreChainRoom && attempt == Attempt::crowded && crowdedHere.trayNumbers.isEmpty()
                 && crowdedHere.labels.isEmpty() && crowdedHere.diameters.isEmpty()
-                && !crowdedHere.chain.isEmpty() && crowdedHere.count <= labels::chainRetriedAtMost
-                && !(extraRows > 0 && crowdedHere.count > before.count)) {
+                && !crowdedHere.chain.isEmpty() && crowdedHere.count <= rowsFor
+                && !(extraRows > 0 && crowdedHere.count >= before.count)) {
                 extraRows += labels::chainSpareRows;
                 smallest = SCfactor;
                 continue;
