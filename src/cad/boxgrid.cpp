@@ -6,10 +6,10 @@
 namespace kolmira::cad {
 
 BoxGrid::BoxGrid(std::vector<Extents> boxes, double cellSize, Extents region)
-    : m_boxes(std::move(boxes))
+    : m_count(static_cast<int>(boxes.size()))
 {
     if (region.isEmpty())
-        for (const Extents &b : m_boxes)
+        for (const Extents &b : boxes)
             region.add(b);
     if (region.isEmpty())
         region.add(Point3{});
@@ -39,7 +39,7 @@ BoxGrid::BoxGrid(std::vector<Extents> boxes, double cellSize, Extents region)
                 f(y * m_columns + x);
     };
     for (int i = 0; i < size(); ++i) {
-        const Extents &b = m_boxes[static_cast<std::size_t>(i)];
+        const Extents &b = boxes[static_cast<std::size_t>(i)];
         if (b.isEmpty())
             m_unplaced.push_back(i);
         else
@@ -50,10 +50,16 @@ BoxGrid::BoxGrid(std::vector<Extents> boxes, double cellSize, Extents region)
     m_items.resize(static_cast<std::size_t>(m_cellStart.back()));
     std::vector<int> fill(m_cellStart.begin(), m_cellStart.end() - 1);
     for (int i = 0; i < size(); ++i) {
-        const Extents &b = m_boxes[static_cast<std::size_t>(i)];
+        const Extents &b = boxes[static_cast<std::size_t>(i)];
         if (b.isEmpty())
             continue;
-        const Item item{i, column(b.min().x), row(b.min().y)};
+        const Item item{.x0 = b.min().x,
+                        .y0 = b.min().y,
+                        .x1 = b.max().x,
+                        .y1 = b.max().y,
+                        .index = i,
+                        .column = column(b.min().x),
+                        .row = row(b.min().y)};
         eachCell(b, [&](int cell) { m_items[static_cast<std::size_t>(fill[cell]++)] = item; });
     }
 }

@@ -26,7 +26,7 @@ public:
 
     static constexpr int maxCellsPerSide = 256;
 
-    int size() const { return static_cast<int>(m_boxes.size()); }
+    int size() const { return m_count; }
 
     // Calls visit(index) once for every box that meets query (touching
     // counts; z is ignored) and for every empty box, in no particular order,
@@ -37,7 +37,7 @@ public:
         for (int i : m_unplaced)
             if (!visit(i))
                 return;
-        if (query.isEmpty() || m_boxes.empty())
+        if (query.isEmpty() || m_items.empty())
             return;
         const Point3 lo = query.min();
         const Point3 hi = query.max();
@@ -52,17 +52,19 @@ public:
                     // left corner of where the box and the query's cells meet.
                     if (x != std::max(item.column, x0) || y != std::max(item.row, y0))
                         continue;
-                    const Extents &b = m_boxes[item.index];
-                    if (b.min().x <= hi.x && lo.x <= b.max().x && b.min().y <= hi.y
-                        && lo.y <= b.max().y && !visit(item.index))
+                    if (item.x0 <= hi.x && lo.x <= item.x1 && item.y0 <= hi.y && lo.y <= item.y1
+                        && !visit(item.index))
                         return;
                 }
             }
     }
 
 private:
+    // Each with its box's corners, which a query reads where it reads the
+    // item rather than from a list of the boxes.
     struct Item
     {
+        double x0, y0, x1, y1;
         int index;
         int column, row; // of the box's lower left cell
     };
@@ -81,7 +83,7 @@ private:
         return static_cast<int>(t);
     }
 
-    std::vector<Extents> m_boxes;
+    int m_count = 0;
     std::vector<int> m_unplaced;
     std::vector<int> m_cellStart; // cell c holds m_items[m_cellStart[c] .. m_cellStart[c + 1])
     std::vector<Item> m_items;

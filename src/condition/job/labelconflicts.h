@@ -97,9 +97,10 @@ inline bool segmentsCross(Point3 a, Point3 b, Point3 c, Point3 d)
         return false;
     // Each end off the other's line by more than the metrics' rounding: two
     // leaders from one point, or one ending on another, do not cross.
-    const double lc = cad::distance2(c, d), la = cad::distance2(a, b);
-    return std::abs(d1) > tolerance * lc && std::abs(d2) > tolerance * lc
-           && std::abs(d3) > tolerance * la && std::abs(d4) > tolerance * la;
+    // (Squared: the search asks it of every leader near a line.)
+    const double lc = cad::dot2(d - c, d - c) * (tolerance * tolerance);
+    const double la = cad::dot2(b - a, b - a) * (tolerance * tolerance);
+    return d1 * d1 > lc && d2 * d2 > lc && d3 * d3 > la && d4 * d4 > la;
 }
 // Whether the box reaches into the disc of the circle (crossing its line or
 // lying inside it): a label inside a circle reads as part of what it shows.
