@@ -540,6 +540,57 @@ void TestJobDrawing::labelsBesideTables()
     QCOMPARE(entityInsideDrawingArea(*label, areas), inside);
 }
 
+// A column at HT 150 on the sheet, as the user fills the form: its
+// manholes typed, or none for the page's own.
+static ConditionDiagramParams columnAt150(const QString &D, int NP, int NF, bool noDavit,
+                                          const QString &manholes, const QString &sheet)
+{
+    ConditionPage page;
+    if (!page.isReady())
+        return {};
+    Ui::MAIN_DRAW &ui = page.ui();
+    kolmira::test::fillValidForm(ui);
+    ui.comboBox_D->setCurrentText(D);
+    ui.lineEdit_HT_1->setText(u"150"_s);
+    ui.lineEdit_HT_2->setText(u"150"_s);
+    ui.lineEdit_H2->setText(u"3500"_s);
+    ui.spinBox_NP->setValue(NP);
+    ui.spinBox_NF->setValue(NF);
+    // As the user clicks them: the page puts the manholes in.
+    if (ui.checkBox_RKSK_NUMFBU->isChecked() != manholes.isEmpty())
+        ui.checkBox_RKSK_NUMFBU->click();
+    if (!manholes.isEmpty()) {
+        ui.spinBox_NR->setValue(int(manholes.count(u',')) + 1);
+        ui.lineEdit_RK_FBU->setText(manholes);
+    }
+    if (ui.checkBox_IF_noDZ->isChecked() != noDavit)
+        ui.checkBox_IF_noDZ->click();
+    ui.comboBox_sheetsize->setCurrentText(sheet);
+    return readConditionParams(ui);
+}
+
+// The columns of a form at HT 150 (columnAt150), and the form of the row.
+static void addColumnsAt150()
+{
+    QTest::addColumn<QString>("D");
+    QTest::addColumn<int>("NP");
+    QTest::addColumn<int>("NF");
+    QTest::addColumn<bool>("noDavit");
+    QTest::addColumn<QString>("manholes"); // typed, or none: the page's
+    QTest::addColumn<QString>("sheet");
+}
+
+static ConditionDiagramParams rowsColumnAt150()
+{
+    QFETCH(QString, D);
+    QFETCH(int, NP);
+    QFETCH(int, NF);
+    QFETCH(bool, noDavit);
+    QFETCH(QString, manholes);
+    QFETCH(QString, sheet);
+    return columnAt150(D, NP, NF, noDavit, manholes, sheet);
+}
+
 // A sheet whose labels stay crowded is refused without the layouts that
 // could not draw it: not at a smaller scale that leaves more labels crowded
 // than the one above it (which the refusal names), nor with more rows for
@@ -548,12 +599,7 @@ void TestJobDrawing::labelsBesideTables()
 // labels standing past the frame are named, not the frame.
 void TestJobDrawing::crowdedSheetTriedLess_data()
 {
-    QTest::addColumn<QString>("D");
-    QTest::addColumn<int>("NP");
-    QTest::addColumn<int>("NF");
-    QTest::addColumn<bool>("noDavit");
-    QTest::addColumn<QString>("manholes"); // typed, or none: the page's
-    QTest::addColumn<QString>("sheet");
+    addColumnsAt150();
     QTest::addColumn<QString>("refusalStarts");
     QTest::addColumn<QString>("refusalEnds");
     QTest::addColumn<int>("attempts");
@@ -587,48 +633,14 @@ void TestJobDrawing::crowdedSheetTriedLess_data()
         << u"【绘图设置】A3图纸上按1:100尺寸的标注排不开"_s << u"请改用A2图纸"_s << 4;
 }
 
-// A column at HT 150 on the sheet, as the user fills the form: its
-// manholes typed, or none for the page's own.
-static ConditionDiagramParams columnAt150(const QString &D, int NP, int NF, bool noDavit,
-                                          const QString &manholes, const QString &sheet)
-{
-    ConditionPage page;
-    if (!page.isReady())
-        return {};
-    Ui::MAIN_DRAW &ui = page.ui();
-    kolmira::test::fillValidForm(ui);
-    ui.comboBox_D->setCurrentText(D);
-    ui.lineEdit_HT_1->setText(u"150"_s);
-    ui.lineEdit_HT_2->setText(u"150"_s);
-    ui.lineEdit_H2->setText(u"3500"_s);
-    ui.spinBox_NP->setValue(NP);
-    ui.spinBox_NF->setValue(NF);
-    // As the user clicks them: the page puts the manholes in.
-    if (ui.checkBox_RKSK_NUMFBU->isChecked() != manholes.isEmpty())
-        ui.checkBox_RKSK_NUMFBU->click();
-    if (!manholes.isEmpty()) {
-        ui.spinBox_NR->setValue(int(manholes.count(u',')) + 1);
-        ui.lineEdit_RK_FBU->setText(manholes);
-    }
-    if (ui.checkBox_IF_noDZ->isChecked() != noDavit)
-        ui.checkBox_IF_noDZ->click();
-    ui.comboBox_sheetsize->setCurrentText(sheet);
-    return readConditionParams(ui);
-}
-
 void TestJobDrawing::crowdedSheetTriedLess()
 {
-    QFETCH(QString, D);
-    QFETCH(int, NP);
-    QFETCH(int, NF);
-    QFETCH(bool, noDavit);
-    QFETCH(QString, manholes);
     QFETCH(QString, sheet);
     QFETCH(QString, refusalStarts);
     QFETCH(QString, refusalEnds);
     QFETCH(int, attempts);
 
-    const ConditionDiagramParams p = columnAt150(D, NP, NF, noDavit, manholes, sheet);
+    const ConditionDiagramParams p = rowsColumnAt150();
     QCOMPARE(p.sheet_size, sheet);
     const SheetLayout layout = layOutConditionDiagram(p, runTemplate());
     QVERIFY2(layout.failure.isEmpty(), qPrintable(layout.failure));
@@ -644,12 +656,7 @@ void TestJobDrawing::crowdedSheetTriedLess()
 // crowded. A manhole every few trays at HT 150.
 void TestJobDrawing::chainRowsBeforeSmallerScale_data()
 {
-    QTest::addColumn<QString>("D");
-    QTest::addColumn<int>("NP");
-    QTest::addColumn<int>("NF");
-    QTest::addColumn<bool>("noDavit");
-    QTest::addColumn<QString>("manholes");
-    QTest::addColumn<QString>("sheet");
+    addColumnsAt150();
     QTest::addColumn<int>("SCfactor");
     QTest::addColumn<int>("attempts");
 
@@ -670,16 +677,11 @@ void TestJobDrawing::chainRowsBeforeSmallerScale_data()
 
 void TestJobDrawing::chainRowsBeforeSmallerScale()
 {
-    QFETCH(QString, D);
-    QFETCH(int, NP);
-    QFETCH(int, NF);
-    QFETCH(bool, noDavit);
-    QFETCH(QString, manholes);
     QFETCH(QString, sheet);
     QFETCH(int, SCfactor);
     QFETCH(int, attempts);
 
-    const ConditionDiagramParams p = columnAt150(D, NP, NF, noDavit, manholes, sheet);
+    const ConditionDiagramParams p = rowsColumnAt150();
     QCOMPARE(p.sheet_size, sheet);
     const SheetLayout layout = layOutConditionDiagram(p, runTemplate());
     QVERIFY2(layout.drawable(), qPrintable(layout.sheetRefusal + layout.failure));
