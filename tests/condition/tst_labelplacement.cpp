@@ -609,9 +609,11 @@ void TestLabelPlacement::textsKeepOffOtherDimensionsLines_data()
     QTest::newRow("a text of the height chain") << LabelKind::chainText << 1;
     QTest::newRow("a dimension's text") << LabelKind::dimensionText << 1;
     QTest::newRow("the column's diameter") << LabelKind::columnDiameter << 1;
-    // Its tie across a line weighs once every label stands, less than a
-    // rank: it stays.
-    QTest::newRow("a manhole's size") << LabelKind::manholeDiameter << 0;
+    // Its leader across a line weighs once every label stands, more than a
+    // rank: it moves too.
+    QTest::newRow("a manhole's size") << LabelKind::manholeDiameter << 1;
+    // A tag's tie weighs then too, less than a rank: it stays.
+    QTest::newRow("a tag") << LabelKind::tag << 0;
 }
 
 // A dimension's text tied from its line across another dimension's line

@@ -394,18 +394,25 @@ public:
                 }
         // A part's dimension (the davit's, whose lines stand a text's width
         // or less apart): in its row just beyond either end of its line, as
-        // a dimension whose text has no room beside it reads, where a
-        // leader off its line would cross the line beside it (which costs
-        // as across any dimension's line, more than these places' ranks).
-        // No further off the end than a text's height: beyond that, a text
-        // with no leader reads as no line's.
+        // a dimension whose text has no room beside it reads, before the
+        // places lifted off its line, whose leader would cross the line
+        // beside it (which costs as across any dimension's line): the
+        // search looks only so far past the first clear place of a list,
+        // and the lifted places are hundreds. No further off the end than a
+        // text's height: beyond that, a text with no leader reads as no
+        // line's. And a little off its row either way, as far as it still
+        // reads as the line's: at 1:100 the davit's lower support stands
+        // within a text's half-width of the end of H's line.
         const double pastEnd = half + width / 2 + 1.0;
         if (ofPart)
-            for (double beyond = 0.0; beyond <= g.textHeight - 1.0; beyond += 0.5)
-                for (const double side : {1.0, -1.0})
-                    addPlace(0,
-                             home + dir * (side * (pastEnd + beyond) - cad::dot2(home - mid, dir)),
-                             costs.rank * 3.5 + costs.distance * beyond, true);
+            for (const double shift : {0.0, 0.5, -0.5, 1.0, -1.0, 1.5, -1.5, 2.0, -2.0})
+                for (double beyond = 0.0; beyond <= g.textHeight - 1.0; beyond += 0.5)
+                    for (const double side : {1.0, -1.0})
+                        addPlace(0,
+                                 home + out * shift
+                                     + dir * (side * (pastEnd + beyond) - cad::dot2(home - mid, dir)),
+                                 costs.rank * 1.5 + costs.distance * (beyond + std::abs(shift)),
+                                 true);
         // Where the labels round it take all of those: further off by the
         // middle of its span, past the lines beside it, with a longer leader,
         // looked at only for want of any other place.

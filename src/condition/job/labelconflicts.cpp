@@ -319,8 +319,10 @@ Obstacles::Hits Obstacles::hits(const Piece &piece, LabelKind kind, int enough) 
                     ++h.dimensionLines;
                 } else {
                     h.crossings += segmentsCloserThan(l.a, l.b, o.a, o.b, tolerance) ? 1 : 0;
-                    if (rules.offDimensionLinesLate && across())
+                    if (rules.lateAcrossDimension > 0.0 && across()) {
                         ++h.lateDimensionLines;
+                        h.lateAcross = rules.lateAcrossDimension;
+                    }
                 }
                 return true;
             });

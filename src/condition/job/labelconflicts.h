@@ -177,6 +177,7 @@ public:
         // Other dimensions' lines the leader of a label that keeps off them
         // once every label stands crosses.
         int lateDimensionLines = 0;
+        double lateAcross = 0.0; // what the kind pays for crossing them
         // What that adds to the place's cost.
         double penalty() const
         {
@@ -185,7 +186,7 @@ public:
                    + costs.acrossPartDimension * (partDimensions + besideLines);
         }
         // And to its late cost (Feature::late).
-        double late() const { return lateDimensionLines > 0 ? costs.lateAcrossDimension : 0.0; }
+        double late() const { return lateDimensionLines > 0 ? lateAcross : 0.0; }
     };
 
     // How the piece meets the indexed obstacles, each looked up where the
@@ -248,9 +249,9 @@ struct KindRules
     // a leader: there it reads as tied to that dimension.
     bool offDimensionLines = false;
     // Or only once every label stands, its leader across one (the davit's
-    // too) paying costs.lateAcrossDimension (a tag's tie, a manhole's
-    // size's leader).
-    bool offDimensionLinesLate = false;
+    // too) paying this (costs.lateAcrossDimension for a tag's tie,
+    // costs.sizeAcrossDimension for a manhole's size's leader); 0, never.
+    double lateAcrossDimension = 0.0;
     // It pays for crossing the placed labels' leaders while the search
     // places it: the dimensions' texts have rows and places along their
     // lines to choose from (the tags and call-outs only once every label
@@ -275,11 +276,13 @@ constexpr KindRules rulesOf(LabelKind kind)
     case LabelKind::dimensionText:
         return {.figure = true, .paysForLines = true, .offDimensionLines = true, .offLeaders = true};
     case LabelKind::tag:
-        return {.namesParts = true, .paysForLines = true, .offDimensionLinesLate = true};
+        return {.namesParts = true,
+                .paysForLines = true,
+                .lateAcrossDimension = costs.lateAcrossDimension};
     case LabelKind::manholeDiameter:
         return {.figure = true,
                 .paysForLines = true,
-                .offDimensionLinesLate = true,
+                .lateAcrossDimension = costs.sizeAcrossDimension,
                 .offLeaders = true};
     }
     return {};

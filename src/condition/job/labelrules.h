@@ -133,12 +133,18 @@ struct CostTable
     // And for each mm its tie runs over the 20 mm a tag is tied by at most
     // where it has another place (the ties kept for a tag with none).
     double farTiePerMm = 500.0;
-    // A tag or a manhole's size whose leader crosses another dimension's
-    // line, once every label stands: well under a place that reads as
-    // another part's, which a size moved off those lines would otherwise
-    // take (over the generated columns, 500 moved four sizes nearer other
-    // parts).
+    // A tag whose tie crosses another dimension's line, once every label
+    // stands: well under a place that reads as another part's.
     double lateAcrossDimension = 300.0;
+    // And a manhole's size whose leader, or its line drawn on out to it,
+    // does: under a place that reads as another part's too, which a size
+    // moved off those lines would otherwise take (at 500 for tags and sizes
+    // alike, four more sizes stood nearer other parts), yet over the places
+    // out across the davit's lines that the top manhole's size takes where
+    // the davit's texts stand beyond their lines' ends (over the generated
+    // columns, the sizes' leaders crossed 194 lines at 300, 104 at 1500
+    // with no more sizes nearer other parts, 86 at 3000 with one more).
+    double sizeAcrossDimension = 1500.0;
 };
 inline constexpr CostTable costs{};
 
