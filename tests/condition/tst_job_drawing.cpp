@@ -223,6 +223,8 @@ private slots:
     void tiesClearOfTrayLeaders();
     void davitTextsOffDavitLines_data();
     void davitTextsOffDavitLines();
+    void sizesNearerTheirOwnCircles_data();
+    void sizesNearerTheirOwnCircles();
     void calloutPairsHangTogether_data();
     void calloutPairsHangTogether();
     void chainInsideOverallHeight_data();
@@ -1044,6 +1046,34 @@ void TestJobDrawing::davitTextsOffDavitLines()
     const kolmira::test::SheetMeasures m = kolmira::test::sheetMeasures(
         ms, kolmira::test::conditionSheetRules(p, kolmira::test::drawnScaleFactor(ms), sheet, ms));
     QCOMPARE(m.dimensionCrossingsBy.value(u"尺寸文字 × 尺寸线"_s), across);
+}
+
+void TestJobDrawing::sizesNearerTheirOwnCircles_data()
+{
+    QTest::addColumn<int>("index"); // of the generated columns
+    QTest::addColumn<QString>("sheet");
+    // M2's "∅450" stood tied between M1's circle and its own, 1.6 mm from
+    // either by the engine's box and 0.2 mm nearer M1's by ezdxf's.
+    QTest::newRow("D1900, 95 trays with the page's manholes, A1") << 197 << u"A1"_s;
+}
+
+// Every manhole's size stands nearer its own circle than any other part by
+// half a millimetre at least, so that it reads as its manhole's in every
+// reader's font.
+void TestJobDrawing::sizesNearerTheirOwnCircles()
+{
+    QFETCH(int, index);
+    QFETCH(QString, sheet);
+    const ConditionDiagramParams p = generatedParams(index, sheet);
+    QString failure;
+    const DrawingCensus c = drawnSheet(p, failure);
+    QVERIFY2(c.doc, qPrintable(failure));
+    const cad::Block &ms = c.doc->modelSpace();
+    kolmira::test::SheetRules rules
+        = kolmira::test::conditionSheetRules(p, kolmira::test::drawnScaleFactor(ms), sheet, ms);
+    rules.gapTolerance = -0.5;
+    const QStringList findings = kolmira::test::diameterFindings(ms, rules);
+    QVERIFY2(findings.isEmpty(), qPrintable(findings.join(u'\n')));
 }
 
 void TestJobDrawing::calloutPairsHangTogether_data()

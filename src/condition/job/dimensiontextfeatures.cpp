@@ -600,6 +600,9 @@ private:
     // it moves, once every label stands, to a place that reads as its own
     // where one is clear and costs less with this counted, the more the
     // nearer that part (a tag moved for another label weighs its own so).
+    // Nearer by its box, or no more than readerMargin further off that part
+    // than its own: the readers' fonts give it other boxes, and a size
+    // standing as near another manhole's circle as its own reads as either's.
     double lateAt(const Extents &box) const override
     {
         if (m_own >= m_parts.size())
@@ -616,9 +619,10 @@ private:
             const double hi = part.radius > 0       ? part.centre.y + part.radius
                               : part.face.isEmpty() ? part.centre.y
                                                     : part.face.max().y;
-            if (k == m_own || box.min().y - hi >= own || lo - box.max().y >= own)
+            if (k == m_own || box.min().y - hi >= own + readerMargin
+                || lo - box.max().y >= own + readerMargin)
                 continue;
-            nearer = std::max(nearer, own - distanceToOutline(box, part));
+            nearer = std::max(nearer, own + readerMargin - distanceToOutline(box, part));
         }
         return nearer > 0.0 ? costs.sizeReadAsAnother + costs.sizeReadAsAnotherPerMm * nearer : 0.0;
     }
@@ -644,6 +648,10 @@ private:
         return g.hasTextLeader || cad::distance2(*place.at, l.home.textMiddle) < 1e-18;
     }
 
+    // Over the generated columns, the sheets with a size nearer another part
+    // by ezdxf's boxes were 27 without it and 20 with it (by the engine's,
+    // 22 and 23).
+    static constexpr double readerMargin = 0.5;
     const std::vector<Part> &m_parts;
     std::size_t m_own = std::numeric_limits<std::size_t>::max();
 };
