@@ -365,6 +365,16 @@ inline QList<SheetFixture> sheetFixtures()
                           lineOn(d, QStringLiteral("文本"), {30, 60, 0}, {34, 45, 0});
                       },
                       sheetrule::crossing, QStringLiteral("(31.3, 55.0)")};
+    // Two dimensions from one point (a head's height and the space below
+    // its tangent line): their extension lines lie one on the other, and a
+    // tie across them crosses one line on paper.
+    f << SheetFixture{QStringLiteral("a tag's tie across two extension lines drawn as one"),
+                      [](cad::Document &d) {
+                          d.modelSpace().addDimAligned({20, 50, 0}, {20, 70, 0}, {40, 60, 0});
+                          d.modelSpace().addDimAligned({20, 50, 0}, {20, 30, 0}, {45, 40, 0});
+                          lineOn(d, QStringLiteral("文本"), {30, 45, 0}, {32, 56, 0});
+                      },
+                      sheetrule::crossing, QStringLiteral("(30.9, 50.0)")};
     f << SheetFixture{QStringLiteral("a call-out's leader across a dimension's line"),
                       [](cad::Document &d) {
                           d.modelSpace().addDimAligned({20, 50, 0}, {60, 50, 0}, {40, 55, 0});

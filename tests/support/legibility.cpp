@@ -885,20 +885,35 @@ std::vector<Crossing> crossings(const cad::Block &space, const SheetRules &rules
     for (const CheckedLeader &l : leaders) {
         if (l.callout)
             continue;
+        // Two dimensions' lines drawn one on the other (the head's height
+        // and the top space's extension lines along the tangent line) are
+        // one line on paper: a leader across both crosses it once. So a
+        // dimension counts only where one of its lines crosses the leader
+        // away from the crossings counted before, with its first such line.
+        std::vector<Point3> met;
         for (const DimensionLines &d : dimensions) {
             if (d.owner == l.owner || !spansMeet(l.span, d.span))
                 continue;
+            std::vector<Point3> here;
+            std::optional<std::size_t> counted;
             for (std::size_t k = 0; k < d.lines.size(); ++k)
                 if (const auto at = firstCrossing(l.points, d.lines[k])) {
-                    if (!texts)
-                        texts = sheetTexts(space, textRules(rules));
-                    // The dimension line comes first (forEachLine).
-                    const QString line = k == 0 ? QStringLiteral("尺寸线")
-                                                : QStringLiteral("尺寸界线");
-                    out.push_back(
-                        {true, *at, tiedBy(l, *texts, rules) + QStringLiteral(" × ") + line});
-                    break;
+                    here.push_back(*at);
+                    if (!counted && std::none_of(met.begin(), met.end(), [&](Point3 p) {
+                            return cad::distance2(p, *at) < rules.gapTolerance;
+                        }))
+                        counted = k;
                 }
+            if (!counted)
+                continue;
+            if (!texts)
+                texts = sheetTexts(space, textRules(rules));
+            // The dimension line comes first (forEachLine).
+            const QString line = *counted == 0 ? QStringLiteral("尺寸线")
+                                               : QStringLiteral("尺寸界线");
+            const Point3 at = *firstCrossing(l.points, d.lines[*counted]);
+            out.push_back({true, at, tiedBy(l, *texts, rules) + QStringLiteral(" × ") + line});
+            met.insert(met.end(), here.begin(), here.end());
         }
     }
     return out;

@@ -635,6 +635,11 @@ def first_crossing(A, B):
     return None
 
 
+# Crossings of one leader nearer than this (mm) are one: the engine's measure
+# takes the rules' gapTolerance.
+ONE_POINT = 0.02
+
+
 def crossings(sheet):
     """The crossings a checker counts, worked out once a sheet, as
     (kind, where): 'leader' for two leaders that cross (once a pair), and
@@ -659,14 +664,23 @@ def crossings(sheet):
     for owner, callout, pts, box in leaders:
         if callout:
             continue
-        met = set()
+        # Two dimensions' lines drawn one on the other are one line on
+        # paper: a leader across both crosses it once. So a dimension counts
+        # only where one of its lines crosses the leader away from the
+        # crossings counted before (the dimensions in the order drawn).
+        hits = {}
         for lo, what, c, d in sheet.grid.near(box):
-            if what != 'dimension' or str(lo).upper() == owner or lo in met:
+            if what != 'dimension' or str(lo).upper() == owner:
                 continue
             hit = first_crossing(pts, [c, d])
             if hit:
-                met.add(lo)
-                out.append(('dimension', hit))
+                hits.setdefault(lo, []).append(hit)
+        at = []
+        for lo in sorted(hits, key=lambda h: int(str(h), 16)):
+            new = [p for p in hits[lo] if not any(math.dist(p, q) < ONE_POINT for q in at)]
+            if new:
+                out.append(('dimension', new[0]))
+            at.extend(hits[lo])
     sheet._crossings = out
     return out
 
