@@ -1015,14 +1015,15 @@ void TestJobDrawing::davitTextsOffDavitLines_data()
     // them: the text stood beyond the outer line, its leader across it. It
     // stands in its row just beyond its line's lower end, with no leader.
     QTest::newRow("D2900, 51 trays, A1") << 1 << u"A1"_s << 0;
-    // At 1:100 the lower support stands within the text's half-width of its
-    // line's end: the text stands beyond the end a little off its row. And
-    // the places beyond its ends come before those lifted off its line,
-    // which the search looked at only so far: the text stood beyond the
-    // outer line again.
-    QTest::newRow("D1500, 80 trays, A1") << 0 << u"A1"_s << 0;
+    // The places beyond its line's ends come before those lifted off its
+    // line, which the search looked at only so far: the text stood beyond
+    // the outer line again.
     QTest::newRow("D1200, 35 trays, A3") << 12 << u"A3"_s << 0;
     QTest::newRow("D1400, 61 trays with the page's manholes, A2") << 104 << u"A2"_s << 0;
+    // At 1:100 the lower support stands within the text's half-width of its
+    // line's end: clear of it, the text would stand under the end of the
+    // arm height's line, reading as that dimension's. It stays tied across.
+    QTest::newRow("D1500, 80 trays, A1") << 0 << u"A1"_s << 1;
     // The head's "450" of the chain stands beyond the overall height's line,
     // its leader across that line: the call-outs' leaders from the head and
     // the nozzles hold the row between the two lines there.

@@ -353,8 +353,11 @@ private:
 class OtherDimensionText final : public DimensionText
 {
 public:
-    OtherDimensionText(cad::Dimension *d, bool ofPart)
+    // besideLines: of a part's dimension, the lines of the part's other
+    // dimensions.
+    OtherDimensionText(cad::Dimension *d, bool ofPart, std::vector<Segment> besideLines = {})
         : DimensionText(LabelKind::dimensionText, d)
+        , m_besideLines(std::move(besideLines))
     {
         const cad::DimensionGeometry &g = m_layouts[0].home;
         const Point3 home = g.textMiddle;
@@ -393,24 +396,24 @@ public:
                              costs.rank * (other ? 3 : 2) + costs.distance * (lift + std::abs(y)));
                 }
         // A part's dimension (the davit's, whose lines stand a text's width
-        // or less apart): in its row just beyond either end of its line, as
+        // or less apart): in the run of its line just beyond either end, as
         // a dimension whose text has no room beside it reads, before the
         // places lifted off its line, whose leader would cross the line
         // beside it (which costs as across any dimension's line): the
         // search looks only so far past the first clear place of a list,
         // and the lifted places are hundreds. No further off the end than a
         // text's height: beyond that, a text with no leader reads as no
-        // line's. And a little off its row either way, as far as it still
-        // reads as the line's: at 1:100 the davit's lower support stands
-        // within a text's half-width of the end of H's line.
+        // line's. And up to 2 mm off the run either way, where it still
+        // stands nearer its own line than the part's others (allowed): the
+        // davit's lower support may stand within a text's half-width of the
+        // end of H's line.
         const double pastEnd = half + width / 2 + 1.0;
+        const Point3 across{-dir.y, dir.x, 0.0};
         if (ofPart)
             for (const double shift : {0.0, 0.5, -0.5, 1.0, -1.0, 1.5, -1.5, 2.0, -2.0})
                 for (double beyond = 0.0; beyond <= g.textHeight - 1.0; beyond += 0.5)
                     for (const double side : {1.0, -1.0})
-                        addPlace(0,
-                                 home + out * shift
-                                     + dir * (side * (pastEnd + beyond) - cad::dot2(home - mid, dir)),
+                        addPlace(0, mid + across * shift + dir * (side * (pastEnd + beyond)),
                                  costs.rank * 1.5 + costs.distance * (beyond + std::abs(shift)),
                                  true);
         // Where the labels round it take all of those: further off by the
@@ -435,13 +438,30 @@ public:
     std::size_t reserved() const override { return m_reserved; }
 
 private:
-    // Beyond an end of its line, a text with no leader, close to it.
+    // Beyond an end of its line, a text with no leader, close to it, and
+    // nearer it than the part's other dimensions' lines by a margin: the
+    // davit's end together, and a text under the outer line's end reads as
+    // the outer dimension's.
     bool allowed(const Place &place, const cad::DimensionGeometry &g) const override
     {
         if (!place.besideEnd)
             return true;
-        return !g.hasTextLeader && besideEnd(g);
+        if (g.hasTextLeader || !besideEnd(g))
+            return false;
+        // Across the lines, for those along its own: beyond the ends a text
+        // reads as the line it stands in the run of.
+        const Point3 c = textBox(g).center();
+        const Point3 dir = cad::unit2(g.foot2 - g.foot1);
+        const double own = std::abs(cad::cross2(dir, c - g.foot1));
+        return std::none_of(m_besideLines.begin(), m_besideLines.end(), [&](const Segment &l) {
+            const bool along = std::abs(cad::cross2(dir, cad::unit2(l.b - l.a))) < 1e-6;
+            const double off = along ? std::abs(cad::cross2(dir, c - l.a))
+                                     : cad::distanceToSegment(c, l.a, l.b);
+            return off < own + ownLineMargin;
+        });
     }
+    static constexpr double ownLineMargin = 0.5;
+    std::vector<Segment> m_besideLines;
     static constexpr double farRank = 6 * costs.rank;
     std::size_t m_reserved = 0;
 };
@@ -692,8 +712,17 @@ void makeDimensionTextFeatures(const QList<cad::Dimension *> &dimensions,
                                const QSet<const cad::Entity *> &ofParts,
                                std::vector<std::unique_ptr<Feature>> &into)
 {
-    for (cad::Dimension *d : dimensions)
-        into.push_back(std::make_unique<OtherDimensionText>(d, ofParts.contains(d)));
+    for (cad::Dimension *d : dimensions) {
+        std::vector<Segment> beside;
+        if (ofParts.contains(d))
+            for (const cad::Dimension *other : dimensions)
+                if (other != d && ofParts.contains(other)) {
+                    const cad::DimensionGeometry g = other->geometry();
+                    beside.push_back({g.foot1, g.foot2});
+                }
+        into.push_back(
+            std::make_unique<OtherDimensionText>(d, ofParts.contains(d), std::move(beside)));
+    }
 }
 
 void makeColumnDiameterFeature(cad::Dimension *diameter, const SheetFacts &facts,
