@@ -706,6 +706,15 @@ static DrawingCensus drawnSheet(const ConditionDiagramParams &p, QString &failur
     return census(out);
 }
 
+// The rules the sheet drawn for p is checked by, at the scale it was drawn.
+static kolmira::test::SheetRules drawnSheetRules(const DrawingCensus &c,
+                                                 const ConditionDiagramParams &p)
+{
+    const cad::Block &ms = c.doc->modelSpace();
+    return kolmira::test::conditionSheetRules(p, kolmira::test::drawnScaleFactor(ms), p.sheet_size,
+                                              ms);
+}
+
 // The engine's findings on the sheet drawn for p, by rule; failure tells
 // why none was drawn.
 static QMap<QString, QStringList> sheetFindings(const ConditionDiagramParams &p, QString &failure)
@@ -1043,9 +1052,8 @@ void TestJobDrawing::davitTextsOffDavitLines()
     QString failure;
     const DrawingCensus c = drawnSheet(p, failure);
     QVERIFY2(c.doc, qPrintable(failure));
-    const cad::Block &ms = c.doc->modelSpace();
-    const kolmira::test::SheetMeasures m = kolmira::test::sheetMeasures(
-        ms, kolmira::test::conditionSheetRules(p, kolmira::test::drawnScaleFactor(ms), sheet, ms));
+    const kolmira::test::SheetMeasures m = kolmira::test::sheetMeasures(c.doc->modelSpace(),
+                                                                        drawnSheetRules(c, p));
     QCOMPARE(m.dimensionCrossingsBy.value(u"尺寸文字 × 尺寸线"_s), across);
 }
 
@@ -1069,11 +1077,9 @@ void TestJobDrawing::sizesNearerTheirOwnCircles()
     QString failure;
     const DrawingCensus c = drawnSheet(p, failure);
     QVERIFY2(c.doc, qPrintable(failure));
-    const cad::Block &ms = c.doc->modelSpace();
-    kolmira::test::SheetRules rules
-        = kolmira::test::conditionSheetRules(p, kolmira::test::drawnScaleFactor(ms), sheet, ms);
+    kolmira::test::SheetRules rules = drawnSheetRules(c, p);
     rules.gapTolerance = -0.5;
-    const QStringList findings = kolmira::test::diameterFindings(ms, rules);
+    const QStringList findings = kolmira::test::diameterFindings(c.doc->modelSpace(), rules);
     QVERIFY2(findings.isEmpty(), qPrintable(findings.join(u'\n')));
 }
 
