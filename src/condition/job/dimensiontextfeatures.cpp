@@ -440,8 +440,8 @@ public:
 private:
     // Beyond an end of its line, a text with no leader, close to it, and
     // nearer it than the part's other dimensions' lines by a margin: the
-    // davit's end together, and a text under the outer line's end reads as
-    // the outer dimension's.
+    // davit's lines end together, and a text under the outer line's end
+    // reads as the outer dimension's.
     bool allowed(const Place &place, const cad::DimensionGeometry &g) const override
     {
         if (!place.besideEnd)

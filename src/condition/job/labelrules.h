@@ -142,8 +142,9 @@ struct CostTable
     // alike, four more sizes stood nearer other parts), yet over the places
     // out across the davit's lines that the top manhole's size takes where
     // the davit's texts stand beyond their lines' ends (over the generated
-    // columns, the sizes' leaders crossed 194 lines at 300, 104 at 1500
-    // with no more sizes nearer other parts, 86 at 3000 with one more).
+    // columns, the sizes' leaders crossed 173 lines at 300, 90 at 1500 and
+    // 79 at 3000, with as many sizes nearer other parts: 3000 would stand
+    // close to the cost of reading as another part's).
     double sizeAcrossDimension = 1500.0;
 };
 inline constexpr CostTable costs{};
