@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace kolmira::condition::labels {
@@ -712,16 +713,21 @@ void makeDimensionTextFeatures(const QList<cad::Dimension *> &dimensions,
                                const QSet<const cad::Entity *> &ofParts,
                                std::vector<std::unique_ptr<Feature>> &into)
 {
+    // The parts' dimension lines, each read once.
+    std::vector<std::pair<const cad::Dimension *, Segment>> partLines;
+    for (const cad::Dimension *d : dimensions)
+        if (ofParts.contains(d)) {
+            const cad::DimensionGeometry g = d->geometry();
+            partLines.push_back({d, {g.foot1, g.foot2}});
+        }
     for (cad::Dimension *d : dimensions) {
+        const bool ofPart = ofParts.contains(d);
         std::vector<Segment> beside;
-        if (ofParts.contains(d))
-            for (const cad::Dimension *other : dimensions)
-                if (other != d && ofParts.contains(other)) {
-                    const cad::DimensionGeometry g = other->geometry();
-                    beside.push_back({g.foot1, g.foot2});
-                }
-        into.push_back(
-            std::make_unique<OtherDimensionText>(d, ofParts.contains(d), std::move(beside)));
+        if (ofPart)
+            for (const auto &[other, line] : partLines)
+                if (other != d)
+                    beside.push_back(line);
+        into.push_back(std::make_unique<OtherDimensionText>(d, ofPart, std::move(beside)));
     }
 }
 
