@@ -895,24 +895,24 @@ std::vector<Crossing> crossings(const cad::Block &space, const SheetRules &rules
             if (d.owner == l.owner || !spansMeet(l.span, d.span))
                 continue;
             std::vector<Point3> here;
-            std::optional<std::size_t> counted;
+            std::optional<std::pair<std::size_t, Point3>> counted; // the line, where
             for (std::size_t k = 0; k < d.lines.size(); ++k)
                 if (const auto at = firstCrossing(l.points, d.lines[k])) {
                     here.push_back(*at);
                     if (!counted && std::none_of(met.begin(), met.end(), [&](Point3 p) {
                             return cad::distance2(p, *at) < rules.gapTolerance;
                         }))
-                        counted = k;
+                        counted = {k, *at};
                 }
             if (!counted)
                 continue;
             if (!texts)
                 texts = sheetTexts(space, textRules(rules));
             // The dimension line comes first (forEachLine).
-            const QString line = *counted == 0 ? QStringLiteral("尺寸线")
-                                               : QStringLiteral("尺寸界线");
-            const Point3 at = *firstCrossing(l.points, d.lines[*counted]);
-            out.push_back({true, at, tiedBy(l, *texts, rules) + QStringLiteral(" × ") + line});
+            const QString line = counted->first == 0 ? QStringLiteral("尺寸线")
+                                                     : QStringLiteral("尺寸界线");
+            out.push_back(
+                {true, counted->second, tiedBy(l, *texts, rules) + QStringLiteral(" × ") + line});
             met.insert(met.end(), here.begin(), here.end());
         }
     }
