@@ -404,9 +404,13 @@ public:
             // for the verdict alone the rounds after it are not needed; on a
             // sheet that is drawn they go on as they would, and the look's
             // placement stands where they place not every label. Where it
-            // does not, the round stands as it was.
+            // does not, the round stands as it was. Not where more room for
+            // the chain follows: the rounds and the look at their end settle
+            // those labels there, or the rows to come do. Over the crowded
+            // forms (a manhole every third tray at 150) a look there cost
+            // more tests than it saved, and no verdict changed without it.
             if (!looked && !hopeless && !crowded.empty() && crowded.size() <= lastChanceLabels
-                && !spent()) {
+                && chainRoom == ChainRoom::final && !spent()) {
                 looked = true;
                 const bool verdict = goal == PlacementFor::verdict;
                 if (lookedLast(crowded, !verdict, lookChosen) && verdict)

@@ -69,11 +69,11 @@ enum class ChainRoom { final, moreFollows };
 // room for the chain to follow, a search that has spent half its budget and
 // leaves only chain texts crowded after a round, no more than
 // chainRetriedAtMost, ends there: the rows to come settle them sooner than
-// the rest of the budget does. A first pass
-// that runs past firstPassBound tests ends there, the labels it has not
-// placed crowded. The first pass places the features in firstOrder where it
-// orders them all (the order a search of the sheet before came to), else in
-// their own order.
+// the rest of the budget does; nor do its rounds have the last look at
+// once, only at their end. A first pass that runs past firstPassBound
+// tests ends there, the labels it has not placed crowded. The first pass
+// places the features in firstOrder where it orders them all (the order a
+// search of the sheet before came to), else in their own order.
 SearchOutcome searchPlacement(const std::vector<Feature *> &features, const Obstacles &obstacles,
                               long long budget, PlacementFor goal = PlacementFor::drawing,
                               ChainRoom chainRoom = ChainRoom::final,
