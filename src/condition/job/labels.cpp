@@ -86,7 +86,9 @@ LabelTimings placeLabels(DrawingContext &ctx, const QList<cad::Entity *> &frame)
         = searchPlacement(features, set.obstacles,
                           ctx.largerSheetFollows ? searchBudgetBeforeLarger : searchBudget,
                           ctx.saves ? PlacementFor::drawing : PlacementFor::verdict,
-                          ctx.moreChainRoomFollows ? ChainRoom::moreFollows : ChainRoom::final,
+                          ctx.moreChainRoomFollows ? AttemptAfter::moreChainRoom
+                          : ctx.oneSideFollows     ? AttemptAfter::oneSide
+                                                   : AttemptAfter::none,
                           ctx.largerSheetFollows ? firstPassBeforeLarger
                                                  : std::numeric_limits<long long>::max(),
                           orderOf(features, keys, ctx.labelOrder));

@@ -318,7 +318,7 @@ public:
         , m_known(features.size())
     {}
 
-    SearchOutcome run(PlacementFor goal, ChainRoom chainRoom,
+    SearchOutcome run(PlacementFor goal, AttemptAfter after,
                       const std::vector<std::size_t> &firstOrder)
     {
         m_weighsLate = goal == PlacementFor::drawing;
@@ -404,13 +404,14 @@ public:
             // for the verdict alone the rounds after it are not needed; on a
             // sheet that is drawn they go on as they would, and the look's
             // placement stands where they place not every label. Where it
-            // does not, the round stands as it was. Not where more room for
-            // the chain follows: the rounds and the look at their end settle
-            // those labels there, or the rows to come do. Over the crowded
+            // does not, the round stands as it was. Not where another
+            // attempt follows (more rows for the chain, the tray numbers
+            // kept to one side): the rounds and the look at their end settle
+            // those labels there, or that attempt does. Over the crowded
             // forms (a manhole every third tray at 150) a look there cost
             // more tests than it saved, and no verdict changed without it.
             if (!looked && !hopeless && !crowded.empty() && crowded.size() <= lastChanceLabels
-                && chainRoom == ChainRoom::final && !spent()) {
+                && after == AttemptAfter::none && !spent()) {
                 looked = true;
                 const bool verdict = goal == PlacementFor::verdict;
                 if (lookedLast(crowded, !verdict, lookChosen) && verdict)
@@ -431,7 +432,7 @@ public:
             const bool onlyChain = std::all_of(crowded.begin(), crowded.end(), [&](std::size_t f) {
                 return m_features[f]->kind() == LabelKind::chainText;
             });
-            const bool chainWaits = chainRoom == ChainRoom::moreFollows && onlyChain
+            const bool chainWaits = after == AttemptAfter::moreChainRoom && onlyChain
                                     && crowded.size() <= chainRetriedAtMost
                                     && m_tests - m_lookTests >= m_budget / 2;
             lastChance = !hopeless;
@@ -1591,10 +1592,10 @@ private:
 } // namespace
 
 SearchOutcome searchPlacement(const std::vector<Feature *> &features, const Obstacles &obstacles,
-                              long long budget, PlacementFor goal, ChainRoom chainRoom,
+                              long long budget, PlacementFor goal, AttemptAfter after,
                               long long firstPassBound, const std::vector<std::size_t> &firstOrder)
 {
-    return Search(features, obstacles, budget, firstPassBound).run(goal, chainRoom, firstOrder);
+    return Search(features, obstacles, budget, firstPassBound).run(goal, after, firstOrder);
 }
 
 } // namespace kolmira::condition::labels

@@ -61,22 +61,25 @@ struct SearchOutcome
 // column), which placing them again does not change.
 enum class PlacementFor { drawing, verdict };
 
-// Whether the chain's texts have all the room they get, or another attempt
-// follows with more rows beyond the chain's line should they stay crowded.
-enum class ChainRoom { final, moreFollows };
+// What follows on the sheet should a few labels stay crowded: nothing on a
+// search as long as this one, another attempt with the tray numbers kept to
+// one side, or one with more rows beyond the chain's line should only its
+// texts stay crowded.
+enum class AttemptAfter { none, oneSide, moreChainRoom };
 
 // Places the features; budget bounds the tests of the repair. With more
 // room for the chain to follow, a search that has spent half its budget and
 // leaves only chain texts crowded after a round, no more than
 // chainRetriedAtMost, ends there: the rows to come settle them sooner than
-// the rest of the budget does; nor do its rounds have the last look at
-// once, only at their end. A first pass that runs past firstPassBound
-// tests ends there, the labels it has not placed crowded. The first pass
+// the rest of the budget does. With any attempt to follow, its rounds have
+// the last look only at their end, not at once. A first pass that runs
+// past firstPassBound tests ends there, the labels it has not placed
+// crowded. The first pass
 // places the features in firstOrder where it orders them all (the order a
 // search of the sheet before came to), else in their own order.
 SearchOutcome searchPlacement(const std::vector<Feature *> &features, const Obstacles &obstacles,
                               long long budget, PlacementFor goal = PlacementFor::drawing,
-                              ChainRoom chainRoom = ChainRoom::final,
+                              AttemptAfter after = AttemptAfter::none,
                               long long firstPassBound = std::numeric_limits<long long>::max(),
                               const std::vector<std::size_t> &firstOrder = {});
 

@@ -222,6 +222,7 @@ Attempt drawAtScale(cad::Application &acad, const ConditionDiagramParams &p,
                        .trayNumberSides = sides,
                        .largerSheetFollows = largerFollows,
                        .moreChainRoomFollows = chainRoomFollows,
+                       .oneSideFollows = sides == TrayNumberSides::either && !largerFollows,
                        .chainExtraRows = chainExtraRows,
                        .saves = save,
                        .labelOrder = searched.carriesTo(smallestFactor, sides, chainExtraRows)

@@ -68,6 +68,9 @@ struct DrawingContext
     // Another attempt at this scale follows with more rows beyond the
     // chain's line should only its texts stay crowded.
     bool moreChainRoomFollows = false;
+    // And one with the tray numbers kept to one side should a few labels
+    // stay crowded, on a search as long as this one's.
+    bool oneSideFollows = false;
     // Rows beyond the height chain's line kept free for the labels' search
     // over what a crowded chain's texts take there: another attempt at the
     // same scale gives more where its texts found no place, or none of the
