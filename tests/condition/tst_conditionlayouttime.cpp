@@ -16,6 +16,7 @@
 #include "condition/job/session.h"
 #include "condition/page/conditionpage.h"
 #include "condition/page/formreaders.h"
+#include "condition/page/layoutcheck.h"
 
 #include "support/cjkfonts.h"
 #include "support/conditionform.h"
@@ -71,6 +72,35 @@ FormFill trays(int D, int n, const QString &spacing, const QString &sheet)
             ui.comboBox_sheetsize->setCurrentIndex(-1);
         else
             ui.comboBox_sheetsize->setCurrentText(sheet);
+    };
+}
+
+// As a user clicks a box: only where it is not as wanted.
+void setTicked(QAbstractButton *box, bool ticked)
+{
+    if (box->isChecked() != ticked)
+        box->click();
+}
+
+// n trays at 150 fed at tray NF, a manhole typed every step trays from the
+// second, on the sheet: the most crowded labels the page accepts
+// (bench_condition_form --crowded lays out 1 260 such forms; these take the
+// most tests).
+FormFill manholeEvery(int step, int D, int n, int NF, bool noDavit, const QString &sheet)
+{
+    return [=](Ui::MAIN_DRAW &ui) {
+        ui.comboBox_D->setCurrentText(QString::number(D));
+        setTicked(ui.checkBox_IF_noDZ, noDavit);
+        fillTrayColumn(ui, n, u"150"_s);
+        ui.spinBox_NF->setValue(NF);
+        ui.lineEdit_H2->setText(u"3500"_s);
+        setTicked(ui.checkBox_RKSK_NUMFBU, false);
+        QStringList manholes;
+        for (int tray = 2; tray <= n; tray += step)
+            manholes << QString::number(tray);
+        ui.spinBox_NR->setValue(int(manholes.size()));
+        ui.lineEdit_RK_FBU->setText(manholes.join(u','));
+        ui.comboBox_sheetsize->setCurrentText(sheet);
     };
 }
 
@@ -152,14 +182,24 @@ void TestConditionLayoutTime::crowdedForms_data()
         // at the page's tray cap.
         {"200 trays at 91 on A1", trays(1200, 200, u"91"_s, u"A1"_s)},
         {"200 trays at 91, sheet left open", trays(1200, 200, u"91"_s, QString())},
+        // Four layouts each: more rows beyond the chain's line twice, then
+        // the tray numbers kept to one side.
+        {"D2800, 63 trays at 150, a manhole every third, A3",
+         manholeEvery(3, 2800, 63, 38, false, u"A3"_s)},
+        {"D1600, 96 trays at 150, a manhole every fourth, no davit, A3",
+         manholeEvery(4, 1600, 96, 90, true, u"A3"_s)},
+        // Too tall for A3: A2 is asked whether it holds the column (it
+        // does not), then A1, which the refusal names.
+        {"D4000, 145 trays at 150, a manhole every fifth, no davit, A3",
+         manholeEvery(5, 4000, 145, 74, true, u"A3"_s)},
     };
     for (int i = 0; i < int(std::size(forms)); ++i)
         if (inTestShard(i))
             QTest::newRow(forms[i].first) << forms[i].second;
 }
 
-// The forms the page accepts with the most to lay out: the check's layout of
-// each, the first time, as the page asks it.
+// The forms the page lays out with the most to lay out: the check's layout
+// of each, the first time, as the page asks it.
 void TestConditionLayoutTime::crowdedForms()
 {
     QFETCH(FormFill, fill);
@@ -171,8 +211,10 @@ void TestConditionLayoutTime::crowdedForms()
     fill(page.ui());
     const condition::ConditionFormValues values = condition::readFormValues(page.ui());
     const condition::CheckOutcome rules = condition::evaluateCheck(values);
-    QVERIFY2(rules.dataRight, qPrintable(rules.findings.join(u'\n')));
     const condition::ConditionDiagramParams params = condition::readConditionParams(page.ui());
+    // Passed by the rules, or too tall for its sheet: the check lays it out
+    // to name the sheet that draws it.
+    QVERIFY2(condition::checkLaysOut(rules, &params), qPrintable(rules.findings.join(u'\n')));
     const double start = threadCpuMs();
     const condition::SheetLayout layout = condition::layOutConditionDiagram(params,
                                                                             folder.templatePath());

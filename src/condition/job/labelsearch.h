@@ -74,9 +74,9 @@ enum class AttemptAfter { none, oneSide, moreChainRoom };
 // the rest of the budget does. With any attempt to follow, its rounds have
 // the last look only at their end, not at once. A first pass that runs
 // past firstPassBound tests ends there, the labels it has not placed
-// crowded. The first pass
-// places the features in firstOrder where it orders them all (the order a
-// search of the sheet before came to), else in their own order.
+// crowded. The first pass places the features in firstOrder where it
+// orders them all (the order a search of the sheet before came to), else in
+// their own order.
 SearchOutcome searchPlacement(const std::vector<Feature *> &features, const Obstacles &obstacles,
                               long long budget, PlacementFor goal = PlacementFor::drawing,
                               AttemptAfter after = AttemptAfter::none,
