@@ -75,31 +75,12 @@ FormFill trays(int D, int n, const QString &spacing, const QString &sheet)
     };
 }
 
-// As a user clicks a box: only where it is not as wanted.
-void setTicked(QAbstractButton *box, bool ticked)
-{
-    if (box->isChecked() != ticked)
-        box->click();
-}
-
-// n trays at 150 fed at tray NF, a manhole typed every step trays from the
-// second, on the sheet: the most crowded labels the page accepts
-// (bench_condition_form --crowded lays out 1 260 such forms; these take the
-// most tests).
+// A manhole typed every step trays (fillManholeEveryFewTrays), on the
+// sheet: of the crowded forms, those that take the most tests.
 FormFill manholeEvery(int step, int D, int n, int NF, bool noDavit, const QString &sheet)
 {
     return [=](Ui::MAIN_DRAW &ui) {
-        ui.comboBox_D->setCurrentText(QString::number(D));
-        setTicked(ui.checkBox_IF_noDZ, noDavit);
-        fillTrayColumn(ui, n, u"150"_s);
-        ui.spinBox_NF->setValue(NF);
-        ui.lineEdit_H2->setText(u"3500"_s);
-        setTicked(ui.checkBox_RKSK_NUMFBU, false);
-        QStringList manholes;
-        for (int tray = 2; tray <= n; tray += step)
-            manholes << QString::number(tray);
-        ui.spinBox_NR->setValue(int(manholes.size()));
-        ui.lineEdit_RK_FBU->setText(manholes.join(u','));
+        fillManholeEveryFewTrays(ui, step, D, n, NF, noDavit);
         ui.comboBox_sheetsize->setCurrentText(sheet);
     };
 }

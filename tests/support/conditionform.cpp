@@ -95,6 +95,21 @@ void fillCrowdedAutomaticColumn(Ui::MAIN_DRAW &ui)
     ui.comboBox_sheetsize->setCurrentText(u"A1"_s);
 }
 
+void fillManholeEveryFewTrays(Ui::MAIN_DRAW &ui, int step, int D, int trays, int NF, bool noDavit)
+{
+    ui.comboBox_D->setCurrentText(QString::number(D));
+    setTicked(ui.checkBox_IF_noDZ, noDavit);
+    fillTrayColumn(ui, trays, u"150"_s);
+    ui.spinBox_NF->setValue(NF);
+    ui.lineEdit_H2->setText(u"3500"_s);
+    setTicked(ui.checkBox_RKSK_NUMFBU, false);
+    QStringList manholes;
+    for (int tray = 2; step > 0 && tray <= trays; tray += step)
+        manholes << QString::number(tray);
+    ui.spinBox_NR->setValue(int(manholes.size()));
+    ui.lineEdit_RK_FBU->setText(manholes.join(u','));
+}
+
 void fillGeneratedColumn(Ui::MAIN_DRAW &ui, const GeneratedColumn &column)
 {
     const condition::ConditionFormValues &v = column.values;

@@ -38,6 +38,12 @@ void fillCrowdedColumn(Ui::MAIN_DRAW &ui);
 // them), on A1, where it takes 1:90 and 3.3 mm a tray.
 void fillCrowdedAutomaticColumn(Ui::MAIN_DRAW &ui);
 
+// On the filled form: D, n trays at 150 mm fed at tray NF, a manhole typed
+// every step trays from the second, with or without the davit; the sheet as
+// it is. The most crowded labels the page lays out
+// (bench_condition_form --crowded lays out 1 260 such forms).
+void fillManholeEveryFewTrays(Ui::MAIN_DRAW &ui, int step, int D, int trays, int NF, bool noDavit);
+
 // A generated column typed into the form as a user types it, field by
 // field, the page deriving what it derives (head, davit, pipe sizes, weir
 // lengths, walls that follow the shell, and the automatic manholes, with

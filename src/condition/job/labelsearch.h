@@ -61,10 +61,11 @@ struct SearchOutcome
 // column), which placing them again does not change.
 enum class PlacementFor { drawing, verdict };
 
-// What follows on the sheet should a few labels stay crowded: nothing on a
-// search as long as this one, another attempt with the tray numbers kept to
-// one side, or one with more rows beyond the chain's line should only its
-// texts stay crowded.
+// What follows on the sheet should a few labels stay crowded: nothing the
+// search leaves them to (or only the shorter searches before a larger
+// sheet), another attempt with the tray numbers kept to one side, or one
+// with more rows beyond the chain's line should only its texts stay
+// crowded.
 enum class AttemptAfter { none, oneSide, moreChainRoom };
 
 // Places the features; budget bounds the tests of the repair. With more

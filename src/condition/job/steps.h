@@ -69,7 +69,8 @@ struct DrawingContext
     // chain's line should only its texts stay crowded.
     bool moreChainRoomFollows = false;
     // And one with the tray numbers kept to one side should a few labels
-    // stay crowded, on a search as long as this one's.
+    // stay crowded; not counted before a larger sheet, whose shorter
+    // searches need this one's early last look to place some sheets.
     bool oneSideFollows = false;
     // Rows beyond the height chain's line kept free for the labels' search
     // over what a crowded chain's texts take there: another attempt at the
