@@ -319,10 +319,8 @@ Obstacles::Hits Obstacles::hits(const Piece &piece, LabelKind kind, int enough) 
                     ++h.dimensionLines;
                 } else {
                     h.crossings += segmentsCloserThan(l.a, l.b, o.a, o.b, tolerance) ? 1 : 0;
-                    if (rules.lateAcrossDimension > 0.0 && across()) {
+                    if (rules.lateAcrossDimension > 0.0 && across())
                         ++h.lateDimensionLines;
-                        h.lateAcross = rules.lateAcrossDimension;
-                    }
                 }
                 return true;
             });

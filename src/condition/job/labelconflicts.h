@@ -177,7 +177,6 @@ public:
         // Other dimensions' lines the leader of a label that keeps off them
         // once every label stands crosses.
         int lateDimensionLines = 0;
-        double lateAcross = 0.0; // what the kind pays for crossing them
         // What that adds to the place's cost.
         double penalty() const
         {
@@ -185,8 +184,9 @@ public:
                    + costs.passing * passed + costs.leaderCrossing * dimensionLines
                    + costs.acrossPartDimension * (partDimensions + besideLines);
         }
-        // And to its late cost (Feature::late).
-        double late() const { return lateDimensionLines > 0 ? lateAcross : 0.0; }
+        // And to its late cost (Feature::late): what the kind pays for
+        // crossing them.
+        double late(LabelKind kind) const;
     };
 
     // How the piece meets the indexed obstacles, each looked up where the
@@ -286,6 +286,11 @@ constexpr KindRules rulesOf(LabelKind kind)
                 .offLeaders = true};
     }
     return {};
+}
+
+inline double Obstacles::Hits::late(LabelKind kind) const
+{
+    return lateDimensionLines > 0 ? rulesOf(kind).lateAcrossDimension : 0.0;
 }
 
 // How far around a piece another label's piece can meet it.

@@ -44,6 +44,15 @@ inline constexpr std::size_t chainRetriedAtMost = chainRetries * chainSpareRows;
 // 1:100 three or more stayed crowded with any rows.
 inline constexpr std::size_t chainRetriedBeforeSmallerScale = 2 * chainRetriedAtMost;
 
+// The most labels a search leaves crowded that its last look takes up again
+// (each once more, with the places kept for want of any other), and the most
+// left crowded with the tray numbers on either side that the sheet is laid
+// out again for with them kept to one side: a sheet with more has no room for
+// them either way. One number for both: a search that the attempt with the
+// tray numbers to one side follows has no early last look, which leaves out
+// nothing only where each sheet the look would take up is laid out again so.
+inline constexpr std::size_t fewLeftCrowded = 6;
+
 // The clearances of the conflict test.
 struct Clearances
 {

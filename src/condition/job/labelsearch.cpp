@@ -410,7 +410,7 @@ public:
             // those labels there, or that attempt does. Over the crowded
             // forms (a manhole every third tray at 150) a look there cost
             // more tests than it saved, and no verdict changed without it.
-            if (!looked && !hopeless && !crowded.empty() && crowded.size() <= lastChanceLabels
+            if (!looked && !hopeless && !crowded.empty() && crowded.size() <= fewLeftCrowded
                 && after == AttemptAfter::none && !spent()) {
                 looked = true;
                 const bool verdict = goal == PlacementFor::verdict;
@@ -475,7 +475,7 @@ public:
         // beyond the chain's line where that follows. The look has a share of
         // the budget of its own: rounds that pass a label or two round among
         // them spend all of theirs.
-        if (lastChance && !bestCrowded.empty() && bestCrowded.size() <= lastChanceLabels) {
+        if (lastChance && !bestCrowded.empty() && bestCrowded.size() <= fewLeftCrowded) {
             m_budget = std::max(m_budget, m_tests - m_lookTests + m_lastLook);
             lookAgain(bestCrowded);
         }
@@ -602,9 +602,8 @@ private:
         }
         return lifted;
     }
-    // How many labels left crowded a last look is given, and the part of
-    // the budget it may take beyond what the rounds took.
-    static constexpr std::size_t lastChanceLabels = 6;
+    // The part of the budget a last look may take beyond what the rounds
+    // took.
     static constexpr long long lastLookShare = 4;
     // Labels left without a place by a first pass beyond any a repair has
     // settled: over the generated columns a sheet drawn had at most
@@ -737,7 +736,7 @@ private:
     // where the labels are placed again then (a sheet that is drawn).
     double lateOf(std::size_t f, std::size_t i, const Piece &piece, const Obstacles::Hits &h) const
     {
-        return m_weighsLate ? m_features[f]->late(i, piece) + h.late() : 0.0;
+        return m_weighsLate ? m_features[f]->late(i, piece) + h.late(m_features[f]->kind()) : 0.0;
     }
     bool m_weighsLate = true;
 

@@ -315,11 +315,6 @@ QStringList sheetsToTry(const ConditionDiagramParams &p)
     return fitting.isEmpty() ? all.mid(2) : fitting;
 }
 
-// The labels the attempt with the tray numbers kept to one side may find
-// places for where the first left them crowded: a sheet with more left
-// crowded has no room for them in either.
-constexpr std::size_t oneSideAtMost = 6;
-
 // How far apart trays stand on the sheet, mm, where their numbers crowded
 // at a scale are crowded by the labels round them rather than by one
 // another: the next smaller scale is tried for them.
@@ -453,7 +448,7 @@ SheetLayout layOut(cad::Application &acad, const ConditionDiagramParams &p,
         };
         SearchedOrder searched;
         const auto keepToOneSide = [&] {
-            if (sides == TrayNumberSides::one || crowdedHere.count > oneSideAtMost)
+            if (sides == TrayNumberSides::one || crowdedHere.count > labels::fewLeftCrowded)
                 return false;
             firstCrowded = crowdedHere;
             firstFactor = SCfactor;
