@@ -53,10 +53,7 @@ BoxGrid::BoxGrid(std::vector<Extents> boxes, double cellSize, Extents region)
         const Extents &b = boxes[static_cast<std::size_t>(i)];
         if (b.isEmpty())
             continue;
-        const Item item{.x0 = b.min().x,
-                        .y0 = b.min().y,
-                        .x1 = b.max().x,
-                        .y1 = b.max().y,
+        const Item item{.box = {b.min().x, b.min().y, b.max().x, b.max().y},
                         .index = i,
                         .column = column(b.min().x),
                         .row = row(b.min().y)};

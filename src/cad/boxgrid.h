@@ -28,14 +28,29 @@ public:
 
     int size() const { return m_count; }
 
+    // A box as the grid holds it: its corners.
+    struct Box
+    {
+        double x0, y0, x1, y1;
+    };
+
     // Calls visit(index) once for every box that meets query (touching
     // counts; z is ignored) and for every empty box, in no particular order,
     // until visit returns false. An empty query meets no box.
     template<typename Visit>
     void query(const Extents &query, Visit &&visit) const
     {
+        queryBoxes(query, [&visit](int index, const Box *) { return visit(index); });
+    }
+
+    // The same with the box itself, null for an empty one: a caller that
+    // asks about a shape thinner than the query's bounds (a long slanting
+    // line) tests the boxes against it before it looks at the items.
+    template<typename Visit>
+    void queryBoxes(const Extents &query, Visit &&visit) const
+    {
         for (int i : m_unplaced)
-            if (!visit(i))
+            if (!visit(i, static_cast<const Box *>(nullptr)))
                 return;
         if (query.isEmpty() || m_items.empty())
             return;
@@ -52,8 +67,9 @@ public:
                     // left corner of where the box and the query's cells meet.
                     if (x != std::max(item.column, x0) || y != std::max(item.row, y0))
                         continue;
-                    if (item.x0 <= hi.x && lo.x <= item.x1 && item.y0 <= hi.y && lo.y <= item.y1
-                        && !visit(item.index))
+                    const Box &b = item.box;
+                    if (b.x0 <= hi.x && lo.x <= b.x1 && b.y0 <= hi.y && lo.y <= b.y1
+                        && !visit(item.index, &b))
                         return;
                 }
             }
@@ -64,7 +80,7 @@ private:
     // item rather than from a list of the boxes.
     struct Item
     {
-        double x0, y0, x1, y1;
+        Box box;
         int index;
         int column, row; // of the box's lower left cell
     };

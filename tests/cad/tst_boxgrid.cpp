@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The box grid answers as a look at every box would: each box that meets the
 // query exactly once, whatever cells they share, for random sets and for the
-// boxes that sit on cell borders, have no size, or cover the whole grid.
+// boxes that sit on cell borders, have no size, or cover the whole grid; and
+// with each box it reports, its corners as given.
 #include "cad/boxgrid.h"
 
 #include <QRandomGenerator>
@@ -166,6 +167,22 @@ void TestBoxGrid::query()
         QVERIFY2(std::adjacent_find(found.begin(), found.end()) == found.end(),
                  "a box reported twice");
         QCOMPARE(found, bruteForce(grid.boxes, q));
+        // The same boxes with their corners, none for a box with no place.
+        std::vector<int> held;
+        index.queryBoxes(q, [&](int i, const cad::BoxGrid::Box *b) {
+            const Extents &own = grid.boxes[static_cast<std::size_t>(i)];
+            if (own.isEmpty() != (b == nullptr))
+                held.push_back(-1);
+            else if (b
+                     && (b->x0 != own.min().x || b->y0 != own.min().y || b->x1 != own.max().x
+                         || b->y1 != own.max().y))
+                held.push_back(-2);
+            else
+                held.push_back(i);
+            return true;
+        });
+        std::sort(held.begin(), held.end());
+        QCOMPARE(held, found);
     }
 }
 

@@ -14,6 +14,9 @@
 
 #include <QtTest>
 
+#include <cmath>
+#include <limits>
+#include <numbers>
 #include <optional>
 #include <random>
 
@@ -38,6 +41,8 @@ private slots:
     void leadersCross();
     void segmentsCloserThanAgrees_data();
     void segmentsCloserThanAgrees();
+    void leaderMeetsEveryLineNearIt_data();
+    void leaderMeetsEveryLineNearIt();
     void trayLeaderBesideALine_data();
     void trayLeaderBesideALine();
     void searchAvoidsCrossings_data();
@@ -525,6 +530,72 @@ void TestLabelPlacement::segmentsCloserThanAgrees()
         QCOMPARE(segmentsCloserThan(a, b, c, d, dist), segmentDistance(a, b, c, d) < dist);
     }
     QVERIFY(!segmentsCloserThan({}, {}, {}, {}, 0.0));
+}
+
+void TestLabelPlacement::leaderMeetsEveryLineNearIt_data()
+{
+    QTest::addColumn<double>("angle"); // of the leader, degrees
+    QTest::newRow("level") << 0.0;
+    QTest::newRow("shallow") << 8.0;
+    QTest::newRow("diagonal") << 45.0;
+    QTest::newRow("steep") << 80.0;
+    QTest::newRow("upright") << 90.0;
+    QTest::newRow("down to the left") << 210.0;
+}
+
+// A dimension's text tied out by a slanting leader pays for each line of the
+// drawing its leader crosses or comes within the metrics of, another
+// dimension's line as a leader's: the counts are those of every line looked
+// at in turn, lines through it, ending on it and passing a hair off it among
+// them, whatever lines the index passes over.
+void TestLabelPlacement::leaderMeetsEveryLineNearIt()
+{
+    QFETCH(double, angle);
+    const double r = angle * std::numbers::pi / 180.0;
+    const cad::Point3 from{0, 0, 0}, to{40 * std::cos(r), 40 * std::sin(r), 0};
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> along(0, 1), at(-45, 45), step(-3, 3), off(-0.2, 0.2);
+    struct Drawn
+    {
+        cad::Point3 a, b;
+        bool dimension;
+    };
+    std::vector<Drawn> drawn;
+    Obstacles obstacles;
+    for (int k = 0; k < 3000; ++k) {
+        const cad::Point3 v{step(random), step(random), 0};
+        cad::Point3 a, b;
+        if (k % 3 == 2) {
+            a = {at(random), at(random), 0};
+            b = a + v;
+        } else {
+            // Through a point on the leader, or from it, moved a little off.
+            a = from + (to - from) * along(random) + cad::Point3{off(random), off(random), 0};
+            b = a + v;
+            if (k % 3 == 0)
+                a = a - v;
+        }
+        const bool dimension = k % 2 == 0;
+        drawn.push_back({a, b, dimension});
+        obstacles.addLine(a, b,
+                          dimension ? Obstacles::LineKind::dimension : Obstacles::LineKind::plain);
+    }
+    obstacles.index();
+    Piece text;
+    text.texts.push_back(Extents(to + cad::Point3{1, 1, 0}, to + cad::Point3{5, 3, 0}));
+    text.lines.push_back({from, to, LineRole::leader});
+    const Obstacles::Hits h = obstacles.hits(text, LabelKind::chainText,
+                                             std::numeric_limits<int>::max());
+    int across = 0, near = 0;
+    for (const Drawn &d : drawn) {
+        if (d.dimension && segmentsCross(from, to, d.a, d.b))
+            ++across;
+        else
+            near += segmentsCloserThan(from, to, d.a, d.b, tolerance) ? 1 : 0;
+    }
+    QVERIFY(across > 50 && near > 50);
+    QCOMPARE(h.dimensionLines, across);
+    QCOMPARE(h.crossings, near);
 }
 
 void TestLabelPlacement::leadersCross_data()

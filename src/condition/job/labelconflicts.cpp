@@ -119,6 +119,16 @@ Extents circleBox(Point3 centre, double r)
 // it tries (a grid answers the same boxes whatever its cells).
 constexpr double cellSize = 8.0;
 
+// Whether the segment a–b passes wide of a box its bounds meet: apart
+// across the segment, the one axis the bounds leave open.
+bool passesWide(Point3 a, Point3 b, const cad::BoxGrid::Box &box)
+{
+    const double nx = a.y - b.y, ny = b.x - a.x;
+    const double cx = (box.x0 + box.x1) / 2 - a.x, cy = (box.y0 + box.y1) / 2 - a.y;
+    const double hx = (box.x1 - box.x0) / 2, hy = (box.y1 - box.y0) / 2;
+    return std::abs(nx * cx + ny * cy) > std::abs(nx) * hx + std::abs(ny) * hy;
+}
+
 // Whether two segments that come near each other do so at a clear angle:
 // a leader across a line, or leaving the wall beside one, reads as passing
 // it; one along it reads as drawn on it.
@@ -308,7 +318,15 @@ Obstacles::Hits Obstacles::hits(const Piece &piece, LabelKind kind, int enough) 
             // across a leader; meeting a line at its end, as it meets its
             // own dimension's line, pays as any line it meets.
             const bool offDimensionLines = rules.offDimensionLines;
-            m_lineGrid.query(span, [&](int k) {
+            m_lineGrid.queryBoxes(span, [&](int k, const cad::BoxGrid::Box *held) {
+                // A slanting leader's bounds take in many lines it passes
+                // wide of. Their boxes in the grid reach a tray leader's
+                // reach round them, more than twice the tolerance: a leader
+                // clear of the box neither crosses the line nor comes within
+                // the tolerance of it.
+                static_assert(clearances.trayLeaderReach > 2 * tolerance);
+                if (held && passesWide(l.a, l.b, *held))
+                    return true;
                 const LineItem &o = m_lines[std::size_t(k)];
                 // The davit's dimension as well as any other.
                 const auto across = [&] {
@@ -461,10 +479,10 @@ bool conflicts(const Piece &a, LabelKind ka, const Piece &b, LabelKind kb)
         }
     }
     const auto linesThroughTexts = [](const Piece &lines, const Piece &texts, double pass) {
-        const Extents reach = grown(texts.bounds(), pass);
+        const Extents reach = pass > 0 ? grown(texts.bounds(), pass) : texts.bounds();
         if (overlap(lines.linesBounds(), reach))
             for (const Line &l : lines.lines) {
-                if (!overlap(Extents(l.a, l.b), reach))
+                if (!segmentBoundsOverlap(l.a, l.b, reach))
                     continue;
                 for (const Extents &t : texts.texts)
                     if (crosses(l.a, l.b, pass > 0 ? grown(t, pass) : t))

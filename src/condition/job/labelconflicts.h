@@ -36,6 +36,17 @@ inline bool crosses(Point3 a, Point3 b, const Extents &box)
 {
     return cad::segmentCrossesBox(a, b, box, tolerance);
 }
+// As overlap(Extents(a, b), box), without the box made: the conflict test
+// asks it of every line of every pair of labels that come near.
+inline bool segmentBoundsOverlap(Point3 a, Point3 b, const Extents &box)
+{
+    if (!a.isFinite() || !b.isFinite())
+        return overlap(Extents(a, b), box);
+    return !box.isEmpty() && std::min(a.x, b.x) < box.max().x - tolerance
+           && box.min().x < std::max(a.x, b.x) - tolerance
+           && std::min(a.y, b.y) < box.max().y - tolerance
+           && box.min().y < std::max(a.y, b.y) - tolerance;
+}
 // The least distance between two boxes (0 where they meet).
 inline double gap(const Extents &a, const Extents &b)
 {
