@@ -213,7 +213,8 @@ void Dimension::placeText(DimensionGeometry &g, Point3 position) const
     g.hasTextLeader = false;
     g.textLeader[0] = g.textLeader[1] = Point3{};
     // A blank text (one deleted in another program) has nothing to tie.
-    if (g.text.trimmed().isEmpty())
+    // (Read in place: the label searches place texts millions of times.)
+    if (std::all_of(g.text.cbegin(), g.text.cend(), [](QChar c) { return c.isSpace(); }))
         return;
     // A text moved off its row beside the line is tied to the line's
     // middle by a leader that ends at the text's near edge.
