@@ -201,7 +201,8 @@ DimensionGeometry Dimension::geometry() const
     return g;
 }
 
-void Dimension::placeText(DimensionGeometry &g, Point3 position) const
+void Dimension::placeText(DimensionGeometry &g, Point3 position,
+                          std::optional<double> textWidth) const
 {
     const double s = m_style ? m_style->overallScale() : 1.0;
     const double gap = (m_style ? m_style->textGap() : 0.625) * s;
@@ -238,7 +239,8 @@ void Dimension::placeText(DimensionGeometry &g, Point3 position) const
     const double near = asz + 3.0 * g.textHeight;
     if (g.text.isEmpty() || std::abs(at) <= half + near)
         return;
-    const double width = detail::measureBlockText(g.text, g.textHeight).boxWidth;
+    const double width = textWidth ? *textWidth
+                                   : detail::measureBlockText(g.text, g.textHeight).boxWidth;
     if (std::abs(at) - width / 2.0 < half + near)
         return;
     const double outward = at > 0 ? 1.0 : -1.0;

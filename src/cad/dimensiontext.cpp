@@ -104,8 +104,7 @@ Extents readerDimensionTextBox(const DimensionGeometry &g, const detail::Measure
     const Extents box = dimensionTextBox(g, lines);
     if (box.isEmpty() || !std::isfinite(g.textHeight) || g.textHeight <= 0)
         return box;
-    return readerTextBox(box, readerLength, g.textHeight,
-                         Point3{std::cos(g.textAngle), std::sin(g.textAngle), 0.0}, 5);
+    return readerTextBox(box, readerLength, g.textHeight, unitAt(g.textAngle), 5);
 }
 
 Extents readerDimensionTextBox(const Dimension &dimension)

@@ -508,8 +508,11 @@ public:
     DimensionGeometry geometry() const;
     // The geometry with the text moved to position, from the geometry of
     // this dimension (its text anywhere): what geometry() gives once the text
-    // is set there, for a search that tries many places.
-    void placeText(DimensionGeometry &g, Point3 position) const;
+    // is set there, for a search that tries many places. textWidth: the
+    // text's width at its height (detail::measureBlockText), where the caller
+    // has measured it once; measured here where it is needed otherwise.
+    void placeText(DimensionGeometry &g, Point3 position,
+                   std::optional<double> textWidth = std::nullopt) const;
     Extents extents() const override;
 
 protected:

@@ -2,8 +2,23 @@
 #include "geometry.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
 
 namespace kolmira::cad {
+
+Point3 unitAt(double angle)
+{
+    // Kept by the angle's bits: -0 has a sine of its own.
+    thread_local std::uint64_t last = std::bit_cast<std::uint64_t>(0.0);
+    thread_local Point3 unit{1.0, 0.0, 0.0};
+    if (const std::uint64_t bits = std::bit_cast<std::uint64_t>(angle); bits != last) {
+        last = bits;
+        unit = {std::cos(angle), std::sin(angle), 0.0};
+    }
+    return unit;
+}
 
 Point3 unit2(Point3 a)
 {

@@ -54,6 +54,10 @@ inline Point3 perp2(Point3 a)
 }
 // The unit vector of a, or (1, 0) for a zero vector.
 Point3 unit2(Point3 a);
+// The unit vector at the angle (radians) in the xy plane: its cosine and
+// sine. The last angle asked on a thread is kept, as the label searches
+// measure texts at a few angles millions of times.
+Point3 unitAt(double angle);
 // Angle in [0, 2π).
 double normalizeAngle(double radians);
 

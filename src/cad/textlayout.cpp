@@ -88,8 +88,8 @@ struct BlockPlacement
         , boxW(text.boxWidth)
         , col((std::clamp(attachment, 1, 9) - 1) % 3)
         , pitch(textmetrics::lineSpacing * height)
-        , ca(std::cos(angle))
-        , sa(std::sin(angle))
+        , ca(unitAt(angle).x)
+        , sa(unitAt(angle).y)
     {
         const int row = (std::clamp(attachment, 1, 9) - 1) / 3;
         const double totalH = height + pitch * double(text.lines.size() - 1);
@@ -124,7 +124,7 @@ struct LineCorners
     LineCorners(double height, double angle)
         : up(textmetrics::ascentRatio * textmetrics::emSize(height))
         , down(textmetrics::descentRatio * textmetrics::emSize(height))
-        , u{std::cos(angle), std::sin(angle), 0.0}
+        , u(unitAt(angle))
         , n(perp2(u))
     {}
     void add(Extents &ext, Point3 p, double width) const

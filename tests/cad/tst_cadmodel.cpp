@@ -11,7 +11,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <numbers>
 
 using namespace kolmira::cad;
@@ -68,6 +72,7 @@ private slots:
     void arcWrapsThroughZero();
     void ellipseAngles_data();
     void ellipseAngles();
+    void unitAtAsCosineAndSine();
     void dimensionMeasurement_data();
     void dimensionMeasurement();
     void dimensionKeepsMeasuringAfterScaling();
@@ -187,6 +192,24 @@ void TestCadModel::ellipseAngles_data()
     QTest::newRow("lower half, end 2π") << pi << 2 * pi << false << -15.0 << 0.0;
     QTest::newRow("end 2π after start 0 stays full") << 0.0 << 2 * pi << true << -15.0 << 15.0;
     QTest::newRow("wrapping quarter") << 1.5 * pi << 0.0 << false << -15.0 << 0.0;
+}
+
+// The unit vector at an angle, the last one kept, is the cosine and sine of
+// each angle asked, in any order: -0 after 0 and 0 after -0 (whose sines
+// differ in sign), an angle asked twice, one that is not a number.
+void TestCadModel::unitAtAsCosineAndSine()
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (const double angle : {0.0, -0.0, 0.0, std::numbers::pi / 2, std::numbers::pi / 2, nan,
+                               -std::numbers::pi, 1e300, -0.0, 3.0}) {
+        const Point3 u = unitAt(angle);
+        const auto same = [](double a, double b) {
+            return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b)
+                   || (std::isnan(a) && std::isnan(b));
+        };
+        QVERIFY2(same(u.x, std::cos(angle)) && same(u.y, std::sin(angle)) && u.z == 0.0,
+                 qPrintable(QString::number(angle)));
+    }
 }
 
 void TestCadModel::ellipseAngles()
@@ -374,6 +397,21 @@ void TestCadModel::lineDrawnOnToText()
         d->setTextPosition(home + Point3{along, lift, 0});
     const DimensionGeometry g = d->geometry();
     QCOMPARE(g.hasTextLeader, !leader.isEmpty());
+    // As a search places it, from the text anywhere, with the text's width
+    // measured here or once before.
+    const std::optional<Point3> at = d->textPosition();
+    d->resetTextPosition();
+    for (const std::optional<double> width :
+         {std::optional<double>(),
+          std::optional(detail::measureBlockText(g.text, g.textHeight).boxWidth)}) {
+        DimensionGeometry placed = d->geometry();
+        d->placeText(placed, at.value_or(home), width);
+        QVERIFY(placed.textMiddle == g.textMiddle);
+        QCOMPARE(placed.hasTextLeader, g.hasTextLeader);
+        QVERIFY(placed.textLeader[0] == g.textLeader[0] && placed.textLeader[1] == g.textLeader[1]);
+    }
+    if (at)
+        d->setTextPosition(*at);
     if (leader == u"line") {
         const double side = along < 0 ? -1.0 : 1.0;
         const Extents box = dimensionTextBox(*d);

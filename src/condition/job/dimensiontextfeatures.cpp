@@ -93,6 +93,7 @@ public:
         , m_dimension(d)
         , m_standing(d->textPosition())
         , m_lines(cad::detail::measureBlockText(d->geometry().text, d->geometry().textHeight))
+        , m_measuredHeight(d->geometry().textHeight)
         , m_readerLength(cad::readerTextLength(d->geometry().text))
     {
         m_layouts.push_back(layoutHere());
@@ -170,11 +171,15 @@ protected:
     {
         const Layout &l = m_layouts[place.layout];
         cad::DimensionGeometry g = l.home;
+        // The text's width as measured once, at the height it is placed at.
+        const std::optional<double> width = g.textHeight == m_measuredHeight
+                                                ? std::optional(m_lines.boxWidth)
+                                                : std::nullopt;
         if (!place.at) {
             if (m_standing && place.layout == 0)
-                m_dimension->placeText(g, *m_standing);
+                m_dimension->placeText(g, *m_standing, width);
         } else if (cad::distance2(*place.at, l.home.textMiddle) > 1e-18) {
-            m_dimension->placeText(g, *place.at);
+            m_dimension->placeText(g, *place.at, width);
         }
         return g;
     }
@@ -231,7 +236,8 @@ protected:
     cad::Dimension *m_dimension;
     std::optional<Point3> m_standing; // where the text stood when collected
     cad::detail::MeasuredText m_lines;
-    double m_readerLength; // its text's, which no place changes
+    double m_measuredHeight; // what m_lines was measured at
+    double m_readerLength;   // its text's, which no place changes
     std::vector<Layout> m_layouts;
     std::vector<Place> m_places;
     bool m_movesLines = false;
