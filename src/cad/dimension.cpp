@@ -207,7 +207,13 @@ void Dimension::placeText(DimensionGeometry &g, Point3 position,
     const double s = m_style ? m_style->overallScale() : 1.0;
     const double gap = (m_style ? m_style->textGap() : 0.625) * s;
     const bool above = m_style ? m_style->textAbove() : true;
-    const Point3 along = distance2(g.foot1, g.foot2) > 0.0 ? unit2(g.foot2 - g.foot1) : g.direction;
+    // The line's length once, for its direction and its half (a search
+    // places texts millions of times).
+    const Point3 span = g.foot2 - g.foot1;
+    const double length = length2(span);
+    const Point3 along = !(length > 0.0)         ? g.direction
+                         : std::isfinite(length) ? Point3{span.x / length, span.y / length, 0.0}
+                                                 : Point3{1.0, 0.0, 0.0};
     const Point3 mid = (g.foot1 + g.foot2) * 0.5;
     g.textMiddle = position;
     g.textMiddle.z = mid.z;
@@ -233,7 +239,7 @@ void Dimension::placeText(DimensionGeometry &g, Point3 position,
     // arrow and three text heights; nearer, it reads as the line's without)
     // stands on the line drawn on from that end under the whole text, as a
     // dimension with its text outside reads.
-    const double half = distance2(g.foot1, g.foot2) / 2.0;
+    const double half = length / 2.0;
     const double at = dot2(g.textMiddle - mid, along);
     const double asz = (m_style ? m_style->arrowSize() : 2.5) * s;
     const double near = asz + 3.0 * g.textHeight;
