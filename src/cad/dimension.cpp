@@ -191,7 +191,7 @@ DimensionGeometry Dimension::geometry() const
     if (angle > std::numbers::pi / 2.0 + 1e-9 && angle <= 3.0 * std::numbers::pi / 2.0 + 1e-9)
         angle = normalizeAngle(angle - std::numbers::pi);
     g.textAngle = angle;
-    const Point3 up{-std::sin(angle), std::cos(angle), 0.0};
+    const Point3 up = perp2(unitAt(angle));
     const Point3 mid = (g.foot1 + g.foot2) * 0.5;
     const bool above = m_style ? m_style->textAbove() : true;
     g.textMiddle = above ? mid + up * (gap + g.textHeight / 2.0) : mid;
@@ -211,9 +211,7 @@ void Dimension::placeText(DimensionGeometry &g, Point3 position,
     // places texts millions of times).
     const Point3 span = g.foot2 - g.foot1;
     const double length = length2(span);
-    const Point3 along = !(length > 0.0)         ? g.direction
-                         : std::isfinite(length) ? Point3{span.x / length, span.y / length, 0.0}
-                                                 : Point3{1.0, 0.0, 0.0};
+    const Point3 along = length > 0.0 ? unit2(span, length) : g.direction;
     const Point3 mid = (g.foot1 + g.foot2) * 0.5;
     g.textMiddle = position;
     g.textMiddle.z = mid.z;

@@ -55,8 +55,7 @@ Extents readerTextBox(const Extents &box, const QString &text, double height, do
 {
     if (box.isEmpty() || !std::isfinite(height) || height <= 0)
         return box;
-    return readerTextBox(box, readerTextLength(text), height,
-                         Point3{std::cos(angle), std::sin(angle), 0.0}, attachment);
+    return readerTextBox(box, readerTextLength(text), height, unitAt(angle), attachment);
 }
 
 Extents readerTextBox(const Extents &box, double readerLength, double height, Point3 along,
@@ -144,7 +143,7 @@ void arrangeDimensionTexts(const QList<Dimension *> &dims, int maxRows, int firs
     for (Dimension *d : crowded) {
         d->resetTextPosition();
         const DimensionGeometry g = d->geometry();
-        const Point3 up{-std::sin(g.textAngle), std::cos(g.textAngle), 0.0};
+        const Point3 up = perp2(unitAt(g.textAngle));
         // One row: the text's box across its base line (ascent and descent
         // included) and a quarter of its height between rows.
         const Extents own = dimensionTextBox(*d);

@@ -180,12 +180,6 @@ double degrees(double radians)
     return degreesForFile(radians);
 }
 
-// A text's direction (code 11) for its angle.
-Point3 direction(double radians)
-{
-    return {std::cos(radians), std::sin(radians), 0.0};
-}
-
 // Handles of the fixed structure, allocated in this order.
 struct Fixed
 {
@@ -914,7 +908,7 @@ void Writer::writeEntity(const Entity &e, Handle owner)
         const auto &t = static_cast<const MText &>(e);
         entityHead("MTEXT", handleOf(e), owner, e);
         writeMTextBody(t.textString(), t.insertionPoint(), t.height(),
-                       t.readDirection().value_or(direction(t.rotation())), t.attachmentPoint(),
+                       t.readDirection().value_or(unitAt(t.rotation())), t.attachmentPoint(),
                        t.width(), t.styleRecord());
         break;
     }
@@ -1002,7 +996,7 @@ void Writer::writeDimensionTextApart(const Dimension &d, const DimensionGeometry
     };
     entityHead("MTEXT", next(), owner, d);
     const DimStyle *style = d.styleRecord();
-    writeMTextBody(g.text, g.textMiddle, g.textHeight, direction(g.textAngle), 5, 0.0,
+    writeMTextBody(g.text, g.textMiddle, g.textHeight, unitAt(g.textAngle), 5, 0.0,
                    style ? style->textStyle() : nullptr);
     mark();
     if (g.hasTextLeader) {
@@ -1055,7 +1049,7 @@ void Writer::writeDimensionBlock(const DimRef &ref)
     if (!apart && !g.text.trimmed().isEmpty()) {
         entityHeadOn("MTEXT", next(), ref.record, layer);
         const DimStyle *style = d.styleRecord();
-        writeMTextBody(g.text, g.textMiddle, g.textHeight, direction(g.textAngle), 5, 0.0,
+        writeMTextBody(g.text, g.textMiddle, g.textHeight, unitAt(g.textAngle), 5, 0.0,
                        style ? style->textStyle() : nullptr);
     }
     static const QByteArray defpoints("Defpoints");

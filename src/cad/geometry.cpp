@@ -22,10 +22,14 @@ Point3 unitAt(double angle)
 
 Point3 unit2(Point3 a)
 {
-    const double len = length2(a);
-    if (!(len > 0.0) || !std::isfinite(len))
+    return unit2(a, length2(a));
+}
+
+Point3 unit2(Point3 a, double length)
+{
+    if (!(length > 0.0) || !std::isfinite(length))
         return {1.0, 0.0, 0.0};
-    return {a.x / len, a.y / len, 0.0};
+    return {a.x / length, a.y / length, 0.0};
 }
 
 double normalizeAngle(double radians)

@@ -54,6 +54,8 @@ inline Point3 perp2(Point3 a)
 }
 // The unit vector of a, or (1, 0) for a zero vector.
 Point3 unit2(Point3 a);
+// The same where a's length (length2) is at hand.
+Point3 unit2(Point3 a, double length);
 // The unit vector at the angle (radians) in the xy plane: its cosine and
 // sine. The last angle asked on a thread is kept, as the label searches
 // measure texts at a few angles millions of times.

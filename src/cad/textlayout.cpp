@@ -88,8 +88,7 @@ struct BlockPlacement
         , boxW(text.boxWidth)
         , col((std::clamp(attachment, 1, 9) - 1) % 3)
         , pitch(textmetrics::lineSpacing * height)
-        , ca(unitAt(angle).x)
-        , sa(unitAt(angle).y)
+        , u(unitAt(angle))
     {
         const int row = (std::clamp(attachment, 1, 9) - 1) / 3;
         const double totalH = height + pitch * double(text.lines.size() - 1);
@@ -107,13 +106,14 @@ struct BlockPlacement
         else if (col == 2)
             lx = x0 + boxW - width;
         const double ly = top - height - pitch * double(i);
-        return {insertion.x + lx * ca - ly * sa, insertion.y + lx * sa + ly * ca, insertion.z};
+        return {insertion.x + lx * u.x - ly * u.y, insertion.y + lx * u.y + ly * u.x, insertion.z};
     }
 
     Point3 insertion;
     double height, boxW;
     int col;
-    double pitch, ca, sa;
+    double pitch;
+    Point3 u; // along the text
     double top = 0.0, x0 = 0.0;
 };
 
@@ -216,7 +216,8 @@ std::vector<TextLine> layoutText(const TextEntity &text)
         if (t->horizontalAlignment() == Text::HAlign::Aligned
             || t->horizontalAlignment() == Text::HAlign::Fit)
             dx = 0.0;
-        const double ca = std::cos(t->rotation()), sa = std::sin(t->rotation());
+        const Point3 along = unitAt(t->rotation());
+        const double ca = along.x, sa = along.y;
         origin = {a.x + dx * ca - dy * sa, a.y + dx * sa + dy * ca, a.z};
     }
     line.baselineStart = origin;

@@ -89,15 +89,8 @@ public:
     };
 
     DimensionText(LabelKind kind, cad::Dimension *d)
-        : Feature(kind)
-        , m_dimension(d)
-        , m_standing(d->textPosition())
-        , m_lines(cad::detail::measureBlockText(d->geometry().text, d->geometry().textHeight))
-        , m_measuredHeight(d->geometry().textHeight)
-        , m_readerLength(cad::readerTextLength(d->geometry().text))
-    {
-        m_layouts.push_back(layoutHere());
-    }
+        : DimensionText(kind, d, d->geometry())
+    {}
 
     QString name() const override { return m_dimension->measurementText(); }
     std::size_t count() const override { return m_places.size(); }
@@ -147,6 +140,18 @@ public:
         } else {
             m_dimension->setTextPosition(*place.at);
         }
+    }
+
+private:
+    DimensionText(LabelKind kind, cad::Dimension *d, const cad::DimensionGeometry &g)
+        : Feature(kind)
+        , m_dimension(d)
+        , m_standing(d->textPosition())
+        , m_lines(cad::detail::measureBlockText(g.text, g.textHeight))
+        , m_measuredHeight(g.textHeight)
+        , m_readerLength(cad::readerTextLength(g.text))
+    {
+        m_layouts.push_back(layoutHere());
     }
 
 protected:
