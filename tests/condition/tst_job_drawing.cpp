@@ -212,6 +212,8 @@ private slots:
     void labelsBesideTables();
     void crowdedSheetTriedLess_data();
     void crowdedSheetTriedLess();
+    void closeTraysOnSmallSheet_data();
+    void closeTraysOnSmallSheet();
     void chainRowsBeforeSmallerScale_data();
     void chainRowsBeforeSmallerScale();
     void lastLookAtOnce_data();
@@ -738,6 +740,51 @@ static QMap<QString, QStringList> generatedSheetFindings(int index, const QStrin
                                                          QString &failure)
 {
     return sheetFindings(generatedParams(index, sheet), failure);
+}
+
+// Trays 1.5 mm apart on A3 at 1:100, the numbers beside the shell in one
+// run: the columns that keep the leaders between them as far apart as they
+// should be reach past the frame's inner border on the left and past the
+// chain's line on the right. The run stands in fewer columns, its leaders
+// passing closer together, and the column is drawn on the sheet chosen,
+// with no leader across another and every rule of a legible sheet kept but
+// the two the generated columns' crowded corners break as well (a leader
+// across another dimension's lines, a manhole's size nearer another part).
+// Before, its outer column's numbers were left crowded and the sheet
+// refused ("板号排不开…请改用A2图纸").
+void TestJobDrawing::closeTraysOnSmallSheet_data()
+{
+    addColumnsAt150();
+    QTest::newRow("D1600, 154 trays, two manholes")
+        << u"1600"_s << 154 << 116 << true << u"54,62"_s << u"A3"_s;
+    QTest::newRow("D1200, 107 trays, the page's manholes")
+        << u"1200"_s << 107 << 38 << false << QString() << u"A3"_s;
+    QTest::newRow("D2000, 126 trays, ten manholes at the feed")
+        << u"2000"_s << 126 << 79 << false << u"74,75,76,77,78,79,80,81,82,83"_s << u"A3"_s;
+}
+
+void TestJobDrawing::closeTraysOnSmallSheet()
+{
+    const ConditionDiagramParams p = rowsColumnAt150();
+    const SheetLayout layout = layOutConditionDiagram(p, runTemplate());
+    QVERIFY2(layout.failure.isEmpty(), qPrintable(layout.failure));
+    QVERIFY2(layout.sheetRefusal.isEmpty(), qPrintable(layout.sheetRefusal));
+    QCOMPARE(layout.sheet, p.sheet_size);
+    QCOMPARE(layout.SCfactor, 100);
+    QString failure;
+    const DrawingCensus c = drawnSheet(p, failure);
+    QVERIFY2(c.doc, qPrintable(failure));
+    const cad::Block &ms = c.doc->modelSpace();
+    QCOMPARE(kolmira::test::drawnScaleFactor(ms), 100);
+    using namespace kolmira::test;
+    const QMap<QString, QStringList> findings = conditionEngineFindings(p, 100, p.sheet_size, ms);
+    QStringList broken;
+    for (auto it = findings.cbegin(); it != findings.cend(); ++it)
+        if (it.key() != sheetrule::crossing && it.key() != sheetrule::diameter)
+            for (const QString &f : it.value())
+                broken << it.key() + u": "_s + f;
+    QVERIFY2(broken.isEmpty(), qPrintable(broken.join(u'\n')));
+    QCOMPARE(sheetMeasures(ms, drawnSheetRules(c, p)).leaderCrossings, 0);
 }
 
 // A round that leaves a few labels crowded has the last look at them at

@@ -202,7 +202,10 @@ struct Outside
 class Run
 {
 public:
-    Run(std::vector<Outside> numbers, double h, double W, double wall)
+    // With fewer, that many columns fewer than the leaders' wanted spacing
+    // asks, down to as few as keep a column's numbers apart; the run does
+    // not fit where its leaders would then pass closer than they may.
+    Run(std::vector<Outside> numbers, double h, double W, double wall, int fewer = 0)
         : m_n(std::move(numbers))
         , m_h(h)
         , m_W(W)
@@ -230,6 +233,7 @@ public:
         int m = fewest;
         while (m < maxColumns && spacing(m) < leaderSpacing)
             ++m;
+        m = std::max(fewest, m - std::max(fewer, 0));
         m_m = std::min(m, static_cast<int>(m_n.size()));
         // More numbers than columns: leaders pass between a column's numbers,
         // and must stay apart there.
@@ -237,6 +241,7 @@ public:
     }
 
     bool fits() const { return m_m <= maxColumns && !m_crowded; }
+    int columns() const { return m_m; }
     // Whether number i's leader passes no column of the run's (it stands in
     // the column nearest the wall).
     bool nearest(std::size_t i) const { return m_m <= 1 || column(i) == 0; }
@@ -675,16 +680,38 @@ void makeTrayNumberFeatures(const QList<cad::MText *> &texts, const Obstacles &o
     std::vector<std::shared_ptr<const Run>> laidOut;
     for (std::vector<Outside> &numbersOfRun : runs)
         laidOut.push_back(std::make_shared<const Run>(std::move(numbersOfRun), h, W, facts.wall));
-    const auto holdsAll = [&](double side) {
-        return std::all_of(laidOut.begin(), laidOut.end(), [&](const auto &run) {
-            if (!run->fits())
-                return true;
-            for (std::size_t k = 0; k < run->size(); ++k)
-                if (!anyClear(OutsideNumber(run, k, {side}, obstacles)))
-                    return false;
-            return true;
-        });
+    // A run whose columns, as far apart as its leaders want to pass between
+    // them, leave some number of it no clear place on either side (trays
+    // 1.5 mm apart on a small sheet: the fifth column reaches past the
+    // frame's inner border on the left, the right has the chain's line
+    // beside the wall): as few columns as give every number of the run one,
+    // its leaders passing closer together, still apart.
+    const auto holdsRun = [&](const std::shared_ptr<const Run> &run, double side) {
+        for (std::size_t k = 0; k < run->size(); ++k)
+            if (!anyClear(OutsideNumber(run, k, {side}, obstacles)))
+                return false;
+        return true;
     };
+    const auto holdsAll = [&](double side) {
+        return std::all_of(laidOut.begin(), laidOut.end(),
+                           [&](const auto &run) { return !run->fits() || holdsRun(run, side); });
+    };
+    for (std::shared_ptr<const Run> &run : laidOut) {
+        if (!run->fits() || holdsRun(run, -1.0) || holdsRun(run, 1.0))
+            continue;
+        std::vector<Outside> numbersOfRun;
+        for (std::size_t k = 0; k < run->size(); ++k)
+            numbersOfRun.push_back(run->number(k));
+        for (int fewer = 1; fewer < maxColumns; ++fewer) {
+            auto closer = std::make_shared<const Run>(numbersOfRun, h, W, facts.wall, fewer);
+            if (!closer->fits() || closer->columns() >= run->columns())
+                break;
+            if (holdsRun(closer, -1.0) || holdsRun(closer, 1.0)) {
+                run = std::move(closer);
+                break;
+            }
+        }
+    }
     const bool either = facts.trayNumberSides == TrayNumberSides::either;
     std::vector<double> sides{-1.0};
     if (!holdsAll(-1.0))
