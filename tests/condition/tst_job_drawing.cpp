@@ -545,7 +545,8 @@ void TestJobDrawing::labelsBesideTables()
 }
 
 // A column at HT 150 on the sheet, as the user fills the form: its
-// manholes typed, or none for the page's own.
+// manholes typed, or none for the page's own; no sheet, the choice left
+// open.
 static ConditionDiagramParams columnAt150(const QString &D, int NP, int NF, bool noDavit,
                                           const QString &manholes, const QString &sheet)
 {
@@ -569,7 +570,10 @@ static ConditionDiagramParams columnAt150(const QString &D, int NP, int NF, bool
     }
     if (ui.checkBox_IF_noDZ->isChecked() != noDavit)
         ui.checkBox_IF_noDZ->click();
-    ui.comboBox_sheetsize->setCurrentText(sheet);
+    if (sheet.isEmpty())
+        ui.comboBox_sheetsize->setCurrentIndex(-1);
+    else
+        ui.comboBox_sheetsize->setCurrentText(sheet);
     return readConditionParams(ui);
 }
 
@@ -751,7 +755,9 @@ static QMap<QString, QStringList> generatedSheetFindings(int index, const QStrin
 // the two the generated columns' crowded corners break as well (a leader
 // across another dimension's lines, a manhole's size nearer another part).
 // Before, its outer column's numbers were left crowded and the sheet
-// refused ("板号排不开…请改用A2图纸").
+// refused ("板号排不开…请改用A2图纸"), or, the choice left open, the column
+// went on A2. Where the numbers all find places, a run keeps its columns:
+// only an attempt that left numbers crowded is made again so.
 void TestJobDrawing::closeTraysOnSmallSheet_data()
 {
     addColumnsAt150();
@@ -761,6 +767,8 @@ void TestJobDrawing::closeTraysOnSmallSheet_data()
         << u"1200"_s << 107 << 38 << false << QString() << u"A3"_s;
     QTest::newRow("D2000, 126 trays, ten manholes at the feed")
         << u"2000"_s << 126 << 79 << false << u"74,75,76,77,78,79,80,81,82,83"_s << u"A3"_s;
+    QTest::newRow("D1400, 120 trays, fourteen manholes at the top, sheet left open")
+        << u"1400"_s << 120 << 83 << true << u"2,3,4,5,6,7,8,9,10,11,12,13,14,15"_s << QString();
 }
 
 void TestJobDrawing::closeTraysOnSmallSheet()
@@ -769,22 +777,24 @@ void TestJobDrawing::closeTraysOnSmallSheet()
     const SheetLayout layout = layOutConditionDiagram(p, runTemplate());
     QVERIFY2(layout.failure.isEmpty(), qPrintable(layout.failure));
     QVERIFY2(layout.sheetRefusal.isEmpty(), qPrintable(layout.sheetRefusal));
-    QCOMPARE(layout.sheet, p.sheet_size);
+    QCOMPARE(layout.sheet, u"A3"_s);
     QCOMPARE(layout.SCfactor, 100);
     QString failure;
     const DrawingCensus c = drawnSheet(p, failure);
     QVERIFY2(c.doc, qPrintable(failure));
     const cad::Block &ms = c.doc->modelSpace();
     QCOMPARE(kolmira::test::drawnScaleFactor(ms), 100);
+    ConditionDiagramParams onA3 = p;
+    onA3.sheet_size = u"A3"_s;
     using namespace kolmira::test;
-    const QMap<QString, QStringList> findings = conditionEngineFindings(p, 100, p.sheet_size, ms);
+    const QMap<QString, QStringList> findings = conditionEngineFindings(onA3, 100, u"A3"_s, ms);
     QStringList broken;
     for (auto it = findings.cbegin(); it != findings.cend(); ++it)
         if (it.key() != sheetrule::crossing && it.key() != sheetrule::diameter)
             for (const QString &f : it.value())
                 broken << it.key() + u": "_s + f;
     QVERIFY2(broken.isEmpty(), qPrintable(broken.join(u'\n')));
-    QCOMPARE(sheetMeasures(ms, drawnSheetRules(c, p)).leaderCrossings, 0);
+    QCOMPARE(sheetMeasures(ms, drawnSheetRules(c, onA3)).leaderCrossings, 0);
 }
 
 // A round that leaves a few labels crowded has the last look at them at

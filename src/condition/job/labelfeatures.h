@@ -63,6 +63,10 @@ struct SheetFacts
     int SCfactor = 1;
     // Where the tray numbers may stand on this attempt.
     TrayNumberSides trayNumberSides = TrayNumberSides::either;
+    // And whether their runs may stand in fewer columns (DrawingContext);
+    // the tray numbers' generator answers whether a run would.
+    bool closerTrayRuns = false;
+    bool closerTrayRunsHold = false;
     double inner = 0;                // the shell's inner radius, sheet mm
     double wall = 0;                 // its outer radius
     std::vector<TraySpace> trays;    // from the top down

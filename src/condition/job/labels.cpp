@@ -102,6 +102,7 @@ LabelTimings placeLabels(DrawingContext &ctx, const QList<cad::Entity *> &frame)
         if (outcome.chosen[f] != noCandidate)
             features[f]->apply(outcome.chosen[f], ctx.model_space);
     ctx.crowdedCount = outcome.crowded.size();
+    ctx.closerTrayRunsHold = set.facts.closerTrayRunsHold;
     for (const std::size_t f : outcome.crowded) {
         const Feature &feature = *features[f];
         QStringList *named = &ctx.crowdedLabels;

@@ -172,6 +172,7 @@ LabelSet collectLabels(const DrawingContext &ctx, const QList<cad::Entity *> &fr
     const double SC = std::max(ctx.SCfactor, 1);
     facts.SCfactor = int(SC);
     facts.trayNumberSides = ctx.trayNumberSides;
+    facts.closerTrayRuns = ctx.closerTrayRuns;
     facts.inner = ctx.heights.R / SC;
     facts.wall = (ctx.heights.R + ctx.p.bhsj.cylinder_th()) / SC;
     facts.footLevel = (-ctx.heights.H_Cylinder - ctx.p.Ha) / SC;

@@ -172,6 +172,9 @@ struct Crowding
     QStringList chain;       // the height chain's texts
     QStringList labels;      // the other labels' texts
     std::size_t count = 0;   // the labels crowded, each once
+    // Some run of tray numbers, its columns leaving a number of it a place
+    // on neither side, would stand on the sheet in fewer.
+    bool closerTrayRuns = false;
     bool any() const
     {
         return !trayNumbers.isEmpty() || !diameters.isEmpty() || !chain.isEmpty()
@@ -208,8 +211,8 @@ struct SearchedOrder
 Attempt drawAtScale(cad::Application &acad, const ConditionDiagramParams &p,
                     const QString &templatePath, const QString &outputPath, int smallestFactor,
                     int chainExtraRows, TrayNumberSides sides, bool largerFollows,
-                    bool chainRoomFollows, bool trayNumbersShrunk, bool save, int &SCfactor,
-                    bool &chainSpareGiven, LabelTimings &timings, LabelWork &work,
+                    bool chainRoomFollows, bool trayNumbersShrunk, bool closerTrayRuns, bool save,
+                    int &SCfactor, bool &chainSpareGiven, LabelTimings &timings, LabelWork &work,
                     Crowding &crowded, SearchedOrder &searched)
 {
     crowded = {};
@@ -220,6 +223,7 @@ Attempt drawAtScale(cad::Application &acad, const ConditionDiagramParams &p,
                        .p = p,
                        .smallestFactor = smallestFactor,
                        .trayNumberSides = sides,
+                       .closerTrayRuns = closerTrayRuns,
                        .largerSheetFollows = largerFollows,
                        .moreChainRoomFollows = chainRoomFollows,
                        .oneSideFollows = sides == TrayNumberSides::either && !largerFollows,
@@ -263,7 +267,8 @@ Attempt drawAtScale(cad::Application &acad, const ConditionDiagramParams &p,
                .diameters = ctx.crowdedDiameters,
                .chain = ctx.crowdedChain,
                .labels = ctx.crowdedLabels,
-               .count = ctx.crowdedCount};
+               .count = ctx.crowdedCount,
+               .closerTrayRuns = !closerTrayRuns && ctx.closerTrayRunsHold};
     // Crowded tray numbers first: a smaller scale brings the trays only
     // closer. Not where the drawing runs past the frame as well: the sheet
     // asks for the smaller scale then in any case, and the labels round the
@@ -426,6 +431,9 @@ SheetLayout layOut(cad::Application &acad, const ConditionDiagramParams &p,
         // numbers were crowded as well.
         bool trayNumbersShrunk = false;
         TrayNumberSides sides = TrayNumberSides::either;
+        // Runs of tray numbers in fewer columns, once an attempt left some
+        // crowded that they would place (Crowding::closerTrayRuns).
+        bool closerTrayRuns = false;
         int SCfactor = 0;
         Attempt attempt;
         Crowding crowdedHere;
@@ -470,10 +478,22 @@ SheetLayout layOut(cad::Application &acad, const ConditionDiagramParams &p,
                                        && extraRows < labels::chainRetries * labels::chainSpareRows;
             attempt = drawAtScale(acad, onSheet, templatePath, outputPath, smallest, extraRows,
                                   sides, open && sheet != sheets.back(), moreChainRoom,
-                                  trayNumbersShrunk, save, SCfactor, spared, timings, work,
-                                  crowdedHere, searched);
+                                  trayNumbersShrunk, closerTrayRuns, save, SCfactor, spared,
+                                  timings, work, crowdedHere, searched);
             if (attempt == Attempt::crowded)
                 crowdedRows = extraRows;
+            // Tray numbers crowded where a run of them, its columns leaving
+            // some of it a place on neither side, would stand on the sheet in
+            // fewer, its leaders closer together: the same attempt again with
+            // such runs so. Only then: where the numbers all find places,
+            // the run keeps its columns, with its leaders as far apart as
+            // they should be, and one whose place is taken stands alone.
+            if (attempt == Attempt::crowded && crowdedHere.closerTrayRuns
+                && !crowdedHere.trayNumbers.isEmpty()) {
+                closerTrayRuns = true;
+                smallest = SCfactor;
+                continue;
+            }
             // More room beyond the chain's line that takes the drawing past
             // the frame: the texts stay crowded at that scale.
             if (attempt == Attempt::overflows && extraRows > 0) {

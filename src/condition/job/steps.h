@@ -61,6 +61,10 @@ struct DrawingContext
     int smallestFactor = 0;  // no factor below it is taken (0: any)
     // Where the tray numbers may stand on this attempt.
     TrayNumberSides trayNumberSides = TrayNumberSides::either;
+    // Whether a run of tray numbers that its columns leave a place on
+    // neither side stands in fewer (an attempt after one that left tray
+    // numbers crowded).
+    bool closerTrayRuns = false;
     // A larger sheet follows this one should its labels stay crowded (the
     // choice of sheet left open): its search is shorter, and a column it
     // would hold only after a long one goes on the larger.
@@ -110,6 +114,9 @@ struct DrawingContext
     QStringList crowdedChain{};              // the height chain's texts with no clear place
     QStringList crowdedLabels{};             // other labels with no clear place
     std::size_t crowdedCount = 0;            // all of them, each label once
+    // A run of tray numbers would stand on the sheet in fewer columns
+    // (closerTrayRuns).
+    bool closerTrayRunsHold = false;
     // The other places on its part where a call-out's arrow may stand,
     // keeping the tips' rules against every other call-out's arrow as drawn:
     // offsets from its drawn tip (full size), the nearest first. The labels'

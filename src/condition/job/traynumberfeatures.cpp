@@ -685,7 +685,11 @@ void makeTrayNumberFeatures(const QList<cad::MText *> &texts, const Obstacles &o
     // 1.5 mm apart on a small sheet: the fifth column reaches past the
     // frame's inner border on the left, the right has the chain's line
     // beside the wall): as few columns as give every number of the run one,
-    // its leaders passing closer together, still apart.
+    // its leaders passing closer together, still apart. Only on an attempt
+    // after one that left numbers crowded (facts.closerTrayRuns): where they
+    // all find places, one whose place is taken standing alone, the run
+    // keeps its columns and its leaders as far apart as they should be. The
+    // facts say whether a run would stand so.
     const auto holdsRun = [&](const std::shared_ptr<const Run> &run, double side) {
         for (std::size_t k = 0; k < run->size(); ++k)
             if (!anyClear(OutsideNumber(run, k, {side}, obstacles)))
@@ -707,7 +711,9 @@ void makeTrayNumberFeatures(const QList<cad::MText *> &texts, const Obstacles &o
             if (!closer->fits() || closer->columns() >= run->columns())
                 break;
             if (holdsRun(closer, -1.0) || holdsRun(closer, 1.0)) {
-                run = std::move(closer);
+                facts.closerTrayRunsHold = true;
+                if (facts.closerTrayRuns)
+                    run = std::move(closer);
                 break;
             }
         }
