@@ -17,6 +17,7 @@
 #include "cad/block.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -696,12 +697,24 @@ void makeTrayNumberFeatures(const QList<cad::MText *> &texts, const Obstacles &o
                 return false;
         return true;
     };
-    const auto holdsAll = [&](double side) {
-        return std::all_of(laidOut.begin(), laidOut.end(),
-                           [&](const auto &run) { return !run->fits() || holdsRun(run, side); });
+    // Each laid-out run's answer on each side once: the choice of side asks
+    // it again.
+    std::vector<std::array<std::optional<bool>, 2>> held(laidOut.size()); // left, right
+    const auto holdsLaidOut = [&](std::size_t i, double side) {
+        std::optional<bool> &answer = held[i][side > 0 ? 1 : 0];
+        if (!answer)
+            answer = holdsRun(laidOut[i], side);
+        return *answer;
     };
-    for (std::shared_ptr<const Run> &run : laidOut) {
-        if (!run->fits() || holdsRun(run, -1.0) || holdsRun(run, 1.0))
+    const auto holdsAll = [&](double side) {
+        for (std::size_t i = 0; i < laidOut.size(); ++i)
+            if (laidOut[i]->fits() && !holdsLaidOut(i, side))
+                return false;
+        return true;
+    };
+    for (std::size_t i = 0; i < laidOut.size(); ++i) {
+        std::shared_ptr<const Run> &run = laidOut[i];
+        if (!run->fits() || holdsLaidOut(i, -1.0) || holdsLaidOut(i, 1.0))
             continue;
         std::vector<Outside> numbersOfRun;
         for (std::size_t k = 0; k < run->size(); ++k)
@@ -712,8 +725,10 @@ void makeTrayNumberFeatures(const QList<cad::MText *> &texts, const Obstacles &o
                 break;
             if (holdsRun(closer, -1.0) || holdsRun(closer, 1.0)) {
                 facts.closerTrayRunsHold = true;
-                if (facts.closerTrayRuns)
+                if (facts.closerTrayRuns) {
                     run = std::move(closer);
+                    held[i] = {};
+                }
                 break;
             }
         }
