@@ -99,6 +99,13 @@ const TypedColumn typedColumns[] = {
      .skirt = u"3500"_s,
      .noDavit = true},
     {.row = -9, .D = u"2400"_s, .trays = 147, .feed = 140, .automaticManholes = true},
+    {.row = -10,
+     .D = u"1600"_s,
+     .trays = 154,
+     .feed = 116,
+     .manholes = u"54,62"_s,
+     .skirt = u"3500"_s,
+     .noDavit = true},
 };
 
 // Boxes ticked as a user ticks them, clicked, and only where the column asks.
@@ -538,6 +545,12 @@ void TestJobPage::sheetAskedOfTheLayout_data()
     // the sheet was refused.
     QTest::newRow("D2400, 147 trays at 150 mm on A2")
         << -9 << u"150"_s << u"A2"_s << QString() << 594.0;
+    // 1.5 mm apart at 1:100 on A3, two manholes: the tray numbers' run
+    // beside the shell, in the columns its leaders want, reaches past the
+    // frame on the left; laid out again in fewer, it stands on A3. Before,
+    // the check refused the sheet for the numbers of every fifth tray.
+    QTest::newRow("D1600, 154 trays at 150 mm on A3")
+        << -10 << u"150"_s << u"A3"_s << QString() << 420.0;
 }
 
 // Whether the tray numbers can be read on the sheet is asked of the
