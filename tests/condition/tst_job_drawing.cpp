@@ -769,6 +769,14 @@ void TestJobDrawing::closeTraysOnSmallSheet_data()
         << u"2000"_s << 126 << 79 << false << u"74,75,76,77,78,79,80,81,82,83"_s << u"A3"_s;
     QTest::newRow("D1400, 120 trays, fourteen manholes at the top, sheet left open")
         << u"1400"_s << 120 << 83 << true << u"2,3,4,5,6,7,8,9,10,11,12,13,14,15"_s << QString();
+    // Wide columns: the run's fifth column reaches past the frame, and its
+    // numbers beside the call-outs at the top find no place in four columns
+    // or five.
+    QTest::newRow("D2800, 143 trays, five manholes at the bottom")
+        << u"2800"_s << 143 << 9 << false << u"139,140,141,142,143"_s << u"A3"_s;
+    QTest::newRow("D2400, 119 trays, thirteen manholes at the bottom, sheet left open")
+        << u"2400"_s << 119 << 39 << false
+        << u"107,108,109,110,111,112,113,114,115,116,117,118,119"_s << QString();
 }
 
 void TestJobDrawing::closeTraysOnSmallSheet()

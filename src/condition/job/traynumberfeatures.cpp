@@ -712,6 +712,20 @@ void makeTrayNumberFeatures(const QList<cad::MText *> &texts, const Obstacles &o
                 return false;
         return true;
     };
+    // Or, where the labels round the run leave some of its numbers no place
+    // in it on either side in any number of columns (those stand alone), the
+    // most columns under its own that leave fewer so: beside a wide column on
+    // a small sheet, the fifth column reaches past the frame, and the numbers
+    // beside the call-outs at the column's top find no place in four columns
+    // or five.
+    const auto withoutPlace = [&](const std::shared_ptr<const Run> &run) {
+        std::size_t none = 0;
+        for (std::size_t k = 0; k < run->size(); ++k)
+            if (!anyClear(OutsideNumber(run, k, {-1.0}, obstacles))
+                && !anyClear(OutsideNumber(run, k, {1.0}, obstacles)))
+                ++none;
+        return none;
+    };
     for (std::size_t i = 0; i < laidOut.size(); ++i) {
         std::shared_ptr<const Run> &run = laidOut[i];
         if (!run->fits() || holdsLaidOut(i, -1.0) || holdsLaidOut(i, 1.0))
@@ -719,11 +733,17 @@ void makeTrayNumberFeatures(const QList<cad::MText *> &texts, const Obstacles &o
         std::vector<Outside> numbersOfRun;
         for (std::size_t k = 0; k < run->size(); ++k)
             numbersOfRun.push_back(run->number(k));
+        std::optional<std::size_t> wanted; // numbers without a place as laid out
         for (int fewer = 1; fewer < maxColumns; ++fewer) {
             auto closer = std::make_shared<const Run>(numbersOfRun, h, W, facts.wall, fewer);
             if (!closer->fits() || closer->columns() >= run->columns())
                 break;
-            if (holdsRun(closer, -1.0) || holdsRun(closer, 1.0)) {
+            const auto fewerWithoutPlace = [&] {
+                if (!wanted)
+                    wanted = withoutPlace(run);
+                return withoutPlace(closer) < *wanted;
+            };
+            if (holdsRun(closer, -1.0) || holdsRun(closer, 1.0) || fewerWithoutPlace()) {
                 facts.closerTrayRunsHold = true;
                 if (facts.closerTrayRuns) {
                     run = std::move(closer);
