@@ -169,6 +169,16 @@ void TestConditionLayoutTime::crowdedForms_data()
          manholeEvery(3, 2800, 63, 38, false, u"A3"_s)},
         {"D1600, 96 trays at 150, a manhole every fourth, no davit, A3",
          manholeEvery(4, 1600, 96, 90, true, u"A3"_s)},
+        // Beside so wide a shell on A3 two tray numbers find no place: laid
+        // out again with their runs closer, then kept to one side, before A2
+        // is asked.
+        {"D3000, 112 trays at 150, no davit, A3",
+         [](Ui::MAIN_DRAW &ui) {
+             trays(3000, 112, u"150"_s, u"A3"_s)(ui);
+             ui.lineEdit_H2->setText(u"3500"_s);
+             if (!ui.checkBox_IF_noDZ->isChecked())
+                 ui.checkBox_IF_noDZ->click();
+         }},
         // Too tall for A3: A2 is asked whether it holds the column (it
         // does not), then A1, which the refusal names.
         {"D4000, 145 trays at 150, a manhole every fifth, no davit, A3",

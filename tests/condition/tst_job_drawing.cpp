@@ -214,6 +214,8 @@ private slots:
     void crowdedSheetTriedLess();
     void closeTraysOnSmallSheet_data();
     void closeTraysOnSmallSheet();
+    void trayNumbersLeftToTheirAttempt_data();
+    void trayNumbersLeftToTheirAttempt();
     void chainRowsBeforeSmallerScale_data();
     void chainRowsBeforeSmallerScale();
     void lastLookAtOnce_data();
@@ -803,6 +805,46 @@ void TestJobDrawing::closeTraysOnSmallSheet()
                 broken << it.key() + u": "_s + f;
     QVERIFY2(broken.isEmpty(), qPrintable(broken.join(u'\n')));
     QCOMPARE(sheetMeasures(ms, drawnSheetRules(c, onA3)).leaderCrossings, 0);
+}
+
+// Where a round leaves only a few tray numbers crowded and another attempt
+// at the sheet is for them (their runs in fewer columns, or them kept to one
+// side), the rounds end at half the search's budget: that attempt places
+// them, or the sheet is refused, without the rest of it, which rounds
+// passing them round among the labels beside the shell spend all of.
+void TestJobDrawing::trayNumbersLeftToTheirAttempt_data()
+{
+    addColumnsAt150();
+    QTest::addColumn<QString>("drawnOn"); // or empty: refused
+    QTest::addColumn<QString>("refusal"); // how a refusal ends
+    QTest::addColumn<long long>("tests"); // of the check's layouts, at most
+
+    // Was refused after 2 364 444 tests: four layouts on A3 (the runs
+    // closer, then the numbers to one side), then A2 asked.
+    QTest::newRow("D3000, 112 trays, the page's manholes, no davit, A3")
+        << u"3000"_s << 112 << 56 << true << QString() << u"A3"_s << QString() << u"请改用A2图纸"_s
+        << 2'000'000LL;
+    // Was drawn after 934 099 tests.
+    QTest::newRow("D1400, 120 trays, fourteen manholes at the top, sheet left open")
+        << u"1400"_s << 120 << 83 << true << u"2,3,4,5,6,7,8,9,10,11,12,13,14,15"_s << QString()
+        << u"A3"_s << QString() << 850'000LL;
+}
+
+void TestJobDrawing::trayNumbersLeftToTheirAttempt()
+{
+    QFETCH(QString, drawnOn);
+    QFETCH(QString, refusal);
+    QFETCH(long long, tests);
+    const ConditionDiagramParams p = rowsColumnAt150();
+    const SheetLayout layout = layOutConditionDiagram(p, runTemplate());
+    QVERIFY2(layout.failure.isEmpty(), qPrintable(layout.failure));
+    QVERIFY2(layout.work.tests <= tests, qPrintable(QString::number(layout.work.tests)));
+    if (drawnOn.isEmpty()) {
+        QVERIFY2(layout.sheetRefusal.endsWith(refusal), qPrintable(layout.sheetRefusal));
+    } else {
+        QVERIFY2(layout.sheetRefusal.isEmpty(), qPrintable(layout.sheetRefusal));
+        QCOMPARE(layout.sheet, drawnOn);
+    }
 }
 
 // A round that leaves a few labels crowded has the last look at them at

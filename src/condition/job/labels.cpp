@@ -91,7 +91,9 @@ LabelTimings placeLabels(DrawingContext &ctx, const QList<cad::Entity *> &frame)
                                                    : AttemptAfter::none,
                           ctx.largerSheetFollows ? firstPassBeforeLarger
                                                  : std::numeric_limits<long long>::max(),
-                          orderOf(features, keys, ctx.labelOrder));
+                          orderOf(features, keys, ctx.labelOrder),
+                          ctx.oneSideFollows
+                              || (!ctx.closerTrayRuns && set.facts.closerTrayRunsHold));
     t.searchUs = lap();
     ctx.labelOrder.clear();
     for (const std::size_t f : outcome.order)

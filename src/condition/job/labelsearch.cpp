@@ -319,7 +319,7 @@ public:
     {}
 
     SearchOutcome run(PlacementFor goal, AttemptAfter after,
-                      const std::vector<std::size_t> &firstOrder)
+                      const std::vector<std::size_t> &firstOrder, bool numbersAttemptFollows)
     {
         m_weighsLate = goal == PlacementFor::drawing;
         const std::size_t n = m_features.size();
@@ -435,8 +435,18 @@ public:
             const bool chainWaits = after == AttemptAfter::moreChainRoom && onlyChain
                                     && crowded.size() <= chainRetriedAtMost
                                     && m_tests - m_lookTests >= m_budget / 2;
+            // And the tray numbers alone, a few of them, where an attempt for
+            // them follows: it settles them sooner than the rest of the
+            // budget, which rounds that pass them round among the labels
+            // beside the shell spend all of (wide columns on A3).
+            const bool onlyNumbers = std::all_of(crowded.begin(), crowded.end(), [&](std::size_t f) {
+                return m_features[f]->kind() == LabelKind::trayNumber;
+            });
+            const bool numbersWait = numbersAttemptFollows && onlyNumbers
+                                     && crowded.size() <= fewLeftCrowded
+                                     && m_tests - m_lookTests >= m_budget / 2;
             lastChance = !hopeless;
-            if (crowded.empty() || spent() || !movable || hopeless || chainWaits)
+            if (crowded.empty() || spent() || !movable || hopeless || chainWaits || numbersWait)
                 break;
             order = promoted(order, crowded);
             reordered = true;
@@ -1592,9 +1602,11 @@ private:
 
 SearchOutcome searchPlacement(const std::vector<Feature *> &features, const Obstacles &obstacles,
                               long long budget, PlacementFor goal, AttemptAfter after,
-                              long long firstPassBound, const std::vector<std::size_t> &firstOrder)
+                              long long firstPassBound, const std::vector<std::size_t> &firstOrder,
+                              bool numbersAttemptFollows)
 {
-    return Search(features, obstacles, budget, firstPassBound).run(goal, after, firstOrder);
+    return Search(features, obstacles, budget, firstPassBound)
+        .run(goal, after, firstOrder, numbersAttemptFollows);
 }
 
 } // namespace kolmira::condition::labels

@@ -77,11 +77,15 @@ enum class AttemptAfter { none, oneSide, moreChainRoom };
 // past firstPassBound tests ends there, the labels it has not placed
 // crowded. The first pass places the features in firstOrder where it
 // orders them all (the order a search of the sheet before came to), else in
-// their own order.
+// their own order. With another attempt for the tray numbers to follow
+// (numbersAttemptFollows: their runs closer, or them kept to one side), a
+// search that has spent half its budget and leaves only a few tray numbers
+// crowded after a round ends there too.
 SearchOutcome searchPlacement(const std::vector<Feature *> &features, const Obstacles &obstacles,
                               long long budget, PlacementFor goal = PlacementFor::drawing,
                               AttemptAfter after = AttemptAfter::none,
                               long long firstPassBound = std::numeric_limits<long long>::max(),
-                              const std::vector<std::size_t> &firstOrder = {});
+                              const std::vector<std::size_t> &firstOrder = {},
+                              bool numbersAttemptFollows = false);
 
 } // namespace kolmira::condition::labels
