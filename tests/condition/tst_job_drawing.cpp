@@ -216,6 +216,8 @@ private slots:
     void closeTraysOnSmallSheet();
     void trayNumbersLeftToTheirAttempt_data();
     void trayNumbersLeftToTheirAttempt();
+    void fewTrayNumbersAtSmallerScale_data();
+    void fewTrayNumbersAtSmallerScale();
     void chainRowsBeforeSmallerScale_data();
     void chainRowsBeforeSmallerScale();
     void lastLookAtOnce_data();
@@ -845,6 +847,50 @@ void TestJobDrawing::trayNumbersLeftToTheirAttempt()
         QVERIFY2(layout.sheetRefusal.isEmpty(), qPrintable(layout.sheetRefusal));
         QCOMPARE(layout.sheet, drawnOn);
     }
+}
+
+// A tray number or two with no place at a scale where the trays stand
+// closer than a number is high, crowded there by the parts round them (the
+// davit beside the top trays of a wide column): the next smaller scale is
+// tried for them, as for any other label. Before, a smaller scale was taken
+// to bring such numbers only closer, and the sheet was refused.
+void TestJobDrawing::fewTrayNumbersAtSmallerScale_data()
+{
+    addColumnsAt150();
+    QTest::addColumn<int>("SCfactor");
+    // Was refused: "A3图纸上按1:70板号排不开（第3块板…），请改用A2图纸".
+    QTest::newRow("D3000, 72 trays, the page's manholes, A3")
+        << u"3000"_s << 72 << 18 << false << QString() << u"A3"_s << 80;
+    QTest::newRow("D3000, 64 trays, the page's manholes, A3")
+        << u"3000"_s << 64 << 32 << false << QString() << u"A3"_s << 80;
+}
+
+void TestJobDrawing::fewTrayNumbersAtSmallerScale()
+{
+    QFETCH(QString, sheet);
+    QFETCH(int, SCfactor);
+    const ConditionDiagramParams p = rowsColumnAt150();
+    const SheetLayout layout = layOutConditionDiagram(p, runTemplate());
+    QVERIFY2(layout.failure.isEmpty(), qPrintable(layout.failure));
+    QVERIFY2(layout.sheetRefusal.isEmpty(), qPrintable(layout.sheetRefusal));
+    QCOMPARE(layout.sheet, sheet);
+    QCOMPARE(layout.SCfactor, SCfactor);
+    QString failure;
+    const DrawingCensus c = drawnSheet(p, failure);
+    QVERIFY2(c.doc, qPrintable(failure));
+    const cad::Block &ms = c.doc->modelSpace();
+    QCOMPARE(kolmira::test::drawnScaleFactor(ms), SCfactor);
+    // Legible but for the leaders across the davit's dimension lines, which
+    // a number beyond the davit takes where it has no other place.
+    using namespace kolmira::test;
+    const QMap<QString, QStringList> findings = conditionEngineFindings(p, SCfactor, sheet, ms);
+    QStringList broken;
+    for (auto it = findings.cbegin(); it != findings.cend(); ++it)
+        if (it.key() != sheetrule::crossing)
+            for (const QString &f : it.value())
+                broken << it.key() + u": "_s + f;
+    QVERIFY2(broken.isEmpty(), qPrintable(broken.join(u'\n')));
+    QCOMPARE(sheetMeasures(ms, drawnSheetRules(c, p)).leaderCrossings, 0);
 }
 
 // A round that leaves a few labels crowded has the last look at them at

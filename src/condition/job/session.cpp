@@ -565,17 +565,20 @@ SheetLayout layOut(cad::Application &acad, const ConditionDiagramParams &p,
             // Labels still crowded at this scale: the next smaller scale,
             // whose smaller drawing leaves them more room round it, tried
             // afresh; not for tray numbers crowded where their trays lie
-            // close on the sheet, which a smaller scale brings only closer
-            // (nor where the choice was left open and a larger sheet
-            // follows, which takes the column at its own scale). What the
-            // tray numbers kept to one side crowd is not what the scale
+            // close on the sheet, which a smaller scale brings only closer,
+            // unless they are a few, crowded by the parts round them (the
+            // davit beside the top trays of a wide column) rather than by
+            // one another (nor where the choice was left open and a larger
+            // sheet follows, which takes the column at its own scale). What
+            // the tray numbers kept to one side crowd is not what the scale
             // crowds.
             const bool oneSide = sides == TrayNumberSides::one;
             const Crowding &atScale = oneSide ? firstCrowded : crowdedHere;
             const int atFactor = oneSide ? firstFactor : SCfactor;
             if (attempt == Attempt::crowded
                 && (atScale.trayNumbers.isEmpty()
-                    || std::min(p.HT1, p.HT2) >= trayNumbersApart * atFactor)
+                    || std::min(p.HT1, p.HT2) >= trayNumbersApart * atFactor
+                    || atScale.trayNumbers.size() <= qsizetype(labels::fewLeftCrowded))
                 && smaller != factors.end() && !(open && sheet != sheets.back())
                 && !crowdsMore(atScale)) {
                 if (!largestCrowded)
