@@ -783,30 +783,40 @@ void TestJobDrawing::closeTraysOnSmallSheet_data()
         << u"107,108,109,110,111,112,113,114,115,116,117,118,119"_s << QString();
 }
 
-void TestJobDrawing::closeTraysOnSmallSheet()
+// The column laid out on the sheet at the scale, and drawn there: legible
+// by every rule of the engine's but those let pass, no leader crossing
+// another.
+static void drawnLegiblyAt(const ConditionDiagramParams &p, const QString &sheet, int SCfactor,
+                           const QStringList &letPass)
 {
-    const ConditionDiagramParams p = rowsColumnAt150();
     const SheetLayout layout = layOutConditionDiagram(p, runTemplate());
     QVERIFY2(layout.failure.isEmpty(), qPrintable(layout.failure));
     QVERIFY2(layout.sheetRefusal.isEmpty(), qPrintable(layout.sheetRefusal));
-    QCOMPARE(layout.sheet, u"A3"_s);
-    QCOMPARE(layout.SCfactor, 100);
+    QCOMPARE(layout.sheet, sheet);
+    QCOMPARE(layout.SCfactor, SCfactor);
     QString failure;
     const DrawingCensus c = drawnSheet(p, failure);
     QVERIFY2(c.doc, qPrintable(failure));
     const cad::Block &ms = c.doc->modelSpace();
-    QCOMPARE(kolmira::test::drawnScaleFactor(ms), 100);
-    ConditionDiagramParams onA3 = p;
-    onA3.sheet_size = u"A3"_s;
+    QCOMPARE(kolmira::test::drawnScaleFactor(ms), SCfactor);
+    ConditionDiagramParams onSheet = p;
+    onSheet.sheet_size = sheet;
     using namespace kolmira::test;
-    const QMap<QString, QStringList> findings = conditionEngineFindings(onA3, 100, u"A3"_s, ms);
+    const QMap<QString, QStringList> findings = conditionEngineFindings(onSheet, SCfactor, sheet,
+                                                                        ms);
     QStringList broken;
     for (auto it = findings.cbegin(); it != findings.cend(); ++it)
-        if (it.key() != sheetrule::crossing && it.key() != sheetrule::diameter)
+        if (!letPass.contains(it.key()))
             for (const QString &f : it.value())
                 broken << it.key() + u": "_s + f;
     QVERIFY2(broken.isEmpty(), qPrintable(broken.join(u'\n')));
-    QCOMPARE(sheetMeasures(ms, drawnSheetRules(c, onA3)).leaderCrossings, 0);
+    QCOMPARE(sheetMeasures(ms, drawnSheetRules(c, onSheet)).leaderCrossings, 0);
+}
+
+void TestJobDrawing::closeTraysOnSmallSheet()
+{
+    drawnLegiblyAt(rowsColumnAt150(), u"A3"_s, 100,
+                   {kolmira::test::sheetrule::crossing, kolmira::test::sheetrule::diameter});
 }
 
 // Where a round leaves only a few tray numbers crowded and another attempt
@@ -869,28 +879,9 @@ void TestJobDrawing::fewTrayNumbersAtSmallerScale()
 {
     QFETCH(QString, sheet);
     QFETCH(int, SCfactor);
-    const ConditionDiagramParams p = rowsColumnAt150();
-    const SheetLayout layout = layOutConditionDiagram(p, runTemplate());
-    QVERIFY2(layout.failure.isEmpty(), qPrintable(layout.failure));
-    QVERIFY2(layout.sheetRefusal.isEmpty(), qPrintable(layout.sheetRefusal));
-    QCOMPARE(layout.sheet, sheet);
-    QCOMPARE(layout.SCfactor, SCfactor);
-    QString failure;
-    const DrawingCensus c = drawnSheet(p, failure);
-    QVERIFY2(c.doc, qPrintable(failure));
-    const cad::Block &ms = c.doc->modelSpace();
-    QCOMPARE(kolmira::test::drawnScaleFactor(ms), SCfactor);
     // Legible but for the leaders across the davit's dimension lines, which
     // a number beyond the davit takes where it has no other place.
-    using namespace kolmira::test;
-    const QMap<QString, QStringList> findings = conditionEngineFindings(p, SCfactor, sheet, ms);
-    QStringList broken;
-    for (auto it = findings.cbegin(); it != findings.cend(); ++it)
-        if (it.key() != sheetrule::crossing)
-            for (const QString &f : it.value())
-                broken << it.key() + u": "_s + f;
-    QVERIFY2(broken.isEmpty(), qPrintable(broken.join(u'\n')));
-    QCOMPARE(sheetMeasures(ms, drawnSheetRules(c, p)).leaderCrossings, 0);
+    drawnLegiblyAt(rowsColumnAt150(), sheet, SCfactor, {kolmira::test::sheetrule::crossing});
 }
 
 // A round that leaves a few labels crowded has the last look at them at
