@@ -82,6 +82,7 @@ LabelTimings placeLabels(DrawingContext &ctx, const QList<cad::Entity *> &frame)
         features.push_back(f.get());
     t.sceneUs = lap();
     const QStringList keys = labelKeys(features);
+    ctx.closerTrayRunsFollow = !ctx.closerTrayRuns && set.facts.closerTrayRunsHold;
     const SearchOutcome outcome
         = searchPlacement(features, set.obstacles,
                           ctx.largerSheetFollows ? searchBudgetBeforeLarger : searchBudget,
@@ -92,8 +93,7 @@ LabelTimings placeLabels(DrawingContext &ctx, const QList<cad::Entity *> &frame)
                           ctx.largerSheetFollows ? firstPassBeforeLarger
                                                  : std::numeric_limits<long long>::max(),
                           orderOf(features, keys, ctx.labelOrder),
-                          ctx.oneSideFollows
-                              || (!ctx.closerTrayRuns && set.facts.closerTrayRunsHold));
+                          ctx.oneSideFollows || ctx.closerTrayRunsFollow);
     t.searchUs = lap();
     ctx.labelOrder.clear();
     for (const std::size_t f : outcome.order)
@@ -104,7 +104,6 @@ LabelTimings placeLabels(DrawingContext &ctx, const QList<cad::Entity *> &frame)
         if (outcome.chosen[f] != noCandidate)
             features[f]->apply(outcome.chosen[f], ctx.model_space);
     ctx.crowdedCount = outcome.crowded.size();
-    ctx.closerTrayRunsHold = set.facts.closerTrayRunsHold;
     for (const std::size_t f : outcome.crowded) {
         const Feature &feature = *features[f];
         QStringList *named = &ctx.crowdedLabels;

@@ -268,7 +268,7 @@ Attempt drawAtScale(cad::Application &acad, const ConditionDiagramParams &p,
                .chain = ctx.crowdedChain,
                .labels = ctx.crowdedLabels,
                .count = ctx.crowdedCount,
-               .closerTrayRuns = !closerTrayRuns && ctx.closerTrayRunsHold};
+               .closerTrayRuns = ctx.closerTrayRunsFollow};
     // Crowded tray numbers first: a smaller scale brings the trays only
     // closer. Not where the drawing runs past the frame as well: the sheet
     // asks for the smaller scale then in any case, and the labels round the

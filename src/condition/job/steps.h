@@ -114,9 +114,10 @@ struct DrawingContext
     QStringList crowdedChain{};              // the height chain's texts with no clear place
     QStringList crowdedLabels{};             // other labels with no clear place
     std::size_t crowdedCount = 0;            // all of them, each label once
-    // A run of tray numbers would stand on the sheet in fewer columns
+    // An attempt with runs of tray numbers in fewer columns may follow: this
+    // one has them in their own, and a run would stand on the sheet so
     // (closerTrayRuns).
-    bool closerTrayRunsHold = false;
+    bool closerTrayRunsFollow = false;
     // The other places on its part where a call-out's arrow may stand,
     // keeping the tips' rules against every other call-out's arrow as drawn:
     // offsets from its drawn tip (full size), the nearest first. The labels'
