@@ -193,19 +193,26 @@ void MainWindow::applyPageSize(bool resizeToPage)
     const PageSize page = fittedPageSize(shown ? shown->windowSize() : PageSize{},
                                          tabs->sizeNeededFor(pageWidget(idx)), screenRoom(),
                                          scrollBar);
-    setMinimumSize(page.minimum);
+    // The limits lifted, the size asked, and only then the page's limits:
+    // set while the window has another size (the last tab's), they would
+    // have the window system asked for a size in between first (the last
+    // tab's fixed width with the new tab's height), which a busy manager may
+    // report after the size asked, and a refit for the new frame then keep.
+    setMinimumSize(0, 0);
+    setMaximumSize(noLimit, noLimit);
     if (page.fixed) {
         m_askedSize = {};
+        resize(page.size);
         setFixedSize(page.size);
     } else {
-        setMaximumSize(noLimit, noLimit);
         const QSize room = screenRoom();
         QSize kept = (m_askedSize.isValid() ? m_askedSize : size()).expandedTo(page.minimum);
         if (room.isValid() && !room.isEmpty())
             kept = kept.boundedTo(room.expandedTo(page.minimum));
-        const QSize asked = resizeToPage ? page.size : kept;
+        const QSize asked = (resizeToPage ? page.size : kept).expandedTo(page.minimum);
         m_askedSize = asked == size() ? QSize() : asked;
         resize(asked);
+        setMinimumSize(page.minimum);
     }
     if (!isVisible() || !screen())
         return;

@@ -208,6 +208,14 @@ class TestPageFit : public test::StartFolderTest
 private slots:
     void initTestCase()
     {
+        // Offscreen, every change of the window's limits says the plugin
+        // passes none on: hundreds of lines that hide what a failing row says.
+        static QtMessageHandler passOn = nullptr;
+        passOn = qInstallMessageHandler(
+            [](QtMsgType type, const QMessageLogContext &context, const QString &text) {
+                if (text != QLatin1String("This plugin does not support propagateSizeHints()"))
+                    passOn(type, context, text);
+            });
         // The program's font, as ui::set_font gives it.
         const QString family = test::useProgramFonts();
         if (!family.isEmpty())
@@ -342,6 +350,60 @@ private slots:
                                                                      .arg(f.height())));
         // A busy window manager may apply the last resize late.
         QTRY_COMPARE_WITH_TIMEOUT(w.size(), fresh.size(), 30000);
+    }
+
+    // A tab change asks the window system for the new tab's size alone: a
+    // size on the way (the last tab's fixed width with the new tab's
+    // height, say) may be reported by a busy manager after the one asked,
+    // and a refit for the new frame would then keep it. Offscreen, where
+    // each size asked reaches the window.
+    void oneSizeAskedPerTab_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        const int tabs = MainWindow().tabs->count();
+        for (int to = 0; to < tabs; ++to)
+            for (int from = 0; from < tabs; ++from)
+                if (from != to)
+                    QTest::addRow("%d after %d", to + 1, from + 1) << from << to;
+    }
+
+    void oneSizeAskedPerTab()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        if (underXvfb())
+            QSKIP("the manager answers some sizes asked with others");
+        QScreen *on = screenWithRoom(laptopScreen);
+        if (!on)
+            QSKIP("no such screen here");
+        struct Sizes : QObject
+        {
+            QList<QSize> taken;
+            bool eventFilter(QObject *, QEvent *event) override
+            {
+                if (event->type() == QEvent::Resize)
+                    taken << static_cast<QResizeEvent *>(event)->size();
+                return false;
+            }
+        } sizes;
+        MainWindow w;
+        w.winId();
+        w.windowHandle()->setScreen(on);
+        w.tabs->setCurrentIndex(from);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCoreApplication::processEvents();
+        w.installEventFilter(&sizes);
+        w.tabs->setCurrentIndex(to);
+        QCoreApplication::processEvents();
+        w.removeEventFilter(&sizes);
+        for (const QSize &s : std::as_const(sizes.taken))
+            QVERIFY2(s == w.size(), qPrintable(QStringLiteral("%1x%2 on the way to %3x%4")
+                                                   .arg(s.width())
+                                                   .arg(s.height())
+                                                   .arg(w.width())
+                                                   .arg(w.height())));
     }
 
     void fits_data()
