@@ -193,18 +193,19 @@ void MainWindow::applyPageSize(bool resizeToPage)
     const PageSize page = fittedPageSize(shown ? shown->windowSize() : PageSize{},
                                          tabs->sizeNeededFor(pageWidget(idx)), screenRoom(),
                                          scrollBar);
-    // The limits lifted, the size asked, and only then the page's limits:
-    // set while the window has another size (the last tab's), they would
-    // have the window system asked for a size in between first (the last
-    // tab's fixed width with the new tab's height), which a busy manager may
-    // report after the size asked, and a refit for the new frame then keep.
-    setMinimumSize(0, 0);
-    setMaximumSize(noLimit, noLimit);
     if (page.fixed) {
         m_askedSize = {};
-        resize(page.size);
+        setMinimumSize(page.minimum);
         setFixedSize(page.size);
     } else {
+        // The limits lifted, the size asked, and only then the page's
+        // minimum: set while the window is smaller (the last tab's fixed
+        // size), it would have the window system asked for a size in between
+        // first (the last tab's width with the new tab's height), which a
+        // busy manager may report after the size asked, and a refit for the
+        // new frame then keep. (A fixed size the manager cannot but give.)
+        setMinimumSize(0, 0);
+        setMaximumSize(noLimit, noLimit);
         const QSize room = screenRoom();
         QSize kept = (m_askedSize.isValid() ? m_askedSize : size()).expandedTo(page.minimum);
         if (room.isValid() && !room.isEmpty())

@@ -352,20 +352,26 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(w.size(), fresh.size(), 30000);
     }
 
-    // A tab change asks the window system for the new tab's size alone: a
-    // size on the way (the last tab's fixed width with the new tab's
-    // height, say) may be reported by a busy manager after the one asked,
-    // and a refit for the new frame would then keep it. Offscreen, where
-    // each size asked reaches the window.
+    // A change to a tab that can be resized asks the window system for the
+    // new tab's size alone: a size on the way (the last tab's fixed width
+    // with the new tab's height, say) may be reported by a busy manager
+    // after the one asked, and a refit for the new frame would then keep
+    // it. (A fixed size the manager cannot but give.) Offscreen, where each
+    // size asked reaches the window.
     void oneSizeAskedPerTab_data()
     {
         QTest::addColumn<int>("from");
         QTest::addColumn<int>("to");
-        const int tabs = MainWindow().tabs->count();
-        for (int to = 0; to < tabs; ++to)
+        MainWindow pages;
+        const int tabs = pages.tabs->count();
+        for (int to = 0; to < tabs; ++to) {
+            pages.tabs->setCurrentIndex(to);
+            if (pages.minimumSize() == pages.maximumSize())
+                continue;
             for (int from = 0; from < tabs; ++from)
                 if (from != to)
                     QTest::addRow("%d after %d", to + 1, from + 1) << from << to;
+        }
     }
 
     void oneSizeAskedPerTab()
