@@ -203,7 +203,7 @@ void MainWindow::applyPageSize(bool resizeToPage)
         // size), it would have the window system asked for a size in between
         // first (the last tab's width with the new tab's height), which a
         // busy manager may report after the size asked, and a refit for the
-        // new frame then keep. (A fixed size the manager cannot but give.)
+        // new frame then keep. A window of a fixed size gets no other.
         setMinimumSize(0, 0);
         setMaximumSize(noLimit, noLimit);
         const QSize room = screenRoom();
