@@ -216,6 +216,8 @@ private slots:
     void closeTraysOnSmallSheet();
     void trayNumbersLeftToTheirAttempt_data();
     void trayNumbersLeftToTheirAttempt();
+    void largestSheetSearchedLonger_data();
+    void largestSheetSearchedLonger();
     void fewTrayNumbersAtSmallerScale_data();
     void fewTrayNumbersAtSmallerScale();
     void chainRowsBeforeSmallerScale_data();
@@ -552,7 +554,8 @@ void TestJobDrawing::labelsBesideTables()
 // manholes typed, or none for the page's own; no sheet, the choice left
 // open.
 static ConditionDiagramParams columnAt150(const QString &D, int NP, int NF, bool noDavit,
-                                          const QString &manholes, const QString &sheet)
+                                          const QString &manholes, const QString &sheet,
+                                          const QString &HT2 = u"150"_s)
 {
     ConditionPage page;
     if (!page.isReady())
@@ -561,7 +564,7 @@ static ConditionDiagramParams columnAt150(const QString &D, int NP, int NF, bool
     kolmira::test::fillValidForm(ui);
     ui.comboBox_D->setCurrentText(D);
     ui.lineEdit_HT_1->setText(u"150"_s);
-    ui.lineEdit_HT_2->setText(u"150"_s);
+    ui.lineEdit_HT_2->setText(HT2);
     ui.lineEdit_H2->setText(u"3500"_s);
     ui.spinBox_NP->setValue(NP);
     ui.spinBox_NF->setValue(NF);
@@ -857,6 +860,61 @@ void TestJobDrawing::trayNumbersLeftToTheirAttempt()
         QVERIFY2(layout.sheetRefusal.isEmpty(), qPrintable(layout.sheetRefusal));
         QCOMPARE(layout.sheet, drawnOn);
     }
+}
+
+// A manhole every few trays, from the second, as many as the page takes.
+static QString manholesEvery(int step, int trays)
+{
+    QStringList at;
+    for (int tray = 2; tray <= trays && at.size() < 30; tray += step)
+        at << QString::number(tray);
+    return at.join(u',');
+}
+
+// The first search of the labels on A1, which no larger sheet follows, is
+// three times as long as on another sheet: there it places labels that the
+// attempts after a shorter one (more rows beyond the chain's line, the
+// numbers kept to one side) leave crowded. A column drawn there is drawn;
+// one too tall for the sheet chosen is sent there.
+void TestJobDrawing::largestSheetSearchedLonger_data()
+{
+    addColumnsAt150();
+    QTest::addColumn<QString>("HT2");
+    QTest::addColumn<QString>("drawnOn"); // or empty: refused
+    QTest::addColumn<QString>("refusal"); // how a refusal ends
+    // Was refused after four layouts on A1 and 5 630 866 tests:
+    // "A1图纸上按1:100尺寸的标注排不开（3×150=450的标注无处可放…），可选的图纸都放不下".
+    QTest::newRow("D1800, 185 trays, a manhole every fourth at 300, no davit, sheet left open")
+        << u"1800"_s << 185 << 93 << true << manholesEvery(4, 185) << QString() << u"300"_s
+        << u"A1"_s << QString();
+    // Too tall for A2 at 1:100; was told "可选的图纸都放不下" after three
+    // layouts on A1 left chain texts crowded.
+    QTest::newRow("D1600, 188 trays, a manhole every third at 200, A2")
+        << u"1600"_s << 188 << 105 << false << manholesEvery(3, 188) << u"A2"_s << u"200"_s
+        << QString() << u"请改用A1图纸"_s;
+}
+
+void TestJobDrawing::largestSheetSearchedLonger()
+{
+    QFETCH(QString, D);
+    QFETCH(int, NP);
+    QFETCH(int, NF);
+    QFETCH(bool, noDavit);
+    QFETCH(QString, manholes);
+    QFETCH(QString, sheet);
+    QFETCH(QString, HT2);
+    QFETCH(QString, drawnOn);
+    QFETCH(QString, refusal);
+    const ConditionDiagramParams p = columnAt150(D, NP, NF, noDavit, manholes, sheet, HT2);
+    const SheetLayout layout = layOutConditionDiagram(p, runTemplate());
+    QVERIFY2(layout.failure.isEmpty(), qPrintable(layout.failure));
+    if (drawnOn.isEmpty()) {
+        QVERIFY2(layout.sheetRefusal.endsWith(refusal), qPrintable(layout.sheetRefusal));
+        return;
+    }
+    QVERIFY2(layout.sheetRefusal.isEmpty(), qPrintable(layout.sheetRefusal));
+    QCOMPARE(layout.sheet, drawnOn);
+    QCOMPARE(layout.work.attempts, 1);
 }
 
 // A tray number or two with no place at a scale where the trays stand

@@ -174,6 +174,16 @@ inline constexpr long long searchBudget = 1'200'000;
 // generated columns, one in a hundred of those drawn on A2 or A3 needs more
 // (it goes on the larger sheet).
 inline constexpr long long searchBudgetBeforeLarger = searchBudget / 2;
+// And the first search on the largest sheet, which no larger one follows:
+// a refusal there leaves the column no sheet at all. Given three times the
+// budget, the search there finds places for the labels that the attempts
+// after a shorter one (more rows beyond the chain's line, the tray numbers
+// kept to one side) leave crowded: over 4 400 typed forms at 150 with a
+// manhole every few trays, two more columns are drawn on A1 and five too
+// tall for a smaller sheet chosen are sent to A1 rather than told that no
+// sheet holds them, for 1.4 % more conflict tests over them all and no
+// higher count on any than the most before.
+inline constexpr long long searchBudgetOnLargest = 3 * searchBudget;
 // And what the first pass there may take: over the generated columns that of
 // a sheet drawn took at most 180 000 tests; one that takes more scans long
 // lists for labels with hardly a clear place, and the sheet is given up.

@@ -83,17 +83,19 @@ LabelTimings placeLabels(DrawingContext &ctx, const QList<cad::Entity *> &frame)
     t.sceneUs = lap();
     const QStringList keys = labelKeys(features);
     ctx.closerTrayRunsFollow = !ctx.closerTrayRuns && set.facts.closerTrayRunsHold;
-    const SearchOutcome outcome
-        = searchPlacement(features, set.obstacles,
-                          ctx.largerSheetFollows ? searchBudgetBeforeLarger : searchBudget,
-                          ctx.saves ? PlacementFor::drawing : PlacementFor::verdict,
-                          ctx.moreChainRoomFollows ? AttemptAfter::moreChainRoom
-                          : ctx.oneSideFollows     ? AttemptAfter::oneSide
-                                                   : AttemptAfter::none,
-                          ctx.largerSheetFollows ? firstPassBeforeLarger
-                                                 : std::numeric_limits<long long>::max(),
-                          orderOf(features, keys, ctx.labelOrder),
-                          ctx.oneSideFollows || ctx.closerTrayRunsFollow);
+    const long long budget = ctx.largerSheetFollows    ? searchBudgetBeforeLarger
+                             : ctx.firstOnLargestSheet ? searchBudgetOnLargest
+                                                       : searchBudget;
+    const AttemptAfter after = ctx.moreChainRoomFollows ? AttemptAfter::moreChainRoom
+                               : ctx.oneSideFollows     ? AttemptAfter::oneSide
+                                                        : AttemptAfter::none;
+    const PlacementFor goal = ctx.saves ? PlacementFor::drawing : PlacementFor::verdict;
+    const long long firstPass = ctx.largerSheetFollows ? firstPassBeforeLarger
+                                                       : std::numeric_limits<long long>::max();
+    const SearchOutcome outcome = searchPlacement(features, set.obstacles, budget, goal, after,
+                                                  firstPass,
+                                                  orderOf(features, keys, ctx.labelOrder),
+                                                  ctx.oneSideFollows || ctx.closerTrayRunsFollow);
     t.searchUs = lap();
     ctx.labelOrder.clear();
     for (const std::size_t f : outcome.order)

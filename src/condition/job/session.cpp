@@ -205,6 +205,14 @@ struct SearchedOrder
     }
 };
 
+// The sheets, smallest first.
+const QStringList &allSheets()
+{
+    static const QStringList all = {QStringLiteral("A3"), QStringLiteral("A2"),
+                                    QStringLiteral("A1")};
+    return all;
+}
+
 // One attempt at one scale; with save false a legible drawing is not saved
 // (a larger sheet asked only whether it would hold the column). What its
 // labels' placement took is added to work. Errors throw.
@@ -225,6 +233,8 @@ Attempt drawAtScale(cad::Application &acad, const ConditionDiagramParams &p,
                        .trayNumberSides = sides,
                        .closerTrayRuns = closerTrayRuns,
                        .largerSheetFollows = largerFollows,
+                       .firstOnLargestSheet = searched.factor < 0
+                                              && p.sheet_size == allSheets().back(),
                        .moreChainRoomFollows = chainRoomFollows,
                        .oneSideFollows = sides == TrayNumberSides::either && !largerFollows,
                        .chainExtraRows = chainExtraRows,
@@ -309,8 +319,7 @@ Attempt drawAtScale(cad::Application &acad, const ConditionDiagramParams &p,
 // open); with no choice, every sheet the column's height fits, smallest first.
 QStringList sheetsToTry(const ConditionDiagramParams &p)
 {
-    static const QStringList all = {QStringLiteral("A3"), QStringLiteral("A2"),
-                                    QStringLiteral("A1")};
+    const QStringList &all = allSheets();
     if (!p.sheet_size.isEmpty())
         return all.mid(std::max<qsizetype>(0, all.indexOf(p.sheet_size)));
     QStringList fitting;

@@ -69,6 +69,8 @@ struct DrawingContext
     // choice of sheet left open): its search is shorter, and a column it
     // would hold only after a long one goes on the larger.
     bool largerSheetFollows = false;
+    // The first search of the labels on the largest sheet: a longer one.
+    bool firstOnLargestSheet = false;
     // Another attempt at this scale follows with more rows beyond the
     // chain's line should only its texts stay crowded.
     bool moreChainRoomFollows = false;
