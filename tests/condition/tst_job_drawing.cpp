@@ -595,7 +595,7 @@ static void addColumnsAt150()
     QTest::addColumn<QString>("sheet");
 }
 
-static ConditionDiagramParams rowsColumnAt150()
+static ConditionDiagramParams rowsColumnAt150(const QString &HT2 = u"150"_s)
 {
     QFETCH(QString, D);
     QFETCH(int, NP);
@@ -603,7 +603,7 @@ static ConditionDiagramParams rowsColumnAt150()
     QFETCH(bool, noDavit);
     QFETCH(QString, manholes);
     QFETCH(QString, sheet);
-    return columnAt150(D, NP, NF, noDavit, manholes, sheet);
+    return columnAt150(D, NP, NF, noDavit, manholes, sheet, HT2);
 }
 
 // A sheet whose labels stay crowded is refused without the layouts that
@@ -896,16 +896,10 @@ void TestJobDrawing::largestSheetSearchedLonger_data()
 
 void TestJobDrawing::largestSheetSearchedLonger()
 {
-    QFETCH(QString, D);
-    QFETCH(int, NP);
-    QFETCH(int, NF);
-    QFETCH(bool, noDavit);
-    QFETCH(QString, manholes);
-    QFETCH(QString, sheet);
     QFETCH(QString, HT2);
     QFETCH(QString, drawnOn);
     QFETCH(QString, refusal);
-    const ConditionDiagramParams p = columnAt150(D, NP, NF, noDavit, manholes, sheet, HT2);
+    const ConditionDiagramParams p = rowsColumnAt150(HT2);
     const SheetLayout layout = layOutConditionDiagram(p, runTemplate());
     QVERIFY2(layout.failure.isEmpty(), qPrintable(layout.failure));
     if (drawnOn.isEmpty()) {
