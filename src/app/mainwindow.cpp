@@ -210,7 +210,7 @@ void MainWindow::applyPageSize(bool resizeToPage)
         QSize kept = (m_askedSize.isValid() ? m_askedSize : size()).expandedTo(page.minimum);
         if (room.isValid() && !room.isEmpty())
             kept = kept.boundedTo(room.expandedTo(page.minimum));
-        const QSize asked = (resizeToPage ? page.size : kept).expandedTo(page.minimum);
+        const QSize asked = resizeToPage ? page.size.expandedTo(page.minimum) : kept;
         m_askedSize = asked == size() ? QSize() : asked;
         resize(asked);
         setMinimumSize(page.minimum);
