@@ -14,6 +14,7 @@
 #include "condition/drawing/entities.h"
 #include "condition/job/cadthread.h"
 #include "condition/job/columnheights.h"
+#include "condition/job/labelrules.h"
 #include "condition/job/session.h"
 #include "condition/job/steps.h"
 #include "condition/page/conditionpage.h"
@@ -43,6 +44,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <numbers>
 
 using namespace kolmira::condition;
 using namespace kolmira::condition::test;
@@ -237,6 +239,8 @@ private slots:
     void calloutPairsHangTogether();
     void chainInsideOverallHeight_data();
     void chainInsideOverallHeight();
+    void chainLeadersLeaveTheLine_data();
+    void chainLeadersLeaveTheLine();
     void calloutStep();
 
     void trayWalk_data();
@@ -619,10 +623,10 @@ void TestJobDrawing::crowdedSheetTriedLess_data()
     QTest::addColumn<QString>("refusalEnds");
     QTest::addColumn<int>("attempts");
 
-    // A manhole every three trays. 1:90 left eight labels crowded, 1:100
-    // fifteen: the refusal names what 1:90 left, and A1, which draws it.
+    // A manhole every three trays. 1:90 left seven labels crowded, 1:100
+    // eight: the refusal names what 1:90 left, and A1, which draws it.
     QTest::newRow("smaller scale crowds more, A2")
-        << u"2800"_s << 119 << 68 << false
+        << u"3500"_s << 116 << 66 << false
         << u"2,5,8,11,14,17,20,23,26,29,32,35,38,41,44,47,50,53,56,59,62,65,68,71,74,77,80,83,86,89"_s
         << u"A2"_s << u"【绘图设置】A2图纸上按1:90"_s << u"请改用A1图纸"_s << 3;
     // A chain text and the overall height crowded at 1:100: laid out again
@@ -633,19 +637,19 @@ void TestJobDrawing::crowdedSheetTriedLess_data()
         << u"2,5,8,11,14,17,20,23,26,29,32,35,38,41,44,47,50,53,56,59,62,65,68,71,74,77,80"_s
         << u"A3"_s << u"【绘图设置】A3图纸上按1:100标注排不开"_s << u"请改用A2图纸"_s << 4;
     // Crowded at 1:100, the smallest scale, with the tray numbers on either
-    // side and to one side: refused for its labels, not for the frame
-    // ("图面仍超出A3图纸的图框").
+    // side and to one side (the chain's texts and the overall height's):
+    // refused for its labels, not for the frame ("图面仍超出A3图纸的图框").
     QTest::newRow("crowded labels at the smallest scale, A3")
         << u"2000"_s << 80 << 29 << true
         << u"2,5,8,11,14,17,20,23,26,29,32,35,38,41,44,47,50,53,56,59,62,65,68,71,74,77,80"_s
-        << u"A3"_s << u"【绘图设置】A3图纸上按1:100尺寸的标注排不开"_s << u"请改用A2图纸"_s << 3;
+        << u"A3"_s << u"【绘图设置】A3图纸上按1:100标注排不开"_s << u"请改用A2图纸"_s << 3;
     // Its chain texts crowded with the tray numbers kept to one side, laid
     // out again with two rows more for the chain, which left more crowded:
     // not again with two more.
     QTest::newRow("more chain rows crowd more, A3")
-        << u"4000"_s << 72 << 45 << true
-        << u"2,5,8,11,14,17,20,23,26,29,32,35,38,41,44,47,50,53,56,59,62,65,68,71"_s << u"A3"_s
-        << u"【绘图设置】A3图纸上按1:100尺寸的标注排不开"_s << u"请改用A2图纸"_s << 4;
+        << u"2200"_s << 77 << 59 << true
+        << u"2,5,8,11,14,17,20,23,26,29,32,35,38,41,44,47,50,53,56,59,62,65,68,71,74,77"_s
+        << u"A3"_s << u"【绘图设置】A3图纸上按1:100尺寸的标注排不开"_s << u"请改用A2图纸"_s << 4;
 }
 
 void TestJobDrawing::crowdedSheetTriedLess()
@@ -684,10 +688,10 @@ void TestJobDrawing::chainRowsBeforeSmallerScale_data()
     // One chain text stayed crowded at 1:90 with two rows more as without:
     // not again with two more before the tray numbers kept to one side and
     // 1:100, which draws it.
-    QTest::newRow("rows that place none, A2")
-        << u"3000"_s << 129 << 64 << true
-        << u"2,7,12,17,22,27,32,37,42,47,52,57,62,67,72,77,82,87,92,97,102,107,112,117,122,127"_s
-        << u"A2"_s << 100 << 4;
+    QTest::newRow("rows that place none, A3")
+        << u"1400"_s << 71 << 43 << true
+        << u"2,5,8,11,14,17,20,23,26,29,32,35,38,41,44,47,50,53,56,59,62,65,68,71"_s << u"A3"_s
+        << 100 << 4;
 }
 
 void TestJobDrawing::chainRowsBeforeSmallerScale()
@@ -1357,6 +1361,43 @@ void TestJobDrawing::chainInsideOverallHeight_data()
     QTest::newRow("D700, 61 trays at 300, A1") << 68 << u"A1"_s << 0;
 }
 
+// The heights of a drawn sheet: the dimensions right of the axis along it,
+// the overall height the longest of them and the chain's those inside its
+// line.
+struct DrawnHeights
+{
+    const cad::Dimension *overall = nullptr;
+    QList<const cad::Dimension *> chain;
+};
+
+static DrawnHeights drawnHeights(const cad::Block &ms)
+{
+    QList<const cad::Dimension *> heights;
+    DrawnHeights h;
+    const auto length = [](const cad::Dimension &d) {
+        const cad::DimensionGeometry g = d.geometry();
+        return std::abs(g.foot1.y - g.foot2.y);
+    };
+    for (const cad::Entity *e : ms.entities()) {
+        const auto *d = e->as<cad::Dimension>();
+        if (!d)
+            continue;
+        const cad::DimensionGeometry g = d->geometry();
+        if (std::abs(g.foot1.x - g.foot2.x) > 1e-6 || g.foot1.x <= 0)
+            continue;
+        heights << d;
+        if (!h.overall || length(*d) > length(*h.overall))
+            h.overall = d;
+    }
+    if (!h.overall)
+        return h;
+    const double line = h.overall->geometry().foot1.x;
+    for (const cad::Dimension *d : std::as_const(heights))
+        if (d != h.overall && d->geometry().foot1.x < line)
+            h.chain << d;
+    return h;
+}
+
 // Every text of the height chain stands between the chain's line and the
 // overall height's, where the sheet has room for the rows they take.
 void TestJobDrawing::chainInsideOverallHeight()
@@ -1368,43 +1409,76 @@ void TestJobDrawing::chainInsideOverallHeight()
     QString failure;
     const DrawingCensus c = drawnSheet(p, failure);
     QVERIFY2(c.doc, qPrintable(failure));
-    // The heights: the dimensions right of the axis along it, the overall
-    // height the longest of them.
-    QList<const cad::Dimension *> heights;
-    const cad::Dimension *overall = nullptr;
-    const auto length = [](const cad::Dimension &d) {
-        const cad::DimensionGeometry g = d.geometry();
-        return std::abs(g.foot1.y - g.foot2.y);
-    };
-    for (const cad::Entity *e : c.doc->modelSpace().entities()) {
-        const auto *d = e->as<cad::Dimension>();
-        if (!d)
-            continue;
-        const cad::DimensionGeometry g = d->geometry();
-        if (std::abs(g.foot1.x - g.foot2.x) > 1e-6 || g.foot1.x <= 0)
-            continue;
-        heights << d;
-        if (!overall || length(*d) > length(*overall))
-            overall = d;
-    }
-    QVERIFY(overall);
-    const double line = overall->geometry().foot1.x;
-    int chain = 0;
+    const DrawnHeights heights = drawnHeights(c.doc->modelSpace());
+    QVERIFY(heights.overall);
+    const double line = heights.overall->geometry().foot1.x;
     QStringList beyond;
-    for (const cad::Dimension *d : std::as_const(heights)) {
+    for (const cad::Dimension *d : heights.chain) {
         const cad::DimensionGeometry g = d->geometry();
-        if (d == overall || g.foot1.x >= line)
-            continue;
-        ++chain;
         if (g.textMiddle.x > line)
             beyond << u"“%1” at (%2, %3)"_s.arg(g.text)
                           .arg(g.textMiddle.x, 0, 'f', 1)
                           .arg(g.textMiddle.y, 0, 'f', 1);
     }
-    QVERIFY(chain > 10);
+    QVERIFY(heights.chain.size() > 10);
     QVERIFY2(beyond.size() <= most,
              qPrintable(u"the overall height's line at %1: "_s.arg(line, 0, 'f', 1)
                         + beyond.join(u", "_s)));
+}
+
+// A chain text tied from off its span leaves the chain's line at a clear
+// angle. Slid far along the row just off the line, its leader ran along the
+// line past the other spans, read as drawn on it and crossed their texts'
+// leaders; and such places, dozens to a text, cost the search its budget
+// on a chain with a manhole every few trays: these sheets were refused.
+void TestJobDrawing::chainLeadersLeaveTheLine_data()
+{
+    addColumnsAt150();
+    QTest::addColumn<int>("SCfactor");
+    // Refused after four layouts: "A3图纸上按1:100尺寸的标注排不开…，请改用A2图纸".
+    QTest::newRow("D4000, 72 trays, a manhole every third, no davit, A3")
+        << u"4000"_s << 72 << 45 << true
+        << u"2,5,8,11,14,17,20,23,26,29,32,35,38,41,44,47,50,53,56,59,62,65,68,71"_s << u"A3"_s
+        << 100;
+    // Refused after three layouts, 1:90 leaving eight labels crowded and
+    // 1:100 fifteen: "A2图纸上按1:90尺寸的标注排不开…，请改用A1图纸".
+    QTest::newRow("D2800, 119 trays, a manhole every third, A2")
+        << u"2800"_s << 119 << 68 << false
+        << u"2,5,8,11,14,17,20,23,26,29,32,35,38,41,44,47,50,53,56,59,62,65,68,71,74,77,80,83,86,89"_s
+        << u"A2"_s << 90;
+}
+
+void TestJobDrawing::chainLeadersLeaveTheLine()
+{
+    QFETCH(QString, sheet);
+    QFETCH(int, SCfactor);
+    const ConditionDiagramParams p = rowsColumnAt150();
+    const SheetLayout layout = layOutConditionDiagram(p, runTemplate());
+    QVERIFY2(layout.drawable(), qPrintable(layout.sheetRefusal + layout.failure));
+    QCOMPARE(layout.sheet, sheet);
+    QCOMPARE(layout.SCfactor, SCfactor);
+    QString failure;
+    const DrawingCensus c = drawnSheet(p, failure);
+    QVERIFY2(c.doc, qPrintable(failure));
+    const DrawnHeights heights = drawnHeights(c.doc->modelSpace());
+    int tied = 0;
+    QStringList along;
+    for (const cad::Dimension *d : heights.chain) {
+        const cad::DimensionGeometry g = d->geometry();
+        if (!g.hasTextLeader)
+            continue;
+        ++tied;
+        const cad::Point3 leader = g.textLeader[1] - g.textLeader[0];
+        const double sine = std::abs(cad::cross2(cad::unit2(g.foot2 - g.foot1), leader))
+                            / cad::length2(leader);
+        if (!(sine >= kolmira::condition::labels::clearAngleSine))
+            along << u"“%1” at (%2, %3), %4°"_s.arg(g.text)
+                         .arg(g.textMiddle.x, 0, 'f', 1)
+                         .arg(g.textMiddle.y, 0, 'f', 1)
+                         .arg(std::asin(std::min(sine, 1.0)) * 180 / std::numbers::pi, 0, 'f', 1);
+    }
+    QVERIFY(tied > 10);
+    QVERIFY2(along.isEmpty(), qPrintable(along.join(u", "_s)));
 }
 
 // D1600 with 60 trays at 450 on A3 (1:100), manholes on trays 3, 13, 23,

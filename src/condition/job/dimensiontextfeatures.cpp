@@ -325,9 +325,12 @@ public:
 
 private:
     // Off its span it has its leader to its span's middle: never read as
-    // the neighbouring span's, and never on its line drawn on along the
-    // chain's other spans; or, beyond an end of the chain, it stands close
-    // to it with none.
+    // the neighbouring span's. The leader leaves the line at a clear angle:
+    // one at a shallow angle runs along the line past the chain's other
+    // spans, reads as drawn on it and crosses the leaders of their texts
+    // (a text slid far along the row just off the line, a manhole every few
+    // trays). Or, beyond an end of the chain, it stands close to it with
+    // none.
     bool allowed(const Place &, const cad::DimensionGeometry &g) const override
     {
         const double along = cad::dot2(g.textMiddle - m_mid, m_along);
@@ -337,9 +340,11 @@ private:
         // whose text has no room beside it reads: no other span ends there.
         if (!g.hasTextLeader && (along > 0 ? m_endsChainAlong : m_endsChainBack))
             return besideEnd(g);
-        return g.hasTextLeader
-               && std::abs(cad::cross2(m_along, g.textLeader[1] - g.textLeader[0]))
-                      > 1e-6 * std::max(1.0, cad::distance2(g.textLeader[0], g.textLeader[1]));
+        if (!g.hasTextLeader)
+            return false;
+        const Point3 leader = g.textLeader[1] - g.textLeader[0];
+        const double length = cad::length2(leader);
+        return length > 0 && std::abs(cad::cross2(m_along, leader)) >= clearAngleSine * length;
     }
 
     // Beyond the overall height's line only where nothing nearer is clear:

@@ -136,8 +136,7 @@ bool crossesSteeply(Point3 a, Point3 b, Point3 c, Point3 d)
 {
     const Point3 u = b - a, v = d - c;
     const double lu = cad::length2(u), lv = cad::length2(v);
-    constexpr double sinMin = 0.34; // about 20 degrees
-    return lu > 0 && lv > 0 && std::abs(cad::cross2(u, v)) >= sinMin * lu * lv;
+    return lu > 0 && lv > 0 && std::abs(cad::cross2(u, v)) >= clearAngleSine * lu * lv;
 }
 
 // Whether two segments at a shallow angle run side by side closer than

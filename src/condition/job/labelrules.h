@@ -53,6 +53,11 @@ inline constexpr std::size_t chainRetriedBeforeSmallerScale = 2 * chainRetriedAt
 // nothing only where each sheet the look would take up is laid out again so.
 inline constexpr std::size_t fewLeftCrowded = 6;
 
+// Two lines meet at a clear angle where the sine of the angle between them
+// is at least this, about 20 degrees: a leader across a line at it reads as
+// passing the line, one at less as drawn along it.
+inline constexpr double clearAngleSine = 0.34;
+
 // The clearances of the conflict test.
 struct Clearances
 {
