@@ -1437,15 +1437,11 @@ void TestJobDrawing::chainLeadersLeaveTheLine_data()
     QTest::addColumn<int>("SCfactor");
     // Refused after four layouts: "A3图纸上按1:100尺寸的标注排不开…，请改用A2图纸".
     QTest::newRow("D4000, 72 trays, a manhole every third, no davit, A3")
-        << u"4000"_s << 72 << 45 << true
-        << u"2,5,8,11,14,17,20,23,26,29,32,35,38,41,44,47,50,53,56,59,62,65,68,71"_s << u"A3"_s
-        << 100;
+        << u"4000"_s << 72 << 45 << true << manholesEvery(3, 72) << u"A3"_s << 100;
     // Refused after three layouts, 1:90 leaving eight labels crowded and
     // 1:100 fifteen: "A2图纸上按1:90尺寸的标注排不开…，请改用A1图纸".
     QTest::newRow("D2800, 119 trays, a manhole every third, A2")
-        << u"2800"_s << 119 << 68 << false
-        << u"2,5,8,11,14,17,20,23,26,29,32,35,38,41,44,47,50,53,56,59,62,65,68,71,74,77,80,83,86,89"_s
-        << u"A2"_s << 90;
+        << u"2800"_s << 119 << 68 << false << manholesEvery(3, 119) << u"A2"_s << 90;
 }
 
 void TestJobDrawing::chainLeadersLeaveTheLine()

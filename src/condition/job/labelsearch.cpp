@@ -429,20 +429,19 @@ public:
             // Promoting helps only a label with a place the drawing leaves.
             const bool movable = std::any_of(crowded.begin(), crowded.end(),
                                              [&](std::size_t f) { return open(f, 0) != nullptr; });
-            const bool onlyChain = std::all_of(crowded.begin(), crowded.end(), [&](std::size_t f) {
-                return m_features[f]->kind() == LabelKind::chainText;
-            });
-            const bool chainWaits = after == AttemptAfter::moreChainRoom && onlyChain
+            const auto onlyOfKind = [&](LabelKind kind) {
+                return std::all_of(crowded.begin(), crowded.end(),
+                                   [&](std::size_t f) { return m_features[f]->kind() == kind; });
+            };
+            const bool chainWaits = after == AttemptAfter::moreChainRoom
+                                    && onlyOfKind(LabelKind::chainText)
                                     && crowded.size() <= chainRetriedAtMost
                                     && m_tests - m_lookTests >= m_budget / 2;
             // And the tray numbers alone, a few of them, where an attempt for
             // them follows: it settles them sooner than the rest of the
             // budget, which rounds that pass them round among the labels
             // beside the shell spend all of (wide columns on A3).
-            const bool onlyNumbers = std::all_of(crowded.begin(), crowded.end(), [&](std::size_t f) {
-                return m_features[f]->kind() == LabelKind::trayNumber;
-            });
-            const bool numbersWait = numbersAttemptFollows && onlyNumbers
+            const bool numbersWait = numbersAttemptFollows && onlyOfKind(LabelKind::trayNumber)
                                      && crowded.size() <= fewLeftCrowded
                                      && m_tests - m_lookTests >= m_budget / 2;
             lastChance = !hopeless;
