@@ -179,8 +179,9 @@ void TestConditionLayoutTime::crowdedForms_data()
              if (!ui.checkBox_IF_noDZ->isChecked())
                  ui.checkBox_IF_noDZ->click();
          }},
-        // Too tall for A3: A2 is asked whether it holds the column (it
-        // does not), then A1, which the refusal names.
+        // Too tall for A3: A2 is asked whether it holds the column, laid
+        // out as it would be chosen (again with more rows beyond the
+        // chain's line), and the refusal names it.
         {"D4000, 145 trays at 150, a manhole every fifth, no davit, A3",
          manholeEvery(5, 4000, 145, 74, true, u"A3"_s)},
     };

@@ -220,6 +220,8 @@ private slots:
     void trayNumbersLeftToTheirAttempt();
     void largestSheetSearchedLonger_data();
     void largestSheetSearchedLonger();
+    void tallColumnSentWhereItIsDrawn_data();
+    void tallColumnSentWhereItIsDrawn();
     void fewTrayNumbersAtSmallerScale_data();
     void fewTrayNumbersAtSmallerScale();
     void chainRowsBeforeSmallerScale_data();
@@ -913,6 +915,53 @@ void TestJobDrawing::largestSheetSearchedLonger()
     QVERIFY2(layout.sheetRefusal.isEmpty(), qPrintable(layout.sheetRefusal));
     QCOMPARE(layout.sheet, drawnOn);
     QCOMPARE(layout.work.attempts, 1);
+}
+
+// A column too tall for the sheet chosen: the larger sheet asked answers as
+// it would chosen, with the same further layouts for a crowded chain, and
+// the refusal sends the user to the first sheet that, chosen, draws it.
+// Before, the sheet asked was laid out once or twice without them: the
+// refusal could name A1 where A2 draws the column, or A2 where A2, chosen,
+// refuses it.
+void TestJobDrawing::tallColumnSentWhereItIsDrawn_data()
+{
+    addColumnsAt150();
+    QTest::addColumn<QString>("drawnOn");
+    // Were sent to A1.
+    QTest::newRow("D4000, 145 trays, a manhole every fifth, no davit, A3")
+        << u"4000"_s << 145 << 74 << true << manholesEvery(5, 145) << u"A3"_s << u"A2"_s;
+    QTest::newRow("D1400, 134 trays, a manhole every fourth, no davit, A3")
+        << u"1400"_s << 134 << 24 << true << manholesEvery(4, 134) << u"A3"_s << u"A2"_s;
+    // Was sent to A2, which refuses it chosen ("4×150=600" crowded there).
+    QTest::newRow("D3200, 143 trays, a manhole every fifth, no davit, A3")
+        << u"3200"_s << 143 << 13 << true << manholesEvery(5, 143) << u"A3"_s << u"A1"_s;
+}
+
+void TestJobDrawing::tallColumnSentWhereItIsDrawn()
+{
+    QFETCH(QString, drawnOn);
+    ConditionDiagramParams p = rowsColumnAt150();
+    const SheetLayout refused = layOutConditionDiagram(p, runTemplate());
+    QVERIFY2(refused.failure.isEmpty(), qPrintable(refused.failure));
+    QVERIFY2(refused.sheetRefusal.contains(u"按最小比例1:100仍超出"_s + p.sheet_size),
+             qPrintable(refused.sheetRefusal));
+    QVERIFY2(refused.sheetRefusal.endsWith(u"请改用"_s + drawnOn + u"图纸"_s),
+             qPrintable(refused.sheetRefusal));
+    // The sheets between refuse it chosen, for their labels.
+    const QStringList sheets = {u"A3"_s, u"A2"_s, u"A1"_s};
+    for (qsizetype i = sheets.indexOf(p.sheet_size) + 1; i < sheets.indexOf(drawnOn); ++i) {
+        ConditionDiagramParams between = p;
+        between.sheet_size = sheets[i];
+        const SheetLayout crowded = layOutConditionDiagram(between, runTemplate());
+        QVERIFY2(crowded.failure.isEmpty(), qPrintable(crowded.failure));
+        QVERIFY2(crowded.sheetRefusal.startsWith(u"【绘图设置】"_s + sheets[i] + u"图纸上"_s),
+                 qPrintable(sheets[i] + u": "_s + crowded.sheetRefusal));
+    }
+    p.sheet_size = drawnOn;
+    const SheetLayout drawn = layOutConditionDiagram(p, runTemplate());
+    QVERIFY2(drawn.failure.isEmpty(), qPrintable(drawn.failure));
+    QVERIFY2(drawn.sheetRefusal.isEmpty(), qPrintable(drawn.sheetRefusal));
+    QCOMPARE(drawn.sheet, drawnOn);
 }
 
 // A tray number or two with no place at a scale where the trays stand

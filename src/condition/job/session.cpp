@@ -480,9 +480,10 @@ SheetLayout layOut(cad::Application &acad, const ConditionDiagramParams &p,
             bool spared = false;
             // Texts of the height chain with no place, and nothing else: the
             // same scale again with more room beyond the chain's line, on the
-            // sheet chosen (with the choice left open, the largest: a smaller
-            // one is taken as it comes).
-            const bool retries = open ? sheet == sheets.back() : sheet == p.sheet_size;
+            // sheet chosen and on each larger one asked, which answers as it
+            // would chosen (with the choice left open, the largest: a
+            // smaller one is taken as it comes).
+            const bool retries = !open || sheet == sheets.back();
             const bool moreChainRoom = retries && extraRows >= 0
                                        && extraRows < labels::chainRetries * labels::chainSpareRows;
             attempt = drawAtScale(acad, onSheet, templatePath, outputPath, smallest, extraRows,
