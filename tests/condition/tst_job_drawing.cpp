@@ -243,6 +243,8 @@ private slots:
     void chainInsideOverallHeight();
     void chainLeadersLeaveTheLine_data();
     void chainLeadersLeaveTheLine();
+    void crowdedChainUntangled_data();
+    void crowdedChainUntangled();
     void calloutStep();
 
     void trayWalk_data();
@@ -1524,6 +1526,39 @@ void TestJobDrawing::chainLeadersLeaveTheLine()
     }
     QVERIFY(tied > 10);
     QVERIFY2(along.isEmpty(), qPrintable(along.join(u", "_s)));
+}
+
+// A chain with a manhole every third tray at 1:100 on a small sheet: its
+// texts stand out in the rows beyond its line, tied back to their spans,
+// and once every label stands the untangling has the share such a sheet
+// needs to move them where their leaders cross fewer. Before, it ran out
+// with most of them as the search left them.
+void TestJobDrawing::crowdedChainUntangled_data()
+{
+    addColumnsAt150();
+    QTest::addColumn<int>("most"); // leaders crossing leaders
+    // Were 37 crossings.
+    QTest::newRow("D4000, 72 trays, a manhole every third, no davit, A3")
+        << u"4000"_s << 72 << 45 << true << manholesEvery(3, 72) << u"A3"_s << 20;
+    // Were 64.
+    QTest::newRow("D900, 78 trays, a manhole every third, A3")
+        << u"900"_s << 78 << 71 << false << manholesEvery(3, 78) << u"A3"_s << 30;
+}
+
+void TestJobDrawing::crowdedChainUntangled()
+{
+    QFETCH(QString, sheet);
+    QFETCH(int, most);
+    const ConditionDiagramParams p = rowsColumnAt150();
+    QString failure;
+    const DrawingCensus c = drawnSheet(p, failure);
+    QVERIFY2(c.doc, qPrintable(failure));
+    const cad::Block &ms = c.doc->modelSpace();
+    QCOMPARE(kolmira::test::drawnScaleFactor(ms), 100);
+    ConditionDiagramParams onSheet = p;
+    onSheet.sheet_size = sheet;
+    const int crossings = sheetMeasures(ms, drawnSheetRules(c, onSheet)).leaderCrossings;
+    QVERIFY2(crossings <= most, qPrintable(QString::number(crossings)));
 }
 
 // D1600 with 60 trays at 450 on A3 (1:100), manholes on trays 3, 13, 23,

@@ -957,10 +957,10 @@ private:
                 m_placement.place(f, was[f]->index, &was[f]->piece);
     }
     bool m_acrossDimensions = false; // untangleAll looks at those alone
-    // Its share: over the generated columns, a quarter of untanglingShare
-    // leaves as few leaders across dimensions' lines and across one another
-    // as the whole of it (D600, 150 trays at 300 on A1: 6.9 rather than 8.1
-    // million tests in all); a sixth or less leaves more.
+    // Its share: over the generated columns, a million tests leave as few
+    // leaders across dimensions' lines and across one another as four
+    // million (D600, 150 trays at 300 on A1: 6.9 rather than 8.1 million
+    // tests in all); two thirds of a million or less leave more.
     static constexpr long long untanglingAcrossShare = 1'000'000;
     // And that of the labels with a late cost: a round's whole share left
     // four tags fewer tied over 15 mm (three labels moved for one), at a
@@ -1101,7 +1101,14 @@ private:
     // stand together, the first few spent a smaller share before the try
     // that frees the label came (with four tries behind the same labels,
     // 240 000 left 13 crossings there on D1700, 44 trays at 800, on A2).
-    static constexpr long long untanglingShare = 4'000'000;
+    // No generated column's sheet spends 4 000 000; a crowded chain's does,
+    // its texts standing out in the rows beyond its line with dozens of
+    // their leaders crossing: over 3 366 sheets drawn of random forms at
+    // 150 to 300 (a manhole every two to four trays among them), three
+    // times that share leaves 285 crossings rather than 570, the most on a
+    // sheet 33 rather than 89, its drawing's placement taking about twice
+    // as long (1.1 rather than 0.6 s).
+    static constexpr long long untanglingShare = 12'000'000;
     static constexpr long long untangleShare = 480'000;
 
     // f, which crosses another label or has a late cost, at one of its
