@@ -243,8 +243,6 @@ private slots:
     void chainInsideOverallHeight();
     void chainLeadersLeaveTheLine_data();
     void chainLeadersLeaveTheLine();
-    void crowdedChainUntangled_data();
-    void crowdedChainUntangled();
     void calloutStep();
 
     void trayWalk_data();
@@ -1481,24 +1479,34 @@ void TestJobDrawing::chainInsideOverallHeight()
 // angle. Slid far along the row just off the line, its leader ran along the
 // line past the other spans, read as drawn on it and crossed their texts'
 // leaders; and such places, dozens to a text, cost the search its budget
-// on a chain with a manhole every few trays: these sheets were refused.
+// on a chain with a manhole every few trays: the first two sheets were
+// refused. Standing out in the rows beyond the line, those texts have their
+// leaders cross one another; once every label stands, the untangling has
+// the share such a sheet needs to move them where they cross fewer. Before,
+// it ran out with most of them as the search left them.
 void TestJobDrawing::chainLeadersLeaveTheLine_data()
 {
     addColumnsAt150();
     QTest::addColumn<int>("SCfactor");
+    QTest::addColumn<int>("most"); // leaders crossing leaders
     // Refused after four layouts: "A3图纸上按1:100尺寸的标注排不开…，请改用A2图纸".
+    // Then drawn with 37 crossings.
     QTest::newRow("D4000, 72 trays, a manhole every third, no davit, A3")
-        << u"4000"_s << 72 << 45 << true << manholesEvery(3, 72) << u"A3"_s << 100;
+        << u"4000"_s << 72 << 45 << true << manholesEvery(3, 72) << u"A3"_s << 100 << 20;
     // Refused after three layouts, 1:90 leaving eight labels crowded and
     // 1:100 fifteen: "A2图纸上按1:90尺寸的标注排不开…，请改用A1图纸".
     QTest::newRow("D2800, 119 trays, a manhole every third, A2")
-        << u"2800"_s << 119 << 68 << false << manholesEvery(3, 119) << u"A2"_s << 90;
+        << u"2800"_s << 119 << 68 << false << manholesEvery(3, 119) << u"A2"_s << 90 << 6;
+    // Drawn with 64 crossings.
+    QTest::newRow("D900, 78 trays, a manhole every third, A3")
+        << u"900"_s << 78 << 71 << false << manholesEvery(3, 78) << u"A3"_s << 100 << 30;
 }
 
 void TestJobDrawing::chainLeadersLeaveTheLine()
 {
     QFETCH(QString, sheet);
     QFETCH(int, SCfactor);
+    QFETCH(int, most);
     const ConditionDiagramParams p = rowsColumnAt150();
     const SheetLayout layout = layOutConditionDiagram(p, runTemplate());
     QVERIFY2(layout.drawable(), qPrintable(layout.sheetRefusal + layout.failure));
@@ -1507,7 +1515,8 @@ void TestJobDrawing::chainLeadersLeaveTheLine()
     QString failure;
     const DrawingCensus c = drawnSheet(p, failure);
     QVERIFY2(c.doc, qPrintable(failure));
-    const DrawnHeights heights = drawnHeights(c.doc->modelSpace());
+    const cad::Block &ms = c.doc->modelSpace();
+    const DrawnHeights heights = drawnHeights(ms);
     int tied = 0;
     QStringList along;
     for (const cad::Dimension *d : heights.chain) {
@@ -1526,35 +1535,6 @@ void TestJobDrawing::chainLeadersLeaveTheLine()
     }
     QVERIFY(tied > 10);
     QVERIFY2(along.isEmpty(), qPrintable(along.join(u", "_s)));
-}
-
-// A chain with a manhole every third tray at 1:100 on a small sheet: its
-// texts stand out in the rows beyond its line, tied back to their spans,
-// and once every label stands the untangling has the share such a sheet
-// needs to move them where their leaders cross fewer. Before, it ran out
-// with most of them as the search left them.
-void TestJobDrawing::crowdedChainUntangled_data()
-{
-    addColumnsAt150();
-    QTest::addColumn<int>("most"); // leaders crossing leaders
-    // Were 37 crossings.
-    QTest::newRow("D4000, 72 trays, a manhole every third, no davit, A3")
-        << u"4000"_s << 72 << 45 << true << manholesEvery(3, 72) << u"A3"_s << 20;
-    // Were 64.
-    QTest::newRow("D900, 78 trays, a manhole every third, A3")
-        << u"900"_s << 78 << 71 << false << manholesEvery(3, 78) << u"A3"_s << 30;
-}
-
-void TestJobDrawing::crowdedChainUntangled()
-{
-    QFETCH(QString, sheet);
-    QFETCH(int, most);
-    const ConditionDiagramParams p = rowsColumnAt150();
-    QString failure;
-    const DrawingCensus c = drawnSheet(p, failure);
-    QVERIFY2(c.doc, qPrintable(failure));
-    const cad::Block &ms = c.doc->modelSpace();
-    QCOMPARE(kolmira::test::drawnScaleFactor(ms), 100);
     ConditionDiagramParams onSheet = p;
     onSheet.sheet_size = sheet;
     const int crossings = sheetMeasures(ms, drawnSheetRules(c, onSheet)).leaderCrossings;
