@@ -169,15 +169,18 @@ void TestConditionLayoutTime::crowdedForms_data()
          manholeEvery(3, 2800, 63, 38, false, u"A3"_s)},
         {"D1600, 96 trays at 150, a manhole every fourth, no davit, A3",
          manholeEvery(4, 1600, 96, 90, true, u"A3"_s)},
-        // Beside so wide a shell on A3 two tray numbers find no place: laid
+        // Beside so wide a shell on A3 a tray number finds no place: laid
         // out again with their runs closer, then kept to one side, before A2
         // is asked.
-        {"D3000, 112 trays at 150, no davit, A3",
+        {"D3200, 129 trays at 150, six manholes, A3",
          [](Ui::MAIN_DRAW &ui) {
-             trays(3000, 112, u"150"_s, u"A3"_s)(ui);
+             trays(3200, 129, u"150"_s, u"A3"_s)(ui);
+             ui.spinBox_NF->setValue(11);
              ui.lineEdit_H2->setText(u"3500"_s);
-             if (!ui.checkBox_IF_noDZ->isChecked())
-                 ui.checkBox_IF_noDZ->click();
+             if (ui.checkBox_RKSK_NUMFBU->isChecked())
+                 ui.checkBox_RKSK_NUMFBU->click();
+             ui.spinBox_NR->setValue(6);
+             ui.lineEdit_RK_FBU->setText(u"6,17,21,58,115,119"_s);
          }},
         // Too tall for A3: A2 is asked whether it holds the column, laid
         // out as it would be chosen (again with more rows beyond the

@@ -216,6 +216,8 @@ private slots:
     void crowdedSheetTriedLess();
     void closeTraysOnSmallSheet_data();
     void closeTraysOnSmallSheet();
+    void numbersNextToTheWall_data();
+    void numbersNextToTheWall();
     void trayNumbersLeftToTheirAttempt_data();
     void trayNumbersLeftToTheirAttempt();
     void largestSheetSearchedLonger_data();
@@ -828,6 +830,29 @@ void TestJobDrawing::closeTraysOnSmallSheet()
                    {kolmira::test::sheetrule::crossing, kolmira::test::sheetrule::diameter});
 }
 
+// Beside so wide a shell on A3, trays 1.5 mm apart at 1:100, the run's
+// columns reach past the frame's inner border on the left, and on the right
+// the chain's line stands too near the wall for a three-digit number where
+// a run's leaders fan out. A number with no other place stands alone next to
+// the wall, closer than the fan, its leader still long enough to be seen:
+// the sheet is drawn, legible by every rule but those the generated
+// columns' crowded corners break as well. Before, two or three numbers were
+// left crowded and the sheet refused ("板号排不开…请改用A2图纸").
+void TestJobDrawing::numbersNextToTheWall_data()
+{
+    addColumnsAt150();
+    QTest::newRow("D3000, 112 trays, the page's manholes, no davit, A3")
+        << u"3000"_s << 112 << 56 << true << QString() << u"A3"_s;
+    QTest::newRow("D3600, 113 trays, the page's manholes, no davit, A3")
+        << u"3600"_s << 113 << 42 << true << QString() << u"A3"_s;
+}
+
+void TestJobDrawing::numbersNextToTheWall()
+{
+    drawnLegiblyAt(rowsColumnAt150(), u"A3"_s, 100,
+                   {kolmira::test::sheetrule::crossing, kolmira::test::sheetrule::diameter});
+}
+
 // Where a round leaves only a few tray numbers crowded and another attempt
 // at the sheet is for them (their runs in fewer columns, or them kept to one
 // side), the rounds end at half the search's budget: that attempt places
@@ -840,11 +865,12 @@ void TestJobDrawing::trayNumbersLeftToTheirAttempt_data()
     QTest::addColumn<QString>("refusal"); // how a refusal ends
     QTest::addColumn<long long>("tests"); // of the check's layouts, at most
 
-    // Was refused after 2 364 444 tests: four layouts on A3 (the runs
-    // closer, then the numbers to one side), then A2 asked.
-    QTest::newRow("D3000, 112 trays, the page's manholes, no davit, A3")
-        << u"3000"_s << 112 << 56 << true << QString() << u"A3"_s << QString() << u"请改用A2图纸"_s
-        << 2'000'000LL;
+    // Four layouts on A3 (the runs closer, then the numbers to one side),
+    // then A2 asked; tray 4's and 11's numbers beside the davit stay
+    // crowded. The rounds of each ran on for 1 105 234 tests.
+    QTest::newRow("D4000, 166 trays, a manhole at the feed, A3")
+        << u"4000"_s << 166 << 63 << false << u"63"_s << u"A3"_s << QString() << u"请改用A2图纸"_s
+        << 1'000'000LL;
     // Was drawn after 934 099 tests.
     QTest::newRow("D1400, 120 trays, fourteen manholes at the top, sheet left open")
         << u"1400"_s << 120 << 83 << true << u"2,3,4,5,6,7,8,9,10,11,12,13,14,15"_s << QString()

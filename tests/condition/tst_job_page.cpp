@@ -478,7 +478,7 @@ void TestJobPage::sheetAskedOfTheLayout_data()
     // draws it.
     QTest::newRow("160 trays at 110 mm on A3")
         << -1 << QString() << u"A3"_s
-        << uR"(❌1\.【绘图设置】A3图纸上按1:100板号排不开（第[0-9、]+块板等的板号无处可放，图面无法看清），请改用A2图纸\n)"_s
+        << uR"(❌1\.【绘图设置】A3图纸上按1:100板号排不开（第[0-9、]+块板(等)?的板号无处可放，图面无法看清），请改用A2图纸\n)"_s
         << 0.0;
     // On A2 at 1:70 the tray numbers stand 1.6 mm apart in columns, the
     // runs' "n×110=total" in rows beyond the chain's line.

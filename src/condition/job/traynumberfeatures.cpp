@@ -34,6 +34,7 @@ constexpr double passGap = clearances.passingTrayNumber; // between a passing le
 constexpr double leaderSpacing = 0.6; // wanted between leaders passing side by side
 constexpr double leastSpacing = 0.25; // below it two leaders side by side read as one
 constexpr double fanWidth = 2.5;      // wall to the first column: the leaders fan out here
+constexpr double closeWidth = 1.5;    // wall to a number next to it where no leader fans out
 constexpr double columnGap = 1.5;     // between columns: the leaders step across here
 constexpr double leaderEndGap = 0.4;  // between a leader's end and its number
 constexpr int maxColumns = 5;         // side by side for one run of close trays
@@ -255,10 +256,14 @@ public:
 
     Extents box(std::size_t i, double side, int shift) const
     {
+        return boxAt(i, side, nearEdge(shift + column(i)));
+    }
+    // Number i's box with its near edge fromWall off the wall.
+    Extents boxAt(std::size_t i, double side, double fromWall) const
+    {
         const Outside &n = m_n[i];
         const Extents &rel = side < 0 ? n.boxes.right : n.boxes.left;
-        const double near = x(side, nearEdge(shift + column(i)));
-        return moved(rel, {near, n.space.level, 0});
+        return moved(rel, {x(side, fromWall), n.space.level, 0});
     }
 
     // The leader of number i: from the wall at its tray's line, between the
@@ -326,29 +331,30 @@ private:
 // the davit) takes its column of that step, clear of its neighbours'. On
 // the sides from wallOnlyFrom on (the side the other numbers leave), it
 // stands only next to the wall: a number there reads as its tray's only
-// beside its line.
+// beside its line. Close, a number alone stands only closer to the wall
+// than a run's leaders fan out, level with its line, a side a place.
 class OutsideNumber final : public Feature
 {
 public:
+    static constexpr std::size_t noSide = std::numeric_limits<std::size_t>::max();
+    enum class Reach { run, close };
     OutsideNumber(std::shared_ptr<const Run> run, std::size_t k, std::vector<double> sides,
-                  const Obstacles &obstacles, std::size_t wallOnlyFrom = noSide)
+                  const Obstacles &obstacles, std::size_t wallOnlyFrom = noSide,
+                  Reach reach = Reach::run)
         : Feature(LabelKind::trayNumber)
         , m_run(std::move(run))
         , m_k(k)
         , m_sides(std::move(sides))
         , m_wallOnlyFrom(wallOnlyFrom)
+        , m_close(reach == Reach::close)
         , m_obstacles(obstacles)
         , m_places(count())
     {}
-    static constexpr std::size_t noSide = std::numeric_limits<std::size_t>::max();
 
     QString name() const override { return m_run->number(m_k).text->textString(); }
     bool fits() const { return m_run->fits(); }
 
-    std::size_t count() const override
-    {
-        return m_sides.size() * (maxShift + 1) * std::size(levelSteps(alone()));
-    }
+    std::size_t count() const override { return m_sides.size() * perSide(); }
     Extents reach() const override
     {
         Extents r;
@@ -422,11 +428,31 @@ private:
                                            2 * step, -3 * step, 3 * step};
         return alone ? std::span<const double>(steps) : std::span<const double>(steps, 1);
     }
-    std::size_t perSide() const { return (maxShift + 1) * levelSteps(alone()).size(); }
+    std::size_t perSide() const
+    {
+        return m_close ? 1 : (maxShift + 1) * levelSteps(alone()).size();
+    }
 
     std::optional<Place> makePlace(std::size_t i) const
     {
         const double side = m_sides[i / perSide()];
+        // Where a part sits on the wall at a tray's line, the leader leaves
+        // the wall beside it.
+        const auto meetsWall = [&](const std::vector<Point3> &leader) {
+            Piece first;
+            first.lines.push_back({leader[0], leader[1], LineRole::trayLeader});
+            return m_obstacles.hits(first, LabelKind::trayNumber, 1).hard != 0;
+        };
+        if (m_close) {
+            const double level = m_run->number(m_k).space.level;
+            Place close{side,
+                        m_run->boxAt(m_k, side, closeWidth),
+                        {{m_run->x(side, 0), level, 0},
+                         {m_run->x(side, closeWidth - leaderEndGap), level, 0}}};
+            if (!m_run->nearest(m_k) || m_run->size() > 1 || meetsWall(close.leader))
+                return std::nullopt;
+            return close;
+        }
         const std::size_t inSide = i % perSide();
         const int shift = static_cast<int>(inSide / levelSteps(alone()).size());
         if (i / perSide() >= m_wallOnlyFrom && (shift > 0 || !m_run->nearest(m_k)))
@@ -450,13 +476,6 @@ private:
         // A number off its line has its leader stepping across in the fan.
         if (off != 0.0)
             return place;
-        // Where a part sits on the wall at a tray's line, the leader leaves
-        // the wall beside it.
-        const auto meetsWall = [&](const std::vector<Point3> &leader) {
-            Piece first;
-            first.lines.push_back({leader[0], leader[1], LineRole::trayLeader});
-            return m_obstacles.hits(first, LabelKind::trayNumber, 1).hard != 0;
-        };
         if (meetsWall(place.leader)) {
             // Sloped from beside the line at the wall to the number's middle,
             // or, straight to the number's side, level with that point: a
@@ -484,6 +503,7 @@ private:
     std::size_t m_k;
     std::vector<double> m_sides; // -1 left, +1 right, in order of preference
     std::size_t m_wallOnlyFrom;
+    bool m_close;
     const Obstacles &m_obstacles;
     mutable std::vector<std::optional<std::optional<Place>>> m_places;
 };
@@ -541,12 +561,15 @@ constexpr double aloneRank = 2;
 // After every place beside the shell that keeps the numbers to one side but
 // for those next to the wall on the other.
 constexpr double steppedRank = 4;
+// After every place beside the shell, its run's, alone or stepped out.
+constexpr double closeRank = steppedRank + aloneRank + 1;
 // A number's sides from this one on (all but the first) hold it next to the
 // wall only.
 constexpr std::size_t nextToWallFrom = 1;
 // The last of a number's places, stepped out beside the shell after its
 // place inside, still comes before any across the davit's dimensions.
 static_assert(costs.acrossPartDimension >= costs.rank * (besideRank + steppedRank + 1));
+static_assert(costs.acrossPartDimension >= costs.rank * (closeRank + 1));
 
 // A number laid out alone: in the column next to the wall, or stepped out
 // by whole columns from it.
@@ -761,19 +784,31 @@ void makeTrayNumberFeatures(const QList<cad::MText *> &texts, const Obstacles &o
                                                ? std::vector<double>{sides.front(), -sides.front()}
                                                : sides;
     placeInsides(aloneSides);
+    // Where a number of a run has no such place clear (a wide column on a
+    // small sheet: its run's columns past the frame on the left, the chain's
+    // line too near the wall on the right for a run's), it stands alone
+    // closer to the wall, on either side.
+    const auto orClose = [&](std::unique_ptr<Feature> places,
+                             const std::shared_ptr<const Run> &alone) {
+        auto close = std::make_unique<OutsideNumber>(alone, 0, aloneSides, obstacles,
+                                                     OutsideNumber::noSide,
+                                                     OutsideNumber::Reach::close);
+        return std::make_unique<PlacesOrElse>(std::move(places), std::move(close), closeRank);
+    };
     for (const std::shared_ptr<const Run> &run : laidOut)
         for (std::size_t k = 0; k < run->size(); ++k) {
             auto inRun = std::make_unique<OutsideNumber>(run, k, sides, obstacles, nextToWallFrom);
+            auto alone = aloneRun(run->number(k), h, W, facts.wall);
             if (!either) {
-                into.push_back(orStepped(std::move(inRun), sides, {{run, k}}));
+                into.push_back(orClose(orStepped(std::move(inRun), sides, {{run, k}}), alone));
                 continue;
             }
-            auto alone = aloneRun(run->number(k), h, W, facts.wall);
             auto byItself = std::make_unique<OutsideNumber>(alone, 0, aloneSides, obstacles,
                                                             nextToWallFrom);
             auto kept = std::make_unique<PlacesOrElse>(std::move(inRun), std::move(byItself),
                                                        aloneRank);
-            into.push_back(orStepped(std::move(kept), sides, {{run, k}, {alone, 0}}));
+            into.push_back(
+                orClose(orStepped(std::move(kept), sides, {{run, k}, {alone, 0}}), alone));
         }
 }
 
