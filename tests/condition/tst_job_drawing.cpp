@@ -1561,9 +1561,7 @@ void TestJobDrawing::chainLeadersLeaveTheLine()
     }
     QVERIFY(tied > 10);
     QVERIFY2(along.isEmpty(), qPrintable(along.join(u", "_s)));
-    ConditionDiagramParams onSheet = p;
-    onSheet.sheet_size = sheet;
-    const int crossings = sheetMeasures(ms, drawnSheetRules(c, onSheet)).leaderCrossings;
+    const int crossings = sheetMeasures(ms, drawnSheetRules(c, p)).leaderCrossings;
     QVERIFY2(crossings <= most, qPrintable(QString::number(crossings)));
 }
 

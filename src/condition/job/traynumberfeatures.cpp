@@ -444,12 +444,15 @@ private:
             return m_obstacles.hits(first, LabelKind::trayNumber, 1).hard != 0;
         };
         if (m_close) {
+            // Only a number alone: no other leader fans out beside it.
+            if (m_run->size() > 1)
+                return std::nullopt;
             const double level = m_run->number(m_k).space.level;
             Place close{side,
                         m_run->boxAt(m_k, side, closeWidth),
                         {{m_run->x(side, 0), level, 0},
                          {m_run->x(side, closeWidth - leaderEndGap), level, 0}}};
-            if (!m_run->nearest(m_k) || m_run->size() > 1 || meetsWall(close.leader))
+            if (meetsWall(close.leader))
                 return std::nullopt;
             return close;
         }
