@@ -218,6 +218,8 @@ private slots:
     void closeTraysOnSmallSheet();
     void numbersNextToTheWall_data();
     void numbersNextToTheWall();
+    void closeRunsInThreeColumns_data();
+    void closeRunsInThreeColumns();
     void trayNumbersLeftToTheirAttempt_data();
     void trayNumbersLeftToTheirAttempt();
     void largestSheetSearchedLonger_data();
@@ -563,7 +565,8 @@ void TestJobDrawing::labelsBesideTables()
 // open.
 static ConditionDiagramParams columnAt150(const QString &D, int NP, int NF, bool noDavit,
                                           const QString &manholes, const QString &sheet,
-                                          const QString &HT2 = u"150"_s)
+                                          const QString &HT2 = u"150"_s,
+                                          const QString &HT1 = u"150"_s)
 {
     ConditionPage page;
     if (!page.isReady())
@@ -571,7 +574,7 @@ static ConditionDiagramParams columnAt150(const QString &D, int NP, int NF, bool
     Ui::MAIN_DRAW &ui = page.ui();
     kolmira::test::fillValidForm(ui);
     ui.comboBox_D->setCurrentText(D);
-    ui.lineEdit_HT_1->setText(u"150"_s);
+    ui.lineEdit_HT_1->setText(HT1);
     ui.lineEdit_HT_2->setText(HT2);
     ui.lineEdit_H2->setText(u"3500"_s);
     ui.spinBox_NP->setValue(NP);
@@ -603,7 +606,8 @@ static void addColumnsAt150()
     QTest::addColumn<QString>("sheet");
 }
 
-static ConditionDiagramParams rowsColumnAt150(const QString &HT2 = u"150"_s)
+static ConditionDiagramParams rowsColumnAt150(const QString &HT2 = u"150"_s,
+                                              const QString &HT1 = u"150"_s)
 {
     QFETCH(QString, D);
     QFETCH(int, NP);
@@ -611,7 +615,7 @@ static ConditionDiagramParams rowsColumnAt150(const QString &HT2 = u"150"_s)
     QFETCH(bool, noDavit);
     QFETCH(QString, manholes);
     QFETCH(QString, sheet);
-    return columnAt150(D, NP, NF, noDavit, manholes, sheet, HT2);
+    return columnAt150(D, NP, NF, noDavit, manholes, sheet, HT2, HT1);
 }
 
 // A sheet whose labels stay crowded is refused without the layouts that
@@ -850,6 +854,30 @@ void TestJobDrawing::numbersNextToTheWall_data()
 void TestJobDrawing::numbersNextToTheWall()
 {
     drawnLegiblyAt(rowsColumnAt150(), u"A3"_s, 100,
+                   {kolmira::test::sheetrule::crossing, kolmira::test::sheetrule::diameter});
+}
+
+// Trays 1.6 mm apart beside so wide a shell on A3: the run's fourth column
+// reaches past the frame as well. Laid out closer, in three columns, the two
+// leaders through a column's gap pass as near the numbers above and below
+// as a leader may, still apart from each other, and the number of the tray
+// above each manhole, with no place on the right where the chain's
+// extension line runs level with it, has one on the left. Before, those
+// numbers found none ("A3图纸上按1:100板号排不开（第18、25、32、39、46块板等…）").
+void TestJobDrawing::closeRunsInThreeColumns_data()
+{
+    addColumnsAt150();
+    QTest::newRow("D3600, 104 trays at 160, the page's manholes, no davit, A3")
+        << u"3600"_s << 104 << 26 << true << QString() << u"A3"_s;
+    QTest::newRow("D3800, 112 trays at 160, the page's manholes, A3")
+        << u"3800"_s << 112 << 56 << false << QString() << u"A3"_s;
+    QTest::newRow("D4000, 104 trays at 160, the page's manholes, no davit, A3")
+        << u"4000"_s << 104 << 52 << true << QString() << u"A3"_s;
+}
+
+void TestJobDrawing::closeRunsInThreeColumns()
+{
+    drawnLegiblyAt(rowsColumnAt150(u"160"_s, u"160"_s), u"A3"_s, 100,
                    {kolmira::test::sheetrule::crossing, kolmira::test::sheetrule::diameter});
 }
 

@@ -238,8 +238,16 @@ public:
         m = std::max(fewest, m - std::max(fewer, 0));
         m_m = std::min(m, static_cast<int>(m_n.size()));
         // More numbers than columns: leaders pass between a column's numbers,
-        // and must stay apart there.
-        m_crowded = m_m < static_cast<int>(m_n.size()) && spacing(m_m) < leastSpacing;
+        // and must stay apart there. A run laid out closer lets its leaders
+        // pass as near the numbers as they may come before they come nearer
+        // each other: the m - 1 leaders through a gap then span all of it.
+        m_close = fewer > 0;
+        const auto closeSpacing = [&](int k) {
+            return k > 2 ? (k * pitch - h - 2 * passGap) / (k - 2)
+                         : std::numeric_limits<double>::infinity();
+        };
+        m_crowded = m_m < static_cast<int>(m_n.size())
+                    && (m_close ? closeSpacing(m_m) : spacing(m_m)) < leastSpacing;
     }
 
     bool fits() const { return m_m <= maxColumns && !m_crowded; }
@@ -309,8 +317,21 @@ private:
             if (column(k) > j)
                 ++count;
         const double room = std::isfinite(lo) ? (hi - lo) / double(count + 1) : leaderSpacing;
-        const double d = std::min(leaderSpacing, room);
         const double t = double(i - a); // 1 for the first through the gap
+        if (m_close && std::isfinite(lo) && room < leastSpacing) {
+            // Leaders as far apart as the gap allows, the outermost as near
+            // the numbers' boxes above and below as they may pass.
+            const double top = m_n[a].space.level + m_n[a].boxes.left.min().y - passGap;
+            const double bottom = m_n[b].space.level + m_n[b].boxes.left.max().y + passGap;
+            if (!(top > bottom))
+                return std::nullopt;
+            const double d = count > 1 ? std::min(leaderSpacing, (top - bottom) / double(count - 1))
+                                       : 0.0;
+            const double upper = top - (t - 1) * d;
+            const double lower = bottom + (double(count) - t) * d;
+            return std::clamp(m_n[i].space.level, std::min(lower, upper), upper);
+        }
+        const double d = std::min(leaderSpacing, room);
         const double upper = hi - t * d;
         const double lower = std::isfinite(lo) ? lo + (double(count) + 1 - t) * d
                                                : -std::numeric_limits<double>::infinity();
@@ -321,6 +342,7 @@ private:
     double m_h, m_W, m_wall;
     int m_m = 1;
     bool m_crowded = false;
+    bool m_close = false; // laid out closer than its leaders' wanted spacing
 };
 
 // A number beside the shell, laid out with its run: on a side, the run
@@ -743,7 +765,9 @@ void makeTrayNumberFeatures(const QList<cad::MText *> &texts, const Obstacles &o
     // most columns under its own that leave fewer so: beside a wide column on
     // a small sheet, the fifth column reaches past the frame, and the numbers
     // beside the call-outs at the column's top find no place in four columns
-    // or five.
+    // or five. Fewer columns that hold the run come first: trays 1.6 mm
+    // apart beside such a column, in three columns, their leaders passing
+    // as near the numbers as they may.
     const auto withoutPlace = [&](const std::shared_ptr<const Run> &run) {
         std::size_t none = 0;
         for (std::size_t k = 0; k < run->size(); ++k)
@@ -759,23 +783,28 @@ void makeTrayNumberFeatures(const QList<cad::MText *> &texts, const Obstacles &o
         std::vector<Outside> numbersOfRun;
         for (std::size_t k = 0; k < run->size(); ++k)
             numbersOfRun.push_back(run->number(k));
-        std::optional<std::size_t> wanted; // numbers without a place as laid out
+        std::optional<std::size_t> wanted; // numbers without a place, fewest yet
+        std::shared_ptr<const Run> chosen;
         for (int fewer = 1; fewer < maxColumns; ++fewer) {
             auto closer = std::make_shared<const Run>(numbersOfRun, h, W, facts.wall, fewer);
             if (!closer->fits() || closer->columns() >= run->columns())
                 break;
-            const auto fewerWithoutPlace = [&] {
-                if (!wanted)
-                    wanted = withoutPlace(run);
-                return withoutPlace(closer) < *wanted;
-            };
-            if (holdsRun(closer, -1.0) || holdsRun(closer, 1.0) || fewerWithoutPlace()) {
-                facts.closerTrayRunsHold = true;
-                if (facts.closerTrayRuns) {
-                    run = std::move(closer);
-                    held[i] = {};
-                }
+            if (holdsRun(closer, -1.0) || holdsRun(closer, 1.0)) {
+                chosen = std::move(closer);
                 break;
+            }
+            if (!wanted)
+                wanted = withoutPlace(run);
+            if (const std::size_t none = withoutPlace(closer); none < *wanted) {
+                wanted = none;
+                chosen = std::move(closer);
+            }
+        }
+        if (chosen) {
+            facts.closerTrayRunsHold = true;
+            if (facts.closerTrayRuns) {
+                run = std::move(chosen);
+                held[i] = {};
             }
         }
     }
