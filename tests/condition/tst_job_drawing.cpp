@@ -220,6 +220,8 @@ private slots:
     void numbersNextToTheWall();
     void closeRunsInThreeColumns_data();
     void closeRunsInThreeColumns();
+    void closeRunsInTheirOwnWidth_data();
+    void closeRunsInTheirOwnWidth();
     void trayNumbersLeftToTheirAttempt_data();
     void trayNumbersLeftToTheirAttempt();
     void largestSheetSearchedLonger_data();
@@ -881,6 +883,27 @@ void TestJobDrawing::closeRunsInThreeColumns()
                    {kolmira::test::sheetrule::crossing, kolmira::test::sheetrule::diameter});
 }
 
+// A run of two-digit numbers beside a column of more than a hundred trays,
+// 1.5 mm apart on A3 beside so wide a shell: laid out closer, its four
+// columns are as wide as its own numbers, not as the three-digit ones
+// further down, and stand inside the frame, beside the davit at the top as
+// well. Before, the fourth reached past the frame's inner border and the
+// sheet was refused ("板号排不开（第4、11块板…）", "（第18块板…）").
+void TestJobDrawing::closeRunsInTheirOwnWidth_data()
+{
+    addColumnsAt150();
+    QTest::newRow("D4000, 166 trays, a manhole at the feed, A3")
+        << u"4000"_s << 166 << 63 << false << u"63"_s << u"A3"_s;
+    QTest::newRow("D3600, 154 trays, two pairs of manholes, A3")
+        << u"3600"_s << 154 << 99 << false << u"30,31,60,61"_s << u"A3"_s;
+}
+
+void TestJobDrawing::closeRunsInTheirOwnWidth()
+{
+    drawnLegiblyAt(rowsColumnAt150(), u"A3"_s, 100,
+                   {kolmira::test::sheetrule::crossing, kolmira::test::sheetrule::diameter});
+}
+
 // Where a round leaves only a few tray numbers crowded and another attempt
 // at the sheet is for them (their runs in fewer columns, or them kept to one
 // side), the rounds end at half the search's budget: that attempt places
@@ -893,12 +916,20 @@ void TestJobDrawing::trayNumbersLeftToTheirAttempt_data()
     QTest::addColumn<QString>("refusal"); // how a refusal ends
     QTest::addColumn<long long>("tests"); // of the check's layouts, at most
 
-    // Four layouts on A3 (the runs closer, then the numbers to one side),
-    // then A2 asked; tray 4's and 11's numbers beside the davit stay
-    // crowded. The rounds of each ran on for 1 105 234 tests.
+    // Two layouts on A3 each: the runs closer, in columns as wide as their
+    // own two-digit numbers, place tray 4's and 11's numbers beside the
+    // davit of the first and tray 18's of the second. In columns as wide as
+    // the three-digit numbers the fourth reached past the frame's inner
+    // border: four layouts on A3 left them crowded, then A2 was asked
+    // ("请改用A2图纸"), after 957 449 and 981 587 tests (the rounds of each
+    // layout of the first ran on for 1 105 234 before they ended at half the
+    // budget).
     QTest::newRow("D4000, 166 trays, a manhole at the feed, A3")
-        << u"4000"_s << 166 << 63 << false << u"63"_s << u"A3"_s << QString() << u"请改用A2图纸"_s
-        << 1'000'000LL;
+        << u"4000"_s << 166 << 63 << false << u"63"_s << u"A3"_s << u"A3"_s << QString()
+        << 100'000LL;
+    QTest::newRow("D3600, 154 trays, two pairs of manholes, A3")
+        << u"3600"_s << 154 << 99 << false << u"30,31,60,61"_s << u"A3"_s << u"A3"_s << QString()
+        << 100'000LL;
     // Was drawn after 934 099 tests.
     QTest::newRow("D1400, 120 trays, fourteen manholes at the top, sheet left open")
         << u"1400"_s << 120 << 83 << true << u"2,3,4,5,6,7,8,9,10,11,12,13,14,15"_s << QString()

@@ -734,7 +734,10 @@ void makeTrayNumberFeatures(const QList<cad::MText *> &texts, const Obstacles &o
     // 1.5 mm apart on a small sheet: the fifth column reaches past the
     // frame's inner border on the left, the right has the chain's line
     // beside the wall): as few columns as give every number of the run one,
-    // its leaders passing closer together, still apart. Only on an attempt
+    // its leaders passing closer together, still apart, and each column as
+    // wide as the run's own numbers (two digits beside a column of more than
+    // a hundred trays), so that the run's columns stand nearer the wall than
+    // those of the numbers with more digits. Only on an attempt
     // after one that left numbers crowded (facts.closerTrayRuns): where they
     // all find places, one whose place is taken standing alone, the run
     // keeps its columns and its leaders as far apart as they should be. The
@@ -785,8 +788,11 @@ void makeTrayNumberFeatures(const QList<cad::MText *> &texts, const Obstacles &o
             numbersOfRun.push_back(run->number(k));
         std::optional<std::size_t> wanted; // numbers without a place, fewest yet
         std::shared_ptr<const Run> chosen;
+        double ownW = 0; // the widest of the run's own numbers
+        for (const Outside &n : numbersOfRun)
+            ownW = std::max(ownW, n.boxes.left.width());
         for (int fewer = 1; fewer < maxColumns; ++fewer) {
-            auto closer = std::make_shared<const Run>(numbersOfRun, h, W, facts.wall, fewer);
+            auto closer = std::make_shared<const Run>(numbersOfRun, h, ownW, facts.wall, fewer);
             if (!closer->fits() || closer->columns() >= run->columns())
                 break;
             if (holdsRun(closer, -1.0) || holdsRun(closer, 1.0)) {
