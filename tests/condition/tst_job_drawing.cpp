@@ -222,6 +222,8 @@ private slots:
     void closeRunsInThreeColumns();
     void closeRunsInTheirOwnWidth_data();
     void closeRunsInTheirOwnWidth();
+    void calloutPairUncrossed_data();
+    void calloutPairUncrossed();
     void trayNumbersLeftToTheirAttempt_data();
     void trayNumbersLeftToTheirAttempt();
     void largestSheetSearchedLonger_data();
@@ -902,6 +904,30 @@ void TestJobDrawing::closeRunsInTheirOwnWidth()
 {
     drawnLegiblyAt(rowsColumnAt150(), u"A3"_s, 100,
                    {kolmira::test::sheetrule::crossing, kolmira::test::sheetrule::diameter});
+}
+
+// A call-out's pair, the second number hung from the first's landing: with
+// the landing right above the arrow, the first's leader ran down across the
+// second's landing, two leaders crossing on the only generated sheets whose
+// leaders crossed at all (at the skirt of the first, above the head of the
+// second). Such places are not the pair's.
+void TestJobDrawing::calloutPairUncrossed_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("sheet");
+    QTest::newRow("generated column 59 (D1900, 19 trays at 550/650), A3") << 59 << u"A3"_s;
+    QTest::newRow("generated column 230, A2") << 230 << u"A2"_s;
+}
+
+void TestJobDrawing::calloutPairUncrossed()
+{
+    QFETCH(int, index);
+    QFETCH(QString, sheet);
+    const ConditionDiagramParams p = generatedParams(index, sheet);
+    QString failure;
+    const DrawingCensus c = drawnSheet(p, failure);
+    QVERIFY2(c.doc, qPrintable(failure));
+    QCOMPARE(sheetMeasures(c.doc->modelSpace(), drawnSheetRules(c, p)).leaderCrossings, 0);
 }
 
 // Where a round leaves only a few tray numbers crowded and another attempt

@@ -131,6 +131,18 @@ public:
                     {m_followerArrow[k - 1] + o, m_followerArrow[k] + o, LineRole::leader});
             const double fdog = m_follower->doglegLength() * m_follower->landingDirection();
             p.lines.push_back({f.back(), f.back() + Point3{fdog, 0, 0}, LineRole::leader});
+            // The pair's leaders cross nothing of each other: the first's
+            // running down to its arrow across the second's landing, its
+            // landing right above the arrow, reads as two leaders crossing.
+            const Point3 fend = f.back() + Point3{fdog, 0, 0};
+            for (std::size_t k = 1; k < path.size(); ++k) {
+                if (crosses(path[k - 1], path[k], fb)
+                    || segmentsCross(path[k - 1], path[k], f.back(), fend))
+                    return Candidate{};
+                for (std::size_t q = 1; q < f.size(); ++q)
+                    if (segmentsCross(path[k - 1], path[k], f[q - 1], f[q]))
+                        return Candidate{};
+            }
             // The pair reads as one: nothing may stand between its numbers.
             zone.add(fb);
             for (const Point3 &v : f)
