@@ -222,6 +222,8 @@ private slots:
     void closeRunsInThreeColumns();
     void closeRunsInTheirOwnWidth_data();
     void closeRunsInTheirOwnWidth();
+    void davitNumbersAtSmallerScale_data();
+    void davitNumbersAtSmallerScale();
     void calloutPairUncrossed_data();
     void calloutPairUncrossed();
     void trayNumbersLeftToTheirAttempt_data();
@@ -928,6 +930,24 @@ void TestJobDrawing::calloutPairUncrossed()
     const DrawingCensus c = drawnSheet(p, failure);
     QVERIFY2(c.doc, qPrintable(failure));
     QCOMPARE(sheetMeasures(c.doc->modelSpace(), drawnSheetRules(c, p)).leaderCrossings, 0);
+}
+
+// A few tray numbers crowded beside the davit at the top of a wide column:
+// at the next smaller scale more of them crowd, their trays closer, yet
+// smaller still their runs take more columns and the sheet is drawn. Before,
+// a smaller scale that crowded more was not stepped down from, and the sheet
+// was refused ("A3图纸上按1:60板号排不开（第5块板…），请改用A2图纸").
+void TestJobDrawing::davitNumbersAtSmallerScale_data()
+{
+    addColumnsAt150();
+    QTest::newRow("D4000, 40 trays, the page's manholes, A3")
+        << u"4000"_s << 40 << 20 << false << QString() << u"A3"_s;
+}
+
+void TestJobDrawing::davitNumbersAtSmallerScale()
+{
+    drawnLegiblyAt(rowsColumnAt150(), u"A3"_s, 80,
+                   {kolmira::test::sheetrule::crossing, kolmira::test::sheetrule::diameter});
 }
 
 // Where a round leaves only a few tray numbers crowded and another attempt

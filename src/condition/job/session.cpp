@@ -458,10 +458,17 @@ SheetLayout layOut(cad::Application &acad, const ConditionDiagramParams &p,
         // What the last scale stepped down from left crowded, where it left
         // labels crowded: a smaller scale that leaves more of them crowded is
         // not stepped down from again (its smaller drawing brought them only
-        // closer), and the refusal names what the scale above it left.
+        // closer), and the refusal names what the scale above it left. Not
+        // for a few tray numbers alone, crowded by the parts round them (the
+        // davit beside the top trays of a wide column): where the trays come
+        // closer, their runs take more columns, which a smaller scale may
+        // give room for.
         std::optional<std::pair<Crowding, int>> aboveStep;
         const auto crowdsMore = [&](const Crowding &here) {
-            return aboveStep && here.count > aboveStep->first.count;
+            const bool fewNumbersAlone = here.chain.isEmpty() && here.labels.isEmpty()
+                                         && here.diameters.isEmpty()
+                                         && here.count <= labels::fewLeftCrowded;
+            return aboveStep && here.count > aboveStep->first.count && !fewNumbersAlone;
         };
         SearchedOrder searched;
         const auto keepToOneSide = [&] {
