@@ -765,12 +765,12 @@ void makeTrayNumberFeatures(const QList<cad::MText *> &texts, const Obstacles &o
     };
     // Or, where the labels round the run leave some of its numbers no place
     // in it on either side in any number of columns (those stand alone), the
-    // most columns under its own that leave fewer so: beside a wide column on
-    // a small sheet, the fifth column reaches past the frame, and the numbers
-    // beside the call-outs at the column's top find no place in four columns
-    // or five. Fewer columns that hold the run come first: trays 1.6 mm
-    // apart beside such a column, in three columns, their leaders passing
-    // as near the numbers as they may.
+    // columns under its own that leave fewest so, the most of them where as
+    // few: beside a wide column on a small sheet, the fifth column reaches
+    // past the frame, and the numbers beside the call-outs at the column's
+    // top find no place in four columns or five. Fewer columns that hold the
+    // run come first: trays 1.6 mm apart beside such a column, in three
+    // columns, their leaders passing as near the numbers as they may.
     const auto withoutPlace = [&](const std::shared_ptr<const Run> &run) {
         std::size_t none = 0;
         for (std::size_t k = 0; k < run->size(); ++k)
