@@ -216,14 +216,6 @@ private slots:
     void crowdedSheetTriedLess();
     void closeTraysOnSmallSheet_data();
     void closeTraysOnSmallSheet();
-    void numbersNextToTheWall_data();
-    void numbersNextToTheWall();
-    void closeRunsInThreeColumns_data();
-    void closeRunsInThreeColumns();
-    void closeRunsInTheirOwnWidth_data();
-    void closeRunsInTheirOwnWidth();
-    void davitNumbersAtSmallerScale_data();
-    void davitNumbersAtSmallerScale();
     void calloutPairUncrossed_data();
     void calloutPairUncrossed();
     void trayNumbersLeftToTheirAttempt_data();
@@ -786,22 +778,68 @@ static QMap<QString, QStringList> generatedSheetFindings(int index, const QStrin
 void TestJobDrawing::closeTraysOnSmallSheet_data()
 {
     addColumnsAt150();
+    QTest::addColumn<QString>("HT");   // both spacings
+    QTest::addColumn<int>("SCfactor"); // as drawn on A3
     QTest::newRow("D1600, 154 trays, two manholes")
-        << u"1600"_s << 154 << 116 << true << u"54,62"_s << u"A3"_s;
+        << u"1600"_s << 154 << 116 << true << u"54,62"_s << u"A3"_s << u"150"_s << 100;
     QTest::newRow("D1200, 107 trays, the page's manholes")
-        << u"1200"_s << 107 << 38 << false << QString() << u"A3"_s;
+        << u"1200"_s << 107 << 38 << false << QString() << u"A3"_s << u"150"_s << 100;
     QTest::newRow("D2000, 126 trays, ten manholes at the feed")
-        << u"2000"_s << 126 << 79 << false << u"74,75,76,77,78,79,80,81,82,83"_s << u"A3"_s;
+        << u"2000"_s << 126 << 79 << false << u"74,75,76,77,78,79,80,81,82,83"_s << u"A3"_s
+        << u"150"_s << 100;
     QTest::newRow("D1400, 120 trays, fourteen manholes at the top, sheet left open")
-        << u"1400"_s << 120 << 83 << true << u"2,3,4,5,6,7,8,9,10,11,12,13,14,15"_s << QString();
+        << u"1400"_s << 120 << 83 << true << u"2,3,4,5,6,7,8,9,10,11,12,13,14,15"_s << QString()
+        << u"150"_s << 100;
     // Wide columns: the run's fifth column reaches past the frame, and its
     // numbers beside the call-outs at the top find no place in four columns
     // or five.
     QTest::newRow("D2800, 143 trays, five manholes at the bottom")
-        << u"2800"_s << 143 << 9 << false << u"139,140,141,142,143"_s << u"A3"_s;
+        << u"2800"_s << 143 << 9 << false << u"139,140,141,142,143"_s << u"A3"_s << u"150"_s << 100;
     QTest::newRow("D2400, 119 trays, thirteen manholes at the bottom, sheet left open")
         << u"2400"_s << 119 << 39 << false
-        << u"107,108,109,110,111,112,113,114,115,116,117,118,119"_s << QString();
+        << u"107,108,109,110,111,112,113,114,115,116,117,118,119"_s << QString() << u"150"_s << 100;
+    // Beside so wide a shell on A3, trays 1.5 mm apart at 1:100, the run's
+    // columns reach past the frame's inner border on the left, and on the right
+    // the chain's line stands too near the wall for a three-digit number where
+    // a run's leaders fan out. A number with no other place stands alone next to
+    // the wall, closer than the fan, its leader still long enough to be seen:
+    // the sheet is drawn, legible by every rule but those the generated
+    // columns' crowded corners break as well. Before, two or three numbers were
+    // left crowded and the sheet refused ("板号排不开…请改用A2图纸").
+    QTest::newRow("D3000, 112 trays, the page's manholes, no davit, A3")
+        << u"3000"_s << 112 << 56 << true << QString() << u"A3"_s << u"150"_s << 100;
+    QTest::newRow("D3600, 113 trays, the page's manholes, no davit, A3")
+        << u"3600"_s << 113 << 42 << true << QString() << u"A3"_s << u"150"_s << 100;
+    // Trays 1.6 mm apart beside so wide a shell on A3: the run's fourth column
+    // reaches past the frame as well. Laid out closer, in three columns, the two
+    // leaders through a column's gap pass as near the numbers above and below
+    // as a leader may, still apart from each other, and the number of the tray
+    // above each manhole, with no place on the right where the chain's
+    // extension line runs level with it, has one on the left. Before, those
+    // numbers found none ("A3图纸上按1:100板号排不开（第18、25、32、39、46块板等…）").
+    QTest::newRow("D3600, 104 trays at 160, the page's manholes, no davit, A3")
+        << u"3600"_s << 104 << 26 << true << QString() << u"A3"_s << u"160"_s << 100;
+    QTest::newRow("D3800, 112 trays at 160, the page's manholes, A3")
+        << u"3800"_s << 112 << 56 << false << QString() << u"A3"_s << u"160"_s << 100;
+    QTest::newRow("D4000, 104 trays at 160, the page's manholes, no davit, A3")
+        << u"4000"_s << 104 << 52 << true << QString() << u"A3"_s << u"160"_s << 100;
+    // A run of two-digit numbers beside a column of more than a hundred trays,
+    // 1.5 mm apart on A3 beside so wide a shell: laid out closer, its four
+    // columns are as wide as its own numbers, not as the three-digit ones
+    // further down, and stand inside the frame, beside the davit at the top as
+    // well. Before, the fourth reached past the frame's inner border and the
+    // sheet was refused ("板号排不开（第4、11块板…）", "（第18块板…）").
+    QTest::newRow("D4000, 166 trays, a manhole at the feed, A3")
+        << u"4000"_s << 166 << 63 << false << u"63"_s << u"A3"_s << u"150"_s << 100;
+    QTest::newRow("D3600, 154 trays, two pairs of manholes, A3")
+        << u"3600"_s << 154 << 99 << false << u"30,31,60,61"_s << u"A3"_s << u"150"_s << 100;
+    // A few tray numbers crowded beside the davit at the top of a wide column:
+    // at the next smaller scale more of them crowd, their trays closer, yet
+    // smaller still their runs take more columns and the sheet is drawn. Before,
+    // a smaller scale that crowded more was not stepped down from, and the sheet
+    // was refused ("A3图纸上按1:60板号排不开（第5块板…），请改用A2图纸").
+    QTest::newRow("D4000, 40 trays, the page's manholes, A3")
+        << u"4000"_s << 40 << 20 << false << QString() << u"A3"_s << u"150"_s << 80;
 }
 
 // The column laid out on the sheet at the scale, and drawn there: legible
@@ -836,75 +874,9 @@ static void drawnLegiblyAt(const ConditionDiagramParams &p, const QString &sheet
 
 void TestJobDrawing::closeTraysOnSmallSheet()
 {
-    drawnLegiblyAt(rowsColumnAt150(), u"A3"_s, 100,
-                   {kolmira::test::sheetrule::crossing, kolmira::test::sheetrule::diameter});
-}
-
-// Beside so wide a shell on A3, trays 1.5 mm apart at 1:100, the run's
-// columns reach past the frame's inner border on the left, and on the right
-// the chain's line stands too near the wall for a three-digit number where
-// a run's leaders fan out. A number with no other place stands alone next to
-// the wall, closer than the fan, its leader still long enough to be seen:
-// the sheet is drawn, legible by every rule but those the generated
-// columns' crowded corners break as well. Before, two or three numbers were
-// left crowded and the sheet refused ("板号排不开…请改用A2图纸").
-void TestJobDrawing::numbersNextToTheWall_data()
-{
-    addColumnsAt150();
-    QTest::newRow("D3000, 112 trays, the page's manholes, no davit, A3")
-        << u"3000"_s << 112 << 56 << true << QString() << u"A3"_s;
-    QTest::newRow("D3600, 113 trays, the page's manholes, no davit, A3")
-        << u"3600"_s << 113 << 42 << true << QString() << u"A3"_s;
-}
-
-void TestJobDrawing::numbersNextToTheWall()
-{
-    drawnLegiblyAt(rowsColumnAt150(), u"A3"_s, 100,
-                   {kolmira::test::sheetrule::crossing, kolmira::test::sheetrule::diameter});
-}
-
-// Trays 1.6 mm apart beside so wide a shell on A3: the run's fourth column
-// reaches past the frame as well. Laid out closer, in three columns, the two
-// leaders through a column's gap pass as near the numbers above and below
-// as a leader may, still apart from each other, and the number of the tray
-// above each manhole, with no place on the right where the chain's
-// extension line runs level with it, has one on the left. Before, those
-// numbers found none ("A3图纸上按1:100板号排不开（第18、25、32、39、46块板等…）").
-void TestJobDrawing::closeRunsInThreeColumns_data()
-{
-    addColumnsAt150();
-    QTest::newRow("D3600, 104 trays at 160, the page's manholes, no davit, A3")
-        << u"3600"_s << 104 << 26 << true << QString() << u"A3"_s;
-    QTest::newRow("D3800, 112 trays at 160, the page's manholes, A3")
-        << u"3800"_s << 112 << 56 << false << QString() << u"A3"_s;
-    QTest::newRow("D4000, 104 trays at 160, the page's manholes, no davit, A3")
-        << u"4000"_s << 104 << 52 << true << QString() << u"A3"_s;
-}
-
-void TestJobDrawing::closeRunsInThreeColumns()
-{
-    drawnLegiblyAt(rowsColumnAt150(u"160"_s, u"160"_s), u"A3"_s, 100,
-                   {kolmira::test::sheetrule::crossing, kolmira::test::sheetrule::diameter});
-}
-
-// A run of two-digit numbers beside a column of more than a hundred trays,
-// 1.5 mm apart on A3 beside so wide a shell: laid out closer, its four
-// columns are as wide as its own numbers, not as the three-digit ones
-// further down, and stand inside the frame, beside the davit at the top as
-// well. Before, the fourth reached past the frame's inner border and the
-// sheet was refused ("板号排不开（第4、11块板…）", "（第18块板…）").
-void TestJobDrawing::closeRunsInTheirOwnWidth_data()
-{
-    addColumnsAt150();
-    QTest::newRow("D4000, 166 trays, a manhole at the feed, A3")
-        << u"4000"_s << 166 << 63 << false << u"63"_s << u"A3"_s;
-    QTest::newRow("D3600, 154 trays, two pairs of manholes, A3")
-        << u"3600"_s << 154 << 99 << false << u"30,31,60,61"_s << u"A3"_s;
-}
-
-void TestJobDrawing::closeRunsInTheirOwnWidth()
-{
-    drawnLegiblyAt(rowsColumnAt150(), u"A3"_s, 100,
+    QFETCH(QString, HT);
+    QFETCH(int, SCfactor);
+    drawnLegiblyAt(rowsColumnAt150(HT, HT), u"A3"_s, SCfactor,
                    {kolmira::test::sheetrule::crossing, kolmira::test::sheetrule::diameter});
 }
 
@@ -930,24 +902,6 @@ void TestJobDrawing::calloutPairUncrossed()
     const DrawingCensus c = drawnSheet(p, failure);
     QVERIFY2(c.doc, qPrintable(failure));
     QCOMPARE(sheetMeasures(c.doc->modelSpace(), drawnSheetRules(c, p)).leaderCrossings, 0);
-}
-
-// A few tray numbers crowded beside the davit at the top of a wide column:
-// at the next smaller scale more of them crowd, their trays closer, yet
-// smaller still their runs take more columns and the sheet is drawn. Before,
-// a smaller scale that crowded more was not stepped down from, and the sheet
-// was refused ("A3图纸上按1:60板号排不开（第5块板…），请改用A2图纸").
-void TestJobDrawing::davitNumbersAtSmallerScale_data()
-{
-    addColumnsAt150();
-    QTest::newRow("D4000, 40 trays, the page's manholes, A3")
-        << u"4000"_s << 40 << 20 << false << QString() << u"A3"_s;
-}
-
-void TestJobDrawing::davitNumbersAtSmallerScale()
-{
-    drawnLegiblyAt(rowsColumnAt150(), u"A3"_s, 80,
-                   {kolmira::test::sheetrule::crossing, kolmira::test::sheetrule::diameter});
 }
 
 // Where a round leaves only a few tray numbers crowded and another attempt
