@@ -218,6 +218,7 @@ private slots:
     void closeTraysOnSmallSheet();
     void calloutPairUncrossed_data();
     void calloutPairUncrossed();
+    void tagClearOfCalloutArrows();
     void trayNumbersLeftToTheirAttempt_data();
     void trayNumbersLeftToTheirAttempt();
     void largestSheetSearchedLonger_data();
@@ -902,6 +903,22 @@ void TestJobDrawing::calloutPairUncrossed()
     const DrawingCensus c = drawnSheet(p, failure);
     QVERIFY2(c.doc, qPrintable(failure));
     QCOMPARE(sheetMeasures(c.doc->modelSpace(), drawnSheetRules(c, p)).leaderCrossings, 0);
+}
+
+// A nozzle's call-out ends on its flange at the axis, and its tag stands
+// beyond the flange above the axis. Where that place is taken (generated
+// column 77: D900, 39 trays at 300, the feed on tray 1 close under N3, A1),
+// "N3" stood just under the arrow of call-out 11, which a checker reads as
+// N3's tie from that call-out's number, 46 mm off. A tag keeps a
+// millimetre off the arrows that stay on their parts.
+void TestJobDrawing::tagClearOfCalloutArrows()
+{
+    const ConditionDiagramParams p = generatedParams(77, u"A1"_s);
+    QString failure;
+    const DrawingCensus c = drawnSheet(p, failure);
+    QVERIFY2(c.doc, qPrintable(failure));
+    const QStringList ties = kolmira::test::tieFindings(c.doc->modelSpace(), drawnSheetRules(c, p));
+    QVERIFY2(ties.isEmpty(), qPrintable(ties.join(u'\n')));
 }
 
 // Where a round leaves only a few tray numbers crowded and another attempt

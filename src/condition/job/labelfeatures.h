@@ -76,6 +76,9 @@ struct SheetFacts
     // How far out the chain's texts may stand: short of the overall
     // height's line, whose texts they would read as beyond it.
     double chainLimit = std::numeric_limits<double>::infinity();
+    // The tips of the call-outs' arrows that stay on their parts: a tag
+    // beside one reads as tied by that call-out's leader.
+    std::vector<Point3> arrowTips;
     DrawingArea area;
 };
 

@@ -241,8 +241,10 @@ LabelSet collectLabels(const DrawingContext &ctx, const QList<cad::Entity *> &fr
         const bool hung = std::any_of(leaders.begin(), leaders.end(), [&](const cad::MLeader *o) {
             return o != m && cad::distance2(o->landingPoint(), m->arrowPoint()) < 1e-6;
         });
-        if (!hung)
+        if (!hung) {
             addArrowhead(set.obstacles, *m);
+            facts.arrowTips.push_back(m->arrowPoint());
+        }
     }
     set.obstacles.index();
 

@@ -43,11 +43,18 @@ constexpr double tagStep = 0.5;
 constexpr double tiedStep = 1.0; // of the places tied by a leader
 // The clear space between a tag and its part at the preferred place.
 constexpr double partGap = labelGap;
+// How far a tag's text, as drawn, keeps from the arrow of a call-out that
+// stays on its part: a leader ending within a millimetre of a tag is the
+// tag's tie to a checker, naming what the call-out's number names (N3 just
+// under its flange's call-out, where its places above the flange are
+// taken). The place beside a flange above its axis keeps that millimetre.
+constexpr double offArrowTips = 1.0;
 
 class Tag final : public Feature
 {
 public:
-    Tag(cad::MText *text, std::size_t part, const std::vector<Part> &parts, double chainGap)
+    Tag(cad::MText *text, std::size_t part, const std::vector<Part> &parts, double chainGap,
+        const std::vector<Point3> &arrowTips)
         : Feature(LabelKind::tag)
         , m_text(text)
         , m_part(part)
@@ -66,8 +73,10 @@ public:
         text->setInsertionPoint({0, 0, 0});
         text->setAttachmentPoint(1);
         m_relLeft = readerBox(*text);
+        m_drawnLeft = text->extents();
         text->setAttachmentPoint(3);
         m_relRight = readerBox(*text);
+        m_drawnRight = text->extents();
         text->setAttachmentPoint(attachment);
         text->setInsertionPoint(at);
         // The parts a tag here could stand nearer to.
@@ -77,6 +86,10 @@ public:
         for (std::size_t k = 0; k < m_parts.size(); ++k)
             if (k != m_part && nearestReach(around, m_parts[k]) < tagSearch)
                 m_others.push_back(k);
+        const Extents tipsAround = grown(reach(), tagLeader + offArrowTips);
+        for (const Point3 &tip : arrowTips)
+            if (closerThan(tipsAround, Extents(tip, tip), tolerance))
+                m_arrowTips.push_back(tip);
         // The part's outline, and a manhole's wall beside its circle, in a
         // box: a place further from it across or along than a tag stands
         // from its part is further from the part too, and is not measured.
@@ -261,7 +274,7 @@ private:
             return costs.rank * rank + offsetCost(offset, 0.0);
         };
         if (!tied) {
-            if (own > besideReach - readerMargin || !nearestOwn(box, own))
+            if (own > besideReach - readerMargin || !nearestOwn(box, own) || atArrowTip(box))
                 return std::nullopt;
             return Place{box, std::nullopt, cost()};
         }
@@ -283,7 +296,23 @@ private:
         // the circle, between them.
         if (mirrored && !leavesByCircle(from, to, part))
             return std::nullopt;
+        if (atArrowTip(box))
+            return std::nullopt;
         return Place{box, Segment{from, to}, cost() + costs.leader * tie};
+    }
+
+    // Whether the text placed by the box would stand, as drawn, within
+    // offArrowTips of a call-out's arrow.
+    bool atArrowTip(const Extents &box) const
+    {
+        if (m_arrowTips.empty())
+            return false;
+        const bool pinRight = m_parts[m_part].centre.x > box.center().x;
+        const Point3 at = box.min() - (pinRight ? m_relRight : m_relLeft).min();
+        const Extents drawn = moved(pinRight ? m_drawnRight : m_drawnLeft, at);
+        return std::any_of(m_arrowTips.begin(), m_arrowTips.end(), [&](const Point3 &tip) {
+            return closerThan(drawn, Extents(tip, tip), offArrowTips - tolerance);
+        });
     }
 
     // Whether the box may stand within reach of the part: no further from
@@ -398,6 +427,8 @@ private:
     Point3 m_mirrored;
     std::size_t m_sides;
     Extents m_relLeft, m_relRight;     // its box pinned so, relative to the insertion point
+    Extents m_drawnLeft, m_drawnRight; // and the text as drawn
+    std::vector<Point3> m_arrowTips;   // of the call-outs near enough to matter
     std::vector<std::size_t> m_others; // parts near enough to matter
     std::vector<Point3> m_besideWall;  // offsets from the mirror beside the wall
     Extents m_partBox;                 // round its part's outline and wall
@@ -438,7 +469,8 @@ void makeTagFeatures(const SheetFacts &facts, std::vector<std::unique_ptr<Featur
     for (std::size_t k = 0; k < facts.parts.size(); ++k)
         if (cad::MText *text = facts.parts[k].text)
             into.push_back(std::make_unique<Tag>(text, k, facts.parts,
-                                                 chainLineOffset / std::max(facts.SCfactor, 1)));
+                                                 chainLineOffset / std::max(facts.SCfactor, 1),
+                                                 facts.arrowTips));
 }
 
 } // namespace kolmira::condition::labels
