@@ -913,11 +913,10 @@ void TestJobDrawing::calloutPairUncrossed()
 // millimetre off the arrows that stay on their parts.
 void TestJobDrawing::tagClearOfCalloutArrows()
 {
-    const ConditionDiagramParams p = generatedParams(77, u"A1"_s);
     QString failure;
-    const DrawingCensus c = drawnSheet(p, failure);
-    QVERIFY2(c.doc, qPrintable(failure));
-    const QStringList ties = kolmira::test::tieFindings(c.doc->modelSpace(), drawnSheetRules(c, p));
+    const QStringList ties = generatedSheetFindings(77, u"A1"_s, failure)
+                                 .value(kolmira::test::sheetrule::tie);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
     QVERIFY2(ties.isEmpty(), qPrintable(ties.join(u'\n')));
 }
 

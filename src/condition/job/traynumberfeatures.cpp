@@ -231,9 +231,14 @@ public:
         const double apart = h + clearances.textGap;
         const double columns = std::ceil(apart / pitch - 1e-9);
         const int fewest = columns > maxColumns ? maxColumns + 1 : static_cast<int>(columns);
-        const auto spacing = [&](int m) { return (m * pitch - h - 2 * passGap) / m; };
+        // The leaders' spacing in m columns, the room of a column's gap
+        // shared among as many spaces as given.
+        const auto spacing = [&](int m, int spaces) {
+            return spaces > 0 ? (m * pitch - h - 2 * passGap) / spaces
+                              : std::numeric_limits<double>::infinity();
+        };
         int m = fewest;
-        while (m < maxColumns && spacing(m) < leaderSpacing)
+        while (m < maxColumns && spacing(m, m) < leaderSpacing)
             ++m;
         m = std::max(fewest, m - std::max(fewer, 0));
         m_m = std::min(m, static_cast<int>(m_n.size()));
@@ -242,12 +247,8 @@ public:
         // pass as near the numbers as they may come before they come nearer
         // each other: the m - 1 leaders through a gap then span all of it.
         m_close = fewer > 0;
-        const auto closeSpacing = [&](int k) {
-            return k > 2 ? (k * pitch - h - 2 * passGap) / (k - 2)
-                         : std::numeric_limits<double>::infinity();
-        };
         m_crowded = m_m < static_cast<int>(m_n.size())
-                    && (m_close ? closeSpacing(m_m) : spacing(m_m)) < leastSpacing;
+                    && spacing(m_m, m_close ? m_m - 2 : m_m) < leastSpacing;
     }
 
     bool fits() const { return m_m <= maxColumns && !m_crowded; }
