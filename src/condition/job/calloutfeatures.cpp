@@ -130,11 +130,11 @@ public:
                 p.lines.push_back(
                     {m_followerArrow[k - 1] + o, m_followerArrow[k] + o, LineRole::leader});
             const double fdog = m_follower->doglegLength() * m_follower->landingDirection();
-            p.lines.push_back({f.back(), f.back() + Point3{fdog, 0, 0}, LineRole::leader});
+            const Point3 fend = f.back() + Point3{fdog, 0, 0};
+            p.lines.push_back({f.back(), fend, LineRole::leader});
             // The pair's leaders cross nothing of each other: the first's
             // running down to its arrow across the second's landing, its
             // landing right above the arrow, reads as two leaders crossing.
-            const Point3 fend = f.back() + Point3{fdog, 0, 0};
             for (std::size_t k = 1; k < path.size(); ++k) {
                 if (crosses(path[k - 1], path[k], fb)
                     || segmentsCross(path[k - 1], path[k], f.back(), fend))
