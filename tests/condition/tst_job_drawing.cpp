@@ -219,6 +219,8 @@ private slots:
     void calloutPairUncrossed_data();
     void calloutPairUncrossed();
     void tagClearOfCalloutArrows();
+    void nozzleTagsOutsideTheColumn_data();
+    void nozzleTagsOutsideTheColumn();
     void trayNumbersLeftToTheirAttempt_data();
     void trayNumbersLeftToTheirAttempt();
     void largestSheetSearchedLonger_data();
@@ -918,6 +920,52 @@ void TestJobDrawing::tagClearOfCalloutArrows()
                                  .value(kolmira::test::sheetrule::tie);
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
     QVERIFY2(ties.isEmpty(), qPrintable(ties.join(u'\n')));
+}
+
+// A nozzle's tag whose place beside its flange is taken stands tied to it
+// outside the column where a place there is clear, not in the shell among
+// the trays (where it reads as a tray's or an inner part's, its tie across
+// the wall) nor in the top head. On these sheets "N2" stood tied inside the
+// shell one to two trays above its nozzle, and "T2" in the head.
+void TestJobDrawing::nozzleTagsOutsideTheColumn_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("sheet");
+    QTest::newRow("generated column 48, A1") << 48 << u"A1"_s;
+    QTest::newRow("generated column 58, A1") << 58 << u"A1"_s;
+    QTest::newRow("generated column 217, A1") << 217 << u"A1"_s;
+    QTest::newRow("generated column 270, A1") << 270 << u"A1"_s;
+    QTest::newRow("generated column 76, A3") << 76 << u"A3"_s;
+}
+
+void TestJobDrawing::nozzleTagsOutsideTheColumn()
+{
+    QFETCH(int, index);
+    QFETCH(QString, sheet);
+    const ConditionDiagramParams p = generatedParams(index, sheet);
+    QString failure;
+    const DrawingCensus c = drawnSheet(p, failure);
+    QVERIFY2(c.doc, qPrintable(failure));
+    const ColumnHeights h = columnHeights(p);
+    const double SC = std::max(kolmira::test::drawnScaleFactor(c.doc->modelSpace()), 1);
+    const double wall = (h.R + p.bhsj.cylinder_th()) / SC;
+    const double head = (p.H1 + p.bhsj.cylinder_th()) / SC;
+    static const QRegularExpression nozzleTag(u"^(N[1235]|T\\d|L\\d)$"_s);
+    int tags = 0;
+    for (const cad::Entity *e : c.doc->modelSpace().entities()) {
+        const auto *t = e->as<cad::MText>();
+        if (!t || !nozzleTag.match(t->textString()).hasMatch())
+            continue;
+        ++tags;
+        const cad::Extents box = t->extents();
+        const double x = std::clamp(0.0, box.min().x, box.max().x) / wall;
+        const bool across = box.min().x < wall && box.max().x > -wall;
+        const bool inColumn = across && box.min().y < head * std::sqrt(std::max(0.0, 1 - x * x));
+        QVERIFY2(!inColumn, qPrintable(u"%1 (%2, %3)"_s.arg(t->textString())
+                                           .arg(box.center().x, 0, 'f', 1)
+                                           .arg(box.center().y, 0, 'f', 1)));
+    }
+    QCOMPARE(tags, 7);
 }
 
 // Where a round leaves only a few tray numbers crowded and another attempt

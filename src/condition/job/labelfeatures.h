@@ -28,12 +28,14 @@ namespace labels {
 // nozzle's flange face.
 struct Part
 {
-    QString tag;                // "M3", "N2"
-    Point3 centre;              // the circle's centre, the flange face's middle
-    double radius;              // the circle's; 0 for a flange face
-    Extents face;               // the flange face as a box (a manhole: empty)
-    Point3 faceEnds[2]{};       // the face's own line, end to end
-    double wall = 0;            // a manhole's: the wall's distance from the axis
+    QString tag;          // "M3", "N2"
+    Point3 centre;        // the circle's centre, the flange face's middle
+    double radius;        // the circle's; 0 for a flange face
+    Extents face;         // the flange face as a box (a manhole: empty)
+    Point3 faceEnds[2]{}; // the face's own line, end to end
+    // The wall's distance from the axis beside a manhole, or beside a nozzle
+    // whose flange stands beyond it: 0 for the top outlet.
+    double wall = 0;
     cad::MText *text = nullptr; // its tag
     // A manhole's "∅", as the drawing records it.
     const cad::Dimension *diameter = nullptr;
@@ -73,6 +75,7 @@ struct SheetFacts
     std::vector<Part> parts;         // what the tags name
     std::vector<double> besideShell; // the levels of the tray numbers beside the shell
     double footLevel = 0;            // the skirt's foot
+    double headDepth = 0;            // the top head's, outside, above the top tangent line
     // How far out the chain's texts may stand: short of the overall
     // height's line, whose texts they would read as beyond it.
     double chainLimit = std::numeric_limits<double>::infinity();

@@ -141,6 +141,11 @@ struct CostTable
     double sizeReadAsAnother = 4000.0;
     // And for each mm a manhole's size does (300 left a tag more so).
     double sizeReadAsAnotherPerMm = 100.0;
+    // A nozzle's tag tied to it from inside the column (the shell, the
+    // skirt, the top head), once every label stands: half what one that
+    // reads as another part's costs (at as much, over the generated columns
+    // a tag moved out for it crossed a call-out's leader).
+    double tagInColumn = 1000.0;
     // A tag tied by a leader longer than a checker lets, once every label
     // stands.
     double longTie = 1000.0;

@@ -151,6 +151,14 @@ std::optional<Part> partOf(const DrawingContext &ctx, const TaggedPart &drawn,
     part.centre = (face->startPoint() + face->endPoint()) * 0.5;
     part.faceEnds[0] = face->startPoint();
     part.faceEnds[1] = face->endPoint();
+    // A nozzle on the wall, its flange beyond it: the skirt's below the
+    // shell.
+    const double SC = std::max(ctx.SCfactor, 1);
+    const double wall = part.centre.y < -ctx.heights.H_Cylinder / SC
+                            ? (ctx.heights.R + ctx.p.bhsj.skirt_th()) / SC
+                            : facts.wall;
+    if (std::abs(part.centre.x) > wall)
+        part.wall = wall;
     return part;
 }
 
@@ -176,6 +184,7 @@ LabelSet collectLabels(const DrawingContext &ctx, const QList<cad::Entity *> &fr
     facts.inner = ctx.heights.R / SC;
     facts.wall = (ctx.heights.R + ctx.p.bhsj.cylinder_th()) / SC;
     facts.footLevel = (-ctx.heights.H_Cylinder - ctx.p.Ha) / SC;
+    facts.headDepth = (ctx.p.H1 + ctx.p.bhsj.cylinder_th()) / SC;
     if (ctx.overallHeight)
         facts.chainLimit = std::abs(ctx.overallHeight->geometry().foot1.x) - labelGap;
     for (std::size_t i = 0; i < ctx.heights.trays.size(); ++i) {

@@ -53,16 +53,17 @@ constexpr double offArrowTips = 1.0;
 class Tag final : public Feature
 {
 public:
-    Tag(cad::MText *text, std::size_t part, const std::vector<Part> &parts, double chainGap,
-        const std::vector<Point3> &arrowTips)
+    Tag(cad::MText *text, std::size_t part, const SheetFacts &facts, double chainGap)
         : Feature(LabelKind::tag)
         , m_text(text)
         , m_part(part)
-        , m_parts(parts)
+        , m_parts(facts.parts)
+        , m_headDepth(facts.headDepth)
+        , m_footLevel(facts.footLevel)
         , m_box(readerBox(*text))
         , m_preferred(preferredOffset())
         , m_mirrored(mirroredOffset())
-        , m_sides(bothSides(parts[part], chainGap) ? 2 : 1)
+        , m_sides(bothSides(facts.parts[part], chainGap) ? 2 : 1)
     {
         // Its box pinned at its top left and at its top right: each place
         // pins the side towards the part, so that the texts' boxes in every
@@ -87,7 +88,7 @@ public:
             if (k != m_part && nearestReach(around, m_parts[k]) < tagSearch)
                 m_others.push_back(k);
         const Extents tipsAround = grown(reach(), tagLeader + offArrowTips);
-        for (const Point3 &tip : arrowTips)
+        for (const Point3 &tip : facts.arrowTips)
             if (closerThan(tipsAround, Extents(tip, tip), tolerance))
                 m_arrowTips.push_back(tip);
         // The part's outline, and a manhole's wall beside its circle, in a
@@ -174,8 +175,10 @@ public:
         if (farTieAt(i) && !piece.lines.empty())
             over = std::max(0.0, cad::distance2(piece.lines.front().a, piece.lines.front().b)
                                      - tagLeader);
+        const Part &part = m_parts[m_part];
         return (nearestOwn(box, own) ? 0.0 : readAsAnother(box, own))
-               + (longTie ? costs.longTie : 0.0) + costs.farTiePerMm * over;
+               + (longTie ? costs.longTie : 0.0) + costs.farTiePerMm * over
+               + (part.radius <= 0 && inColumn(box, part) ? costs.tagInColumn : 0.0);
     }
 
     void apply(std::size_t i, cad::Block &ms) override
@@ -239,8 +242,8 @@ private:
 
     // Place i: beside the part (within its reach) and nearer to it than to
     // any other part; or, in the second tier, further off, with a leader
-    // from the tag's edge to the part (and, tied to a manhole, outside the
-    // shell).
+    // from the tag's edge to the part (tied to a manhole, outside the
+    // shell: inColumn).
     std::optional<Place> placeOf(std::size_t i) const
     {
         if (i >= m_count)
@@ -280,7 +283,7 @@ private:
         }
         if (own <= besideReach - readerMargin || own > (farTie ? longestTie : tagLeader))
             return std::nullopt;
-        if (part.wall > 0 && box.min().x < part.wall && box.max().x > -part.wall)
+        if (part.radius > 0 && inColumn(box, part))
             return std::nullopt;
         const Point3 to = anchorFacing(box, part);
         const Point3 from{std::clamp(to.x, box.min().x, box.max().x),
@@ -299,6 +302,23 @@ private:
         if (atArrowTip(box))
             return std::nullopt;
         return Place{box, Segment{from, to}, cost() + costs.leader * tie};
+    }
+
+    // Whether a tag tied to its part would stand in the column there: a
+    // manhole's between the shell's walls (never placed so); a nozzle's, its
+    // flange beyond the wall, in the shell, the skirt or the top head, where
+    // it reads as a tray's or an inner part's, its tie across the wall (a
+    // late cost: once every label stands it moves out where it can).
+    bool inColumn(const Extents &box, const Part &part) const
+    {
+        if (part.wall <= 0 || !(box.min().x < part.wall && box.max().x > -part.wall))
+            return false;
+        if (part.radius > 0)
+            return true;
+        // The head's outline over the box's edge nearest the axis.
+        const double x = std::clamp(0.0, box.min().x, box.max().x) / part.wall;
+        const double head = m_headDepth * std::sqrt(std::max(0.0, 1.0 - x * x));
+        return box.min().y < head && box.max().y > m_footLevel;
     }
 
     // Whether the text placed by the box would stand, as drawn, within
@@ -422,6 +442,9 @@ private:
     cad::MText *m_text;
     std::size_t m_part;
     const std::vector<Part> &m_parts;
+    // The column's outline beyond the walls: the top head's depth and the
+    // skirt's foot.
+    double m_headDepth, m_footLevel;
     Extents m_box;
     Point3 m_preferred;
     Point3 m_mirrored;
@@ -468,9 +491,8 @@ void makeTagFeatures(const SheetFacts &facts, std::vector<std::unique_ptr<Featur
 {
     for (std::size_t k = 0; k < facts.parts.size(); ++k)
         if (cad::MText *text = facts.parts[k].text)
-            into.push_back(std::make_unique<Tag>(text, k, facts.parts,
-                                                 chainLineOffset / std::max(facts.SCfactor, 1),
-                                                 facts.arrowTips));
+            into.push_back(std::make_unique<Tag>(text, k, facts,
+                                                 chainLineOffset / std::max(facts.SCfactor, 1)));
 }
 
 } // namespace kolmira::condition::labels
