@@ -133,12 +133,16 @@ std::optional<Part> partOf(const DrawingContext &ctx, const TaggedPart &drawn,
         return std::nullopt;
     Part part{drawn.tag->textString(), {}, 0.0, {}, 0.0};
     part.text = drawn.tag;
+    // The outer wall at a level: the shell's, the skirt's below it.
+    const double SC = std::max(ctx.SCfactor, 1);
+    const auto wallAt = [&](double y) {
+        return y < -ctx.heights.H_Cylinder / SC ? (ctx.heights.R + ctx.p.bhsj.skirt_th()) / SC
+                                                : facts.wall;
+    };
     if (const cad::Circle *c = drawn.circle) {
-        const double SC = std::max(ctx.SCfactor, 1);
-        const bool inSkirt = c->center().y < -ctx.heights.H_Cylinder / SC;
         part.centre = c->center();
         part.radius = c->radius();
-        part.wall = inSkirt ? (ctx.heights.R + ctx.p.bhsj.skirt_th()) / SC : facts.wall;
+        part.wall = wallAt(part.centre.y);
         part.diameter = drawn.diameter;
         return part;
     }
@@ -151,13 +155,8 @@ std::optional<Part> partOf(const DrawingContext &ctx, const TaggedPart &drawn,
     part.centre = (face->startPoint() + face->endPoint()) * 0.5;
     part.faceEnds[0] = face->startPoint();
     part.faceEnds[1] = face->endPoint();
-    // A nozzle on the wall, its flange beyond it: the skirt's below the
-    // shell.
-    const double SC = std::max(ctx.SCfactor, 1);
-    const double wall = part.centre.y < -ctx.heights.H_Cylinder / SC
-                            ? (ctx.heights.R + ctx.p.bhsj.skirt_th()) / SC
-                            : facts.wall;
-    if (std::abs(part.centre.x) > wall)
+    // A nozzle on the wall, its flange beyond it (not the top outlet).
+    if (const double wall = wallAt(part.centre.y); std::abs(part.centre.x) > wall)
         part.wall = wall;
     return part;
 }
