@@ -236,11 +236,14 @@ void Dimension::placeText(DimensionGeometry &g, Point3 position,
     // A text in its row but far beyond an end of the line (more than the
     // arrow and three text heights; nearer, it reads as the line's without)
     // stands on the line drawn on from that end under the whole text, as a
-    // dimension with its text outside reads.
+    // dimension with its text outside reads. A diameter's ("∅…") at any
+    // distance: a circle's size written outside it stands on its line drawn
+    // out to it, or it reads as no circle's.
     const double half = length / 2.0;
     const double at = dot2(g.textMiddle - mid, along);
     const double asz = (m_style ? m_style->arrowSize() : 2.5) * s;
-    const double near = asz + 3.0 * g.textHeight;
+    const bool diameter = g.text.startsWith(QChar(0x2205));
+    const double near = diameter ? 0.0 : asz + 3.0 * g.textHeight;
     if (g.text.isEmpty() || std::abs(at) <= half + near)
         return;
     const double width = textWidth ? *textWidth

@@ -401,13 +401,14 @@ inline QList<SheetFixture> sheetFixtures()
                           manholeDiameter(d, cad::Point3{4, 51.5, 0});
                       },
                       sheetrule::diameter, QString()};
-    // Beyond the line's end, where the line is not drawn on under it.
-    f << SheetFixture{QStringLiteral("∅450 beyond its line's end"),
+    // Just beyond the line's end, where a length's text would stand with no
+    // line under it: a circle's size stands on its line drawn on there too.
+    f << SheetFixture{QStringLiteral("∅450 just beyond its line's end"),
                       [](cad::Document &d) {
                           drawParts(d.modelSpace());
                           manholeDiameter(d, cad::Point3{44, 51.5, 0});
                       },
-                      sheetrule::diameter, QStringLiteral("∅450")};
+                      sheetrule::diameter, QString()};
     f << SheetFixture{QStringLiteral("∅450 tied to its line"),
                       [](cad::Document &d) {
                           drawParts(d.modelSpace());

@@ -363,25 +363,32 @@ void TestCadModel::dimensionTextPlacement()
 
 void TestCadModel::lineDrawnOnToText_data()
 {
-    // A horizontal diameter 4.5 wide, "∅450" in its row above the line,
+    // A horizontal dimension 4.5 long, its text in its row above the line,
     // moved along it by this much from the middle.
+    QTest::addColumn<QString>("text");
     QTest::addColumn<double>("along");
     QTest::addColumn<double>("lift");    // off its row, across the line
     QTest::addColumn<QString>("leader"); // none, "line" (drawn on) or "leader"
-    QTest::newRow("at home") << 0.0 << 0.0 << QString();
+    QTest::newRow("at home") << u"∅450"_s << 0.0 << 0.0 << QString();
     // Within the arrow and three text heights of the line's end: read as
-    // the line's without a line.
-    QTest::newRow("just beyond the end") << 10.0 << 0.0 << QString();
-    QTest::newRow("far out on the left") << -30.0 << 0.0 << u"line"_s;
-    QTest::newRow("far out on the right") << 30.0 << 0.0 << u"line"_s;
-    QTest::newRow("far out, off its row") << -30.0 << 6.0 << u"leader"_s;
+    // the line's without a line; a circle's size, as no circle's.
+    QTest::newRow("length just beyond the end") << u"450"_s << 10.0 << 0.0 << QString();
+    QTest::newRow("diameter just beyond the end") << u"∅450"_s << 10.0 << 0.0 << u"line"_s;
+    QTest::newRow("diameter just beyond the other end") << u"∅450"_s << -12.0 << 0.0 << u"line"_s;
+    // Still over the line's end: on the line, no line drawn on.
+    QTest::newRow("diameter over the end") << u"∅450"_s << 5.0 << 0.0 << QString();
+    QTest::newRow("length far out") << u"450"_s << 30.0 << 0.0 << u"line"_s;
+    QTest::newRow("far out on the left") << u"∅450"_s << -30.0 << 0.0 << u"line"_s;
+    QTest::newRow("far out on the right") << u"∅450"_s << 30.0 << 0.0 << u"line"_s;
+    QTest::newRow("far out, off its row") << u"∅450"_s << -30.0 << 6.0 << u"leader"_s;
 }
 
 // A text in its row far beyond the dimension line's end stands on the line
-// drawn on to it under the whole text; off its row it has its leader to the
-// line's middle.
+// drawn on to it under the whole text, a diameter's just beyond it too; off
+// its row it has its leader to the line's middle.
 void TestCadModel::lineDrawnOnToText()
 {
+    QFETCH(QString, text);
     QFETCH(double, along);
     QFETCH(double, lift);
     QFETCH(QString, leader);
@@ -391,7 +398,7 @@ void TestCadModel::lineDrawnOnToText()
     style.setArrowSize(2.5);
     doc->setActiveDimStyle(style);
     Dimension *d = doc->modelSpace().addDimAligned({-2.25, 0, 0}, {2.25, 0, 0}, {0, 0, 0});
-    d->setTextOverride(u"∅450"_s);
+    d->setTextOverride(text);
     const Point3 home = d->geometry().textMiddle;
     if (along != 0.0 || lift != 0.0)
         d->setTextPosition(home + Point3{along, lift, 0});

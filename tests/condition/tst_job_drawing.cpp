@@ -45,6 +45,7 @@
 #include <functional>
 #include <limits>
 #include <numbers>
+#include <optional>
 
 using namespace kolmira::condition;
 using namespace kolmira::condition::test;
@@ -242,6 +243,8 @@ private slots:
     void davitTextsOffDavitLines();
     void sizesNearerTheirOwnCircles_data();
     void sizesNearerTheirOwnCircles();
+    void sizesOffOtherDimensionLines_data();
+    void sizesOffOtherDimensionLines();
     void calloutPairsHangTogether_data();
     void calloutPairsHangTogether();
     void chainInsideOverallHeight_data();
@@ -766,6 +769,19 @@ static QMap<QString, QStringList> generatedSheetFindings(int index, const QStrin
     return sheetFindings(generatedParams(index, sheet), failure);
 }
 
+// What the readers measure on the sheet drawn for generated column index on
+// sheet; none, failure telling why, where none was drawn.
+static std::optional<kolmira::test::SheetMeasures> generatedSheetMeasures(int index,
+                                                                          const QString &sheet,
+                                                                          QString &failure)
+{
+    const ConditionDiagramParams p = generatedParams(index, sheet);
+    const DrawingCensus c = drawnSheet(p, failure);
+    if (!c.doc)
+        return std::nullopt;
+    return kolmira::test::sheetMeasures(c.doc->modelSpace(), drawnSheetRules(c, p));
+}
+
 // Trays 1.5 mm apart on A3 at 1:100, the numbers beside the shell in one
 // run: the columns that keep the leaders between them as far apart as they
 // should be reach past the frame's inner border on the left and past the
@@ -900,11 +916,10 @@ void TestJobDrawing::calloutPairUncrossed()
 {
     QFETCH(int, index);
     QFETCH(QString, sheet);
-    const ConditionDiagramParams p = generatedParams(index, sheet);
     QString failure;
-    const DrawingCensus c = drawnSheet(p, failure);
-    QVERIFY2(c.doc, qPrintable(failure));
-    QCOMPARE(sheetMeasures(c.doc->modelSpace(), drawnSheetRules(c, p)).leaderCrossings, 0);
+    const auto m = generatedSheetMeasures(index, sheet, failure);
+    QVERIFY2(m, qPrintable(failure));
+    QCOMPARE(m->leaderCrossings, 0);
 }
 
 // A nozzle's call-out ends on its flange at the axis, and its tag stands
@@ -1446,13 +1461,37 @@ void TestJobDrawing::davitTextsOffDavitLines()
     QFETCH(int, index);
     QFETCH(QString, sheet);
     QFETCH(int, across);
-    const ConditionDiagramParams p = generatedParams(index, sheet);
     QString failure;
-    const DrawingCensus c = drawnSheet(p, failure);
-    QVERIFY2(c.doc, qPrintable(failure));
-    const kolmira::test::SheetMeasures m = kolmira::test::sheetMeasures(c.doc->modelSpace(),
-                                                                        drawnSheetRules(c, p));
-    QCOMPARE(m.dimensionCrossingsBy.value(u"尺寸文字 × 尺寸线"_s), across);
+    const auto m = generatedSheetMeasures(index, sheet, failure);
+    QVERIFY2(m, qPrintable(failure));
+    QCOMPARE(m->dimensionCrossingsBy.value(u"尺寸文字 × 尺寸线"_s), across);
+}
+
+void TestJobDrawing::sizesOffOtherDimensionLines_data()
+{
+    QTest::addColumn<int>("index"); // of the generated columns
+    QTest::addColumn<QString>("sheet");
+    // The skirt manhole's size, too long for the narrow skirt, stood out on
+    // the left beyond the skirt's height line, its line drawn on across that
+    // line: nearer the circle, between the skirt and the chain's line on the
+    // right, it had no line under it and read as no manhole's, and was no
+    // place at all. It stands there on its line drawn on.
+    QTest::newRow("D700 with the page's manholes, A1") << 17 << u"A1"_s;
+    QTest::newRow("D600, 54 trays with the page's manholes, A3") << 146 << u"A3"_s;
+    QTest::newRow("D600, 146 trays with the page's manholes, A1") << 254 << u"A1"_s;
+    QTest::newRow("D700, 61 trays with the page's manholes, A3") << 68 << u"A3"_s;
+}
+
+// No manhole's size has its leader, or its line drawn on, across another
+// dimension's line.
+void TestJobDrawing::sizesOffOtherDimensionLines()
+{
+    QFETCH(int, index);
+    QFETCH(QString, sheet);
+    QString failure;
+    const auto m = generatedSheetMeasures(index, sheet, failure);
+    QVERIFY2(m, qPrintable(failure));
+    QCOMPARE(m->dimensionCrossingsBy.value(u"人孔直径 × 尺寸线"_s), 0);
 }
 
 void TestJobDrawing::sizesNearerTheirOwnCircles_data()

@@ -570,7 +570,6 @@ public:
                     for (const double side : {-1.0, 1.0})
                         addPlace(layout, g.textMiddle + along * (side * slide),
                                  levelTier + costs.rank * 0.5 + costs.distance * slide);
-                addBesideCircle(layout, g, tier + costs.rank * 1.75);
             }
             for (const Point3 &o : places.far)
                 addPlace(layout, start + o,
@@ -592,46 +591,6 @@ public:
     }
 
 private:
-    // Beside its circle level with its line, a gap off it, as a hole's size
-    // is written beside the hole: a text beyond the line's end but close
-    // reads as the line's without the line drawn on under it. Where the
-    // places round the manhole are taken (its space between the trays, the
-    // tray numbers beside the shell, the chain's rows), its own space still
-    // holds it there. The gap is by the engine's box, which the drawing is
-    // checked by; the readers' box is the wider and stands nearer.
-    void addBesideCircle(std::size_t layout, const cad::DimensionGeometry &g, double tier)
-    {
-        constexpr double besideGap = 1.0;
-        const Extents engineBox = cad::dimensionTextBox(g, m_lines);
-        const Extents readersBox = textBox(g);
-        if (engineBox.isEmpty() || readersBox.isEmpty())
-            return;
-        const Point3 along = cad::unit2(g.foot2 - g.foot1);
-        const double half = cad::distance2(g.foot1, g.foot2) / 2.0;
-        // How far a box reaches back and on along the line from the text's
-        // middle.
-        const auto span = [&](const Extents &box) {
-            double back = 0.0, on = 0.0;
-            for (const double x : {box.min().x, box.max().x})
-                for (const double y : {box.min().y, box.max().y}) {
-                    const double a = cad::dot2(Point3{x, y, 0} - g.textMiddle, along);
-                    back = std::min(back, a);
-                    on = std::max(on, a);
-                }
-            return std::pair{back, on};
-        };
-        const auto [back, on] = span(engineBox);
-        const auto [readersBack, readersOn] = span(readersBox);
-        for (const double side : {1.0, -1.0}) {
-            const double slide = half
-                                 + std::max(besideGap + (side > 0 ? -back : on),
-                                            tolerance + (side > 0 ? -readersBack : readersOn));
-            if (std::isfinite(slide))
-                addPlace(layout, (g.foot1 + g.foot2) * 0.5 + along * (side * slide),
-                         tier + costs.distance * slide, true);
-        }
-    }
-
     // A manhole's size where it stands nearer another part, a nozzle's face
     // or another manhole's circle, than its own circle: read as that part's,
     // it moves, once every label stands, to a place that reads as its own
@@ -672,15 +631,14 @@ private:
                && !cad::textFits(*m_dimension, cad::TextMeasure::reader);
     }
 
-    // A text moved off its place is tied to its line by its leader: one
-    // beside the line, level with it, would have none and read as no
-    // manhole's.
+    // A text moved off its place is tied to its line by its leader, or
+    // stands out on its line drawn on under it, however near the circle
+    // (the engine draws a diameter's so): one that still covers the line's
+    // end has neither and reads as no manhole's.
     bool allowed(const Place &place, const cad::DimensionGeometry &g) const override
     {
         if (!place.at)
             return true;
-        if (place.besideEnd)
-            return !g.hasTextLeader;
         const Layout &l = m_layouts[place.layout];
         return g.hasTextLeader || cad::distance2(*place.at, l.home.textMiddle) < 1e-18;
     }
