@@ -241,6 +241,8 @@ private slots:
     void tiesClearOfTrayLeaders();
     void davitTextsOffDavitLines_data();
     void davitTextsOffDavitLines();
+    void labelsBesideDavitUncrossed_data();
+    void labelsBesideDavitUncrossed();
     void sizesNearerTheirOwnCircles_data();
     void sizesNearerTheirOwnCircles();
     void sizesOffOtherDimensionLines_data();
@@ -1432,10 +1434,11 @@ void TestJobDrawing::davitTextsOffDavitLines_data()
     QTest::addColumn<QString>("sheet");
     // The texts' leaders across other dimensions' lines on the sheet.
     QTest::addColumn<int>("across");
-    // The davit's dimension of its support distance stands about 2 mm inside
+    // The davit's dimension of its support distance stood about 2 mm inside
     // that of its arm's height on the sheet, too close for its text between
     // them: the text stood beyond the outer line, its leader across it. It
-    // stands in its row just beyond its line's lower end, with no leader.
+    // stood in its row just beyond its line's lower end, with no leader, and
+    // stands between the two lines now that they stand a figure apart.
     QTest::newRow("D2900, 51 trays, A1") << 1 << u"A1"_s << 0;
     // The places beyond its line's ends come before those lifted off its
     // line, which the search looked at only so far: the text stood beyond
@@ -1444,8 +1447,9 @@ void TestJobDrawing::davitTextsOffDavitLines_data()
     QTest::newRow("D1400, 61 trays with the page's manholes, A2") << 104 << u"A2"_s << 0;
     // At 1:100 the lower support stands within the text's half-width of its
     // line's end: clear of it, the text would stand under the end of the
-    // arm height's line, reading as that dimension's. It stays tied across.
-    QTest::newRow("D1500, 80 trays, A1") << 0 << u"A1"_s << 1;
+    // arm height's line, reading as that dimension's. It stood tied across
+    // that line, with no room between the two.
+    QTest::newRow("D1500, 80 trays, A1") << 0 << u"A1"_s << 0;
     // The head's "450" of the chain stands beyond the overall height's line,
     // its leader across that line: the call-outs' leaders from the head and
     // the nozzles hold the row between the two lines there.
@@ -1465,6 +1469,38 @@ void TestJobDrawing::davitTextsOffDavitLines()
     const auto m = generatedSheetMeasures(index, sheet, failure);
     QVERIFY2(m, qPrintable(failure));
     QCOMPARE(m->dimensionCrossingsBy.value(u"尺寸文字 × 尺寸线"_s), across);
+}
+
+// The davit's upright dimensions stood a millimetre or two beyond it, and
+// the labels at its levels that go out on that side were tied back across
+// both lines: the top trays' numbers, the top manhole's size on its line
+// drawn on, the support distance's own figure across the arm height's line.
+// With the lines stood off the davit those labels stand between it and
+// them, and on these sheets no leader crosses another dimension's line.
+void TestJobDrawing::labelsBesideDavitUncrossed_data()
+{
+    QTest::addColumn<int>("index"); // of the generated columns
+    QTest::addColumn<QString>("sheet");
+    QTest::newRow("the support distance's figure, D1500, 80 trays, A1") << 0 << u"A1"_s;
+    QTest::newRow("two tray numbers, D2900, 80 trays, A3") << 3 << u"A3"_s;
+    QTest::newRow("the top manhole's size, D1900, 148 trays, A1") << 9 << u"A1"_s;
+    QTest::newRow("numbers and the size, D1000, 76 trays, A1") << 7 << u"A1"_s;
+    QTest::newRow("every kind, D1300, A3") << 285 << u"A3"_s;
+}
+
+void TestJobDrawing::labelsBesideDavitUncrossed()
+{
+    QFETCH(int, index);
+    QFETCH(QString, sheet);
+    QString failure;
+    const auto m = generatedSheetMeasures(index, sheet, failure);
+    QVERIFY2(m, qPrintable(failure));
+    QStringList across;
+    for (auto it = m->dimensionCrossingsBy.cbegin(); it != m->dimensionCrossingsBy.cend(); ++it)
+        if (it.key().endsWith(u"× 尺寸线"_s))
+            across << it.key() + u": "_s + QString::number(it.value());
+    QVERIFY2(across.isEmpty(), qPrintable(across.join(u", "_s)));
+    QCOMPARE(m->leaderCrossings, 0);
 }
 
 void TestJobDrawing::sizesOffOtherDimensionLines_data()

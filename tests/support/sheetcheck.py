@@ -882,8 +882,18 @@ def rule_trays(sheet, r):
     wall_reach = t.get('besideWall', 3.0)
     passable = t.get('passable', [])
 
+    # A dimension of that part (measuring two of its points) is the part's
+    # wherever its line stands: the drawing stands the davit's lines off
+    # the davit.
+    def point_in(q, p):
+        return p[0] <= q.x <= p[2] and p[1] <= q.y <= p[3]
+    of_part = {e.dxf.handle.upper() for e in sheet.dimensions
+               if any(point_in(e.dxf.defpoint2, p) and point_in(e.dxf.defpoint3, p)
+                      for p in passable)}
+
     def passes(a, c, o):
-        if not any(overlap(span_of(a, c), p, 0) and overlap(span_of(o[2], o[3]), p, 0)
+        if not any(overlap(span_of(a, c), p, 0)
+                   and (overlap(span_of(o[2], o[3]), p, 0) or str(o[0]).upper() in of_part)
                    for p in passable):
             return False
         u = (c[0] - a[0], c[1] - a[1])

@@ -108,15 +108,28 @@ std::vector<Segment> drawingSegments(const cad::Block &space, const TrayNumberRu
 }
 
 // Whether a leader passes across a line of a part it may pass (the davit)
-// at a clear angle.
-bool passesAcross(const TrayNumberRules &rules, Point3 a, Point3 b, Point3 c, Point3 d)
+// at a clear angle. A dimension of that part (one measuring two of its
+// points) is the part's wherever its line stands: the drawing stands the
+// davit's lines off the davit.
+bool passesAcross(const TrayNumberRules &rules, Point3 a, Point3 b, const Segment &other)
 {
     const auto within = [&](Point3 p, Point3 q) {
         return std::any_of(rules.passable.begin(), rules.passable.end(), [&](const Extents &box) {
             return cad::boxesOverlap(Extents(p, q), box, 0.0);
         });
     };
-    if (!within(a, b) || !within(c, d))
+    const auto measuresPart = [&] {
+        const auto *d = other.owner ? other.owner->as<cad::Dimension>() : nullptr;
+        return d
+               && std::any_of(rules.passable.begin(), rules.passable.end(), [&](const Extents &box) {
+                      return cad::boxesOverlap(Extents(d->extLine1Point(), d->extLine1Point()), box,
+                                               0.0)
+                             && cad::boxesOverlap(Extents(d->extLine2Point(), d->extLine2Point()),
+                                                  box, 0.0);
+                  });
+    };
+    const Point3 c = other.a, d = other.b;
+    if (!within(a, b) || !(within(c, d) || measuresPart()))
         return false;
     const Point3 u = b - a, v = d - c;
     const double lu = cad::length2(u), lv = cad::length2(v);
@@ -267,7 +280,7 @@ QStringList trayNumberFindings(const cad::Block &space, const TrayNumberRules &r
                     != chain.end())
                     continue;
                 if (segmentDistance(a, b, other.a, other.b) < reach
-                    && !passesAcross(rules, a, b, other.a, other.b)) {
+                    && !passesAcross(rules, a, b, other)) {
                     const char *kind = other.owner->as<cad::Dimension>() ? "a dimension's line"
                                        : other.owner->as<cad::MLeader>() ? "a call-out's leader"
                                        : other.owner->layer() == rules.textLayer ? "another leader"

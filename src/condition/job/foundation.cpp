@@ -2,15 +2,19 @@
 // Overall dimensions, anchor-bolt chairs, base ring, drain port and davit.
 #include "steps.h"
 
+#include "cad/dimensiontext.h"
 #include "condition/drawing/column.h"
 #include "condition/drawing/davit.h"
 #include "condition/drawing/entities.h"
 #include "drafting/annotations.h"
 
+#include <QList>
 #include <QSet>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 namespace kolmira::condition {
 
@@ -88,6 +92,69 @@ void keepInsideFrame(const DrawingContext &ctx, cad::Dimension &d)
     d.setDimLinePoint(d.dimLinePoint() + g.normal * along);
 }
 
+// A dimension's line, and its text where it was given one, moved across
+// by dx.
+void moveAcross(cad::Dimension &d, double dx)
+{
+    if (dx == 0.0)
+        return;
+    const Point3 by{dx, 0.0, 0.0};
+    d.setDimLinePoint(d.dimLinePoint() + by);
+    if (const std::optional<Point3> at = d.textPosition())
+        d.setTextPosition(*at + by);
+}
+
+// On the sheet: the davit's two upright dimensions, of its support distance
+// H and, beyond it, of its arm's height L, stand off the davit. As drawn
+// they stand a millimetre or two beyond it at 1:100, and every label at
+// the davit's levels that goes out on that side (the top trays' numbers,
+// the top manhole's size and tag) stood beyond them, tied back across both
+// lines; and L's line stood about 2 mm beyond H's, too near for H's figure
+// between them, which stood beyond L's line, tied across it. H's line moves
+// out to davitStandOff beyond the davit, leaving those labels a band
+// between the two, and L's beyond H's figure by a gap. Over the generated
+// columns the sheets with no leader across another dimension's line rose
+// from 527 to 551 of 617, and none kept a label tied across the davit's
+// lines. Not where that takes L's line nearer the frame's inner border than
+// roomBeyondDavit: a wide column's top trays' numbers stand in columns out
+// there, and a dimension line among them leaves some no place; the band
+// narrows as far as that keeps the room, to none.
+void standDavitDimensionsOff(const DrawingContext &ctx, const QList<cad::Dimension *> &dimensions)
+{
+    constexpr double davitStandOff = 13.0;
+    constexpr double beyondFigure = 1.0;
+    constexpr double roomBeyondDavit = 20.0;
+    std::vector<cad::Dimension *> upright;
+    for (cad::Dimension *d : dimensions) {
+        const cad::DimensionGeometry g = d->geometry();
+        if (std::abs(g.foot1.x - g.foot2.x) <= 1e-9 && std::abs(g.foot1.y - g.foot2.y) > 1e-9)
+            upright.push_back(d);
+    }
+    if (upright.size() != 2 || ctx.drawingArea.isEmpty())
+        return;
+    // The arm's height is the longer.
+    const bool inOrder = upright[0]->measurement() < upright[1]->measurement();
+    cad::Dimension &H = *upright[inOrder ? 0 : 1];
+    cad::Dimension &L = *upright[inOrder ? 1 : 0];
+    const double hLine = H.geometry().foot1.x;
+    const double lLine = L.geometry().foot1.x;
+    // The davit's outer end at H's measured points (its guide plate's, its
+    // lower support's), and its dimensions beyond it.
+    const double davit = std::min(H.extLine1Point().x, H.extLine2Point().x);
+    if (!(lLine < hLine && hLine < davit))
+        return;
+    const cad::Extents figure = cad::readerDimensionTextBox(H);
+    const double forFigure = figure.isEmpty()
+                                 ? 0.0
+                                 : std::max(0.0, lLine - (figure.min().x - beyondFigure));
+    const double SC = std::max(ctx.SCfactor, 1);
+    const double border = ctx.drawingArea.min().x / SC;
+    const double band = std::max(0.0, std::min(hLine - (davit - davitStandOff),
+                                               lLine - forFigure - (border + roomBeyondDavit)));
+    moveAcross(H, -band);
+    moveAcross(L, -band - forFigure);
+}
+
 } // namespace
 
 Point3 anchorChairBase(const DrawingContext &ctx, double side)
@@ -156,11 +223,15 @@ void drawDavitStep(DrawingContext &ctx)
             ctx.davit.insert(entity);
 }
 
-void keepDavitDimensionsInside(DrawingContext &ctx)
+void placeDavitDimensions(DrawingContext &ctx)
 {
+    QList<cad::Dimension *> dimensions;
     for (cad::Entity *entity : ctx.model_space.entities())
         if (auto *d = entity->as<cad::Dimension>(); d && ctx.davit.contains(entity))
-            keepInsideFrame(ctx, *d);
+            dimensions << d;
+    standDavitDimensionsOff(ctx, dimensions);
+    for (cad::Dimension *d : std::as_const(dimensions))
+        keepInsideFrame(ctx, *d);
 }
 
 } // namespace kolmira::condition

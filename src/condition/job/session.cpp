@@ -253,7 +253,7 @@ Attempt drawAtScale(cad::Application &acad, const ConditionDiagramParams &p,
     drawCallouts(ctx);
     setLabelHeights(ctx, frame);
     cad_scaling(ctx.model_space, ctx.SCfactor, p.center);
-    keepDavitDimensionsInside(ctx);
+    placeDavitDimensions(ctx);
     arrangeDimensionTexts(ctx, frame);
     chainSpareGiven = ctx.chainSpareGiven;
     // The column itself past the frame: no place of its labels brings it

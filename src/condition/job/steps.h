@@ -206,11 +206,12 @@ cad::Point3 anchorChairBase(const DrawingContext &ctx, double side);
 void drawDavitStep(DrawingContext &ctx);
 
 // On the sheet, after the reduction: the davit's dimensions, which stand
-// beyond the davit on its far side from the column, with their lines inside
-// the frame's inner border, moved in towards the davit where a wide column
-// and a large davit bring them up to it. Their texts are placed with the
-// labels.
-void keepDavitDimensionsInside(DrawingContext &ctx);
+// beyond the davit on its far side from the column, its upright ones moved
+// out to leave the labels at its levels a band between them and the davit,
+// with their lines inside the frame's inner border, moved in towards the
+// davit where a wide column and a large davit bring them up to it. Their
+// texts are placed with the labels.
+void placeDavitDimensions(DrawingContext &ctx);
 
 // Where the anchor bolts' call-out meets them: on the right chair's pad at
 // its bolt's axis; where that stands near enough the skirt's wall on the
