@@ -243,6 +243,8 @@ private slots:
     void davitTextsOffDavitLines();
     void labelsBesideDavitUncrossed_data();
     void labelsBesideDavitUncrossed();
+    void numbersAcrossDavitDimensions_data();
+    void numbersAcrossDavitDimensions();
     void sizesNearerTheirOwnCircles_data();
     void sizesNearerTheirOwnCircles();
     void sizesOffOtherDimensionLines_data();
@@ -1501,6 +1503,33 @@ void TestJobDrawing::labelsBesideDavitUncrossed()
             across << it.key() + u": "_s + QString::number(it.value());
     QVERIFY2(across.isEmpty(), qPrintable(across.join(u", "_s)));
     QCOMPARE(m->leaderCrossings, 0);
+}
+
+// A wide column's top trays' numbers stand in columns out beyond the davit,
+// and its dimensions, stood off it, stand among them: a number's leader
+// crosses their lines there, at a clear angle, as it crosses the davit's.
+// Each dimension of the davit is the davit's wherever its line stands: the
+// sheet is legible by every rule but those the generated columns' crowded
+// corners break as well (by the tray numbers' rule, such a leader met "a
+// dimension's line" beyond the davit's box).
+void TestJobDrawing::numbersAcrossDavitDimensions_data()
+{
+    addColumnsAt150();
+    QTest::addColumn<QString>("HT");   // both spacings
+    QTest::addColumn<int>("SCfactor"); // as drawn on the sheet
+    QTest::newRow("D3600, 120 trays, the page's manholes, A1")
+        << u"3600"_s << 120 << 60 << false << QString() << u"A1"_s << u"150"_s << 60;
+    QTest::newRow("D4000, 120 trays at 200, the page's manholes, A2")
+        << u"4000"_s << 120 << 60 << false << QString() << u"A2"_s << u"200"_s << 90;
+}
+
+void TestJobDrawing::numbersAcrossDavitDimensions()
+{
+    QFETCH(QString, HT);
+    QFETCH(QString, sheet);
+    QFETCH(int, SCfactor);
+    drawnLegiblyAt(rowsColumnAt150(HT, HT), sheet, SCfactor,
+                   {kolmira::test::sheetrule::crossing, kolmira::test::sheetrule::diameter});
 }
 
 void TestJobDrawing::sizesOffOtherDimensionLines_data()

@@ -892,9 +892,9 @@ def rule_trays(sheet, r):
                       for p in passable)}
 
     def passes(a, c, o):
-        if not any(overlap(span_of(a, c), p, 0)
-                   and (overlap(span_of(o[2], o[3]), p, 0) or str(o[0]).upper() in of_part)
-                   for p in passable):
+        if str(o[0]).upper() not in of_part and not any(
+                overlap(span_of(a, c), p, 0) and overlap(span_of(o[2], o[3]), p, 0)
+                for p in passable):
             return False
         u = (c[0] - a[0], c[1] - a[1])
         v = (o[3][0] - o[2][0], o[3][1] - o[2][1])

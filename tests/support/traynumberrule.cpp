@@ -129,7 +129,7 @@ bool passesAcross(const TrayNumberRules &rules, Point3 a, Point3 b, const Segmen
                   });
     };
     const Point3 c = other.a, d = other.b;
-    if (!within(a, b) || !(within(c, d) || measuresPart()))
+    if (!(within(a, b) && within(c, d)) && !measuresPart())
         return false;
     const Point3 u = b - a, v = d - c;
     const double lu = cad::length2(u), lv = cad::length2(v);
