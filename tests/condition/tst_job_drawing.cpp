@@ -1476,14 +1476,14 @@ void TestJobDrawing::davitTextsOffDavitLines()
 // The davit's upright dimensions stood a millimetre or two beyond it, and
 // the labels at its levels that go out on that side were tied back across
 // both lines: the top trays' numbers, the top manhole's size on its line
-// drawn on, the support distance's own figure across the arm height's line.
-// With the lines stood off the davit those labels stand between it and
-// them, and on these sheets no leader crosses another dimension's line.
+// drawn on, the support distance's own figure across the arm height's line
+// (davitTextsOffDavitLines has that alone). With the lines stood off the
+// davit those labels stand between it and them, and on these sheets no
+// leader crosses another dimension's line.
 void TestJobDrawing::labelsBesideDavitUncrossed_data()
 {
     QTest::addColumn<int>("index"); // of the generated columns
     QTest::addColumn<QString>("sheet");
-    QTest::newRow("the support distance's figure, D1500, 80 trays, A1") << 0 << u"A1"_s;
     QTest::newRow("two tray numbers, D2900, 80 trays, A3") << 3 << u"A3"_s;
     QTest::newRow("the top manhole's size, D1900, 148 trays, A1") << 9 << u"A1"_s;
     QTest::newRow("numbers and the size, D1000, 76 trays, A1") << 7 << u"A1"_s;
