@@ -49,6 +49,16 @@ void drawShellDiameter(DrawingContext &ctx)
     ctx.shellDiameter = dim;
 }
 
+// The frame's inner border on the sheet, after the reduction; empty where
+// the frame has none.
+cad::Extents sheetDrawingArea(const DrawingContext &ctx)
+{
+    if (ctx.drawingArea.isEmpty())
+        return {};
+    const double SC = std::max(ctx.SCfactor, 1);
+    return cad::Extents(ctx.drawingArea.min() * (1 / SC), ctx.drawingArea.max() * (1 / SC));
+}
+
 // On the sheet: the dimension line moves in towards what the dimension
 // measures, as far as brings its lines a quarter millimetre inside the
 // drawing area (no further: the texts of the davit's other dimensions stand
@@ -56,10 +66,9 @@ void drawShellDiameter(DrawingContext &ctx)
 // point.
 void keepInsideFrame(const DrawingContext &ctx, cad::Dimension &d)
 {
-    if (ctx.drawingArea.isEmpty())
+    const cad::Extents area = sheetDrawingArea(ctx);
+    if (area.isEmpty())
         return;
-    const double SC = std::max(ctx.SCfactor, 1);
-    const cad::Extents area(ctx.drawingArea.min() * (1 / SC), ctx.drawingArea.max() * (1 / SC));
     constexpr double clearance = 0.25;
     constexpr double least = 3.0;
     const cad::DimensionGeometry g = d.geometry();
@@ -130,7 +139,8 @@ void standDavitDimensionsOff(const DrawingContext &ctx, const QList<cad::Dimensi
         if (std::abs(g.foot1.x - g.foot2.x) <= 1e-9 && std::abs(g.foot1.y - g.foot2.y) > 1e-9)
             upright.push_back(d);
     }
-    if (upright.size() != 2 || ctx.drawingArea.isEmpty())
+    const cad::Extents area = sheetDrawingArea(ctx);
+    if (upright.size() != 2 || area.isEmpty())
         return;
     // The arm's height is the longer.
     const bool inOrder = upright[0]->measurement() < upright[1]->measurement();
@@ -147,10 +157,9 @@ void standDavitDimensionsOff(const DrawingContext &ctx, const QList<cad::Dimensi
     const double forFigure = figure.isEmpty()
                                  ? 0.0
                                  : std::max(0.0, lLine - (figure.min().x - beyondFigure));
-    const double SC = std::max(ctx.SCfactor, 1);
-    const double border = ctx.drawingArea.min().x / SC;
-    const double band = std::max(0.0, std::min(hLine - (davit - davitStandOff),
-                                               lLine - forFigure - (border + roomBeyondDavit)));
+    const double band = std::max(0.0,
+                                 std::min(hLine - (davit - davitStandOff),
+                                          lLine - forFigure - (area.min().x + roomBeyondDavit)));
     moveAcross(H, -band);
     moveAcross(L, -band - forFigure);
 }
