@@ -1545,6 +1545,12 @@ void TestJobDrawing::sizesOffOtherDimensionLines_data()
     QTest::newRow("D600, 54 trays with the page's manholes, A3") << 146 << u"A3"_s;
     QTest::newRow("D600, 146 trays with the page's manholes, A1") << 254 << u"A1"_s;
     QTest::newRow("D700, 61 trays with the page's manholes, A3") << 68 << u"A3"_s;
+    // The skirt manhole's size on the left, its line drawn on across the
+    // skirt's height, 4 mm beyond the skirt: it stands between the two with
+    // the line stood off the skirt.
+    QTest::newRow("skirt's height, D1100, A2") << 38 << u"A2"_s;
+    QTest::newRow("skirt's height, D700, A2") << 147 << u"A2"_s;
+    QTest::newRow("skirt's height, D800, A3") << 44 << u"A3"_s;
 }
 
 // No manhole's size has its leader, or its line drawn on, across another
@@ -2382,7 +2388,7 @@ void TestJobDrawing::crowdedAutomaticManholes_data()
     QTest::newRow("NF 1") << set(&Ui::MAIN_DRAW::spinBox_NF, 1) << 22 << QString() << false << true;
     QTest::newRow("NF 140") << set(&Ui::MAIN_DRAW::spinBox_NF, 140) << 21 << QString() << false
                             << true;
-    QTest::newRow("D800") << diameter(800) << 21 << QString() << false << false;
+    QTest::newRow("D800") << diameter(800) << 21 << QString() << false << true;
     QTest::newRow("D1600") << diameter(1600) << 21 << QString() << false << true;
     // Wide columns whose manholes' spaces take their sizes, once the tray
     // numbers there stand beside the shell: refused once for tray 148's

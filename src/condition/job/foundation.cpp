@@ -113,6 +113,14 @@ void moveAcross(cad::Dimension &d, double dx)
         d.setTextPosition(*at + by);
 }
 
+// On the sheet, a band beside a part that labels at its levels going out on
+// that side stand in, tied across nothing but the part, with the part's own
+// dimensions beyond it; and the room a dimension line beside a part keeps
+// from the frame's inner border, where the labels further up stand in
+// columns that a dimension line among them would leave some no place.
+constexpr double bandBesideDimensioned = 13.0;
+constexpr double roomToInnerBorder = 20.0;
+
 // On the sheet: the davit's two upright dimensions, of its support distance
 // H and, beyond it, of its arm's height L, stand off the davit. As drawn
 // they stand a millimetre or two beyond it at 1:100, and every label at
@@ -120,19 +128,16 @@ void moveAcross(cad::Dimension &d, double dx)
 // the top manhole's size and tag) stood beyond them, tied back across both
 // lines; and L's line stood about 2 mm beyond H's, too near for H's figure
 // between them, which stood beyond L's line, tied across it. H's line moves
-// out to davitStandOff beyond the davit, leaving those labels a band
+// out to bandBesideDimensioned beyond the davit, leaving those labels a band
 // between the two, and L's beyond H's figure by a gap. Over the generated
 // columns the sheets with no leader across another dimension's line rose
 // from 527 to 551 of 617, and none kept a label tied across the davit's
 // lines. Not where that takes L's line nearer the frame's inner border than
-// roomBeyondDavit: a wide column's top trays' numbers stand in columns out
-// there, and a dimension line among them leaves some no place; the band
-// narrows as far as that keeps the room, to none.
+// roomToInnerBorder (a wide column's top trays' numbers stand in columns out
+// there): the band narrows as far as that keeps the room, to none.
 void standDavitDimensionsOff(const DrawingContext &ctx, const QList<cad::Dimension *> &dimensions)
 {
-    constexpr double davitStandOff = 13.0;
     constexpr double beyondFigure = 1.0;
-    constexpr double roomBeyondDavit = 20.0;
     std::vector<cad::Dimension *> upright;
     for (cad::Dimension *d : dimensions) {
         const cad::DimensionGeometry g = d->geometry();
@@ -158,8 +163,8 @@ void standDavitDimensionsOff(const DrawingContext &ctx, const QList<cad::Dimensi
                                  ? 0.0
                                  : std::max(0.0, lLine - (figure.min().x - beyondFigure));
     const double band = std::max(0.0,
-                                 std::min(hLine - (davit - davitStandOff),
-                                          lLine - forFigure - (area.min().x + roomBeyondDavit)));
+                                 std::min(hLine - (davit - bandBesideDimensioned),
+                                          lLine - forFigure - (area.min().x + roomToInnerBorder)));
     moveAcross(H, -band);
     moveAcross(L, -band - forFigure);
 }
@@ -230,6 +235,22 @@ void drawDavitStep(DrawingContext &ctx)
     for (const cad::Entity *entity : ctx.model_space.entities())
         if (!before.contains(entity))
             ctx.davit.insert(entity);
+}
+
+void standSkirtHeightOff(DrawingContext &ctx)
+{
+    if (!ctx.skirtHeight)
+        return;
+    // Over the generated columns the sheets with no leader across another
+    // dimension's line rose from 551 to 563 of 617 (559 with a band of 11 mm,
+    // 563 with one of 13 to 18 mm), and no size crossed the skirt's height.
+    cad::Dimension &d = *ctx.skirtHeight;
+    const double skirt = std::min(d.extLine1Point().x, d.extLine2Point().x);
+    const double line = d.geometry().foot1.x;
+    double dx = std::min(0.0, skirt - bandBesideDimensioned - line);
+    if (const cad::Extents area = sheetDrawingArea(ctx); !area.isEmpty())
+        dx = std::max(dx, std::min(0.0, area.min().x + roomToInnerBorder - line));
+    moveAcross(d, dx);
 }
 
 void placeDavitDimensions(DrawingContext &ctx)

@@ -254,6 +254,7 @@ Attempt drawAtScale(cad::Application &acad, const ConditionDiagramParams &p,
     setLabelHeights(ctx, frame);
     cad_scaling(ctx.model_space, ctx.SCfactor, p.center);
     placeDavitDimensions(ctx);
+    standSkirtHeightOff(ctx);
     arrangeDimensionTexts(ctx, frame);
     chainSpareGiven = ctx.chainSpareGiven;
     // The column itself past the frame: no place of its labels brings it

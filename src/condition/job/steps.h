@@ -213,6 +213,14 @@ void drawDavitStep(DrawingContext &ctx);
 // texts are placed with the labels.
 void placeDavitDimensions(DrawingContext &ctx);
 
+// On the sheet, after the reduction: the skirt's height stands off the
+// skirt, as drawn 4 mm beyond it at 1:100, where the skirt manhole's size,
+// which goes out on that side, stood beyond its line, tied back across it.
+// Its line moves out to leave the size a band between the two (and the
+// call-out numbers of that side beyond the skirt's), not nearer the frame's
+// inner border than the room the labels further up keep there.
+void standSkirtHeightOff(DrawingContext &ctx);
+
 // Where the anchor bolts' call-out meets them: on the right chair's pad at
 // its bolt's axis; where that stands near enough the skirt's wall on the
 // sheet to read as pointing at the wall, or nearer the drain's tip than the
