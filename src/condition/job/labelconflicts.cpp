@@ -329,15 +329,19 @@ Obstacles::Hits Obstacles::hits(const Piece &piece, LabelKind kind, int enough) 
                 const LineItem &o = m_lines[std::size_t(k)];
                 // The davit's dimension as well as any other.
                 const auto across = [&] {
-                    return (o.kind == LineKind::dimension || o.kind == LineKind::partDimension)
+                    return (o.kind == LineKind::dimension || o.kind == LineKind::extension
+                            || o.kind == LineKind::partDimension)
                            && segmentsCross(l.a, l.b, o.a, o.b);
                 };
                 if (offDimensionLines && across()) {
                     ++h.dimensionLines;
+                    h.dimensionLinesProper += o.kind == LineKind::extension ? 0 : 1;
                 } else {
                     h.crossings += segmentsCloserThan(l.a, l.b, o.a, o.b, tolerance) ? 1 : 0;
-                    if (rules.lateAcrossDimension > 0.0 && across())
+                    if (rules.lateAcrossDimension > 0.0 && across()) {
                         ++h.lateDimensionLines;
+                        h.dimensionLinesProper += o.kind == LineKind::extension ? 0 : 1;
+                    }
                 }
                 return true;
             });
@@ -350,6 +354,7 @@ Obstacles::Hits Obstacles::hits(const Piece &piece, LabelKind kind, int enough) 
                     // Along a dimension's line a little further off, it
                     // reads as drawn on it.
                     const bool dimension = o.kind == LineKind::dimension
+                                           || o.kind == LineKind::extension
                                            || o.kind == LineKind::partDimension;
                     h.besideLines += dimension
                                              && runsAlong(l.a, l.b, o.a, o.b,

@@ -152,6 +152,11 @@ public:
         // A dimension's own line (its dimension line, extension lines and
         // arrowheads): a dimension text's leader crosses none.
         dimension,
+        // Of those, an extension line: a dimension text's leader across one
+        // still reads as tied to its own dimension, across a dimension line
+        // as tied to that one, which costs more where the labels whose
+        // leaders still cross such lines are untangled at the end.
+        extension,
         // A line of a part's own dimension (the davit's): a tray number's
         // leader may pass across it, as across the part, where its number
         // has no other place (costs.acrossPartDimension); another
@@ -174,13 +179,14 @@ public:
     // How a piece of a label of the kind meets the drawing.
     struct Hits
     {
-        int hard = 0;           // it may not stand there
-        int area = 0;           // of those, its texts beyond the drawing area
-        int centreLines = 0;    // a figure may, over centre lines broken round it
-        int crossings = 0;      // lines a dimension text's leader crosses, later labels met
-        int passed = 0;         // part outlines a tray number's leader passes across
-        int dimensionLines = 0; // other dimensions' lines a dimension text's leader crosses
-        int partDimensions = 0; // a part's dimension lines a tray number's leader crosses
+        int hard = 0;                 // it may not stand there
+        int area = 0;                 // of those, its texts beyond the drawing area
+        int centreLines = 0;          // a figure may, over centre lines broken round it
+        int crossings = 0;            // lines a dimension text's leader crosses, later labels met
+        int passed = 0;               // part outlines a tray number's leader passes across
+        int dimensionLines = 0;       // other dimensions' lines a dimension text's leader crosses
+        int dimensionLinesProper = 0; // of them, dimension lines (not extension lines)
+        int partDimensions = 0;       // a part's dimension lines a tray number's leader crosses
         // Dimensions' lines a tray number's leader runs beside, a little
         // further off than it may come to any line
         // (Clearances::besideTrayLeader).
@@ -263,6 +269,10 @@ struct KindRules
     // too) paying this (costs.lateAcrossDimension for a tag's tie,
     // costs.sizeAcrossDimension for a manhole's size's leader); 0, never.
     double lateAcrossDimension = 0.0;
+    // And where the labels whose leaders still cross other dimensions'
+    // lines are untangled at the end, this for each dimension line (not an
+    // extension line) its leader crosses (costs.lateAcrossDimensionLine).
+    double lateAcrossDimensionLine = 0.0;
     // It pays for crossing the placed labels' leaders while the search
     // places it: the dimensions' texts have rows and places along their
     // lines to choose from (the tags and call-outs only once every label
@@ -280,20 +290,29 @@ constexpr KindRules rulesOf(LabelKind kind)
     case LabelKind::trayNumber:
         return {.figure = true, .namesParts = true, .offCircles = true, .number = true};
     case LabelKind::columnDiameter:
-        return {.figure = true, .paysForLines = true, .offDimensionLines = true};
+        return {.figure = true,
+                .paysForLines = true,
+                .offDimensionLines = true,
+                .lateAcrossDimensionLine = costs.lateAcrossDimensionLine};
     case LabelKind::callout:
         return {.namesParts = true, .number = true, .callout = true};
     case LabelKind::chainText:
     case LabelKind::dimensionText:
-        return {.figure = true, .paysForLines = true, .offDimensionLines = true, .offLeaders = true};
+        return {.figure = true,
+                .paysForLines = true,
+                .offDimensionLines = true,
+                .lateAcrossDimensionLine = costs.lateAcrossDimensionLine,
+                .offLeaders = true};
     case LabelKind::tag:
         return {.namesParts = true,
                 .paysForLines = true,
-                .lateAcrossDimension = costs.lateAcrossDimension};
+                .lateAcrossDimension = costs.lateAcrossDimension,
+                .lateAcrossDimensionLine = costs.lateAcrossDimensionLine};
     case LabelKind::manholeDiameter:
         return {.figure = true,
                 .paysForLines = true,
                 .lateAcrossDimension = costs.sizeAcrossDimension,
+                .lateAcrossDimensionLine = costs.lateAcrossDimensionLine,
                 .offLeaders = true};
     }
     return {};

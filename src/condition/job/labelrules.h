@@ -121,6 +121,21 @@ struct CostTable
     double passing = 40.0;
     // A leader across another label's leader or moved dimension line.
     double leaderCrossing = 2000.0;
+    // A label whose leader crosses another dimension's line (not one of its
+    // extension lines), where the labels whose leaders still cross other
+    // dimensions' lines are untangled at the end: a dimension's text, a tag
+    // or a size so reads as tied to that dimension. A place across an
+    // extension line instead, which costs as much until then, is taken
+    // where the labels in its way move on, and a label moved aside for it
+    // takes none across a dimension line for free. Over the generated
+    // columns the sheets with no leader across a dimension line rose from
+    // 563 to 574 of 617, none with more such crossings than before, at 450
+    // (572 at 90 and 225; at 675 and 900 one sheet more had over two
+    // crossings of any line). Weighed in every pass once every label stands,
+    // 900 left 585 sheets without, but on the crowded columns (a manhole
+    // every third tray at 150) more leaders across one another, and on the
+    // generated ones tags read as other parts'.
+    double lateAcrossDimensionLine = 450.0;
     // A tray number's leader across a line of the davit's dimensions: more
     // than every rank of the number's places (inside, beside the shell in
     // its run, alone on either side, stepped out on the side the others

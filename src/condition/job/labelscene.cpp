@@ -55,15 +55,21 @@ void addCurve(Obstacles &o, const std::vector<Point3> &points, Obstacles::LineKi
         o.addLine(points[i - 1], points[i], kind);
 }
 
-// A dimension's lines and arrowheads, its text left to the placement; the
-// lines and arrowheads of a part's own dimension (the davit's) passable as
-// its outlines are, at a crossing's price.
+// A dimension's lines and arrowheads, its text left to the placement, its
+// extension lines told from the rest; the lines and arrowheads of a part's
+// own dimension (the davit's) passable as its outlines are, at a crossing's
+// price.
 void addDimensionLines(Obstacles &o, const cad::Dimension &d, bool ofPart = false)
 {
     const cad::DimensionGeometry g = d.geometry();
     const Obstacles::LineKind kind = ofPart ? Obstacles::LineKind::partDimension
                                             : Obstacles::LineKind::dimension;
-    g.forEachLine([&](Point3 a, Point3 b) { o.addLine(a, b, kind); });
+    // The dimension line comes first.
+    bool first = true;
+    g.forEachLine([&](Point3 a, Point3 b) {
+        o.addLine(a, b, first || ofPart ? kind : Obstacles::LineKind::extension);
+        first = false;
+    });
     for (const auto *arrow : {g.arrow1, g.arrow2})
         addCurve(o, {arrow[0], arrow[1], arrow[2], arrow[0]}, kind);
 }

@@ -643,6 +643,9 @@ private:
         double late; // weighed in the final passes
         Piece piece;
         int acrossDimensions = 0; // other dimensions' lines its leader crosses
+        // What those of them that are dimension lines (not extension lines)
+        // add where the labels across other dimensions' lines are untangled.
+        double acrossDimensionLines = 0.0;
     };
     // What the search has looked at of a feature's list: its candidates up
     // to scanned, those clear of the drawing kept in order, where a placed
@@ -748,6 +751,22 @@ private:
         return m_weighsLate ? m_features[f]->late(i, piece) + h.late(m_features[f]->kind()) : 0.0;
     }
     bool m_weighsLate = true;
+    // What its leader across dimension lines (not extension lines) adds to
+    // a place of f there (Open::acrossDimensionLines).
+    double acrossLinesOf(std::size_t f, const Obstacles::Hits &h) const
+    {
+        return m_weighsLate
+                   ? rulesOf(m_features[f]->kind()).lateAcrossDimensionLine * h.dimensionLinesProper
+                   : 0.0;
+    }
+    // What a place adds once every label stands, as the pass weighs it:
+    // where the labels across other dimensions' lines are untangled, a
+    // leader across a dimension line costs more than one across an
+    // extension line.
+    double lateNow(const Open &o) const
+    {
+        return m_acrossDimensions ? o.late + o.acrossDimensionLines : o.late;
+    }
 
     // Looks at the next candidate of f's list: kept where the drawing
     // leaves it clear. Answers its own cost, or none at the list's end.
@@ -765,8 +784,8 @@ private:
         if (h.hard == 0) {
             c.piece.bounds();
             const double late = lateOf(f, i, c.piece, h);
-            k.open.push_back(
-                {i, c.cost, c.cost + h.penalty(), late, std::move(c.piece), h.dimensionLines});
+            k.open.push_back({i, c.cost, c.cost + h.penalty(), late, std::move(c.piece),
+                              h.dimensionLines, acrossLinesOf(f, h)});
         }
         return c.cost;
     }
@@ -817,8 +836,8 @@ private:
         }
         c.piece.bounds();
         const double late = lateOf(f, i, c.piece, h);
-        k.variants.push_back(
-            {i, c.cost, c.cost + h.penalty(), late, std::move(c.piece), h.dimensionLines});
+        k.variants.push_back({i, c.cost, c.cost + h.penalty(), late, std::move(c.piece),
+                              h.dimensionLines, acrossLinesOf(f, h)});
         return &k.variants.back();
     }
 
@@ -862,7 +881,7 @@ private:
             if (m_placement.meetsAny(g, o.piece, m_tests))
                 continue;
             const int crossings = m_placement.crossings(g, o.piece);
-            const double total = o.total + (m_late ? o.late : 0.0)
+            const double total = o.total + (m_late ? lateNow(o) : 0.0)
                                  + costs.leaderCrossing * crossings;
             if (total >= bestTotal)
                 continue;
@@ -1001,14 +1020,14 @@ private:
                 if (!now)
                     continue;
                 const int here = m_placement.crossings(f, *m_placement.piece(f));
-                if (here == 0 && now->late == 0.0)
+                if (here == 0 && lateNow(*now) == 0.0)
                     continue;
-                const double total = now->total + now->late + costs.leaderCrossing * here;
+                const double total = now->total + lateNow(*now) + costs.leaderCrossing * here;
                 const std::size_t was = m_placement.chosen(f);
                 m_placement.lift(f);
                 const Open *best = cheapestFree(f);
                 const auto withCrossings = [&](const Open &o) {
-                    return o.total + o.late
+                    return o.total + lateNow(o)
                            + costs.leaderCrossing * m_placement.crossings(f, o.piece);
                 };
                 double least = best ? withCrossings(*best) : 0.0;
@@ -1078,7 +1097,7 @@ private:
         const auto untangled = [&](std::size_t f, const Open *now) {
             if (m_acrossDimensions)
                 return now && now->acrossDimensions > 0;
-            const bool late = now && now->late > 0.0;
+            const bool late = now && lateNow(*now) > 0.0;
             return late || (!m_lateWide && m_placement.crossings(f, *m_placement.piece(f)) > 0);
         };
         bool any = false;
@@ -1150,7 +1169,7 @@ private:
         const std::size_t wasF = m_placement.chosen(f);
         const double here = standingCost(f);
         const int crossingsHere = m_placement.crossings(f, *m_placement.piece(f));
-        const double lateHere = standing ? standing->late : 0.0;
+        const double lateHere = standing ? lateNow(*standing) : 0.0;
         m_stop = std::min(m_tests + untangleShare, end);
         // Its places cheaper than where it stands with its crossings and
         // late cost, that a label or two block.
@@ -1159,7 +1178,7 @@ private:
             const Open *o = open(f, t);
             if (!o || o->cost >= here || o->index >= m_features[f]->reserved())
                 break;
-            if (o->index == wasF || o->total + o->late >= here)
+            if (o->index == wasF || o->total + lateNow(*o) >= here)
                 continue;
             // Whether it crosses fewer labels there than where it stands:
             // each look counts as a test (the whole list is long, and the
@@ -1170,7 +1189,7 @@ private:
             };
             // In the untangling of the labels with a late cost, only the
             // places with less of it.
-            if (m_lateWide ? o->late >= lateHere : m_untangleWide && !crossesFewer())
+            if (m_lateWide ? lateNow(*o) >= lateHere : m_untangleWide && !crossesFewer())
                 continue;
             std::vector<std::size_t> in = m_placement.meeting(f, o->piece, blockers + 1, m_tests);
             if (in.empty() || in.size() > blockers)
@@ -1223,7 +1242,7 @@ private:
                 const Open *o = m_placement.placed(g.feature)
                                     ? openAt(g.feature, m_placement.chosen(g.feature))
                                     : nullptr;
-                each.push_back(o ? o->late : 0.0);
+                each.push_back(o ? lateNow(*o) : 0.0);
             }
             return each;
         };
@@ -1322,7 +1341,7 @@ private:
     double standingCost(std::size_t f)
     {
         const Open *now = openAt(f, m_placement.chosen(f));
-        return (now ? now->total + (m_late ? now->late : 0.0) : 0.0)
+        return (now ? now->total + (m_late ? lateNow(*now) : 0.0) : 0.0)
                + costs.leaderCrossing * m_placement.crossings(f, *m_placement.piece(f));
     }
 
