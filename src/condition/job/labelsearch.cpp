@@ -642,7 +642,7 @@ private:
         double cost, total;
         double late; // weighed in the final passes
         Piece piece;
-        int acrossDimensions = 0; // other dimensions' lines its leader crosses
+        int acrossDimensions = 0; // other dimensions' lines its leader crosses (acrossOf)
         // What those of them that are dimension lines (not extension lines)
         // add where the labels across other dimensions' lines are untangled.
         double acrossDimensionLines = 0.0;
@@ -751,6 +751,18 @@ private:
         return m_weighsLate ? m_features[f]->late(i, piece) + h.late(m_features[f]->kind()) : 0.0;
     }
     bool m_weighsLate = true;
+    // The other dimensions' lines its leader crosses at a place of f there
+    // (Open::acrossDimensions): a dimension text's, every one; a tag's or a
+    // size's, which pay for them only once every label stands, the
+    // dimension lines (not extension lines), so that the labels tied across
+    // one are untangled at the end with the dimension texts (over the
+    // generated columns 579 rather than 574 sheets with no leader across a
+    // dimension line, none with more crossings of any line than before).
+    int acrossOf(std::size_t f, const Obstacles::Hits &h) const
+    {
+        return rulesOf(m_features[f]->kind()).offDimensionLines ? h.dimensionLines
+                                                                : h.dimensionLinesProper;
+    }
     // What its leader across dimension lines (not extension lines) adds to
     // a place of f there (Open::acrossDimensionLines).
     double acrossLinesOf(std::size_t f, const Obstacles::Hits &h) const
@@ -785,7 +797,7 @@ private:
             c.piece.bounds();
             const double late = lateOf(f, i, c.piece, h);
             k.open.push_back({i, c.cost, c.cost + h.penalty(), late, std::move(c.piece),
-                              h.dimensionLines, acrossLinesOf(f, h)});
+                              acrossOf(f, h), acrossLinesOf(f, h)});
         }
         return c.cost;
     }
@@ -837,7 +849,7 @@ private:
         c.piece.bounds();
         const double late = lateOf(f, i, c.piece, h);
         k.variants.push_back({i, c.cost, c.cost + h.penalty(), late, std::move(c.piece),
-                              h.dimensionLines, acrossLinesOf(f, h)});
+                              acrossOf(f, h), acrossLinesOf(f, h)});
         return &k.variants.back();
     }
 
