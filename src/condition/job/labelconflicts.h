@@ -152,10 +152,11 @@ public:
         // A dimension's own line (its dimension line, extension lines and
         // arrowheads): a dimension text's leader crosses none.
         dimension,
-        // Of those, an extension line: a dimension text's leader across one
-        // still reads as tied to its own dimension, across a dimension line
+        // Of those, an extension line: a label's leader across one still
+        // reads as tied to its own part or dimension, across a dimension line
         // as tied to that one, which costs more where the labels whose
-        // leaders still cross such lines are untangled at the end.
+        // leaders still cross such lines are untangled at the end
+        // (costs.lateAcrossDimensionLine).
         extension,
         // A line of a part's own dimension (the davit's): a tray number's
         // leader may pass across it, as across the part, where its number
@@ -185,7 +186,7 @@ public:
         int crossings = 0;            // lines a dimension text's leader crosses, later labels met
         int passed = 0;               // part outlines a tray number's leader passes across
         int dimensionLines = 0;       // other dimensions' lines a dimension text's leader crosses
-        int dimensionLinesProper = 0; // of them, dimension lines (not extension lines)
+        int dimensionLinesProper = 0; // of those or the late ones, dimension lines proper
         int partDimensions = 0;       // a part's dimension lines a tray number's leader crosses
         // Dimensions' lines a tray number's leader runs beside, a little
         // further off than it may come to any line
@@ -269,10 +270,6 @@ struct KindRules
     // too) paying this (costs.lateAcrossDimension for a tag's tie,
     // costs.sizeAcrossDimension for a manhole's size's leader); 0, never.
     double lateAcrossDimension = 0.0;
-    // And where the labels whose leaders still cross other dimensions'
-    // lines are untangled at the end, this for each dimension line (not an
-    // extension line) its leader crosses (costs.lateAcrossDimensionLine).
-    double lateAcrossDimensionLine = 0.0;
     // It pays for crossing the placed labels' leaders while the search
     // places it: the dimensions' texts have rows and places along their
     // lines to choose from (the tags and call-outs only once every label
@@ -290,29 +287,20 @@ constexpr KindRules rulesOf(LabelKind kind)
     case LabelKind::trayNumber:
         return {.figure = true, .namesParts = true, .offCircles = true, .number = true};
     case LabelKind::columnDiameter:
-        return {.figure = true,
-                .paysForLines = true,
-                .offDimensionLines = true,
-                .lateAcrossDimensionLine = costs.lateAcrossDimensionLine};
+        return {.figure = true, .paysForLines = true, .offDimensionLines = true};
     case LabelKind::callout:
         return {.namesParts = true, .number = true, .callout = true};
     case LabelKind::chainText:
     case LabelKind::dimensionText:
-        return {.figure = true,
-                .paysForLines = true,
-                .offDimensionLines = true,
-                .lateAcrossDimensionLine = costs.lateAcrossDimensionLine,
-                .offLeaders = true};
+        return {.figure = true, .paysForLines = true, .offDimensionLines = true, .offLeaders = true};
     case LabelKind::tag:
         return {.namesParts = true,
                 .paysForLines = true,
-                .lateAcrossDimension = costs.lateAcrossDimension,
-                .lateAcrossDimensionLine = costs.lateAcrossDimensionLine};
+                .lateAcrossDimension = costs.lateAcrossDimension};
     case LabelKind::manholeDiameter:
         return {.figure = true,
                 .paysForLines = true,
                 .lateAcrossDimension = costs.sizeAcrossDimension,
-                .lateAcrossDimensionLine = costs.lateAcrossDimensionLine,
                 .offLeaders = true};
     }
     return {};

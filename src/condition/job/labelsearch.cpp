@@ -764,12 +764,11 @@ private:
                                                                 : h.dimensionLinesProper;
     }
     // What its leader across dimension lines (not extension lines) adds to
-    // a place of f there (Open::acrossDimensionLines).
-    double acrossLinesOf(std::size_t f, const Obstacles::Hits &h) const
+    // a place there (Open::acrossDimensionLines).
+    double acrossLinesOf(const Obstacles::Hits &h) const
     {
-        return m_weighsLate
-                   ? rulesOf(m_features[f]->kind()).lateAcrossDimensionLine * h.dimensionLinesProper
-                   : 0.0;
+        // Only the kinds that pay for other dimensions' lines count them.
+        return m_weighsLate ? costs.lateAcrossDimensionLine * h.dimensionLinesProper : 0.0;
     }
     // What a place adds once every label stands, as the pass weighs it:
     // where the labels across other dimensions' lines are untangled, a
@@ -797,7 +796,7 @@ private:
             c.piece.bounds();
             const double late = lateOf(f, i, c.piece, h);
             k.open.push_back({i, c.cost, c.cost + h.penalty(), late, std::move(c.piece),
-                              acrossOf(f, h), acrossLinesOf(f, h)});
+                              acrossOf(f, h), acrossLinesOf(h)});
         }
         return c.cost;
     }
@@ -849,7 +848,7 @@ private:
         c.piece.bounds();
         const double late = lateOf(f, i, c.piece, h);
         k.variants.push_back({i, c.cost, c.cost + h.penalty(), late, std::move(c.piece),
-                              acrossOf(f, h), acrossLinesOf(f, h)});
+                              acrossOf(f, h), acrossLinesOf(h)});
         return &k.variants.back();
     }
 
