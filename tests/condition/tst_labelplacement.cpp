@@ -45,6 +45,8 @@ private slots:
     void leaderMeetsEveryLineNearIt();
     void trayLeaderBesideALine_data();
     void trayLeaderBesideALine();
+    void leaderAcrossADimensionsLine_data();
+    void leaderAcrossADimensionsLine();
     void searchAvoidsCrossings_data();
     void searchAvoidsCrossings();
     void textsKeepOffOtherDimensionsLines_data();
@@ -500,6 +502,44 @@ void TestLabelPlacement::trayLeaderBesideALine()
     QCOMPARE(h.besideLines > 0, beside);
     if (beside)
         QVERIFY(h.penalty() >= costs.acrossPartDimension);
+}
+
+void TestLabelPlacement::leaderAcrossADimensionsLine_data()
+{
+    using Kind = Obstacles::LineKind;
+    QTest::addColumn<Kind>("line");
+    QTest::addColumn<int>("proper");       // a tag's leader across a dimension line
+    QTest::addColumn<int>("partCrossing"); // a tray number's across the davit's
+    QTest::newRow("a dimension line") << Kind::dimension << 1 << 0;
+    QTest::newRow("an extension line") << Kind::extension << 0 << 0;
+    QTest::newRow("the davit's dimension line") << Kind::partDimension << 1 << 1;
+    QTest::newRow("the davit's extension line") << Kind::partExtension << 0 << 1;
+}
+
+// A leader across another dimension's line reads as tied to that
+// dimension, across its extension line as tied to its own part still: the
+// davit's dimensions as any other. A tray number's leader passes either of
+// the davit's at the part's price.
+void TestLabelPlacement::leaderAcrossADimensionsLine()
+{
+    QFETCH(Obstacles::LineKind, line);
+    QFETCH(int, proper);
+    QFETCH(int, partCrossing);
+    Obstacles obstacles;
+    obstacles.addLine({-8, -10, 0}, {-8, 10, 0}, line);
+    obstacles.index();
+    Piece tag;
+    tag.texts.push_back(Extents({-19, -1.25, 0}, {-16, 1.25, 0}));
+    tag.lines.push_back({{0, 0, 0}, {-15, 0, 0}, LineRole::leader});
+    const Obstacles::Hits t = obstacles.hits(tag, LabelKind::tag, 100);
+    QCOMPARE(t.hard, 0);
+    QCOMPARE(t.dimensionLinesProper, proper);
+    Piece number;
+    number.texts.push_back(Extents({-19, -1.25, 0}, {-16, 1.25, 0}));
+    number.lines.push_back({{0, 0, 0}, {-15, 0, 0}, LineRole::trayLeader});
+    const Obstacles::Hits n = obstacles.hits(number, LabelKind::trayNumber, 100);
+    QCOMPARE(n.partDimensions, partCrossing);
+    QCOMPARE(n.hard, partCrossing > 0 ? 0 : 1);
 }
 
 void TestLabelPlacement::segmentsCloserThanAgrees_data()

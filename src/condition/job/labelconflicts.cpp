@@ -93,6 +93,26 @@ bool DrawingArea::holds(const Extents &box) const
 
 namespace {
 
+using LineKind = Obstacles::LineKind;
+
+// A line of a part's own dimension (the davit's), its extension lines too.
+bool ofPartDimension(LineKind kind)
+{
+    return kind == LineKind::partDimension || kind == LineKind::partExtension;
+}
+
+// A dimension's extension line, a part's as well as another's.
+bool extensionLine(LineKind kind)
+{
+    return kind == LineKind::extension || kind == LineKind::partExtension;
+}
+
+// Any line of a dimension, a part's as well as another's.
+bool ofDimension(LineKind kind)
+{
+    return kind == LineKind::dimension || extensionLine(kind) || ofPartDimension(kind);
+}
+
 // A box wider by far more than rounding could move an edge: a box worked
 // out by rounding may be too small by a hair, and an index must never leave
 // out what a test would count.
@@ -329,18 +349,16 @@ Obstacles::Hits Obstacles::hits(const Piece &piece, LabelKind kind, int enough) 
                 const LineItem &o = m_lines[std::size_t(k)];
                 // The davit's dimension as well as any other.
                 const auto across = [&] {
-                    return (o.kind == LineKind::dimension || o.kind == LineKind::extension
-                            || o.kind == LineKind::partDimension)
-                           && segmentsCross(l.a, l.b, o.a, o.b);
+                    return ofDimension(o.kind) && segmentsCross(l.a, l.b, o.a, o.b);
                 };
                 if (offDimensionLines && across()) {
                     ++h.dimensionLines;
-                    h.dimensionLinesProper += o.kind == LineKind::extension ? 0 : 1;
+                    h.dimensionLinesProper += extensionLine(o.kind) ? 0 : 1;
                 } else {
                     h.crossings += segmentsCloserThan(l.a, l.b, o.a, o.b, tolerance) ? 1 : 0;
                     if (rules.lateAcrossDimension > 0.0 && across()) {
                         ++h.lateDimensionLines;
-                        h.dimensionLinesProper += o.kind == LineKind::extension ? 0 : 1;
+                        h.dimensionLinesProper += extensionLine(o.kind) ? 0 : 1;
                     }
                 }
                 return true;
@@ -353,10 +371,7 @@ Obstacles::Hits Obstacles::hits(const Piece &piece, LabelKind kind, int enough) 
                 if (!segmentsCloserThan(l.a, l.b, o.a, o.b, reach)) {
                     // Along a dimension's line a little further off, it
                     // reads as drawn on it.
-                    const bool dimension = o.kind == LineKind::dimension
-                                           || o.kind == LineKind::extension
-                                           || o.kind == LineKind::partDimension;
-                    h.besideLines += dimension
+                    h.besideLines += ofDimension(o.kind)
                                              && runsAlong(l.a, l.b, o.a, o.b,
                                                           clearances.besideTrayLeader,
                                                           clearances.besideTrayLeaderFor)
@@ -364,10 +379,9 @@ Obstacles::Hits Obstacles::hits(const Piece &piece, LabelKind kind, int enough) 
                                          : 0;
                     return true;
                 }
-                const bool passable = o.kind == LineKind::passable
-                                      || o.kind == LineKind::partDimension;
+                const bool passable = o.kind == LineKind::passable || ofPartDimension(o.kind);
                 if (passable && crossesSteeply(l.a, l.b, o.a, o.b))
-                    ++(o.kind == LineKind::partDimension ? h.partDimensions : h.passed);
+                    ++(ofPartDimension(o.kind) ? h.partDimensions : h.passed);
                 else
                     ++h.hard;
                 return !full();

@@ -163,6 +163,10 @@ public:
         // has no other place (costs.acrossPartDimension); another
         // dimension's text crosses it as any dimension's line.
         partDimension,
+        // Of those, an extension line: across it a label's leader pays as
+        // across the part's dimension line, and reads as across an
+        // extension line.
+        partExtension,
     };
 
     void addText(const Extents &box);

@@ -58,7 +58,7 @@ void addCurve(Obstacles &o, const std::vector<Point3> &points, Obstacles::LineKi
 // A dimension's lines and arrowheads, its text left to the placement, its
 // extension lines told from the rest; the lines and arrowheads of a part's
 // own dimension (the davit's) passable as its outlines are, at a crossing's
-// price.
+// price, its extension lines told from the rest too.
 void addDimensionLines(Obstacles &o, const cad::Dimension &d, bool ofPart = false)
 {
     const cad::DimensionGeometry g = d.geometry();
@@ -67,7 +67,10 @@ void addDimensionLines(Obstacles &o, const cad::Dimension &d, bool ofPart = fals
     // The dimension line comes first.
     bool first = true;
     g.forEachLine([&](Point3 a, Point3 b) {
-        o.addLine(a, b, first || ofPart ? kind : Obstacles::LineKind::extension);
+        o.addLine(a, b,
+                  first    ? kind
+                  : ofPart ? Obstacles::LineKind::partExtension
+                           : Obstacles::LineKind::extension);
         first = false;
     });
     for (const auto *arrow : {g.arrow1, g.arrow2})
