@@ -58,6 +58,7 @@ private slots:
     void searchLooksFarForAPlaceOffCrossings();
     void searchMovesAnArrowOffACrossing_data();
     void searchMovesAnArrowOffACrossing();
+    void arrowMovesForATextAcrossADimensionLine();
     void calloutCarriesItsArrowToItsOtherPlaces();
     void calloutFarPlaceKeepsOffTheDrawing();
     void searchKeepsLeadersOffTags_data();
@@ -936,6 +937,30 @@ void TestLabelPlacement::searchMovesAnArrowOffACrossing()
 // each of its places: the arrow there with its head, the number where the
 // place has it, the tips' spacing kept from the other call-outs' arrows; the
 // drawing takes the arrow there.
+// A dimension's text whose place beside its line a call-out's leader holds
+// stands tied across another dimension's line, its leader across the
+// call-out's. Once every label stands, the call-out keeps its number and
+// takes its arrow to its other place on its part, and the text then takes
+// its place beside its line (the head's call-out beside the top of the
+// chain, the head's height text above the chain's end).
+void TestLabelPlacement::arrowMovesForATextAcrossADimensionLine()
+{
+    ArrowFeature callout(Extents({40, 38, 0}, {44, 42, 0}),
+                         {cad::Point3{0, 0, 0}, cad::Point3{0, 30, 0}});
+    // Where the leader from the first arrow runs through it; or across the
+    // line at x = 30, a rank down.
+    LeaderFeature text(LabelKind::dimensionText,
+                       {{Extents({18, 16, 0}, {24, 20, 0}), cad::Point3{10, 18, 0}},
+                        {Extents({50, 16, 0}, {56, 20, 0}), cad::Point3{10, 18, 0}}});
+    Obstacles obstacles;
+    obstacles.addLine({30, 0, 0}, {30, 25, 0}, Obstacles::LineKind::dimension);
+    obstacles.index();
+    const SearchOutcome out = searchPlacement({&callout, &text}, obstacles, searchBudget);
+    QVERIFY(out.crowded.empty());
+    QCOMPARE(out.chosen[1], std::size_t(0));
+    QCOMPARE(out.chosen[0], std::size_t(1));
+}
+
 void TestLabelPlacement::calloutCarriesItsArrowToItsOtherPlaces()
 {
     Sheet sheet;

@@ -826,6 +826,39 @@ private:
         return nullptr;
     }
 
+    // Where g, lifted since the journal's mark, stands clear as it stood
+    // put in another way (a call-out's arrow at another place on its
+    // part, its number where it was), at the least cost; none where it has
+    // no other way.
+    const Open *freeVariant(std::size_t g, std::size_t mark)
+    {
+        std::size_t was = noCandidate;
+        for (std::size_t k = mark; k < m_journal.size() && was == noCandidate; ++k)
+            if (m_journal[k].feature == g)
+                was = m_journal[k].candidate;
+        if (was == noCandidate)
+            return nullptr;
+        const Open *best = nullptr;
+        double least = 0.0;
+        for (const std::size_t i : m_features[g]->variants(was)) {
+            const Open *v = variantOpen(g, i);
+            if (!v || !standsFree(g, *v))
+                continue;
+            if (const double cost = costWithCrossings(g, *v); !best || cost < least) {
+                best = v;
+                least = cost;
+            }
+        }
+        return best;
+    }
+
+    // What g costs at a place of its, with its late cost and its crossings
+    // of the labels as they stand.
+    double costWithCrossings(std::size_t g, const Open &o) const
+    {
+        return o.total + lateNow(o) + costs.leaderCrossing * m_placement.crossings(g, o.piece);
+    }
+
     // Variant i of f (Feature::variants) where the drawing leaves it clear,
     // made once.
     const Open *variantOpen(std::size_t f, std::size_t i)
@@ -1015,10 +1048,17 @@ private:
     }
 
     // Each label whose leaders cross another's (the tags and call-outs
-    // counted too), or whose place has a late cost, placed again where it
-    // stands clear and costs least with its crossings and late cost counted
-    // now that every label stands, crossing no more often: one placed early
-    // chose before the labels it crosses were there. True once one moved.
+    // counted too), whose place has a late cost, or whose leader crosses
+    // another dimension's lines, placed again where it stands clear and
+    // costs least with its crossings and late cost counted now that every
+    // label stands, crossing no more often, and no more dimension lines
+    // (not extension lines): one placed early chose before the labels it
+    // crosses were there, or before those in the way of a place across none
+    // moved (a head's height text tied across the overall height's line,
+    // its place beside the chain's end held by a call-out's leader that took
+    // its arrow up the head since). Over the generated columns 589 rather
+    // than 580 sheets with no leader across a dimension line, every other
+    // count as it was or lower. True once one moved.
     bool placeEachAgain()
     {
         bool any = false;
@@ -1031,7 +1071,7 @@ private:
                 if (!now)
                     continue;
                 const int here = m_placement.crossings(f, *m_placement.piece(f));
-                if (here == 0 && lateNow(*now) == 0.0)
+                if (here == 0 && lateNow(*now) == 0.0 && now->acrossDimensions == 0)
                     continue;
                 const double total = now->total + lateNow(*now) + costs.leaderCrossing * here;
                 const std::size_t was = m_placement.chosen(f);
@@ -1053,7 +1093,8 @@ private:
                     }
                 }
                 if (best && best->index != was && least < total
-                    && m_placement.crossings(f, best->piece) <= here) {
+                    && m_placement.crossings(f, best->piece) <= here
+                    && best->acrossDimensionLines <= now->acrossDimensionLines) {
                     m_placement.place(f, best->index, &best->piece);
                     moved = true;
                 } else {
@@ -1273,7 +1314,15 @@ private:
             set(f, t.at);
             std::vector<std::size_t> held{f};
             const bool placed = std::all_of(t.in.begin(), t.in.end(), [&](std::size_t g) {
-                if (const Open *j = cheapestFree(g, movedLimit(g))) {
+                const Open *j = cheapestFree(g, movedLimit(g));
+                // Where the labels across other dimensions' lines are
+                // untangled, a call-out in the way may rather keep its
+                // number and take its arrow along its part (the head's, out
+                // of the way of a tag under the tangent line).
+                if (const Open *v = m_acrossDimensions ? freeVariant(g, mark) : nullptr;
+                    v && (!j || costWithCrossings(g, *v) < costWithCrossings(g, *j)))
+                    j = v;
+                if (j) {
                     set(g, j);
                     return true;
                 }
