@@ -1057,8 +1057,10 @@ private:
     // moved (a head's height text tied across the overall height's line,
     // its place beside the chain's end held by a call-out's leader that took
     // its arrow up the head since). Over the generated columns 589 rather
-    // than 580 sheets with no leader across a dimension line, every other
-    // count as it was or lower. True once one moved.
+    // than 580 sheets with no leader across a dimension line and 2 rather
+    // than 4 with two, 13 rather than 12 with more than two across any
+    // dimension's lines, extension lines counted, the tags' ties and the
+    // sizes' as long. True once one moved.
     bool placeEachAgain()
     {
         bool any = false;
@@ -1077,17 +1079,13 @@ private:
                 const std::size_t was = m_placement.chosen(f);
                 m_placement.lift(f);
                 const Open *best = cheapestFree(f);
-                const auto withCrossings = [&](const Open &o) {
-                    return o.total + lateNow(o)
-                           + costs.leaderCrossing * m_placement.crossings(f, o.piece);
-                };
-                double least = best ? withCrossings(*best) : 0.0;
+                double least = best ? costWithCrossings(f, *best) : 0.0;
                 // The label where it stands, put there in another way.
                 for (const std::size_t i : m_features[f]->variants(was)) {
                     const Open *v = variantOpen(f, i);
                     if (!v || !standsFree(f, *v))
                         continue;
-                    if (const double cost = withCrossings(*v); !best || cost < least) {
+                    if (const double cost = costWithCrossings(f, *v); !best || cost < least) {
                         best = v;
                         least = cost;
                     }
