@@ -249,6 +249,8 @@ private slots:
     void sizesNearerTheirOwnCircles();
     void sizesOffOtherDimensionLines_data();
     void sizesOffOtherDimensionLines();
+    void labelsPlacedAgainOffDimensionLines_data();
+    void labelsPlacedAgainOffDimensionLines();
     void calloutPairsHangTogether_data();
     void calloutPairsHangTogether();
     void chainInsideOverallHeight_data();
@@ -1563,6 +1565,36 @@ void TestJobDrawing::sizesOffOtherDimensionLines()
     const auto m = generatedSheetMeasures(index, sheet, failure);
     QVERIFY2(m, qPrintable(failure));
     QCOMPARE(m->dimensionCrossingsBy.value(u"人孔直径 × 尺寸线"_s), 0);
+}
+
+void TestJobDrawing::labelsPlacedAgainOffDimensionLines_data()
+{
+    QTest::addColumn<int>("index"); // of the generated columns
+    QTest::addColumn<QString>("sheet");
+    // A text placed while its place beside its own line was held, tied
+    // across the overall height's line from beyond it, and the place freed
+    // later: "450" of N2's level, "550" of the lower N2's.
+    QTest::newRow("a level's height, #139 on A2") << 139 << u"A2"_s;
+    QTest::newRow("a level's height, #210 on A2") << 210 << u"A2"_s;
+    // The head's height, its place above the chain's end held by the head's
+    // call-out until that took its arrow up the head.
+    QTest::newRow("the head's height, #58 on A1") << 58 << u"A1"_s;
+    // A tag tied across the chain's line.
+    QTest::newRow("a tag, #185 on A1") << 185 << u"A1"_s;
+}
+
+// No label stands tied across another dimension's line where a place across
+// none came free once the labels stood.
+void TestJobDrawing::labelsPlacedAgainOffDimensionLines()
+{
+    QFETCH(int, index);
+    QFETCH(QString, sheet);
+    QString failure;
+    const auto m = generatedSheetMeasures(index, sheet, failure);
+    QVERIFY2(m, qPrintable(failure));
+    for (auto it = m->dimensionCrossingsBy.cbegin(); it != m->dimensionCrossingsBy.cend(); ++it)
+        if (it.key().endsWith(u"× 尺寸线"_s))
+            QVERIFY2(it.value() == 0, qPrintable(it.key()));
 }
 
 void TestJobDrawing::sizesNearerTheirOwnCircles_data()
