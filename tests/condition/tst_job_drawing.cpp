@@ -251,6 +251,8 @@ private slots:
     void sizesOffOtherDimensionLines();
     void labelsPlacedAgainOffDimensionLines_data();
     void labelsPlacedAgainOffDimensionLines();
+    void tagsNearerTheirOwnParts_data();
+    void tagsNearerTheirOwnParts();
     void calloutPairsHangTogether_data();
     void calloutPairsHangTogether();
     void chainInsideOverallHeight_data();
@@ -1595,6 +1597,30 @@ void TestJobDrawing::labelsPlacedAgainOffDimensionLines()
     for (auto it = m->dimensionCrossingsBy.cbegin(); it != m->dimensionCrossingsBy.cend(); ++it)
         if (it.key().endsWith(u"× 尺寸线"_s))
             QVERIFY2(it.value() == 0, qPrintable(it.key()));
+}
+
+void TestJobDrawing::tagsNearerTheirOwnParts_data()
+{
+    QTest::addColumn<int>("index"); // of the generated columns
+    QTest::addColumn<QString>("sheet");
+    // "N3" stood tied nearer M1's circle than its own flange, T2 and the
+    // head's call-outs round it; the labels moved for it, the call-out's arrow
+    // taken along its part among them, it stands beside its flange.
+    QTest::newRow("N3 under the top head, #3 on A3") << 3 << u"A3"_s;
+}
+
+// A tag stands nearer its own part than any other part it could name.
+void TestJobDrawing::tagsNearerTheirOwnParts()
+{
+    QFETCH(int, index);
+    QFETCH(QString, sheet);
+    const ConditionDiagramParams p = generatedParams(index, sheet);
+    QString failure;
+    const DrawingCensus c = drawnSheet(p, failure);
+    QVERIFY2(c.doc, qPrintable(failure));
+    const QStringList findings = kolmira::test::tieFindings(c.doc->modelSpace(),
+                                                            drawnSheetRules(c, p));
+    QVERIFY2(findings.isEmpty(), qPrintable(findings.join(u'\n')));
 }
 
 void TestJobDrawing::sizesNearerTheirOwnCircles_data()

@@ -1313,11 +1313,16 @@ private:
             std::vector<std::size_t> held{f};
             const bool placed = std::all_of(t.in.begin(), t.in.end(), [&](std::size_t g) {
                 const Open *j = cheapestFree(g, movedLimit(g));
-                // Where the labels across other dimensions' lines are
-                // untangled, a call-out in the way may rather keep its
-                // number and take its arrow along its part (the head's, out
-                // of the way of a tag under the tangent line).
-                if (const Open *v = m_acrossDimensions ? freeVariant(g, mark) : nullptr;
+                // Where the labels across other dimensions' lines, or those
+                // with a late cost, are untangled, a call-out in the way may
+                // rather keep its number and take its arrow along its part
+                // (the head's, out of the way of a tag under the tangent
+                // line; the skirt's, of N1's tag beside its flange): over the
+                // generated columns one sheet more with no leader across a
+                // dimension line, one fewer with a tag nearer another part by
+                // the engine's boxes (by ezdxf's, as many).
+                if (const Open *v = m_acrossDimensions || m_lateWide ? freeVariant(g, mark)
+                                                                     : nullptr;
                     v && (!j || costWithCrossings(g, *v) < costWithCrossings(g, *j)))
                     j = v;
                 if (j) {
