@@ -840,6 +840,15 @@ private:
             return nullptr;
         const Open *best = nullptr;
         double least = 0.0;
+        cheaperVariant(g, was, best, least);
+        return best;
+    }
+
+    // Of g's variants of its candidate was clear of every placed label, one
+    // that costs less than best (least, with its crossings), where it does:
+    // best and least then that one and its cost.
+    void cheaperVariant(std::size_t g, std::size_t was, const Open *&best, double &least)
+    {
         for (const std::size_t i : m_features[g]->variants(was)) {
             const Open *v = variantOpen(g, i);
             if (!v || !standsFree(g, *v))
@@ -849,7 +858,6 @@ private:
                 least = cost;
             }
         }
-        return best;
     }
 
     // What g costs at a place of its, with its late cost and its crossings
@@ -1081,15 +1089,7 @@ private:
                 const Open *best = cheapestFree(f);
                 double least = best ? costWithCrossings(f, *best) : 0.0;
                 // The label where it stands, put there in another way.
-                for (const std::size_t i : m_features[f]->variants(was)) {
-                    const Open *v = variantOpen(f, i);
-                    if (!v || !standsFree(f, *v))
-                        continue;
-                    if (const double cost = costWithCrossings(f, *v); !best || cost < least) {
-                        best = v;
-                        least = cost;
-                    }
-                }
+                cheaperVariant(f, was, best, least);
                 if (best && best->index != was && least < total
                     && m_placement.crossings(f, best->piece) <= here
                     && best->acrossDimensionLines <= now->acrossDimensionLines) {
