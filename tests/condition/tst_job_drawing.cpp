@@ -790,6 +790,17 @@ static std::optional<kolmira::test::SheetMeasures> generatedSheetMeasures(int in
     return kolmira::test::sheetMeasures(c.doc->modelSpace(), drawnSheetRules(c, p));
 }
 
+// The leaders across other dimensions' lines proper (not their extension
+// lines) on a sheet, each kind with its count: none on a clean sheet.
+static QStringList acrossDimensionLines(const kolmira::test::SheetMeasures &m)
+{
+    QStringList across;
+    for (auto it = m.dimensionCrossingsBy.cbegin(); it != m.dimensionCrossingsBy.cend(); ++it)
+        if (it.key().endsWith(u"× 尺寸线"_s) && it.value() > 0)
+            across << it.key() + u": "_s + QString::number(it.value());
+    return across;
+}
+
 // Trays 1.5 mm apart on A3 at 1:100, the numbers beside the shell in one
 // run: the columns that keep the leaders between them as far apart as they
 // should be reach past the frame's inner border on the left and past the
@@ -1501,10 +1512,7 @@ void TestJobDrawing::labelsBesideDavitUncrossed()
     QString failure;
     const auto m = generatedSheetMeasures(index, sheet, failure);
     QVERIFY2(m, qPrintable(failure));
-    QStringList across;
-    for (auto it = m->dimensionCrossingsBy.cbegin(); it != m->dimensionCrossingsBy.cend(); ++it)
-        if (it.key().endsWith(u"× 尺寸线"_s))
-            across << it.key() + u": "_s + QString::number(it.value());
+    const QStringList across = acrossDimensionLines(*m);
     QVERIFY2(across.isEmpty(), qPrintable(across.join(u", "_s)));
     QCOMPARE(m->leaderCrossings, 0);
 }
@@ -1594,9 +1602,8 @@ void TestJobDrawing::labelsPlacedAgainOffDimensionLines()
     QString failure;
     const auto m = generatedSheetMeasures(index, sheet, failure);
     QVERIFY2(m, qPrintable(failure));
-    for (auto it = m->dimensionCrossingsBy.cbegin(); it != m->dimensionCrossingsBy.cend(); ++it)
-        if (it.key().endsWith(u"× 尺寸线"_s))
-            QVERIFY2(it.value() == 0, qPrintable(it.key()));
+    const QStringList across = acrossDimensionLines(*m);
+    QVERIFY2(across.isEmpty(), qPrintable(across.join(u", "_s)));
 }
 
 void TestJobDrawing::tagsNearerTheirOwnParts_data()
