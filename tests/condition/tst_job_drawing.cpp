@@ -232,6 +232,8 @@ private slots:
     void fewTrayNumbersAtSmallerScale();
     void chainRowsBeforeSmallerScale_data();
     void chainRowsBeforeSmallerScale();
+    void chainTextsPlacedWithNeighbours_data();
+    void chainTextsPlacedWithNeighbours();
     void lastLookAtOnce_data();
     void lastLookAtOnce();
     void crowdedLeadersUncrossed_data();
@@ -608,6 +610,14 @@ static ConditionDiagramParams columnAt150(const QString &D, int NP, int NF, bool
 }
 
 // The columns of a form at HT 150 (columnAt150), and the form of the row.
+static QString manholesEvery(int step, int trays)
+{
+    QStringList at;
+    for (int tray = 2; tray <= trays && at.size() < 30; tray += step)
+        at << QString::number(tray);
+    return at.join(u',');
+}
+
 static void addColumnsAt150()
 {
     QTest::addColumn<QString>("D");
@@ -649,13 +659,12 @@ void TestJobDrawing::crowdedSheetTriedLess_data()
         << u"3500"_s << 116 << 66 << false
         << u"2,5,8,11,14,17,20,23,26,29,32,35,38,41,44,47,50,53,56,59,62,65,68,71,74,77,80,83,86,89"_s
         << u"A2"_s << u"【绘图设置】A2图纸上按1:90"_s << u"请改用A1图纸"_s << 3;
-    // A chain text and the overall height crowded at 1:100: laid out again
+    // Chain texts and the overall height crowded at 1:100: laid out again
     // with the tray numbers to one side, and then with two rows more for the
     // chain, they stayed crowded.
     QTest::newRow("more chain texts crowded than the rows hold, A3")
-        << u"3200"_s << 81 << 8 << true
-        << u"2,5,8,11,14,17,20,23,26,29,32,35,38,41,44,47,50,53,56,59,62,65,68,71,74,77,80"_s
-        << u"A3"_s << u"【绘图设置】A3图纸上按1:100标注排不开"_s << u"请改用A2图纸"_s << 4;
+        << u"3000"_s << 77 << 71 << false << manholesEvery(3, 77) << u"A3"_s
+        << u"【绘图设置】A3图纸上按1:100标注排不开"_s << u"请改用A2图纸"_s << 4;
     // Crowded at 1:100, the smallest scale, with the tray numbers on either
     // side and to one side (the chain's texts and the overall height's):
     // refused for its labels, not for the frame ("图面仍超出A3图纸的图框").
@@ -667,9 +676,8 @@ void TestJobDrawing::crowdedSheetTriedLess_data()
     // out again with two rows more for the chain, which left more crowded:
     // not again with two more.
     QTest::newRow("more chain rows crowd more, A3")
-        << u"2200"_s << 77 << 59 << true
-        << u"2,5,8,11,14,17,20,23,26,29,32,35,38,41,44,47,50,53,56,59,62,65,68,71,74,77"_s
-        << u"A3"_s << u"【绘图设置】A3图纸上按1:100尺寸的标注排不开"_s << u"请改用A2图纸"_s << 4;
+        << u"3500"_s << 80 << 33 << true << manholesEvery(3, 80) << u"A3"_s
+        << u"【绘图设置】A3图纸上按1:100尺寸的标注排不开"_s << u"请改用A2图纸"_s << 4;
 }
 
 void TestJobDrawing::crowdedSheetTriedLess()
@@ -689,6 +697,23 @@ void TestJobDrawing::crowdedSheetTriedLess()
     QVERIFY2(layout.work.attempts <= attempts, qPrintable(QString::number(layout.work.attempts)));
 }
 
+// The row's column laid out on its sheet: drawn there at SCfactor, in at
+// most attempts layouts.
+static void drawnOnSheetAtScale()
+{
+    QFETCH(QString, sheet);
+    QFETCH(int, SCfactor);
+    QFETCH(int, attempts);
+
+    const ConditionDiagramParams p = rowsColumnAt150();
+    QCOMPARE(p.sheet_size, sheet);
+    const SheetLayout layout = layOutConditionDiagram(p, runTemplate());
+    QVERIFY2(layout.drawable(), qPrintable(layout.sheetRefusal + layout.failure));
+    QCOMPARE(layout.sheet, sheet);
+    QCOMPARE(layout.SCfactor, SCfactor);
+    QVERIFY2(layout.work.attempts <= attempts, qPrintable(QString::number(layout.work.attempts)));
+}
+
 // The chain's texts alone crowded at a scale a smaller one follows: the
 // same scale again with more rows first, for twice as many texts as at the
 // smallest scale, and no more rows where the rows given last left no fewer
@@ -705,28 +730,41 @@ void TestJobDrawing::chainRowsBeforeSmallerScale_data()
         << u"2200"_s << 66 << 63 << false
         << u"2,5,8,11,14,17,20,23,26,29,32,35,38,41,44,47,50,53,56,59,62,65"_s << u"A3"_s << 90
         << 2;
-    // One chain text stayed crowded at 1:90 with two rows more as without:
-    // not again with two more before the tray numbers kept to one side and
-    // 1:100, which draws it.
-    QTest::newRow("rows that place none, A3")
-        << u"1400"_s << 71 << 43 << true
-        << u"2,5,8,11,14,17,20,23,26,29,32,35,38,41,44,47,50,53,56,59,62,65,68,71"_s << u"A3"_s
-        << 100 << 4;
+}
+
+// Chain texts crowded where the rows beyond the chain's line are full
+// (each longer than its span, a manhole every third tray at 150), placed
+// again with their neighbours along the chain: the sheet is drawn, in
+// fewer layouts. Each was refused, or drawn only after more layouts and at
+// a smaller scale, when a crowded text was placed again alone.
+void TestJobDrawing::chainTextsPlacedWithNeighbours_data()
+{
+    addColumnsAt150();
+    QTest::addColumn<int>("SCfactor");
+    QTest::addColumn<int>("attempts");
+
+    // Refused after two layouts ("150" crowded eleven times).
+    QTest::newRow("D2400, 78 trays, no davit, A3")
+        << u"2400"_s << 78 << 18 << true << manholesEvery(3, 78) << u"A3"_s << 100 << 1;
+    // Refused after five layouts.
+    QTest::newRow("D1800, 79 trays, A3")
+        << u"1800"_s << 79 << 47 << false << manholesEvery(3, 79) << u"A3"_s << 100 << 2;
+    // Refused after four layouts ("150" and "650").
+    QTest::newRow("D2200, 77 trays, no davit, A3")
+        << u"2200"_s << 77 << 59 << true << manholesEvery(3, 77) << u"A3"_s << 100 << 2;
+    // Drawn at 1:100 after four layouts.
+    QTest::newRow("D1400, 71 trays, no davit, A3")
+        << u"1400"_s << 71 << 43 << true << manholesEvery(3, 71) << u"A3"_s << 90 << 1;
+}
+
+void TestJobDrawing::chainTextsPlacedWithNeighbours()
+{
+    drawnOnSheetAtScale();
 }
 
 void TestJobDrawing::chainRowsBeforeSmallerScale()
 {
-    QFETCH(QString, sheet);
-    QFETCH(int, SCfactor);
-    QFETCH(int, attempts);
-
-    const ConditionDiagramParams p = rowsColumnAt150();
-    QCOMPARE(p.sheet_size, sheet);
-    const SheetLayout layout = layOutConditionDiagram(p, runTemplate());
-    QVERIFY2(layout.drawable(), qPrintable(layout.sheetRefusal + layout.failure));
-    QCOMPARE(layout.sheet, sheet);
-    QCOMPARE(layout.SCfactor, SCfactor);
-    QVERIFY2(layout.work.attempts <= attempts, qPrintable(QString::number(layout.work.attempts)));
+    drawnOnSheetAtScale();
 }
 
 // The sheet drawn for p, read back; none, failure telling why, where none
@@ -1052,13 +1090,6 @@ void TestJobDrawing::trayNumbersLeftToTheirAttempt()
 }
 
 // A manhole every few trays, from the second, as many as the page takes.
-static QString manholesEvery(int step, int trays)
-{
-    QStringList at;
-    for (int tray = 2; tray <= trays && at.size() < 30; tray += step)
-        at << QString::number(tray);
-    return at.join(u',');
-}
 
 // The first search of the labels on A1, which no larger sheet follows, is
 // three times as long as on another sheet: there it places labels that the
@@ -1115,9 +1146,11 @@ void TestJobDrawing::tallColumnSentWhereItIsDrawn_data()
         << u"4000"_s << 145 << 74 << true << manholesEvery(5, 145) << u"A3"_s << u"A2"_s;
     QTest::newRow("D1400, 134 trays, a manhole every fourth, no davit, A3")
         << u"1400"_s << 134 << 24 << true << manholesEvery(4, 134) << u"A3"_s << u"A2"_s;
-    // Was sent to A2, which refuses it chosen ("4×150=600" crowded there).
     QTest::newRow("D3200, 143 trays, a manhole every fifth, no davit, A3")
-        << u"3200"_s << 143 << 13 << true << manholesEvery(5, 143) << u"A3"_s << u"A1"_s;
+        << u"3200"_s << 143 << 13 << true << manholesEvery(5, 143) << u"A3"_s << u"A2"_s;
+    // A2 refuses it chosen ("4×150=600" crowded there).
+    QTest::newRow("D1000, 148 trays, a manhole every fifth, A3")
+        << u"1000"_s << 148 << 4 << false << manholesEvery(5, 148) << u"A3"_s << u"A1"_s;
 }
 
 void TestJobDrawing::tallColumnSentWhereItIsDrawn()

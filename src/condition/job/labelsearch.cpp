@@ -474,6 +474,14 @@ public:
         // The best round again, and what found no clear place there where it
         // meets least.
         placeAsChosen(bestChosen);
+        // Chain texts alone crowded (a manhole every few trays at 150, each
+        // text longer than its span): each with its neighbours along the
+        // chain, placed again together.
+        if (lastChance && !givenUp && !bestCrowded.empty()
+            && std::all_of(bestCrowded.begin(), bestCrowded.end(), [&](std::size_t f) {
+                   return m_features[f]->kind() == LabelKind::chainText;
+               }))
+            placeAlongTheChain(bestCrowded);
         // A few labels still crowded, where the rounds only pass them to one
         // another (the davit's dimension and a tray number, each taking the
         // other's one place; a chain text and a tag tied out across its
@@ -567,6 +575,93 @@ private:
         return all;
     }
 
+    // Each crowded chain text with the chain texts next to it along the
+    // chain, windowReach either way, lifted and placed again together: one
+    // after the other along the chain, each at the first of its places
+    // clear of the labels outside and of those placed before it, back to
+    // the one before where none is (depth first). Where the rows are full,
+    // a text needs its neighbours in a pattern no single move reaches: a
+    // text off its span takes a row its leader leaves room in for the next.
+    // What is placed so stands; the texts of a window that finds none
+    // stand as they stood. Those left crowded stay in crowded.
+    void placeAlongTheChain(std::vector<std::size_t> &crowded)
+    {
+        std::vector<std::size_t> chain;
+        for (std::size_t f = 0; f < m_features.size(); ++f)
+            if (m_features[f]->kind() == LabelKind::chainText)
+                chain.push_back(f);
+        // The chain runs up the sheet.
+        const auto along = [&](std::size_t f) { return m_features[f]->reach().center().y; };
+        std::stable_sort(chain.begin(), chain.end(),
+                         [&](std::size_t a, std::size_t b) { return along(a) < along(b); });
+        const long long budget = m_budget;
+        const long long stop = m_stop;
+        m_budget = std::numeric_limits<long long>::max();
+        m_stop = m_tests + windowsShare;
+        std::erase_if(crowded, [&](std::size_t f) {
+            if (m_placement.placed(f))
+                return true;
+            const auto at = std::find(chain.begin(), chain.end(), f);
+            if (at == chain.end())
+                return false;
+            const auto first = at - std::min(at - chain.begin(), windowReach);
+            const auto last = at + 1 + std::min(chain.end() - at - 1, windowReach);
+            return placeWindow(std::vector<std::size_t>(first, last));
+        });
+        m_budget = budget;
+        m_stop = stop;
+    }
+
+    // The texts of window, in order, lifted and placed again depth first;
+    // true where each stands, else each where it stood.
+    bool placeWindow(const std::vector<std::size_t> &window)
+    {
+        std::vector<std::size_t> was;
+        for (const std::size_t f : window) {
+            was.push_back(m_placement.chosen(f));
+            m_placement.lift(f);
+        }
+        // Each text's places clear of the drawing and of the labels outside
+        // the window, cheapest first.
+        std::vector<std::vector<const Open *>> places(window.size());
+        for (std::size_t i = 0; i < window.size(); ++i)
+            for (std::size_t t = 0; places[i].size() < windowPlaces && !spent(); ++t) {
+                const Open *o = open(window[i], t);
+                if (!o)
+                    break;
+                if (!m_placement.meetsAny(window[i], o->piece, m_tests))
+                    places[i].push_back(o);
+            }
+        const long long end = std::min(m_stop, m_tests + windowShare);
+        std::vector<std::size_t> next(window.size(), 0);
+        std::size_t depth = 0;
+        while (depth < window.size() && m_tests < end) {
+            const std::vector<const Open *> &list = places[depth];
+            std::size_t &t = next[depth];
+            while (t < list.size() && m_placement.meetsAny(window[depth], list[t]->piece, m_tests))
+                ++t;
+            if (t < list.size()) {
+                m_placement.place(window[depth], list[t]->index, &list[t]->piece);
+                ++t;
+                if (++depth < window.size())
+                    next[depth] = 0;
+                continue;
+            }
+            if (depth == 0)
+                break;
+            m_placement.lift(window[--depth]);
+        }
+        if (depth == window.size())
+            return true;
+        for (const std::size_t f : window)
+            m_placement.lift(f);
+        for (std::size_t i = 0; i < window.size(); ++i)
+            if (was[i] != noCandidate)
+                if (const Open *o = openAt(window[i], was[i]))
+                    m_placement.place(window[i], o->index, &o->piece);
+        return false;
+    }
+
     // The last look itself: each label left crowded once more, with the
     // places kept for want of any other, the labels moved aside looking down
     // their whole lists (m_wide). Those placed leave crowded.
@@ -611,6 +706,21 @@ private:
         }
         return lifted;
     }
+    // The chain texts placed again with a crowded one (placeAlongTheChain):
+    // so many either way along the chain, each looking at so many of its
+    // places; the tests of a window, and of them all. Over 6 000 typed forms
+    // at 150 with a manhole every third to seventh tray, two either way
+    // with 200 places each leave 35 of them refused on the sheet chosen,
+    // against 66 without (33 more drawn, 2 refused that the attempts after
+    // the first drew: the crowding they start from is another); three
+    // either way leave 38, one 51; 100 places 37, 400 or 800 as 200. The
+    // conflict tests over the forms fall by 3 %, at the 99th percentile by
+    // 11 %; the most a form takes rises from 6.3 to 7.3 million (five
+    // layouts on A3 before A2).
+    static constexpr std::ptrdiff_t windowReach = 2;
+    static constexpr std::size_t windowPlaces = 200;
+    static constexpr long long windowShare = 200'000;
+    static constexpr long long windowsShare = 1'200'000;
     // The part of the budget a last look may take beyond what the rounds
     // took.
     static constexpr long long lastLookShare = 4;
