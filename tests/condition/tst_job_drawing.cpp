@@ -653,12 +653,12 @@ void TestJobDrawing::crowdedSheetTriedLess_data()
     QTest::addColumn<QString>("refusalEnds");
     QTest::addColumn<int>("attempts");
 
-    // A manhole every three trays. 1:90 left seven labels crowded, 1:100
-    // eight: the refusal names what 1:90 left, and A1, which draws it.
+    // A manhole every three trays. 1:90 left chain texts and a tray number
+    // crowded, 1:100 more: the refusal names what 1:90 left, and A1, which
+    // draws it.
     QTest::newRow("smaller scale crowds more, A2")
-        << u"3500"_s << 116 << 66 << false
-        << u"2,5,8,11,14,17,20,23,26,29,32,35,38,41,44,47,50,53,56,59,62,65,68,71,74,77,80,83,86,89"_s
-        << u"A2"_s << u"【绘图设置】A2图纸上按1:90"_s << u"请改用A1图纸"_s << 3;
+        << u"3500"_s << 120 << 85 << false << manholesEvery(3, 120) << u"A2"_s
+        << u"【绘图设置】A2图纸上按1:90"_s << u"请改用A1图纸"_s << 3;
     // Chain texts and the overall height crowded at 1:100: laid out again
     // with the tray numbers to one side, and then with two rows more for the
     // chain, they stayed crowded.
