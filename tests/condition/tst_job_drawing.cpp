@@ -259,6 +259,8 @@ private slots:
     void calloutPairsHangTogether();
     void chainInsideOverallHeight_data();
     void chainInsideOverallHeight();
+    void overallHeightAlongItsLine_data();
+    void overallHeightAlongItsLine();
     void chainLeadersLeaveTheLine_data();
     void chainLeadersLeaveTheLine();
     void calloutStep();
@@ -666,12 +668,12 @@ void TestJobDrawing::crowdedSheetTriedLess_data()
         << u"3000"_s << 77 << 71 << false << manholesEvery(3, 77) << u"A3"_s
         << u"【绘图设置】A3图纸上按1:100标注排不开"_s << u"请改用A2图纸"_s << 4;
     // Crowded at 1:100, the smallest scale, with the tray numbers on either
-    // side and to one side (the chain's texts and the overall height's):
-    // refused for its labels, not for the frame ("图面仍超出A3图纸的图框").
+    // side and to one side (the chain's texts): refused for its labels, not
+    // for the frame ("图面仍超出A3图纸的图框").
     QTest::newRow("crowded labels at the smallest scale, A3")
         << u"2000"_s << 80 << 29 << true
         << u"2,5,8,11,14,17,20,23,26,29,32,35,38,41,44,47,50,53,56,59,62,65,68,71,74,77,80"_s
-        << u"A3"_s << u"【绘图设置】A3图纸上按1:100标注排不开"_s << u"请改用A2图纸"_s << 3;
+        << u"A3"_s << u"【绘图设置】A3图纸上按1:100尺寸的标注排不开"_s << u"请改用A2图纸"_s << 3;
     // Its chain texts crowded with the tray numbers kept to one side, laid
     // out again with two rows more for the chain, which left more crowded:
     // not again with two more.
@@ -1830,6 +1832,50 @@ void TestJobDrawing::chainInsideOverallHeight()
     QVERIFY2(beyond.size() <= most,
              qPrintable(u"the overall height's line at %1: "_s.arg(line, 0, 'f', 1)
                         + beyond.join(u", "_s)));
+}
+
+// The overall height's text where the chain's texts, each longer than its
+// span, take every place round the middle of its line and the rows either
+// side of it (a manhole every third tray at 150 on A3): on its line further
+// along, where the chain beside it is clear. Each of these was refused for
+// the overall height's text alone.
+void TestJobDrawing::overallHeightAlongItsLine_data()
+{
+    addColumnsAt150();
+    QTest::addColumn<int>("attempts");
+
+    QTest::newRow("D2800, 71 trays, A3")
+        << u"2800"_s << 71 << 24 << false << manholesEvery(3, 71) << u"A3"_s << 1;
+    QTest::newRow("D4000, 74 trays, no davit, A3")
+        << u"4000"_s << 74 << 8 << true << manholesEvery(3, 74) << u"A3"_s << 1;
+    QTest::newRow("D1800, 78 trays, A3")
+        << u"1800"_s << 78 << 71 << false << manholesEvery(3, 78) << u"A3"_s << 2;
+}
+
+void TestJobDrawing::overallHeightAlongItsLine()
+{
+    QFETCH(QString, sheet);
+    QFETCH(int, attempts);
+    const ConditionDiagramParams p = rowsColumnAt150();
+    QCOMPARE(p.sheet_size, sheet);
+    const SheetLayout layout = layOutConditionDiagram(p, runTemplate());
+    QVERIFY2(layout.drawable(), qPrintable(layout.sheetRefusal + layout.failure));
+    QCOMPARE(layout.sheet, sheet);
+    QVERIFY2(layout.work.attempts <= attempts, qPrintable(QString::number(layout.work.attempts)));
+
+    QString failure;
+    const DrawingCensus c = drawnSheet(p, failure);
+    QVERIFY2(c.doc, qPrintable(failure));
+    const DrawnHeights heights = drawnHeights(c.doc->modelSpace());
+    QVERIFY(heights.overall);
+    const cad::DimensionGeometry g = heights.overall->geometry();
+    // On its line with no leader, as a dimension's text reads as its own,
+    // and beyond the places round the middle (30 mm either way).
+    QVERIFY(!g.hasTextLeader);
+    QVERIFY2(std::abs(g.textMiddle.x - g.foot1.x) < g.textHeight,
+             qPrintable(u"%1 off the line"_s.arg(g.textMiddle.x - g.foot1.x)));
+    const double off = std::abs(g.textMiddle.y - (g.foot1.y + g.foot2.y) / 2);
+    QVERIFY2(off > 30.0, qPrintable(u"%1 from the middle"_s.arg(off)));
 }
 
 // A chain text tied from off its span leaves the chain's line at a clear

@@ -447,6 +447,15 @@ public:
                              farRank + costs.rank * (other ? 1 : 0)
                                  + costs.distance * (lift + std::abs(y)));
                 }
+        // And, as those only for want of any other place, on a long line
+        // (the overall height's, beside a chain whose texts crowd round its
+        // middle) further along it than the places near its middle, on its
+        // own side and with no leader, where the chain beside it is clear
+        // (the skirt's stretch).
+        const double near = std::abs(along.back());
+        for (double y = near + farAlongStep; y <= room; y += farAlongStep)
+            for (const double side : {1.0, -1.0})
+                addPlace(0, home + dir * (side * y), farRank + costs.distance * y);
         finish();
         m_reserved = std::size_t(std::find_if(m_places.begin(), m_places.end(),
                                               [](const Place &p) { return p.cost >= farRank; })
@@ -480,6 +489,9 @@ private:
     static constexpr double ownLineMargin = 0.5;
     std::vector<Segment> m_besideLines;
     static constexpr double farRank = 6 * costs.rank;
+    // Further along a long line than its places near the middle: in such
+    // steps, sheet mm.
+    static constexpr double farAlongStep = 2.0;
     std::size_t m_reserved = 0;
 };
 
