@@ -449,13 +449,15 @@ public:
                 }
         // And, as those only for want of any other place, on a long line
         // (the overall height's, beside a chain whose texts crowd round its
-        // middle) further along it than the places near its middle, on its
-        // own side and with no leader, where the chain beside it is clear
-        // (the skirt's stretch).
+        // middle) further along it than the places near its middle, with no
+        // leader, on its own side, then on the other, where the chain beside
+        // it is clear (the skirt's stretch, the bottom head's).
         const double near = std::abs(along.back());
         for (double y = near + farAlongStep; y <= room; y += farAlongStep)
-            for (const double side : {1.0, -1.0})
+            for (const double side : {1.0, -1.0}) {
                 addPlace(0, home + dir * (side * y), farRank + costs.distance * y);
+                addPlace(0, mirrored + dir * (side * y), farRank + costs.rank + costs.distance * y);
+            }
         finish();
         m_reserved = std::size_t(std::find_if(m_places.begin(), m_places.end(),
                                               [](const Place &p) { return p.cost >= farRank; })
