@@ -1850,6 +1850,10 @@ void TestJobDrawing::overallHeightAlongItsLine_data()
         << u"4000"_s << 74 << 8 << true << manholesEvery(3, 74) << u"A3"_s << 1;
     QTest::newRow("D1800, 78 trays, A3")
         << u"1800"_s << 78 << 71 << false << manholesEvery(3, 78) << u"A3"_s << 2;
+    // The skirt's call-outs beside the line on its own side: the data
+    // check places it on the other.
+    QTest::newRow("D3200, 74 trays, no davit, A3")
+        << u"3200"_s << 74 << 2 << true << manholesEvery(3, 74) << u"A3"_s << 3;
 }
 
 void TestJobDrawing::overallHeightAlongItsLine()
