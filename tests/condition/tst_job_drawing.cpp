@@ -661,12 +661,12 @@ void TestJobDrawing::crowdedSheetTriedLess_data()
     QTest::newRow("smaller scale crowds more, A2")
         << u"3500"_s << 120 << 85 << false << manholesEvery(3, 120) << u"A2"_s
         << u"【绘图设置】A2图纸上按1:90"_s << u"请改用A1图纸"_s << 3;
-    // Chain texts and the overall height crowded at 1:100: laid out again
-    // with the tray numbers to one side, and then with two rows more for the
-    // chain, they stayed crowded.
-    QTest::newRow("more chain texts crowded than the rows hold, A3")
-        << u"3000"_s << 77 << 71 << false << manholesEvery(3, 77) << u"A3"_s
-        << u"【绘图设置】A3图纸上按1:100标注排不开"_s << u"请改用A2图纸"_s << 4;
+    // A chain text crowded at 1:100: laid out again with two rows more for
+    // the chain, and then with the tray numbers to one side, it stayed
+    // crowded.
+    QTest::newRow("chain texts crowded with more rows and to one side, A3")
+        << u"1200"_s << 74 << 50 << false << manholesEvery(3, 74) << u"A3"_s
+        << u"【绘图设置】A3图纸上按1:100尺寸的标注排不开"_s << u"请改用A2图纸"_s << 4;
     // Crowded at 1:100, the smallest scale, with the tray numbers on either
     // side and to one side (the chain's texts): refused for its labels, not
     // for the frame ("图面仍超出A3图纸的图框").

@@ -673,10 +673,14 @@ private:
 
     // The last look itself: each label left crowded once more, with the
     // places kept for want of any other, the labels moved aside looking down
-    // their whole lists (m_wide). Those placed leave crowded.
+    // their whole lists (m_wide). Those placed leave crowded. Those with a
+    // clear place among them take it before any is repaired: one repair may
+    // spend the look's budget, and the overall height's text, clear at the
+    // far end of its line beside a crowded chain, went without a look.
     void lookAgain(std::vector<std::size_t> &crowded)
     {
         m_wide = m_reserve = true;
+        std::erase_if(crowded, [&](std::size_t f) { return placeFreely(f); });
         std::erase_if(crowded, [&](std::size_t f) { return placeFreely(f) || repair(f); });
         m_wide = m_reserve = false;
     }
