@@ -1842,31 +1842,27 @@ void TestJobDrawing::chainInsideOverallHeight()
 void TestJobDrawing::overallHeightAlongItsLine_data()
 {
     addColumnsAt150();
+    QTest::addColumn<int>("SCfactor");
     QTest::addColumn<int>("attempts");
 
     QTest::newRow("D2800, 71 trays, A3")
-        << u"2800"_s << 71 << 24 << false << manholesEvery(3, 71) << u"A3"_s << 1;
+        << u"2800"_s << 71 << 24 << false << manholesEvery(3, 71) << u"A3"_s << 100 << 1;
     QTest::newRow("D4000, 74 trays, no davit, A3")
-        << u"4000"_s << 74 << 8 << true << manholesEvery(3, 74) << u"A3"_s << 1;
+        << u"4000"_s << 74 << 8 << true << manholesEvery(3, 74) << u"A3"_s << 100 << 1;
     QTest::newRow("D1800, 78 trays, A3")
-        << u"1800"_s << 78 << 71 << false << manholesEvery(3, 78) << u"A3"_s << 2;
+        << u"1800"_s << 78 << 71 << false << manholesEvery(3, 78) << u"A3"_s << 100 << 2;
     // The skirt's call-outs beside the line on its own side: the data
     // check places it on the other.
     QTest::newRow("D3200, 74 trays, no davit, A3")
-        << u"3200"_s << 74 << 2 << true << manholesEvery(3, 74) << u"A3"_s << 3;
+        << u"3200"_s << 74 << 2 << true << manholesEvery(3, 74) << u"A3"_s << 100 << 3;
 }
 
 void TestJobDrawing::overallHeightAlongItsLine()
 {
-    QFETCH(QString, sheet);
-    QFETCH(int, attempts);
+    drawnOnSheetAtScale();
+    if (QTest::currentTestFailed())
+        return;
     const ConditionDiagramParams p = rowsColumnAt150();
-    QCOMPARE(p.sheet_size, sheet);
-    const SheetLayout layout = layOutConditionDiagram(p, runTemplate());
-    QVERIFY2(layout.drawable(), qPrintable(layout.sheetRefusal + layout.failure));
-    QCOMPARE(layout.sheet, sheet);
-    QVERIFY2(layout.work.attempts <= attempts, qPrintable(QString::number(layout.work.attempts)));
-
     QString failure;
     const DrawingCensus c = drawnSheet(p, failure);
     QVERIFY2(c.doc, qPrintable(failure));
