@@ -453,7 +453,8 @@ public:
         // leader, on its own side, then on the other, where the chain beside
         // it is clear (the skirt's stretch, the bottom head's).
         const double near = std::abs(along.back());
-        for (double y = near + farAlongStep; y <= room; y += farAlongStep)
+        const double farAlong = std::min(room, farAlongReach);
+        for (double y = near + farAlongStep; y <= farAlong; y += farAlongStep)
             for (const double side : {1.0, -1.0}) {
                 addPlace(0, home + dir * (side * y), farRank + costs.distance * y);
                 addPlace(0, mirrored + dir * (side * y), farRank + costs.rank + costs.distance * y);
@@ -492,8 +493,9 @@ private:
     std::vector<Segment> m_besideLines;
     static constexpr double farRank = 6 * costs.rank;
     // Further along a long line than its places near the middle: in such
-    // steps, sheet mm.
+    // steps, sheet mm, no further than any sheet's frame reaches.
     static constexpr double farAlongStep = 2.0;
+    static constexpr double farAlongReach = 600.0;
     std::size_t m_reserved = 0;
 };
 
