@@ -261,6 +261,8 @@ private slots:
     void chainInsideOverallHeight();
     void overallHeightAlongItsLine_data();
     void overallHeightAlongItsLine();
+    void overallHeightAmongManyCrowded_data();
+    void overallHeightAmongManyCrowded();
     void chainLeadersLeaveTheLine_data();
     void chainLeadersLeaveTheLine();
     void calloutStep();
@@ -1876,6 +1878,27 @@ void TestJobDrawing::overallHeightAlongItsLine()
              qPrintable(u"%1 off the line"_s.arg(g.textMiddle.x - g.foot1.x)));
     const double off = std::abs(g.textMiddle.y - (g.foot1.y + g.foot2.y) / 2);
     QVERIFY2(off > 30.0, qPrintable(u"%1 from the middle"_s.arg(off)));
+}
+
+// The same where more labels stay crowded than the last look takes (the
+// chain's texts and a call-out's number with it, at 1:90 on A2): it takes
+// such a place all the same, and the layout with more rows for the chain
+// draws the sheet at that scale. Each was refused after four layouts.
+void TestJobDrawing::overallHeightAmongManyCrowded_data()
+{
+    addColumnsAt150();
+    QTest::addColumn<int>("SCfactor");
+    QTest::addColumn<int>("attempts");
+
+    QTest::newRow("D3500, 110 trays, NF 65, A2")
+        << u"3500"_s << 110 << 65 << false << manholesEvery(3, 110) << u"A2"_s << 90 << 2;
+    QTest::newRow("D3500, 122 trays, NF 80, A2")
+        << u"3500"_s << 122 << 80 << false << manholesEvery(3, 122) << u"A2"_s << 90 << 2;
+}
+
+void TestJobDrawing::overallHeightAmongManyCrowded()
+{
+    drawnOnSheetAtScale();
 }
 
 // A chain text tied from off its span leaves the chain's line at a clear

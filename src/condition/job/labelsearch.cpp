@@ -479,6 +479,14 @@ public:
         // placed again together.
         if (lastChance && !givenUp)
             placeAlongTheChain(bestCrowded);
+        // More labels crowded than the look below takes: those with a clear
+        // place among the places kept for want of any other take it, on a
+        // share of their own (the overall height's text, clear at the far
+        // end of its line beside a crowded chain). With fewer crowded, the
+        // look may follow, and the attempts after this one are asked for
+        // what is left.
+        if (lastChance && !givenUp && bestCrowded.size() > fewLeftCrowded)
+            placeFreelyAtLast(bestCrowded);
         // A few labels still crowded, where the rounds only pass them to one
         // another (the davit's dimension and a tray number, each taking the
         // other's one place; a chain text and a tag tied out across its
@@ -685,6 +693,22 @@ private:
         m_wide = m_reserve = false;
     }
 
+    // Each of crowded placed where it stands clear, the places kept for want
+    // of any other looked at too, on freeLookShare tests; those placed
+    // leave crowded.
+    void placeFreelyAtLast(std::vector<std::size_t> &crowded)
+    {
+        const long long budget = m_budget;
+        const long long stop = m_stop;
+        m_budget = std::numeric_limits<long long>::max();
+        m_stop = m_tests + freeLookShare;
+        m_wide = m_reserve = true;
+        std::erase_if(crowded, [&](std::size_t f) { return placeFreely(f); });
+        m_wide = m_reserve = false;
+        m_stop = stop;
+        m_budget = budget;
+    }
+
     // Every label at the candidate chosen for it, none where none is (each
     // was placed once, so it is kept).
     void placeAsChosen(const std::vector<std::size_t> &chosen)
@@ -734,6 +758,12 @@ private:
     static constexpr std::size_t windowPlaces = 200;
     static constexpr long long windowShare = 200'000;
     static constexpr long long windowsShare = 1'200'000;
+    // The tests of the crowded labels' look at their clear places where
+    // more are crowded than the last look takes. Over the 1 099 forms of an
+    // A2 band (D2000-4000, 100-124 trays at 150, a manhole every third
+    // tray), 5 are refused with it against 17, and over 6 000 crowded forms
+    // no verdict changes.
+    static constexpr long long freeLookShare = 200'000;
     // The part of the budget a last look may take beyond what the rounds
     // took.
     static constexpr long long lastLookShare = 4;
