@@ -263,6 +263,8 @@ private slots:
     void overallHeightAlongItsLine();
     void overallHeightAmongManyCrowded_data();
     void overallHeightAmongManyCrowded();
+    void manholeSizeBeforeChainRepairs_data();
+    void manholeSizeBeforeChainRepairs();
     void chainLeadersLeaveTheLine_data();
     void chainLeadersLeaveTheLine();
     void calloutStep();
@@ -1897,6 +1899,25 @@ void TestJobDrawing::overallHeightAmongManyCrowded_data()
 }
 
 void TestJobDrawing::overallHeightAmongManyCrowded()
+{
+    drawnOnSheetAtScale();
+}
+
+// A manhole's size crowded with chain texts once every label stands: the
+// last look repairs it before them (along a crowded chain one repair of a
+// chain text took most of the look's tests). Refused after eight layouts
+// when it came after them; drawn at the sheet's own scale.
+void TestJobDrawing::manholeSizeBeforeChainRepairs_data()
+{
+    addColumnsAt150();
+    QTest::addColumn<int>("SCfactor");
+    QTest::addColumn<int>("attempts");
+
+    QTest::newRow("D3200, 118 trays, NF 80, A2")
+        << u"3200"_s << 118 << 80 << false << manholesEvery(3, 118) << u"A2"_s << 90 << 3;
+}
+
+void TestJobDrawing::manholeSizeBeforeChainRepairs()
 {
     drawnOnSheetAtScale();
 }

@@ -684,11 +684,17 @@ private:
     // their whole lists (m_wide). Those placed leave crowded. Those with a
     // clear place among them take it before any is repaired: one repair may
     // spend the look's budget, and the overall height's text, clear at the
-    // far end of its line beside a crowded chain, went without a look.
+    // far end of its line beside a crowded chain, went without a look. And
+    // the chain's texts are repaired last: along a crowded chain one repair
+    // may take most of the look's tests (235 000 of 300 000 on A2, a manhole
+    // every third tray), and a manhole's size after it went without.
     void lookAgain(std::vector<std::size_t> &crowded)
     {
         m_wide = m_reserve = true;
         std::erase_if(crowded, [&](std::size_t f) { return placeFreely(f); });
+        std::stable_partition(crowded.begin(), crowded.end(), [&](std::size_t f) {
+            return m_features[f]->kind() != LabelKind::chainText;
+        });
         std::erase_if(crowded, [&](std::size_t f) { return placeFreely(f) || repair(f); });
         m_wide = m_reserve = false;
     }
