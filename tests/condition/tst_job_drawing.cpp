@@ -703,6 +703,15 @@ void TestJobDrawing::crowdedSheetTriedLess()
     QVERIFY2(layout.work.attempts <= attempts, qPrintable(QString::number(layout.work.attempts)));
 }
 
+// The columns of a form at HT 150 (addColumnsAt150), the scale its sheet
+// draws it at and the most layouts that take (drawnOnSheetAtScale).
+static void addColumnsDrawnAtScale()
+{
+    addColumnsAt150();
+    QTest::addColumn<int>("SCfactor");
+    QTest::addColumn<int>("attempts");
+}
+
 // The row's column laid out on its sheet: drawn there at SCfactor, in at
 // most attempts layouts.
 static void drawnOnSheetAtScale()
@@ -726,9 +735,7 @@ static void drawnOnSheetAtScale()
 // crowded. A manhole every few trays at HT 150.
 void TestJobDrawing::chainRowsBeforeSmallerScale_data()
 {
-    addColumnsAt150();
-    QTest::addColumn<int>("SCfactor");
-    QTest::addColumn<int>("attempts");
+    addColumnsDrawnAtScale();
 
     // 1:90 left eight chain texts crowded, two rows more placed them all
     // (1:100 left three or more with any rows, and the sheet was refused).
@@ -745,9 +752,7 @@ void TestJobDrawing::chainRowsBeforeSmallerScale_data()
 // a smaller scale, when a crowded text was placed again alone.
 void TestJobDrawing::chainTextsPlacedWithNeighbours_data()
 {
-    addColumnsAt150();
-    QTest::addColumn<int>("SCfactor");
-    QTest::addColumn<int>("attempts");
+    addColumnsDrawnAtScale();
 
     // Refused after two layouts ("150" crowded eleven times).
     QTest::newRow("D2400, 78 trays, no davit, A3")
@@ -1544,15 +1549,25 @@ void TestJobDrawing::labelsBesideDavitUncrossed_data()
     QTest::newRow("every kind, D1300, A3") << 285 << u"A3"_s;
 }
 
-void TestJobDrawing::labelsBesideDavitUncrossed()
+// The row's generated sheet measured into m, and no label's leader across
+// another dimension's line on it.
+static void rowsSheetOffDimensionLines(std::optional<kolmira::test::SheetMeasures> &m)
 {
     QFETCH(int, index);
     QFETCH(QString, sheet);
     QString failure;
-    const auto m = generatedSheetMeasures(index, sheet, failure);
+    m = generatedSheetMeasures(index, sheet, failure);
     QVERIFY2(m, qPrintable(failure));
     const QStringList across = acrossDimensionLines(*m);
     QVERIFY2(across.isEmpty(), qPrintable(across.join(u", "_s)));
+}
+
+void TestJobDrawing::labelsBesideDavitUncrossed()
+{
+    std::optional<kolmira::test::SheetMeasures> m;
+    rowsSheetOffDimensionLines(m);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(m->leaderCrossings, 0);
 }
 
@@ -1636,13 +1651,8 @@ void TestJobDrawing::labelsPlacedAgainOffDimensionLines_data()
 // none came free once the labels stood.
 void TestJobDrawing::labelsPlacedAgainOffDimensionLines()
 {
-    QFETCH(int, index);
-    QFETCH(QString, sheet);
-    QString failure;
-    const auto m = generatedSheetMeasures(index, sheet, failure);
-    QVERIFY2(m, qPrintable(failure));
-    const QStringList across = acrossDimensionLines(*m);
-    QVERIFY2(across.isEmpty(), qPrintable(across.join(u", "_s)));
+    std::optional<kolmira::test::SheetMeasures> m;
+    rowsSheetOffDimensionLines(m);
 }
 
 void TestJobDrawing::tagsNearerTheirOwnParts_data()
@@ -1845,9 +1855,7 @@ void TestJobDrawing::chainInsideOverallHeight()
 // the overall height's text alone.
 void TestJobDrawing::overallHeightAlongItsLine_data()
 {
-    addColumnsAt150();
-    QTest::addColumn<int>("SCfactor");
-    QTest::addColumn<int>("attempts");
+    addColumnsDrawnAtScale();
 
     QTest::newRow("D2800, 71 trays, A3")
         << u"2800"_s << 71 << 24 << false << manholesEvery(3, 71) << u"A3"_s << 100 << 1;
@@ -1888,9 +1896,7 @@ void TestJobDrawing::overallHeightAlongItsLine()
 // draws the sheet at that scale. Each was refused after four layouts.
 void TestJobDrawing::overallHeightAmongManyCrowded_data()
 {
-    addColumnsAt150();
-    QTest::addColumn<int>("SCfactor");
-    QTest::addColumn<int>("attempts");
+    addColumnsDrawnAtScale();
 
     QTest::newRow("D3500, 110 trays, NF 65, A2")
         << u"3500"_s << 110 << 65 << false << manholesEvery(3, 110) << u"A2"_s << 90 << 2;
@@ -1909,9 +1915,7 @@ void TestJobDrawing::overallHeightAmongManyCrowded()
 // when it came after them; drawn at the sheet's own scale.
 void TestJobDrawing::manholeSizeBeforeChainRepairs_data()
 {
-    addColumnsAt150();
-    QTest::addColumn<int>("SCfactor");
-    QTest::addColumn<int>("attempts");
+    addColumnsDrawnAtScale();
 
     QTest::newRow("D3200, 118 trays, NF 80, A2")
         << u"3200"_s << 118 << 80 << false << manholesEvery(3, 118) << u"A2"_s << 90 << 3;

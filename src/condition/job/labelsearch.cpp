@@ -605,28 +605,24 @@ private:
         const auto along = [&](std::size_t f) { return m_features[f]->reach().center().y; };
         std::stable_sort(chain.begin(), chain.end(),
                          [&](std::size_t a, std::size_t b) { return along(a) < along(b); });
-        const long long budget = m_budget;
-        const long long stop = m_stop;
-        m_budget = std::numeric_limits<long long>::max();
-        m_stop = m_tests + windowsShare;
-        std::erase_if(crowded, [&](std::size_t f) {
-            if (m_placement.placed(f))
-                return true;
-            if (!ofChain(f))
-                return false;
-            const auto at = std::find(chain.begin(), chain.end(), f);
-            if (at == chain.end())
-                return false;
-            const auto first = at - std::min(at - chain.begin(), windowReach);
-            const auto last = at + 1 + std::min(chain.end() - at - 1, windowReach);
-            std::vector<std::size_t> window(first, last);
-            if (placeWindow(window))
-                return true;
-            std::reverse(window.begin(), window.end());
-            return placeWindow(window);
+        onShare(windowsShare, [&] {
+            std::erase_if(crowded, [&](std::size_t f) {
+                if (m_placement.placed(f))
+                    return true;
+                if (!ofChain(f))
+                    return false;
+                const auto at = std::find(chain.begin(), chain.end(), f);
+                if (at == chain.end())
+                    return false;
+                const auto first = at - std::min(at - chain.begin(), windowReach);
+                const auto last = at + 1 + std::min(chain.end() - at - 1, windowReach);
+                std::vector<std::size_t> window(first, last);
+                if (placeWindow(window))
+                    return true;
+                std::reverse(window.begin(), window.end());
+                return placeWindow(window);
+            });
         });
-        m_budget = budget;
-        m_stop = stop;
     }
 
     // The texts of window, in order, lifted and placed again depth first;
@@ -704,13 +700,23 @@ private:
     // leave crowded.
     void placeFreelyAtLast(std::vector<std::size_t> &crowded)
     {
+        onShare(freeLookShare, [&] {
+            m_wide = m_reserve = true;
+            std::erase_if(crowded, [&](std::size_t f) { return placeFreely(f); });
+            m_wide = m_reserve = false;
+        });
+    }
+
+    // work on share tests of its own, whatever is left of the budget; the
+    // budget and the stop as they were after it.
+    template<typename Work>
+    void onShare(long long share, Work work)
+    {
         const long long budget = m_budget;
         const long long stop = m_stop;
         m_budget = std::numeric_limits<long long>::max();
-        m_stop = m_tests + freeLookShare;
-        m_wide = m_reserve = true;
-        std::erase_if(crowded, [&](std::size_t f) { return placeFreely(f); });
-        m_wide = m_reserve = false;
+        m_stop = m_tests + share;
+        work();
         m_stop = stop;
         m_budget = budget;
     }

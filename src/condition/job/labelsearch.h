@@ -9,9 +9,12 @@
 // budget of conflict tests is spent; a label left without one then looks
 // at its candidates kept for want of any other (Feature::reserved) as well,
 // and what still has no clear place stands at its least crowded candidate
-// and is named. Where only chain texts are left crowded, each is first
+// and is named. Before that last look, each chain text left crowded is
 // placed again together with the chain texts next to it along the chain,
-// depth first, before that last look. A dimension's text whose
+// depth first; where more labels are left crowded than the look takes,
+// those with a clear place among the candidates kept for want of any other
+// take it. The look places those with a clear place before it repairs any,
+// and repairs the chain's texts last. A dimension's text whose
 // leader would cross a placed label's leader or line may stand there, at a
 // cost per crossing (costs.leaderCrossing): it takes a place that crosses
 // none where its list has one. On a sheet where every label stands, each
