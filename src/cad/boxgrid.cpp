@@ -56,7 +56,8 @@ BoxGrid::BoxGrid(std::vector<Extents> boxes, double cellSize, Extents region)
         const Item item{.box = {b.min().x, b.min().y, b.max().x, b.max().y},
                         .index = i,
                         .column = column(b.min().x),
-                        .row = row(b.min().y)};
+                        .row = row(b.min().y),
+                        .lastColumn = column(b.max().x)};
         eachCell(b, [&](int cell) { m_items[static_cast<std::size_t>(fill[cell]++)] = item; });
     }
 }

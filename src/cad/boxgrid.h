@@ -10,6 +10,8 @@
 #include "geometry.h"
 
 #include <algorithm>
+#include <limits>
+#include <utility>
 #include <vector>
 
 namespace kolmira::cad {
@@ -49,30 +51,18 @@ public:
     template<typename Visit>
     void queryBoxes(const Extents &query, Visit &&visit) const
     {
-        for (int i : m_unplaced)
-            if (!visit(i, static_cast<const Box *>(nullptr)))
-                return;
-        if (query.isEmpty() || m_items.empty())
-            return;
-        const Point3 lo = query.min();
-        const Point3 hi = query.max();
-        const int x0 = column(lo.x), x1 = column(hi.x);
-        const int y0 = row(lo.y), y1 = row(hi.y);
-        for (int y = y0; y <= y1; ++y)
-            for (int x = x0; x <= x1; ++x) {
-                const int cell = y * m_columns + x;
-                for (int k = m_cellStart[cell]; k < m_cellStart[cell + 1]; ++k) {
-                    const Item &item = m_items[k];
-                    // Reported in one cell only: the one that holds the lower
-                    // left corner of where the box and the query's cells meet.
-                    if (x != std::max(item.column, x0) || y != std::max(item.row, y0))
-                        continue;
-                    const Box &b = item.box;
-                    if (b.x0 <= hi.x && lo.x <= b.x1 && b.y0 <= hi.y && lo.y <= b.y1
-                        && !visit(item.index, &b))
-                        return;
-                }
-            }
+        scan(query, nullptr, visit);
+    }
+
+    // As queryBoxes(Extents(a, b), visit), looking only in the cells along
+    // the segment a–b: every box the segment meets is reported, once, and
+    // only boxes that meet its bounds. A long slanting line's bounds take in
+    // many cells it passes wide of.
+    template<typename Visit>
+    void querySegment(Point3 a, Point3 b, Visit &&visit) const
+    {
+        const Segment segment{a, b};
+        scan(Extents(a, b), a.isFinite() && b.isFinite() ? &segment : nullptr, visit);
     }
 
 private:
@@ -83,7 +73,77 @@ private:
         Box box;
         int index;
         int column, row; // of the box's lower left cell
+        int lastColumn;  // and of its right one
     };
+    struct Segment
+    {
+        Point3 a, b;
+    };
+
+    // The cells of each row the query's cells hold, or, with a segment, of
+    // those the cells the segment passes through, a cell more to either
+    // side (room for any rounding).
+    std::pair<int, int> columnsAlong(const Segment &s, int y, int y0, int y1, int x0, int x1) const
+    {
+        if (x0 == x1 || y0 == y1 || s.a.y == s.b.y)
+            return {x0, x1};
+        // The row's band, a quarter cell wider each way: a point the row
+        // holds lies in it whatever the rounding of row().
+        const double margin = m_cell / 4;
+        const double lo = y == y0 ? -std::numeric_limits<double>::infinity()
+                                  : m_origin.y + y * m_cell - margin;
+        const double hi = y == y1 ? std::numeric_limits<double>::infinity()
+                                  : m_origin.y + (y + 1) * m_cell + margin;
+        const double dy = s.b.y - s.a.y;
+        const auto xAt = [&](double v) {
+            const double t = std::clamp((v - s.a.y) / dy, 0.0, 1.0);
+            return s.a.x + t * (s.b.x - s.a.x);
+        };
+        const double u = xAt(lo), w = xAt(hi);
+        return {std::clamp(column(std::min(u, w)) - 1, x0, x1),
+                std::clamp(column(std::max(u, w)) + 1, x0, x1)};
+    }
+
+    template<typename Visit>
+    void scan(const Extents &query, const Segment *segment, Visit &visit) const
+    {
+        for (int i : m_unplaced)
+            if (!visit(i, static_cast<const Box *>(nullptr)))
+                return;
+        if (query.isEmpty() || m_items.empty())
+            return;
+        const Point3 lo = query.min();
+        const Point3 hi = query.max();
+        const int x0 = column(lo.x), x1 = column(hi.x);
+        const int y0 = row(lo.y), y1 = row(hi.y);
+        // The row before's cells: along a segment, the rows whose cells
+        // meet a box's come one after another.
+        int before0 = 0, before1 = -1;
+        for (int y = y0; y <= y1; ++y) {
+            const auto [from, to] = segment ? columnsAlong(*segment, y, y0, y1, x0, x1)
+                                            : std::pair{x0, x1};
+            for (int x = from; x <= to; ++x) {
+                const int cell = y * m_columns + x;
+                for (int k = m_cellStart[cell]; k < m_cellStart[cell + 1]; ++k) {
+                    const Item &item = m_items[k];
+                    // Reported in one cell only: the first the query looks
+                    // in of those that hold it, by row, then by column.
+                    if (x != std::max(item.column, from))
+                        continue;
+                    if (y != std::max(item.row, y0)
+                        && (segment == nullptr
+                            || (before0 <= item.lastColumn && item.column <= before1)))
+                        continue;
+                    const Box &b = item.box;
+                    if (b.x0 <= hi.x && lo.x <= b.x1 && b.y0 <= hi.y && lo.y <= b.y1
+                        && !visit(item.index, &b))
+                        return;
+                }
+            }
+            before0 = from;
+            before1 = to;
+        }
+    }
 
     int column(double x) const { return cellOf(x, m_origin.x, m_columns); }
     int row(double y) const { return cellOf(y, m_origin.y, m_rows); }

@@ -2,7 +2,8 @@
 // The box grid answers as a look at every box would: each box that meets the
 // query exactly once, whatever cells they share, for random sets and for the
 // boxes that sit on cell borders, have no size, or cover the whole grid; and
-// with each box it reports, its corners as given.
+// with each box it reports, its corners as given. Asked along a segment, it
+// reports every box the segment meets, once, and none its bounds miss.
 #include "cad/boxgrid.h"
 
 #include <QRandomGenerator>
@@ -67,6 +68,23 @@ GridCase randomCase(quint32 seed, int count, double spread, double largest, doub
     return c;
 }
 
+// Whether the segment meets the box, touching counting: apart on neither
+// axis nor across the segment.
+bool segmentMeets(Point3 a, Point3 b, const Extents &box)
+{
+    if (box.isEmpty())
+        return true;
+    if (std::max(a.x, b.x) < box.min().x || box.max().x < std::min(a.x, b.x)
+        || std::max(a.y, b.y) < box.min().y || box.max().y < std::min(a.y, b.y))
+        return false;
+    const double nx = a.y - b.y, ny = b.x - a.x;
+    const Point3 c = box.center();
+    const double hx = box.width() / 2, hy = box.height() / 2;
+    // A hair of room for the rounding of the centre: such a box is reported.
+    const double reach = std::abs(nx) * hx + std::abs(ny) * hy;
+    return std::abs(nx * (c.x - a.x) + ny * (c.y - a.y)) <= reach * (1 + 1e-9) + 1e-12;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(GridCase)
@@ -79,6 +97,8 @@ private slots:
     void query_data();
     void query();
     void stopsWhenAsked();
+    void alongSegment_data() { query_data(); }
+    void alongSegment();
 };
 
 void TestBoxGrid::query_data()
@@ -183,6 +203,45 @@ void TestBoxGrid::query()
         });
         std::sort(held.begin(), held.end());
         QCOMPARE(held, found);
+    }
+}
+
+void TestBoxGrid::alongSegment()
+{
+    QFETCH(GridCase, grid);
+    const cad::BoxGrid index(grid.boxes, grid.cell, grid.region);
+    // Each query's diagonals, its sides and its middle across, as segments,
+    // both ways round.
+    std::vector<std::pair<Point3, Point3>> segments;
+    for (const Extents &q : grid.queries) {
+        if (q.isEmpty())
+            continue;
+        const Point3 lo = q.min(), hi = q.max();
+        const Point3 ul{lo.x, hi.y, 0}, lr{hi.x, lo.y, 0};
+        for (const auto &[a, b] : {std::pair{lo, hi}, std::pair{ul, lr}, std::pair{lo, ul},
+                                   std::pair{lo, lr}, std::pair{q.center(), hi}})
+            segments.insert(segments.end(), {{a, b}, {b, a}});
+    }
+    // Long shallow and steep ones over the whole set.
+    segments.push_back({{-70, -1, 0}, {70, 1, 0}});
+    segments.push_back({{-1, -70, 0}, {1, 70, 0}});
+    segments.push_back({{-70, -70, 0}, {70, 70 + 1e-13, 0}});
+    for (const auto &[a, b] : segments) {
+        std::vector<int> found;
+        index.querySegment(a, b, [&](int i, const cad::BoxGrid::Box *) {
+            found.push_back(i);
+            return true;
+        });
+        std::sort(found.begin(), found.end());
+        QVERIFY2(std::adjacent_find(found.begin(), found.end()) == found.end(),
+                 "a box reported twice");
+        const std::vector<int> near = bruteForce(grid.boxes, Extents(a, b));
+        QVERIFY2(std::includes(near.begin(), near.end(), found.begin(), found.end()),
+                 "a box reported that the segment's bounds miss");
+        for (const int i : near)
+            if (segmentMeets(a, b, grid.boxes[static_cast<std::size_t>(i)]))
+                QVERIFY2(std::binary_search(found.begin(), found.end(), i),
+                         qPrintable(QStringLiteral("box %1 met but not reported").arg(i)));
     }
 }
 

@@ -337,9 +337,9 @@ Obstacles::Hits Obstacles::hits(const Piece &piece, LabelKind kind, int enough) 
             // across a leader; meeting a line at its end, as it meets its
             // own dimension's line, pays as any line it meets.
             const bool offDimensionLines = rules.offDimensionLines;
-            m_lineGrid.queryBoxes(span, [&](int k, const cad::BoxGrid::Box *held) {
-                // A slanting leader's bounds take in many lines it passes
-                // wide of. Their boxes in the grid reach a tray leader's
+            m_lineGrid.querySegment(l.a, l.b, [&](int k, const cad::BoxGrid::Box *held) {
+                // The cells along a slanting leader still hold lines it
+                // passes wide of. Their boxes in the grid reach a tray leader's
                 // reach round them, more than twice the tolerance: a leader
                 // clear of the box neither crosses the line nor comes within
                 // the tolerance of it.
