@@ -10,6 +10,7 @@
 #include "geometry.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -100,6 +101,9 @@ private:
             return s.a.x + t * (s.b.x - s.a.x);
         };
         const double u = xAt(lo), w = xAt(hi);
+        // A segment too long for its points to be worked out: the whole row.
+        if (!std::isfinite(u) || !std::isfinite(w))
+            return {x0, x1};
         return {std::clamp(column(std::min(u, w)) - 1, x0, x1),
                 std::clamp(column(std::max(u, w)) + 1, x0, x1)};
     }

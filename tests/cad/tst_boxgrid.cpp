@@ -77,12 +77,16 @@ bool segmentMeets(Point3 a, Point3 b, const Extents &box)
     if (std::max(a.x, b.x) < box.min().x || box.max().x < std::min(a.x, b.x)
         || std::max(a.y, b.y) < box.min().y || box.max().y < std::min(a.y, b.y))
         return false;
-    const double nx = a.y - b.y, ny = b.x - a.x;
-    const Point3 c = box.center();
-    const double hx = box.width() / 2, hy = box.height() / 2;
+    // Wide enough for the ends of any segment of doubles.
+    using Wide = long double;
+    const Wide nx = Wide(a.y) - b.y, ny = Wide(b.x) - a.x;
+    const Wide cx = (Wide(box.min().x) + box.max().x) / 2,
+               cy = (Wide(box.min().y) + box.max().y) / 2;
+    const Wide hx = (Wide(box.max().x) - box.min().x) / 2,
+               hy = (Wide(box.max().y) - box.min().y) / 2;
     // A hair of room for the rounding of the centre: such a box is reported.
-    const double reach = std::abs(nx) * hx + std::abs(ny) * hy;
-    return std::abs(nx * (c.x - a.x) + ny * (c.y - a.y)) <= reach * (1 + 1e-9) + 1e-12;
+    const Wide reach = std::abs(nx) * hx + std::abs(ny) * hy;
+    return std::abs(nx * (cx - a.x) + ny * (cy - a.y)) <= reach * (1 + 1e-9L) + 1e-12L;
 }
 
 } // namespace
@@ -226,6 +230,8 @@ void TestBoxGrid::alongSegment()
     segments.push_back({{-70, -1, 0}, {70, 1, 0}});
     segments.push_back({{-1, -70, 0}, {1, 70, 0}});
     segments.push_back({{-70, -70, 0}, {70, 70 + 1e-13, 0}});
+    // And one whose length is past any number.
+    segments.push_back({{-1e308, -1e308, 0}, {1e308, 1e308, 0}});
     for (const auto &[a, b] : segments) {
         std::vector<int> found;
         index.querySegment(a, b, [&](int i, const cad::BoxGrid::Box *) {
