@@ -230,6 +230,8 @@ private slots:
     void tallColumnSentWhereItIsDrawn();
     void fewTrayNumbersAtSmallerScale_data();
     void fewTrayNumbersAtSmallerScale();
+    void chainRowsAtSmallestScale_data();
+    void chainRowsAtSmallestScale();
     void chainRowsBeforeSmallerScale_data();
     void chainRowsBeforeSmallerScale();
     void chainTextsPlacedWithNeighbours_data();
@@ -659,25 +661,26 @@ void TestJobDrawing::crowdedSheetTriedLess_data()
     QTest::addColumn<QString>("refusalEnds");
     QTest::addColumn<int>("attempts");
 
-    // A manhole every three trays. 1:90 left chain texts and a tray number
-    // crowded, 1:100 more: the refusal names what 1:90 left, and A1, which
-    // draws it.
+    // A manhole every three trays. 1:90 left chain texts and the overall
+    // height's text crowded, 1:100 a chain text, and with two rows more for
+    // the chain more: the refusal names what 1:90 left, and A1, which draws
+    // it.
     QTest::newRow("smaller scale crowds more, A2")
-        << u"3500"_s << 120 << 85 << false << manholesEvery(3, 120) << u"A2"_s
-        << u"【绘图设置】A2图纸上按1:90"_s << u"请改用A1图纸"_s << 3;
+        << u"3200"_s << 122 << 20 << false << manholesEvery(3, 122) << u"A2"_s
+        << u"【绘图设置】A2图纸上按1:90"_s << u"请改用A1图纸"_s << 4;
     // A chain text crowded at 1:100: laid out again with two rows more for
     // the chain, and then with the tray numbers to one side, it stayed
     // crowded.
     QTest::newRow("chain texts crowded with more rows and to one side, A3")
         << u"1200"_s << 74 << 50 << false << manholesEvery(3, 74) << u"A3"_s
         << u"【绘图设置】A3图纸上按1:100尺寸的标注排不开"_s << u"请改用A2图纸"_s << 4;
-    // Crowded at 1:100, the smallest scale, with the tray numbers on either
-    // side and to one side (the chain's texts): refused for its labels, not
-    // for the frame ("图面仍超出A3图纸的图框").
+    // Crowded at 1:100, the smallest scale, and with two and four rows more
+    // for the chain (its texts): refused for its labels, not for the frame
+    // ("图面仍超出A3图纸的图框").
     QTest::newRow("crowded labels at the smallest scale, A3")
         << u"2000"_s << 80 << 29 << true
         << u"2,5,8,11,14,17,20,23,26,29,32,35,38,41,44,47,50,53,56,59,62,65,68,71,74,77,80"_s
-        << u"A3"_s << u"【绘图设置】A3图纸上按1:100尺寸的标注排不开"_s << u"请改用A2图纸"_s << 3;
+        << u"A3"_s << u"【绘图设置】A3图纸上按1:100尺寸的标注排不开"_s << u"请改用A2图纸"_s << 4;
     // Its chain texts crowded with the tray numbers kept to one side, laid
     // out again with two rows more for the chain, which left more crowded:
     // not again with two more.
@@ -743,6 +746,32 @@ void TestJobDrawing::chainRowsBeforeSmallerScale_data()
         << u"2200"_s << 66 << 63 << false
         << u"2,5,8,11,14,17,20,23,26,29,32,35,38,41,44,47,50,53,56,59,62,65"_s << u"A3"_s << 90
         << 2;
+}
+
+// More chain texts crowded at the smallest scale than the rows given take
+// one apiece: the rows run the chain's whole length, and the sheet is laid
+// out again with them rather than refused. A manhole every third tray at
+// HT 150. Each was refused for its chain texts ("150", "650") when the rows
+// were given for at most four.
+void TestJobDrawing::chainRowsAtSmallestScale_data()
+{
+    addColumnsDrawnAtScale();
+
+    // Twelve crowded at 1:100, placed with two rows more.
+    QTest::newRow("twelve chain texts, A3")
+        << u"2600"_s << 74 << 26 << false << manholesEvery(3, 74) << u"A3"_s << 100 << 2;
+    // Seven crowded, then one with two rows more and two with four, placed
+    // with the tray numbers kept to one side.
+    QTest::newRow("seven chain texts, then to one side, A3")
+        << u"700"_s << 81 << 42 << false << manholesEvery(3, 81) << u"A3"_s << 100 << 4;
+    // Ten crowded at 1:100 after 1:90 (chain texts and a tray number).
+    QTest::newRow("ten chain texts after 1:90, A2")
+        << u"3500"_s << 120 << 85 << false << manholesEvery(3, 120) << u"A2"_s << 100 << 3;
+}
+
+void TestJobDrawing::chainRowsAtSmallestScale()
+{
+    drawnOnSheetAtScale();
 }
 
 // Chain texts crowded where the rows beyond the chain's line are full

@@ -34,9 +34,12 @@ inline constexpr int chainCrowdedRow = 3;
 inline constexpr int chainSpareRows = 2;
 inline constexpr int chainRetries = 2;
 // The most chain texts left crowded that the sheet is laid out again for
-// with more rows at the smallest scale: one to each row the retries add.
-// Over the forms of the page's options, no retry placed more than two, and
-// the sheets left with nine or more stayed crowded with all the rows.
+// with more rows at the smallest scale before the tray numbers are kept to
+// one side: one to each row the retries add. With more crowded than that
+// attempt takes, or once it was made, the rows are tried for any number:
+// the rows run the chain's whole length, and on A3 at 1:100, with a manhole
+// every three trays at HT 150, seven and twelve crowded texts found their
+// places in two and four rows more.
 inline constexpr std::size_t chainRetriedAtMost = chainRetries * chainSpareRows;
 // And where a smaller scale is left, which the sheet would be laid out at
 // next: two to each row. With a manhole every three trays at HT 150, D2200

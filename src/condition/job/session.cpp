@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <limits>
 #include <optional>
 #include <tuple>
 #include <utility>
@@ -564,12 +565,18 @@ SheetLayout layOut(cad::Application &acad, const ConditionDiagramParams &p,
             // The chain's texts alone crowded: the same scale again with more
             // rows beyond its line, before a smaller scale, which would be one
             // more layout too and a smaller drawing; at the smallest scale
-            // only for as many as the rows take one apiece. Not where the rows
-            // given last left no fewer of them crowded than before (more
-            // would spend the search's budget once more for as little).
+            // for as many as the rows take one apiece, a few more first with
+            // the tray numbers kept to one side (keepToOneSide), and any
+            // number once that was tried or is not for so many: the sheet is
+            // refused else. Not where the rows given last left no fewer of
+            // them crowded than before (more would spend the search's budget
+            // once more for as little).
+            const bool oneSideFirst = sides == TrayNumberSides::either
+                                      && crowdedHere.count <= labels::fewLeftCrowded;
             const std::size_t rowsFor = smaller != factors.end()
                                             ? labels::chainRetriedBeforeSmallerScale
-                                            : labels::chainRetriedAtMost;
+                                        : oneSideFirst ? labels::chainRetriedAtMost
+                                                       : std::numeric_limits<std::size_t>::max();
             if (moreChainRoom && attempt == Attempt::crowded && crowdedHere.trayNumbers.isEmpty()
                 && crowdedHere.labels.isEmpty() && crowdedHere.diameters.isEmpty()
                 && !crowdedHere.chain.isEmpty() && crowdedHere.count <= rowsFor
