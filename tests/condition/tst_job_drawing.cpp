@@ -668,12 +668,12 @@ void TestJobDrawing::crowdedSheetTriedLess_data()
     QTest::newRow("smaller scale crowds more, A2")
         << u"3200"_s << 122 << 20 << false << manholesEvery(3, 122) << u"A2"_s
         << u"【绘图设置】A2图纸上按1:90"_s << u"请改用A1图纸"_s << 4;
-    // A chain text crowded at 1:100: laid out again with two rows more for
-    // the chain, and then with the tray numbers to one side, it stayed
-    // crowded.
+    // A chain text crowded at 1:100: laid out again with two and four rows
+    // more for the chain, and then with the tray numbers to one side, it
+    // stayed crowded.
     QTest::newRow("chain texts crowded with more rows and to one side, A3")
-        << u"1200"_s << 74 << 50 << false << manholesEvery(3, 74) << u"A3"_s
-        << u"【绘图设置】A3图纸上按1:100尺寸的标注排不开"_s << u"请改用A2图纸"_s << 4;
+        << u"3200"_s << 73 << 48 << false << manholesEvery(3, 73) << u"A3"_s
+        << u"【绘图设置】A3图纸上按1:100尺寸的标注排不开"_s << u"请改用A2图纸"_s << 5;
     // Crowded at 1:100, the smallest scale, and with two and four rows more
     // for the chain (its texts): refused for its labels, not for the frame
     // ("图面仍超出A3图纸的图框").
@@ -749,10 +749,11 @@ void TestJobDrawing::chainRowsBeforeSmallerScale_data()
 }
 
 // More chain texts crowded at the smallest scale than the rows given take
-// one apiece: the rows run the chain's whole length, and the sheet is laid
-// out again with them rather than refused. A manhole every third tray at
-// HT 150. Each was refused for its chain texts ("150", "650") when the rows
-// were given for at most four.
+// one apiece, or as many after two rows more as before them: the rows run
+// the chain's whole length, and the sheet is laid out again with them
+// rather than refused. A manhole every third tray at HT 150. Each was
+// refused for its chain texts ("150", "650") when the rows were given for
+// at most four, and not again where two more left as many.
 void TestJobDrawing::chainRowsAtSmallestScale_data()
 {
     addColumnsDrawnAtScale();
@@ -767,6 +768,10 @@ void TestJobDrawing::chainRowsAtSmallestScale_data()
     // Ten crowded at 1:100 after 1:90 (chain texts and a tray number).
     QTest::newRow("ten chain texts after 1:90, A2")
         << u"3500"_s << 120 << 85 << false << manholesEvery(3, 120) << u"A2"_s << 100 << 3;
+    // One crowded with two rows more and with four, placed with the tray
+    // numbers kept to one side.
+    QTest::newRow("one chain text, as crowded with more rows, A3")
+        << u"1200"_s << 74 << 50 << false << manholesEvery(3, 74) << u"A3"_s << 100 << 4;
 }
 
 void TestJobDrawing::chainRowsAtSmallestScale()
@@ -1188,9 +1193,10 @@ void TestJobDrawing::tallColumnSentWhereItIsDrawn_data()
         << u"1400"_s << 134 << 24 << true << manholesEvery(4, 134) << u"A3"_s << u"A2"_s;
     QTest::newRow("D3200, 143 trays, a manhole every fifth, no davit, A3")
         << u"3200"_s << 143 << 13 << true << manholesEvery(5, 143) << u"A3"_s << u"A2"_s;
-    // A2 refuses it chosen ("4×150=600" crowded there).
-    QTest::newRow("D1000, 148 trays, a manhole every fifth, A3")
-        << u"1000"_s << 148 << 4 << false << manholesEvery(5, 148) << u"A3"_s << u"A1"_s;
+    // A2 refuses it chosen ("150", "650" and the overall height's text
+    // crowded at 1:90, and more chain texts at 1:100 with more rows).
+    QTest::newRow("D3200, 122 trays, a manhole every third, A3")
+        << u"3200"_s << 122 << 20 << false << manholesEvery(3, 122) << u"A3"_s << u"A1"_s;
 }
 
 void TestJobDrawing::tallColumnSentWhereItIsDrawn()

@@ -570,7 +570,9 @@ SheetLayout layOut(cad::Application &acad, const ConditionDiagramParams &p,
             // number once that was tried or is not for so many: the sheet is
             // refused else. Not where the rows given last left no fewer of
             // them crowded than before (more would spend the search's budget
-            // once more for as little).
+            // once more for as little), at the smallest scale more of them:
+            // there two rows more placed the one text that two left crowded
+            // as it was before them.
             const bool oneSideFirst = sides == TrayNumberSides::either
                                       && crowdedHere.count <= labels::fewLeftCrowded;
             const std::size_t rowsFor = smaller != factors.end()
@@ -580,7 +582,9 @@ SheetLayout layOut(cad::Application &acad, const ConditionDiagramParams &p,
             if (moreChainRoom && attempt == Attempt::crowded && crowdedHere.trayNumbers.isEmpty()
                 && crowdedHere.labels.isEmpty() && crowdedHere.diameters.isEmpty()
                 && !crowdedHere.chain.isEmpty() && crowdedHere.count <= rowsFor
-                && !(extraRows > 0 && crowdedHere.count >= before.count)) {
+                && !(extraRows > 0
+                     && (smaller == factors.end() ? crowdedHere.count > before.count
+                                                  : crowdedHere.count >= before.count))) {
                 extraRows += labels::chainSpareRows;
                 smallest = SCfactor;
                 continue;
