@@ -570,9 +570,9 @@ SheetLayout layOut(cad::Application &acad, const ConditionDiagramParams &p,
             // number once that was tried or is not for so many: the sheet is
             // refused else. Not where the rows given last left no fewer of
             // them crowded than before (more would spend the search's budget
-            // once more for as little), at the smallest scale more of them:
-            // there two rows more placed the one text that two left crowded
-            // as it was before them.
+            // once more for as little); at the smallest scale, not where they
+            // left more: there two rows more placed the one text that the two
+            // before left as crowded as it was.
             const bool oneSideFirst = sides == TrayNumberSides::either
                                       && crowdedHere.count <= labels::fewLeftCrowded;
             const std::size_t rowsFor = smaller != factors.end()
