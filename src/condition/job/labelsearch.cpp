@@ -23,13 +23,16 @@ public:
     const T &operator[](std::size_t i) const { return m_chunks[i / chunk][i % chunk]; }
     T &back() { return m_chunks.back().back(); }
     const T &front() const { return m_chunks.front().front(); }
-    void push_back(T &&value)
+    // Made in its place: a piece is large, and a crowded sheet's lists
+    // take each once.
+    template<typename... Args>
+    void emplace_back(Args &&...args)
     {
         if (m_size % chunk == 0) {
             m_chunks.emplace_back();
             m_chunks.back().reserve(chunk);
         }
-        m_chunks.back().push_back(std::move(value));
+        m_chunks.back().emplace_back(std::forward<Args>(args)...);
         ++m_size;
     }
 
@@ -960,8 +963,8 @@ private:
         if (h.hard == 0) {
             c.piece.bounds();
             const double late = lateOf(f, i, c.piece, h);
-            k.open.push_back({i, c.cost, c.cost + h.penalty(), late, std::move(c.piece),
-                              acrossOf(f, h), acrossLinesOf(h)});
+            k.open.emplace_back(i, c.cost, c.cost + h.penalty(), late, std::move(c.piece),
+                                acrossOf(f, h), acrossLinesOf(h));
         }
         return c.cost;
     }
@@ -1053,8 +1056,8 @@ private:
         }
         c.piece.bounds();
         const double late = lateOf(f, i, c.piece, h);
-        k.variants.push_back({i, c.cost, c.cost + h.penalty(), late, std::move(c.piece),
-                              acrossOf(f, h), acrossLinesOf(h)});
+        k.variants.emplace_back(i, c.cost, c.cost + h.penalty(), late, std::move(c.piece),
+                                acrossOf(f, h), acrossLinesOf(h));
         return &k.variants.back();
     }
 
