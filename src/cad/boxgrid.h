@@ -86,8 +86,6 @@ private:
     // side (room for any rounding).
     std::pair<int, int> columnsAlong(const Segment &s, int y, int y0, int y1, int x0, int x1) const
     {
-        if (x0 == x1 || y0 == y1 || s.a.y == s.b.y)
-            return {x0, x1};
         // The row's band, a quarter cell wider each way: a point the row
         // holds lies in it whatever the rounding of row().
         const double margin = m_cell / 4;
@@ -120,6 +118,9 @@ private:
         const Point3 hi = query.max();
         const int x0 = column(lo.x), x1 = column(hi.x);
         const int y0 = row(lo.y), y1 = row(hi.y);
+        // Within one row or one column the segment's cells are the query's.
+        if (x0 == x1 || y0 == y1)
+            segment = nullptr;
         // The row before's cells: along a segment, the rows whose cells
         // meet a box's come one after another.
         int before0 = 0, before1 = -1;

@@ -473,8 +473,13 @@ SheetLayout layOut(cad::Application &acad, const ConditionDiagramParams &p,
             return aboveStep && here.count > aboveStep->first.count && !fewNumbersAlone;
         };
         SearchedOrder searched;
+        // Whether the tray numbers are yet to be kept to one side, for as few
+        // crowded labels as that attempt is for.
+        const auto oneSideToCome = [&] {
+            return sides == TrayNumberSides::either && crowdedHere.count <= labels::fewLeftCrowded;
+        };
         const auto keepToOneSide = [&] {
-            if (sides == TrayNumberSides::one || crowdedHere.count > labels::fewLeftCrowded)
+            if (!oneSideToCome())
                 return false;
             firstCrowded = crowdedHere;
             firstFactor = SCfactor;
@@ -573,12 +578,10 @@ SheetLayout layOut(cad::Application &acad, const ConditionDiagramParams &p,
             // once more for as little); at the smallest scale, not where they
             // left more: there two rows more placed the one text that the two
             // before left as crowded as it was.
-            const bool oneSideFirst = sides == TrayNumberSides::either
-                                      && crowdedHere.count <= labels::fewLeftCrowded;
             const std::size_t rowsFor = smaller != factors.end()
                                             ? labels::chainRetriedBeforeSmallerScale
-                                        : oneSideFirst ? labels::chainRetriedAtMost
-                                                       : std::numeric_limits<std::size_t>::max();
+                                        : oneSideToCome() ? labels::chainRetriedAtMost
+                                                          : std::numeric_limits<std::size_t>::max();
             if (moreChainRoom && attempt == Attempt::crowded && crowdedHere.trayNumbers.isEmpty()
                 && crowdedHere.labels.isEmpty() && crowdedHere.diameters.isEmpty()
                 && !crowdedHere.chain.isEmpty() && crowdedHere.count <= rowsFor
