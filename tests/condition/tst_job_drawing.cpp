@@ -661,26 +661,27 @@ void TestJobDrawing::crowdedSheetTriedLess_data()
     QTest::addColumn<QString>("refusalEnds");
     QTest::addColumn<int>("attempts");
 
-    // A manhole every three trays. 1:90 left chain texts and the overall
-    // height's text crowded, 1:100 a chain text, and with two rows more for
-    // the chain more: the refusal names what 1:90 left, and A1, which draws
-    // it.
+    // A manhole every three trays. 1:90 left two chain texts crowded, with
+    // two rows more for the chain as many, 1:100 one, and with two rows more
+    // four (the tray numbers kept to one side changed none of it): the
+    // refusal names what 1:90 left, and A1, which draws it.
     QTest::newRow("smaller scale crowds more, A2")
-        << u"3200"_s << 122 << 20 << false << manholesEvery(3, 122) << u"A2"_s
-        << u"【绘图设置】A2图纸上按1:90"_s << u"请改用A1图纸"_s << 4;
+        << u"3300"_s << 122 << 65 << false << manholesEvery(3, 122) << u"A2"_s
+        << u"【绘图设置】A2图纸上按1:90"_s << u"请改用A1图纸"_s << 8;
     // A chain text crowded at 1:100: laid out again with two and four rows
     // more for the chain, and then with the tray numbers to one side, it
     // stayed crowded.
     QTest::newRow("chain texts crowded with more rows and to one side, A3")
         << u"3200"_s << 73 << 48 << false << manholesEvery(3, 73) << u"A3"_s
         << u"【绘图设置】A3图纸上按1:100尺寸的标注排不开"_s << u"请改用A2图纸"_s << 5;
-    // Crowded at 1:100, the smallest scale, and with two and four rows more
-    // for the chain (its texts): refused for its labels, not for the frame
-    // ("图面仍超出A3图纸的图框").
+    // Crowded at 1:100, the smallest scale, with two and four rows more for
+    // the chain (its texts), and with the tray numbers kept to one side and
+    // the two rows that left fewest crowded: refused for its labels, not for
+    // the frame ("图面仍超出A3图纸的图框").
     QTest::newRow("crowded labels at the smallest scale, A3")
         << u"2000"_s << 80 << 29 << true
         << u"2,5,8,11,14,17,20,23,26,29,32,35,38,41,44,47,50,53,56,59,62,65,68,71,74,77,80"_s
-        << u"A3"_s << u"【绘图设置】A3图纸上按1:100尺寸的标注排不开"_s << u"请改用A2图纸"_s << 4;
+        << u"A3"_s << u"【绘图设置】A3图纸上按1:100尺寸的标注排不开"_s << u"请改用A2图纸"_s << 5;
     // Its chain texts crowded with the tray numbers kept to one side, laid
     // out again with two rows more for the chain, which left more crowded:
     // not again with two more.
@@ -1193,10 +1194,15 @@ void TestJobDrawing::tallColumnSentWhereItIsDrawn_data()
         << u"1400"_s << 134 << 24 << true << manholesEvery(4, 134) << u"A3"_s << u"A2"_s;
     QTest::newRow("D3200, 143 trays, a manhole every fifth, no davit, A3")
         << u"3200"_s << 143 << 13 << true << manholesEvery(5, 143) << u"A3"_s << u"A2"_s;
-    // A2 refuses it chosen ("150", "650" and the overall height's text
-    // crowded at 1:90, and more chain texts at 1:100 with more rows).
+    // A2 refuses it chosen ("650" and "150" crowded at 1:90, and at 1:100
+    // with any rows).
+    QTest::newRow("D3300, 122 trays, a manhole every third, A3")
+        << u"3300"_s << 122 << 65 << false << manholesEvery(3, 122) << u"A3"_s << u"A1"_s;
+    // Was sent to A1: on A2 three chain texts stayed crowded at 1:100, twenty
+    // with two rows more, and the tray numbers were not kept to one side for
+    // so many. They are, with the rows before: A2 draws it.
     QTest::newRow("D3200, 122 trays, a manhole every third, A3")
-        << u"3200"_s << 122 << 20 << false << manholesEvery(3, 122) << u"A3"_s << u"A1"_s;
+        << u"3200"_s << 122 << 20 << false << manholesEvery(3, 122) << u"A3"_s << u"A2"_s;
 }
 
 void TestJobDrawing::tallColumnSentWhereItIsDrawn()

@@ -491,6 +491,7 @@ SheetLayout layOut(cad::Application &acad, const ConditionDiagramParams &p,
         for (;;) {
             const Crowding before = crowdedHere;
             const int beforeFactor = SCfactor;
+            const int beforeRows = crowdedRows;
             bool spared = false;
             // Texts of the height chain with no place, and nothing else: the
             // same scale again with more room beyond the chain's line, on the
@@ -591,6 +592,20 @@ SheetLayout layOut(cad::Application &acad, const ConditionDiagramParams &p,
                 extraRows += labels::chainSpareRows;
                 smallest = SCfactor;
                 continue;
+            }
+            // At the smallest scale, rows given last that left too many labels
+            // crowded for the tray numbers to be kept to one side, where the
+            // rows before them left few enough: the tray numbers kept to one
+            // side with the rows before. (D3200, 122 trays at 150, a manhole
+            // every third, on A2: three chain texts crowded at 1:100, and with
+            // two rows more twenty, the manholes' sizes among them.)
+            if (attempt == Attempt::crowded && smaller == factors.end() && beforeRows < extraRows
+                && crowdedHere.count > before.count && !oneSideToCome()
+                && sides == TrayNumberSides::either && before.any()
+                && before.count <= labels::fewLeftCrowded) {
+                crowdedHere = before;
+                SCfactor = beforeFactor;
+                crowdedRows = beforeRows;
             }
             if (attempt == Attempt::crowded && keepToOneSide())
                 continue;
