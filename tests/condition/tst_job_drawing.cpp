@@ -661,13 +661,13 @@ void TestJobDrawing::crowdedSheetTriedLess_data()
     QTest::addColumn<QString>("refusalEnds");
     QTest::addColumn<int>("attempts");
 
-    // A manhole every three trays. 1:90 left two chain texts crowded, with
-    // two rows more for the chain as many, 1:100 one, and with two rows more
-    // four (the tray numbers kept to one side changed none of it): the
-    // refusal names what 1:90 left, and A1, which draws it.
+    // A manhole every three trays. 1:90 left chain texts and the overall
+    // height's text crowded, 1:100 two chain texts, with two rows more for
+    // the chain three, and with the tray numbers kept to one side as well
+    // eight: the refusal names what 1:90 left, and A1, which draws it.
     QTest::newRow("smaller scale crowds more, A2")
-        << u"3300"_s << 122 << 65 << false << manholesEvery(3, 122) << u"A2"_s
-        << u"【绘图设置】A2图纸上按1:90"_s << u"请改用A1图纸"_s << 8;
+        << u"3300"_s << 122 << 20 << false << manholesEvery(3, 122) << u"A2"_s
+        << u"【绘图设置】A2图纸上按1:90"_s << u"请改用A1图纸"_s << 5;
     // A chain text crowded at 1:100: laid out again with two and four rows
     // more for the chain, and then with the tray numbers to one side, it
     // stayed crowded.
@@ -735,7 +735,7 @@ static void drawnOnSheetAtScale()
 
 // The chain's texts alone crowded at a scale a smaller one follows: the
 // same scale again with more rows first, for twice as many texts as at the
-// smallest scale, and no more rows where the rows given last left no fewer
+// smallest scale, and no more rows where the rows given last left more
 // crowded. A manhole every few trays at HT 150.
 void TestJobDrawing::chainRowsBeforeSmallerScale_data()
 {
@@ -747,6 +747,11 @@ void TestJobDrawing::chainRowsBeforeSmallerScale_data()
         << u"2200"_s << 66 << 63 << false
         << u"2,5,8,11,14,17,20,23,26,29,32,35,38,41,44,47,50,53,56,59,62,65"_s << u"A3"_s << 90
         << 2;
+    // One left crowded at 1:90, and one with two rows more: four rows more
+    // placed it. Was refused, the rows stopped where they left as many
+    // crowded (1:100 left thirteen).
+    QTest::newRow("one chain text at 1:90, as crowded with two rows more, A2")
+        << u"2000"_s << 122 << 65 << false << manholesEvery(3, 122) << u"A2"_s << 90 << 3;
 }
 
 // More chain texts crowded at the smallest scale than the rows given take
@@ -1194,10 +1199,10 @@ void TestJobDrawing::tallColumnSentWhereItIsDrawn_data()
         << u"1400"_s << 134 << 24 << true << manholesEvery(4, 134) << u"A3"_s << u"A2"_s;
     QTest::newRow("D3200, 143 trays, a manhole every fifth, no davit, A3")
         << u"3200"_s << 143 << 13 << true << manholesEvery(5, 143) << u"A3"_s << u"A2"_s;
-    // A2 refuses it chosen ("650" and "150" crowded at 1:90, and at 1:100
-    // with any rows).
+    // A2 refuses it chosen (chain texts and the overall height's text
+    // crowded at 1:90, and chain texts or the manholes' sizes at 1:100).
     QTest::newRow("D3300, 122 trays, a manhole every third, A3")
-        << u"3300"_s << 122 << 65 << false << manholesEvery(3, 122) << u"A3"_s << u"A1"_s;
+        << u"3300"_s << 122 << 20 << false << manholesEvery(3, 122) << u"A3"_s << u"A1"_s;
     // Was sent to A1: on A2 three chain texts stayed crowded at 1:100, twenty
     // with two rows more, and the tray numbers were not kept to one side for
     // so many. They are, with the rows before: A2 draws it.

@@ -574,11 +574,13 @@ SheetLayout layOut(cad::Application &acad, const ConditionDiagramParams &p,
             // for as many as the rows take one apiece, a few more first with
             // the tray numbers kept to one side (keepToOneSide), and any
             // number once that was tried or is not for so many: the sheet is
-            // refused else. Not where the rows given last left no fewer of
-            // them crowded than before (more would spend the search's budget
-            // once more for as little); at the smallest scale, not where they
-            // left more: there two rows more placed the one text that the two
-            // before left as crowded as it was.
+            // refused else. Not where the rows given last left more of them
+            // crowded than before (more would spend the search's budget once
+            // more for as little); where they left as many, two rows more
+            // still place them: D2000, 122 trays at 150, a manhole every
+            // third, on A2 left one text crowded at 1:90 with no rows more
+            // and with two, and was refused after 1:100; with four it is drawn
+            // at 1:90.
             const std::size_t rowsFor = smaller != factors.end()
                                             ? labels::chainRetriedBeforeSmallerScale
                                         : oneSideToCome() ? labels::chainRetriedAtMost
@@ -586,9 +588,7 @@ SheetLayout layOut(cad::Application &acad, const ConditionDiagramParams &p,
             if (moreChainRoom && attempt == Attempt::crowded && crowdedHere.trayNumbers.isEmpty()
                 && crowdedHere.labels.isEmpty() && crowdedHere.diameters.isEmpty()
                 && !crowdedHere.chain.isEmpty() && crowdedHere.count <= rowsFor
-                && !(extraRows > 0
-                     && (smaller == factors.end() ? crowdedHere.count > before.count
-                                                  : crowdedHere.count >= before.count))) {
+                && !(extraRows > 0 && crowdedHere.count > before.count)) {
                 extraRows += labels::chainSpareRows;
                 smallest = SCfactor;
                 continue;
