@@ -267,6 +267,8 @@ private slots:
     void overallHeightAmongManyCrowded();
     void manholeSizeBeforeChainRepairs_data();
     void manholeSizeBeforeChainRepairs();
+    void lastLookAsLongAsTheRounds_data();
+    void lastLookAsLongAsTheRounds();
     void chainLeadersLeaveTheLine_data();
     void chainLeadersLeaveTheLine();
     void calloutStep();
@@ -663,16 +665,17 @@ void TestJobDrawing::crowdedSheetTriedLess_data()
 
     // A manhole every three trays. 1:90 left chain texts and the overall
     // height's text crowded, 1:100 two chain texts, with two rows more for
-    // the chain three, and with the tray numbers kept to one side as well
-    // eight: the refusal names what 1:90 left, and A1, which draws it.
+    // the chain ten (the manholes' sizes), and with the tray numbers kept to
+    // one side and no rows more twelve: the refusal names what 1:90 left,
+    // and A1, which draws it.
     QTest::newRow("smaller scale crowds more, A2")
-        << u"3300"_s << 122 << 20 << false << manholesEvery(3, 122) << u"A2"_s
+        << u"3300"_s << 112 << 20 << false << manholesEvery(3, 112) << u"A2"_s
         << u"【绘图设置】A2图纸上按1:90"_s << u"请改用A1图纸"_s << 5;
     // A chain text crowded at 1:100: laid out again with two and four rows
     // more for the chain, and then with the tray numbers to one side, it
     // stayed crowded.
     QTest::newRow("chain texts crowded with more rows and to one side, A3")
-        << u"3200"_s << 73 << 48 << false << manholesEvery(3, 73) << u"A3"_s
+        << u"1200"_s << 80 << 59 << false << manholesEvery(3, 80) << u"A3"_s
         << u"【绘图设置】A3图纸上按1:100尺寸的标注排不开"_s << u"请改用A2图纸"_s << 5;
     // Crowded at 1:100, the smallest scale, with two and four rows more for
     // the chain (its texts), and with the tray numbers kept to one side and
@@ -682,12 +685,13 @@ void TestJobDrawing::crowdedSheetTriedLess_data()
         << u"2000"_s << 80 << 29 << true
         << u"2,5,8,11,14,17,20,23,26,29,32,35,38,41,44,47,50,53,56,59,62,65,68,71,74,77,80"_s
         << u"A3"_s << u"【绘图设置】A3图纸上按1:100尺寸的标注排不开"_s << u"请改用A2图纸"_s << 5;
-    // Its chain texts crowded with the tray numbers kept to one side, laid
-    // out again with two rows more for the chain, which left more crowded:
-    // not again with two more.
+    // Labels of other kinds crowded at 1:100 besides a chain text, only
+    // chain texts with the tray numbers kept to one side, laid out again
+    // with two rows more for the chain, which left more crowded: not again
+    // with two more. The refusal names what the first layout left.
     QTest::newRow("more chain rows crowd more, A3")
-        << u"3500"_s << 80 << 33 << true << manholesEvery(3, 80) << u"A3"_s
-        << u"【绘图设置】A3图纸上按1:100尺寸的标注排不开"_s << u"请改用A2图纸"_s << 4;
+        << u"3500"_s << 80 << 59 << false << manholesEvery(3, 80) << u"A3"_s
+        << u"【绘图设置】A3图纸上按1:100标注排不开"_s << u"请改用A2图纸"_s << 4;
 }
 
 void TestJobDrawing::crowdedSheetTriedLess()
@@ -1201,8 +1205,8 @@ void TestJobDrawing::tallColumnSentWhereItIsDrawn_data()
         << u"3200"_s << 143 << 13 << true << manholesEvery(5, 143) << u"A3"_s << u"A2"_s;
     // A2 refuses it chosen (chain texts and the overall height's text
     // crowded at 1:90, and chain texts or the manholes' sizes at 1:100).
-    QTest::newRow("D3300, 122 trays, a manhole every third, A3")
-        << u"3300"_s << 122 << 20 << false << manholesEvery(3, 122) << u"A3"_s << u"A1"_s;
+    QTest::newRow("D3300, 112 trays, a manhole every third, A3")
+        << u"3300"_s << 112 << 20 << false << manholesEvery(3, 112) << u"A3"_s << u"A1"_s;
     // Was sent to A1: on A2 three chain texts stayed crowded at 1:100, twenty
     // with two rows more, and the tray numbers were not kept to one side for
     // so many. They are, with the rows before: A2 draws it.
@@ -1968,6 +1972,34 @@ void TestJobDrawing::manholeSizeBeforeChainRepairs_data()
 }
 
 void TestJobDrawing::manholeSizeBeforeChainRepairs()
+{
+    drawnOnSheetAtScale();
+}
+
+// The last look at a few labels left crowded takes as many tests as the
+// rounds took. A quarter as many left the last chain text or two crowded
+// layout after layout, each time another: these were refused, or drawn
+// only after seven layouts at a smaller scale. A manhole every third tray
+// at 150.
+void TestJobDrawing::lastLookAsLongAsTheRounds_data()
+{
+    addColumnsDrawnAtScale();
+
+    // Was drawn at 1:100 after seven layouts.
+    QTest::newRow("D3300, 122 trays, NF 65, A2")
+        << u"3300"_s << 122 << 65 << false << manholesEvery(3, 122) << u"A2"_s << 90 << 1;
+    // Was refused after five layouts, at 1:100 with two and four rows more
+    // for the chain and with the tray numbers to one side.
+    QTest::newRow("D2400, 80 trays, NF 20, A3")
+        << u"2400"_s << 80 << 20 << false << manholesEvery(3, 80) << u"A3"_s << 100 << 1;
+    QTest::newRow("D3200, 73 trays, NF 48, A3")
+        << u"3200"_s << 73 << 48 << false << manholesEvery(3, 73) << u"A3"_s << 100 << 4;
+    // Was refused after four layouts.
+    QTest::newRow("D3500, 80 trays, NF 33, no davit, A3")
+        << u"3500"_s << 80 << 33 << true << manholesEvery(3, 80) << u"A3"_s << 100 << 2;
+}
+
+void TestJobDrawing::lastLookAsLongAsTheRounds()
 {
     drawnOnSheetAtScale();
 }
