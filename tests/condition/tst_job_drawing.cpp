@@ -1207,9 +1207,8 @@ void TestJobDrawing::tallColumnSentWhereItIsDrawn_data()
     // crowded at 1:90, and chain texts or the manholes' sizes at 1:100).
     QTest::newRow("D3300, 112 trays, a manhole every third, A3")
         << u"3300"_s << 112 << 20 << false << manholesEvery(3, 112) << u"A3"_s << u"A1"_s;
-    // Was sent to A1: on A2 three chain texts stayed crowded at 1:100, twenty
-    // with two rows more, and the tray numbers were not kept to one side for
-    // so many. They are, with the rows before: A2 draws it.
+    // Was sent to A1: on A2 chain texts stayed crowded at 1:100, and more
+    // with two rows more. A2 draws it at 1:100.
     QTest::newRow("D3200, 122 trays, a manhole every third, A3")
         << u"3200"_s << 122 << 20 << false << manholesEvery(3, 122) << u"A3"_s << u"A2"_s;
 }
