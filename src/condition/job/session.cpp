@@ -600,9 +600,8 @@ SheetLayout layOut(cad::Application &acad, const ConditionDiagramParams &p,
             // every third, on A2: three chain texts crowded at 1:100, and with
             // two rows more twenty, the manholes' sizes among them.)
             if (attempt == Attempt::crowded && smaller == factors.end() && beforeRows < extraRows
-                && crowdedHere.count > before.count && !oneSideToCome()
-                && sides == TrayNumberSides::either && before.any()
-                && before.count <= labels::fewLeftCrowded) {
+                && sides == TrayNumberSides::either && crowdedHere.count > labels::fewLeftCrowded
+                && before.any() && before.count <= labels::fewLeftCrowded) {
                 crowdedHere = before;
                 SCfactor = beforeFactor;
                 crowdedRows = beforeRows;
