@@ -234,6 +234,8 @@ private slots:
     void chainRowsAtSmallestScale();
     void chainRowsBeforeSmallerScale_data();
     void chainRowsBeforeSmallerScale();
+    void chainRowsAtOnceBeforeSmallerScale_data();
+    void chainRowsAtOnceBeforeSmallerScale();
     void chainTextsPlacedWithNeighbours_data();
     void chainTextsPlacedWithNeighbours();
     void lastLookAtOnce_data();
@@ -651,9 +653,8 @@ static ConditionDiagramParams rowsColumnAt150(const QString &HT2 = u"150"_s,
 }
 
 // A sheet whose labels stay crowded is refused without the layouts that
-// could not draw it: not at a smaller scale that leaves more labels crowded
-// than the one above it (which the refusal names), nor with more rows for
-// more chain texts than the rows would hold. The sheet the refusal offers
+// could not draw it: not with more rows for more chain texts than the rows
+// would hold. The sheet the refusal offers
 // is the one it offered with those layouts. At the smallest scale, crowded
 // labels standing past the frame are named, not the frame.
 void TestJobDrawing::crowdedSheetTriedLess_data()
@@ -663,14 +664,6 @@ void TestJobDrawing::crowdedSheetTriedLess_data()
     QTest::addColumn<QString>("refusalEnds");
     QTest::addColumn<int>("attempts");
 
-    // A manhole every three trays. 1:90 left chain texts and the overall
-    // height's text crowded, 1:100 two chain texts, with two rows more for
-    // the chain ten (the manholes' sizes), and with the tray numbers kept to
-    // one side and no rows more twelve: the refusal names what 1:90 left,
-    // and A1, which draws it.
-    QTest::newRow("smaller scale crowds more, A2")
-        << u"3300"_s << 112 << 20 << false << manholesEvery(3, 112) << u"A2"_s
-        << u"【绘图设置】A2图纸上按1:90"_s << u"请改用A1图纸"_s << 5;
     // A chain text crowded at 1:100: laid out again with two and four rows
     // more for the chain, and then with the tray numbers to one side, it
     // stayed crowded.
@@ -775,9 +768,6 @@ void TestJobDrawing::chainRowsAtSmallestScale_data()
     // with the tray numbers kept to one side.
     QTest::newRow("seven chain texts, then to one side, A3")
         << u"700"_s << 81 << 42 << false << manholesEvery(3, 81) << u"A3"_s << 100 << 4;
-    // Ten crowded at 1:100 after 1:90 (chain texts and a tray number).
-    QTest::newRow("ten chain texts after 1:90, A2")
-        << u"3500"_s << 120 << 85 << false << manholesEvery(3, 120) << u"A2"_s << 100 << 3;
     // One crowded with two rows more and with four, placed with the tray
     // numbers kept to one side.
     QTest::newRow("one chain text, as crowded with more rows, A3")
@@ -818,6 +808,39 @@ void TestJobDrawing::chainTextsPlacedWithNeighbours()
 }
 
 void TestJobDrawing::chainRowsBeforeSmallerScale()
+{
+    drawnOnSheetAtScale();
+}
+
+// The chain's texts filling three rows beyond its line at a scale a smaller
+// one follows: the search is given its spare rows at once, not a layout
+// later; at the smallest scale from the fourth row still. A manhole every
+// third tray at HT 150.
+void TestJobDrawing::chainRowsAtOnceBeforeSmallerScale_data()
+{
+    addColumnsDrawnAtScale();
+
+    // Was refused after five layouts: 1:90 left chain texts and the overall
+    // height's text crowded, 1:100 two chain texts, with two rows more ten
+    // (the manholes' sizes), and with the tray numbers kept to one side
+    // twelve; the refusal named 1:90 and A1.
+    QTest::newRow("refused after 1:100, A2")
+        << u"3300"_s << 112 << 20 << false << manholesEvery(3, 112) << u"A2"_s << 90 << 1;
+    // Was drawn at 1:100 after three layouts: 1:90 left nine crowded, 1:100
+    // ten, and two rows more placed them.
+    QTest::newRow("drawn at 1:100 after 1:90, A2")
+        << u"3500"_s << 120 << 85 << false << manholesEvery(3, 120) << u"A2"_s << 90 << 1;
+    // Was drawn in two layouts: one chain text crowded, then two rows more.
+    QTest::newRow("one chain text, A2")
+        << u"2000"_s << 124 << 65 << true << manholesEvery(3, 124) << u"A2"_s << 90 << 1;
+    // At the smallest scale the spare rows from the third row took the
+    // call-outs' room beside the frame: five labels crowded, and the sheet
+    // was refused after five layouts.
+    QTest::newRow("smallest scale, A3")
+        << u"3200"_s << 80 << 20 << false << manholesEvery(3, 80) << u"A3"_s << 100 << 1;
+}
+
+void TestJobDrawing::chainRowsAtOnceBeforeSmallerScale()
 {
     drawnOnSheetAtScale();
 }
@@ -1203,10 +1226,11 @@ void TestJobDrawing::tallColumnSentWhereItIsDrawn_data()
         << u"1400"_s << 134 << 24 << true << manholesEvery(4, 134) << u"A3"_s << u"A2"_s;
     QTest::newRow("D3200, 143 trays, a manhole every fifth, no davit, A3")
         << u"3200"_s << 143 << 13 << true << manholesEvery(5, 143) << u"A3"_s << u"A2"_s;
-    // A2 refuses it chosen (chain texts and the overall height's text
-    // crowded at 1:90, and chain texts or the manholes' sizes at 1:100).
+    // Was sent to A1: A2 refused it chosen (chain texts and the overall
+    // height's text crowded at 1:90, and chain texts or the manholes' sizes
+    // at 1:100). A2 draws it at 1:90, the chain given its spare rows at once.
     QTest::newRow("D3300, 112 trays, a manhole every third, A3")
-        << u"3300"_s << 112 << 20 << false << manholesEvery(3, 112) << u"A3"_s << u"A1"_s;
+        << u"3300"_s << 112 << 20 << false << manholesEvery(3, 112) << u"A3"_s << u"A2"_s;
     // Was sent to A1: on A2 chain texts stayed crowded at 1:100, and more
     // with two rows more. A2 draws it at 1:100.
     QTest::newRow("D3200, 122 trays, a manhole every third, A3")
@@ -1984,9 +2008,11 @@ void TestJobDrawing::lastLookAsLongAsTheRounds_data()
 {
     addColumnsDrawnAtScale();
 
-    // Was drawn at 1:100 after seven layouts.
+    // Was drawn at 1:100 after seven layouts. Its texts fill three rows:
+    // given the spare rows at once, it leaves one crowded, which two rows
+    // more place.
     QTest::newRow("D3300, 122 trays, NF 65, A2")
-        << u"3300"_s << 122 << 65 << false << manholesEvery(3, 122) << u"A2"_s << 90 << 1;
+        << u"3300"_s << 122 << 65 << false << manholesEvery(3, 122) << u"A2"_s << 90 << 2;
     // Was refused after five layouts, at 1:100 with two and four rows more
     // for the chain and with the tray numbers to one side.
     QTest::newRow("D2400, 80 trays, NF 20, A3")
