@@ -36,11 +36,12 @@ inline constexpr int chainCrowdedRow = 3;
 // its next layout, at the same scale with two rows more, placed them. Over
 // 1 099 forms on A2 (D2000-4000, 100-124 trays at 150, a manhole every third
 // tray) 1 148 layouts rather than 1 343 and a third fewer conflict tests,
-// none refused either way; over 1 512 more (to D4000 in steps of 100, the
-// feed anywhere) none refused rather than 2, a quarter fewer tests. At the
-// smallest scale the rows' room beyond the line is the call-outs' beside the
-// frame, and no smaller scale follows where they crowd: from the third row
-// there, 9 more of 622 such columns on A3 were refused.
+// none refused either way; over 1 512 more (D2000-4000 in steps of 100,
+// the feed at several trays) none refused rather than 2, a quarter fewer
+// tests. At the smallest scale the rows' room beyond the line is the
+// call-outs' beside the frame, and no smaller scale follows where they
+// crowd: from the third row there, 9 more of 622 such columns on A3 (60-86
+// trays) were refused, and 5 more of 6 000 crowded forms.
 inline constexpr int chainCrowdedRowBeforeSmallerScale = chainCrowdedRow - 1;
 inline constexpr int chainSpareRows = 2;
 inline constexpr int chainRetries = 2;
