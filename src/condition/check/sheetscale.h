@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 
+#include <algorithm>
 #include <optional>
 
 namespace kolmira::condition {
@@ -18,6 +19,14 @@ inline const QList<int> &conditionScaleFactors()
 {
     static const QList<int> factors = {20, 25, 30, 35, 40, 45, 50, 60, 70, 80, 90, 100};
     return factors;
+}
+
+// Whether a factor of that list follows 1:factor: a smaller scale is left to
+// try.
+inline bool smallerScaleLeft(int factor)
+{
+    const QList<int> &factors = conditionScaleFactors();
+    return std::upper_bound(factors.begin(), factors.end(), factor) != factors.end();
 }
 
 // The reference length of a sheet in sheet millimetres: "A1" 821, "A2" 580,

@@ -378,9 +378,9 @@ void arrangeDimensionTexts(DrawingContext &ctx, const QList<cad::Entity *> &fram
     // to rows beyond it).
     if (ctx.overallHeight) {
         const bool shellRows = shellSideRows(ctx.heightChain) >= 2;
-        const bool smallest = ctx.SCfactor >= conditionScaleFactors().back();
-        const int crowdedRow = smallest ? labels::chainCrowdedRow
-                                        : labels::chainCrowdedRowBeforeSmallerScale;
+        const int crowdedRow = smallerScaleLeft(ctx.SCfactor)
+                                   ? labels::chainCrowdedRowBeforeSmallerScale
+                                   : labels::chainCrowdedRow;
         if (const ChainReach reach = chainReach(ctx.heightChain, tiedTagPlaces(ctx),
                                                 ctx.chainExtraRows, crowdedRow);
             reach.texts > 0.0) {

@@ -783,10 +783,11 @@ private:
     // took: as much again. On a crowded sheet the look is what places the
     // last chain text or two; one a quarter as long left one crowded after
     // another, a different one each layout, until the sheet was refused
-    // (a manhole every third tray at 150: 28 of 622 columns on A3, 9 now; 4
-    // of 1 512 on A2, 2 now; 6 of 6 000 crowded forms, 1 now), and the
-    // layouts it saves outweigh its tests (the longest on A2 took 870 ms of
-    // thread time, 592 now). The generated columns are drawn as they were.
+    // (a manhole every third tray at 150: 28 of 622 columns on A3, 9 with
+    // it; 4 of 1 512 on A2, 2 with it; 6 of 6 000 crowded forms, 1 with it),
+    // and the layouts it saves outweigh its tests (the longest on A2 took
+    // 870 ms of thread time, 592 with it). The generated columns are drawn as
+    // they were.
     static constexpr long long lastLookShare = 1;
     // Labels left without a place by a first pass beyond any a repair has
     // settled: over the generated columns a sheet drawn had at most

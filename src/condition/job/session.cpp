@@ -262,9 +262,7 @@ Attempt drawAtScale(cad::Application &acad, const ConditionDiagramParams &p,
     // inside, and the next smaller scale is tried without placing them. At
     // the smallest the labels are placed still: crowded tray numbers are
     // named before the overflow.
-    const QList<int> &factors = conditionScaleFactors();
-    const bool smallerLeft = std::upper_bound(factors.begin(), factors.end(), ctx.SCfactor)
-                             != factors.end();
+    const bool smallerLeft = smallerScaleLeft(ctx.SCfactor);
     if (smallerLeft && !drawingInsideFrame(ctx.model_space, frame, p.sheet_size, Extent::geometry)) {
         doc.close(false);
         return Attempt::overflows;
