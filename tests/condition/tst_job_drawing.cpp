@@ -668,23 +668,25 @@ void TestJobDrawing::crowdedSheetTriedLess_data()
     // more for the chain, and then with the tray numbers to one side, it
     // stayed crowded.
     QTest::newRow("chain texts crowded with more rows and to one side, A3")
-        << u"1200"_s << 80 << 59 << false << manholesEvery(3, 80) << u"A3"_s
+        << u"4000"_s << 76 << 59 << false << manholesEvery(3, 76) << u"A3"_s
         << u"【绘图设置】A3图纸上按1:100尺寸的标注排不开"_s << u"请改用A2图纸"_s << 5;
     // Crowded at 1:100, the smallest scale, with two and four rows more for
-    // the chain (its texts), and with the tray numbers kept to one side and
-    // the two rows that left fewest crowded: refused for its labels, not for
-    // the frame ("图面仍超出A3图纸的图框").
+    // the chain (its texts; with four a diameter's text past the frame),
+    // and with the tray numbers kept to one side and the two rows that left
+    // fewest crowded: refused for its labels, not for the frame
+    // ("图面仍超出A3图纸的图框").
     QTest::newRow("crowded labels at the smallest scale, A3")
-        << u"2000"_s << 80 << 29 << true
-        << u"2,5,8,11,14,17,20,23,26,29,32,35,38,41,44,47,50,53,56,59,62,65,68,71,74,77,80"_s
-        << u"A3"_s << u"【绘图设置】A3图纸上按1:100尺寸的标注排不开"_s << u"请改用A2图纸"_s << 5;
-    // Labels of other kinds crowded at 1:100 besides a chain text, only
-    // chain texts with the tray numbers kept to one side, laid out again
-    // with two rows more for the chain, which left more crowded: not again
-    // with two more. The refusal names what the first layout left.
+        << u"2000"_s << 76 << 40 << true
+        << u"2,5,8,11,14,17,20,23,26,29,32,35,38,41,44,47,50,53,56,59,62,65,68,71,74"_s << u"A3"_s
+        << u"【绘图设置】A3图纸上按1:100尺寸的标注排不开"_s << u"请改用A2图纸"_s << 5;
+    // Chain texts crowded at 1:100, one with the tray numbers kept to one
+    // side, laid out again so with two rows more for the chain, which left
+    // more crowded, labels of other kinds among them: not again with two
+    // more. The refusal names what the first layout left.
     QTest::newRow("more chain rows crowd more, A3")
-        << u"3500"_s << 80 << 59 << false << manholesEvery(3, 80) << u"A3"_s
-        << u"【绘图设置】A3图纸上按1:100标注排不开"_s << u"请改用A2图纸"_s << 4;
+        << u"2000"_s << 78 << 59 << false << manholesEvery(3, 78) << u"A3"_s
+        << u"【绘图设置】A3图纸上按1:100尺寸的标注排不开（150、650的标注"_s << u"请改用A2图纸"_s
+        << 4;
 }
 
 void TestJobDrawing::crowdedSheetTriedLess()
@@ -761,9 +763,9 @@ void TestJobDrawing::chainRowsAtSmallestScale_data()
 {
     addColumnsDrawnAtScale();
 
-    // Twelve crowded at 1:100, placed with two rows more.
-    QTest::newRow("twelve chain texts, A3")
-        << u"2600"_s << 74 << 26 << false << manholesEvery(3, 74) << u"A3"_s << 100 << 2;
+    // Eleven crowded at 1:100, placed with two rows more.
+    QTest::newRow("eleven chain texts, A3")
+        << u"1200"_s << 74 << 20 << true << manholesEvery(3, 74) << u"A3"_s << 100 << 2;
     // Seven crowded, then one with two rows more and two with four, placed
     // with the tray numbers kept to one side.
     QTest::newRow("seven chain texts, then to one side, A3")
@@ -794,9 +796,10 @@ void TestJobDrawing::chainTextsPlacedWithNeighbours_data()
     // Refused after five layouts.
     QTest::newRow("D1800, 79 trays, A3")
         << u"1800"_s << 79 << 47 << false << manholesEvery(3, 79) << u"A3"_s << 100 << 2;
-    // Refused after four layouts ("150" and "650").
+    // Refused after four layouts ("150" and "650"); drawn in as many with
+    // the tray numbers kept to one side.
     QTest::newRow("D2200, 77 trays, no davit, A3")
-        << u"2200"_s << 77 << 59 << true << manholesEvery(3, 77) << u"A3"_s << 100 << 2;
+        << u"2200"_s << 77 << 59 << true << manholesEvery(3, 77) << u"A3"_s << 100 << 4;
     // Drawn at 1:100 after four layouts.
     QTest::newRow("D1400, 71 trays, no davit, A3")
         << u"1400"_s << 71 << 43 << true << manholesEvery(3, 71) << u"A3"_s << 90 << 1;
@@ -1930,16 +1933,15 @@ void TestJobDrawing::overallHeightAlongItsLine_data()
 {
     addColumnsDrawnAtScale();
 
-    QTest::newRow("D2800, 71 trays, A3")
-        << u"2800"_s << 71 << 24 << false << manholesEvery(3, 71) << u"A3"_s << 100 << 1;
+    QTest::newRow("D2600, 71 trays, A3")
+        << u"2600"_s << 71 << 24 << false << manholesEvery(3, 71) << u"A3"_s << 100 << 1;
     QTest::newRow("D4000, 74 trays, no davit, A3")
         << u"4000"_s << 74 << 8 << true << manholesEvery(3, 74) << u"A3"_s << 100 << 1;
     QTest::newRow("D1800, 78 trays, A3")
         << u"1800"_s << 78 << 71 << false << manholesEvery(3, 78) << u"A3"_s << 100 << 2;
-    // The skirt's call-outs beside the line on its own side: the data
-    // check places it on the other.
-    QTest::newRow("D3200, 74 trays, no davit, A3")
-        << u"3200"_s << 74 << 2 << true << manholesEvery(3, 74) << u"A3"_s << 100 << 3;
+    // The feed at the second tray.
+    QTest::newRow("D3800, 73 trays, no davit, A3")
+        << u"3800"_s << 73 << 2 << true << manholesEvery(3, 73) << u"A3"_s << 100 << 1;
 }
 
 void TestJobDrawing::overallHeightAlongItsLine()

@@ -135,21 +135,47 @@ public:
         return found;
     }
 
-    // Whether a placed feature (but f) meets the piece, with nothing to list.
-    bool meetsAny(std::size_t f, const Piece &piece, long long &tests) const
+    // What met a kept place of a label when it was last looked at: another
+    // label, at one of its places (its piece).
+    struct Blocker
     {
+        std::size_t feature = noCandidate;
+        const Piece *piece = nullptr;
+    };
+
+    // Whether a placed feature (but f) meets the piece, with nothing to list.
+    // With blocker, the place's own record: while the label that met it
+    // last stands where it stood, it meets it still, with nothing tested
+    // again. The search goes back over the same places many times while a
+    // few labels move. Such a look counts as one test, as one that the label
+    // met last at f's last place meets does.
+    bool meetsAny(std::size_t f, const Piece &piece, long long &tests,
+                  Blocker *blocker = nullptr) const
+    {
+        if (blocker && blocker->feature != noCandidate
+            && m_pieces[blocker->feature] == blocker->piece) {
+            ++tests;
+            return true;
+        }
+        const auto met = [&](std::size_t g) {
+            m_lastBlocker[f] = g;
+            if (blocker)
+                *blocker = {g, m_pieces[g]};
+        };
         // The label that blocked f's last place looked at first: the places
         // of a list lie close together, and one label often blocks a run.
         const LabelKind kind = m_features[f]->kind();
         if (const std::size_t g = m_lastBlocker[f]; g != noCandidate && g != f && placed(g)) {
             ++tests;
-            if (conflicts(piece, kind, *m_pieces[g], m_features[g]->kind()))
+            if (conflicts(piece, kind, *m_pieces[g], m_features[g]->kind())) {
+                met(g);
                 return true;
+            }
         }
         bool meets = false;
         eachMeeting(f, piece, tests, [&](std::size_t g) {
             meets = true;
-            m_lastBlocker[f] = g;
+            met(g);
             return false;
         });
         return meets;
@@ -645,7 +671,7 @@ private:
                 const Open *o = open(window[i], t);
                 if (!o)
                     break;
-                if (!m_placement.meetsAny(window[i], o->piece, m_tests))
+                if (!m_placement.meetsAny(window[i], o->piece, m_tests, &o->blocker))
                     places[i].push_back(o);
             }
         const long long end = std::min(m_stop, m_tests + windowShare);
@@ -654,7 +680,9 @@ private:
         while (depth < window.size() && m_tests < end) {
             const std::vector<const Open *> &list = places[depth];
             std::size_t &t = next[depth];
-            while (t < list.size() && m_placement.meetsAny(window[depth], list[t]->piece, m_tests))
+            while (
+                t < list.size()
+                && m_placement.meetsAny(window[depth], list[t]->piece, m_tests, &list[t]->blocker))
                 ++t;
             if (t < list.size()) {
                 m_placement.place(window[depth], list[t]->index, &list[t]->piece);
@@ -821,6 +849,8 @@ private:
         // What those of them that are dimension lines (not extension lines)
         // add where the labels across other dimensions' lines are untangled.
         double acrossDimensionLines = 0.0;
+        // What met it when it was last looked at among the placed labels.
+        mutable Placement::Blocker blocker{};
     };
     // What the search has looked at of a feature's list: its candidates up
     // to scanned, those clear of the drawing kept in order, where a placed
@@ -1105,7 +1135,7 @@ private:
                 continue;
             if (m_late && !withinBorder(o.piece))
                 continue;
-            if (m_placement.meetsAny(g, o.piece, m_tests))
+            if (m_placement.meetsAny(g, o.piece, m_tests, &o.blocker))
                 continue;
             const int crossings = m_placement.crossings(g, o.piece);
             const double total = o.total + (m_late ? lateNow(o) : 0.0)
@@ -1572,7 +1602,8 @@ private:
     // border and clear of every placed label.
     bool standsFree(std::size_t f, const Open &variant)
     {
-        return withinBorder(variant.piece) && !m_placement.meetsAny(f, variant.piece, m_tests);
+        return withinBorder(variant.piece)
+               && !m_placement.meetsAny(f, variant.piece, m_tests, &variant.blocker);
     }
 
     // What f costs where it stands, its crossings counted.
