@@ -774,6 +774,13 @@ void TestJobDrawing::chainRowsAtSmallestScale_data()
     // numbers kept to one side.
     QTest::newRow("one chain text, as crowded with more rows, A3")
         << u"1200"_s << 74 << 50 << false << manholesEvery(3, 74) << u"A3"_s << 100 << 4;
+    // Nine crowded in the first layout, the overall height's text or a
+    // manhole's size among the chain's: placed with two rows more. Each was
+    // refused after that one layout.
+    QTest::newRow("with the overall height's text, A3")
+        << u"1400"_s << 80 << 20 << false << manholesEvery(3, 80) << u"A3"_s << 100 << 2;
+    QTest::newRow("with a manhole's size, A3")
+        << u"2900"_s << 78 << 20 << false << manholesEvery(3, 78) << u"A3"_s << 100 << 2;
 }
 
 void TestJobDrawing::chainRowsAtSmallestScale()
