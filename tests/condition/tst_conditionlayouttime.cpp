@@ -163,12 +163,17 @@ void TestConditionLayoutTime::crowdedForms_data()
         // at the page's tray cap.
         {"200 trays at 91 on A1", trays(1200, 200, u"91"_s, u"A1"_s)},
         {"200 trays at 91, sheet left open", trays(1200, 200, u"91"_s, QString())},
-        // Four layouts each: more rows beyond the chain's line twice, then
-        // the tray numbers kept to one side.
+        // Laid out again with more rows beyond the chain's line (D2800 once,
+        // D1600 once and then with the tray numbers kept to one side).
         {"D2800, 63 trays at 150, a manhole every third, A3",
          manholeEvery(3, 2800, 63, 38, false, u"A3"_s)},
         {"D1600, 96 trays at 150, a manhole every fourth, no davit, A3",
          manholeEvery(4, 1600, 96, 90, true, u"A3"_s)},
+        // Four layouts at 1:100, with two and four rows more and then the
+        // tray numbers kept to one side, before A2 is asked: the most
+        // layouts a sheet takes.
+        {"D1900, 80 trays at 150, a manhole every third, A3",
+         manholeEvery(3, 1900, 80, 20, false, u"A3"_s)},
         // Beside so wide a shell on A3 a tray number finds no place: laid
         // out again with their runs closer, then kept to one side, before A2
         // is asked.
