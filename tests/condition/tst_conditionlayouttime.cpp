@@ -172,8 +172,8 @@ void TestConditionLayoutTime::crowdedForms_data()
         // Four layouts at 1:100, with two and four rows more and then the
         // tray numbers kept to one side, before A2 is asked: the most
         // layouts a sheet takes.
-        {"D1900, 80 trays at 150, a manhole every third, A3",
-         manholeEvery(3, 1900, 80, 20, false, u"A3"_s)},
+        {"D3300, 74 trays at 150, a manhole every third, A3",
+         manholeEvery(3, 3300, 74, 20, false, u"A3"_s)},
         // Beside so wide a shell on A3 a tray number finds no place: laid
         // out again with their runs closer, then kept to one side, before A2
         // is asked.

@@ -668,25 +668,23 @@ void TestJobDrawing::crowdedSheetTriedLess_data()
     // more for the chain, and then with the tray numbers to one side, it
     // stayed crowded.
     QTest::newRow("chain texts crowded with more rows and to one side, A3")
-        << u"4000"_s << 76 << 59 << false << manholesEvery(3, 76) << u"A3"_s
+        << u"3400"_s << 72 << 20 << true << manholesEvery(3, 72) << u"A3"_s
         << u"【绘图设置】A3图纸上按1:100尺寸的标注排不开"_s << u"请改用A2图纸"_s << 5;
-    // Crowded at 1:100, the smallest scale, with two and four rows more for
-    // the chain (its texts; with four a diameter's text past the frame),
-    // and with the tray numbers kept to one side and the two rows that left
-    // fewest crowded: refused for its labels, not for the frame
-    // ("图面仍超出A3图纸的图框").
+    // Crowded at 1:100, the smallest scale; with two rows more for the chain
+    // a diameter's text past the frame; with the tray numbers kept to one
+    // side, without the rows and with two: refused for its labels, not for
+    // the frame ("图面仍超出A3图纸的图框").
     QTest::newRow("crowded labels at the smallest scale, A3")
-        << u"2000"_s << 76 << 40 << true
+        << u"2000"_s << 74 << 59 << false
         << u"2,5,8,11,14,17,20,23,26,29,32,35,38,41,44,47,50,53,56,59,62,65,68,71,74"_s << u"A3"_s
         << u"【绘图设置】A3图纸上按1:100尺寸的标注排不开"_s << u"请改用A2图纸"_s << 5;
-    // Chain texts crowded at 1:100, one with the tray numbers kept to one
-    // side, laid out again so with two rows more for the chain, which left
-    // more crowded, labels of other kinds among them: not again with two
-    // more. The refusal names what the first layout left.
+    // A chain text crowded at 1:100, with two rows more for the chain three
+    // labels, a tag among them: not again with two more, but with the tray
+    // numbers kept to one side, which left labels crowded still. The refusal
+    // names what the layout before that left.
     QTest::newRow("more chain rows crowd more, A3")
-        << u"2000"_s << 78 << 59 << false << manholesEvery(3, 78) << u"A3"_s
-        << u"【绘图设置】A3图纸上按1:100尺寸的标注排不开（150、650的标注"_s << u"请改用A2图纸"_s
-        << 4;
+        << u"2000"_s << 74 << 40 << false << manholesEvery(3, 74) << u"A3"_s
+        << u"【绘图设置】A3图纸上按1:100标注排不开（150、M21的标注"_s << u"请改用A2图纸"_s << 4;
 }
 
 void TestJobDrawing::crowdedSheetTriedLess()
@@ -763,20 +761,19 @@ void TestJobDrawing::chainRowsAtSmallestScale_data()
 {
     addColumnsDrawnAtScale();
 
-    // Eleven crowded at 1:100, placed with two rows more.
-    QTest::newRow("eleven chain texts, A3")
-        << u"1200"_s << 74 << 20 << true << manholesEvery(3, 74) << u"A3"_s << 100 << 2;
-    // Seven crowded, then one with two rows more and two with four, placed
+    // Nine crowded at 1:100, placed with two rows more.
+    QTest::newRow("nine chain texts, A3")
+        << u"3000"_s << 76 << 20 << false << manholesEvery(3, 76) << u"A3"_s << 100 << 2;
+    // Nine crowded, then one with two rows more and one with four, placed
     // with the tray numbers kept to one side.
-    QTest::newRow("seven chain texts, then to one side, A3")
-        << u"700"_s << 81 << 42 << false << manholesEvery(3, 81) << u"A3"_s << 100 << 4;
-    // One crowded with two rows more and with four, placed with the tray
+    QTest::newRow("nine chain texts, then to one side, A3")
+        << u"3100"_s << 74 << 20 << true << manholesEvery(3, 74) << u"A3"_s << 100 << 4;
+    // One crowded, with two rows more and with four, placed with the tray
     // numbers kept to one side.
     QTest::newRow("one chain text, as crowded with more rows, A3")
-        << u"1200"_s << 74 << 50 << false << manholesEvery(3, 74) << u"A3"_s << 100 << 4;
-    // Nine crowded in the first layout, the overall height's text or a
-    // manhole's size among the chain's: placed with two rows more. Each was
-    // refused after that one layout.
+        << u"3600"_s << 74 << 20 << false << manholesEvery(3, 74) << u"A3"_s << 100 << 4;
+    // Each was refused after one layout that left nine labels crowded, the
+    // overall height's text or a manhole's size among the chain's.
     QTest::newRow("with the overall height's text, A3")
         << u"1400"_s << 80 << 20 << false << manholesEvery(3, 80) << u"A3"_s << 100 << 2;
     QTest::newRow("with a manhole's size, A3")
@@ -803,10 +800,9 @@ void TestJobDrawing::chainTextsPlacedWithNeighbours_data()
     // Refused after five layouts.
     QTest::newRow("D1800, 79 trays, A3")
         << u"1800"_s << 79 << 47 << false << manholesEvery(3, 79) << u"A3"_s << 100 << 2;
-    // Refused after four layouts ("150" and "650"); drawn in as many with
-    // the tray numbers kept to one side.
+    // Refused after four layouts ("150" and "650").
     QTest::newRow("D2200, 77 trays, no davit, A3")
-        << u"2200"_s << 77 << 59 << true << manholesEvery(3, 77) << u"A3"_s << 100 << 4;
+        << u"2200"_s << 77 << 59 << true << manholesEvery(3, 77) << u"A3"_s << 100 << 2;
     // Drawn at 1:100 after four layouts.
     QTest::newRow("D1400, 71 trays, no davit, A3")
         << u"1400"_s << 71 << 43 << true << manholesEvery(3, 71) << u"A3"_s << 90 << 1;
@@ -822,10 +818,9 @@ void TestJobDrawing::chainRowsBeforeSmallerScale()
     drawnOnSheetAtScale();
 }
 
-// The chain's texts filling three rows beyond its line at a scale a smaller
-// one follows: the search is given its spare rows at once, not a layout
-// later; at the smallest scale from the fourth row still. A manhole every
-// third tray at HT 150.
+// The chain's texts filling three rows beyond its line: the search is given
+// its spare rows at once, not a layout later. A manhole every third tray at
+// HT 150.
 void TestJobDrawing::chainRowsAtOnceBeforeSmallerScale_data()
 {
     addColumnsDrawnAtScale();
@@ -843,11 +838,10 @@ void TestJobDrawing::chainRowsAtOnceBeforeSmallerScale_data()
     // Was drawn in two layouts: one chain text crowded, then two rows more.
     QTest::newRow("one chain text, A2")
         << u"2000"_s << 124 << 65 << true << manholesEvery(3, 124) << u"A2"_s << 90 << 1;
-    // At the smallest scale the spare rows from the third row took the
-    // call-outs' room beside the frame: five labels crowded, and the sheet
-    // was refused after five layouts.
+    // At the smallest scale as well: was drawn in two layouts, eleven chain
+    // texts crowded, then two rows more.
     QTest::newRow("smallest scale, A3")
-        << u"3200"_s << 80 << 20 << false << manholesEvery(3, 80) << u"A3"_s << 100 << 1;
+        << u"1200"_s << 74 << 20 << true << manholesEvery(3, 74) << u"A3"_s << 100 << 1;
 }
 
 void TestJobDrawing::chainRowsAtOnceBeforeSmallerScale()
@@ -1934,21 +1928,22 @@ void TestJobDrawing::chainInsideOverallHeight()
 // The overall height's text where the chain's texts, each longer than its
 // span, take every place round the middle of its line and the rows either
 // side of it (a manhole every third tray at 150 on A3): on its line further
-// along, where the chain beside it is clear. Each of these was refused for
-// the overall height's text alone.
+// along, where the chain beside it is clear. Such forms were refused for the
+// overall height's text alone.
 void TestJobDrawing::overallHeightAlongItsLine_data()
 {
     addColumnsDrawnAtScale();
 
-    QTest::newRow("D2600, 71 trays, A3")
-        << u"2600"_s << 71 << 24 << false << manholesEvery(3, 71) << u"A3"_s << 100 << 1;
-    QTest::newRow("D4000, 74 trays, no davit, A3")
-        << u"4000"_s << 74 << 8 << true << manholesEvery(3, 74) << u"A3"_s << 100 << 1;
-    QTest::newRow("D1800, 78 trays, A3")
-        << u"1800"_s << 78 << 71 << false << manholesEvery(3, 78) << u"A3"_s << 100 << 2;
-    // The feed at the second tray.
-    QTest::newRow("D3800, 73 trays, no davit, A3")
-        << u"3800"_s << 73 << 2 << true << manholesEvery(3, 73) << u"A3"_s << 100 << 1;
+    QTest::newRow("D3700, 74 trays, A3")
+        << u"3700"_s << 74 << 8 << false << manholesEvery(3, 74) << u"A3"_s << 100 << 1;
+    QTest::newRow("D4000, 80 trays, A3")
+        << u"4000"_s << 80 << 8 << false << manholesEvery(3, 80) << u"A3"_s << 100 << 1;
+    // Drawn with four rows more for the chain.
+    QTest::newRow("D2800, 80 trays, no davit, A3")
+        << u"2800"_s << 80 << 8 << true << manholesEvery(3, 80) << u"A3"_s << 100 << 3;
+    // Drawn with the tray numbers kept to one side and four rows more.
+    QTest::newRow("D4000, 76 trays, NF 24, no davit, A3")
+        << u"4000"_s << 76 << 24 << true << manholesEvery(3, 76) << u"A3"_s << 100 << 4;
 }
 
 void TestJobDrawing::overallHeightAlongItsLine()

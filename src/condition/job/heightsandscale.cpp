@@ -147,14 +147,14 @@ void joinEqualRuns(QList<cad::Dimension *> &chain)
 // Answers how far beyond the line the texts reach there, 0 where none went
 // past the first row, which the overall height's line always leaves room
 // for, and the room of the search's spare rows (and extraRows more)
-// beyond that, given where the texts take crowdedRow rows or more.
+// beyond that.
 struct ChainReach
 {
     double texts = 0.0;
     double spare = 0.0;
 };
 ChainReach chainReach(const QList<cad::Dimension *> &chain, const QList<cad::Extents> &kept,
-                      int extraRows, int crowdedRow)
+                      int extraRows)
 {
     constexpr int farRows = labels::chainArrangedRows;
     using cad::Extents;
@@ -213,7 +213,8 @@ ChainReach chainReach(const QList<cad::Dimension *> &chain, const QList<cad::Ext
             if (clear(box)) {
                 placed << box;
                 if (row > 0) {
-                    const int spare = (row >= crowdedRow ? labels::chainSpareRows : 0) + extraRows;
+                    const int spare = (row >= labels::chainCrowdedRow ? labels::chainSpareRows : 0)
+                                      + extraRows;
                     reach.texts = std::max(reach.texts, off + across / 2);
                     reach.spare = std::max(reach.spare, spare * rowStep);
                 }
@@ -378,11 +379,8 @@ void arrangeDimensionTexts(DrawingContext &ctx, const QList<cad::Entity *> &fram
     // to rows beyond it).
     if (ctx.overallHeight) {
         const bool shellRows = shellSideRows(ctx.heightChain) >= 2;
-        const int crowdedRow = smallerScaleLeft(ctx.SCfactor)
-                                   ? labels::chainCrowdedRowBeforeSmallerScale
-                                   : labels::chainCrowdedRow;
         if (const ChainReach reach = chainReach(ctx.heightChain, tiedTagPlaces(ctx),
-                                                ctx.chainExtraRows, crowdedRow);
+                                                ctx.chainExtraRows);
             reach.texts > 0.0) {
             const double chainLine = ctx.chainLineX() / ctx.SCfactor;
             const double room = ctx.overallHeight->geometry().foot1.x - chainLine;

@@ -28,21 +28,20 @@ inline constexpr double labelGap = 0.8;
 // more: the other labels beyond the line (the tags tied there) take rows
 // too. Where the search still finds no place for one of them, the sheet is
 // laid out again at its scale with chainSpareRows more, up to chainRetries
-// times.
+// times. From the third row: a sheet whose texts fill three rows mostly
+// left one to four of them crowded, and its next layout, at the same scale
+// with two rows more, placed them. Rather than from the fourth, over 1 099
+// forms on A2 (D2000-4000, 100-124 trays at 150, a manhole every third
+// tray) that took 1 148 layouts rather than 1 343 and a third fewer
+// conflict tests, none refused either way; over 1 512 more (D2000-4000 in
+// steps of 100, the feed at several trays) none refused rather than 2. On
+// A3 at 1:100, the smallest scale, over 1 462 columns of 60-86 trays that
+// fit it (a manhole every third tray at 150, NF 20, 40 and 59, with and
+// without the davit) 16 were refused rather than 33 (27 drawn that were
+// refused, 10 refused that were drawn), with a quarter fewer tests; over
+// 6 000 crowded forms 4 rather than 3.
 inline constexpr int chainArrangedRows = 8;
-inline constexpr int chainCrowdedRow = 3;
-// And at a scale a smaller one follows, from the row before: there a sheet
-// whose texts fill three rows mostly left one to four of them crowded, and
-// its next layout, at the same scale with two rows more, placed them. Over
-// 1 099 forms on A2 (D2000-4000, 100-124 trays at 150, a manhole every third
-// tray) 1 148 layouts rather than 1 343 and a third fewer conflict tests,
-// none refused either way; over 1 512 more (D2000-4000 in steps of 100,
-// the feed at several trays) none refused rather than 2, a quarter fewer
-// tests. At the smallest scale the rows' room beyond the line is the
-// call-outs' beside the frame, and no smaller scale follows where they
-// crowd: from the third row there, 9 more of 622 such columns on A3 (60-86
-// trays) were refused, and 5 more of 6 000 crowded forms.
-inline constexpr int chainCrowdedRowBeforeSmallerScale = chainCrowdedRow - 1;
+inline constexpr int chainCrowdedRow = 2;
 inline constexpr int chainSpareRows = 2;
 inline constexpr int chainRetries = 2;
 // The most chain texts left crowded that the sheet is laid out again for

@@ -578,23 +578,13 @@ SheetLayout layOut(cad::Application &acad, const ConditionDiagramParams &p,
             // still place them: D2000, 122 trays at 150, a manhole every
             // third, on A2 left one text crowded at 1:90 with no rows more
             // and with two, and was refused after 1:100; with four it is drawn
-            // at 1:90. At the smallest scale, before any rows are given, with
-            // other labels crowded among the chain's texts as well (a
-            // manhole's size, the overall height's text): they stand round
-            // the chain, and the rows that take its texts leave them room;
-            // with more crowded than the tray numbers kept to one side are
-            // tried for, the sheet was refused after one layout. Over 1 680 columns
-            // of 60-86 trays on A3 (a manhole every third tray at 150, NF 20,
-            // 40 and 59, with and without the davit) 16 more are drawn, none
-            // fewer.
+            // at 1:90.
             const std::size_t rowsFor = smaller != factors.end()
                                             ? labels::chainRetriedBeforeSmallerScale
                                         : oneSideToCome() ? labels::chainRetriedAtMost
                                                           : std::numeric_limits<std::size_t>::max();
-            const bool othersRoundChain = smaller == factors.end() && extraRows == 0;
             if (moreChainRoom && attempt == Attempt::crowded && crowdedHere.trayNumbers.isEmpty()
-                && ((crowdedHere.labels.isEmpty() && crowdedHere.diameters.isEmpty())
-                    || othersRoundChain)
+                && crowdedHere.labels.isEmpty() && crowdedHere.diameters.isEmpty()
                 && !crowdedHere.chain.isEmpty() && crowdedHere.count <= rowsFor
                 && !(extraRows > 0 && crowdedHere.count > before.count)) {
                 extraRows += labels::chainSpareRows;
