@@ -247,7 +247,8 @@ void Obstacles::index()
     m_circleGrid = cad::BoxGrid(std::move(circles), cellSize);
 }
 
-Obstacles::Hits Obstacles::hits(const Piece &piece, LabelKind kind, int enough) const
+Obstacles::Hits Obstacles::hits(const Piece &piece, LabelKind kind, int enough,
+                                Leaders leaders) const
 {
     Hits h;
     const auto full = [&] { return h.hard >= enough; };
@@ -332,38 +333,8 @@ Obstacles::Hits Obstacles::hits(const Piece &piece, LabelKind kind, int enough) 
         });
         if (full())
             return h;
-        if (rules.paysForLines && l.role == LineRole::leader) {
-            // Across another dimension's own line a text's leader pays as
-            // across a leader; meeting a line at its end, as it meets its
-            // own dimension's line, pays as any line it meets.
-            const bool offDimensionLines = rules.offDimensionLines;
-            m_lineGrid.querySegment(l.a, l.b, [&](int k, const cad::BoxGrid::Box *held) {
-                // The cells along a slanting leader still hold lines it
-                // passes wide of. Their boxes in the grid reach a tray leader's
-                // reach round them, more than twice the tolerance: a leader
-                // clear of the box neither crosses the line nor comes within
-                // the tolerance of it.
-                static_assert(clearances.trayLeaderReach > 2 * tolerance);
-                if (held && passesWide(l.a, l.b, *held))
-                    return true;
-                const LineItem &o = m_lines[std::size_t(k)];
-                // The davit's dimension as well as any other.
-                const auto across = [&] {
-                    return ofDimension(o.kind) && segmentsCross(l.a, l.b, o.a, o.b);
-                };
-                if (offDimensionLines && across()) {
-                    ++h.dimensionLines;
-                    h.dimensionLinesProper += extensionLine(o.kind) ? 0 : 1;
-                } else {
-                    h.crossings += segmentsCloserThan(l.a, l.b, o.a, o.b, tolerance) ? 1 : 0;
-                    if (rules.lateAcrossDimension > 0.0 && across()) {
-                        ++h.lateDimensionLines;
-                        h.dimensionLinesProper += extensionLine(o.kind) ? 0 : 1;
-                    }
-                }
-                return true;
-            });
-        }
+        if (leaders == Leaders::counted && rules.paysForLines)
+            addCrossingsOf(l, rules, h);
         if (l.role == LineRole::trayLeader) {
             const double reach = clearances.trayLeaderReach;
             m_lineGrid.query(grown(span, clearances.besideTrayLeader), [&](int k) {
@@ -398,6 +369,50 @@ Obstacles::Hits Obstacles::hits(const Piece &piece, LabelKind kind, int enough) 
             return h;
     }
     return h;
+}
+
+void Obstacles::addLeaderCrossings(const Piece &piece, LabelKind kind, Hits &h) const
+{
+    const KindRules rules = rulesOf(kind);
+    if (!rules.paysForLines)
+        return;
+    for (const Line &whole : piece.lines) {
+        const Line l = offTheWall(whole);
+        if (l.a.isFinite() && l.b.isFinite())
+            addCrossingsOf(l, rules, h);
+    }
+}
+
+void Obstacles::addCrossingsOf(const Line &l, const KindRules &rules, Hits &h) const
+{
+    if (l.role != LineRole::leader)
+        return;
+    // Across another dimension's own line a text's leader pays as across a
+    // leader; meeting a line at its end, as it meets its own dimension's
+    // line, pays as any line it meets.
+    m_lineGrid.querySegment(l.a, l.b, [&](int k, const cad::BoxGrid::Box *held) {
+        // The cells along a slanting leader still hold lines it passes wide
+        // of. Their boxes in the grid reach a tray leader's reach round
+        // them, more than twice the tolerance: a leader clear of the box
+        // neither crosses the line nor comes within the tolerance of it.
+        static_assert(clearances.trayLeaderReach > 2 * tolerance);
+        if (held && passesWide(l.a, l.b, *held))
+            return true;
+        const LineItem &o = m_lines[std::size_t(k)];
+        // The davit's dimension as well as any other.
+        const auto across = [&] { return ofDimension(o.kind) && segmentsCross(l.a, l.b, o.a, o.b); };
+        if (rules.offDimensionLines && across()) {
+            ++h.dimensionLines;
+            h.dimensionLinesProper += extensionLine(o.kind) ? 0 : 1;
+        } else {
+            h.crossings += segmentsCloserThan(l.a, l.b, o.a, o.b, tolerance) ? 1 : 0;
+            if (rules.lateAcrossDimension > 0.0 && across()) {
+                ++h.lateDimensionLines;
+                h.dimensionLinesProper += extensionLine(o.kind) ? 0 : 1;
+            }
+        }
+        return true;
+    });
 }
 
 int leaderCrossings(const Piece &a, const Piece &b, bool trayLeaders)

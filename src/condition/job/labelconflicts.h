@@ -138,6 +138,8 @@ struct DrawingArea
     bool holds(const Extents &box) const;
 };
 
+struct KindRules;
+
 // What the drawing holds that labels keep clear of: its texts, lines and
 // circles, and the drawing area.
 class Obstacles
@@ -211,9 +213,18 @@ public:
         double late(LabelKind kind) const;
     };
 
+    // What of the drawing's lines a label's leaders cross (Hits::crossings,
+    // dimensionLines, dimensionLinesProper, lateDimensionLines) is only
+    // what a clear place pays: counted with the rest, or later, for the
+    // places whose cost is asked (addLeaderCrossings).
+    enum class Leaders { counted, later };
+
     // How the piece meets the indexed obstacles, each looked up where the
     // piece comes near it; counted until enough make it hard.
-    Hits hits(const Piece &piece, LabelKind kind, int enough) const;
+    Hits hits(const Piece &piece, LabelKind kind, int enough,
+              Leaders leaders = Leaders::counted) const;
+    // Adds to h what hits() with Leaders::later left out.
+    void addLeaderCrossings(const Piece &piece, LabelKind kind, Hits &h) const;
 
 private:
     struct LineItem
@@ -221,6 +232,8 @@ private:
         Point3 a, b;
         LineKind kind;
     };
+    // What one leader (off the wall) crosses, for addLeaderCrossings.
+    void addCrossingsOf(const Line &l, const KindRules &rules, Hits &h) const;
     std::vector<Extents> m_texts;
     std::vector<Extents> m_later;
     std::vector<LineItem> m_lines;

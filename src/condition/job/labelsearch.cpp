@@ -837,21 +837,47 @@ private:
     // growing.
     static long long repairShare(int round) { return 20'000LL << std::clamp(round - 1, 0, 1); }
 
-    // A candidate clear of the drawing, made once: its piece, its own cost
-    // and that with what the drawing adds to it.
-    struct Open
+    // What the drawing adds to a kept place's own cost.
+    struct Weights
     {
-        std::size_t index;
-        double cost, total;
-        double late; // weighed in the final passes
-        Piece piece;
+        double total = 0.0;       // the own cost with it
+        double late = 0.0;        // weighed in the final passes
         int acrossDimensions = 0; // other dimensions' lines its leader crosses (acrossOf)
         // What those of them that are dimension lines (not extension lines)
         // add where the labels across other dimensions' lines are untangled.
         double acrossDimensionLines = 0.0;
+    };
+    // A candidate clear of the drawing, made once: its piece and its own
+    // cost, and what the drawing adds to that (weigh).
+    struct Open
+    {
+        std::size_t feature, index;
+        double cost;
+        Piece piece;
+        // How it meets the drawing, its leaders' crossings of the drawing's
+        // lines left to weigh.
+        Obstacles::Hits hits;
+        mutable std::optional<Weights> weights;
         // What met it when it was last looked at among the placed labels.
         mutable Placement::Blocker blocker{};
     };
+
+    // What the drawing adds to o, worked out when first asked: on a crowded
+    // sheet most places kept are only ever found held by a placed label,
+    // and their leaders' crossings (the most of what a place's test asks of
+    // the drawing) are never counted.
+    const Weights &weigh(const Open &o) const
+    {
+        if (!o.weights) {
+            Obstacles::Hits h = o.hits;
+            m_obstacles.addLeaderCrossings(o.piece, m_features[o.feature]->kind(), h);
+            o.weights = Weights{.total = o.cost + h.penalty(),
+                                .late = lateOf(o.feature, o.index, o.piece, h),
+                                .acrossDimensions = acrossOf(o.feature, h),
+                                .acrossDimensionLines = acrossLinesOf(h)};
+        }
+        return *o.weights;
+    }
     // What the search has looked at of a feature's list: its candidates up
     // to scanned, those clear of the drawing kept in order, where a placed
     // piece stays.
@@ -981,7 +1007,8 @@ private:
     // extension line.
     double lateNow(const Open &o) const
     {
-        return m_acrossDimensions ? o.late + o.acrossDimensionLines : o.late;
+        const Weights &w = weigh(o);
+        return m_acrossDimensions ? w.late + w.acrossDimensionLines : w.late;
     }
 
     // Looks at the next candidate of f's list: kept where the drawing
@@ -996,12 +1023,11 @@ private:
         if (!c.piece.valid())
             return c.cost;
         ++m_tests;
-        const Obstacles::Hits h = m_obstacles.hits(c.piece, m_features[f]->kind(), 1);
+        const Obstacles::Hits h = m_obstacles.hits(c.piece, m_features[f]->kind(), 1,
+                                                   Obstacles::Leaders::later);
         if (h.hard == 0) {
             c.piece.bounds();
-            const double late = lateOf(f, i, c.piece, h);
-            k.open.emplace_back(i, c.cost, c.cost + h.penalty(), late, std::move(c.piece),
-                                acrossOf(f, h), acrossLinesOf(h));
+            k.open.emplace_back(f, i, c.cost, std::move(c.piece), h);
         }
         return c.cost;
     }
@@ -1069,7 +1095,8 @@ private:
     // of the labels as they stand.
     double costWithCrossings(std::size_t g, const Open &o) const
     {
-        return o.total + lateNow(o) + costs.leaderCrossing * m_placement.crossings(g, o.piece);
+        return weigh(o).total + lateNow(o)
+               + costs.leaderCrossing * m_placement.crossings(g, o.piece);
     }
 
     // Variant i of f (Feature::variants) where the drawing leaves it clear,
@@ -1084,17 +1111,15 @@ private:
             return nullptr;
         Candidate c = m_features[f]->candidate(i);
         ++m_tests;
-        const Obstacles::Hits h = c.piece.valid()
-                                      ? m_obstacles.hits(c.piece, m_features[f]->kind(), 1)
-                                      : Obstacles::Hits{.hard = 1};
+        const Obstacles::Hits h = c.piece.valid() ? m_obstacles.hits(c.piece, m_features[f]->kind(),
+                                                                     1, Obstacles::Leaders::later)
+                                                  : Obstacles::Hits{.hard = 1};
         if (h.hard != 0) {
             k.blockedVariants.push_back(i);
             return nullptr;
         }
         c.piece.bounds();
-        const double late = lateOf(f, i, c.piece, h);
-        k.variants.emplace_back(i, c.cost, c.cost + h.penalty(), late, std::move(c.piece),
-                                acrossOf(f, h), acrossLinesOf(h));
+        k.variants.emplace_back(f, i, c.cost, std::move(c.piece), h);
         return &k.variants.back();
     }
 
@@ -1131,14 +1156,15 @@ private:
             const Open &o = k.open[t];
             if (o.index >= std::min(limit, horizon) || o.cost >= bestTotal || spent())
                 return best;
-            if (o.total >= bestTotal)
+            // Below no ceiling any place costs less than none.
+            if (bestTotal < std::numeric_limits<double>::infinity() && weigh(o).total >= bestTotal)
                 continue;
             if (m_late && !withinBorder(o.piece))
                 continue;
             if (m_placement.meetsAny(g, o.piece, m_tests, &o.blocker))
                 continue;
             const int crossings = m_placement.crossings(g, o.piece);
-            const double total = o.total + (m_late ? lateNow(o) : 0.0)
+            const double total = weigh(o).total + (m_late ? lateNow(o) : 0.0)
                                  + costs.leaderCrossing * crossings;
             if (total >= bestTotal)
                 continue;
@@ -1286,9 +1312,10 @@ private:
                 if (!now)
                     continue;
                 const int here = m_placement.crossings(f, *m_placement.piece(f));
-                if (here == 0 && lateNow(*now) == 0.0 && now->acrossDimensions == 0)
+                if (here == 0 && lateNow(*now) == 0.0 && weigh(*now).acrossDimensions == 0)
                     continue;
-                const double total = now->total + lateNow(*now) + costs.leaderCrossing * here;
+                const double total = weigh(*now).total + lateNow(*now)
+                                     + costs.leaderCrossing * here;
                 const std::size_t was = m_placement.chosen(f);
                 m_placement.lift(f);
                 const Open *best = cheapestFree(f);
@@ -1297,7 +1324,7 @@ private:
                 cheaperVariant(f, was, best, least);
                 if (best && best->index != was && least < total
                     && m_placement.crossings(f, best->piece) <= here
-                    && best->acrossDimensionLines <= now->acrossDimensionLines) {
+                    && weigh(*best).acrossDimensionLines <= weigh(*now).acrossDimensionLines) {
                     m_placement.place(f, best->index, &best->piece);
                     moved = true;
                 } else {
@@ -1351,7 +1378,7 @@ private:
         const long long untanglingEnd = m_tests + share;
         const auto untangled = [&](std::size_t f, const Open *now) {
             if (m_acrossDimensions)
-                return now && now->acrossDimensions > 0;
+                return now && weigh(*now).acrossDimensions > 0;
             const bool late = now && lateNow(*now) > 0.0;
             return late || (!m_lateWide && m_placement.crossings(f, *m_placement.piece(f)) > 0);
         };
@@ -1433,7 +1460,7 @@ private:
             const Open *o = open(f, t);
             if (!o || o->cost >= here || o->index >= m_features[f]->reserved())
                 break;
-            if (o->index == wasF || o->total + lateNow(*o) >= here)
+            if (o->index == wasF || weigh(*o).total + lateNow(*o) >= here)
                 continue;
             // Whether it crosses fewer labels there than where it stands:
             // each look counts as a test (the whole list is long, and the
@@ -1610,7 +1637,7 @@ private:
     double standingCost(std::size_t f)
     {
         const Open *now = openAt(f, m_placement.chosen(f));
-        return (now ? now->total + (m_late ? lateNow(*now) : 0.0) : 0.0)
+        return (now ? weigh(*now).total + (m_late ? lateNow(*now) : 0.0) : 0.0)
                + costs.leaderCrossing * m_placement.crossings(f, *m_placement.piece(f));
     }
 
@@ -1669,7 +1696,7 @@ private:
             if (spent())
                 break;
             const Open *a = variantOpen(f, i);
-            if (a && a->total < before - least(g) && standsFree(f, *a) && withFAt(*a))
+            if (a && weigh(*a).total < before - least(g) && standsFree(f, *a) && withFAt(*a))
                 return done(true);
         }
         m_placement.place(f, wasF, &nowF->piece);
@@ -1857,7 +1884,9 @@ private:
             if (!c.piece.valid())
                 continue;
             ++m_tests;
-            const Obstacles::Hits h = m_obstacles.hits(c.piece, m_features[f]->kind(), 1000);
+            // What blocks it, not what its leaders cross.
+            const Obstacles::Hits h = m_obstacles.hits(c.piece, m_features[f]->kind(), 1000,
+                                                       Obstacles::Leaders::later);
             if (h.area > 0 && h.hard == h.area && !m_placement.meetsAny(f, c.piece, m_tests)) {
                 best = std::pair{std::size_t(0), i};
                 break;
