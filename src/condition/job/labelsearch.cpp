@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
-#include <unordered_map>
 
 namespace kolmira::condition::labels {
 
@@ -1749,6 +1748,23 @@ private:
                    : moveLimit;
     }
 
+    // A count for each rank of a list's places: a list has a few ranks,
+    // looked up at every place an ejection looks at.
+    class RankCounts
+    {
+    public:
+        std::size_t &operator[](long long rank)
+        {
+            for (auto &[r, n] : m_counts)
+                if (r == rank)
+                    return n;
+            return m_counts.emplace_back(rank, 0).second;
+        }
+
+    private:
+        std::vector<std::pair<long long, std::size_t>> m_counts;
+    };
+
     // A place of a label that placed labels block, and those labels.
     struct Try
     {
@@ -1800,8 +1816,8 @@ private:
         constexpr std::size_t scanned = 3000;
         constexpr std::size_t blockers = 3; // labels moved for one
         std::vector<Try> tries;
-        std::unordered_map<long long, std::size_t> ofRank;
-        std::unordered_map<long long, std::size_t> singles;
+        RankCounts ofRank;
+        RankCounts singles;
         const bool whole = depth == chainDepth || m_untangleWide;
         const std::size_t reach = whole ? scanned : moveLimit;
         for (std::size_t t = 0; t < reach && !spent(); ++t) {
