@@ -61,6 +61,9 @@ private:
 // yet (not a number), blocked by it, or clear of it at a penalty (>= 0).
 constexpr double blocked = -1.0;
 
+// A few labels, by feature: those that meet a place, mostly one or two.
+using Labels = QVarLengthArray<std::size_t, 4>;
+
 // The labels placed so far, indexed by where their pieces lie.
 class Placement
 {
@@ -123,13 +126,12 @@ public:
 
     // The placed features (but f) whose pieces meet piece, up to enough of
     // them; tests counts the conflict tests made.
-    std::vector<std::size_t> meeting(std::size_t f, const Piece &piece, std::size_t enough,
-                                     long long &tests) const
+    Labels meeting(std::size_t f, const Piece &piece, std::size_t enough, long long &tests) const
     {
-        std::vector<std::size_t> found;
+        Labels found;
         eachMeeting(f, piece, tests, [&](std::size_t g) {
             found.push_back(g);
-            return found.size() < enough;
+            return std::size_t(found.size()) < enough;
         });
         return found;
     }
@@ -952,8 +954,7 @@ private:
             const Open *first = open(f, 0);
             if (!first)
                 continue;
-            const std::vector<std::size_t> in = m_placement.meeting(f, first->piece, noCandidate,
-                                                                    m_tests);
+            const Labels in = m_placement.meeting(f, first->piece, noCandidate, m_tests);
             const auto at = [&](std::size_t g) {
                 return std::size_t(std::find(order.begin(), order.end(), g) - order.begin());
             };
@@ -1472,8 +1473,8 @@ private:
             // places with less of it.
             if (m_lateWide ? lateNow(*o) >= lateHere : m_untangleWide && !crossesFewer())
                 continue;
-            std::vector<std::size_t> in = m_placement.meeting(f, o->piece, blockers + 1, m_tests);
-            if (in.empty() || in.size() > blockers)
+            Labels in = m_placement.meeting(f, o->piece, blockers + 1, m_tests);
+            if (in.empty() || std::size_t(in.size()) > blockers)
                 continue;
             // A run of places behind the same labels is tried only so
             // often: those further on, behind others, get their turn.
@@ -1769,7 +1770,7 @@ private:
     struct Try
     {
         const Open *at;
-        std::vector<std::size_t> in;
+        Labels in;
         bool fewer = false; // it crosses fewer labels there than where it stands
     };
 
@@ -1832,7 +1833,7 @@ private:
             const bool quota = ofRank[rank]++ < perRank;
             if (!quota && (!m_wide || depth != chainDepth || singles[rank] >= perRank))
                 continue;
-            std::vector<std::size_t> in = m_placement.meeting(f, o->piece, blockers + 1, m_tests);
+            Labels in = m_placement.meeting(f, o->piece, blockers + 1, m_tests);
             if (in.empty()) {
                 set(f, o);
                 return true;
@@ -1845,7 +1846,7 @@ private:
                     continue;
                 ++singles[rank];
             }
-            if (in.size() <= blockers && free)
+            if (std::size_t(in.size()) <= blockers && free)
                 tries.push_back({o, std::move(in)});
         }
         // Those with the fewest labels in the way first, the cheapest of
