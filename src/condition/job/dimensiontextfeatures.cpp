@@ -20,6 +20,24 @@ namespace kolmira::condition::labels {
 
 namespace {
 
+// Whether a place's text stands off the place it has by default
+// (cad::distance2(at, home) > 1e-18), told by the larger of the offsets
+// where that settles it (the distance lies between it and 1.42 times it):
+// every candidate of a list asks it.
+bool offHome(Point3 at, Point3 home)
+{
+    constexpr double apart = 1e-18;
+    const double dx = std::abs(home.x - at.x), dy = std::abs(home.y - at.y);
+    if (std::isfinite(dx) && std::isfinite(dy)) {
+        const double larger = std::max(dx, dy);
+        if (larger > apart)
+            return true;
+        if (larger < 0.7 * apart)
+            return false;
+    }
+    return cad::distance2(at, home) > apart;
+}
+
 // The lines of a dimension that move with it.
 void addDimensionLines(Piece &p, const cad::DimensionGeometry &g)
 {
@@ -183,7 +201,7 @@ protected:
         if (!place.at) {
             if (m_standing && place.layout == 0)
                 m_dimension->placeText(g, *m_standing, width);
-        } else if (cad::distance2(*place.at, l.home.textMiddle) > 1e-18) {
+        } else if (offHome(*place.at, l.home.textMiddle)) {
             m_dimension->placeText(g, *place.at, width);
         }
         return g;
