@@ -1156,7 +1156,8 @@ private:
             const Open &o = k.open[t];
             if (o.index >= std::min(limit, horizon) || o.cost >= bestTotal || spent())
                 return best;
-            // Below no ceiling any place costs less than none.
+            // With no ceiling and none found yet, any place costs less than
+            // what there is: its cost is weighed only where it stands free.
             if (bestTotal < std::numeric_limits<double>::infinity() && weigh(o).total >= bestTotal)
                 continue;
             if (m_late && !withinBorder(o.piece))
