@@ -215,6 +215,8 @@ private slots:
     void labelsBesideTables();
     void crowdedSheetTriedLess_data();
     void crowdedSheetTriedLess();
+    void chainTextHeldByOneLabel_data();
+    void chainTextHeldByOneLabel();
     void closeTraysOnSmallSheet_data();
     void closeTraysOnSmallSheet();
     void calloutPairUncrossed_data();
@@ -666,25 +668,10 @@ void TestJobDrawing::crowdedSheetTriedLess_data()
 
     // A chain text crowded at 1:100: laid out again with two and four rows
     // more for the chain, and then with the tray numbers to one side, it
-    // stayed crowded.
+    // stayed crowded, with the overall height's text.
     QTest::newRow("chain texts crowded with more rows and to one side, A3")
-        << u"3400"_s << 72 << 20 << true << manholesEvery(3, 72) << u"A3"_s
-        << u"【绘图设置】A3图纸上按1:100尺寸的标注排不开"_s << u"请改用A2图纸"_s << 5;
-    // Crowded at 1:100, the smallest scale; with two rows more for the chain
-    // a diameter's text past the frame; with the tray numbers kept to one
-    // side, without the rows and with two: refused for its labels, not for
-    // the frame ("图面仍超出A3图纸的图框").
-    QTest::newRow("crowded labels at the smallest scale, A3")
-        << u"2000"_s << 74 << 59 << false
-        << u"2,5,8,11,14,17,20,23,26,29,32,35,38,41,44,47,50,53,56,59,62,65,68,71,74"_s << u"A3"_s
-        << u"【绘图设置】A3图纸上按1:100尺寸的标注排不开"_s << u"请改用A2图纸"_s << 5;
-    // A chain text crowded at 1:100, with two rows more for the chain three
-    // labels, a tag among them: not again with two more, but with the tray
-    // numbers kept to one side, which left labels crowded still. The refusal
-    // names what the layout before that left.
-    QTest::newRow("more chain rows crowd more, A3")
-        << u"2000"_s << 74 << 40 << false << manholesEvery(3, 74) << u"A3"_s
-        << u"【绘图设置】A3图纸上按1:100标注排不开（150、M21的标注"_s << u"请改用A2图纸"_s << 4;
+        << u"3600"_s << 76 << 20 << true << manholesEvery(3, 76) << u"A3"_s
+        << u"【绘图设置】A3图纸上按1:100标注排不开"_s << u"请改用A2图纸"_s << 5;
 }
 
 void TestJobDrawing::crowdedSheetTriedLess()
@@ -728,6 +715,31 @@ static void drawnOnSheetAtScale()
     QCOMPARE(layout.sheet, sheet);
     QCOMPARE(layout.SCfactor, SCfactor);
     QVERIFY2(layout.work.attempts <= attempts, qPrintable(QString::number(layout.work.attempts)));
+}
+
+// A chain text crowded at 1:100 where one label alone holds its places (a
+// tag tied out beyond the chain's line level with its manhole's span): that
+// label moved on down its whole list, the sheet is drawn. Each was refused,
+// after four or five layouts.
+void TestJobDrawing::chainTextHeldByOneLabel_data()
+{
+    addColumnsDrawnAtScale();
+
+    QTest::newRow("D1900, 76 trays, NF 59, A3")
+        << u"1900"_s << 76 << 59 << false << manholesEvery(3, 76) << u"A3"_s << 100 << 1;
+    QTest::newRow("D2000, 74 trays, NF 59, A3")
+        << u"2000"_s << 74 << 59 << false << manholesEvery(3, 74) << u"A3"_s << 100 << 1;
+    QTest::newRow("D2000, 74 trays, NF 40, A3")
+        << u"2000"_s << 74 << 40 << false << manholesEvery(3, 74) << u"A3"_s << 100 << 1;
+    QTest::newRow("D3400, 72 trays, NF 20, no davit, A3")
+        << u"3400"_s << 72 << 20 << true << manholesEvery(3, 72) << u"A3"_s << 100 << 2;
+    QTest::newRow("D3300, 74 trays, NF 20, A3")
+        << u"3300"_s << 74 << 20 << false << manholesEvery(3, 74) << u"A3"_s << 100 << 3;
+}
+
+void TestJobDrawing::chainTextHeldByOneLabel()
+{
+    drawnOnSheetAtScale();
 }
 
 // The chain's texts alone crowded at a scale a smaller one follows: the
@@ -1942,8 +1954,8 @@ void TestJobDrawing::overallHeightAlongItsLine_data()
     QTest::newRow("D2800, 80 trays, no davit, A3")
         << u"2800"_s << 80 << 8 << true << manholesEvery(3, 80) << u"A3"_s << 100 << 3;
     // Drawn with the tray numbers kept to one side and four rows more.
-    QTest::newRow("D4000, 76 trays, NF 24, no davit, A3")
-        << u"4000"_s << 76 << 24 << true << manholesEvery(3, 76) << u"A3"_s << 100 << 4;
+    QTest::newRow("D3600, 72 trays, NF 20, no davit, A3")
+        << u"3600"_s << 72 << 20 << true << manholesEvery(3, 72) << u"A3"_s << 100 << 4;
 }
 
 void TestJobDrawing::overallHeightAlongItsLine()

@@ -35,6 +35,8 @@ private slots:
     void searchKeepsItsBudget();
     void searchLeavesAHopelessSheet_data();
     void searchLeavesAHopelessSheet();
+    void chainTextTakesThePlaceOneLabelHolds_data();
+    void chainTextTakesThePlaceOneLabelHolds();
     void conflictTest_data();
     void conflictTest();
     void leadersCross_data();
@@ -93,8 +95,8 @@ Extents place(QChar name)
 class BoxFeature final : public Feature
 {
 public:
-    BoxFeature(QString name, QString places)
-        : Feature(LabelKind::tag)
+    BoxFeature(QString name, QString places, LabelKind kind = LabelKind::tag)
+        : Feature(kind)
         , m_name(std::move(name))
         , m_reserved(std::size_t(places.contains(u'|') ? places.indexOf(u'|') : places.size()))
         , m_places(places.remove(u'|'))
@@ -233,7 +235,11 @@ QString searched(const QStringList &features, const QString &taken, long long bu
     std::vector<std::unique_ptr<BoxFeature>> owned;
     std::vector<Feature *> all;
     for (qsizetype i = 0; i < features.size(); ++i) {
-        owned.push_back(std::make_unique<BoxFeature>(QString::number(i), features[i]));
+        // A chain's text has its places after a "~".
+        const bool chain = features[i].startsWith(u'~');
+        owned.push_back(std::make_unique<BoxFeature>(QString::number(i),
+                                                     chain ? features[i].mid(1) : features[i],
+                                                     chain ? LabelKind::chainText : LabelKind::tag));
         all.push_back(owned.back().get());
     }
     Obstacles obstacles;
@@ -409,6 +415,28 @@ void TestLabelPlacement::searchLeavesAHopelessSheet()
     for (int i = 0; i < others; ++i)
         features << u"A"_s;
     QCOMPARE(searched(features, QString(), searchBudget).left(3), placed);
+}
+
+void TestLabelPlacement::chainTextTakesThePlaceOneLabelHolds_data()
+{
+    QTest::addColumn<QStringList>("features");
+    QTest::addColumn<QString>("placed");
+    // The tag's one clear place but its first lies further down its list
+    // than a label moved aside by a repair looks.
+    const QString farOff = u"A"_s + QString(2100, u'B') + u"Z"_s;
+    QTest::newRow("a chain's text") << QStringList{farOff, u"~A"_s} << u"ZA"_s;
+    QTest::newRow("a tag") << QStringList{farOff, u"A"_s} << u"A-"_s;
+}
+
+// A chain's text crowded where one label alone holds its place: it takes
+// the place, and that label moves on down its whole list, on a share of
+// their own once the budget is spent (a tag tied out beyond the chain's
+// line level with a manhole's span). Not another kind.
+void TestLabelPlacement::chainTextTakesThePlaceOneLabelHolds()
+{
+    QFETCH(QStringList, features);
+    QFETCH(QString, placed);
+    QCOMPARE(searched(features, u"B"_s, 0), placed);
 }
 
 void TestLabelPlacement::conflictTest_data()

@@ -509,6 +509,8 @@ public:
         // placed again together.
         if (lastChance && !givenUp)
             placeAlongTheChain(bestCrowded);
+        if (lastChance && !givenUp)
+            moveSoleBlockers(bestCrowded);
         // More labels crowded than the look below takes: those with a clear
         // place among the places kept for want of any other take it, on a
         // share of their own (the overall height's text, clear at the far
@@ -707,6 +709,61 @@ private:
         return false;
     }
 
+    // Chain texts still crowded where one placed label alone holds a place
+    // of theirs: the text there, and that label moved on, looking down its
+    // whole list with the places kept for want of any other, or repaired
+    // (m_wide); else both stand as they stood. A tag tied out beyond the
+    // chain's line level with a manhole's span, where the span's text has
+    // its leader, holds every place of that text, and a repair moves it
+    // only as far down its list as a label moved aside looks (moveLimit),
+    // short of its places beyond the chain's rows (D1900, 76 trays at 150,
+    // a manhole every third tray, A3). Each text tries the labels that
+    // alone hold its first places, a few of them, on a share of its own.
+    void moveSoleBlockers(std::vector<std::size_t> &crowded)
+    {
+        onShare(soleBlockersShare, [&] {
+            std::erase_if(crowded, [&](std::size_t f) {
+                if (m_placement.placed(f))
+                    return true;
+                if (m_features[f]->kind() != LabelKind::chainText)
+                    return false;
+                std::vector<std::size_t> tried;
+                for (std::size_t t = 0; t < moveLimit && tried.size() < soleBlockerTries; ++t) {
+                    const Open *o = open(f, t);
+                    if (!o || spent())
+                        break;
+                    const Labels in = m_placement.meeting(f, o->piece, 2, m_tests);
+                    if (in.size() != 1
+                        || std::find(tried.begin(), tried.end(), in.front()) != tried.end())
+                        continue;
+                    const std::size_t g = in.front();
+                    tried.push_back(g);
+                    if (moveSoleBlocker(f, o->index, o->piece, g))
+                        return true;
+                }
+                return false;
+            });
+        });
+    }
+
+    // f at its candidate i (piece), where g alone meets it, and g moved on;
+    // true where g stands then, else both as they stood.
+    bool moveSoleBlocker(std::size_t f, std::size_t i, const Piece &piece, std::size_t g)
+    {
+        const std::size_t was = m_placement.chosen(g);
+        const Piece *stood = m_placement.piece(g);
+        m_placement.lift(g);
+        m_placement.place(f, i, &piece);
+        m_wide = m_reserve = true;
+        const bool moved = placeFreely(g) || repair(g);
+        m_wide = m_reserve = false;
+        if (moved)
+            return true;
+        m_placement.lift(f);
+        m_placement.place(g, was, stood);
+        return false;
+    }
+
     // The last look itself: each label left crowded once more, with the
     // places kept for want of any other, the labels moved aside looking down
     // their whole lists (m_wide). Those placed leave crowded. Those with a
@@ -802,6 +859,10 @@ private:
     static constexpr std::size_t windowPlaces = 200;
     static constexpr long long windowShare = 200'000;
     static constexpr long long windowsShare = 1'200'000;
+    // What moving the labels that alone hold a crowded chain text's places
+    // may take, and how many such labels a text tries.
+    static constexpr long long soleBlockersShare = 400'000;
+    static constexpr std::size_t soleBlockerTries = 4;
     // The tests of the crowded labels' look at their clear places where
     // more are crowded than the last look takes. Over the 1 099 forms of an
     // A2 band (D2000-4000, 100-124 trays at 150, a manhole every third
