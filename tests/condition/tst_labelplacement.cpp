@@ -35,8 +35,8 @@ private slots:
     void searchKeepsItsBudget();
     void searchLeavesAHopelessSheet_data();
     void searchLeavesAHopelessSheet();
-    void chainTextTakesThePlaceOneLabelHolds_data();
-    void chainTextTakesThePlaceOneLabelHolds();
+    void crowdedTakesThePlaceOneLabelHolds_data();
+    void crowdedTakesThePlaceOneLabelHolds();
     void conflictTest_data();
     void conflictTest();
     void leadersCross_data();
@@ -87,6 +87,9 @@ namespace {
 // places named by letters, each 10 mm wide and 20 mm apart.
 Extents place(QChar name)
 {
+    // "*" spans A and B.
+    if (name == u'*')
+        return Extents({0, 0, 0}, {30, 4, 0});
     const double x = 20.0 * (name.unicode() - u'A');
     return Extents({x, 0, 0}, {x + 10, 4, 0});
 }
@@ -388,12 +391,14 @@ void TestLabelPlacement::searchMovesWhatIsInTheWay()
     QCOMPARE(crowded.size(), placed.count(u'-'));
 }
 
-// The repair ends when its budget is spent: with none, a label in the way
-// stays where the greedy start put it.
+// The repair ends when its budget is spent: with none, the labels in the way
+// stay where the greedy start put them. One that alone holds a crowded
+// label's place is moved all the same, on a share of its own.
 void TestLabelPlacement::searchKeepsItsBudget()
 {
-    QCOMPARE(searched({u"AB"_s, u"A"_s}, QString(), 0), u"A-"_s);
-    QCOMPARE(searched({u"AB"_s, u"A"_s}, QString(), searchBudget), u"BA"_s);
+    QCOMPARE(searched({u"AC"_s, u"BD"_s, u"*"_s}, QString(), 0), u"AB-"_s);
+    QCOMPARE(searched({u"AC"_s, u"BD"_s, u"*"_s}, QString(), searchBudget), u"CD*"_s);
+    QCOMPARE(searched({u"AB"_s, u"A"_s}, QString(), 0), u"BA"_s);
 }
 
 void TestLabelPlacement::searchLeavesAHopelessSheet_data()
@@ -417,22 +422,25 @@ void TestLabelPlacement::searchLeavesAHopelessSheet()
     QCOMPARE(searched(features, QString(), searchBudget).left(3), placed);
 }
 
-void TestLabelPlacement::chainTextTakesThePlaceOneLabelHolds_data()
+void TestLabelPlacement::crowdedTakesThePlaceOneLabelHolds_data()
 {
     QTest::addColumn<QStringList>("features");
     QTest::addColumn<QString>("placed");
-    // The tag's one clear place but its first lies further down its list
+    // The first's one clear place but its first lies further down its list
     // than a label moved aside by a repair looks.
     const QString farOff = u"A"_s + QString(2100, u'B') + u"Z"_s;
     QTest::newRow("a chain's text") << QStringList{farOff, u"~A"_s} << u"ZA"_s;
-    QTest::newRow("a tag") << QStringList{farOff, u"A"_s} << u"A-"_s;
+    QTest::newRow("a tag") << QStringList{farOff, u"A"_s} << u"ZA"_s;
+    // Where it has no other clear place, both stand as they stood.
+    QTest::newRow("none further down")
+        << QStringList{u"A"_s + QString(2100, u'B'), u"~A"_s} << u"A-"_s;
 }
 
-// A chain's text crowded where one label alone holds its place: it takes
-// the place, and that label moves on down its whole list, on a share of
-// their own once the budget is spent (a tag tied out beyond the chain's
-// line level with a manhole's span). Not another kind.
-void TestLabelPlacement::chainTextTakesThePlaceOneLabelHolds()
+// A label crowded where one label alone holds its place: it takes the
+// place, and that label moves on down its whole list, on a share of their
+// own once the budget is spent (a tag tied out beyond the chain's line level
+// with a manhole's span, holding the span's text's places).
+void TestLabelPlacement::crowdedTakesThePlaceOneLabelHolds()
 {
     QFETCH(QStringList, features);
     QFETCH(QString, placed);

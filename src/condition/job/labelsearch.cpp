@@ -709,24 +709,23 @@ private:
         return false;
     }
 
-    // Chain texts still crowded where one placed label alone holds a place
-    // of theirs: the text there, and that label moved on, looking down its
-    // whole list with the places kept for want of any other, or repaired
-    // (m_wide); else both stand as they stood. A tag tied out beyond the
-    // chain's line level with a manhole's span, where the span's text has
-    // its leader, holds every place of that text, and a repair moves it
-    // only as far down its list as a label moved aside looks (moveLimit),
-    // short of its places beyond the chain's rows (D1900, 76 trays at 150,
-    // a manhole every third tray, A3). Each text tries the labels that
-    // alone hold its first places, a few of them, on a share of its own.
+    // Labels still crowded where one placed label alone holds a place of
+    // theirs: the crowded label there, and that one moved on, looking down
+    // its whole list with the places kept for want of any other, or
+    // repaired (m_wide); else both stand as they stood. A tag tied out
+    // beyond the chain's line level with a manhole's span, where the span's
+    // text has its leader, holds every place of that text, and a repair
+    // moves it only as far down its list as a label moved aside looks
+    // (moveLimit), short of its places beyond the chain's rows (D1900, 76
+    // trays at 150, a manhole every third tray, A3); on A2 a manhole's size
+    // is held so (D2000, 150 trays). Each label tries the labels that alone
+    // hold its first places, a few of them, on a share of its own.
     void moveSoleBlockers(std::vector<std::size_t> &crowded)
     {
         onShare(soleBlockersShare, [&] {
             std::erase_if(crowded, [&](std::size_t f) {
                 if (m_placement.placed(f))
                     return true;
-                if (m_features[f]->kind() != LabelKind::chainText)
-                    return false;
                 std::vector<std::size_t> tried;
                 for (std::size_t t = 0; t < moveLimit && tried.size() < soleBlockerTries; ++t) {
                     const Open *o = open(f, t);
@@ -859,8 +858,8 @@ private:
     static constexpr std::size_t windowPlaces = 200;
     static constexpr long long windowShare = 200'000;
     static constexpr long long windowsShare = 1'200'000;
-    // What moving the labels that alone hold a crowded chain text's places
-    // may take, and how many such labels a text tries.
+    // What moving the labels that alone hold a crowded label's places may
+    // take, and how many such labels each tries.
     static constexpr long long soleBlockersShare = 400'000;
     static constexpr std::size_t soleBlockerTries = 4;
     // The tests of the crowded labels' look at their clear places where
