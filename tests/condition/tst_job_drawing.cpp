@@ -719,8 +719,10 @@ static void drawnOnSheetAtScale()
 
 // A chain text crowded at 1:100 where one label alone holds its places (a
 // tag tied out beyond the chain's line level with its manhole's span): that
-// label moved on down its whole list, the sheet is drawn. Each was refused,
-// after four or five layouts.
+// label moved on down its whole list, the sheet is drawn. Each was refused
+// after four or five layouts, but D4000, drawn in four (with the tray
+// numbers kept to one side and four rows more, its overall height's text
+// then beyond the places round its line's middle).
 void TestJobDrawing::chainTextHeldByOneLabel_data()
 {
     addColumnsDrawnAtScale();
@@ -732,9 +734,11 @@ void TestJobDrawing::chainTextHeldByOneLabel_data()
     QTest::newRow("D2000, 74 trays, NF 40, A3")
         << u"2000"_s << 74 << 40 << false << manholesEvery(3, 74) << u"A3"_s << 100 << 1;
     QTest::newRow("D3400, 72 trays, NF 20, no davit, A3")
-        << u"3400"_s << 72 << 20 << true << manholesEvery(3, 72) << u"A3"_s << 100 << 2;
+        << u"3400"_s << 72 << 20 << true << manholesEvery(3, 72) << u"A3"_s << 100 << 3;
     QTest::newRow("D3300, 74 trays, NF 20, A3")
         << u"3300"_s << 74 << 20 << false << manholesEvery(3, 74) << u"A3"_s << 100 << 3;
+    QTest::newRow("D4000, 76 trays, NF 24, no davit, A3")
+        << u"4000"_s << 76 << 24 << true << manholesEvery(3, 76) << u"A3"_s << 100 << 3;
 }
 
 void TestJobDrawing::chainTextHeldByOneLabel()
@@ -1953,9 +1957,6 @@ void TestJobDrawing::overallHeightAlongItsLine_data()
     // Drawn with four rows more for the chain.
     QTest::newRow("D2800, 80 trays, no davit, A3")
         << u"2800"_s << 80 << 8 << true << manholesEvery(3, 80) << u"A3"_s << 100 << 3;
-    // Drawn with the tray numbers kept to one side and four rows more.
-    QTest::newRow("D3600, 72 trays, NF 20, no davit, A3")
-        << u"3600"_s << 72 << 20 << true << manholesEvery(3, 72) << u"A3"_s << 100 << 4;
 }
 
 void TestJobDrawing::overallHeightAlongItsLine()

@@ -509,8 +509,6 @@ public:
         // placed again together.
         if (lastChance && !givenUp)
             placeAlongTheChain(bestCrowded);
-        if (lastChance && !givenUp)
-            moveSoleBlockers(bestCrowded);
         // More labels crowded than the look below takes: those with a clear
         // place among the places kept for want of any other take it, on a
         // share of their own (the overall height's text, clear at the far
@@ -533,6 +531,10 @@ public:
             m_budget = std::max(m_budget, m_tests - m_lookTests + m_lastLook);
             lookAgain(bestCrowded);
         }
+        // Labels still crowded, with no placement of the look to fall back
+        // on: each where the one label that alone holds its place moves on.
+        if (lastChance && !givenUp && !bestCrowded.empty() && lookChosen.empty())
+            moveSoleBlockers(bestCrowded);
         if (!bestCrowded.empty() && !lookChosen.empty()) {
             bestCrowded.clear();
             placeAsChosen(lookChosen);
@@ -714,12 +716,16 @@ private:
     // its whole list with the places kept for want of any other, or
     // repaired (m_wide); else both stand as they stood. A tag tied out
     // beyond the chain's line level with a manhole's span, where the span's
-    // text has its leader, holds every place of that text, and a repair
-    // moves it only as far down its list as a label moved aside looks
-    // (moveLimit), short of its places beyond the chain's rows (D1900, 76
-    // trays at 150, a manhole every third tray, A3); on A2 a manhole's size
-    // is held so (D2000, 150 trays). Each label tries the labels that alone
-    // hold its first places, a few of them, on a share of its own.
+    // text has its leader, holds every place of that text (D1900, 76 trays
+    // at 150, a manhole every third tray, A3; on A2 a manhole's size is held
+    // so, D2000, 150 trays). The repair tries a label's cheapest places,
+    // which more labels hold, and a label moved aside there looks only so
+    // far down its list; the last look is for a few crowded labels alone.
+    // Each label here looks among as many of its places as a label moved
+    // aside looks at (moveLimit) for those one label alone holds, and tries
+    // a few such labels, on a share of its own. Only once the rest have
+    // left labels crowded: a sheet they place every label on is placed as
+    // it was.
     void moveSoleBlockers(std::vector<std::size_t> &crowded)
     {
         onShare(soleBlockersShare, [&] {
