@@ -794,6 +794,13 @@ void TestJobDrawing::chainRowsAtSmallestScale_data()
         << u"1400"_s << 80 << 20 << false << manholesEvery(3, 80) << u"A3"_s << 100 << 2;
     QTest::newRow("with a manhole's size, A3")
         << u"2900"_s << 78 << 20 << false << manholesEvery(3, 78) << u"A3"_s << 100 << 2;
+    // Each was refused after one layout that left chain texts and manholes'
+    // sizes crowded, seven and twelve: more than the tray numbers are kept
+    // to one side for.
+    QTest::newRow("with manholes' sizes, seven crowded, A2")
+        << u"2000"_s << 150 << 59 << false << manholesEvery(3, 150) << u"A2"_s << 100 << 2;
+    QTest::newRow("with manholes' sizes, twelve crowded, no davit, A2")
+        << u"1900"_s << 146 << 59 << true << manholesEvery(3, 146) << u"A2"_s << 100 << 2;
 }
 
 void TestJobDrawing::chainRowsAtSmallestScale()
