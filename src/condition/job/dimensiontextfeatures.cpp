@@ -338,6 +338,18 @@ public:
                     addPlace(0, home + up * (lift - row0) + m_along * (side * slide),
                              3 * costs.rank + costs.distance * (slide + std::abs(lift - row0)));
             }
+        // And further along in the rows, after every nearer place: beside
+        // the tables at the foot of a tall column on A3 the rows within
+        // reach are full, and a text there has its place only so far off
+        // its span (HT 160, a manhole every third tray: of 616 such columns
+        // on A3, 16 were refused for a "160" with reach alone, 4 with this).
+        // Each costs more than any nearer place.
+        constexpr double farReach = 50.0;
+        for (double slide = reach + coarseStep; slide <= farReach; slide += coarseStep)
+            for (const double side : {1.0, -1.0})
+                for (const double lift : lifts)
+                    addPlace(0, home + up * (lift - row0) + m_along * (side * slide),
+                             4 * costs.rank + costs.distance * (slide + std::abs(lift - row0)));
         finish();
     }
 
