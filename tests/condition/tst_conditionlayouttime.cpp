@@ -172,11 +172,16 @@ void TestConditionLayoutTime::crowdedForms_data()
         // Four layouts at 1:100, with two and four rows more and then the
         // tray numbers kept to one side, before A2 is asked: the most
         // layouts a sheet takes.
-        {"D3600, 76 trays at 150, a manhole every third, no davit, A3",
-         manholeEvery(3, 3600, 76, 20, true, u"A3"_s)},
-        // Three, drawn with four rows more.
-        {"D3300, 74 trays at 150, a manhole every third, A3",
-         manholeEvery(3, 3300, 74, 20, false, u"A3"_s)},
+        {"D3400, 76 trays at 160, a manhole every third, NF 59, no davit, A3",
+         [](Ui::MAIN_DRAW &ui) {
+             manholeEvery(3, 3400, 76, 59, true, u"A3"_s)(ui);
+             ui.lineEdit_HT_1->setText(u"160"_s);
+             ui.lineEdit_HT_2->setText(u"160"_s);
+         }},
+        // Three, drawn once the label that alone held a chain text's place
+        // moved on.
+        {"D1900, 74 trays at 150, a manhole every third, A3",
+         manholeEvery(3, 1900, 74, 20, false, u"A3"_s)},
         // Beside so wide a shell on A3 a tray number finds no place: laid
         // out again with their runs closer, then kept to one side, before A2
         // is asked.

@@ -1970,7 +1970,7 @@ void TestJobDrawing::overallHeightAlongItsLine_data()
         << u"3800"_s << 80 << 20 << false << manholesEvery(3, 80) << u"A3"_s << 100 << 1;
     QTest::newRow("D3200, 74 trays, NF 40, no davit, A3")
         << u"3200"_s << 74 << 40 << true << manholesEvery(3, 74) << u"A3"_s << 100 << 1;
-    // Drawn after two layouts that left labels crowded.
+    // Drawn with four rows more for the chain.
     QTest::newRow("D4000, 76 trays, NF 59, no davit, A3")
         << u"4000"_s << 76 << 59 << true << manholesEvery(3, 76) << u"A3"_s << 100 << 3;
 }
