@@ -671,7 +671,7 @@ void TestJobDrawing::crowdedSheetTriedLess_data()
     // more for the chain, and then with the tray numbers to one side, it
     // stayed crowded.
     QTest::newRow("chain texts crowded with more rows and to one side, HT 160, A3")
-        << u"3400"_s << 76 << 59 << true << manholesEvery(3, 76) << u"A3"_s << u"160"_s
+        << u"3400"_s << 80 << 59 << true << manholesEvery(3, 80) << u"A3"_s << u"160"_s
         << u"【绘图设置】A3图纸上按1:100尺寸的标注排不开"_s << u"请改用A2图纸"_s << 5;
 }
 
@@ -702,15 +702,15 @@ static void addColumnsDrawnAtScale()
     QTest::addColumn<int>("attempts");
 }
 
-// The row's column laid out on its sheet: drawn there at SCfactor, in at
-// most attempts layouts.
-static void drawnOnSheetAtScale()
+// The row's column laid out on its sheet (its trays at HT): drawn there at
+// SCfactor, in at most attempts layouts.
+static void drawnOnSheetAtScale(const QString &HT = u"150"_s)
 {
     QFETCH(QString, sheet);
     QFETCH(int, SCfactor);
     QFETCH(int, attempts);
 
-    const ConditionDiagramParams p = rowsColumnAt150();
+    const ConditionDiagramParams p = rowsColumnAt150(HT, HT);
     QCOMPARE(p.sheet_size, sheet);
     const SheetLayout layout = layOutConditionDiagram(p, runTemplate());
     QVERIFY2(layout.drawable(), qPrintable(layout.sheetRefusal + layout.failure));
@@ -721,39 +721,44 @@ static void drawnOnSheetAtScale()
 
 // A chain text crowded at 1:100 where one label alone holds its places (a
 // tag tied out beyond the chain's line level with its manhole's span): that
-// label moved on down its whole list, the sheet is drawn. The first six were
+// label moved on down its whole list, the sheet is drawn. Each at HT 150 was
 // refused after four or five layouts, but D4000, drawn in four (with the
 // tray numbers kept to one side and four rows more, its overall height's
-// text then beyond the places round its line's middle); with the chain's
-// texts further along their rows they are drawn without it. The last three
-// are refused without it, after four or five layouts.
+// text then beyond the places round its line's middle); D1900 now takes
+// two layouts without it. Those at HT 160 are refused without it, after
+// four layouts at 1:100.
 void TestJobDrawing::chainTextHeldByOneLabel_data()
 {
     addColumnsDrawnAtScale();
+    QTest::addColumn<QString>("HT");
 
     QTest::newRow("D1900, 76 trays, NF 59, A3")
-        << u"1900"_s << 76 << 59 << false << manholesEvery(3, 76) << u"A3"_s << 100 << 1;
+        << u"1900"_s << 76 << 59 << false << manholesEvery(3, 76) << u"A3"_s << 100 << 1
+        << u"150"_s;
     QTest::newRow("D2000, 74 trays, NF 59, A3")
-        << u"2000"_s << 74 << 59 << false << manholesEvery(3, 74) << u"A3"_s << 100 << 3;
+        << u"2000"_s << 74 << 59 << false << manholesEvery(3, 74) << u"A3"_s << 100 << 1
+        << u"150"_s;
     QTest::newRow("D2000, 74 trays, NF 40, A3")
-        << u"2000"_s << 74 << 40 << false << manholesEvery(3, 74) << u"A3"_s << 100 << 1;
+        << u"2000"_s << 74 << 40 << false << manholesEvery(3, 74) << u"A3"_s << 100 << 1
+        << u"150"_s;
     QTest::newRow("D3400, 72 trays, NF 20, no davit, A3")
-        << u"3400"_s << 72 << 20 << true << manholesEvery(3, 72) << u"A3"_s << 100 << 3;
+        << u"3400"_s << 72 << 20 << true << manholesEvery(3, 72) << u"A3"_s << 100 << 3 << u"150"_s;
     QTest::newRow("D3300, 74 trays, NF 20, A3")
-        << u"3300"_s << 74 << 20 << false << manholesEvery(3, 74) << u"A3"_s << 100 << 3;
+        << u"3300"_s << 74 << 20 << false << manholesEvery(3, 74) << u"A3"_s << 100 << 3
+        << u"150"_s;
     QTest::newRow("D4000, 76 trays, NF 24, no davit, A3")
-        << u"4000"_s << 76 << 24 << true << manholesEvery(3, 76) << u"A3"_s << 100 << 3;
-    QTest::newRow("D1900, 74 trays, NF 20, A3")
-        << u"1900"_s << 74 << 20 << false << manholesEvery(3, 74) << u"A3"_s << 100 << 3;
-    QTest::newRow("D1900, 74 trays, NF 20, no davit, A3")
-        << u"1900"_s << 74 << 20 << true << manholesEvery(3, 74) << u"A3"_s << 100 << 3;
-    QTest::newRow("D1900, 78 trays, NF 20, A3")
-        << u"1900"_s << 78 << 20 << false << manholesEvery(3, 78) << u"A3"_s << 100 << 3;
+        << u"4000"_s << 76 << 24 << true << manholesEvery(3, 76) << u"A3"_s << 100 << 3 << u"150"_s;
+    QTest::newRow("D3100, 78 trays, NF 59, HT 160, A3")
+        << u"3100"_s << 78 << 59 << false << manholesEvery(3, 78) << u"A3"_s << 100 << 2
+        << u"160"_s;
+    QTest::newRow("D3400, 76 trays, NF 59, HT 160, no davit, A3")
+        << u"3400"_s << 76 << 59 << true << manholesEvery(3, 76) << u"A3"_s << 100 << 3 << u"160"_s;
 }
 
 void TestJobDrawing::chainTextHeldByOneLabel()
 {
-    drawnOnSheetAtScale();
+    QFETCH(QString, HT);
+    drawnOnSheetAtScale(HT);
 }
 
 // The chain's texts alone crowded at a scale a smaller one follows: the
@@ -807,9 +812,9 @@ void TestJobDrawing::chainRowsAtSmallestScale_data()
     // Each was refused where a layout left chain texts and manholes' sizes
     // crowded, more than the tray numbers are kept to one side for.
     QTest::newRow("with manholes' sizes, more than to one side, A2")
-        << u"2000"_s << 150 << 59 << false << manholesEvery(3, 150) << u"A2"_s << 100 << 3;
+        << u"1900"_s << 146 << 59 << false << manholesEvery(3, 146) << u"A2"_s << 100 << 2;
     QTest::newRow("with manholes' sizes, more than to one side, no davit, A2")
-        << u"2000"_s << 142 << 59 << true << manholesEvery(3, 142) << u"A2"_s << 100 << 3;
+        << u"1900"_s << 146 << 59 << true << manholesEvery(3, 146) << u"A2"_s << 100 << 2;
 }
 
 void TestJobDrawing::chainRowsAtSmallestScale()
@@ -1966,13 +1971,12 @@ void TestJobDrawing::overallHeightAlongItsLine_data()
 {
     addColumnsDrawnAtScale();
 
-    QTest::newRow("D3800, 80 trays, NF 20, A3")
-        << u"3800"_s << 80 << 20 << false << manholesEvery(3, 80) << u"A3"_s << 100 << 1;
-    QTest::newRow("D3200, 74 trays, NF 40, no davit, A3")
-        << u"3200"_s << 74 << 40 << true << manholesEvery(3, 74) << u"A3"_s << 100 << 1;
-    // Drawn with four rows more for the chain.
-    QTest::newRow("D4000, 76 trays, NF 59, no davit, A3")
-        << u"4000"_s << 76 << 59 << true << manholesEvery(3, 76) << u"A3"_s << 100 << 3;
+    QTest::newRow("D3800, 74 trays, NF 20, A3")
+        << u"3800"_s << 74 << 20 << false << manholesEvery(3, 74) << u"A3"_s << 100 << 1;
+    QTest::newRow("D4000, 78 trays, NF 20, no davit, A3")
+        << u"4000"_s << 78 << 20 << true << manholesEvery(3, 78) << u"A3"_s << 100 << 1;
+    QTest::newRow("D1100, 80 trays, NF 20, A3")
+        << u"1100"_s << 80 << 20 << false << manholesEvery(3, 80) << u"A3"_s << 100 << 1;
 }
 
 void TestJobDrawing::overallHeightAlongItsLine()
@@ -2084,10 +2088,9 @@ void TestJobDrawing::chainLeadersLeaveTheLine_data()
     // 1:100 fifteen: "A2图纸上按1:90尺寸的标注排不开…，请改用A1图纸".
     QTest::newRow("D2800, 119 trays, a manhole every third, A2")
         << u"2800"_s << 119 << 68 << false << manholesEvery(3, 119) << u"A2"_s << 90 << 6;
-    // Drawn with 64 crossings; 31 since its chain's texts may stand further
-    // along their rows.
+    // Drawn with 64 crossings.
     QTest::newRow("D900, 78 trays, a manhole every third, A3")
-        << u"900"_s << 78 << 71 << false << manholesEvery(3, 78) << u"A3"_s << 100 << 34;
+        << u"900"_s << 78 << 71 << false << manholesEvery(3, 78) << u"A3"_s << 100 << 30;
 }
 
 void TestJobDrawing::chainLeadersLeaveTheLine()

@@ -233,6 +233,13 @@ protected:
     {
         m_places.push_back({layout, at, cost, besideEnd});
     }
+    // How many of the places (ordered, finish) cost less than cost.
+    std::size_t placesBelow(double cost) const
+    {
+        return std::size_t(std::find_if(m_places.begin(), m_places.end(),
+                                        [cost](const Place &p) { return p.cost >= cost; })
+                           - m_places.begin());
+    }
     // The places ordered by their cost, the first kept first. Where they
     // reach: a text as long as it is across its place, and the lines.
     void finish()
@@ -338,20 +345,24 @@ public:
                     addPlace(0, home + up * (lift - row0) + m_along * (side * slide),
                              3 * costs.rank + costs.distance * (slide + std::abs(lift - row0)));
             }
-        // And further along in the rows, after every nearer place: beside
+        // And further along in the rows, kept for want of any other: beside
         // the tables at the foot of a tall column on A3 the rows within
         // reach are full, and a text there has its place only so far off
         // its span (HT 160, a manhole every third tray: of 616 such columns
-        // on A3, 16 were refused for a "160" with reach alone, 4 with this).
-        // Each costs more than any nearer place.
+        // on A3, 16 were refused for a "160" with reach alone, 1 with
+        // this). The last look takes them, not the rounds before it: open
+        // to the search throughout, they left 4 refused, and the crowded
+        // sheets drawn with a quarter more leaders crossing.
         constexpr double farReach = 50.0;
         for (double slide = reach + coarseStep; slide <= farReach; slide += coarseStep)
             for (const double side : {1.0, -1.0})
                 for (const double lift : lifts)
                     addPlace(0, home + up * (lift - row0) + m_along * (side * slide),
-                             4 * costs.rank + costs.distance * (slide + std::abs(lift - row0)));
+                             farRank + costs.distance * (slide + std::abs(lift - row0)));
         finish();
+        m_reserved = placesBelow(farRank);
     }
+    std::size_t reserved() const override { return m_reserved; }
 
 private:
     // Off its span it has its leader to its span's middle: never read as
@@ -387,11 +398,14 @@ private:
                    : 0.0;
     }
 
+    // What a place far along the rows costs at least: more than any nearer.
+    static constexpr double farRank = 4 * costs.rank;
     Point3 m_mid, m_along;
     double m_half = 0;
     // Its span ends the chain there, its text longer than the span.
     bool m_endsChainAlong = false, m_endsChainBack = false;
-    double m_limit; // how far from the axis its text may reach
+    double m_limit;             // how far from the axis its text may reach
+    std::size_t m_reserved = 0; // where its places far along the rows begin
 };
 
 // Another dimension's text: along its line on its own side, then on the
@@ -490,9 +504,7 @@ public:
                 addPlace(0, mirrored + dir * (side * y), farRank + costs.rank + costs.distance * y);
             }
         finish();
-        m_reserved = std::size_t(std::find_if(m_places.begin(), m_places.end(),
-                                              [](const Place &p) { return p.cost >= farRank; })
-                                 - m_places.begin());
+        m_reserved = placesBelow(farRank);
     }
     std::size_t reserved() const override { return m_reserved; }
 

@@ -995,12 +995,16 @@ private:
 
     // Each crowded label with candidates kept for want of any other placed
     // again with those looked at too, as freely or by the repair, on its
-    // share of the budget. Answers what stays crowded.
+    // share of the budget. Answers what stays crowded. Not a chain text:
+    // its places far along its rows are for the last look (over the A3
+    // forms at 150 and 160 with a manhole every third tray, taken here too
+    // they left 4 columns refused rather than 1).
     std::vector<std::size_t> inReserve(std::vector<std::size_t> crowded, int round)
     {
         m_reserve = true;
         std::erase_if(crowded, [&](std::size_t f) {
-            if (m_features[f]->reserved() >= m_features[f]->count())
+            if (m_features[f]->reserved() >= m_features[f]->count()
+                || m_features[f]->kind() == LabelKind::chainText)
                 return false;
             m_stop = m_tests + repairShare(round);
             const bool ok = placeFreely(f) || repair(f);
