@@ -85,6 +85,16 @@ FormFill manholeEvery(int step, int D, int n, int NF, bool noDavit, const QStrin
     };
 }
 
+// A manhole every third tray of n at 160, NF 59, no davit, on A3.
+FormFill manholeEveryAt160(int D, int n)
+{
+    return [=](Ui::MAIN_DRAW &ui) {
+        manholeEvery(3, D, n, 59, true, u"A3"_s)(ui);
+        ui.lineEdit_HT_1->setText(u"160"_s);
+        ui.lineEdit_HT_2->setText(u"160"_s);
+    };
+}
+
 // The layout's time against the regression bar: the program runs alone,
 // yet a machine shared with other work can still slow one call down; a
 // call over the bar is timed twice more, and the least counts (a regression
@@ -172,16 +182,12 @@ void TestConditionLayoutTime::crowdedForms_data()
         // Four layouts at 1:100, with two and four rows more and then the
         // tray numbers kept to one side, before A2 is asked: the most
         // layouts a sheet takes.
-        {"D3400, 76 trays at 160, a manhole every third, NF 59, no davit, A3",
-         [](Ui::MAIN_DRAW &ui) {
-             manholeEvery(3, 3400, 76, 59, true, u"A3"_s)(ui);
-             ui.lineEdit_HT_1->setText(u"160"_s);
-             ui.lineEdit_HT_2->setText(u"160"_s);
-         }},
+        {"D3400, 80 trays at 160, a manhole every third, NF 59, no davit, A3",
+         manholeEveryAt160(3400, 80)},
         // Three, drawn once the label that alone held a chain text's place
         // moved on.
-        {"D1900, 74 trays at 150, a manhole every third, A3",
-         manholeEvery(3, 1900, 74, 20, false, u"A3"_s)},
+        {"D3400, 76 trays at 160, a manhole every third, NF 59, no davit, A3",
+         manholeEveryAt160(3400, 76)},
         // Beside so wide a shell on A3 a tray number finds no place: laid
         // out again with their runs closer, then kept to one side, before A2
         // is asked.
