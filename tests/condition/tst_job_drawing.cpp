@@ -1971,12 +1971,15 @@ void TestJobDrawing::overallHeightAlongItsLine_data()
 {
     addColumnsDrawnAtScale();
 
-    QTest::newRow("D3800, 74 trays, NF 20, A3")
-        << u"3800"_s << 74 << 20 << false << manholesEvery(3, 74) << u"A3"_s << 100 << 1;
+    QTest::newRow("D3700, 74 trays, A3")
+        << u"3700"_s << 74 << 8 << false << manholesEvery(3, 74) << u"A3"_s << 100 << 1;
+    QTest::newRow("D4000, 80 trays, A3")
+        << u"4000"_s << 80 << 8 << false << manholesEvery(3, 80) << u"A3"_s << 100 << 1;
+    // D2800, 80 trays, NF 8, no davit, was drawn so with four rows more for
+    // the chain; it is drawn in two layouts now, its overall height's text
+    // 27 mm off the middle.
     QTest::newRow("D4000, 78 trays, NF 20, no davit, A3")
         << u"4000"_s << 78 << 20 << true << manholesEvery(3, 78) << u"A3"_s << 100 << 1;
-    QTest::newRow("D1100, 80 trays, NF 20, A3")
-        << u"1100"_s << 80 << 20 << false << manholesEvery(3, 80) << u"A3"_s << 100 << 1;
 }
 
 void TestJobDrawing::overallHeightAlongItsLine()
