@@ -585,11 +585,11 @@ SheetLayout layOut(cad::Application &acad, const ConditionDiagramParams &p,
                                                           : std::numeric_limits<std::size_t>::max();
             // Sizes crowded with them (the manholes' "∅450"), more labels
             // than the tray numbers are kept to one side for: the rows too,
-            // which leave the sizes the room the chain's texts took (D2000, 150
-            // trays at 150, a manhole every third, NF 59, on A2: "150" and
-            // "∅450" crowded seven times at 1:100, and it was refused; with
-            // two rows more it is drawn). With fewer, the tray numbers are
-            // kept to one side first.
+            // which leave the sizes the room the chain's texts took (D1900,
+            // 146 trays at 150, a manhole every third, NF 59, on A2: eleven
+            // chain texts and a "∅450" crowded at 1:100, and it was refused;
+            // with two rows more it is drawn). With fewer, the tray numbers
+            // are kept to one side first.
             const bool sizesToo = crowdedHere.diameters.isEmpty() || !oneSideToCome();
             if (moreChainRoom && attempt == Attempt::crowded && crowdedHere.trayNumbers.isEmpty()
                 && crowdedHere.labels.isEmpty() && sizesToo && !crowdedHere.chain.isEmpty()
