@@ -211,8 +211,14 @@ void MainWindow::applyPageSize(bool resizeToPage)
         if (room.isValid() && !room.isEmpty())
             kept = kept.boundedTo(room.expandedTo(page.minimum));
         const QSize asked = resizeToPage ? page.size.expandedTo(page.minimum) : kept;
-        m_askedSize = asked == size() ? QSize() : asked;
-        resize(asked);
+        if (asked != size()) {
+            m_askedSize = asked;
+            m_sizeBeforeAsked = size();
+            m_askedAgain = 0;
+        } else if (asked != m_askedSize) {
+            m_askedSize = {};
+        }
+        askSize(asked);
         setMinimumSize(page.minimum);
     }
     if (!isVisible() || !screen())
@@ -225,6 +231,15 @@ void MainWindow::applyPageSize(bool resizeToPage)
     const int y = std::max(area.top(), std::min(at.y(), area.bottom() + 1 - frame.height()));
     if (QPoint(x, y) != at)
         move(x, y);
+}
+
+void MainWindow::askSize(QSize asked)
+{
+    // Qt tells the window the size at once, before the window system has
+    // given it: that report is not the window system's answer.
+    m_asking = true;
+    resize(asked);
+    m_asking = false;
 }
 
 void MainWindow::refitToFrame()
@@ -255,8 +270,31 @@ void MainWindow::moveEvent(QMoveEvent *event)
 void MainWindow::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
-    if (event->size() == m_askedSize)
-        m_askedSize = {};
+    if (!m_asking && m_askedSize.isValid()) {
+        // A busy manager may answer, after the window took the size asked,
+        // with the size it had (the last tab's) or one on the way (the last
+        // tab's width with the new height): asked again, a few times at
+        // most, in case the manager holds to it. Any other size (the one
+        // asked, a user's) stands.
+        const QSize now = event->size();
+        const bool onTheWay = now != m_askedSize
+                              && (now.width() == m_sizeBeforeAsked.width()
+                                  || now.width() == m_askedSize.width())
+                              && (now.height() == m_sizeBeforeAsked.height()
+                                  || now.height() == m_askedSize.height());
+        if (onTheWay && m_askedAgain < askedAgainAtMost) {
+            ++m_askedAgain;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (m_askedSize.isValid() && size() != m_askedSize)
+                        askSize(m_askedSize);
+                },
+                Qt::QueuedConnection);
+        } else {
+            m_askedSize = {};
+        }
+    }
     refitToFrame();
 }
 

@@ -96,10 +96,18 @@ private:
     // What was shown before the first show had no frame: fitted again then.
     bool m_shownOnce = false;
     QSize m_fittedFrame; // frame less client at the last fit
-    // The size the last fit asked of the window system, until the window has
-    // it: a manager that frames the window anew meanwhile may first report
-    // the size it had (the last tab's), which a refit must not keep.
+    // Asks the window system for the size.
+    void askSize(QSize asked);
+    // The size the last fit asked of the window system, until the window
+    // system tells the window another: a manager that frames the window
+    // anew meanwhile may first report the size it had (the last tab's), or
+    // one on the way, which a refit must not keep, and which is asked
+    // again.
     QSize m_askedSize;
+    QSize m_sizeBeforeAsked; // the window's when it was asked
+    int m_askedAgain = 0;
+    static constexpr int askedAgainAtMost = 3;
+    bool m_asking = false; // inside askSize
     bool m_refitQueued = false;
 
     // What the window offers the pages it makes.

@@ -412,6 +412,54 @@ private slots:
                                                    .arg(w.height())));
     }
 
+    // A busy manager may answer the new tab's size, after the window took
+    // it, with the size the window had (the last tab's) or one on the way
+    // (the last tab's width with the new tab's height): the size is asked
+    // again. Qt reports the size asked to the window at once, before the
+    // window system has it, so that the window's own size says nothing of
+    // what the manager did. Offscreen, where the window system's reports
+    // are made here.
+    void lateReportOfLastTabsSizeAskedAgain_data() { oneSizeAskedPerTab_data(); }
+
+    void lateReportOfLastTabsSizeAskedAgain()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        if (underXvfb())
+            QSKIP("the manager's own answers");
+        QScreen *on = screenWithRoom(laptopScreen);
+        if (!on)
+            QSKIP("no such screen here");
+        MainWindow w;
+        w.winId();
+        w.windowHandle()->setScreen(on);
+        w.tabs->setCurrentIndex(from);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCoreApplication::processEvents();
+        const QSize last = w.size();
+        w.tabs->setCurrentIndex(to);
+        QCoreApplication::processEvents();
+        const QSize asked = w.size();
+        if (asked == last)
+            QSKIP("the two tabs take one size");
+        for (const QSize late :
+             {last, QSize(last.width(), asked.height()), QSize(asked.width(), last.height())}) {
+            if (late == asked)
+                continue;
+            w.windowHandle()->resize(late);
+            QCoreApplication::processEvents(); // the report delivered
+            QTRY_COMPARE(w.size(), asked);
+        }
+        // Any other size the window system gives it stands (a user's, say).
+        const QSize own(asked.width() + 40, asked.height());
+        w.windowHandle()->resize(own);
+        QCoreApplication::processEvents();
+        QTRY_COMPARE(w.size(), own);
+        QTest::qWait(50);
+        QCOMPARE(w.size(), own);
+    }
+
     void fits_data()
     {
         QTest::addColumn<int>("tab");
