@@ -93,11 +93,11 @@ private:
     // Fits the window again once the window system's frame differs from
     // the one the last fit knew.
     void refitToFrame();
+    // Asks the window system for the size.
+    void askSize(QSize asked);
     // What was shown before the first show had no frame: fitted again then.
     bool m_shownOnce = false;
     QSize m_fittedFrame; // frame less client at the last fit
-    // Asks the window system for the size.
-    void askSize(QSize asked);
     // The size the last fit asked of the window system, until the window
     // system tells the window another: a manager that frames the window
     // anew meanwhile may first report the size it had (the last tab's), or
