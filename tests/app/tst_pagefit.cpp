@@ -65,6 +65,20 @@ QScreen *screenWithRoom(QSize room)
     return nullptr;
 }
 
+// The window shown on the screen at the tab, and what showing it brought
+// handled.
+bool shownOnTab(MainWindow &w, QScreen *on, int tab)
+{
+    w.winId();
+    w.windowHandle()->setScreen(on);
+    w.tabs->setCurrentIndex(tab);
+    w.show();
+    if (!QTest::qWaitForWindowExposed(&w))
+        return false;
+    QCoreApplication::processEvents();
+    return true;
+}
+
 QScreen *largeScreen()
 {
     for (QScreen *s : QGuiApplication::screens())
@@ -394,12 +408,7 @@ private slots:
             }
         } sizes;
         MainWindow w;
-        w.winId();
-        w.windowHandle()->setScreen(on);
-        w.tabs->setCurrentIndex(from);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QCoreApplication::processEvents();
+        QVERIFY(shownOnTab(w, on, from));
         w.installEventFilter(&sizes);
         w.tabs->setCurrentIndex(to);
         QCoreApplication::processEvents();
@@ -431,12 +440,7 @@ private slots:
         if (!on)
             QSKIP("no such screen here");
         MainWindow w;
-        w.winId();
-        w.windowHandle()->setScreen(on);
-        w.tabs->setCurrentIndex(from);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QCoreApplication::processEvents();
+        QVERIFY(shownOnTab(w, on, from));
         const QSize last = w.size();
         w.tabs->setCurrentIndex(to);
         QCoreApplication::processEvents();
