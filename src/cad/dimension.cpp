@@ -250,10 +250,15 @@ void Dimension::placeText(DimensionGeometry &g, Point3 position,
                                    : detail::measureBlockText(g.text, g.textHeight).boxWidth;
     if (std::abs(at) - width / 2.0 < half + near)
         return;
+    // A text standing across the line's level has the line drawn on only
+    // up to its near edge, as a text written in a break of the line: under
+    // the whole of it, the line would run through it.
     const double outward = at > 0 ? 1.0 : -1.0;
+    const double reach = std::abs(off) < g.textHeight / 2.0 ? std::abs(at) - width / 2.0
+                                                            : std::abs(at) + width / 2.0;
     g.hasTextLeader = true;
     g.textLeader[0] = mid + along * (outward * half);
-    g.textLeader[1] = mid + along * (outward * (std::abs(at) + width / 2.0));
+    g.textLeader[1] = mid + along * (outward * reach);
 }
 
 Extents Dimension::extents() const

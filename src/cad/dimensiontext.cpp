@@ -92,6 +92,22 @@ Extents dimensionTextBox(const DimensionGeometry &g, const detail::MeasuredText 
     return detail::blockTextExtents(lines, g.textMiddle, g.textHeight, g.textAngle, 5);
 }
 
+Extents dimensionFiguresBox(const Dimension &dimension)
+{
+    const DimensionGeometry g = dimension.geometry();
+    return dimensionFiguresBox(g, detail::measureBlockText(g.text, g.textHeight));
+}
+
+Extents dimensionFiguresBox(const DimensionGeometry &g, const detail::MeasuredText &lines)
+{
+    const Extents box = dimensionTextBox(g, lines);
+    const double leading = g.textHeight / 4;
+    if (box.isEmpty() || !(box.width() > 2 * leading) || !(box.height() > 2 * leading))
+        return {};
+    return Extents(box.min() + Point3{leading, leading, 0.0},
+                   box.max() - Point3{leading, leading, 0.0});
+}
+
 Extents readerDimensionTextBox(const DimensionGeometry &g, const detail::MeasuredText &lines)
 {
     return readerDimensionTextBox(g, lines, readerTextLength(g.text));

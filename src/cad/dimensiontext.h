@@ -42,6 +42,12 @@ Extents dimensionTextBox(const Dimension &dimension);
 // detail::measureBlockText(g.text, g.textHeight) does: for a search that tries
 // the text at many places.
 Extents dimensionTextBox(const DimensionGeometry &g, const detail::MeasuredText &lines);
+// The box of its figures: dimensionTextBox less the leading of the text's
+// line, a quarter of the text height on each side (empty where nothing is
+// left). A line through it runs through the figures; one that only enters
+// the leading, as a tie ending at the text's edge does, passes beside them.
+Extents dimensionFiguresBox(const Dimension &dimension);
+Extents dimensionFiguresBox(const DimensionGeometry &g, const detail::MeasuredText &lines);
 // Both as readerTextBox measures them: what the layout keeps apart.
 Extents readerDimensionTextBox(const Dimension &dimension);
 Extents readerDimensionTextBox(const DimensionGeometry &g, const detail::MeasuredText &lines);

@@ -368,7 +368,7 @@ void TestCadModel::lineDrawnOnToText_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<double>("along");
     QTest::addColumn<double>("lift");    // off its row, across the line
-    QTest::addColumn<QString>("leader"); // none, "line" (drawn on) or "leader"
+    QTest::addColumn<QString>("leader"); // none, "line" (drawn on), "break" or "leader"
     QTest::newRow("at home") << u"∅450"_s << 0.0 << 0.0 << QString();
     // Within the arrow and three text heights of the line's end: read as
     // the line's without a line; a circle's size, as no circle's.
@@ -381,11 +381,18 @@ void TestCadModel::lineDrawnOnToText_data()
     QTest::newRow("far out on the left") << u"∅450"_s << -30.0 << 0.0 << u"line"_s;
     QTest::newRow("far out on the right") << u"∅450"_s << 30.0 << 0.0 << u"line"_s;
     QTest::newRow("far out, off its row") << u"∅450"_s << -30.0 << 6.0 << u"leader"_s;
+    // Lowered onto the line's level (its row stands 2.375 above it): the
+    // line drawn on up to the text, not through it.
+    QTest::newRow("far out, across the line") << u"∅450"_s << 30.0 << -2.375 << u"break"_s;
+    QTest::newRow("far out on the left, low in its row")
+        << u"∅450"_s << -30.0 << -1.5 << u"break"_s;
+    QTest::newRow("length far out, across the line") << u"450"_s << 30.0 << -2.0 << u"break"_s;
 }
 
 // A text in its row far beyond the dimension line's end stands on the line
-// drawn on to it under the whole text, a diameter's just beyond it too; off
-// its row it has its leader to the line's middle.
+// drawn on to it under the whole text, a diameter's just beyond it too; one
+// standing across the line's level has the line drawn on up to it, as in a
+// break of the line; off its row it has its leader to the line's middle.
 void TestCadModel::lineDrawnOnToText()
 {
     QFETCH(QString, text);
@@ -425,9 +432,17 @@ void TestCadModel::lineDrawnOnToText()
         // From the line's end, level with it, out to the text's far end.
         QVERIFY(near(g.textLeader[0].x, side * 2.25));
         QVERIFY(near(g.textLeader[0].y, 0.0) && near(g.textLeader[1].y, 0.0));
-        QVERIFY(near(g.textLeader[1].x, side < 0 ? box.min().x : box.max().x, 0.5));
+        QVERIFY(std::abs(g.textLeader[1].x - (side < 0 ? box.min().x : box.max().x)) <= 0.5);
         // Under the text, as under one at home.
         QVERIFY(g.textMiddle.y - g.textHeight / 2 >= -1e-9);
+    } else if (leader == u"break") {
+        const double side = along < 0 ? -1.0 : 1.0;
+        const Extents box = dimensionTextBox(*d);
+        // From the line's end, level with it, to the text's near end.
+        QVERIFY(near(g.textLeader[0].x, side * 2.25));
+        QVERIFY(near(g.textLeader[0].y, 0.0) && near(g.textLeader[1].y, 0.0));
+        QVERIFY(std::abs(g.textLeader[1].x - (side < 0 ? box.max().x : box.min().x)) <= 0.5);
+        QVERIFY(box.min().y < 0.0 && box.max().y > 0.0);
     } else if (leader == u"leader") {
         QVERIFY(near(g.textLeader[0].x, 0.0) && near(g.textLeader[0].y, 0.0));
     }
