@@ -629,6 +629,19 @@ public:
                         addPlace(layout, g.textMiddle + along * (side * slide),
                                  levelTier + costs.rank * 0.5 + costs.distance * slide);
             }
+            // A size wider than the span between its extension lines (the
+            // column's across the foot of a narrow skirt) stands beyond
+            // either of them, on its line drawn on, as its own place would
+            // cost: its own extension lines would run through it there.
+            if (extensionLinesThrough(g)) {
+                const double half = cad::distance2(g.foot1, g.foot2) / 2;
+                const double clear = half + textBox(g).width() / 2 + outsideClearance;
+                for (double slide = std::ceil(clear * 2) / 2; slide <= clear + outsideReach;
+                     slide += 0.5)
+                    for (const double side : {1.0, -1.0})
+                        addPlace(layout, g.textMiddle + along * (side * slide),
+                                 tier + costs.distance * slide);
+            }
             for (const Point3 &o : places.far)
                 addPlace(layout, start + o,
                          tier + costs.rank * 2 + costs.distance * cad::distance2({}, o));
@@ -681,6 +694,16 @@ private:
         return nearer > 0.0 ? costs.sizeReadAsAnother + costs.sizeReadAsAnotherPerMm * nearer : 0.0;
     }
 
+    // Whether an extension line of its own runs through its text's figures.
+    bool extensionLinesThrough(const cad::DimensionGeometry &g) const
+    {
+        if (!g.hasExtension1 && !g.hasExtension2)
+            return false;
+        const Extents figures = cad::dimensionFiguresBox(g, m_lines);
+        return (g.hasExtension1 && cad::segmentCrossesBox(g.ext1Start, g.ext1End, figures))
+               || (g.hasExtension2 && cad::segmentCrossesBox(g.ext2Start, g.ext2End, figures));
+    }
+
     // Whether its text, not fitting its circle, may stand out along its level
     // line, drawn on under it.
     bool mayDrawLineOn(const cad::DimensionGeometry &g) const
@@ -692,9 +715,13 @@ private:
     // A text moved off its place is tied to its line by its leader, or
     // stands out on its line drawn on under it, however near the circle
     // (the engine draws a diameter's so): one that still covers the line's
-    // end has neither and reads as no manhole's.
+    // end has neither and reads as no manhole's. And at no place do its own
+    // extension lines run through it: the column's across the foot of a
+    // narrow skirt, wider than the skirt, moves off them.
     bool allowed(const Place &place, const cad::DimensionGeometry &g) const override
     {
+        if (extensionLinesThrough(g))
+            return false;
         if (!place.at)
             return true;
         const Layout &l = m_layouts[place.layout];
@@ -705,6 +732,10 @@ private:
     // by ezdxf's boxes were 27 without it and 20 with it (by the engine's,
     // 22 and 23).
     static constexpr double readerMargin = 0.5;
+    // A size beyond its extension lines keeps this clear of them by the
+    // readers' box, and stands at most this much further out.
+    static constexpr double outsideClearance = 0.5;
+    static constexpr double outsideReach = 20.0;
     const std::vector<Part> &m_parts;
     std::size_t m_own = std::numeric_limits<std::size_t>::max();
 };
