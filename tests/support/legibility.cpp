@@ -263,13 +263,25 @@ QStringList linesThroughFigures(const cad::Block &space, const LegibilityRules &
     QStringList findings;
     const std::vector<Stroke> lines = strokes(space, rules);
     for (const SheetText &f : figures) {
+        // A dimension's own lines too, through its figures (a tie ends in
+        // its text's leading): its line drawn on out to it runs under it, or
+        // up to it where the text stands across the line's level, and its
+        // extension lines pass beside it.
+        const auto *d = f.entity->as<cad::Dimension>();
+        const Extents own = d ? cad::dimensionFiguresBox(*d) : Extents();
         QSet<const cad::Entity *> found;
-        for (const Stroke &s : lines)
-            if (s.owner != f.entity && !found.contains(s.owner)
-                && cad::segmentCrossesBox(s.a, s.b, f.box, 0.0)) {
+        for (const Stroke &s : lines) {
+            if (found.contains(s.owner))
+                continue;
+            const bool mine = s.owner == f.entity;
+            if (mine ? !own.isEmpty() && cad::segmentCrossesBox(s.a, s.b, own, 0.0)
+                     : cad::segmentCrossesBox(s.a, s.b, f.box, 0.0)) {
                 found.insert(s.owner);
-                findings << QStringLiteral("%1穿过数字: ").arg(s.owner->layer()) + where(f);
+                findings << (mine ? QStringLiteral("尺寸线穿过自己的数字: ")
+                                  : QStringLiteral("%1穿过数字: ").arg(s.owner->layer()))
+                                + where(f);
             }
+        }
     }
     return findings;
 }
