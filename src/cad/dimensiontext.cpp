@@ -92,15 +92,17 @@ Extents dimensionTextBox(const DimensionGeometry &g, const detail::MeasuredText 
     return detail::blockTextExtents(lines, g.textMiddle, g.textHeight, g.textAngle, 5);
 }
 
-Extents dimensionFiguresBox(const Dimension &dimension)
+Extents dimensionFiguresBox(const Dimension &dimension, TextMeasure measure)
 {
     const DimensionGeometry g = dimension.geometry();
-    return dimensionFiguresBox(g, detail::measureBlockText(g.text, g.textHeight));
+    return dimensionFiguresBox(g, detail::measureBlockText(g.text, g.textHeight), measure);
 }
 
-Extents dimensionFiguresBox(const DimensionGeometry &g, const detail::MeasuredText &lines)
+Extents dimensionFiguresBox(const DimensionGeometry &g, const detail::MeasuredText &lines,
+                            TextMeasure measure)
 {
-    const Extents box = dimensionTextBox(g, lines);
+    const Extents box = measure == TextMeasure::reader ? readerDimensionTextBox(g, lines)
+                                                       : dimensionTextBox(g, lines);
     const double leading = g.textHeight / 4;
     if (box.isEmpty() || !(box.width() > 2 * leading) || !(box.height() > 2 * leading))
         return {};

@@ -39,6 +39,8 @@ private slots:
     void crowdedTakesThePlaceOneLabelHolds();
     void conflictTest_data();
     void conflictTest();
+    void sizeKeepsOutOfTheColumnSizesRow_data();
+    void sizeKeepsOutOfTheColumnSizesRow();
     void leadersCross_data();
     void leadersCross();
     void segmentsCloserThanAgrees_data();
@@ -487,6 +489,45 @@ void TestLabelPlacement::conflictTest()
                            kind == LabelKind::trayNumber ? LineRole::trayLeader : LineRole::leader});
     QCOMPARE(conflicts(a, LabelKind::tag, b, kind), conflict);
     QCOMPARE(conflicts(b, kind, a, LabelKind::tag), conflict);
+}
+
+void TestLabelPlacement::sizeKeepsOutOfTheColumnSizesRow_data()
+{
+    QTest::addColumn<double>("x"); // the second text's middle
+    QTest::addColumn<double>("y");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("conflict");
+    const int size = int(LabelKind::manholeDiameter);
+    const int tag = int(LabelKind::tag);
+    // Where the column's text would stand over its line, left empty once
+    // that text stands beyond an extension line: a manhole's size there
+    // reads as the column's.
+    QTest::newRow("a size in the row over the line") << 0.0 << 1.9 << size << true;
+    QTest::newRow("a size a row higher") << 0.0 << 4.5 << size << true;
+    QTest::newRow("a size above the row") << 0.0 << 6.5 << size << false;
+    QTest::newRow("a size under the line") << 0.0 << -2.0 << size << false;
+    QTest::newRow("a size beside the line's end") << -10.0 << 1.9 << size << false;
+    QTest::newRow("a tag in the row over the line") << 0.0 << 1.9 << tag << false;
+}
+
+// The column's size across a skirt's foot, its text moved beyond the right
+// extension line: the line from (-5, 0) to (5, 0), the extension lines up
+// to the foot at 7.
+void TestLabelPlacement::sizeKeepsOutOfTheColumnSizesRow()
+{
+    QFETCH(double, x);
+    QFETCH(double, y);
+    QFETCH(int, kind);
+    QFETCH(bool, conflict);
+    Piece column;
+    column.texts.push_back(Extents({7, 0.6, 0}, {17, 3.1, 0}));
+    column.lines.push_back({{-5, 0, 0}, {5, 0, 0}, LineRole::dimension});
+    column.lines.push_back({{-5, -1, 0}, {-5, 7, 0}, LineRole::dimension});
+    column.lines.push_back({{5, -1, 0}, {5, 7, 0}, LineRole::dimension});
+    Piece other;
+    other.texts.push_back(Extents({x - 4, y - 1.25, 0}, {x + 4, y + 1.25, 0}));
+    QCOMPARE(conflicts(other, LabelKind(kind), column, LabelKind::columnDiameter), conflict);
+    QCOMPARE(conflicts(column, LabelKind::columnDiameter, other, LabelKind(kind)), conflict);
 }
 
 void TestLabelPlacement::trayLeaderBesideALine_data()

@@ -694,12 +694,13 @@ private:
         return nearer > 0.0 ? costs.sizeReadAsAnother + costs.sizeReadAsAnotherPerMm * nearer : 0.0;
     }
 
-    // Whether an extension line of its own runs through its text's figures.
+    // Whether an extension line of its own runs through its text's figures,
+    // in any reader's fonts.
     bool extensionLinesThrough(const cad::DimensionGeometry &g) const
     {
         if (!g.hasExtension1 && !g.hasExtension2)
             return false;
-        const Extents figures = cad::dimensionFiguresBox(g, m_lines);
+        const Extents figures = cad::dimensionFiguresBox(g, m_lines, cad::TextMeasure::reader);
         return (g.hasExtension1 && cad::segmentCrossesBox(g.ext1Start, g.ext1End, figures))
                || (g.hasExtension2 && cad::segmentCrossesBox(g.ext2Start, g.ext2End, figures));
     }

@@ -202,6 +202,38 @@ Line offTheWall(const Line &l)
     return cut;
 }
 
+// Whether a text of size stands in the row over the dimension line of
+// dimension's piece (the longest level line of its own): its middle between
+// the line's ends, its box within two text heights over the line, where the
+// dimension's own text stands. The row is taken within the piece's bounds,
+// which its extension lines reach up past it (the skirt's foot): the test
+// finds nothing that the test of the bounds before it leaves out.
+bool inRowOver(const Piece &size, const Piece &dimension)
+{
+    const Line *line = nullptr;
+    double longest = 0.0;
+    for (const Line &l : dimension.lines) {
+        const double length = std::abs(l.b.x - l.a.x);
+        if (l.role == LineRole::dimension && std::abs(l.b.y - l.a.y) <= tolerance
+            && length > longest) {
+            longest = length;
+            line = &l;
+        }
+    }
+    if (!line)
+        return false;
+    const double x0 = std::min(line->a.x, line->b.x), x1 = std::max(line->a.x, line->b.x);
+    const double y = std::min(line->a.y, line->b.y);
+    const Extents &bounds = dimension.bounds();
+    const Extents row({x0, y, 0}, {x1, std::min(y + 2 * labelPaperHeight, bounds.max().y), 0});
+    for (const Extents &t : size.texts) {
+        const double middle = (t.min().x + t.max().x) / 2;
+        if (middle > x0 && middle < x1 && overlap(t, row))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void Obstacles::addText(const Extents &box)
@@ -530,6 +562,9 @@ bool conflicts(const Piece &a, LabelKind ka, const Piece &b, LabelKind kb)
                     return true;
         return false;
     };
+    if ((rulesOf(ka).size && rulesOf(kb).movesItsLines && inRowOver(a, b))
+        || (rulesOf(kb).size && rulesOf(ka).movesItsLines && inRowOver(b, a)))
+        return true;
     const auto passing = [](LabelKind k) {
         return k == LabelKind::trayNumber ? clearances.passingTrayNumber : 0.0;
     };

@@ -296,6 +296,12 @@ struct KindRules
     // or pays for each it meets; the call-outs of one side keep their
     // arrows' order and their tips' spacing.
     bool callout = false;
+    // Its dimension's lines move with it (the column's size, across the
+    // shell or the skirt's foot): a size written in the row over its line,
+    // between the line's ends, reads as its own text, a second size of it.
+    bool movesItsLines = false;
+    // Its text is a size ("∅450"), which keeps out of that row.
+    bool size = false;
 };
 
 constexpr KindRules rulesOf(LabelKind kind)
@@ -304,7 +310,10 @@ constexpr KindRules rulesOf(LabelKind kind)
     case LabelKind::trayNumber:
         return {.figure = true, .namesParts = true, .offCircles = true, .number = true};
     case LabelKind::columnDiameter:
-        return {.figure = true, .paysForLines = true, .offDimensionLines = true};
+        return {.figure = true,
+                .paysForLines = true,
+                .offDimensionLines = true,
+                .movesItsLines = true};
     case LabelKind::callout:
         return {.namesParts = true, .number = true, .callout = true};
     case LabelKind::chainText:
@@ -318,7 +327,8 @@ constexpr KindRules rulesOf(LabelKind kind)
         return {.figure = true,
                 .paysForLines = true,
                 .lateAcrossDimension = costs.sizeAcrossDimension,
-                .offLeaders = true};
+                .offLeaders = true,
+                .size = true};
     }
     return {};
 }
