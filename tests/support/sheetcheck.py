@@ -407,10 +407,21 @@ def rule_overlap(sheet, r):
     return out
 
 
+def figures_box(l):
+    """A dimension's text's box less the leading of its line, a quarter of
+    the text height each side: what its figures fill (None where nothing is
+    left)."""
+    e = l.entity
+    h = e.dxf.char_height if e.dxftype() == 'MTEXT' else e.dxf.height
+    box = (l.box[0] + h / 4, l.box[1] + h / 4, l.box[2] - h / 4, l.box[3] - h / 4)
+    return box if box[0] < box[2] and box[1] < box[3] else None
+
+
 def rule_figures(sheet, r):
     """Lines (and, unless told not to, arrowheads) through a dimension's
-    text or a tray number, and centre lines through a tag (unless told not
-    to), the boxes shrunk by a share about their middle."""
+    text or a tray number, the dimension's own lines through its figures,
+    and centre lines through a tag (unless told not to), the boxes shrunk by
+    a share about their middle."""
     share = r.get('shrink', 0.05)
     arrowheads = r.get('arrowheads', True)
     out = []
@@ -418,6 +429,14 @@ def rule_figures(sheet, r):
     for l in sheet.labels:
         if l.kind not in ('tray number', 'dimension'):
             continue
+        # Its own lines (its extension lines, its line drawn on out to it)
+        # may enter its text's leading, not its figures.
+        own = figures_box(l) if l.kind == 'dimension' else None
+        for lo, what, a, b in sheet.grid.near(own) if own else []:
+            if (lo.upper() == l.owner.upper() and (l.owner, 'own') not in seen
+                    and runs_through(a, b, own)):
+                seen.add((l.owner, 'own'))
+                out.append('own line through dimension %r at %s' % (l.text, at(l.box)))
         f = shrunk(l.box, share)
         for lo, what, a, b in sheet.grid.near(f):
             if lo == l.owner or (l.owner, lo) in seen:
