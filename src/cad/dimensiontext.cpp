@@ -92,22 +92,24 @@ Extents dimensionTextBox(const DimensionGeometry &g, const detail::MeasuredText 
     return detail::blockTextExtents(lines, g.textMiddle, g.textHeight, g.textAngle, 5);
 }
 
-Extents dimensionFiguresBox(const Dimension &dimension, TextMeasure measure)
+Extents figuresBox(const Extents &textBox, double textHeight)
 {
-    const DimensionGeometry g = dimension.geometry();
-    return dimensionFiguresBox(g, detail::measureBlockText(g.text, g.textHeight), measure);
+    const double leading = textHeight / 4;
+    if (textBox.isEmpty() || !(textBox.width() > 2 * leading) || !(textBox.height() > 2 * leading))
+        return {};
+    return Extents(textBox.min() + Point3{leading, leading, 0.0},
+                   textBox.max() - Point3{leading, leading, 0.0});
 }
 
-Extents dimensionFiguresBox(const DimensionGeometry &g, const detail::MeasuredText &lines,
-                            TextMeasure measure)
+Extents dimensionFiguresBox(const Dimension &dimension)
 {
-    const Extents box = measure == TextMeasure::reader ? readerDimensionTextBox(g, lines)
-                                                       : dimensionTextBox(g, lines);
-    const double leading = g.textHeight / 4;
-    if (box.isEmpty() || !(box.width() > 2 * leading) || !(box.height() > 2 * leading))
-        return {};
-    return Extents(box.min() + Point3{leading, leading, 0.0},
-                   box.max() - Point3{leading, leading, 0.0});
+    const DimensionGeometry g = dimension.geometry();
+    return dimensionFiguresBox(g, detail::measureBlockText(g.text, g.textHeight));
+}
+
+Extents dimensionFiguresBox(const DimensionGeometry &g, const detail::MeasuredText &lines)
+{
+    return figuresBox(dimensionTextBox(g, lines), g.textHeight);
 }
 
 Extents readerDimensionTextBox(const DimensionGeometry &g, const detail::MeasuredText &lines)

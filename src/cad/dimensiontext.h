@@ -36,31 +36,32 @@ Extents readerTextBox(const Extents &box, const QString &text, double height, do
 Extents readerTextBox(const Extents &box, double length, double height, Point3 along,
                       int attachment);
 
-// How a layout measures the texts: by the engine's own font metrics, or by
-// readerTextBox, which holds in the wider fonts of other readers too.
-enum class TextMeasure { engine, reader };
-
 // The box of a dimension's text as drawn (its default place or the one set).
 Extents dimensionTextBox(const Dimension &dimension);
 // The same from the dimension's geometry, its text's lines measured as
 // detail::measureBlockText(g.text, g.textHeight) does: for a search that tries
 // the text at many places.
 Extents dimensionTextBox(const DimensionGeometry &g, const detail::MeasuredText &lines);
-// The box of its figures, measured so: the text's box less the leading of
-// its line, a quarter of the text height on each side (empty where nothing
-// is left). A line through it runs through the figures; one that only
-// enters the leading, as a tie ending at the text's edge does, passes beside
-// them. By the readers' measure the figures reach as far along the text as
-// the widest fonts set them.
-Extents dimensionFiguresBox(const Dimension &dimension, TextMeasure measure);
-Extents dimensionFiguresBox(const DimensionGeometry &g, const detail::MeasuredText &lines,
-                            TextMeasure measure);
+// The box of a text's figures: its box less the leading of its line, a
+// quarter of the text height on each side (empty where nothing is left). A
+// line through it runs through the figures; one that only enters the
+// leading, as a tie ending at the text's edge does, passes beside them. Of
+// a readerTextBox, the figures as far along the text as the widest fonts
+// set them.
+Extents figuresBox(const Extents &textBox, double textHeight);
+// Those of a dimension's text, dimensionTextBox's.
+Extents dimensionFiguresBox(const Dimension &dimension);
+Extents dimensionFiguresBox(const DimensionGeometry &g, const detail::MeasuredText &lines);
 // Both as readerTextBox measures them: what the layout keeps apart.
 Extents readerDimensionTextBox(const Dimension &dimension);
 Extents readerDimensionTextBox(const DimensionGeometry &g, const detail::MeasuredText &lines);
 // The same with the text's readerTextLength known already.
 Extents readerDimensionTextBox(const DimensionGeometry &g, const detail::MeasuredText &lines,
                                double readerLength);
+
+// How a layout measures the texts: by the engine's own font metrics, or by
+// readerTextBox, which holds in the wider fonts of other readers too.
+enum class TextMeasure { engine, reader };
 
 // Whether the dimension's text, measured so, fits between its extension lines
 // with the style's gap on each side (Dimension::textFits by the engine's

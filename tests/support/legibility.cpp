@@ -268,7 +268,7 @@ QStringList linesThroughFigures(const cad::Block &space, const LegibilityRules &
         // up to it where the text stands across the line's level, and its
         // extension lines pass beside it.
         const auto *d = f.entity->as<cad::Dimension>();
-        const Extents own = d ? cad::dimensionFiguresBox(*d, cad::TextMeasure::engine) : Extents();
+        const Extents own = d ? cad::dimensionFiguresBox(*d) : Extents();
         QSet<const cad::Entity *> found;
         for (const Stroke &s : lines) {
             if (found.contains(s.owner))

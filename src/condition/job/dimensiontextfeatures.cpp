@@ -700,7 +700,7 @@ private:
     {
         if (!g.hasExtension1 && !g.hasExtension2)
             return false;
-        const Extents figures = cad::dimensionFiguresBox(g, m_lines, cad::TextMeasure::reader);
+        const Extents figures = cad::figuresBox(textBox(g), g.textHeight);
         return (g.hasExtension1 && cad::segmentCrossesBox(g.ext1Start, g.ext1End, figures))
                || (g.hasExtension2 && cad::segmentCrossesBox(g.ext2Start, g.ext2End, figures));
     }
