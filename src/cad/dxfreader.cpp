@@ -184,6 +184,11 @@ private:
     int integer(const Tag &t) const;
     QString text(const Tag &t) const;
     static quint64 handle(const Tag &t);
+    // A point's coordinate, where t is one of its codes: x, then x + 10 for
+    // y and x + 20 for z (10, 20, 30 for the first point). Answers whether
+    // t was; planar points (a direction, a text's middle) read z nowhere.
+    bool coordinate(const Tag &t, int x, Point3 &p) const;
+    bool planarCoordinate(const Tag &t, int x, Point3 &p) const;
 
     bool nextTag(Tag &t) { return m_tok.next(t); }
     Tag expectTag(const char *what);
@@ -286,6 +291,26 @@ QString Reader::text(const Tag &t) const
         return s;
     }
     return decodeString(t.value);
+}
+
+bool Reader::coordinate(const Tag &t, int x, Point3 &p) const
+{
+    if (t.code == x + 20) {
+        p.z = real(t);
+        return true;
+    }
+    return planarCoordinate(t, x, p);
+}
+
+bool Reader::planarCoordinate(const Tag &t, int x, Point3 &p) const
+{
+    if (t.code == x)
+        p.x = real(t);
+    else if (t.code == x + 10)
+        p.y = real(t);
+    else
+        return false;
+    return true;
 }
 
 quint64 Reader::handle(const Tag &t)
@@ -1023,28 +1048,8 @@ void Reader::entityLine(Block &b)
 {
     Point3 s, e;
     for (const Tag &g : m_group) {
-        switch (g.code) {
-        case 10:
-            s.x = real(g);
-            break;
-        case 20:
-            s.y = real(g);
-            break;
-        case 30:
-            s.z = real(g);
-            break;
-        case 11:
-            e.x = real(g);
-            break;
-        case 21:
-            e.y = real(g);
-            break;
-        case 31:
-            e.z = real(g);
-            break;
-        default:
-            break;
-        }
+        if (!coordinate(g, 10, s))
+            coordinate(g, 11, e);
     }
     applyCommon(*b.addLine(s, e));
 }
@@ -1054,16 +1059,9 @@ void Reader::entityCircle(Block &b, bool arc)
     Point3 c;
     double r = 0.0, a0 = 0.0, a1 = 360.0;
     for (const Tag &g : m_group) {
+        if (coordinate(g, 10, c))
+            continue;
         switch (g.code) {
-        case 10:
-            c.x = real(g);
-            break;
-        case 20:
-            c.y = real(g);
-            break;
-        case 30:
-            c.z = real(g);
-            break;
         case 40:
             r = real(g);
             break;
@@ -1088,22 +1086,9 @@ void Reader::entityEllipse(Block &b)
     Point3 c, m;
     double ratio = 1.0, t0 = 0.0, t1 = twoPi;
     for (const Tag &g : m_group) {
+        if (coordinate(g, 10, c) || planarCoordinate(g, 11, m))
+            continue;
         switch (g.code) {
-        case 10:
-            c.x = real(g);
-            break;
-        case 20:
-            c.y = real(g);
-            break;
-        case 30:
-            c.z = real(g);
-            break;
-        case 11:
-            m.x = real(g);
-            break;
-        case 21:
-            m.y = real(g);
-            break;
         case 40:
             ratio = real(g);
             break;
@@ -1238,26 +1223,13 @@ void Reader::entityText(Block &b)
     bool hasAlign = false;
     QString s, style;
     for (const Tag &g : m_group) {
+        if (coordinate(g, 10, p))
+            continue;
+        if (coordinate(g, 11, a)) {
+            hasAlign = hasAlign || g.code == 11;
+            continue;
+        }
         switch (g.code) {
-        case 10:
-            p.x = real(g);
-            break;
-        case 20:
-            p.y = real(g);
-            break;
-        case 30:
-            p.z = real(g);
-            break;
-        case 11:
-            a.x = real(g);
-            hasAlign = true;
-            break;
-        case 21:
-            a.y = real(g);
-            break;
-        case 31:
-            a.z = real(g);
-            break;
         case 40:
             h = real(g);
             break;
@@ -1307,25 +1279,15 @@ void Reader::entityMText(Block &b)
     QString contents, last, style;
     quint64 own = 0;
     for (const Tag &g : m_group) {
+        if (coordinate(g, 10, p))
+            continue;
+        if (planarCoordinate(g, 11, dir)) {
+            hasDir = hasDir || g.code == 11;
+            continue;
+        }
         switch (g.code) {
         case 5:
             own = handle(g);
-            break;
-        case 10:
-            p.x = real(g);
-            break;
-        case 20:
-            p.y = real(g);
-            break;
-        case 30:
-            p.z = real(g);
-            break;
-        case 11:
-            dir.x = real(g);
-            hasDir = true;
-            break;
-        case 21:
-            dir.y = real(g);
             break;
         case 40:
             h = real(g);
@@ -1379,18 +1341,11 @@ void Reader::entityInsert(Block &b)
     QString name;
     bool attribs = false;
     for (const Tag &g : m_group) {
+        if (coordinate(g, 10, p))
+            continue;
         switch (g.code) {
         case 2:
             name = text(g);
-            break;
-        case 10:
-            p.x = real(g);
-            break;
-        case 20:
-            p.y = real(g);
-            break;
-        case 30:
-            p.z = real(g);
             break;
         case 41:
             xs = real(g);
@@ -1488,40 +1443,10 @@ void Reader::entityDimension(Block &b)
             }
             continue;
         }
+        if (coordinate(g, 10, def) || planarCoordinate(g, 11, textMid) || coordinate(g, 13, p13)
+            || coordinate(g, 14, p14))
+            continue;
         switch (g.code) {
-        case 10:
-            def.x = real(g);
-            break;
-        case 20:
-            def.y = real(g);
-            break;
-        case 30:
-            def.z = real(g);
-            break;
-        case 11:
-            textMid.x = real(g);
-            break;
-        case 21:
-            textMid.y = real(g);
-            break;
-        case 13:
-            p13.x = real(g);
-            break;
-        case 23:
-            p13.y = real(g);
-            break;
-        case 33:
-            p13.z = real(g);
-            break;
-        case 14:
-            p14.x = real(g);
-            break;
-        case 24:
-            p14.y = real(g);
-            break;
-        case 34:
-            p14.z = real(g);
-            break;
         case 50:
             rot = radiansFromDegrees(real(g));
             break;
