@@ -5,6 +5,7 @@
 //   bench_condition_form --generated FIRST COUNT SHEET DIR
 //   bench_condition_form --sweep FIRST COUNT
 //   bench_condition_form --crowded FIRST COUNT
+//   bench_condition_form --dense FIRST COUNT
 //
 // The page starts as the program does, with the fields a user must type
 // filled in as bench_condition_job's default form; every widget=value then
@@ -28,7 +29,9 @@
 // figures over them. With --crowded, the same for a fixed set of the most
 // crowded forms the page takes: spacings of 150, 40 to 200 trays, a typed
 // manhole every three trays from the second (further apart where 30 would
-// not reach the bottom), the feed anywhere, with or without the davit.
+// not reach the bottom), the feed anywhere, with or without the davit. With
+// --dense, the same for a grid of the forms the layout takes longest over
+// (denseForm), 11 340 in all.
 #include "condition/check/checkrules.h"
 #include "condition/check/sheetscale.h"
 #include "condition/job/columnheights.h"
@@ -58,6 +61,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -212,6 +216,50 @@ QStringList crowdedForm(int i)
     return f;
 }
 
+// The dense set: the bands where the layout takes longest, a grid rather
+// than a draw. Trays 150 or 160 mm apart with a manhole typed every third
+// from the second (30 at most), on A3 at 60 to 86 trays and on A2 at 110 to
+// 158, every D of 600 to 4000 by 100, the feed at tray 20, 40 or 59, with
+// and without the davit.
+constexpr int denseA3Trays = 14; // 60, 62, …, 86
+constexpr int denseA2Trays = 13; // 110, 114, …, 158
+constexpr int denseDiameters = 35;
+constexpr int denseForms = denseDiameters * (denseA3Trays + denseA2Trays) * 2 * 3 * 2;
+
+// The dense set's form number i, as sweepForm gives a sweep's; none past
+// the set's end.
+QStringList denseForm(int i)
+{
+    if (i < 0 || i >= denseForms)
+        return {};
+    const int D = 600 + 100 * (i % denseDiameters);
+    i /= denseDiameters;
+    const bool noDavit = i % 2 == 1;
+    i /= 2;
+    const int NF = std::array{20, 40, 59}[std::size_t(i % 3)];
+    i /= 3;
+    const int HT = i % 2 == 0 ? 150 : 160;
+    i /= 2;
+    const bool onA3 = i < denseA3Trays;
+    const int NP = onA3 ? 60 + 2 * i : 110 + 4 * (i - denseA3Trays);
+    QStringList manholes;
+    for (int t = 2; t <= NP && manholes.size() < 30; t += 3)
+        manholes << QString::number(t);
+    QStringList f{u"comboBox_D=%1"_s.arg(D),
+                  u"lineEdit_HT_1=%1"_s.arg(HT),
+                  u"lineEdit_HT_2=%1"_s.arg(HT),
+                  u"spinBox_NP=%1"_s.arg(NP),
+                  u"spinBox_NF=%1"_s.arg(NF),
+                  u"lineEdit_H2=3500"_s,
+                  u"checkBox_RKSK_NUMFBU=0"_s,
+                  u"spinBox_NR=%1"_s.arg(manholes.size()),
+                  u"lineEdit_RK_FBU="_s + manholes.join(u',')};
+    if (noDavit)
+        f << u"checkBox_IF_noDZ=1"_s;
+    f << (onA3 ? u"comboBox_sheetsize=A3"_s : u"comboBox_sheetsize=A2"_s);
+    return f;
+}
+
 // The first of the rules' findings on a form the page's data check does
 // not lay out (checkLaysOut), the form read as the page reads it.
 std::optional<QString> notLaidOut(const Ui::MAIN_DRAW &ui)
@@ -320,9 +368,15 @@ int main(int argc, char **argv)
         return 0;
     }
 
-    if (args.size() == 3 && (args[0] == u"--sweep"_s || args[0] == u"--crowded"_s)) {
-        const auto formOf = args[0] == u"--sweep"_s ? sweepForm : crowdedForm;
-        const int first = std::max(0, args[1].toInt()), count = std::max(0, args[2].toInt());
+    if (args.size() == 3
+        && (args[0] == u"--sweep"_s || args[0] == u"--crowded"_s || args[0] == u"--dense"_s)) {
+        const auto formOf = args[0] == u"--sweep"_s     ? sweepForm
+                            : args[0] == u"--crowded"_s ? crowdedForm
+                                                        : denseForm;
+        const int first = std::max(0, args[1].toInt());
+        int count = std::max(0, args[2].toInt());
+        if (args[0] == u"--dense"_s)
+            count = std::clamp(denseForms - first, 0, count);
         std::vector<double> cpu;
         std::vector<long long> tests;
         int drawn = 0, crowded = 0, tooTall = 0, passedOver = 0, other = 0, byRules = 0;
