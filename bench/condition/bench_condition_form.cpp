@@ -187,6 +187,24 @@ QStringList sweepForm(int i)
     return f;
 }
 
+// A crowded form's fields: trays HT apart, a manhole typed every step trays
+// from the second, 30 at most.
+QStringList manholesEvery(int D, int HT, int NP, int NF, int step)
+{
+    QStringList manholes;
+    for (int t = 2; t <= NP && manholes.size() < 30; t += step)
+        manholes << QString::number(t);
+    return {u"comboBox_D=%1"_s.arg(D),
+            u"lineEdit_HT_1=%1"_s.arg(HT),
+            u"lineEdit_HT_2=%1"_s.arg(HT),
+            u"spinBox_NP=%1"_s.arg(NP),
+            u"spinBox_NF=%1"_s.arg(NF),
+            u"lineEdit_H2=3500"_s,
+            u"checkBox_RKSK_NUMFBU=0"_s,
+            u"spinBox_NR=%1"_s.arg(manholes.size()),
+            u"lineEdit_RK_FBU="_s + manholes.join(u',')};
+}
+
 // The crowded set's form number i, as sweepForm gives a sweep's.
 QStringList crowdedForm(int i)
 {
@@ -196,19 +214,7 @@ QStringList crowdedForm(int i)
     const int NF = dice.between(2, NP - 1);
     // Every third tray from the second, or as far apart as 30 typed
     // manholes reach.
-    const int step = std::max(3, (NP + 29) / 30);
-    QStringList manholes;
-    for (int t = 2; t <= NP && manholes.size() < 30; t += step)
-        manholes << QString::number(t);
-    QStringList f{u"comboBox_D=%1"_s.arg(D),
-                  u"lineEdit_HT_1=150"_s,
-                  u"lineEdit_HT_2=150"_s,
-                  u"spinBox_NP=%1"_s.arg(NP),
-                  u"spinBox_NF=%1"_s.arg(NF),
-                  u"lineEdit_H2=3500"_s,
-                  u"checkBox_RKSK_NUMFBU=0"_s,
-                  u"spinBox_NR=%1"_s.arg(manholes.size()),
-                  u"lineEdit_RK_FBU="_s + manholes.join(u',')};
+    QStringList f = manholesEvery(D, 150, NP, NF, std::max(3, (NP + 29) / 30));
     if (dice.below(2) == 0)
         f << u"checkBox_IF_noDZ=1"_s;
     f << u"comboBox_sheetsize="_s
@@ -242,18 +248,7 @@ QStringList denseForm(int i)
     i /= 2;
     const bool onA3 = i < denseA3Trays;
     const int NP = onA3 ? 60 + 2 * i : 110 + 4 * (i - denseA3Trays);
-    QStringList manholes;
-    for (int t = 2; t <= NP && manholes.size() < 30; t += 3)
-        manholes << QString::number(t);
-    QStringList f{u"comboBox_D=%1"_s.arg(D),
-                  u"lineEdit_HT_1=%1"_s.arg(HT),
-                  u"lineEdit_HT_2=%1"_s.arg(HT),
-                  u"spinBox_NP=%1"_s.arg(NP),
-                  u"spinBox_NF=%1"_s.arg(NF),
-                  u"lineEdit_H2=3500"_s,
-                  u"checkBox_RKSK_NUMFBU=0"_s,
-                  u"spinBox_NR=%1"_s.arg(manholes.size()),
-                  u"lineEdit_RK_FBU="_s + manholes.join(u',')};
+    QStringList f = manholesEvery(D, HT, NP, NF, 3);
     if (noDavit)
         f << u"checkBox_IF_noDZ=1"_s;
     f << (onA3 ? u"comboBox_sheetsize=A3"_s : u"comboBox_sheetsize=A2"_s);
