@@ -213,8 +213,8 @@ private slots:
     void openSheetTakesLargerSheet();
     void labelsBesideTables_data();
     void labelsBesideTables();
-    void crowdedSheetTriedLess_data();
-    void crowdedSheetTriedLess();
+    void chainTextsGivenAllRows_data();
+    void chainTextsGivenAllRows();
     void chainTextHeldByOneLabel_data();
     void chainTextHeldByOneLabel();
     void closeTraysOnSmallSheet_data();
@@ -654,45 +654,6 @@ static ConditionDiagramParams rowsColumnAt150(const QString &HT2 = u"150"_s,
     return columnAt150(D, NP, NF, noDavit, manholes, sheet, HT2, HT1);
 }
 
-// A sheet whose labels stay crowded is refused without the layouts that
-// could not draw it: not with more rows for more chain texts than the rows
-// would hold. The sheet the refusal offers
-// is the one it offered with those layouts. At the smallest scale, crowded
-// labels standing past the frame are named, not the frame.
-void TestJobDrawing::crowdedSheetTriedLess_data()
-{
-    addColumnsAt150();
-    QTest::addColumn<QString>("HT");
-    QTest::addColumn<QString>("refusalStarts");
-    QTest::addColumn<QString>("refusalEnds");
-    QTest::addColumn<int>("attempts");
-
-    // A chain text crowded at 1:100: laid out again with two and four rows
-    // more for the chain, and then with the tray numbers to one side, it
-    // stayed crowded.
-    QTest::newRow("chain texts crowded with more rows and to one side, HT 160, A3")
-        << u"3400"_s << 80 << 59 << true << manholesEvery(3, 80) << u"A3"_s << u"160"_s
-        << u"【绘图设置】A3图纸上按1:100尺寸的标注排不开"_s << u"请改用A2图纸"_s << 5;
-}
-
-void TestJobDrawing::crowdedSheetTriedLess()
-{
-    QFETCH(QString, sheet);
-    QFETCH(QString, HT);
-    QFETCH(QString, refusalStarts);
-    QFETCH(QString, refusalEnds);
-    QFETCH(int, attempts);
-
-    const ConditionDiagramParams p = rowsColumnAt150(HT, HT);
-    QCOMPARE(p.sheet_size, sheet);
-    const SheetLayout layout = layOutConditionDiagram(p, runTemplate());
-    QVERIFY2(layout.failure.isEmpty(), qPrintable(layout.failure));
-    QVERIFY2(layout.sheetRefusal.startsWith(refusalStarts), qPrintable(layout.sheetRefusal));
-    QVERIFY2(layout.sheetRefusal.endsWith(refusalEnds), qPrintable(layout.sheetRefusal));
-    // The layouts of the sheet offered, which draws the column, counted.
-    QVERIFY2(layout.work.attempts <= attempts, qPrintable(QString::number(layout.work.attempts)));
-}
-
 // The columns of a form at HT 150 (addColumnsAt150), the scale its sheet
 // draws it at and the most layouts that take (drawnOnSheetAtScale).
 static void addColumnsDrawnAtScale()
@@ -756,6 +717,31 @@ void TestJobDrawing::chainTextHeldByOneLabel_data()
 }
 
 void TestJobDrawing::chainTextHeldByOneLabel()
+{
+    QFETCH(QString, HT);
+    drawnOnSheetAtScale(HT);
+}
+
+// The chain's texts still crowded at 1:100 with the rows the retries give,
+// the tray numbers kept to one side: laid out once more with as many rows
+// beyond the chain's line as its texts' places run in, the sheet is drawn,
+// in one layout more than its refusal took.
+void TestJobDrawing::chainTextsGivenAllRows_data()
+{
+    addColumnsDrawnAtScale();
+    QTest::addColumn<QString>("HT");
+
+    QTest::newRow("D3400, 80 trays, NF 59, HT 160, no davit, A3")
+        << u"3400"_s << 80 << 59 << true << manholesEvery(3, 80) << u"A3"_s << 100 << 5 << u"160"_s;
+    QTest::newRow("D2000, 150 trays, NF 59, A2")
+        << u"2000"_s << 150 << 59 << false << manholesEvery(3, 150) << u"A2"_s << 100 << 4
+        << u"150"_s;
+    QTest::newRow("D2000, 130 trays, NF 59, HT 160, A2")
+        << u"2000"_s << 130 << 59 << false << manholesEvery(3, 130) << u"A2"_s << 100 << 6
+        << u"160"_s;
+}
+
+void TestJobDrawing::chainTextsGivenAllRows()
 {
     QFETCH(QString, HT);
     drawnOnSheetAtScale(HT);

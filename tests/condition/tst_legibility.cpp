@@ -302,6 +302,19 @@ QList<Row> rows()
     davitCorner.HD = 800;
     davitCorner.HW = 1200;
     row(u"D1000-139层-吊柱旁-A1"_s, davitCorner);
+    // D2000 with 130 trays at 160, a manhole every third tray, fed at the
+    // middle: at 1:100 on A2 the chain's "160" and "650" fill the rows the
+    // retries give beyond its line; drawn with the rows as many as they may
+    // be, the tray numbers to one side.
+    ConditionDiagramParams everyThird = kolmira::test::withTrays(diameter(2000, u"A2"_s), 130,
+                                                                 u"A2"_s, 160);
+    everyThird.N_FEED = 59;
+    everyThird.Ha = 3500;
+    everyThird.N_RENKONG.clear();
+    for (int tray = 2; tray <= 89; tray += 3)
+        everyThird.N_RENKONG << QString::number(tray);
+    everyThird.SR = int(everyThird.N_RENKONG.size());
+    row(u"D2000-130层-HT160-每3层人孔-A2"_s, everyThird);
     // Generated forms (of the list of typed manholes) where the call-outs'
     // usual tips stand too close or on each other's parts, or the drawing
     // reaches the frame.

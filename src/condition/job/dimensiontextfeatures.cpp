@@ -316,7 +316,7 @@ public:
         const double beyond = rows.beyond;
         const double step = rows.step;
         std::vector<double> lifts = {offLine, row1, -offLine};
-        for (int row = 0; row < chainArrangedRows + (1 + chainRetries) * chainSpareRows; ++row)
+        for (int row = 0; row < chainTextRows; ++row)
             lifts.push_back(-beyond - row * step);
         // Where it stands first, then its home if it was moved, then the
         // rows; then along its own row, and along the others.

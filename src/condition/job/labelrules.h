@@ -44,6 +44,16 @@ inline constexpr int chainArrangedRows = 8;
 inline constexpr int chainCrowdedRow = 2;
 inline constexpr int chainSpareRows = 2;
 inline constexpr int chainRetries = 2;
+// The rows beyond the chain's line its texts' places run in: those the
+// texts were laid out in, and those every retry may add.
+inline constexpr int chainTextRows = chainArrangedRows + (1 + chainRetries) * chainSpareRows;
+// The rows given beyond the chain's line, once, where its texts stay
+// crowded at the smallest scale with the retries' rows: the room then
+// reaches the last of their rows from the row where the texts crowd.
+// Over 11 340 columns at 150 and 160 with a manhole every third tray
+// (A3 at 60-86 trays, A2 at 110-158, every D of 600-4000), none refused
+// rather than 24, which take one layout more.
+inline constexpr int chainRowsAtMost = chainTextRows - chainCrowdedRow - chainSpareRows;
 // The most chain texts left crowded that the sheet is laid out again for
 // with more rows at the smallest scale before the tray numbers are kept to
 // one side: one to each row the retries add. With more crowded than that

@@ -471,6 +471,10 @@ SheetLayout layOut(cad::Application &acad, const ConditionDiagramParams &p,
             return aboveStep && here.count > aboveStep->first.count && !fewNumbersAlone;
         };
         SearchedOrder searched;
+        // What the last layout on the sheet left crowded, and at what scale.
+        Attempt lastAttempt = Attempt::crowded;
+        Crowding lastCrowded;
+        int lastFactor = 0;
         // Whether the tray numbers are yet to be kept to one side, for as few
         // crowded labels as that attempt is for.
         const auto oneSideToCome = [&] {
@@ -503,6 +507,9 @@ SheetLayout layOut(cad::Application &acad, const ConditionDiagramParams &p,
                                   sides, open && sheet != sheets.back(), moreChainRoom,
                                   trayNumbersShrunk, closerTrayRuns, save, SCfactor, spared,
                                   timings, work, crowdedHere, searched);
+            lastAttempt = attempt;
+            lastCrowded = crowdedHere;
+            lastFactor = SCfactor;
             if (attempt == Attempt::crowded)
                 crowdedRows = extraRows;
             // Tray numbers crowded where a run of them, its columns leaving
@@ -649,6 +656,29 @@ SheetLayout layOut(cad::Application &acad, const ConditionDiagramParams &p,
                 sides = TrayNumberSides::either;
             }
             break;
+        }
+        // The chain's texts (and manholes' sizes) still crowded at the
+        // smallest scale with the rows its retries gave: once more, before
+        // the sheet is refused, with the rows beyond the chain's line as
+        // many as it may have and the tray numbers kept to one side. A
+        // sheet drawn so has the overall height's line further out than the
+        // texts need; one laid out so that stays crowded is refused as it
+        // was.
+        if (const bool retries = !open || sheet == sheets.back();
+            attempt != Attempt::saved && retries && lastAttempt == Attempt::crowded
+            && lastFactor == factors.back() && !lastCrowded.chain.isEmpty()
+            && lastCrowded.trayNumbers.isEmpty() && lastCrowded.labels.isEmpty()) {
+            Crowding wide;
+            int wideFactor = 0;
+            bool spared = false;
+            if (drawAtScale(acad, onSheet, templatePath, outputPath, factors.back(),
+                            labels::chainRowsAtMost, TrayNumberSides::one, false, false,
+                            trayNumbersShrunk, closerTrayRuns, save, wideFactor, spared, timings,
+                            work, wide, searched)
+                == Attempt::saved) {
+                attempt = Attempt::saved;
+                SCfactor = wideFactor;
+            }
         }
         if (attempt != Attempt::saved && sides == TrayNumberSides::one) {
             attempt = Attempt::crowded;
