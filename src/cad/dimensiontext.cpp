@@ -104,12 +104,8 @@ Extents figuresBox(const Extents &textBox, double textHeight)
 Extents dimensionFiguresBox(const Dimension &dimension)
 {
     const DimensionGeometry g = dimension.geometry();
-    return dimensionFiguresBox(g, detail::measureBlockText(g.text, g.textHeight));
-}
-
-Extents dimensionFiguresBox(const DimensionGeometry &g, const detail::MeasuredText &lines)
-{
-    return figuresBox(dimensionTextBox(g, lines), g.textHeight);
+    return figuresBox(dimensionTextBox(g, detail::measureBlockText(g.text, g.textHeight)),
+                      g.textHeight);
 }
 
 Extents readerDimensionTextBox(const DimensionGeometry &g, const detail::MeasuredText &lines)

@@ -51,7 +51,6 @@ Extents dimensionTextBox(const DimensionGeometry &g, const detail::MeasuredText 
 Extents figuresBox(const Extents &textBox, double textHeight);
 // Those of a dimension's text, dimensionTextBox's.
 Extents dimensionFiguresBox(const Dimension &dimension);
-Extents dimensionFiguresBox(const DimensionGeometry &g, const detail::MeasuredText &lines);
 // Both as readerTextBox measures them: what the layout keeps apart.
 Extents readerDimensionTextBox(const Dimension &dimension);
 Extents readerDimensionTextBox(const DimensionGeometry &g, const detail::MeasuredText &lines);

@@ -471,6 +471,11 @@ SheetLayout layOut(cad::Application &acad, const ConditionDiagramParams &p,
             return aboveStep && here.count > aboveStep->first.count && !fewNumbersAlone;
         };
         SearchedOrder searched;
+        // Whether the chain's texts are laid out again here with more rows
+        // where they stay crowded: on the sheet chosen and on each larger
+        // one asked, which answers as it would chosen (with the choice left
+        // open, the largest: a smaller one is taken as it comes).
+        const bool chainRetried = !open || sheet == sheets.back();
         // What the last layout on the sheet left crowded, and at what scale.
         Attempt lastAttempt = Attempt::crowded;
         Crowding lastCrowded;
@@ -496,12 +501,9 @@ SheetLayout layOut(cad::Application &acad, const ConditionDiagramParams &p,
             const int beforeRows = crowdedRows;
             bool spared = false;
             // Texts of the height chain with no place, and nothing else: the
-            // same scale again with more room beyond the chain's line, on the
-            // sheet chosen and on each larger one asked, which answers as it
-            // would chosen (with the choice left open, the largest: a
-            // smaller one is taken as it comes).
-            const bool retries = !open || sheet == sheets.back();
-            const bool moreChainRoom = retries && extraRows >= 0
+            // same scale again with more room beyond the chain's line, where
+            // the chain's texts are retried (chainRetried).
+            const bool moreChainRoom = chainRetried && extraRows >= 0
                                        && extraRows < labels::chainRetries * labels::chainSpareRows;
             attempt = drawAtScale(acad, onSheet, templatePath, outputPath, smallest, extraRows,
                                   sides, open && sheet != sheets.back(), moreChainRoom,
@@ -664,8 +666,7 @@ SheetLayout layOut(cad::Application &acad, const ConditionDiagramParams &p,
         // sheet drawn so has the overall height's line further out than the
         // texts need; one laid out so that stays crowded is refused as it
         // was.
-        if (const bool retries = !open || sheet == sheets.back();
-            attempt != Attempt::saved && retries && lastAttempt == Attempt::crowded
+        if (attempt != Attempt::saved && chainRetried && lastAttempt == Attempt::crowded
             && lastFactor == factors.back() && !lastCrowded.chain.isEmpty()
             && lastCrowded.trayNumbers.isEmpty() && lastCrowded.labels.isEmpty()) {
             Crowding wide;
