@@ -325,6 +325,10 @@ int main(int argc, char **argv)
     // The program's fonts, as the tests and the census measure the texts.
     kolmira::test::useProgramFonts();
     QStringList args = QCoreApplication::arguments().mid(1);
+    // With a set: each form the layout draws is drawn and saved too, as the
+    // drawing job does after the data check, and the line says whether it
+    // was ("✅数据合理" is never to be followed by a failed drawing).
+    const bool draw = args.removeAll(u"--draw"_s) > 0;
     QString out;
     int runs = 1;
     QStringList fields;
@@ -375,6 +379,7 @@ int main(int argc, char **argv)
         std::vector<double> cpu;
         std::vector<long long> tests;
         int drawn = 0, crowded = 0, tooTall = 0, passedOver = 0, other = 0, byRules = 0;
+        int notSaved = 0;
         for (int i = first; i < first + count; ++i) {
             const QStringList form = formOf(i);
             ConditionPage page;
@@ -392,6 +397,7 @@ int main(int argc, char **argv)
                 continue;
             }
             QString verdict;
+            QString saved;
             double took = 0;
             SheetLayout layout;
             try {
@@ -412,17 +418,26 @@ int main(int argc, char **argv)
                     else
                         ++other;
                 }
+                if (draw && layout.drawable()) {
+                    const DrawOutcome outcome
+                        = drawConditionDiagram(params, conditionTemplatePath(),
+                                               QDir(work.path()).filePath(u"drawn.dxf"_s));
+                    saved = outcome.saved ? u" || saved"_s : u" || not saved: "_s + outcome.reason;
+                    notSaved += outcome.saved ? 0 : 1;
+                }
             } catch (...) {
                 verdict = u"not read: "_s + kolmira::current_error_text();
             }
-            std::printf("%d %s || %s || %.1f ms, %d attempts, %lld tests\n", i,
+            std::printf("%d %s || %s || %.1f ms, %d attempts, %lld tests%s\n", i,
                         qPrintable(form.join(u' ')), qPrintable(verdict), took,
-                        layout.work.attempts, layout.work.tests);
+                        layout.work.attempts, layout.work.tests, qPrintable(saved));
             std::fflush(stdout);
         }
         printSweepFigures(std::move(cpu), std::move(tests), drawn, crowded, tooTall, passedOver,
                           other);
         std::printf("forms the data check does not lay out: %d\n", byRules);
+        if (draw)
+            std::printf("drawn by the layout, then not saved by the drawing: %d\n", notSaved);
         return 0;
     }
 
