@@ -191,9 +191,7 @@ QStringList sweepForm(int i)
 // from the second, 30 at most.
 QStringList manholesEvery(int D, int HT, int NP, int NF, int step)
 {
-    QStringList manholes;
-    for (int t = 2; t <= NP && manholes.size() < 30; t += step)
-        manholes << QString::number(t);
+    const QStringList manholes = kolmira::test::manholeTraysEvery(step, NP, 30);
     return {u"comboBox_D=%1"_s.arg(D),
             u"lineEdit_HT_1=%1"_s.arg(HT),
             u"lineEdit_HT_2=%1"_s.arg(HT),

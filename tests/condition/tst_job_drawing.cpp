@@ -626,10 +626,7 @@ static ConditionDiagramParams columnAt150(const QString &D, int NP, int NF, bool
 // The columns of a form at HT 150 (columnAt150), and the form of the row.
 static QString manholesEvery(int step, int trays)
 {
-    QStringList at;
-    for (int tray = 2; tray <= trays && at.size() < 30; tray += step)
-        at << QString::number(tray);
-    return at.join(u',');
+    return kolmira::test::manholeTraysEvery(step, trays, 30).join(u',');
 }
 
 static void addColumnsAt150()

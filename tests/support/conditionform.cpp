@@ -95,6 +95,14 @@ void fillCrowdedAutomaticColumn(Ui::MAIN_DRAW &ui)
     ui.comboBox_sheetsize->setCurrentText(u"A1"_s);
 }
 
+QStringList manholeTraysEvery(int step, int trays, int most)
+{
+    QStringList at;
+    for (int tray = 2; step > 0 && tray <= trays && at.size() < most; tray += step)
+        at << QString::number(tray);
+    return at;
+}
+
 void fillManholeEveryFewTrays(Ui::MAIN_DRAW &ui, int step, int D, int trays, int NF, bool noDavit)
 {
     ui.comboBox_D->setCurrentText(QString::number(D));
@@ -103,9 +111,7 @@ void fillManholeEveryFewTrays(Ui::MAIN_DRAW &ui, int step, int D, int trays, int
     ui.spinBox_NF->setValue(NF);
     ui.lineEdit_H2->setText(u"3500"_s);
     setTicked(ui.checkBox_RKSK_NUMFBU, false);
-    QStringList manholes;
-    for (int tray = 2; step > 0 && tray <= trays; tray += step)
-        manholes << QString::number(tray);
+    const QStringList manholes = manholeTraysEvery(step, trays);
     ui.spinBox_NR->setValue(int(manholes.size()));
     ui.lineEdit_RK_FBU->setText(manholes.join(u','));
 }

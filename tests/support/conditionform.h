@@ -4,6 +4,9 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
+
+#include <limits>
 
 class QWidget;
 
@@ -37,6 +40,11 @@ void fillCrowdedColumn(Ui::MAIN_DRAW &ui);
 // manholes the page distributes itself ("自动计算孔数并分配位置" ticked: 21 of
 // them), on A1, where it takes 1:90 and 3.3 mm a tray.
 void fillCrowdedAutomaticColumn(Ui::MAIN_DRAW &ui);
+
+// The trays a manhole is typed on every step trays from the second, up to
+// trays, at most most of them (30, as many as the page takes, reach the
+// bottom only so far).
+QStringList manholeTraysEvery(int step, int trays, int most = std::numeric_limits<int>::max());
 
 // On the filled form: D, n trays at 150 mm fed at tray NF, a manhole typed
 // every step trays from the second, with or without the davit; the sheet as
