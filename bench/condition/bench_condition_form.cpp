@@ -13,7 +13,9 @@
 // line edit's text, a spin box's value, a combo box's text or, as "#3", its
 // index, a check box's "1" or "0", clicked), so that the page derives what it
 // derives from each. Prints the data check's findings, the layout the check
-// asks for (thread CPU and wall time, first and median of the runs) and,
+// asks for (thread CPU and wall time, first and median of the runs), each of
+// its attempts whose labels were placed (sheet, scale, the room given, what
+// came of it and what it left crowded, its search's tests and time) and,
 // with --out, the drawing saved there and what its label placement took.
 // With --generated, the generated columns FIRST to FIRST + COUNT - 1
 // (tests/support/generatedcolumns.h) on SHEET are drawn into DIR as
@@ -492,6 +494,19 @@ int main(int argc, char **argv)
                 "tests; %s\n",
                 firstCpu, cpu[cpu.size() / 2], wall.front(), layout.work.attempts,
                 layout.work.tests, qPrintable(verdictOf(layout)));
+    for (qsizetype k = 0; k < layout.work.each.size(); ++k) {
+        const AttemptWork &a = layout.work.each[k];
+        QString room;
+        if (a.chainExtraRows != 0)
+            room += u", "_s + QString::number(a.chainExtraRows) + u" rows more"_s;
+        if (a.oneSide)
+            room += u", tray numbers to one side"_s;
+        const QString crowded = a.crowded.isEmpty() ? QString()
+                                                    : u" ("_s + a.crowded.join(u'、') + u')';
+        std::printf("  attempt %d: %s 1:%d%s: %s%s, %lld tests, search %.1f ms\n", int(k + 1),
+                    qPrintable(a.sheet), a.SCfactor, qPrintable(room), qPrintable(a.outcome),
+                    qPrintable(crowded), a.tests, double(a.searchUs) / 1e3);
+    }
     if (out.isEmpty())
         return 0;
     const DrawOutcome drawn = drawConditionDiagram(params, conditionTemplatePath(), out);

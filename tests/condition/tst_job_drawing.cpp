@@ -675,6 +675,19 @@ static void drawnOnSheetAtScale(const QString &HT = u"150"_s)
     QCOMPARE(layout.sheet, sheet);
     QCOMPARE(layout.SCfactor, SCfactor);
     QVERIFY2(layout.work.attempts <= attempts, qPrintable(QString::number(layout.work.attempts)));
+    // Its attempts in turn, each with its tests, the last the one drawn.
+    const QList<AttemptWork> &each = layout.work.each;
+    QCOMPARE(each.size(), qsizetype(layout.work.attempts));
+    QCOMPARE(each.last().outcome, u"drawn"_s);
+    QCOMPARE(each.last().sheet, sheet);
+    QCOMPARE(each.last().SCfactor, SCfactor);
+    QVERIFY(each.last().crowded.isEmpty());
+    long long tests = 0;
+    for (const AttemptWork &a : each) {
+        QVERIFY(!a.outcome.isEmpty());
+        tests += a.tests;
+    }
+    QCOMPARE(tests, layout.work.tests);
 }
 
 // A chain text crowded at 1:100 where one label alone holds its places (a

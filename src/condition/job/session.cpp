@@ -268,7 +268,20 @@ Attempt drawAtScale(cad::Application &acad, const ConditionDiagramParams &p,
         return Attempt::overflows;
     }
     timings = placeLabels(ctx, frame);
-    work.add(timings);
+    work.add(timings, {.sheet = p.sheet_size,
+                       .SCfactor = ctx.SCfactor,
+                       .chainExtraRows = chainExtraRows,
+                       .oneSide = sides == TrayNumberSides::one,
+                       .outcome = QString(),
+                       .crowded = ctx.crowdedTrayNumbers + ctx.crowdedChain + ctx.crowdedDiameters
+                                  + ctx.crowdedLabels});
+    // What came of it, as it returns.
+    const auto ends = [&work](Attempt a) {
+        work.each.back().outcome = a == Attempt::saved     ? QStringLiteral("drawn")
+                                   : a == Attempt::crowded ? QStringLiteral("crowded")
+                                                           : QStringLiteral("past the frame");
+        return a;
+    };
     searched = {.labels = ctx.labelOrder,
                 .factor = ctx.SCfactor,
                 .sides = sides,
@@ -289,7 +302,7 @@ Attempt drawAtScale(cad::Application &acad, const ConditionDiagramParams &p,
     const bool inside = drawingInsideFrame(ctx.model_space, frame, p.sheet_size);
     if (!crowded.trayNumbers.isEmpty() && (inside || !smallerLeft || trayNumbersShrunk)) {
         doc.close(false);
-        return Attempt::crowded;
+        return ends(Attempt::crowded);
     }
     // At the smallest scale, with the column inside the frame and no spare
     // rows given to the chain, what runs past the frame are labels, and
@@ -298,20 +311,20 @@ Attempt drawAtScale(cad::Application &acad, const ConditionDiagramParams &p,
         && (smallerLeft || !crowded.any() || ctx.chainSpareGiven
             || !drawingInsideFrame(ctx.model_space, frame, p.sheet_size, Extent::geometry))) {
         doc.close(false);
-        return Attempt::overflows;
+        return ends(Attempt::overflows);
     }
     if (crowded.any()) {
         doc.close(false);
-        return Attempt::crowded;
+        return ends(Attempt::crowded);
     }
     if (!save) {
         doc.close(false);
-        return Attempt::saved;
+        return ends(Attempt::saved);
     }
     breakCentreLinesAtFigures(ctx, frame);
     drafting::zoom_extents(acad, doc);
     doc.saveAs(outputPath);
-    return Attempt::saved;
+    return ends(Attempt::saved);
 }
 
 // The sheets tried in turn: the one chosen, then the larger ones (which only

@@ -10,6 +10,7 @@
 #include "cad/geometry.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace kolmira::condition {
 
@@ -57,17 +58,36 @@ struct LabelTimings
     long long tests = 0; // the conflict tests the search made
 };
 
+// One attempt of a layout whose labels were placed: its sheet and scale,
+// the room it gave, what came of it and what its search took.
+struct AttemptWork
+{
+    QString sheet;
+    int SCfactor = 0;
+    int chainExtraRows = 0; // rows beyond the chain's line given over its own
+    bool oneSide = false;   // the tray numbers kept to one side
+    QString outcome;        // "drawn", "crowded" or "past the frame"
+    QStringList crowded;    // what found no legible place
+    long long tests = 0;    // the conflict tests of its search
+    qint64 searchUs = 0;    // and its time
+};
+
 // The work of the labels' placement over a layout's attempts, the same on
-// every machine: the attempts at a sheet and scale whose labels were
-// placed, and the conflict tests of all their searches.
+// every machine (but for the times): the attempts at a sheet and scale
+// whose labels were placed, in turn, and the conflict tests of all their
+// searches.
 struct LabelWork
 {
     int attempts = 0;
     long long tests = 0;
-    void add(const LabelTimings &search)
+    QList<AttemptWork> each;
+    void add(const LabelTimings &search, AttemptWork attempt)
     {
         ++attempts;
         tests += search.tests;
+        attempt.tests = search.tests;
+        attempt.searchUs = search.searchUs;
+        each.append(std::move(attempt));
     }
 };
 
