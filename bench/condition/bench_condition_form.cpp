@@ -3,9 +3,9 @@
 //
 //   bench_condition_form [widget=value ...] [--out FILE.dxf] [--runs N]
 //   bench_condition_form --generated FIRST COUNT SHEET DIR
-//   bench_condition_form --sweep FIRST COUNT
-//   bench_condition_form --crowded FIRST COUNT
-//   bench_condition_form --dense FIRST COUNT
+//   bench_condition_form --sweep FIRST COUNT [--draw] [--attempts]
+//   bench_condition_form --crowded FIRST COUNT [--draw] [--attempts]
+//   bench_condition_form --dense FIRST COUNT [--draw] [--attempts]
 //
 // The page starts as the program does, with the fields a user must type
 // filled in as bench_condition_job's default form; every widget=value then
@@ -33,7 +33,10 @@
 // manhole every three trays from the second (further apart where 30 would
 // not reach the bottom), the feed anywhere, with or without the davit. With
 // --dense, the same for a grid of the forms the layout takes longest over
-// (denseForm), 11 340 in all.
+// (denseForm), 11 340 in all. With a set, --draw draws and saves each form
+// the layout draws as well, and --attempts ends each line with the attempts
+// of its layout and adds the forms by how many attempts they took to the
+// figures.
 #include "condition/check/checkrules.h"
 #include "condition/check/sheetscale.h"
 #include "condition/job/columnheights.h"
@@ -66,6 +69,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -111,6 +115,20 @@ std::optional<QString> setFields(QWidget &form, const QStringList &fields)
 }
 
 // What came of a layout, as a line says it.
+// "A2 1:100, 2 rows more, tray numbers to one side: crowded (160、650)".
+QString attemptText(const AttemptWork &a)
+{
+    QString text = a.sheet + u" 1:"_s + QString::number(a.SCfactor);
+    if (a.chainExtraRows != 0)
+        text += u", "_s + QString::number(a.chainExtraRows) + u" rows more"_s;
+    if (a.oneSide)
+        text += u", tray numbers to one side"_s;
+    text += u": "_s + a.outcome;
+    if (!a.crowded.isEmpty())
+        text += u" ("_s + a.crowded.join(u'、') + u')';
+    return text;
+}
+
 QString verdictOf(const SheetLayout &layout)
 {
     if (layout.drawable())
@@ -329,6 +347,9 @@ int main(int argc, char **argv)
     // drawing job does after the data check, and the line says whether it
     // was ("✅数据合理" is never to be followed by a failed drawing).
     const bool draw = args.removeAll(u"--draw"_s) > 0;
+    // And with --attempts, each attempt of its layout, and the forms by how
+    // many attempts they took.
+    const bool attempts = args.removeAll(u"--attempts"_s) > 0;
     QString out;
     int runs = 1;
     QStringList fields;
@@ -380,6 +401,7 @@ int main(int argc, char **argv)
         std::vector<long long> tests;
         int drawn = 0, crowded = 0, tooTall = 0, passedOver = 0, other = 0, byRules = 0;
         int notSaved = 0;
+        std::map<int, std::pair<int, int>> byAttempts; // forms, and those over 300 ms
         for (int i = first; i < first + count; ++i) {
             const QStringList form = formOf(i);
             ConditionPage page;
@@ -428,9 +450,20 @@ int main(int argc, char **argv)
             } catch (...) {
                 verdict = u"not read: "_s + kolmira::current_error_text();
             }
-            std::printf("%d %s || %s || %.1f ms, %d attempts, %lld tests%s\n", i,
+            QString each;
+            if (attempts) {
+                QStringList texts;
+                for (const AttemptWork &a : std::as_const(layout.work.each))
+                    texts << attemptText(a);
+                each = u" || "_s + texts.join(u"; "_s);
+                auto &[forms, slow] = byAttempts[layout.work.attempts];
+                ++forms;
+                slow += took > 300.0 ? 1 : 0;
+            }
+            std::printf("%d %s || %s || %.1f ms, %d attempts, %lld tests%s%s\n", i,
                         qPrintable(form.join(u' ')), qPrintable(verdict), took,
-                        layout.work.attempts, layout.work.tests, qPrintable(saved));
+                        layout.work.attempts, layout.work.tests, qPrintable(saved),
+                        qPrintable(each));
             std::fflush(stdout);
         }
         printSweepFigures(std::move(cpu), std::move(tests), drawn, crowded, tooTall, passedOver,
@@ -438,6 +471,8 @@ int main(int argc, char **argv)
         std::printf("forms the data check does not lay out: %d\n", byRules);
         if (draw)
             std::printf("drawn by the layout, then not saved by the drawing: %d\n", notSaved);
+        for (const auto &[n, forms] : byAttempts)
+            std::printf("%d attempts: %d forms, %d over 300 ms\n", n, forms.first, forms.second);
         return 0;
     }
 
@@ -496,16 +531,8 @@ int main(int argc, char **argv)
                 layout.work.tests, qPrintable(verdictOf(layout)));
     for (qsizetype k = 0; k < layout.work.each.size(); ++k) {
         const AttemptWork &a = layout.work.each[k];
-        QString room;
-        if (a.chainExtraRows != 0)
-            room += u", "_s + QString::number(a.chainExtraRows) + u" rows more"_s;
-        if (a.oneSide)
-            room += u", tray numbers to one side"_s;
-        const QString crowded = a.crowded.isEmpty() ? QString()
-                                                    : u" ("_s + a.crowded.join(u'、') + u')';
-        std::printf("  attempt %d: %s 1:%d%s: %s%s, %lld tests, search %.1f ms\n", int(k + 1),
-                    qPrintable(a.sheet), a.SCfactor, qPrintable(room), qPrintable(a.outcome),
-                    qPrintable(crowded), a.tests, double(a.searchUs) / 1e3);
+        std::printf("  attempt %d: %s, %lld tests, search %.1f ms\n", int(k + 1),
+                    qPrintable(attemptText(a)), a.tests, double(a.searchUs) / 1e3);
     }
     if (out.isEmpty())
         return 0;
