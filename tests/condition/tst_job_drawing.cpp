@@ -1572,6 +1572,10 @@ void TestJobDrawing::crowdedSheetsKeepRule_data()
     // beside the shell, which move on for it only at more than a tag's
     // late cost. It is tied from just above its line, among them.
     QTest::newRow("a size out on its line past N5, A2") << 5 << u"A2"_s << sheetrule::diameter;
+    // The skirt manhole's size out on its line left of the skirt hung 2 mm
+    // under the line drawn on to it, off its row by half its height: it
+    // stands inside the skirt above its circle.
+    QTest::newRow("the skirt's size in its row, A3") << 214 << u"A3"_s << sheetrule::diameter;
     // The crossing rule: no leader across another's or across another
     // dimension's line but twice. The skirt manhole's size out on its line
     // left of the skirt crossed the skirt's height: it stands inside the

@@ -716,9 +716,14 @@ private:
     // A text moved off its place is tied to its line by its leader, or
     // stands out on its line drawn on under it, however near the circle
     // (the engine draws a diameter's so): one that still covers the line's
-    // end has neither and reads as no manhole's. And at no place do its own
-    // extension lines run through it: the column's across the foot of a
-    // narrow skirt, wider than the skirt, moves off them.
+    // end has neither and reads as no manhole's. Out on its line, it stands
+    // in its row beside the line drawn on: the engine draws the line on for
+    // a text up to half its height further off than the row, clear of it by
+    // twice the row's gap and more, where a size reads as no line's (a skirt
+    // manhole's under its line left of the skirt; a top manhole's under its
+    // line across the davit's foot). And at no place do its own extension
+    // lines run through it: the column's across the foot of a narrow skirt,
+    // wider than the skirt, moves off them.
     bool allowed(const Place &place, const cad::DimensionGeometry &g) const override
     {
         if (extensionLinesThrough(g))
@@ -726,13 +731,40 @@ private:
         if (!place.at)
             return true;
         const Layout &l = m_layouts[place.layout];
-        return g.hasTextLeader || cad::distance2(*place.at, l.home.textMiddle) < 1e-18;
+        if (!g.hasTextLeader)
+            return cad::distance2(*place.at, l.home.textMiddle) < 1e-18;
+        return !drawnOn(g)
+               || (onDrawnLine(g, textBox(g)) && onDrawnLine(g, cad::dimensionTextBox(g, m_lines)));
+    }
+
+    // Whether its leader is its line drawn on, rather than a tie.
+    static bool drawnOn(const cad::DimensionGeometry &g)
+    {
+        const Point3 along = cad::unit2(g.foot2 - g.foot1);
+        return std::abs(cad::cross2(along, g.textLeader[1] - g.textLeader[0])) < 1e-9;
+    }
+
+    // Whether the box stands within onLineReach of the line drawn on.
+    static bool onDrawnLine(const cad::DimensionGeometry &g, const Extents &box)
+    {
+        const Point3 a = g.textLeader[0], b = g.textLeader[1];
+        if (crosses(a, b, box))
+            return true;
+        const Point3 lo = box.min(), hi = box.max();
+        const Point3 corners[] = {lo, {hi.x, lo.y, 0}, hi, {lo.x, hi.y, 0}};
+        for (std::size_t k = 0; k < 4; ++k)
+            if (segmentDistance(a, b, corners[k], corners[(k + 1) % 4]) <= onLineReach)
+                return true;
+        return false;
     }
 
     // Over the generated columns, the sheets with a size nearer another part
     // by ezdxf's boxes were 27 without it and 20 with it (by the engine's,
     // 22 and 23).
     static constexpr double readerMargin = 0.5;
+    // The farthest a size out on its line drawn on stands off it: its row's
+    // gap and the fonts' margins, as a checker reads it.
+    static constexpr double onLineReach = 1.2;
     // A size beyond its extension lines keeps this clear of them by the
     // readers' box, and stands at most this much further out.
     static constexpr double outsideClearance = 0.5;
