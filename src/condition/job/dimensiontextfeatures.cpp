@@ -718,12 +718,12 @@ private:
     // (the engine draws a diameter's so): one that still covers the line's
     // end has neither and reads as no manhole's. Out on its line, it stands
     // in its row beside the line drawn on: the engine draws the line on for
-    // a text up to half its height further off than the row, clear of it by
-    // twice the row's gap and more, where a size reads as no line's (a skirt
-    // manhole's under its line left of the skirt; a top manhole's under its
-    // line across the davit's foot). And at no place do its own extension
-    // lines run through it: the column's across the foot of a narrow skirt,
-    // wider than the skirt, moves off them.
+    // a text up to half its height further off than that row, and a size so
+    // far off reads as no line's (a skirt manhole's hung 2 mm under its line
+    // left of the skirt; a top manhole's under its line across the davit's
+    // foot). And at no place do its own extension lines run through it: the
+    // column's across the foot of a narrow skirt, wider than the skirt,
+    // moves off them.
     bool allowed(const Place &place, const cad::DimensionGeometry &g) const override
     {
         if (extensionLinesThrough(g))
