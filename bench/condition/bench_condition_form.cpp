@@ -114,8 +114,8 @@ std::optional<QString> setFields(QWidget &form, const QStringList &fields)
     return std::nullopt;
 }
 
-// What came of a layout, as a line says it.
-// "A2 1:100, 2 rows more, tray numbers to one side: crowded (160、650)".
+// What came of an attempt of a layout, as a line says it: "A2 1:100, 2 rows
+// more, tray numbers to one side: crowded (160、650)".
 QString attemptText(const AttemptWork &a)
 {
     QString text = a.sheet + u" 1:"_s + QString::number(a.SCfactor);
@@ -129,6 +129,7 @@ QString attemptText(const AttemptWork &a)
     return text;
 }
 
+// What came of a layout, as a line says it.
 QString verdictOf(const SheetLayout &layout)
 {
     if (layout.drawable())
