@@ -733,8 +733,11 @@ private:
         const Layout &l = m_layouts[place.layout];
         if (!g.hasTextLeader)
             return cad::distance2(*place.at, l.home.textMiddle) < 1e-18;
+        // The line drawn on is level, as a diameter's is: its box is the line.
+        const Extents line(g.textLeader[0], g.textLeader[1]);
         return !drawnOn(g)
-               || (onDrawnLine(g, textBox(g)) && onDrawnLine(g, cad::dimensionTextBox(g, m_lines)));
+               || (gap(textBox(g), line) <= onLineReach
+                   && gap(cad::dimensionTextBox(g, m_lines), line) <= onLineReach);
     }
 
     // Whether its leader is its line drawn on, rather than a tie.
@@ -742,20 +745,6 @@ private:
     {
         const Point3 along = cad::unit2(g.foot2 - g.foot1);
         return std::abs(cad::cross2(along, g.textLeader[1] - g.textLeader[0])) < 1e-9;
-    }
-
-    // Whether the box stands within onLineReach of the line drawn on.
-    static bool onDrawnLine(const cad::DimensionGeometry &g, const Extents &box)
-    {
-        const Point3 a = g.textLeader[0], b = g.textLeader[1];
-        if (crosses(a, b, box))
-            return true;
-        const Point3 lo = box.min(), hi = box.max();
-        const Point3 corners[] = {lo, {hi.x, lo.y, 0}, hi, {lo.x, hi.y, 0}};
-        for (std::size_t k = 0; k < 4; ++k)
-            if (segmentDistance(a, b, corners[k], corners[(k + 1) % 4]) <= onLineReach)
-                return true;
-        return false;
     }
 
     // Over the generated columns, the sheets with a size nearer another part
