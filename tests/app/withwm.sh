@@ -16,6 +16,10 @@ until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
   fi
   sleep 0.1
 done
+# Whoever started this learns that the program ran (onxvfb.sh).
+if [ -n "$KOLMIRA_PROGRAM_STARTED" ]; then
+  : >"$KOLMIRA_PROGRAM_STARTED"
+fi
 "$@"
 status=$?
 kill "$wm" 2>/dev/null
