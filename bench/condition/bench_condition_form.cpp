@@ -6,6 +6,7 @@
 //   bench_condition_form --sweep FIRST COUNT [--draw] [--attempts]
 //   bench_condition_form --crowded FIRST COUNT [--draw] [--attempts]
 //   bench_condition_form --dense FIRST COUNT [--draw] [--attempts]
+//   bench_condition_form --forms FILE [--draw] [--attempts]
 //
 // The page starts as the program does, with the fields a user must type
 // filled in as bench_condition_job's default form; every widget=value then
@@ -33,10 +34,11 @@
 // manhole every three trays from the second (further apart where 30 would
 // not reach the bottom), the feed anywhere, with or without the davit. With
 // --dense, the same for a grid of the forms the layout takes longest over
-// (denseForm), 11 340 in all. With a set, --draw draws and saves each form
-// the layout draws as well, and --attempts ends each line with the attempts
-// of its layout and adds the forms by how many attempts they took to the
-// figures.
+// (denseForm), 11 340 in all. With --forms, the same for the forms of a
+// file, a line each, its widget=value fields apart by tabs. With a set,
+// --draw draws and saves each form the layout draws as well, and
+// --attempts ends each line with the attempts of its layout and adds the
+// forms by how many attempts they took to the figures.
 #include "condition/check/checkrules.h"
 #include "condition/check/sheetscale.h"
 #include "condition/job/columnheights.h"
@@ -69,6 +71,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -363,6 +366,10 @@ int main(int argc, char **argv)
             fields << args[i];
     }
 
+    // Before the working folder changes.
+    const QString formsPath = args.size() == 2 && args[0] == u"--forms"_s
+                                  ? QFileInfo(args[1]).absoluteFilePath()
+                                  : QString();
     QTemporaryDir work;
     QDir(work.path()).mkpath(u"zelbo"_s);
     const QString source = QStringLiteral(KOLMIRA_RUN_DIR) + u"/zelbo/c - COPY.dxf"_s;
@@ -389,11 +396,28 @@ int main(int argc, char **argv)
         return 0;
     }
 
+    // A file's forms, a line each, its fields apart by tabs (a field's text
+    // may hold spaces): as a set's, from the first.
+    QList<QStringList> listed;
+    if (args.size() == 2 && args[0] == u"--forms"_s) {
+        QFile file(formsPath);
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            std::fprintf(stderr, "cannot read %s\n", qPrintable(formsPath));
+            return 1;
+        }
+        for (const QString &line : QString::fromUtf8(file.readAll()).split(u'\n'))
+            if (!line.trimmed().isEmpty())
+                listed << line.split(u'\t', Qt::SkipEmptyParts);
+        args = {args[0], u"0"_s, QString::number(listed.size())};
+    }
     if (args.size() == 3
-        && (args[0] == u"--sweep"_s || args[0] == u"--crowded"_s || args[0] == u"--dense"_s)) {
-        const auto formOf = args[0] == u"--sweep"_s     ? sweepForm
-                            : args[0] == u"--crowded"_s ? crowdedForm
-                                                        : denseForm;
+        && (args[0] == u"--sweep"_s || args[0] == u"--crowded"_s || args[0] == u"--dense"_s
+            || args[0] == u"--forms"_s)) {
+        const std::function<QStringList(int)> formOf
+            = args[0] == u"--sweep"_s     ? std::function<QStringList(int)>(sweepForm)
+              : args[0] == u"--crowded"_s ? std::function<QStringList(int)>(crowdedForm)
+              : args[0] == u"--dense"_s   ? std::function<QStringList(int)>(denseForm)
+                                          : [&listed](int i) { return listed.value(i); };
         const int first = std::max(0, args[1].toInt());
         int count = std::max(0, args[2].toInt());
         if (args[0] == u"--dense"_s)
@@ -502,12 +526,18 @@ int main(int argc, char **argv)
         std::printf("form: not read: %s\n", qPrintable(error));
         return 2;
     }
-    std::printf("form: D%g, %d trays HT %g/%g, NF %d, manholes %s, sheet %s%s, H %g\n", params.D,
+    // A manhole list with no tray number in it has no height: its rules say why.
+    QString height;
+    try {
+        height = QString::number(columnHeights(params).H_TOTAL);
+    } catch (...) {
+        height = u"not worked out: "_s + kolmira::current_error_text();
+    }
+    std::printf("form: D%g, %d trays HT %g/%g, NF %d, manholes %s, sheet %s%s, H %s\n", params.D,
                 params.NP, params.HT1, params.HT2, params.N_FEED,
                 qPrintable(params.N_RENKONG.join(u',')),
                 params.sheet_size.isEmpty() ? "open" : qPrintable(params.sheet_size),
-                params.checkBox_IF_noDZ_isChecked ? ", no davit" : "",
-                columnHeights(params).H_TOTAL);
+                params.checkBox_IF_noDZ_isChecked ? ", no davit" : "", qPrintable(height));
     printFindings();
 
     std::vector<double> cpu, wall;
