@@ -366,10 +366,21 @@ int main(int argc, char **argv)
             fields << args[i];
     }
 
-    // Before the working folder changes.
-    const QString formsPath = args.size() == 2 && args[0] == u"--forms"_s
-                                  ? QFileInfo(args[1]).absoluteFilePath()
-                                  : QString();
+    // A file's forms, a line each, its fields apart by tabs (a field's text
+    // may hold spaces): as a set's, from the first. Read before the working
+    // folder changes.
+    QList<QStringList> listed;
+    if (args.size() == 2 && args[0] == u"--forms"_s) {
+        QFile file(args[1]);
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            std::fprintf(stderr, "cannot read %s\n", qPrintable(args[1]));
+            return 1;
+        }
+        for (const QString &line : QString::fromUtf8(file.readAll()).split(u'\n'))
+            if (!line.trimmed().isEmpty())
+                listed << line.split(u'\t', Qt::SkipEmptyParts);
+        args = {args[0], u"0"_s, QString::number(listed.size())};
+    }
     QTemporaryDir work;
     QDir(work.path()).mkpath(u"zelbo"_s);
     const QString source = QStringLiteral(KOLMIRA_RUN_DIR) + u"/zelbo/c - COPY.dxf"_s;
@@ -396,28 +407,16 @@ int main(int argc, char **argv)
         return 0;
     }
 
-    // A file's forms, a line each, its fields apart by tabs (a field's text
-    // may hold spaces): as a set's, from the first.
-    QList<QStringList> listed;
-    if (args.size() == 2 && args[0] == u"--forms"_s) {
-        QFile file(formsPath);
-        if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-            std::fprintf(stderr, "cannot read %s\n", qPrintable(formsPath));
-            return 1;
-        }
-        for (const QString &line : QString::fromUtf8(file.readAll()).split(u'\n'))
-            if (!line.trimmed().isEmpty())
-                listed << line.split(u'\t', Qt::SkipEmptyParts);
-        args = {args[0], u"0"_s, QString::number(listed.size())};
-    }
     if (args.size() == 3
         && (args[0] == u"--sweep"_s || args[0] == u"--crowded"_s || args[0] == u"--dense"_s
             || args[0] == u"--forms"_s)) {
-        const std::function<QStringList(int)> formOf
-            = args[0] == u"--sweep"_s     ? std::function<QStringList(int)>(sweepForm)
-              : args[0] == u"--crowded"_s ? std::function<QStringList(int)>(crowdedForm)
-              : args[0] == u"--dense"_s   ? std::function<QStringList(int)>(denseForm)
-                                          : [&listed](int i) { return listed.value(i); };
+        std::function<QStringList(int)> formOf = [&listed](int i) { return listed.value(i); };
+        if (args[0] == u"--sweep"_s)
+            formOf = sweepForm;
+        else if (args[0] == u"--crowded"_s)
+            formOf = crowdedForm;
+        else if (args[0] == u"--dense"_s)
+            formOf = denseForm;
         const int first = std::max(0, args[1].toInt());
         int count = std::max(0, args[2].toInt());
         if (args[0] == u"--dense"_s)

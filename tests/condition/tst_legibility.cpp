@@ -15,6 +15,7 @@
 
 #include "support/artifacts.h"
 #include "support/cjkfonts.h"
+#include "support/conditionform.h"
 #include "support/conditionsheet.h"
 #include "support/dimensionheights.h"
 #include "support/ezdxf.h"
@@ -310,9 +311,7 @@ QList<Row> rows()
                                                                  u"A2"_s, 160);
     everyThird.N_FEED = 59;
     everyThird.Ha = 3500;
-    everyThird.N_RENKONG.clear();
-    for (int tray = 2; tray <= 89; tray += 3)
-        everyThird.N_RENKONG << QString::number(tray);
+    everyThird.N_RENKONG = kolmira::test::manholeTraysEvery(3, 130, 30);
     everyThird.SR = int(everyThird.N_RENKONG.size());
     row(u"D2000-130层-HT160-每3层人孔-A2"_s, everyThird);
     // Generated forms (of the list of typed manholes) where the call-outs'
