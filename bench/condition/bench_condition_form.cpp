@@ -126,6 +126,8 @@ QString attemptText(const AttemptWork &a)
         text += u", "_s + QString::number(a.chainExtraRows) + u" rows more"_s;
     if (a.oneSide)
         text += u", tray numbers to one side"_s;
+    if (a.chainFirst)
+        text += u", chain's texts first"_s;
     text += u": "_s + a.outcome;
     if (!a.crowded.isEmpty())
         text += u" ("_s + a.crowded.join(u'、') + u')';

@@ -95,6 +95,29 @@ FormFill manholeEveryAt160(int D, int n)
     };
 }
 
+// A manhole every third tray from the second (30 at most), typed field by
+// field as the benchmark's dense forms are: the spacing, the trays, NF 59,
+// H2 3500, the davit or none, the sheet.
+FormFill everyThirdTray(int D, int n, const QString &spacing, bool noDavit, const QString &sheet)
+{
+    return [=](Ui::MAIN_DRAW &ui) {
+        ui.comboBox_D->setCurrentText(QString::number(D));
+        ui.lineEdit_HT_1->setText(spacing);
+        ui.lineEdit_HT_2->setText(spacing);
+        ui.spinBox_NP->setValue(n);
+        ui.spinBox_NF->setValue(59);
+        ui.lineEdit_H2->setText(u"3500"_s);
+        if (ui.checkBox_RKSK_NUMFBU->isChecked())
+            ui.checkBox_RKSK_NUMFBU->click();
+        const QStringList manholes = manholeTraysEvery(3, n, 30);
+        ui.spinBox_NR->setValue(int(manholes.size()));
+        ui.lineEdit_RK_FBU->setText(manholes.join(u','));
+        if (ui.checkBox_IF_noDZ->isChecked() != noDavit)
+            ui.checkBox_IF_noDZ->click();
+        ui.comboBox_sheetsize->setCurrentText(sheet);
+    };
+}
+
 // The layout's time against the regression bar: the program runs alone,
 // yet a machine shared with other work can still slow one call down; a
 // call over the bar is timed twice more, and the least counts (a regression
@@ -179,15 +202,21 @@ void TestConditionLayoutTime::crowdedForms_data()
          manholeEvery(3, 2800, 63, 38, false, u"A3"_s)},
         {"D1600, 96 trays at 150, a manhole every fourth, no davit, A3",
          manholeEvery(4, 1600, 96, 90, true, u"A3"_s)},
-        // Four layouts at 1:100, with two and four rows more and then the
-        // tray numbers kept to one side, before A2 is asked: the most
-        // layouts a sheet takes.
+        // Two layouts at 1:100: the chain's texts crowded, then placed
+        // before the tags. They took five and three, with more rows beyond
+        // the chain's line and the tray numbers kept to one side.
         {"D3400, 80 trays at 160, a manhole every third, NF 59, no davit, A3",
          manholeEveryAt160(3400, 80)},
-        // Three, drawn once the label that alone held a chain text's place
-        // moved on.
         {"D3400, 76 trays at 160, a manhole every third, NF 59, no davit, A3",
          manholeEveryAt160(3400, 76)},
+        // The same on A2: it took six layouts, 0.7 s.
+        {"D2000, 130 trays at 160, a manhole every third, NF 59, no davit, A2",
+         everyThirdTray(2000, 130, u"160"_s, true, u"A2"_s)},
+        // The chain's texts and the manholes' sizes crowded at 1:100, then
+        // all the rows beyond the chain's line and the tray numbers to one
+        // side at once: it took four layouts.
+        {"D2000, 150 trays at 150, a manhole every third, NF 59, A2",
+         everyThirdTray(2000, 150, u"150"_s, false, u"A2"_s)},
         // Beside so wide a shell on A3 a tray number finds no place: laid
         // out again with their runs closer, then kept to one side, before A2
         // is asked.

@@ -213,8 +213,8 @@ private slots:
     void openSheetTakesLargerSheet();
     void labelsBesideTables_data();
     void labelsBesideTables();
-    void chainTextsGivenAllRows_data();
-    void chainTextsGivenAllRows();
+    void chainRetriedInPlaceOfSeveral_data();
+    void chainRetriedInPlaceOfSeveral();
     void chainTextHeldByOneLabel_data();
     void chainTextHeldByOneLabel();
     void closeTraysOnSmallSheet_data();
@@ -661,8 +661,8 @@ static void addColumnsDrawnAtScale()
 }
 
 // The row's column laid out on its sheet (its trays at HT): drawn there at
-// SCfactor, in at most attempts layouts.
-static void drawnOnSheetAtScale(const QString &HT = u"150"_s)
+// SCfactor, in at most attempts layouts; the layout in laidOut where given.
+static void drawnOnSheetAtScale(const QString &HT = u"150"_s, SheetLayout *laidOut = nullptr)
 {
     QFETCH(QString, sheet);
     QFETCH(int, SCfactor);
@@ -688,6 +688,8 @@ static void drawnOnSheetAtScale(const QString &HT = u"150"_s)
         tests += a.tests;
     }
     QCOMPARE(tests, layout.work.tests);
+    if (laidOut)
+        *laidOut = layout;
 }
 
 // A chain text crowded at 1:100 where one label alone holds its places (a
@@ -732,29 +734,71 @@ void TestJobDrawing::chainTextHeldByOneLabel()
     drawnOnSheetAtScale(HT);
 }
 
-// The chain's texts still crowded at 1:100 with the rows the retries give,
-// the tray numbers kept to one side: laid out once more with as many rows
-// beyond the chain's line as its texts' places run in, the sheet is drawn,
-// in one layout more than its refusal took.
-void TestJobDrawing::chainTextsGivenAllRows_data()
+// The chain's texts crowded at 1:100, and no tray numbers (a manhole every
+// third tray at HT 150 or 160): laid out once more in place of the layouts
+// with more rows beyond the chain's line and the tray numbers kept to one
+// side that would follow. With no manhole's size crowded, the chain's texts
+// are placed before the tags; with sizes crowded too, the sheet has at once
+// as many rows as the texts' places run in, the tray numbers to one side,
+// and a longer search. Each took three to six layouts, the most of them the
+// last with all the rows and the tray numbers to one side. Where the layout
+// in place of the others leaves labels crowded, they follow as they would
+// have: the last is drawn with two rows more, as before, in one layout more.
+void TestJobDrawing::chainRetriedInPlaceOfSeveral_data()
 {
     addColumnsDrawnAtScale();
     QTest::addColumn<QString>("HT");
+    QTest::addColumn<QString>("drawnBy"); // "chain first", "all rows" or "rows"
 
-    QTest::newRow("D3400, 80 trays, NF 59, HT 160, no davit, A3")
-        << u"3400"_s << 80 << 59 << true << manholesEvery(3, 80) << u"A3"_s << 100 << 5 << u"160"_s;
-    QTest::newRow("D2000, 150 trays, NF 59, A2")
-        << u"2000"_s << 150 << 59 << false << manholesEvery(3, 150) << u"A2"_s << 100 << 4
-        << u"150"_s;
     QTest::newRow("D2000, 130 trays, NF 59, HT 160, A2")
-        << u"2000"_s << 130 << 59 << false << manholesEvery(3, 130) << u"A2"_s << 100 << 6
-        << u"160"_s;
+        << u"2000"_s << 130 << 59 << false << manholesEvery(3, 130) << u"A2"_s << 100 << 2
+        << u"160"_s << u"chain first"_s;
+    QTest::newRow("D3400, 80 trays, NF 59, HT 160, no davit, A3")
+        << u"3400"_s << 80 << 59 << true << manholesEvery(3, 80) << u"A3"_s << 100 << 2 << u"160"_s
+        << u"chain first"_s;
+    QTest::newRow("D3400, 76 trays, NF 59, HT 160, no davit, A3")
+        << u"3400"_s << 76 << 59 << true << manholesEvery(3, 76) << u"A3"_s << 100 << 2 << u"160"_s
+        << u"chain first"_s;
+    QTest::newRow("D2000, 150 trays, NF 59, A2")
+        << u"2000"_s << 150 << 59 << false << manholesEvery(3, 150) << u"A2"_s << 100 << 2
+        << u"150"_s << u"all rows"_s;
+    QTest::newRow("D3400, 72 trays, NF 20, no davit, A3")
+        << u"3400"_s << 72 << 20 << true << manholesEvery(3, 72) << u"A3"_s << 100 << 2 << u"150"_s
+        << u"all rows"_s;
+    QTest::newRow("D4000, 78 trays, NF 22, no davit, A3")
+        << u"4000"_s << 78 << 22 << true << manholesEvery(3, 78) << u"A3"_s << 100 << 3 << u"150"_s
+        << u"rows"_s;
 }
 
-void TestJobDrawing::chainTextsGivenAllRows()
+void TestJobDrawing::chainRetriedInPlaceOfSeveral()
 {
     QFETCH(QString, HT);
-    drawnOnSheetAtScale(HT);
+    QFETCH(QString, drawnBy);
+    QFETCH(int, attempts);
+    SheetLayout layout;
+    drawnOnSheetAtScale(HT, &layout);
+    if (QTest::currentTestFailed())
+        return;
+    const QList<AttemptWork> &each = layout.work.each;
+    QCOMPARE(each.size(), qsizetype(attempts));
+    QCOMPARE(each.first().outcome, u"crowded"_s);
+    QCOMPARE(each.first().chainExtraRows, 0);
+    QVERIFY(!each.first().oneSide && !each.first().chainFirst);
+    const AttemptWork &retry = each[1];
+    if (drawnBy == u"all rows") {
+        QCOMPARE(retry.chainExtraRows, labels::chainRowsAtMost);
+        QVERIFY(retry.oneSide && !retry.chainFirst);
+    } else {
+        QCOMPARE(retry.chainExtraRows, 0);
+        QVERIFY(!retry.oneSide && retry.chainFirst);
+    }
+    // Where it left labels crowded, the layouts after it are those that
+    // followed the first before: two rows more.
+    if (drawnBy == u"rows") {
+        QCOMPARE(retry.outcome, u"crowded"_s);
+        QCOMPARE(each.last().chainExtraRows, labels::chainSpareRows);
+        QVERIFY(!each.last().oneSide && !each.last().chainFirst);
+    }
 }
 
 // The chain's texts alone crowded at a scale a smaller one follows: the

@@ -85,6 +85,7 @@ LabelTimings placeLabels(DrawingContext &ctx, const QList<cad::Entity *> &frame)
     ctx.closerTrayRunsFollow = !ctx.closerTrayRuns && set.facts.closerTrayRunsHold;
     const long long budget = ctx.largerSheetFollows    ? searchBudgetBeforeLarger
                              : ctx.firstOnLargestSheet ? searchBudgetOnLargest
+                             : ctx.longerSearch        ? searchBudgetInstead
                                                        : searchBudget;
     const AttemptAfter after = ctx.moreChainRoomFollows ? AttemptAfter::moreChainRoom
                                : ctx.oneSideFollows     ? AttemptAfter::oneSide

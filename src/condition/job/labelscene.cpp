@@ -274,12 +274,17 @@ LabelSet collectLabels(const DrawingContext &ctx, const QList<cad::Entity *> &fr
     // the column's diameter, the call-outs (keeping off the chain's texts
     // where they can), the tags beside their parts, which have few places,
     // the chain's texts, which move along their lines and out by rows off
-    // them, the other texts.
+    // them, the other texts. On an attempt after one that left the chain's
+    // texts crowded, the chain's texts before the tags
+    // (DrawingContext::chainTextsFirst).
     makeTrayNumberFeatures(trayNumbers, set.obstacles, facts, set.features);
     makeColumnDiameterFeature(ctx.shellDiameter, facts, set.features);
     makeCalloutFeatures(ctx, leaders, set.features);
+    if (ctx.chainTextsFirst)
+        makeChainTextFeatures(ctx.heightChain, facts, set.features);
     makeTagFeatures(facts, set.features);
-    makeChainTextFeatures(ctx.heightChain, facts, set.features);
+    if (!ctx.chainTextsFirst)
+        makeChainTextFeatures(ctx.heightChain, facts, set.features);
     makeDimensionTextFeatures(others, ctx.davit, set.features);
     makeManholeDiameterFeatures(manholeDiameters, facts, set.features);
     return set;

@@ -214,12 +214,18 @@ const QStringList &allSheets()
     return all;
 }
 
+// An attempt after one that left the chain's texts crowded, in place of
+// the several that would follow: the same with the texts placed before the
+// tags, or at the smallest scale with the most rows beyond the chain's
+// line, the tray numbers kept to one side and a longer search.
+enum class Retry { none, chainFirst, wide };
+
 // One attempt at one scale; with save false a legible drawing is not saved
 // (a larger sheet asked only whether it would hold the column). What its
 // labels' placement took is added to work. Errors throw.
 Attempt drawAtScale(cad::Application &acad, const ConditionDiagramParams &p,
                     const QString &templatePath, const QString &outputPath, int smallestFactor,
-                    int chainExtraRows, TrayNumberSides sides, bool largerFollows,
+                    int chainExtraRows, TrayNumberSides sides, Retry retry, bool largerFollows,
                     bool chainRoomFollows, bool trayNumbersShrunk, bool closerTrayRuns, bool save,
                     int &SCfactor, bool &chainSpareGiven, LabelTimings &timings, LabelWork &work,
                     Crowding &crowded, SearchedOrder &searched)
@@ -239,6 +245,8 @@ Attempt drawAtScale(cad::Application &acad, const ConditionDiagramParams &p,
                        .moreChainRoomFollows = chainRoomFollows,
                        .oneSideFollows = sides == TrayNumberSides::either && !largerFollows,
                        .chainExtraRows = chainExtraRows,
+                       .chainTextsFirst = retry == Retry::chainFirst,
+                       .longerSearch = retry == Retry::wide,
                        .saves = save,
                        .labelOrder = searched.carriesTo(smallestFactor, sides, chainExtraRows)
                                          ? searched.labels
@@ -272,6 +280,7 @@ Attempt drawAtScale(cad::Application &acad, const ConditionDiagramParams &p,
                        .SCfactor = ctx.SCfactor,
                        .chainExtraRows = chainExtraRows,
                        .oneSide = sides == TrayNumberSides::one,
+                       .chainFirst = retry == Retry::chainFirst,
                        .outcome = QString(),
                        .crowded = ctx.crowdedTrayNumbers + ctx.crowdedChain + ctx.crowdedDiameters
                                   + ctx.crowdedLabels});
@@ -405,7 +414,10 @@ QString overflowText(const QString &sheet, int SCfactor)
 // head or the outlet below a wide column can still reach past the frame, and
 // then the next smaller scale is taken, as it is where other labels than
 // the tray numbers find no legible place (not from a scale that leaves more
-// of them crowded than the one above it). A sheet that the drawing
+// of them crowded than the one above it). Where the chain's texts are
+// crowded, the same scale is laid out again, with more rows beyond the
+// chain's line or the tray numbers kept to one side, after one attempt in
+// place of those (Retry). A sheet that the drawing
 // overflows even at the smallest scale, or on which the tray numbers (or,
 // down to the smallest scale, the other labels) find no legible place,
 // cannot show the column: a larger sheet is taken when the choice was left
@@ -508,6 +520,10 @@ SheetLayout layOut(cad::Application &acad, const ConditionDiagramParams &p,
             smallest = SCfactor;
             return true;
         };
+        // Whether the attempt in place of several was made on the sheet
+        // (Retry), and whether it drew it.
+        bool retried = false;
+        bool retrySaved = false;
         for (;;) {
             const Crowding before = crowdedHere;
             const int beforeFactor = SCfactor;
@@ -519,7 +535,7 @@ SheetLayout layOut(cad::Application &acad, const ConditionDiagramParams &p,
             const bool moreChainRoom = chainRetried && extraRows >= 0
                                        && extraRows < labels::chainRetries * labels::chainSpareRows;
             attempt = drawAtScale(acad, onSheet, templatePath, outputPath, smallest, extraRows,
-                                  sides, open && sheet != sheets.back(), moreChainRoom,
+                                  sides, Retry::none, open && sheet != sheets.back(), moreChainRoom,
                                   trayNumbersShrunk, closerTrayRuns, save, SCfactor, spared,
                                   timings, work, crowdedHere, searched);
             lastAttempt = attempt;
@@ -538,6 +554,42 @@ SheetLayout layOut(cad::Application &acad, const ConditionDiagramParams &p,
                 closerTrayRuns = true;
                 smallest = SCfactor;
                 continue;
+            }
+            // The chain's texts crowded, and no tray numbers: once on the
+            // sheet, an attempt in place of the several that would follow
+            // (Retry). With no manhole's size crowded, the same with the
+            // texts placed before the tags, in their own order: tags placed
+            // first beside a crowded chain take their places beyond its line
+            // out of the rows the texts, each beside the one before, would
+            // fill. With sizes crowded too, at the smallest scale, the most
+            // rows and the tray numbers to one side, in the order the search
+            // came to. Where it leaves labels crowded, the layout goes on as
+            // it would have.
+            const bool sizesCrowded = !crowdedHere.diameters.isEmpty();
+            if (attempt == Attempt::crowded && !retried && chainRetried
+                && crowdedHere.trayNumbers.isEmpty() && !crowdedHere.chain.isEmpty()
+                && (!sizesCrowded || (SCfactor == factors.back() && crowdedHere.labels.isEmpty()))) {
+                retried = true;
+                const Retry retry = sizesCrowded ? Retry::wide : Retry::chainFirst;
+                SearchedOrder order = sizesCrowded ? searched
+                                                   : SearchedOrder{.factor = SCfactor,
+                                                                   .sides = sides,
+                                                                   .chainExtraRows = extraRows};
+                Crowding left;
+                int retryFactor = 0;
+                bool retrySpared = false;
+                if (drawAtScale(acad, onSheet, templatePath, outputPath, SCfactor,
+                                sizesCrowded ? labels::chainRowsAtMost : extraRows,
+                                sizesCrowded ? TrayNumberSides::one : sides, retry,
+                                open && sheet != sheets.back(), !sizesCrowded && moreChainRoom,
+                                trayNumbersShrunk, closerTrayRuns, save, retryFactor, retrySpared,
+                                timings, work, left, order)
+                    == Attempt::saved) {
+                    attempt = Attempt::saved;
+                    SCfactor = retryFactor;
+                    retrySaved = true;
+                    break;
+                }
             }
             // More room beyond the chain's line that takes the drawing past
             // the frame: the texts stay crowded at that scale.
@@ -679,16 +731,17 @@ SheetLayout layOut(cad::Application &acad, const ConditionDiagramParams &p,
         // sheet drawn so has the overall height's line further out than the
         // texts need; one laid out so that stays crowded is refused as it
         // was.
-        if (attempt != Attempt::saved && chainRetried && lastAttempt == Attempt::crowded
-            && lastFactor == factors.back() && !lastCrowded.chain.isEmpty()
-            && lastCrowded.trayNumbers.isEmpty() && lastCrowded.labels.isEmpty()) {
+        if (!retrySaved && attempt != Attempt::saved && chainRetried
+            && lastAttempt == Attempt::crowded && lastFactor == factors.back()
+            && !lastCrowded.chain.isEmpty() && lastCrowded.trayNumbers.isEmpty()
+            && lastCrowded.labels.isEmpty()) {
             Crowding wide;
             int wideFactor = 0;
             bool spared = false;
             if (drawAtScale(acad, onSheet, templatePath, outputPath, factors.back(),
-                            labels::chainRowsAtMost, TrayNumberSides::one, false, false,
-                            trayNumbersShrunk, closerTrayRuns, save, wideFactor, spared, timings,
-                            work, wide, searched)
+                            labels::chainRowsAtMost, TrayNumberSides::one, Retry::none, false,
+                            false, trayNumbersShrunk, closerTrayRuns, save, wideFactor, spared,
+                            timings, work, wide, searched)
                 == Attempt::saved) {
                 attempt = Attempt::saved;
                 SCfactor = wideFactor;

@@ -64,12 +64,13 @@ struct AttemptWork
 {
     QString sheet;
     int SCfactor = 0;
-    int chainExtraRows = 0; // rows beyond the chain's line given over its own
-    bool oneSide = false;   // the tray numbers kept to one side
-    QString outcome;        // "drawn", "crowded" or "past the frame"
-    QStringList crowded;    // what found no legible place
-    long long tests = 0;    // the conflict tests of its search
-    qint64 searchUs = 0;    // and its time
+    int chainExtraRows = 0;  // rows beyond the chain's line given over its own
+    bool oneSide = false;    // the tray numbers kept to one side
+    bool chainFirst = false; // the chain's texts placed before the tags
+    QString outcome;         // "drawn", "crowded" or "past the frame"
+    QStringList crowded;     // what found no legible place
+    long long tests = 0;     // the conflict tests of its search
+    qint64 searchUs = 0;     // and its time
 };
 
 // The work of the labels' placement over a layout's attempts, the same on

@@ -84,6 +84,12 @@ struct DrawingContext
     // spare rows (-chainSpareRows) where they take the drawing past the
     // frame at the smallest scale.
     int chainExtraRows = 0;
+    // The height chain's texts placed before the tags (an attempt after one
+    // that left them crowded), not after.
+    bool chainTextsFirst = false;
+    // The search given twice its budget: one attempt in place of the
+    // several with more rows a crowded chain would take.
+    bool longerSearch = false;
     // The attempt saves its drawing where it is legible; one that does not
     // asks only whether every label finds a place.
     bool saves = true;
