@@ -33,6 +33,7 @@
 #include <cmath>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -75,46 +76,27 @@ FormFill trays(int D, int n, const QString &spacing, const QString &sheet)
     };
 }
 
-// A manhole typed every step trays (fillManholeEveryFewTrays), on the
-// sheet: of the crowded forms, those that take the most tests.
-FormFill manholeEvery(int step, int D, int n, int NF, bool noDavit, const QString &sheet)
+// A manhole typed every step trays (fillManholeEveryFewTrays), at most most
+// of them, on the sheet: of the crowded forms, those that take the most
+// tests.
+FormFill manholeEvery(int step, int D, int n, int NF, bool noDavit, const QString &sheet,
+                      int most = std::numeric_limits<int>::max())
 {
     return [=](Ui::MAIN_DRAW &ui) {
-        fillManholeEveryFewTrays(ui, step, D, n, NF, noDavit);
+        fillManholeEveryFewTrays(ui, step, D, n, NF, noDavit, most);
         ui.comboBox_sheetsize->setCurrentText(sheet);
     };
 }
 
-// A manhole every third tray of n at 160, NF 59, no davit, on A3.
-FormFill manholeEveryAt160(int D, int n)
+// A manhole every third tray of n at 160, NF 59, no davit, on the sheet, at
+// most most of them.
+FormFill manholeEveryAt160(int D, int n, const QString &sheet = u"A3"_s,
+                           int most = std::numeric_limits<int>::max())
 {
     return [=](Ui::MAIN_DRAW &ui) {
-        manholeEvery(3, D, n, 59, true, u"A3"_s)(ui);
+        manholeEvery(3, D, n, 59, true, sheet, most)(ui);
         ui.lineEdit_HT_1->setText(u"160"_s);
         ui.lineEdit_HT_2->setText(u"160"_s);
-    };
-}
-
-// A manhole every third tray from the second (30 at most), typed field by
-// field as the benchmark's dense forms are: the spacing, the trays, NF 59,
-// H2 3500, the davit or none, the sheet.
-FormFill everyThirdTray(int D, int n, const QString &spacing, bool noDavit, const QString &sheet)
-{
-    return [=](Ui::MAIN_DRAW &ui) {
-        ui.comboBox_D->setCurrentText(QString::number(D));
-        ui.lineEdit_HT_1->setText(spacing);
-        ui.lineEdit_HT_2->setText(spacing);
-        ui.spinBox_NP->setValue(n);
-        ui.spinBox_NF->setValue(59);
-        ui.lineEdit_H2->setText(u"3500"_s);
-        if (ui.checkBox_RKSK_NUMFBU->isChecked())
-            ui.checkBox_RKSK_NUMFBU->click();
-        const QStringList manholes = manholeTraysEvery(3, n, 30);
-        ui.spinBox_NR->setValue(int(manholes.size()));
-        ui.lineEdit_RK_FBU->setText(manholes.join(u','));
-        if (ui.checkBox_IF_noDZ->isChecked() != noDavit)
-            ui.checkBox_IF_noDZ->click();
-        ui.comboBox_sheetsize->setCurrentText(sheet);
     };
 }
 
@@ -209,14 +191,15 @@ void TestConditionLayoutTime::crowdedForms_data()
          manholeEveryAt160(3400, 80)},
         {"D3400, 76 trays at 160, a manhole every third, NF 59, no davit, A3",
          manholeEveryAt160(3400, 76)},
-        // The same on A2: it took six layouts, 0.7 s.
+        // The same on A2, with 30 manholes (the page's most): it took six
+        // layouts, 0.7 s.
         {"D2000, 130 trays at 160, a manhole every third, NF 59, no davit, A2",
-         everyThirdTray(2000, 130, u"160"_s, true, u"A2"_s)},
+         manholeEveryAt160(2000, 130, u"A2"_s, 30)},
         // The chain's texts and the manholes' sizes crowded at 1:100, then
         // all the rows beyond the chain's line and the tray numbers to one
         // side at once: it took four layouts.
         {"D2000, 150 trays at 150, a manhole every third, NF 59, A2",
-         everyThirdTray(2000, 150, u"150"_s, false, u"A2"_s)},
+         manholeEvery(3, 2000, 150, 59, false, u"A2"_s, 30)},
         // Beside so wide a shell on A3 a tray number finds no place: laid
         // out again with their runs closer, then kept to one side, before A2
         // is asked.

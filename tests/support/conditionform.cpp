@@ -103,7 +103,8 @@ QStringList manholeTraysEvery(int step, int trays, int most)
     return at;
 }
 
-void fillManholeEveryFewTrays(Ui::MAIN_DRAW &ui, int step, int D, int trays, int NF, bool noDavit)
+void fillManholeEveryFewTrays(Ui::MAIN_DRAW &ui, int step, int D, int trays, int NF, bool noDavit,
+                              int most)
 {
     ui.comboBox_D->setCurrentText(QString::number(D));
     setTicked(ui.checkBox_IF_noDZ, noDavit);
@@ -111,7 +112,7 @@ void fillManholeEveryFewTrays(Ui::MAIN_DRAW &ui, int step, int D, int trays, int
     ui.spinBox_NF->setValue(NF);
     ui.lineEdit_H2->setText(u"3500"_s);
     setTicked(ui.checkBox_RKSK_NUMFBU, false);
-    const QStringList manholes = manholeTraysEvery(step, trays);
+    const QStringList manholes = manholeTraysEvery(step, trays, most);
     ui.spinBox_NR->setValue(int(manholes.size()));
     ui.lineEdit_RK_FBU->setText(manholes.join(u','));
 }

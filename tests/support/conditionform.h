@@ -47,10 +47,12 @@ void fillCrowdedAutomaticColumn(Ui::MAIN_DRAW &ui);
 QStringList manholeTraysEvery(int step, int trays, int most = std::numeric_limits<int>::max());
 
 // On the filled form: D, n trays at 150 mm fed at tray NF, a manhole typed
-// every step trays from the second, with or without the davit; the sheet as
+// every step trays from the second (at most most of them, as
+// manholeTraysEvery gives them), with or without the davit; the sheet as
 // it is. The most crowded labels the page lays out
 // (bench_condition_form --crowded lays out 1 260 such forms).
-void fillManholeEveryFewTrays(Ui::MAIN_DRAW &ui, int step, int D, int trays, int NF, bool noDavit);
+void fillManholeEveryFewTrays(Ui::MAIN_DRAW &ui, int step, int D, int trays, int NF, bool noDavit,
+                              int most = std::numeric_limits<int>::max());
 
 // A generated column typed into the form as a user types it, field by
 // field, the page deriving what it derives (head, davit, pipe sizes, weir
