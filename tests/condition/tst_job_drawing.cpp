@@ -744,11 +744,16 @@ void TestJobDrawing::chainTextHeldByOneLabel()
 // last with all the rows and the tray numbers to one side. Where the layout
 // in place of the others leaves labels crowded, they follow as they would
 // have: the last is drawn with two rows more, as before, in one layout more.
+// Where no tag stands beyond the chain's line, the texts placed first would
+// find the rows as they did, and the layouts follow at once: D3900 took
+// three, the texts placed first leaving "650" crowded as the first layout
+// did.
 void TestJobDrawing::chainRetriedInPlaceOfSeveral_data()
 {
     addColumnsDrawnAtScale();
     QTest::addColumn<QString>("HT");
-    QTest::addColumn<QString>("drawnBy"); // "chain first", "all rows" or "rows"
+    // "chain first", "all rows", "rows" (after it) or "no retry"
+    QTest::addColumn<QString>("drawnBy");
 
     QTest::newRow("D2000, 130 trays, NF 59, HT 160, A2")
         << u"2000"_s << 130 << 59 << false << manholesEvery(3, 130) << u"A2"_s << 100 << 2
@@ -766,8 +771,14 @@ void TestJobDrawing::chainRetriedInPlaceOfSeveral_data()
         << u"3400"_s << 72 << 20 << true << manholesEvery(3, 72) << u"A3"_s << 100 << 2 << u"150"_s
         << u"all rows"_s;
     QTest::newRow("D4000, 78 trays, NF 22, no davit, A3")
-        << u"4000"_s << 78 << 22 << true << manholesEvery(3, 78) << u"A3"_s << 100 << 3 << u"150"_s
-        << u"rows"_s;
+        << u"4000"_s << 78 << 22 << true << manholesEvery(3, 78) << u"A3"_s << 100 << 2 << u"150"_s
+        << u"no retry"_s;
+    QTest::newRow("D3900, 150 trays, NF 59, no davit, A2")
+        << u"3900"_s << 150 << 59 << true << manholesEvery(3, 150) << u"A2"_s << 100 << 2
+        << u"150"_s << u"no retry"_s;
+    QTest::newRow("D3100, 114 trays, NF 59, A2")
+        << u"3100"_s << 114 << 59 << false << manholesEvery(3, 114) << u"A2"_s << 90 << 3
+        << u"150"_s << u"rows"_s;
 }
 
 void TestJobDrawing::chainRetriedInPlaceOfSeveral()
@@ -785,7 +796,10 @@ void TestJobDrawing::chainRetriedInPlaceOfSeveral()
     QCOMPARE(each.first().chainExtraRows, 0);
     QVERIFY(!each.first().oneSide && !each.first().chainFirst);
     const AttemptWork &retry = each[1];
-    if (drawnBy == u"all rows") {
+    if (drawnBy == u"no retry") {
+        QCOMPARE(retry.chainExtraRows, labels::chainSpareRows);
+        QVERIFY(!retry.oneSide && !retry.chainFirst);
+    } else if (drawnBy == u"all rows") {
         QCOMPARE(retry.chainExtraRows, labels::chainRowsAtMost);
         QVERIFY(retry.oneSide && !retry.chainFirst);
     } else {

@@ -107,6 +107,12 @@ LabelTimings placeLabels(DrawingContext &ctx, const QList<cad::Entity *> &frame)
         if (outcome.chosen[f] != noCandidate)
             features[f]->apply(outcome.chosen[f], ctx.model_space);
     ctx.crowdedCount = outcome.crowded.size();
+    const double chainLine = ctx.chainLineX() / std::max(ctx.SCfactor, 1);
+    ctx.tagBeyondChain = false;
+    for (std::size_t f = 0; f < features.size() && !ctx.tagBeyondChain; ++f)
+        if (features[f]->kind() == LabelKind::tag && outcome.chosen[f] != noCandidate)
+            ctx.tagBeyondChain = features[f]->candidate(outcome.chosen[f]).piece.bounds().max().x
+                                 > chainLine;
     for (const std::size_t f : outcome.crowded) {
         const Feature &feature = *features[f];
         QStringList *named = &ctx.crowdedLabels;

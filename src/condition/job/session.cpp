@@ -176,6 +176,8 @@ struct Crowding
     // Some run of tray numbers, its columns leaving a number of it a place
     // on neither side, would stand on the sheet in fewer.
     bool closerTrayRuns = false;
+    // Some tag stands beyond the chain's line (DrawingContext::tagBeyondChain).
+    bool tagBeyondChain = false;
     bool any() const
     {
         return !trayNumbers.isEmpty() || !diameters.isEmpty() || !chain.isEmpty()
@@ -300,7 +302,8 @@ Attempt drawAtScale(cad::Application &acad, const ConditionDiagramParams &p,
                .chain = ctx.crowdedChain,
                .labels = ctx.crowdedLabels,
                .count = ctx.crowdedCount,
-               .closerTrayRuns = ctx.closerTrayRunsFollow};
+               .closerTrayRuns = ctx.closerTrayRunsFollow,
+               .tagBeyondChain = ctx.tagBeyondChain};
     // Crowded tray numbers first: a smaller scale brings the trays only
     // closer. Not where the drawing runs past the frame as well: the sheet
     // asks for the smaller scale then in any case, and the labels round the
@@ -561,15 +564,22 @@ SheetLayout layOut(cad::Application &acad, const ConditionDiagramParams &p,
             // texts placed before the tags, in their own order: tags placed
             // first beside a crowded chain take their places beyond its line
             // out of the rows the texts, each beside the one before, would
-            // fill. With sizes crowded too, at the smallest scale, the most
-            // rows and the tray numbers to one side, in the order the search
-            // came to. Where it leaves labels crowded, the layout goes on as
-            // it would have.
+            // fill. Not where no tag stands there: the texts would find the
+            // rows as they did (D3500–3900, 142–150 trays at 150, a manhole
+            // every third, on A2: "650" crowded at 1:100 with the texts first
+            // as before; two rows more draw them). With sizes crowded too, at
+            // the smallest scale, the most rows and the tray numbers to one
+            // side, in the order the search came to. Where it leaves labels
+            // crowded, the layout goes on as it would have.
             const bool sizesCrowded = !crowdedHere.diameters.isEmpty();
-            if (attempt == Attempt::crowded && !retried && chainRetried
-                && crowdedHere.trayNumbers.isEmpty() && !crowdedHere.chain.isEmpty()
-                && (!sizesCrowded || (SCfactor == factors.back() && crowdedHere.labels.isEmpty()))) {
-                retried = true;
+            const bool retryHere = attempt == Attempt::crowded && !retried && chainRetried
+                                   && crowdedHere.trayNumbers.isEmpty()
+                                   && !crowdedHere.chain.isEmpty()
+                                   && (!sizesCrowded
+                                       || (SCfactor == factors.back()
+                                           && crowdedHere.labels.isEmpty()));
+            retried = retried || retryHere;
+            if (retryHere && (sizesCrowded || crowdedHere.tagBeyondChain)) {
                 const Retry retry = sizesCrowded ? Retry::wide : Retry::chainFirst;
                 SearchedOrder order = sizesCrowded ? searched
                                                    : SearchedOrder{.factor = SCfactor,

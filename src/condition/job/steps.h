@@ -122,6 +122,9 @@ struct DrawingContext
     QStringList crowdedChain{};              // the height chain's texts with no clear place
     QStringList crowdedLabels{};             // other labels with no clear place
     std::size_t crowdedCount = 0;            // all of them, each label once
+    // Some manhole's or nozzle's tag stands beyond the chain's line, where
+    // the chain's texts placed before the tags would have rows it takes.
+    bool tagBeyondChain = false;
     // An attempt with runs of tray numbers in fewer columns may follow: this
     // one has them in their own, and a run would stand on the sheet so
     // (closerTrayRuns).
