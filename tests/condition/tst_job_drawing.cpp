@@ -215,6 +215,8 @@ private slots:
     void labelsBesideTables();
     void chainRetriedInPlaceOfSeveral_data();
     void chainRetriedInPlaceOfSeveral();
+    void bestRoundLookedAtWhereLastRunsOut_data();
+    void bestRoundLookedAtWhereLastRunsOut();
     void chainTextHeldByOneLabel_data();
     void chainTextHeldByOneLabel();
     void closeTraysOnSmallSheet_data();
@@ -813,6 +815,29 @@ void TestJobDrawing::chainRetriedInPlaceOfSeveral()
         QCOMPARE(each.last().chainExtraRows, labels::chainSpareRows);
         QVERIFY(!each.last().oneSide && !each.last().chainFirst);
     }
+}
+
+// The search's last round running out of its budget halfway through its
+// pass, the labels after that left without a place: the best round's
+// crowded labels are still looked at once more, and placed. Each was laid
+// out three times, the search of the first two ending with their best
+// round's labels crowded as they stood (D1900: "160", "650" and "∅450").
+void TestJobDrawing::bestRoundLookedAtWhereLastRunsOut_data()
+{
+    addColumnsDrawnAtScale();
+    QTest::addColumn<QString>("HT");
+
+    QTest::newRow("D3300, 80 trays, NF 59, no davit, A3")
+        << u"3300"_s << 80 << 59 << true << manholesEvery(3, 80) << u"A3"_s << 100 << 1 << u"150"_s;
+    QTest::newRow("D1900, 80 trays, NF 59, HT 160, A3")
+        << u"1900"_s << 80 << 59 << false << manholesEvery(3, 80) << u"A3"_s << 100 << 1
+        << u"160"_s;
+}
+
+void TestJobDrawing::bestRoundLookedAtWhereLastRunsOut()
+{
+    QFETCH(QString, HT);
+    drawnOnSheetAtScale(HT);
 }
 
 // The chain's texts alone crowded at a scale a smaller one follows: the

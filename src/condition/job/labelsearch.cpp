@@ -363,6 +363,8 @@ public:
         std::vector<std::size_t> bestCrowded;
         bool have = false;
         bool givenUp = false;
+        // The best round left its labels crowded with room to place them
+        // again (not hopelessly): what follows the rounds looks at them.
         bool lastChance = false;
         // Greedy in the features' order, then the repair; where labels stay
         // crowded, each goes again earlier in the order, ahead of the labels
@@ -455,6 +457,7 @@ public:
                 bestChosen.clear();
                 for (std::size_t f = 0; f < n; ++f)
                     bestChosen.push_back(m_placement.chosen(f));
+                lastChance = !hopeless;
             }
             // Promoting helps only a label with a place the drawing leaves.
             const bool movable = std::any_of(crowded.begin(), crowded.end(),
@@ -474,7 +477,6 @@ public:
             const bool numbersWait = numbersAttemptFollows && onlyOfKind(LabelKind::trayNumber)
                                      && crowded.size() <= fewLeftCrowded
                                      && m_tests - m_lookTests >= m_budget / 2;
-            lastChance = !hopeless;
             if (crowded.empty() || spent() || !movable || hopeless || chainWaits || numbersWait)
                 break;
             order = promoted(order, crowded);
