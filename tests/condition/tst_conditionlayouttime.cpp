@@ -3,10 +3,9 @@
 // page asks it (beside the GUI thread): under 100 ms for 95 % of the forms the
 // check's rules pass, under 300 ms for the slowest; and under 300 ms as well
 // for the most crowded forms the page accepts, up to its tray cap. Those
-// are the targets, not yet reached everywhere: a target missed is an
-// expected failure, and the test fails where the layout takes twice as
-// long as it does now (p95 200 ms, the slowest 1 s, timed again where it
-// is over). The
+// are the targets: one missed on a slower machine is an expected failure,
+// and the test fails where the layout takes twice as long as it may (p95
+// 200 ms, the slowest 1 s, timed again where it is over). The
 // program runs alone (RUN_SERIAL), so that the time is the layout's own and
 // not that of a machine busy with the other tests; it is thread CPU time
 // besides, steadier than wall time. The forms are split among shards
@@ -200,6 +199,11 @@ void TestConditionLayoutTime::crowdedForms_data()
         // side at once: it took four layouts.
         {"D2000, 150 trays at 150, a manhole every third, NF 59, A2",
          manholeEvery(3, 2000, 150, 59, false, u"A2"_s, 30)},
+        // The slowest of those typed so: at 1:90 the chain's texts placed
+        // before the tags leave a "150" crowded, and two rows more place it,
+        // in three layouts.
+        {"D3100, 122 trays at 150, a manhole every third, NF 59, A2",
+         manholeEvery(3, 3100, 122, 59, false, u"A2"_s, 30)},
         // Beside so wide a shell on A3 a tray number finds no place: laid
         // out again with their runs closer, then kept to one side, before A2
         // is asked.

@@ -227,9 +227,9 @@ inline constexpr long long searchBudgetBeforeLarger = searchBudget / 2;
 // with the chain's texts and the manholes' sizes crowded, the sheet laid out
 // at once with the most rows beyond the chain's line and the tray numbers
 // kept to one side. Over 11 340 typed forms at 150 and 160 with a manhole
-// every third tray, 70 of the 73 so laid out were drawn with twice the
-// budget, against 61 with the budget alone, whose layouts after it left 15
-// of the forms over 300 ms rather than 6.
+// every third tray, all 42 so laid out are drawn with twice the budget; with
+// the budget alone 12 are not, and the layouts after it take those to five
+// layouts and over half a second.
 inline constexpr long long searchBudgetInstead = 2 * searchBudget;
 // And the first search on the largest sheet, which no larger one follows:
 // a refusal there leaves the column no sheet at all. Given three times the
