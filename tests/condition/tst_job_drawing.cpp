@@ -271,6 +271,8 @@ private slots:
     void overallHeightAlongItsLine();
     void overallHeightAmongManyCrowded_data();
     void overallHeightAmongManyCrowded();
+    void overallHeightCrowdedByChainRows_data();
+    void overallHeightCrowdedByChainRows();
     void manholeSizeBeforeChainRepairs_data();
     void manholeSizeBeforeChainRepairs();
     void lastLookAsLongAsTheRounds_data();
@@ -2103,6 +2105,32 @@ void TestJobDrawing::overallHeightAmongManyCrowded_data()
 void TestJobDrawing::overallHeightAmongManyCrowded()
 {
     drawnOnSheetAtScale();
+}
+
+// At 1:100 the rows given to a crowded chain at 140 (a manhole every third
+// tray) leave only the overall height's text crowded, its line moved out by
+// them: the sheet is laid out once more with every row and the tray numbers
+// to one side, as where the chain's texts stay crowded, and drawn. Each was
+// refused on A3 after five layouts.
+void TestJobDrawing::overallHeightCrowdedByChainRows_data()
+{
+    addColumnsDrawnAtScale();
+
+    QTest::newRow("D3200, 76 trays, NF 59, A3")
+        << u"3200"_s << 76 << 59 << false << manholesEvery(3, 76) << u"A3"_s << 100 << 6;
+    QTest::newRow("D3200, 76 trays, NF 59, no davit, A3")
+        << u"3200"_s << 76 << 59 << true << manholesEvery(3, 76) << u"A3"_s << 100 << 6;
+}
+
+void TestJobDrawing::overallHeightCrowdedByChainRows()
+{
+    SheetLayout layout;
+    drawnOnSheetAtScale(u"140"_s, &layout);
+    if (QTest::currentTestFailed())
+        return;
+    const AttemptWork &last = layout.work.each.last();
+    QCOMPARE(last.chainExtraRows, labels::chainRowsAtMost);
+    QVERIFY(last.oneSide);
 }
 
 // A manhole's size crowded with chain texts once every label stands: the
