@@ -107,6 +107,8 @@ LabelTimings placeLabels(DrawingContext &ctx, const QList<cad::Entity *> &frame)
         if (outcome.chosen[f] != noCandidate)
             features[f]->apply(outcome.chosen[f], ctx.model_space);
     ctx.crowdedCount = outcome.crowded.size();
+    // Whether a tag stands beyond the chain's line, where its texts would
+    // have the rows it takes were they placed first.
     const double chainLine = ctx.chainLineX() / std::max(ctx.SCfactor, 1);
     ctx.tagBeyondChain = false;
     for (std::size_t f = 0; f < features.size() && !ctx.tagBeyondChain; ++f)

@@ -734,15 +734,15 @@ SheetLayout layOut(cad::Application &acad, const ConditionDiagramParams &p,
             }
             break;
         }
-        // The chain's texts (and manholes' sizes) still crowded at the
-        // smallest scale with the rows its retries gave, or other labels
-        // crowded once rows were given (the overall height's text, its line
-        // moved out by them: D3200, 76 trays at 140, a manhole every third,
-        // on A3): once more, before the sheet is refused, with the rows
-        // beyond the chain's line as many as it may have and the tray
-        // numbers kept to one side. A sheet drawn so has the overall
-        // height's line further out than the texts need; one laid out so
-        // that stays crowded is refused as it was.
+        // The chain's texts (manholes' sizes or other labels with them or
+        // not) still crowded at the smallest scale with the rows its retries
+        // gave, or other labels crowded once rows were given (the overall
+        // height's text, its line moved out by them: D3200, 76 trays at 140,
+        // a manhole every third, on A3): once more, before the sheet is
+        // refused, with the rows beyond the chain's line as many as it may
+        // have and the tray numbers kept to one side. A sheet drawn so has
+        // the overall height's line further out than the texts need; one
+        // laid out so that stays crowded is refused as it was.
         const bool rowsLeftCrowded = !lastCrowded.chain.isEmpty()
                                      || (crowdedRows > 0 && !lastCrowded.labels.isEmpty());
         if (!retrySaved && attempt != Attempt::saved && chainRetried
