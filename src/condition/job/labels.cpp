@@ -107,14 +107,6 @@ LabelTimings placeLabels(DrawingContext &ctx, const QList<cad::Entity *> &frame)
         if (outcome.chosen[f] != noCandidate)
             features[f]->apply(outcome.chosen[f], ctx.model_space);
     ctx.crowdedCount = outcome.crowded.size();
-    // Whether a tag stands beyond the chain's line, where its texts would
-    // have the rows it takes were they placed first.
-    const double chainLine = ctx.chainLineX() / std::max(ctx.SCfactor, 1);
-    ctx.tagBeyondChain = false;
-    for (std::size_t f = 0; f < features.size() && !ctx.tagBeyondChain; ++f)
-        if (features[f]->kind() == LabelKind::tag && outcome.chosen[f] != noCandidate)
-            ctx.tagBeyondChain = features[f]->candidate(outcome.chosen[f]).piece.bounds().max().x
-                                 > chainLine;
     for (const std::size_t f : outcome.crowded) {
         const Feature &feature = *features[f];
         QStringList *named = &ctx.crowdedLabels;
@@ -137,6 +129,17 @@ LabelTimings placeLabels(DrawingContext &ctx, const QList<cad::Entity *> &frame)
     }
     std::sort(ctx.crowdedTrayNumbers.begin(), ctx.crowdedTrayNumbers.end(),
               [](const QString &a, const QString &b) { return a.toInt() < b.toInt(); });
+    // With the chain's texts crowded: whether a tag stands beyond the chain's
+    // line, where its texts would have the rows it takes were they placed
+    // first (the only layouts that ask it).
+    ctx.tagBeyondChain = false;
+    if (!ctx.crowdedChain.isEmpty()) {
+        const double chainLine = ctx.chainLineX() / std::max(ctx.SCfactor, 1);
+        for (std::size_t f = 0; f < features.size() && !ctx.tagBeyondChain; ++f)
+            if (features[f]->kind() == LabelKind::tag && outcome.chosen[f] != noCandidate)
+                ctx.tagBeyondChain = features[f]->candidate(outcome.chosen[f]).piece.bounds().max().x
+                                     > chainLine;
+    }
     t.applyUs = lap();
     return t;
 }
