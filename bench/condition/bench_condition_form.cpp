@@ -57,14 +57,10 @@
 
 #include "UI/main_draw_form.h"
 
-#include <QAbstractButton>
 #include <QApplication>
-#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QLineEdit>
-#include <QSpinBox>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -80,42 +76,6 @@ using namespace kolmira::condition;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Sets one widget of the form; false when there is none of that name.
-bool setField(QWidget &form, const QString &name, const QString &value)
-{
-    QWidget *w = form.findChild<QWidget *>(name);
-    if (auto *edit = qobject_cast<QLineEdit *>(w)) {
-        edit->setText(value);
-        edit->editingFinished();
-    } else if (auto *spin = qobject_cast<QSpinBox *>(w)) {
-        spin->setValue(value.toInt());
-    } else if (auto *combo = qobject_cast<QComboBox *>(w)) {
-        if (value.startsWith(u'#'))
-            combo->setCurrentIndex(value.mid(1).toInt());
-        else
-            combo->setCurrentText(value);
-    } else if (auto *button = qobject_cast<QAbstractButton *>(w)) {
-        // As the user clicks it: the page answers the click.
-        if (button->isChecked() != (value == u"1"_s))
-            button->click();
-    } else {
-        return false;
-    }
-    return true;
-}
-
-// Sets each widget=value in turn; the first that names no widget, or
-// none where all do.
-std::optional<QString> setFields(QWidget &form, const QStringList &fields)
-{
-    for (const QString &f : fields) {
-        const qsizetype eq = f.indexOf(u'=');
-        if (eq <= 0 || !setField(form, f.left(eq), f.mid(eq + 1)))
-            return f;
-    }
-    return std::nullopt;
-}
 
 // What came of an attempt of a layout, as a line says it: "A2 1:100, 2 rows
 // more, tray numbers to one side: crowded (160、650)".
@@ -434,7 +394,7 @@ int main(int argc, char **argv)
             if (!page.isReady())
                 return 1;
             kolmira::test::fillValidForm(page.ui());
-            setFields(*page.widget(), form);
+            kolmira::test::setFields(*page.widget(), form);
             // A form the page's data check does not lay out is not laid out
             // here either.
             if (const std::optional<QString> refused = notLaidOut(page.ui())) {
@@ -507,7 +467,7 @@ int main(int argc, char **argv)
         return 1;
     Ui::MAIN_DRAW &ui = page.ui();
     kolmira::test::fillValidForm(ui);
-    if (const std::optional<QString> bad = setFields(*page.widget(), fields)) {
+    if (const std::optional<QString> bad = kolmira::test::setFields(*page.widget(), fields)) {
         std::fprintf(stderr, "no such field: %s\n", qPrintable(*bad));
         return 2;
     }

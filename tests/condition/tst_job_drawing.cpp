@@ -255,6 +255,8 @@ private slots:
     void labelsBesideDavitUncrossed();
     void numbersAcrossDavitDimensions_data();
     void numbersAcrossDavitDimensions();
+    void numberAcrossDavitFewestLines_data();
+    void numberAcrossDavitFewestLines();
     void sizesNearerTheirOwnCircles_data();
     void sizesNearerTheirOwnCircles();
     void sizesOffOtherDimensionLines_data();
@@ -1795,6 +1797,70 @@ void TestJobDrawing::numbersAcrossDavitDimensions()
     QFETCH(int, SCfactor);
     drawnLegiblyAt(rowsColumnAt150(HT, HT), sheet, SCfactor,
                    {kolmira::test::sheetrule::crossing, kolmira::test::sheetrule::diameter});
+}
+
+// Tray numbers beside the davit's foot on random forms, the places on the
+// other side of the column held by a number there: the number whose leader
+// crosses fewer of the davit's lines from beyond them stands out there, the
+// other beside the wall on the other side. Before, the number that came
+// first kept the other side, and the one beyond the davit had its leader
+// stepped across the upright dimensions' lines under their arrows (D4100:
+// tray 5 beyond, tray 7 beside the wall; now tray 5's leader passes under
+// the lines' ends, and tray 7 stands with the others).
+void TestJobDrawing::numberAcrossDavitFewestLines_data()
+{
+    QTest::addColumn<QString>("form"); // widget=value fields on the filled form
+    QTest::addColumn<int>("most");     // tray numbers' leaders across dimension lines proper
+    QTest::newRow("D4100, 161 trays at 150/450, A1")
+        << u"comboBox_D=#37 lineEdit_HT_1=150 lineEdit_HT_2=450 spinBox_NP=161 "_s
+           "spinBox_NF=84 comboBox_DR=#0 comboBox_HR=#12 comboBox_HF=#7 "
+           "comboBox_tubeN5_DN=#14 lineEdit_HD=1000 checkBox_IF_noDZ=0 comboBox_DZ_W=#1 "
+           "checkBox_IF_autoDZ=1 comboBox_sheetsize=#0 checkBox_RKSK_NUMFBU=0 spinBox_NR=2 "
+           "lineEdit_RK_FBU=19,152"
+        << 0;
+    QTest::newRow("D3000, 162 trays at 200, A2")
+        << u"comboBox_D=#26 lineEdit_HT_1=200 lineEdit_HT_2=200 spinBox_NP=162 "_s
+           "spinBox_NF=46 comboBox_DR=#1 comboBox_HR=#10 comboBox_HF=#3 checkBox_IF_noDZ=0 "
+           "checkBox_IF_no_tbcc=0 lineEdit_HB=500 comboBox_sheetsize=#1 "
+           "checkBox_RKSK_NUMFBU=0 spinBox_NR=8 lineEdit_RK_FBU=4,36,48,78,90,108,130,138"
+        << 1;
+    QTest::newRow("D3700, 43 trays at 350/450, the sheet open")
+        << u"comboBox_D=#33 lineEdit_HT_1=350 lineEdit_HT_2=450 spinBox_NP=43 spinBox_NF=6 "_s
+           "comboBox_DR=#2 comboBox_HR=#9 comboBox_HF=#5 comboBox_tubeN1_DN=#3 "
+           "comboBox_tubeN5_DN=#14 lineEdit_HD=600 lineEdit_HB=3000 checkBox_IF_noDZ=0 "
+           "checkBox_IF_jky=0 comboBox_sheetsize=#-1 checkBox_RKSK_NUMFBU=0 spinBox_NR=5 "
+           "lineEdit_RK_FBU=4,11,16,18,37"
+        << 2;
+    QTest::newRow("D3300, 132 trays at 200/300, A1")
+        << u"comboBox_D=#29 lineEdit_HT_1=200 lineEdit_HT_2=300 spinBox_NP=132 "_s
+           "spinBox_NF=32 comboBox_DR=#2 comboBox_HR=#15 comboBox_HF=#0 "
+           "comboBox_tubeN3_DN=#7 comboBox_tubeN4_DN=#3 lineEdit_HB=3000 "
+           "checkBox_IF_noDZ=0 checkBox_IF_autoDZ=1 checkBox_sta_FT=1 lineEdit_HB=600 "
+           "comboBox_sheetsize=#0 checkBox_RKSK_NUMFBU=1"
+        << 1;
+}
+
+void TestJobDrawing::numberAcrossDavitFewestLines()
+{
+    QFETCH(QString, form);
+    QFETCH(int, most);
+    ConditionPage page;
+    QVERIFY(page.isReady());
+    kolmira::test::fillValidForm(page.ui());
+    const std::optional<QString> unknown = kolmira::test::setFields(*page.widget(),
+                                                                    form.split(u' '));
+    QVERIFY2(!unknown, qPrintable(unknown.value_or(QString())));
+    const ConditionDiagramParams p = readConditionParams(page.ui());
+    QString failure;
+    const DrawingCensus c = drawnSheet(p, failure);
+    QVERIFY2(c.doc, qPrintable(failure));
+    const kolmira::test::SheetMeasures m = kolmira::test::sheetMeasures(c.doc->modelSpace(),
+                                                                        drawnSheetRules(c, p));
+    int across = 0;
+    for (auto it = m.dimensionCrossingsBy.cbegin(); it != m.dimensionCrossingsBy.cend(); ++it)
+        if (it.key() == u"板号 × 尺寸线"_s || it.key() == u"其他 × 尺寸线"_s)
+            across += it.value();
+    QCOMPARE_LE(across, most);
 }
 
 void TestJobDrawing::sizesOffOtherDimensionLines_data()

@@ -9,6 +9,10 @@
 
 #include "UI/main_draw_form.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSpinBox>
 #include <QStringList>
 
 #include <array>
@@ -181,6 +185,43 @@ QList<QWidget *> actionControls(Ui::MAIN_DRAW &ui)
 {
     return {ui.pushButton_check, ui.pushButton_opendrawpic, ui.pushButton_draw,
             ui.pushButton_exit,  ui.comboBox_sheetsize,     ui.pushButton_clean_input};
+}
+
+namespace {
+
+// One widget of the form set; false where none has the name.
+bool setField(QWidget &form, const QString &name, const QString &value)
+{
+    QWidget *w = form.findChild<QWidget *>(name);
+    if (auto *edit = qobject_cast<QLineEdit *>(w)) {
+        edit->setText(value);
+        edit->editingFinished();
+    } else if (auto *spin = qobject_cast<QSpinBox *>(w)) {
+        spin->setValue(value.toInt());
+    } else if (auto *combo = qobject_cast<QComboBox *>(w)) {
+        if (value.startsWith(u'#'))
+            combo->setCurrentIndex(value.mid(1).toInt());
+        else
+            combo->setCurrentText(value);
+    } else if (auto *button = qobject_cast<QAbstractButton *>(w)) {
+        if (button->isChecked() != (value == u"1"_s))
+            button->click();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<QString> setFields(QWidget &form, const QStringList &fields)
+{
+    for (const QString &f : fields) {
+        const qsizetype eq = f.indexOf(u'=');
+        if (eq <= 0 || !setField(form, f.left(eq), f.mid(eq + 1)))
+            return f;
+    }
+    return std::nullopt;
 }
 
 } // namespace kolmira::test

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <limits>
+#include <optional>
 
 class QWidget;
 
@@ -60,6 +61,13 @@ void fillManholeEveryFewTrays(Ui::MAIN_DRAW &ui, int step, int D, int trays, int
 // "自动计算孔数并分配位置" ticked for a column that has them). The form must
 // have been filled by nothing else since the page started.
 void fillGeneratedColumn(Ui::MAIN_DRAW &ui, const GeneratedColumn &column);
+
+// Sets the form's widgets by their object names, as a user types them, in
+// the order given: "lineEdit_HT_1=450" a line edit's text (its editing then
+// finished), a spin box's value, a combo box's text or, as "#3", its index,
+// a check box's "1" or "0" (clicked where it differs, the page answering
+// the click). The first field that names no widget, or none where all do.
+std::optional<QString> setFields(QWidget &form, const QStringList &fields);
 
 // The six controls the busy state switches, in the order of the busy switch.
 QList<QWidget *> actionControls(Ui::MAIN_DRAW &ui);

@@ -207,6 +207,12 @@ struct CostTable
 };
 inline constexpr CostTable costs{};
 
+// A tray number's places from this cost on are those its generator keeps
+// for want of any other (stepped out on the side the other numbers leave,
+// or closer to the wall than a run's fan): a number takes one only where it
+// finds no other place clear, never moved there to untangle another label.
+inline constexpr double trayNumberFallback = 4 * costs.rank;
+
 // What moving a label by an offset costs: its distance, moving towards the
 // column (the sign of inward along x) costing inward times as much.
 double offsetCost(Point3 offset, double inward);

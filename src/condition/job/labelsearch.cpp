@@ -1332,6 +1332,14 @@ private:
                 m_placement.place(f, was[f]->index, &was[f]->piece);
     }
     bool m_acrossDimensions = false; // untangleAll looks at those alone
+    // A tray number whose leader crosses the lines of a part's dimensions
+    // (the davit's): untangled with the labels across other dimensions'
+    // lines, its place on the other side of the column held by a number
+    // there, which may take the crossing for fewer of those lines.
+    static bool acrossPartDimensions(const Open &o)
+    {
+        return o.hits.partDimensions + o.hits.besideLines > 0;
+    }
     // Its share: over the generated columns, a million tests leave as few
     // leaders across dimensions' lines and across one another as four
     // million (D600, 150 trays at 300 on A1: 6.9 rather than 8.1 million
@@ -1450,6 +1458,8 @@ private:
     {
         const long long untanglingEnd = m_tests + share;
         const auto untangled = [&](std::size_t f, const Open *now) {
+            if (m_features[f]->kind() == LabelKind::trayNumber)
+                return m_acrossDimensions && now && acrossPartDimensions(*now);
             if (m_acrossDimensions)
                 return now && weigh(*now).acrossDimensions > 0;
             const bool late = now && lateNow(*now) > 0.0;
@@ -1459,7 +1469,7 @@ private:
         for (int pass = 0; pass < uncrossPasses; ++pass) {
             bool moved = false;
             for (std::size_t f = 0; f < m_features.size() && m_tests < untanglingEnd; ++f)
-                if (m_placement.placed(f) && m_features[f]->kind() != LabelKind::trayNumber)
+                if (m_placement.placed(f))
                     if (const Open *now = openAt(f, m_placement.chosen(f)); untangled(f, now))
                         moved = untangle(f, now, untanglingEnd) || moved;
             if (!moved)
@@ -1650,6 +1660,17 @@ private:
                                  [g](const Change &n) { return n.feature == g; }))
                     now.push_back({g, m_placement.chosen(g), m_placement.piece(g)});
             }
+            // A tray number moves no number to a place kept for want of any
+            // other: it stands off the numbers' rule there.
+            const bool byTheRule = m_features[f]->kind() != LabelKind::trayNumber
+                                   || std::none_of(now.begin(), now.end(), [&](const Change &n) {
+                                          const Open *o = n.candidate != noCandidate
+                                                              ? openAt(n.feature, n.candidate)
+                                                              : nullptr;
+                                          return m_features[n.feature]->kind()
+                                                     == LabelKind::trayNumber
+                                                 && (!o || o->cost >= trayNumberFallback);
+                                      });
             const double after = costOf(now);
             const int crossingsAfter = crossingsOf(now);
             const double lateAfter = lateOf(now);
@@ -1666,7 +1687,7 @@ private:
                     noneLater = noneLater
                                 && (now[k].feature == f || eachAfter[k] <= eachBefore[k] + 1e-9);
             }
-            if (after < costOf(now) - 1e-9 && crossingsAfter <= crossingsOf(now)
+            if (byTheRule && after < costOf(now) - 1e-9 && crossingsAfter <= crossingsOf(now)
                 && (!m_acrossDimensions || lateAfter <= lateOf(now) + 1e-9)
                 && (!m_lateWide || (lateAfter < lateOf(now) - 1e-9 && noneLater))) {
                 for (const Change &n : now)

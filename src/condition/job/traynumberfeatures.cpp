@@ -596,6 +596,8 @@ constexpr std::size_t nextToWallFrom = 1;
 // place inside, still comes before any across the davit's dimensions.
 static_assert(costs.acrossPartDimension >= costs.rank * (besideRank + steppedRank + 1));
 static_assert(costs.acrossPartDimension >= costs.rank * (closeRank + 1));
+// Those places, stepped out or close, are the ones kept for want of any other.
+static_assert(costs.rank * steppedRank == trayNumberFallback && closeRank > steppedRank);
 
 // A number laid out alone: in the column next to the wall, or stepped out
 // by whole columns from it.
