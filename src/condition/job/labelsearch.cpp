@@ -1332,19 +1332,20 @@ private:
                 m_placement.place(f, was[f]->index, &was[f]->piece);
     }
     bool m_acrossDimensions = false; // untangleAll looks at those alone
+    // Its share: over the generated columns, a million tests leave as few
+    // leaders across dimensions' lines and across one another as four
+    // million (D600, 150 trays at 300 on A1: 6.9 rather than 8.1 million
+    // tests in all); two thirds of a million or less leave more.
+    static constexpr long long untanglingAcrossShare = 1'000'000;
     // A tray number whose leader crosses the lines of a part's dimensions
-    // (the davit's): untangled with the labels across other dimensions'
+    // (the davit's) or runs along a dimension's line, as the penalty of its
+    // place counts them: untangled with the labels across other dimensions'
     // lines, its place on the other side of the column held by a number
     // there, which may take the crossing for fewer of those lines.
     static bool acrossPartDimensions(const Open &o)
     {
         return o.hits.partDimensions + o.hits.besideLines > 0;
     }
-    // Its share: over the generated columns, a million tests leave as few
-    // leaders across dimensions' lines and across one another as four
-    // million (D600, 150 trays at 300 on A1: 6.9 rather than 8.1 million
-    // tests in all); two thirds of a million or less leave more.
-    static constexpr long long untanglingAcrossShare = 1'000'000;
     // And that of the labels with a late cost: a round's whole share left
     // four tags fewer tied over 15 mm (three labels moved for one), at a
     // quarter more conflict tests in the drawings' placements and three
