@@ -501,16 +501,9 @@ int runGeneratedCensus(const QStringList &args)
     line(QStringLiteral("  crossings of leaders only (engine):              ")
          + crossingSpread(drawnSheets,
                           [](const SheetOutcome &o) { return o.engineMeasures.leaderCrossings; }));
-    // A dimension's line proper, its extension lines aside (a head's height
-    // measured from the tangent line, whose extension line T2's tie crosses
-    // where T2 stands above it).
     line(QStringLiteral("  crossings, leaders and dimension lines proper (engine): ")
          + crossingSpread(drawnSheets, [](const SheetOutcome &o) {
-               int n = o.engineMeasures.leaderCrossings;
-               for (auto c = o.engineMeasures.dimensionCrossingsBy.cbegin();
-                    c != o.engineMeasures.dimensionCrossingsBy.cend(); ++c)
-                   n += c.key().endsWith(QStringLiteral("× 尺寸线")) ? c.value() : 0;
-               return n;
+               return o.engineMeasures.crossingsProper();
            }));
     if (!measured.isEmpty()) {
         line(QStringLiteral("  crossings, leaders and dimension lines (ezdxf):  ")

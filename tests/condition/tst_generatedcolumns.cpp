@@ -166,6 +166,8 @@ private slots:
     void rulesNotYetKept();
     void leadersCrossAtMostTwice_data();
     void leadersCrossAtMostTwice();
+    void acrossDimensionLinesAtMostTwice_data();
+    void acrossDimensionLinesAtMostTwice();
     void resavedAsWritten_data();
     void resavedAsWritten();
 };
@@ -437,6 +439,26 @@ void TestGeneratedColumns::leadersCrossAtMostTwice()
         QEXPECT_FAIL("", "its leaders cross more than twice", Abort);
     QVERIFY2(crossings.size() <= 2,
              qPrintable(describeColumn(o->column.params) + u'\n' + crossings.join(u'\n')));
+}
+
+void TestGeneratedColumns::acrossDimensionLinesAtMostTwice_data()
+{
+    sheetRows(true);
+}
+
+// And their crossings of each other and of other dimensions' lines proper
+// together, by the engine's measure: at most two on a sheet (a tray
+// number's leader beyond the davit crossed both its upright dimensions'
+// lines, a tag tied across the chain's line a third, on 268-A3).
+void TestGeneratedColumns::acrossDimensionLinesAtMostTwice()
+{
+    QFETCH(int, index);
+    QFETCH(QString, sheet);
+    const SheetOutcome *o = outcome(index, sheet);
+    QVERIFY(o && o->drawn());
+    QVERIFY2(o->engineMeasures.crossingsProper() <= 2,
+             qPrintable(describeColumn(o->column.params) + u'\n'
+                        + o->engine.value(sheetrule::crossing).join(u'\n')));
 }
 
 void TestGeneratedColumns::rulesNotYetKept_data()

@@ -232,8 +232,8 @@ private slots:
     void largestSheetSearchedLonger();
     void tallColumnSentWhereItIsDrawn_data();
     void tallColumnSentWhereItIsDrawn();
-    void fewTrayNumbersAtSmallerScale_data();
-    void fewTrayNumbersAtSmallerScale();
+    void fewTrayNumbersBesideDavit_data();
+    void fewTrayNumbersBesideDavit();
     void chainRowsAtSmallestScale_data();
     void chainRowsAtSmallestScale();
     void chainRowsBeforeSmallerScale_data();
@@ -1388,23 +1388,27 @@ void TestJobDrawing::tallColumnSentWhereItIsDrawn()
     QCOMPARE(drawn.sheet, drawnOn);
 }
 
-// A tray number or two with no place at a scale where the trays stand
-// closer than a number is high, crowded there by the parts round them (the
-// davit beside the top trays of a wide column): the next smaller scale is
-// tried for them, as for any other label. Before, a smaller scale was taken
-// to bring such numbers only closer, and the sheet was refused.
-void TestJobDrawing::fewTrayNumbersAtSmallerScale_data()
+// A tray number or two at a scale where the trays stand closer than a
+// number is high, beside the davit of a wide column, which takes every
+// column's place of theirs there (on its pipe, or across its dimensions'
+// lines): one stands off the columns, between the pipe and the dimensions,
+// and the sheet is drawn at that scale. Before, those numbers had no place
+// there and the next smaller scale (1:80) was taken for them; before that,
+// a smaller scale was taken to bring them only closer, and the sheet was
+// refused.
+void TestJobDrawing::fewTrayNumbersBesideDavit_data()
 {
     addColumnsAt150();
     QTest::addColumn<int>("SCfactor");
-    // Was refused: "A3图纸上按1:70板号排不开（第3块板…），请改用A2图纸".
+    // Was refused: "A3图纸上按1:70板号排不开（第3块板…），请改用A2图纸";
+    // then drawn at 1:80.
     QTest::newRow("D3000, 72 trays, the page's manholes, A3")
-        << u"3000"_s << 72 << 18 << false << QString() << u"A3"_s << 80;
+        << u"3000"_s << 72 << 18 << false << QString() << u"A3"_s << 70;
     QTest::newRow("D3000, 64 trays, the page's manholes, A3")
-        << u"3000"_s << 64 << 32 << false << QString() << u"A3"_s << 80;
+        << u"3000"_s << 64 << 32 << false << QString() << u"A3"_s << 70;
 }
 
-void TestJobDrawing::fewTrayNumbersAtSmallerScale()
+void TestJobDrawing::fewTrayNumbersBesideDavit()
 {
     QFETCH(QString, sheet);
     QFETCH(int, SCfactor);

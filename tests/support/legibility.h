@@ -233,6 +233,17 @@ struct SheetMeasures
     // or 尺寸界线).
     QMap<QString, int> dimensionCrossingsBy;
     int crossings() const { return leaderCrossings + dimensionCrossings; }
+    // The engine's: the leaders' crossings of each other and of other
+    // dimensions' lines proper, their extension lines aside (a head's
+    // height measured from the tangent line, whose extension line T2's tie
+    // crosses where T2 stands above it).
+    int crossingsProper() const
+    {
+        int n = leaderCrossings;
+        for (auto c = dimensionCrossingsBy.cbegin(); c != dimensionCrossingsBy.cend(); ++c)
+            n += c.key().endsWith(QStringLiteral("× 尺寸线")) ? c.value() : 0;
+        return n;
+    }
 };
 SheetMeasures sheetMeasures(const cad::Block &space, const SheetRules &rules);
 // The same as ezdxf's checker answers them ("measures" of its answer).

@@ -1394,7 +1394,15 @@ private:
                 if (!now)
                     continue;
                 const int here = m_placement.crossings(f, *m_placement.piece(f));
-                if (here == 0 && lateNow(*now) == 0.0 && weigh(*now).acrossDimensions == 0)
+                // A tray number across the davit's dimensions' lines too,
+                // where a place across fewer came free once the labels round
+                // it stood (the davit's height text moved up its line): never
+                // to a place kept for want of any other, which stands off the
+                // numbers' rule.
+                const bool forPartDimensions = m_features[f]->kind() == LabelKind::trayNumber
+                                               && acrossPartDimensions(*now);
+                if (here == 0 && lateNow(*now) == 0.0 && weigh(*now).acrossDimensions == 0
+                    && !forPartDimensions)
                     continue;
                 const double total = weigh(*now).total + lateNow(*now)
                                      + costs.leaderCrossing * here;
@@ -1405,6 +1413,7 @@ private:
                 // The label where it stands, put there in another way.
                 cheaperVariant(f, was, best, least);
                 if (best && best->index != was && least < total
+                    && !(forPartDimensions && best->cost >= trayNumberFallback)
                     && m_placement.crossings(f, best->piece) <= here
                     && weigh(*best).acrossDimensionLines <= weigh(*now).acrossDimensionLines) {
                     m_placement.place(f, best->index, &best->piece);

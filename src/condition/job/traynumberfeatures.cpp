@@ -355,12 +355,15 @@ private:
 // the sides from wallOnlyFrom on (the side the other numbers leave), it
 // stands only next to the wall: a number there reads as its tray's only
 // beside its line. Close, a number alone stands only closer to the wall
-// than a run's leaders fan out, level with its line, a side a place.
+// than a run's leaders fan out, level with its line, a side a place. Off the
+// columns, it stands level with its line between whole columns' steps, from
+// the wall out: beside the davit, where every column's place lies on the
+// davit's pipe or its dimensions' lines.
 class OutsideNumber final : public Feature
 {
 public:
     static constexpr std::size_t noSide = std::numeric_limits<std::size_t>::max();
-    enum class Reach { run, close };
+    enum class Reach { run, close, offColumns };
     OutsideNumber(std::shared_ptr<const Run> run, std::size_t k, std::vector<double> sides,
                   const Obstacles &obstacles, std::size_t wallOnlyFrom = noSide,
                   Reach reach = Reach::run)
@@ -369,7 +372,7 @@ public:
         , m_k(k)
         , m_sides(std::move(sides))
         , m_wallOnlyFrom(wallOnlyFrom)
-        , m_close(reach == Reach::close)
+        , m_reach(reach)
         , m_obstacles(obstacles)
         , m_places(count())
     {}
@@ -453,8 +456,18 @@ private:
     }
     std::size_t perSide() const
     {
-        return m_close ? 1 : (maxShift + 1) * levelSteps(alone()).size();
+        switch (m_reach) {
+        case Reach::close:
+            return 1;
+        case Reach::offColumns:
+            return std::size_t(maxShift) * (offColumnSteps - 1);
+        case Reach::run:
+            break;
+        }
+        return (maxShift + 1) * levelSteps(alone()).size();
     }
+    // Between two whole columns' steps, so many places.
+    static constexpr int offColumnSteps = 4;
 
     std::optional<Place> makePlace(std::size_t i) const
     {
@@ -466,18 +479,25 @@ private:
             first.lines.push_back({leader[0], leader[1], LineRole::trayLeader});
             return m_obstacles.hits(first, LabelKind::trayNumber, 1).hard != 0;
         };
-        if (m_close) {
+        if (m_reach != Reach::run) {
             // Only a number alone: no other leader fans out beside it.
             if (m_run->size() > 1)
                 return std::nullopt;
+            double fromWall = closeWidth;
+            if (m_reach == Reach::offColumns) {
+                const std::size_t q = i % perSide();
+                const double steps = double(q / (offColumnSteps - 1))
+                                     + double(q % (offColumnSteps - 1) + 1) / offColumnSteps;
+                fromWall = m_run->nearEdge(0) + steps * (m_run->nearEdge(1) - m_run->nearEdge(0));
+            }
             const double level = m_run->number(m_k).space.level;
-            Place close{side,
-                        m_run->boxAt(m_k, side, closeWidth),
+            Place alone{side,
+                        m_run->boxAt(m_k, side, fromWall),
                         {{m_run->x(side, 0), level, 0},
-                         {m_run->x(side, closeWidth - leaderEndGap), level, 0}}};
-            if (meetsWall(close.leader))
+                         {m_run->x(side, fromWall - leaderEndGap), level, 0}}};
+            if (meetsWall(alone.leader))
                 return std::nullopt;
-            return close;
+            return alone;
         }
         const std::size_t inSide = i % perSide();
         const int shift = static_cast<int>(inSide / levelSteps(alone()).size());
@@ -529,7 +549,7 @@ private:
     std::size_t m_k;
     std::vector<double> m_sides; // -1 left, +1 right, in order of preference
     std::size_t m_wallOnlyFrom;
-    bool m_close;
+    Reach m_reach;
     const Obstacles &m_obstacles;
     mutable std::vector<std::optional<std::optional<Place>>> m_places;
 };
@@ -584,6 +604,9 @@ private:
 constexpr double besideRank = 3;
 // After every place of the run's, on either side.
 constexpr double aloneRank = 2;
+// After every place of the run's and alone, beside the davit: off the
+// columns on the numbers' side.
+constexpr double offColumnsRank = aloneRank + 1;
 // After every place beside the shell that keeps the numbers to one side but
 // for those next to the wall on the other.
 constexpr double steppedRank = 4;
@@ -596,8 +619,10 @@ constexpr std::size_t nextToWallFrom = 1;
 // place inside, still comes before any across the davit's dimensions.
 static_assert(costs.acrossPartDimension >= costs.rank * (besideRank + steppedRank + 1));
 static_assert(costs.acrossPartDimension >= costs.rank * (closeRank + 1));
-// Those places, stepped out or close, are the ones kept for want of any other.
+// Those places, stepped out or close, are the ones kept for want of any other;
+// those off the columns on the numbers' side are not.
 static_assert(costs.rank * steppedRank == trayNumberFallback && closeRank > steppedRank);
+static_assert(offColumnsRank + 1 <= steppedRank);
 
 // A number laid out alone: in the column next to the wall, or stepped out
 // by whole columns from it.
@@ -635,6 +660,23 @@ void makeTrayNumberFeatures(const QList<cad::MText *> &texts, const Obstacles &o
                 return true;
         }
         return false;
+    };
+    // Whether every place of f clear of the drawing has its leader across a
+    // part's dimension lines (the davit's), and some place is clear.
+    const auto besideDavit = [&](const Feature &f) {
+        bool across = false;
+        for (std::size_t i = 0; i < f.count(); ++i) {
+            const Candidate c = f.candidate(i);
+            if (!c.piece.valid())
+                continue;
+            const Obstacles::Hits h = obstacles.hits(c.piece, LabelKind::trayNumber, 1);
+            if (h.hard != 0)
+                continue;
+            if (h.partDimensions == 0)
+                return false;
+            across = true;
+        }
+        return across;
     };
     // Inside where the drawing leaves its space room, over a centre line
     // if need be; beside the shell otherwise. Where the labels round it take
@@ -836,20 +878,39 @@ void makeTrayNumberFeatures(const QList<cad::MText *> &texts, const Obstacles &o
                                                      OutsideNumber::Reach::close);
         return std::make_unique<PlacesOrElse>(std::move(places), std::move(close), closeRank);
     };
+    // Where the davit takes every place of a number's alone on the numbers'
+    // side (its pipe, or its leader across the davit's dimensions' lines),
+    // the number stands there off the columns, between whole columns'
+    // steps, before any place kept for want of any other.
+    const auto orOffColumns =
+        [&](std::unique_ptr<Feature> places,
+            const std::shared_ptr<const Run> &alone) -> std::unique_ptr<Feature> {
+        const std::vector<double> ownSide{sides.front()};
+        if (!besideDavit(OutsideNumber(alone, 0, ownSide, obstacles)))
+            return places;
+        auto offColumns = std::make_unique<OutsideNumber>(alone, 0, ownSide, obstacles,
+                                                          OutsideNumber::noSide,
+                                                          OutsideNumber::Reach::offColumns);
+        return std::make_unique<PlacesOrElse>(std::move(places), std::move(offColumns),
+                                              offColumnsRank);
+    };
     for (const std::shared_ptr<const Run> &run : laidOut)
         for (std::size_t k = 0; k < run->size(); ++k) {
             auto inRun = std::make_unique<OutsideNumber>(run, k, sides, obstacles, nextToWallFrom);
             auto alone = aloneRun(run->number(k), h, W, facts.wall);
             if (!either) {
-                into.push_back(orClose(orStepped(std::move(inRun), sides, {{run, k}}), alone));
+                into.push_back(
+                    orClose(orStepped(orOffColumns(std::move(inRun), alone), sides, {{run, k}}),
+                            alone));
                 continue;
             }
             auto byItself = std::make_unique<OutsideNumber>(alone, 0, aloneSides, obstacles,
                                                             nextToWallFrom);
             auto kept = std::make_unique<PlacesOrElse>(std::move(inRun), std::move(byItself),
                                                        aloneRank);
-            into.push_back(
-                orClose(orStepped(std::move(kept), sides, {{run, k}, {alone, 0}}), alone));
+            into.push_back(orClose(orStepped(orOffColumns(std::move(kept), alone), sides,
+                                             {{run, k}, {alone, 0}}),
+                                   alone));
         }
 }
 
