@@ -268,8 +268,12 @@ void Obstacles::index()
     std::vector<Extents> texts, lines, circles;
     for (const Extents &box : m_texts)
         texts.push_back(widened(grown(box, clearances.textGap)));
-    for (const LineItem &l : m_lines)
+    m_partDimensionLines = Extents();
+    for (const LineItem &l : m_lines) {
         lines.push_back(widened(grown(Extents(l.a, l.b), clearances.trayLeaderReach)));
+        if (ofPartDimension(l.kind))
+            m_partDimensionLines.add(Extents(l.a, l.b));
+    }
     for (const auto &[c, r] : m_circles)
         circles.push_back(
             widened(grown(circleBox(c, r),

@@ -182,6 +182,9 @@ public:
 
     // Indexes what was added, for hits().
     void index();
+    // Where the lines of parts' own dimensions (the davit's) lie, once
+    // indexed; empty where there are none.
+    const Extents &partDimensionLines() const { return m_partDimensionLines; }
 
     // How a piece of a label of the kind meets the drawing.
     struct Hits
@@ -239,6 +242,7 @@ private:
     std::vector<LineItem> m_lines;
     std::vector<std::pair<Point3, double>> m_circles;
     DrawingArea m_area;
+    Extents m_partDimensionLines;
     cad::BoxGrid m_textGrid, m_lineGrid, m_circleGrid;
 };
 

@@ -662,8 +662,12 @@ void makeTrayNumberFeatures(const QList<cad::MText *> &texts, const Obstacles &o
         return false;
     };
     // Whether every place of f clear of the drawing has its leader across a
-    // part's dimension lines (the davit's), and some place is clear.
+    // part's dimension lines (the davit's), and some place is clear; not
+    // asked of a number whose places lie above or below every such line.
+    const Extents &partLines = obstacles.partDimensionLines();
     const auto besideDavit = [&](const Feature &f) {
+        if (!closerThan(f.reach(), partLines, tolerance))
+            return false;
         bool across = false;
         for (std::size_t i = 0; i < f.count(); ++i) {
             const Candidate c = f.candidate(i);
