@@ -204,8 +204,7 @@ bool setField(QWidget &form, const QString &name, const QString &value)
         else
             combo->setCurrentText(value);
     } else if (auto *button = qobject_cast<QAbstractButton *>(w)) {
-        if (button->isChecked() != (value == u"1"_s))
-            button->click();
+        setTicked(button, value == u"1"_s);
     } else {
         return false;
     }

@@ -1339,9 +1339,10 @@ private:
     static constexpr long long untanglingAcrossShare = 1'000'000;
     // A tray number whose leader crosses the lines of a part's dimensions
     // (the davit's) or runs along a dimension's line, as the penalty of its
-    // place counts them: untangled with the labels across other dimensions'
-    // lines, its place on the other side of the column held by a number
-    // there, which may take the crossing for fewer of those lines.
+    // place counts them: placed again alone once every label stands
+    // (placeEachAgain), and untangled with the labels across other
+    // dimensions' lines, its place on the other side of the column held by
+    // a number there, which may take the crossing for fewer of those lines.
     static bool acrossPartDimensions(const Open &o)
     {
         return o.hits.partDimensions + o.hits.besideLines > 0;

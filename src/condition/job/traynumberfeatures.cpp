@@ -653,34 +653,28 @@ void makeTrayNumberFeatures(const QList<cad::MText *> &texts, const Obstacles &o
     std::sort(numbers.begin(), numbers.end(),
               [](const Number &a, const Number &b) { return a.space.N < b.space.N; });
 
-    const auto anyClear = [&](const Feature &f) {
+    // Whether some place of f is clear of the drawing, and meets it as asked.
+    const auto clearWhere = [&](const Feature &f, const auto &asked) {
         for (std::size_t i = 0; i < f.count(); ++i) {
             const Candidate c = f.candidate(i);
-            if (c.piece.valid() && obstacles.hits(c.piece, LabelKind::trayNumber, 1).hard == 0)
+            if (!c.piece.valid())
+                continue;
+            if (const Obstacles::Hits h = obstacles.hits(c.piece, LabelKind::trayNumber, 1);
+                h.hard == 0 && asked(h))
                 return true;
         }
         return false;
+    };
+    const auto anyClear = [&](const Feature &f) {
+        return clearWhere(f, [](const Obstacles::Hits &) { return true; });
     };
     // Whether every place of f clear of the drawing has its leader across a
     // part's dimension lines (the davit's), and some place is clear; not
     // asked of a number whose places lie above or below every such line.
     const Extents &partLines = obstacles.partDimensionLines();
     const auto besideDavit = [&](const Feature &f) {
-        if (!closerThan(f.reach(), partLines, tolerance))
-            return false;
-        bool across = false;
-        for (std::size_t i = 0; i < f.count(); ++i) {
-            const Candidate c = f.candidate(i);
-            if (!c.piece.valid())
-                continue;
-            const Obstacles::Hits h = obstacles.hits(c.piece, LabelKind::trayNumber, 1);
-            if (h.hard != 0)
-                continue;
-            if (h.partDimensions == 0)
-                return false;
-            across = true;
-        }
-        return across;
+        return closerThan(f.reach(), partLines, tolerance) && anyClear(f)
+               && !clearWhere(f, [](const Obstacles::Hits &h) { return h.partDimensions == 0; });
     };
     // Inside where the drawing leaves its space room, over a centre line
     // if need be; beside the shell otherwise. Where the labels round it take
