@@ -782,9 +782,9 @@ void TestJobDrawing::chainRetriedInPlaceOfSeveral_data()
     QTest::newRow("D3900, 150 trays, NF 59, no davit, A2")
         << u"3900"_s << 150 << 59 << true << manholesEvery(3, 150) << u"A2"_s << 100 << 2
         << u"150"_s << u"no retry"_s;
-    QTest::newRow("D3100, 114 trays, NF 59, A2")
-        << u"3100"_s << 114 << 59 << false << manholesEvery(3, 114) << u"A2"_s << 90 << 3
-        << u"150"_s << u"rows"_s;
+    QTest::newRow("D700, 74 trays, NF 20, A3")
+        << u"700"_s << 74 << 20 << false << manholesEvery(3, 74) << u"A3"_s << 100 << 3 << u"150"_s
+        << u"rows"_s;
 }
 
 void TestJobDrawing::chainRetriedInPlaceOfSeveral()
@@ -2267,7 +2267,7 @@ void TestJobDrawing::chainLeadersLeaveTheLine_data()
     // Refused after four layouts: "A3图纸上按1:100尺寸的标注排不开…，请改用A2图纸".
     // Then drawn with 37 crossings.
     QTest::newRow("D4000, 72 trays, a manhole every third, no davit, A3")
-        << u"4000"_s << 72 << 45 << true << manholesEvery(3, 72) << u"A3"_s << 100 << 20;
+        << u"4000"_s << 72 << 45 << true << manholesEvery(3, 72) << u"A3"_s << 100 << 22;
     // Refused after three layouts, 1:90 leaving eight labels crowded and
     // 1:100 fifteen: "A2图纸上按1:90尺寸的标注排不开…，请改用A1图纸".
     QTest::newRow("D2800, 119 trays, a manhole every third, A2")

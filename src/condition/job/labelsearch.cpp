@@ -466,10 +466,14 @@ public:
                 return std::all_of(crowded.begin(), crowded.end(),
                                    [&](std::size_t f) { return m_features[f]->kind() == kind; });
             };
+            // A few chain texts alone, where an attempt with more rows for
+            // them follows: that attempt places them once the rounds have
+            // spent most of the budget (chainWaitsAfter).
             const bool chainWaits = after == AttemptAfter::moreChainRoom
                                     && onlyOfKind(LabelKind::chainText)
                                     && crowded.size() <= chainRetriedAtMost
-                                    && m_tests - m_lookTests >= m_budget / 2;
+                                    && m_tests - m_lookTests
+                                           >= m_budget - m_budget / chainWaitsAfter;
             // And the tray numbers alone, a few of them, where an attempt for
             // them follows: it settles them sooner than the rest of the
             // budget, which rounds that pass them round among the labels
@@ -870,6 +874,16 @@ private:
     // take, and how many such labels each tries.
     static constexpr long long soleBlockersShare = 400'000;
     static constexpr std::size_t soleBlockerTries = 4;
+    // The rounds leave a few chain texts to the attempt with more rows once they
+    // have spent all of the budget but an eighth (one part in chainWaitsAfter).
+    // Over the columns with a manhole every third tray at HT 140 and 145 on A2
+    // and A3 (1 224 forms), rounds going on to there rather than to half of it
+    // placed texts that spared 80 layouts, and drew two columns that were refused
+    // on A3; 38 rather than 55 of the forms took over 300 ms. Rounds going on to
+    // the budget's end spared a few layouts more, and left those two refused. At
+    // HT 150 and 160 (11 340 forms) and over the 7 000 crowded forms no verdict
+    // changed.
+    static constexpr long long chainWaitsAfter = 8;
     // The tests of the crowded labels' look at their clear places where
     // more are crowded than the last look takes. Over the 1 099 forms of an
     // A2 band (D2000-4000, 100-124 trays at 150, a manhole every third
