@@ -880,9 +880,9 @@ private:
     // and A3 (1 224 forms), rounds going on to there rather than to half of it
     // placed texts that spared 80 layouts, and drew two columns that were refused
     // on A3; 38 rather than 55 of the forms took over 300 ms. Rounds going on to
-    // the budget's end spared a few layouts more, and left those two refused. At
-    // HT 150 and 160 (11 340 forms) and over the 7 000 crowded forms no verdict
-    // changed.
+    // the budget's end spared a few layouts more, and refused two others (D3400,
+    // 76 trays). At HT 150 and 160 (11 340 forms) and over the 7 000 crowded
+    // forms no verdict changed.
     static constexpr long long chainWaitsAfter = 8;
     // The tests of the crowded labels' look at their clear places where
     // more are crowded than the last look takes. Over the 1 099 forms of an
