@@ -776,8 +776,8 @@ void TestJobDrawing::chainRetriedInPlaceOfSeveral_data()
     QTest::newRow("D3400, 72 trays, NF 20, no davit, A3")
         << u"3400"_s << 72 << 20 << true << manholesEvery(3, 72) << u"A3"_s << 100 << 2 << u"150"_s
         << u"all rows"_s;
-    QTest::newRow("D4000, 78 trays, NF 22, no davit, A3")
-        << u"4000"_s << 78 << 22 << true << manholesEvery(3, 78) << u"A3"_s << 100 << 2 << u"150"_s
+    QTest::newRow("D1600, 78 trays, NF 20, HT 160, A3")
+        << u"1600"_s << 78 << 20 << false << manholesEvery(3, 78) << u"A3"_s << 100 << 2 << u"160"_s
         << u"no retry"_s;
     QTest::newRow("D3900, 150 trays, NF 59, no davit, A2")
         << u"3900"_s << 150 << 59 << true << manholesEvery(3, 150) << u"A2"_s << 100 << 2

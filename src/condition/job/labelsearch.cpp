@@ -729,12 +729,15 @@ private:
     // far down its list; the last look is for a few crowded labels alone.
     // Each label here looks among as many of its places as a label moved
     // aside looks at (moveLimit) for those one label alone holds, and tries
-    // a few such labels, on a share of its own. Only once the rest have
-    // left labels crowded: a sheet they place every label on is placed as
-    // it was.
+    // a few such labels, on a share of its own (a larger one where only the
+    // chain's texts are crowded). Only once the rest have left labels
+    // crowded: a sheet they place every label on is placed as it was.
     void moveSoleBlockers(std::vector<std::size_t> &crowded)
     {
-        onShare(soleBlockersShare, [&] {
+        const bool chain = std::all_of(crowded.begin(), crowded.end(), [&](std::size_t f) {
+            return m_features[f]->kind() == LabelKind::chainText;
+        });
+        onShare(chain ? chainSoleBlockersShare : soleBlockersShare, [&] {
             std::erase_if(crowded, [&](std::size_t f) {
                 if (m_placement.placed(f))
                     return true;
@@ -874,6 +877,17 @@ private:
     // take, and how many such labels each tries.
     static constexpr long long soleBlockersShare = 400'000;
     static constexpr std::size_t soleBlockerTries = 4;
+    // And where the chain's texts alone are crowded, on a chain with a
+    // manhole every third tray: there the labels that alone hold a text's
+    // places (other texts, the overall height's text, which has places far
+    // along its line) are tried in turn, and the share ran out before the
+    // last. Over the columns so at HT 140 and 145 on A2 and A3 (1 224
+    // forms), 2 rather than 6 were refused on A3, in 65 fewer layouts, and
+    // 24 rather than 38 took over 300 ms; at HT 150 and 160 (11 340 forms)
+    // and over the 7 000 crowded forms no verdict changed, nor any generated
+    // column's sheet. At this share for any crowded label, 12 columns at 150
+    // were refused on A2 for a manhole's size.
+    static constexpr long long chainSoleBlockersShare = 1'200'000;
     // The rounds leave a few chain texts to the attempt with more rows once they
     // have spent all of the budget but an eighth (one part in chainWaitsAfter).
     // Over the columns with a manhole every third tray at HT 140 and 145 on A2
