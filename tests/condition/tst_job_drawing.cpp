@@ -273,8 +273,8 @@ private slots:
     void overallHeightAlongItsLine();
     void overallHeightAmongManyCrowded_data();
     void overallHeightAmongManyCrowded();
-    void overallHeightCrowdedByChainRows_data();
-    void overallHeightCrowdedByChainRows();
+    void lastLayoutWithEveryRow_data();
+    void lastLayoutWithEveryRow();
     void manholeSizeBeforeChainRepairs_data();
     void manholeSizeBeforeChainRepairs();
     void lastLookAsLongAsTheRounds_data();
@@ -741,7 +741,7 @@ void TestJobDrawing::chainTextHeldByOneLabel()
 }
 
 // The chain's texts crowded at 1:100, and no tray numbers (a manhole every
-// third tray at HT 150 or 160): laid out once more in place of the layouts
+// third tray at HT 140 to 160): laid out once more in place of the layouts
 // with more rows beyond the chain's line and the tray numbers kept to one
 // side that would follow. With no manhole's size crowded, the chain's texts
 // are placed before the tags; with sizes crowded too, the sheet has at once
@@ -751,9 +751,8 @@ void TestJobDrawing::chainTextHeldByOneLabel()
 // in place of the others leaves labels crowded, they follow as they would
 // have: the last is drawn with two rows more, as before, in one layout more.
 // Where no tag stands beyond the chain's line, the texts placed first would
-// find the rows as they did, and the layouts follow at once: D3900 took
-// three, the texts placed first leaving "650" crowded as the first layout
-// did.
+// find the rows as they did, and the layouts follow at once: D4000 at 140
+// is drawn by the second, with two rows more.
 void TestJobDrawing::chainRetriedInPlaceOfSeveral_data()
 {
     addColumnsDrawnAtScale();
@@ -761,11 +760,11 @@ void TestJobDrawing::chainRetriedInPlaceOfSeveral_data()
     // "chain first", "all rows", "rows" (after it) or "no retry"
     QTest::addColumn<QString>("drawnBy");
 
-    QTest::newRow("D2000, 130 trays, NF 59, HT 160, A2")
-        << u"2000"_s << 130 << 59 << false << manholesEvery(3, 130) << u"A2"_s << 100 << 2
-        << u"160"_s << u"chain first"_s;
-    QTest::newRow("D3400, 80 trays, NF 59, HT 160, no davit, A3")
-        << u"3400"_s << 80 << 59 << true << manholesEvery(3, 80) << u"A3"_s << 100 << 2 << u"160"_s
+    QTest::newRow("D1900, 72 trays, NF 40, HT 160, A3")
+        << u"1900"_s << 72 << 40 << false << manholesEvery(3, 72) << u"A3"_s << 100 << 2 << u"160"_s
+        << u"chain first"_s;
+    QTest::newRow("D1900, 72 trays, NF 40, HT 160, no davit, A3")
+        << u"1900"_s << 72 << 40 << true << manholesEvery(3, 72) << u"A3"_s << 100 << 2 << u"160"_s
         << u"chain first"_s;
     QTest::newRow("D3400, 76 trays, NF 59, HT 160, no davit, A3")
         << u"3400"_s << 76 << 59 << true << manholesEvery(3, 76) << u"A3"_s << 100 << 2 << u"160"_s
@@ -776,12 +775,12 @@ void TestJobDrawing::chainRetriedInPlaceOfSeveral_data()
     QTest::newRow("D3400, 72 trays, NF 20, no davit, A3")
         << u"3400"_s << 72 << 20 << true << manholesEvery(3, 72) << u"A3"_s << 100 << 2 << u"150"_s
         << u"all rows"_s;
-    QTest::newRow("D1600, 78 trays, NF 20, HT 160, A3")
-        << u"1600"_s << 78 << 20 << false << manholesEvery(3, 78) << u"A3"_s << 100 << 2 << u"160"_s
+    QTest::newRow("D4000, 76 trays, NF 59, HT 140, A3")
+        << u"4000"_s << 76 << 59 << false << manholesEvery(3, 76) << u"A3"_s << 100 << 2 << u"140"_s
         << u"no retry"_s;
-    QTest::newRow("D3900, 150 trays, NF 59, no davit, A2")
-        << u"3900"_s << 150 << 59 << true << manholesEvery(3, 150) << u"A2"_s << 100 << 2
-        << u"150"_s << u"no retry"_s;
+    QTest::newRow("D4000, 76 trays, NF 59, HT 140, no davit, A3")
+        << u"4000"_s << 76 << 59 << true << manholesEvery(3, 76) << u"A3"_s << 100 << 2 << u"140"_s
+        << u"no retry"_s;
     QTest::newRow("D700, 74 trays, NF 20, A3")
         << u"700"_s << 74 << 20 << false << manholesEvery(3, 74) << u"A3"_s << 100 << 3 << u"150"_s
         << u"rows"_s;
@@ -2177,22 +2176,24 @@ void TestJobDrawing::overallHeightAmongManyCrowded()
     drawnOnSheetAtScale();
 }
 
-// At 1:100 the rows given to a crowded chain at 140 (a manhole every third
-// tray) leave only the overall height's text crowded, its line moved out by
-// them: the sheet is laid out once more with every row and the tray numbers
-// to one side, as where the chain's texts stay crowded, and drawn. Each was
-// refused on A3 after five layouts.
-void TestJobDrawing::overallHeightCrowdedByChainRows_data()
+// At 1:100 a chain at 140 (a manhole every third tray) left crowded by the
+// layouts with two and four rows more and the tray numbers kept to one
+// side: the sheet is laid out once more with every row and the tray numbers
+// to one side before it is refused, and drawn. So it is where those rows
+// leave only the overall height's text crowded, its line moved out by them
+// (D3200 with 76 trays came to it so, and was refused on A3 after five
+// layouts before; its chain's texts now find their places sooner).
+void TestJobDrawing::lastLayoutWithEveryRow_data()
 {
     addColumnsDrawnAtScale();
 
-    QTest::newRow("D3200, 76 trays, NF 59, A3")
-        << u"3200"_s << 76 << 59 << false << manholesEvery(3, 76) << u"A3"_s << 100 << 6;
-    QTest::newRow("D3200, 76 trays, NF 59, no davit, A3")
-        << u"3200"_s << 76 << 59 << true << manholesEvery(3, 76) << u"A3"_s << 100 << 6;
+    QTest::newRow("D3700, 82 trays, NF 59, A3")
+        << u"3700"_s << 82 << 59 << false << manholesEvery(3, 82) << u"A3"_s << 100 << 5;
+    QTest::newRow("D3700, 82 trays, NF 59, no davit, A3")
+        << u"3700"_s << 82 << 59 << true << manholesEvery(3, 82) << u"A3"_s << 100 << 5;
 }
 
-void TestJobDrawing::overallHeightCrowdedByChainRows()
+void TestJobDrawing::lastLayoutWithEveryRow()
 {
     SheetLayout layout;
     drawnOnSheetAtScale(u"140"_s, &layout);

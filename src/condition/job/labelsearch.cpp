@@ -882,12 +882,16 @@ private:
     // places (other texts, the overall height's text, which has places far
     // along its line) are tried in turn, and the share ran out before the
     // last. Over the columns so at HT 140 and 145 on A2 and A3 (1 224
-    // forms), 2 rather than 6 were refused on A3, in 65 fewer layouts, and
-    // 24 rather than 38 took over 300 ms; at HT 150 and 160 (11 340 forms)
-    // and over the 7 000 crowded forms no verdict changed, nor any generated
-    // column's sheet. At this share for any crowded label, 12 columns at 150
-    // were refused on A2 for a manhole's size.
-    static constexpr long long chainSoleBlockersShare = 1'200'000;
+    // forms), none rather than 6 were refused on A3, in 1 268 rather than
+    // 1 483 layouts, and 3 rather than 38 took over 300 ms; over 630 more at
+    // 140 on A3 (D2600-4000, 76-88 trays) none rather than 12 were refused,
+    // and 7 rather than 56 took over 300 ms (a quarter of this share left 2
+    // and 6 refused). At HT 150 and 160 (11 340 forms) no verdict changed,
+    // nor any generated column's sheet; over the 7 000 crowded forms one
+    // with the sheet left open is drawn on A3 rather than A2. At a quarter of
+    // this share for any crowded label, 12 columns at 150 were refused on A2
+    // for a manhole's size.
+    static constexpr long long chainSoleBlockersShare = 4'800'000;
     // The rounds leave a few chain texts to the attempt with more rows once they
     // have spent all of the budget but an eighth (one part in chainWaitsAfter).
     // Over the columns with a manhole every third tray at HT 140 and 145 on A2
