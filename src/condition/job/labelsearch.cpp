@@ -462,15 +462,11 @@ public:
             // Promoting helps only a label with a place the drawing leaves.
             const bool movable = std::any_of(crowded.begin(), crowded.end(),
                                              [&](std::size_t f) { return open(f, 0) != nullptr; });
-            const auto onlyOfKind = [&](LabelKind kind) {
-                return std::all_of(crowded.begin(), crowded.end(),
-                                   [&](std::size_t f) { return m_features[f]->kind() == kind; });
-            };
             // A few chain texts alone, where an attempt with more rows for
             // them follows: that attempt places them once the rounds have
             // spent most of the budget (chainWaitsAfter).
             const bool chainWaits = after == AttemptAfter::moreChainRoom
-                                    && onlyOfKind(LabelKind::chainText)
+                                    && allOfKind(crowded, LabelKind::chainText)
                                     && crowded.size() <= chainRetriedAtMost
                                     && m_tests - m_lookTests
                                            >= m_budget - m_budget / chainWaitsAfter;
@@ -478,7 +474,8 @@ public:
             // them follows: it settles them sooner than the rest of the
             // budget, which rounds that pass them round among the labels
             // beside the shell spend all of (wide columns on A3).
-            const bool numbersWait = numbersAttemptFollows && onlyOfKind(LabelKind::trayNumber)
+            const bool numbersWait = numbersAttemptFollows
+                                     && allOfKind(crowded, LabelKind::trayNumber)
                                      && crowded.size() <= fewLeftCrowded
                                      && m_tests - m_lookTests >= m_budget / 2;
             if (crowded.empty() || spent() || !movable || hopeless || chainWaits || numbersWait)
@@ -734,9 +731,7 @@ private:
     // crowded: a sheet they place every label on is placed as it was.
     void moveSoleBlockers(std::vector<std::size_t> &crowded)
     {
-        const bool chain = std::all_of(crowded.begin(), crowded.end(), [&](std::size_t f) {
-            return m_features[f]->kind() == LabelKind::chainText;
-        });
+        const bool chain = allOfKind(crowded, LabelKind::chainText);
         onShare(chain ? chainSoleBlockersShare : soleBlockersShare, [&] {
             std::erase_if(crowded, [&](std::size_t f) {
                 if (m_placement.placed(f))
@@ -1755,6 +1750,13 @@ private:
     bool m_late = false;    // the candidates' late costs weighed
     bool m_reserve = false; // the candidates kept for want of any other looked at
     bool m_wide = false;    // the last look at a crowded sheet: a repair tries more
+
+    // Whether every one of the labels is of the kind.
+    bool allOfKind(const std::vector<std::size_t> &labels, LabelKind kind) const
+    {
+        return std::all_of(labels.begin(), labels.end(),
+                           [&](std::size_t f) { return m_features[f]->kind() == kind; });
+    }
 
     // Whether all of the piece, its lines too, stands inside the frame's
     // inner border and off its tables, as the drawing is checked once its
