@@ -582,7 +582,8 @@ SheetLayout layOut(cad::Application &acad, const ConditionDiagramParams &p,
             if (retryHere && (sizesCrowded || crowdedHere.tagBeyondChain)) {
                 const Retry retry = sizesCrowded ? Retry::wide : Retry::chainFirst;
                 SearchedOrder order = sizesCrowded ? searched
-                                                   : SearchedOrder{.factor = SCfactor,
+                                                   : SearchedOrder{.labels = {},
+                                                                   .factor = SCfactor,
                                                                    .sides = sides,
                                                                    .chainExtraRows = extraRows};
                 Crowding left;
