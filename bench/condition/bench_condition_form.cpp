@@ -5,7 +5,7 @@
 //   bench_condition_form --generated FIRST COUNT SHEET DIR
 //   bench_condition_form --sweep FIRST COUNT [--draw] [--attempts]
 //   bench_condition_form --crowded FIRST COUNT [--draw] [--attempts]
-//   bench_condition_form --dense FIRST COUNT [--draw] [--attempts]
+//   bench_condition_form --dense FIRST COUNT [--spacings HT,HT] [--draw] [--attempts]
 //   bench_condition_form --forms FILE [--draw] [--attempts]
 //
 // The page starts as the program does, with the fields a user must type
@@ -34,8 +34,10 @@
 // manhole every three trays from the second (further apart where 30 would
 // not reach the bottom), the feed anywhere, with or without the davit. With
 // --dense, the same for a grid of the forms the layout takes longest over
-// (denseForm), 11 340 in all. With --forms, the same for the forms of a
-// file, a line each, its widget=value fields apart by tabs. With a set,
+// (denseForm), 11 340 in all; with --spacings, its trays the two spacings
+// given apart rather than 150 and 160 (140,145 or 100,120: the closer
+// trays a sheet at 1:100 still draws). With --forms, the same for the
+// forms of a file, a line each, its widget=value fields apart by tabs. With a set,
 // --draw draws and saves each form the layout draws as well, and
 // --attempts ends each line with the attempts of its layout and adds the
 // forms by how many attempts they took to the figures.
@@ -207,14 +209,15 @@ QStringList crowdedForm(int i)
 }
 
 // The dense set: the bands where the layout takes longest, a grid rather
-// than a draw. Trays 150 or 160 mm apart with a manhole typed every third
-// from the second (30 at most), on A3 at 60 to 86 trays and on A2 at 110 to
-// 158, every D of 600 to 4000 by 100, the feed at tray 20, 40 or 59, with
-// and without the davit.
+// than a draw. Trays 150 or 160 mm apart (denseSpacings) with a manhole
+// typed every third from the second (30 at most), on A3 at 60 to 86 trays
+// and on A2 at 110 to 158, every D of 600 to 4000 by 100, the feed at tray
+// 20, 40 or 59, with and without the davit.
 constexpr int denseA3Trays = 14; // 60, 62, …, 86
 constexpr int denseA2Trays = 13; // 110, 114, …, 158
 constexpr int denseDiameters = 35;
 constexpr int denseForms = denseDiameters * (denseA3Trays + denseA2Trays) * 2 * 3 * 2;
+std::array<int, 2> denseSpacings{150, 160};
 
 // The dense set's form number i, as sweepForm gives a sweep's; none past
 // the set's end.
@@ -228,7 +231,7 @@ QStringList denseForm(int i)
     i /= 2;
     const int NF = std::array{20, 40, 59}[std::size_t(i % 3)];
     i /= 3;
-    const int HT = i % 2 == 0 ? 150 : 160;
+    const int HT = denseSpacings[std::size_t(i % 2)];
     i /= 2;
     const bool onA3 = i < denseA3Trays;
     const int NP = onA3 ? 60 + 2 * i : 110 + 4 * (i - denseA3Trays);
@@ -316,6 +319,13 @@ int main(int argc, char **argv)
     // And with --attempts, each attempt of its layout, and the forms by how
     // many attempts they took.
     const bool attempts = args.removeAll(u"--attempts"_s) > 0;
+    // The dense set's two spacings.
+    if (const qsizetype at = args.indexOf(u"--spacings"_s); at >= 0 && at + 1 < args.size()) {
+        const QStringList two = args[at + 1].split(u',');
+        for (std::size_t k = 0; k < denseSpacings.size() && k < std::size_t(two.size()); ++k)
+            denseSpacings[k] = std::max(1, two[qsizetype(k)].toInt());
+        args.remove(at, 2);
+    }
     QString out;
     int runs = 1;
     QStringList fields;
