@@ -399,16 +399,13 @@ void arrangeDimensionTexts(DrawingContext &ctx, const QList<cad::Entity *> &fram
     // and the move is only for those that do not, whose extension lines
     // would pass through them on the shell's side: it moves only the
     // call-outs along the line. Where all of the move would take the drawing
-    // past the frame, the line stays where it stands, and the texts cross it
-    // to rows past it; but on a layout given more rows for texts left crowded
-    // (short of every row, chainRowsAtMost), it moves out as far as the frame
-    // leaves. Over 11 340 columns at 140 and 145 mm with a manhole every third
-    // tray (A3 at 60-86 trays, A2 at 110-158), the line left where it stood
-    // there took 6 of them one or two layouts more: D3700 with 82 trays at 140
-    // on A3 five rather than three. Not on a sheet's first layouts: there the
-    // call-outs beyond the line came to stand against the tables, and on 47
-    // of 143 sheets so (wide columns on A3 with the page's automatic
-    // manholes) the search put a pair back with its leader along the line.
+    // past the frame, the line moves as far as the frame leaves, and texts
+    // that want more rows cross it to rows past it; on the layout given
+    // every row (chainRowsAtMost) it stays where it stands, and the texts
+    // take the rows past it. Over 11 340 columns at 140 and 145 mm with a
+    // manhole every third tray (A3 at 60-86 trays, A2 at 110-158), the line
+    // left where it stood on every such layout took 6 of them one or two
+    // layouts more: D3700 with 82 trays at 140 on A3 five rather than three.
     if (ctx.overallHeight) {
         const bool shellRows = shellSideRows(ctx.heightChain) >= 2;
         if (const ChainReach reach = chainReach(ctx.heightChain, tiedTagPlaces(ctx),
@@ -423,7 +420,7 @@ void arrangeDimensionTexts(DrawingContext &ctx, const QList<cad::Entity *> &fram
             if (!shellRows) {
                 moveOverallSide(ctx, dx);
                 ctx.chainSpareGiven = reach.spare > 0.0;
-            } else if (ctx.chainExtraRows > 0 && ctx.chainExtraRows < labels::chainRowsAtMost) {
+            } else if (ctx.chainExtraRows < labels::chainRowsAtMost) {
                 const SheetAreas areas = sheetAreas(frame, ctx.p.sheet_size);
                 if (const double by = insideMove(ctx, dx, true, areas); by > 0.0) {
                     moveOverallSide(ctx, by, true);
