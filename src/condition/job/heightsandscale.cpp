@@ -333,30 +333,6 @@ bool movedInside(const OverallSide &was, const SheetAreas &areas)
                        [&](const auto &moved) { return inside(*moved.first); });
 }
 
-// How much of dx the overall height's side can move out by and stay inside
-// the drawing area: all of it, or the most that does, found by halving to
-// within moveFinesse (sheet millimetres); 0 where none does.
-constexpr double moveFinesse = 0.05;
-double insideMove(DrawingContext &ctx, double dx, bool alongOnly, const SheetAreas &areas)
-{
-    if (!(dx > 0.0) || !std::isfinite(dx))
-        return 0.0;
-    const auto fits = [&](double by) {
-        const OverallSide moved = moveOverallSide(ctx, by, alongOnly);
-        const bool inside = movedInside(moved, areas);
-        moved.restore();
-        return inside;
-    };
-    if (fits(dx))
-        return dx;
-    double lo = 0.0, hi = dx;
-    for (int step = 0; step < 32 && hi - lo > moveFinesse; ++step) {
-        const double mid = (lo + hi) / 2;
-        (fits(mid) ? lo : hi) = mid;
-    }
-    return lo;
-}
-
 // Where a tag beside the chain that finds no room between the shell and
 // the chain's line will stand tied to its part, just beyond the line at its
 // own level: the chain's texts leave it that place.
@@ -398,14 +374,9 @@ void arrangeDimensionTexts(DrawingContext &ctx, const QList<cad::Entity *> &fram
     // a smaller scale. Where it does, those that fit their spans stand there,
     // and the move is only for those that do not, whose extension lines
     // would pass through them on the shell's side: it moves only the
-    // call-outs along the line. Where all of the move would take the drawing
-    // past the frame, the line moves as far as the frame leaves, and texts
-    // that want more rows cross it to rows past it; on the layout given
-    // every row (chainRowsAtMost) it stays where it stands, and the texts
-    // take the rows past it. Over 11 340 columns at 140 and 145 mm with a
-    // manhole every third tray (A3 at 60-86 trays, A2 at 110-158), the line
-    // left where it stood on every such layout took 6 of them one or two
-    // layouts more: D3700 with 82 trays at 140 on A3 five rather than three.
+    // call-outs along the line, and none at all where it would take the
+    // drawing past the frame (the texts then cross the overall height's line
+    // to rows beyond it).
     if (ctx.overallHeight) {
         const bool shellRows = shellSideRows(ctx.heightChain) >= 2;
         if (const ChainReach reach = chainReach(ctx.heightChain, tiedTagPlaces(ctx),
@@ -417,21 +388,11 @@ void arrangeDimensionTexts(DrawingContext &ctx, const QList<cad::Entity *> &fram
             // The overall height's text keeps a row of its own beside its line.
             const double overallRow = 2 * (h * 2.0 / 3.0) + labels::labelGap;
             const double dx = reach.texts + reach.spare + labels::labelGap + overallRow - room;
-            if (!shellRows) {
-                moveOverallSide(ctx, dx);
-                ctx.chainSpareGiven = reach.spare > 0.0;
-            } else if (ctx.chainExtraRows < labels::chainRowsAtMost) {
-                const SheetAreas areas = sheetAreas(frame, ctx.p.sheet_size);
-                if (const double by = insideMove(ctx, dx, true, areas); by > 0.0) {
-                    moveOverallSide(ctx, by, true);
-                    ctx.chainSpareGiven = reach.spare > 0.0;
-                }
-            } else if (const OverallSide was = moveOverallSide(ctx, dx, true);
-                       !movedInside(was, sheetAreas(frame, ctx.p.sheet_size))) {
+            const OverallSide was = moveOverallSide(ctx, dx, shellRows);
+            if (shellRows && !movedInside(was, sheetAreas(frame, ctx.p.sheet_size)))
                 was.restore();
-            } else {
+            else
                 ctx.chainSpareGiven = reach.spare > 0.0;
-            }
         }
     }
     // A diameter's line is the manhole's centre line: a text wider than the
