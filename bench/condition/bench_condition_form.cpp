@@ -6,6 +6,7 @@
 //   bench_condition_form --sweep FIRST COUNT [--draw] [--attempts]
 //   bench_condition_form --crowded FIRST COUNT [--draw] [--attempts]
 //   bench_condition_form --dense FIRST COUNT [--spacings HT,HT] [--draw] [--attempts]
+//   bench_condition_form --close FIRST COUNT [--draw] [--attempts]
 //   bench_condition_form --forms FILE [--draw] [--attempts]
 //
 // The page starts as the program does, with the fields a user must type
@@ -36,7 +37,11 @@
 // --dense, the same for a grid of the forms the layout takes longest over
 // (denseForm), 11 340 in all; with --spacings, its trays the two spacings
 // given apart rather than 150 and 160 (140,145 or 100,120: the closer
-// trays a sheet at 1:100 still draws). With --forms, the same for the
+// trays a sheet at 1:100 still draws). With --close, the same for a fixed
+// set drawn round the dense grid (closeForm): spacings of 140 to 300, 40 to
+// 200 trays, the feed anywhere, a manhole typed every second to fifth tray
+// from any of the first few, 30 at most, the skirt 3500 mm, with or without
+// the davit, each sheet or none chosen. With --forms, the same for the
 // forms of a file, a line each, its widget=value fields apart by tabs. With a set,
 // --draw draws and saves each form the layout draws as well, and
 // --attempts ends each line with the attempts of its layout and adds the
@@ -242,6 +247,40 @@ QStringList denseForm(int i)
     return f;
 }
 
+// The close set's form number i, as sweepForm gives a sweep's: the dense
+// grid's kind of column drawn at random, its manholes from any of the first
+// trays and at other steps, the trays as close as a sheet at 1:100 still
+// draws them and further apart.
+QStringList closeForm(int i)
+{
+    FormDice dice(0x4b6f6c6d69726400ULL, i);
+    static const int spacings[] = {140, 145, 150, 160, 170, 180, 190, 200, 220, 250, 300};
+    static const int steps[] = {2, 3, 3, 3, 4, 5};
+    const int D = 600 + 100 * dice.below(35);
+    const int HT1 = spacings[dice.below(int(std::size(spacings)))];
+    const int HT2 = dice.below(3) < 2 ? HT1 : spacings[dice.below(int(std::size(spacings)))];
+    const int NP = dice.between(40, 200);
+    const int NF = dice.between(1, NP);
+    const int step = steps[dice.below(int(std::size(steps)))];
+    QStringList manholes;
+    for (int t = dice.between(1, step); t <= NP && manholes.size() < 30; t += step)
+        manholes << QString::number(t);
+    QStringList f{u"comboBox_D=%1"_s.arg(D),
+                  u"lineEdit_HT_1=%1"_s.arg(HT1),
+                  u"lineEdit_HT_2=%1"_s.arg(HT2),
+                  u"spinBox_NP=%1"_s.arg(NP),
+                  u"spinBox_NF=%1"_s.arg(NF),
+                  u"lineEdit_H2=3500"_s,
+                  u"checkBox_RKSK_NUMFBU=0"_s,
+                  u"spinBox_NR=%1"_s.arg(manholes.size()),
+                  u"lineEdit_RK_FBU="_s + manholes.join(u',')};
+    if (dice.below(2) == 0)
+        f << u"checkBox_IF_noDZ=1"_s;
+    f << u"comboBox_sheetsize="_s
+             + QLatin1String(formSheets[dice.below(int(std::size(formSheets)))]);
+    return f;
+}
+
 // The first of the rules' findings on a form the page's data check does
 // not lay out (checkLaysOut), the form read as the page reads it.
 std::optional<QString> notLaidOut(const Ui::MAIN_DRAW &ui)
@@ -381,7 +420,7 @@ int main(int argc, char **argv)
 
     if (args.size() == 3
         && (args[0] == u"--sweep"_s || args[0] == u"--crowded"_s || args[0] == u"--dense"_s
-            || args[0] == u"--forms"_s)) {
+            || args[0] == u"--close"_s || args[0] == u"--forms"_s)) {
         std::function<QStringList(int)> formOf = [&listed](int i) { return listed.value(i); };
         if (args[0] == u"--sweep"_s)
             formOf = sweepForm;
@@ -389,6 +428,8 @@ int main(int argc, char **argv)
             formOf = crowdedForm;
         else if (args[0] == u"--dense"_s)
             formOf = denseForm;
+        else if (args[0] == u"--close"_s)
+            formOf = closeForm;
         const int first = std::max(0, args[1].toInt());
         int count = std::max(0, args[2].toInt());
         if (args[0] == u"--dense"_s)
