@@ -180,20 +180,26 @@ QStringList sweepForm(int i)
     return f;
 }
 
-// A crowded form's fields: trays HT apart, a manhole typed every step trays
-// from the second, 30 at most.
-QStringList manholesEvery(int D, int HT, int NP, int NF, int step)
+// The fields of a form with typed manholes at the trays listed, the skirt
+// 3500 mm.
+QStringList typedManholesForm(int D, int HT1, int HT2, int NP, int NF, const QStringList &manholes)
 {
-    const QStringList manholes = kolmira::test::manholeTraysEvery(step, NP, 30);
     return {u"comboBox_D=%1"_s.arg(D),
-            u"lineEdit_HT_1=%1"_s.arg(HT),
-            u"lineEdit_HT_2=%1"_s.arg(HT),
+            u"lineEdit_HT_1=%1"_s.arg(HT1),
+            u"lineEdit_HT_2=%1"_s.arg(HT2),
             u"spinBox_NP=%1"_s.arg(NP),
             u"spinBox_NF=%1"_s.arg(NF),
             u"lineEdit_H2=3500"_s,
             u"checkBox_RKSK_NUMFBU=0"_s,
             u"spinBox_NR=%1"_s.arg(manholes.size()),
             u"lineEdit_RK_FBU="_s + manholes.join(u',')};
+}
+
+// A crowded form's fields: trays HT apart, a manhole typed every step trays
+// from the second, 30 at most.
+QStringList manholesEvery(int D, int HT, int NP, int NF, int step)
+{
+    return typedManholesForm(D, HT, HT, NP, NF, kolmira::test::manholeTraysEvery(step, NP, 30));
 }
 
 // The crowded set's form number i, as sweepForm gives a sweep's.
@@ -265,15 +271,7 @@ QStringList closeForm(int i)
     QStringList manholes;
     for (int t = dice.between(1, step); t <= NP && manholes.size() < 30; t += step)
         manholes << QString::number(t);
-    QStringList f{u"comboBox_D=%1"_s.arg(D),
-                  u"lineEdit_HT_1=%1"_s.arg(HT1),
-                  u"lineEdit_HT_2=%1"_s.arg(HT2),
-                  u"spinBox_NP=%1"_s.arg(NP),
-                  u"spinBox_NF=%1"_s.arg(NF),
-                  u"lineEdit_H2=3500"_s,
-                  u"checkBox_RKSK_NUMFBU=0"_s,
-                  u"spinBox_NR=%1"_s.arg(manholes.size()),
-                  u"lineEdit_RK_FBU="_s + manholes.join(u',')};
+    QStringList f = typedManholesForm(D, HT1, HT2, NP, NF, manholes);
     if (dice.below(2) == 0)
         f << u"checkBox_IF_noDZ=1"_s;
     f << u"comboBox_sheetsize="_s
