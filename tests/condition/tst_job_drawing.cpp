@@ -275,6 +275,8 @@ private slots:
     void overallHeightAmongManyCrowded();
     void lastLayoutWithEveryRow_data();
     void lastLayoutWithEveryRow();
+    void crowdedShiftedAlongAPath_data();
+    void crowdedShiftedAlongAPath();
     void manholeSizeBeforeChainRepairs_data();
     void manholeSizeBeforeChainRepairs();
     void lastLookAsLongAsTheRounds_data();
@@ -744,20 +746,23 @@ void TestJobDrawing::chainTextHeldByOneLabel()
 // third tray at HT 140 to 160): laid out once more in place of the layouts
 // with more rows beyond the chain's line and the tray numbers kept to one
 // side that would follow. With no manhole's size crowded, the chain's texts
-// are placed before the tags; with sizes crowded too, the sheet has at once
+// are placed before the tags. (With sizes crowded too, the sheet has at once
 // as many rows as the texts' places run in, the tray numbers to one side,
-// and a longer search. Each took three to six layouts, the most of them the
-// last with all the rows and the tray numbers to one side. Where the layout
-// in place of the others leaves labels crowded, they follow as they would
-// have: the last is drawn with two rows more, as before, in one layout more.
-// Where no tag stands beyond the chain's line, the texts placed first would
-// find the rows as they did, and the layouts follow at once: D4000 at 140
-// is drawn by the second, with two rows more.
+// and a longer search; the columns that came to that, D2000 with 150 trays
+// on A2 and D3400 with 72 on A3, now have their sizes shifted along a path
+// and are drawn by their first layout, as no other column tried comes to it:
+// crowdedShiftedAlongAPath.) Each took three to six layouts, the most of
+// them the last with all the rows and the tray numbers to one side. Where
+// the layout in place of the others leaves labels crowded, they follow as
+// they would have: the last is drawn with two rows more, as before, in one
+// layout more. Where no tag stands beyond the chain's line, the texts placed
+// first would find the rows as they did, and the layouts follow at once:
+// D3000 at 140 is drawn by the second, with two rows more.
 void TestJobDrawing::chainRetriedInPlaceOfSeveral_data()
 {
     addColumnsDrawnAtScale();
     QTest::addColumn<QString>("HT");
-    // "chain first", "all rows", "rows" (after it) or "no retry"
+    // "chain first", "rows" (after it) or "no retry"
     QTest::addColumn<QString>("drawnBy");
 
     QTest::newRow("D1900, 72 trays, NF 40, HT 160, A3")
@@ -766,20 +771,14 @@ void TestJobDrawing::chainRetriedInPlaceOfSeveral_data()
     QTest::newRow("D1900, 72 trays, NF 40, HT 160, no davit, A3")
         << u"1900"_s << 72 << 40 << true << manholesEvery(3, 72) << u"A3"_s << 100 << 2 << u"160"_s
         << u"chain first"_s;
-    QTest::newRow("D3400, 76 trays, NF 59, HT 160, no davit, A3")
-        << u"3400"_s << 76 << 59 << true << manholesEvery(3, 76) << u"A3"_s << 100 << 2 << u"160"_s
+    QTest::newRow("D2000, 72 trays, NF 59, HT 160, no davit, A3")
+        << u"2000"_s << 72 << 59 << true << manholesEvery(3, 72) << u"A3"_s << 100 << 2 << u"160"_s
         << u"chain first"_s;
-    QTest::newRow("D2000, 150 trays, NF 59, A2")
-        << u"2000"_s << 150 << 59 << false << manholesEvery(3, 150) << u"A2"_s << 100 << 2
-        << u"150"_s << u"all rows"_s;
-    QTest::newRow("D3400, 72 trays, NF 20, no davit, A3")
-        << u"3400"_s << 72 << 20 << true << manholesEvery(3, 72) << u"A3"_s << 100 << 2 << u"150"_s
-        << u"all rows"_s;
-    QTest::newRow("D4000, 76 trays, NF 59, HT 140, A3")
-        << u"4000"_s << 76 << 59 << false << manholesEvery(3, 76) << u"A3"_s << 100 << 2 << u"140"_s
+    QTest::newRow("D3000, 76 trays, NF 20, HT 140, A3")
+        << u"3000"_s << 76 << 20 << false << manholesEvery(3, 76) << u"A3"_s << 100 << 2 << u"140"_s
         << u"no retry"_s;
-    QTest::newRow("D4000, 76 trays, NF 59, HT 140, no davit, A3")
-        << u"4000"_s << 76 << 59 << true << manholesEvery(3, 76) << u"A3"_s << 100 << 2 << u"140"_s
+    QTest::newRow("D3000, 76 trays, NF 20, HT 140, no davit, A3")
+        << u"3000"_s << 76 << 20 << true << manholesEvery(3, 76) << u"A3"_s << 100 << 2 << u"140"_s
         << u"no retry"_s;
     QTest::newRow("D700, 74 trays, NF 20, A3")
         << u"700"_s << 74 << 20 << false << manholesEvery(3, 74) << u"A3"_s << 100 << 3 << u"150"_s
@@ -804,9 +803,6 @@ void TestJobDrawing::chainRetriedInPlaceOfSeveral()
     if (drawnBy == u"no retry") {
         QCOMPARE(retry.chainExtraRows, labels::chainSpareRows);
         QVERIFY(!retry.oneSide && !retry.chainFirst);
-    } else if (drawnBy == u"all rows") {
-        QCOMPARE(retry.chainExtraRows, labels::chainRowsAtMost);
-        QVERIFY(retry.oneSide && !retry.chainFirst);
     } else {
         QCOMPARE(retry.chainExtraRows, 0);
         QVERIFY(!retry.oneSide && retry.chainFirst);
@@ -2182,15 +2178,16 @@ void TestJobDrawing::overallHeightAmongManyCrowded()
 // to one side before it is refused, and drawn. So it is where those rows
 // leave only the overall height's text crowded, its line moved out by them
 // (D3200 with 76 trays came to it so, and was refused on A3 after five
-// layouts before; its chain's texts now find their places sooner).
+// layouts before; its chain's texts now find their places sooner, as D3700
+// with 82 trays and the feed at 59 does now: crowdedShiftedAlongAPath).
 void TestJobDrawing::lastLayoutWithEveryRow_data()
 {
     addColumnsDrawnAtScale();
 
-    QTest::newRow("D3700, 82 trays, NF 59, A3")
-        << u"3700"_s << 82 << 59 << false << manholesEvery(3, 82) << u"A3"_s << 100 << 5;
-    QTest::newRow("D3700, 82 trays, NF 59, no davit, A3")
-        << u"3700"_s << 82 << 59 << true << manholesEvery(3, 82) << u"A3"_s << 100 << 5;
+    QTest::newRow("D3800, 82 trays, NF 70, A3")
+        << u"3800"_s << 82 << 70 << false << manholesEvery(3, 82) << u"A3"_s << 100 << 5;
+    QTest::newRow("D3800, 82 trays, NF 70, no davit, A3")
+        << u"3800"_s << 82 << 70 << true << manholesEvery(3, 82) << u"A3"_s << 100 << 5;
 }
 
 void TestJobDrawing::lastLayoutWithEveryRow()
@@ -2202,6 +2199,44 @@ void TestJobDrawing::lastLayoutWithEveryRow()
     const AttemptWork &last = layout.work.each.last();
     QCOMPARE(last.chainExtraRows, labels::chainRowsAtMost);
     QVERIFY(last.oneSide);
+}
+
+// Labels crowded where each place left is held by one label that took
+// another's: a manhole's size tied into the next manhole's row beside its
+// circle, that one's into the next, the last with no place left (a manhole
+// every second tray at 250: each size's own row under its line is crossed
+// by the tray below, and its line drawn out to the left passes too near the
+// odd trays' numbers). Each back beside its own, the sheet is drawn by its
+// first layout. D3100 with 96 trays was refused on A2 and D3000 with 170 on
+// A1, so on any sheet; D3700 at 140 took five layouts and 0.65 s, D4000 at
+// 140 two, and D2000 with 150 trays on A2 two, the second with every row
+// beyond the chain's line.
+void TestJobDrawing::crowdedShiftedAlongAPath_data()
+{
+    addColumnsDrawnAtScale();
+    QTest::addColumn<QString>("HT");
+
+    QTest::newRow("D3100, 96 trays, NF 72, HT 250, a manhole every second tray, A2")
+        << u"3100"_s << 96 << 72 << false << manholesEvery(2, 96) << u"A2"_s << 100 << 1
+        << u"250"_s;
+    QTest::newRow("D3000, 170 trays, NF 95, HT 250, a manhole every second tray, A1")
+        << u"3000"_s << 170 << 95 << false << manholesEvery(2, 170) << u"A1"_s << 100 << 1
+        << u"250"_s;
+    QTest::newRow("D3700, 82 trays, NF 59, HT 140, A3")
+        << u"3700"_s << 82 << 59 << false << manholesEvery(3, 82) << u"A3"_s << 100 << 1
+        << u"140"_s;
+    QTest::newRow("D4000, 76 trays, NF 59, HT 140, A3")
+        << u"4000"_s << 76 << 59 << false << manholesEvery(3, 76) << u"A3"_s << 100 << 1
+        << u"140"_s;
+    QTest::newRow("D2000, 150 trays, NF 59, A2")
+        << u"2000"_s << 150 << 59 << false << manholesEvery(3, 150) << u"A2"_s << 100 << 1
+        << u"150"_s;
+}
+
+void TestJobDrawing::crowdedShiftedAlongAPath()
+{
+    QFETCH(QString, HT);
+    drawnOnSheetAtScale(HT);
 }
 
 // A manhole's size crowded with chain texts once every label stands: the

@@ -538,6 +538,8 @@ public:
         // on: each where the one label that alone holds its place moves on.
         if (lastChance && !givenUp && !bestCrowded.empty() && lookChosen.empty())
             moveSoleBlockers(bestCrowded);
+        if (lastChance && !givenUp && !bestCrowded.empty() && lookChosen.empty())
+            shiftAlongPaths(bestCrowded);
         if (!bestCrowded.empty() && !lookChosen.empty()) {
             bestCrowded.clear();
             placeAsChosen(lookChosen);
@@ -754,6 +756,61 @@ private:
             });
         });
     }
+
+    // Labels still crowded, each at the cheapest of its places that one
+    // placed label alone holds, that label in turn at the cheapest of its own
+    // so held, and so on down a path as long as it takes, until the last
+    // stands free (a run of manholes' sizes each tied into the next
+    // manhole's row beside its circle, the last with no place left: each
+    // back beside its own). On a share of its own; a path that ends with no
+    // free place leaves everything as it stood.
+    void shiftAlongPaths(std::vector<std::size_t> &crowded)
+    {
+        onShare(pathShare, [&] {
+            m_wide = m_reserve = true;
+            std::erase_if(crowded,
+                          [&](std::size_t f) { return m_placement.placed(f) || shiftAlong(f); });
+            m_wide = m_reserve = false;
+        });
+    }
+
+    bool shiftAlong(std::size_t f)
+    {
+        const std::size_t mark = m_journal.size();
+        std::vector<std::size_t> path{f};
+        for (std::size_t at = f; path.size() <= pathLinks && !spent();) {
+            if (at != f)
+                if (const Open *j = cheapestFree(at, moveLimit)) {
+                    set(at, j);
+                    m_journal.clear();
+                    return true;
+                }
+            const Open *via = nullptr;
+            std::size_t g = noCandidate;
+            for (std::size_t t = 0; t < moveLimit && !via && !spent(); ++t) {
+                const Open *o = open(at, t);
+                if (!o)
+                    break;
+                const Labels in = m_placement.meeting(at, o->piece, 2, m_tests);
+                if (in.size() == 1
+                    && std::find(path.begin(), path.end(), in.front()) == path.end()) {
+                    via = o;
+                    g = in.front();
+                }
+            }
+            if (!via)
+                break;
+            set(g, nullptr);
+            set(at, via);
+            path.push_back(g);
+            at = g;
+        }
+        undoTo(mark);
+        m_journal.clear();
+        return false;
+    }
+    static constexpr std::size_t pathLinks = 40;
+    static constexpr long long pathShare = 400'000;
 
     // f at its candidate i (piece), where g alone meets it, and g moved on;
     // true where g stands then, else both as they stood.
