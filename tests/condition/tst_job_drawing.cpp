@@ -780,8 +780,8 @@ void TestJobDrawing::chainRetriedInPlaceOfSeveral_data()
     QTest::newRow("D3000, 76 trays, NF 20, HT 140, no davit, A3")
         << u"3000"_s << 76 << 20 << true << manholesEvery(3, 76) << u"A3"_s << 100 << 2 << u"140"_s
         << u"no retry"_s;
-    QTest::newRow("D700, 74 trays, NF 20, A3")
-        << u"700"_s << 74 << 20 << false << manholesEvery(3, 74) << u"A3"_s << 100 << 3 << u"150"_s
+    QTest::newRow("D600, 82 trays, NF 59, HT 140, A3")
+        << u"600"_s << 82 << 59 << false << manholesEvery(3, 82) << u"A3"_s << 100 << 3 << u"140"_s
         << u"rows"_s;
 }
 

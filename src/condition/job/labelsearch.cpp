@@ -778,38 +778,58 @@ private:
     {
         const std::size_t mark = m_journal.size();
         std::vector<std::size_t> path{f};
-        for (std::size_t at = f; path.size() <= pathLinks && !spent();) {
-            if (at != f)
-                if (const Open *j = cheapestFree(at, moveLimit)) {
-                    set(at, j);
-                    m_journal.clear();
-                    return true;
-                }
-            const Open *via = nullptr;
-            std::size_t g = noCandidate;
-            for (std::size_t t = 0; t < moveLimit && !via && !spent(); ++t) {
-                const Open *o = open(at, t);
-                if (!o)
-                    break;
-                const Labels in = m_placement.meeting(at, o->piece, 2, m_tests);
-                if (in.size() == 1
-                    && std::find(path.begin(), path.end(), in.front()) == path.end()) {
-                    via = o;
-                    g = in.front();
-                }
+        const bool placed = shiftFrom(f, f, path);
+        if (!placed)
+            undoTo(mark);
+        m_journal.clear();
+        return placed;
+    }
+
+    // The link of f's path at the label at, which stands nowhere (f itself
+    // crowded, or moved off for the link before).
+    bool shiftFrom(std::size_t f, std::size_t at, std::vector<std::size_t> &path)
+    {
+        if (path.size() > pathLinks || spent())
+            return false;
+        if (at != f)
+            if (const Open *j = cheapestFree(at, moveLimit)) {
+                set(at, j);
+                return true;
             }
-            if (!via)
+        std::vector<std::pair<const Open *, std::size_t>> vias;
+        for (std::size_t t = 0; t < moveLimit && vias.size() < pathBranches && !spent(); ++t) {
+            const Open *o = open(at, t);
+            if (!o)
                 break;
+            const Labels in = m_placement.meeting(at, o->piece, 2, m_tests);
+            if (in.size() == 1 && std::find(path.begin(), path.end(), in.front()) == path.end()
+                && std::none_of(vias.begin(), vias.end(),
+                                [&](const auto &v) { return v.second == in.front(); }))
+                vias.emplace_back(o, in.front());
+        }
+        for (const auto &[via, g] : vias) {
+            if (spent())
+                break;
+            const std::size_t mark = m_journal.size();
             set(g, nullptr);
             set(at, via);
             path.push_back(g);
-            at = g;
+            if (shiftFrom(f, g, path))
+                return true;
+            path.pop_back();
+            undoTo(mark);
         }
-        undoTo(mark);
-        m_journal.clear();
         return false;
     }
+    // How long a path may run, how many of a link's places held by one
+    // label each it tries (the cheapest, each behind another label), and
+    // what the paths of a search may take. Over the 11 340 columns at 140
+    // and 145 mm with a manhole every third tray, trying two at each link
+    // took 11 447 layouts rather than 11 523 with one, and 7 columns rather
+    // than 26 took over 0.3 s (three: as many layouts as two, and 6); a
+    // larger share changed nothing.
     static constexpr std::size_t pathLinks = 40;
+    static constexpr std::size_t pathBranches = 2;
     static constexpr long long pathShare = 400'000;
 
     // f at its candidate i (piece), where g alone meets it, and g moved on;
