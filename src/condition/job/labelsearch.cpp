@@ -757,13 +757,13 @@ private:
         });
     }
 
-    // Labels still crowded, each at the cheapest of its places that one
-    // placed label alone holds, that label in turn at the cheapest of its own
-    // so held, and so on down a path as long as it takes, until the last
-    // stands free (a run of manholes' sizes each tied into the next
-    // manhole's row beside its circle, the last with no place left: each
-    // back beside its own). On a share of its own; a path that ends with no
-    // free place leaves everything as it stood.
+    // Labels still crowded, each at one of the cheapest of its places that
+    // one placed label alone holds, that label in turn at one of its own so
+    // held, and so on down a path as long as it takes, until the last stands
+    // free (a run of manholes' sizes each tied into the next manhole's row
+    // beside its circle, the last with no place left: each back beside its
+    // own). On a share of its own; a path that ends with no free place
+    // leaves everything as it stood.
     void shiftAlongPaths(std::vector<std::size_t> &crowded)
     {
         onShare(pathShare, [&] {
@@ -786,7 +786,10 @@ private:
     }
 
     // The link of f's path at the label at, which stands nowhere (f itself
-    // crowded, or moved off for the link before).
+    // crowded, or moved off for the link before): where it stands free, the
+    // path ends there; else the cheapest of its places each held by one
+    // label alone, another each and none on the path, are tried in turn,
+    // that label moved off for the next link.
     bool shiftFrom(std::size_t f, std::size_t at, std::vector<std::size_t> &path)
     {
         if (path.size() > pathLinks || spent())
@@ -826,8 +829,8 @@ private:
     // what the paths of a search may take. Over the 11 340 columns at 140
     // and 145 mm with a manhole every third tray, trying two at each link
     // took 11 447 layouts rather than 11 523 with one, and 7 columns rather
-    // than 26 took over 0.3 s (three: as many layouts as two, and 6); a
-    // larger share changed nothing.
+    // than 26 took over 0.3 s (three: 11 435 and 6, the grid 3 % slower); a
+    // share four times as large changed nothing.
     static constexpr std::size_t pathLinks = 40;
     static constexpr std::size_t pathBranches = 2;
     static constexpr long long pathShare = 400'000;
