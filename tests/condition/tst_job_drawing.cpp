@@ -2205,9 +2205,9 @@ void TestJobDrawing::lastLayoutWithEveryRow()
 // another's: a manhole's size tied into the next manhole's row beside its
 // circle, that one's into the next, the last with no place left (a manhole
 // every second tray at 250: each size's own row under its line is crossed
-// by the tray below, and its line drawn out to the left passes too near the
-// odd trays' numbers). Each back beside its own, the sheet is drawn by its
-// first layout. D3100 with 96 trays was refused on A2 and D3000 with 170 on
+// by the tray below, and beyond the odd trays' numbers its line drawn out to
+// the left has room for only some). Each back beside its own circle or out
+// on its line, the sheet is drawn by its first layout. D3100 with 96 trays was refused on A2 and D3000 with 170 on
 // A1, so on any sheet; D3700 at 140 took five layouts and 0.65 s, D4000 at
 // 140 two, and D2000 with 150 trays on A2 two, the second with every row
 // beyond the chain's line.
