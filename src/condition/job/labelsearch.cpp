@@ -536,10 +536,11 @@ public:
         }
         // Labels still crowded, with no placement of the look to fall back
         // on: each where the one label that alone holds its place moves on.
-        if (lastChance && !givenUp && !bestCrowded.empty() && lookChosen.empty())
+        // Then those still crowded each along a path of such labels.
+        if (lastChance && !givenUp && !bestCrowded.empty() && lookChosen.empty()) {
             moveSoleBlockers(bestCrowded);
-        if (lastChance && !givenUp && !bestCrowded.empty() && lookChosen.empty())
             shiftAlongPaths(bestCrowded);
+        }
         if (!bestCrowded.empty() && !lookChosen.empty()) {
             bestCrowded.clear();
             placeAsChosen(lookChosen);
