@@ -273,8 +273,6 @@ private slots:
     void overallHeightAlongItsLine();
     void overallHeightAmongManyCrowded_data();
     void overallHeightAmongManyCrowded();
-    void lastLayoutWithEveryRow_data();
-    void lastLayoutWithEveryRow();
     void crowdedShiftedAlongAPath_data();
     void crowdedShiftedAlongAPath();
     void manholeSizeBeforeChainRepairs_data();
@@ -754,15 +752,17 @@ void TestJobDrawing::chainTextHeldByOneLabel()
 // crowdedShiftedAlongAPath.) Each took three to six layouts, the most of
 // them the last with all the rows and the tray numbers to one side. Where
 // the layout in place of the others leaves labels crowded, they follow as
-// they would have: the last is drawn with two rows more, as before, in one
-// layout more. Where no tag stands beyond the chain's line, the texts placed
-// first would find the rows as they did, and the layouts follow at once:
-// D3000 at 140 is drawn by the second, with two rows more.
+// they would have (two rows more, in one layout more; D600 with 82 trays at
+// 140 came to that, and now has its texts shifted along a path and is drawn
+// by its first layout, as no column tried comes to it). Where no tag stands
+// beyond the chain's line, the texts placed first would find the rows as
+// they did, and the layouts follow at once: D2100 at 140 is drawn by the
+// second, with two rows more.
 void TestJobDrawing::chainRetriedInPlaceOfSeveral_data()
 {
     addColumnsDrawnAtScale();
     QTest::addColumn<QString>("HT");
-    // "chain first", "rows" (after it) or "no retry"
+    // "chain first" or "no retry"
     QTest::addColumn<QString>("drawnBy");
 
     QTest::newRow("D1900, 72 trays, NF 40, HT 160, A3")
@@ -771,18 +771,18 @@ void TestJobDrawing::chainRetriedInPlaceOfSeveral_data()
     QTest::newRow("D1900, 72 trays, NF 40, HT 160, no davit, A3")
         << u"1900"_s << 72 << 40 << true << manholesEvery(3, 72) << u"A3"_s << 100 << 2 << u"160"_s
         << u"chain first"_s;
-    QTest::newRow("D2000, 72 trays, NF 59, HT 160, no davit, A3")
-        << u"2000"_s << 72 << 59 << true << manholesEvery(3, 72) << u"A3"_s << 100 << 2 << u"160"_s
+    QTest::newRow("D1100, 76 trays, NF 40, HT 140, A3")
+        << u"1100"_s << 76 << 40 << false << manholesEvery(3, 76) << u"A3"_s << 100 << 2 << u"140"_s
         << u"chain first"_s;
-    QTest::newRow("D3000, 76 trays, NF 20, HT 140, A3")
-        << u"3000"_s << 76 << 20 << false << manholesEvery(3, 76) << u"A3"_s << 100 << 2 << u"140"_s
+    QTest::newRow("D1200, 154 trays, NF 59, HT 140, A2")
+        << u"1200"_s << 154 << 59 << false << manholesEvery(3, 154) << u"A2"_s << 100 << 2
+        << u"140"_s << u"chain first"_s;
+    QTest::newRow("D2100, 76 trays, NF 40, HT 140, A3")
+        << u"2100"_s << 76 << 40 << false << manholesEvery(3, 76) << u"A3"_s << 100 << 2 << u"140"_s
         << u"no retry"_s;
-    QTest::newRow("D3000, 76 trays, NF 20, HT 140, no davit, A3")
-        << u"3000"_s << 76 << 20 << true << manholesEvery(3, 76) << u"A3"_s << 100 << 2 << u"140"_s
+    QTest::newRow("D2100, 76 trays, NF 40, HT 140, no davit, A3")
+        << u"2100"_s << 76 << 40 << true << manholesEvery(3, 76) << u"A3"_s << 100 << 2 << u"140"_s
         << u"no retry"_s;
-    QTest::newRow("D600, 82 trays, NF 59, HT 140, A3")
-        << u"600"_s << 82 << 59 << false << manholesEvery(3, 82) << u"A3"_s << 100 << 3 << u"140"_s
-        << u"rows"_s;
 }
 
 void TestJobDrawing::chainRetriedInPlaceOfSeveral()
@@ -806,13 +806,6 @@ void TestJobDrawing::chainRetriedInPlaceOfSeveral()
     } else {
         QCOMPARE(retry.chainExtraRows, 0);
         QVERIFY(!retry.oneSide && retry.chainFirst);
-    }
-    // Where it left labels crowded, the layouts after it are those that
-    // followed the first before: two rows more.
-    if (drawnBy == u"rows") {
-        QCOMPARE(retry.outcome, u"crowded"_s);
-        QCOMPARE(each.last().chainExtraRows, labels::chainSpareRows);
-        QVERIFY(!each.last().oneSide && !each.last().chainFirst);
     }
 }
 
@@ -2127,9 +2120,10 @@ void TestJobDrawing::overallHeightAlongItsLine_data()
         << u"4000"_s << 80 << 8 << false << manholesEvery(3, 80) << u"A3"_s << 100 << 1;
     // D2800, 80 trays, NF 8, no davit, was drawn so with four rows more for
     // the chain; it is drawn in two layouts now, its overall height's text
-    // 27 mm off the middle.
-    QTest::newRow("D4000, 78 trays, NF 20, no davit, A3")
-        << u"4000"_s << 78 << 20 << true << manholesEvery(3, 78) << u"A3"_s << 100 << 1;
+    // 27 mm off the middle. D4000 with 78 trays, NF 20, no davit, has its
+    // chain's texts shifted so that its text stands 17 mm off the middle.
+    QTest::newRow("D3900, 80 trays, NF 20, no davit, A3")
+        << u"3900"_s << 80 << 20 << true << manholesEvery(3, 80) << u"A3"_s << 100 << 1;
 }
 
 void TestJobDrawing::overallHeightAlongItsLine()
@@ -2172,45 +2166,23 @@ void TestJobDrawing::overallHeightAmongManyCrowded()
     drawnOnSheetAtScale();
 }
 
-// At 1:100 a chain at 140 (a manhole every third tray) left crowded by the
-// layouts with two and four rows more and the tray numbers kept to one
-// side: the sheet is laid out once more with every row and the tray numbers
-// to one side before it is refused, and drawn. So it is where those rows
-// leave only the overall height's text crowded, its line moved out by them
-// (D3200 with 76 trays came to it so, and was refused on A3 after five
-// layouts before; its chain's texts now find their places sooner, as D3700
-// with 82 trays and the feed at 59 does now: crowdedShiftedAlongAPath).
-void TestJobDrawing::lastLayoutWithEveryRow_data()
-{
-    addColumnsDrawnAtScale();
-
-    QTest::newRow("D3800, 82 trays, NF 70, A3")
-        << u"3800"_s << 82 << 70 << false << manholesEvery(3, 82) << u"A3"_s << 100 << 5;
-    QTest::newRow("D3800, 82 trays, NF 70, no davit, A3")
-        << u"3800"_s << 82 << 70 << true << manholesEvery(3, 82) << u"A3"_s << 100 << 5;
-}
-
-void TestJobDrawing::lastLayoutWithEveryRow()
-{
-    SheetLayout layout;
-    drawnOnSheetAtScale(u"140"_s, &layout);
-    if (QTest::currentTestFailed())
-        return;
-    const AttemptWork &last = layout.work.each.last();
-    QCOMPARE(last.chainExtraRows, labels::chainRowsAtMost);
-    QVERIFY(last.oneSide);
-}
-
 // Labels crowded where each place left is held by one label that took
 // another's: a manhole's size tied into the next manhole's row beside its
 // circle, that one's into the next, the last with no place left (a manhole
 // every second tray at 250: each size's own row under its line is crossed
 // by the tray below, and beyond the odd trays' numbers its line drawn out to
 // the left has room for only some). Each back beside its own circle or out
-// on its line, the sheet is drawn by its first layout. D3100 with 96 trays was refused on A2 and D3000 with 170 on
-// A1, so on any sheet; D3700 at 140 took five layouts and 0.65 s, D4000 at
-// 140 two, and D2000 with 150 trays on A2 two, the second with every row
-// beyond the chain's line.
+// on its line, the sheet is drawn by its first layout. D3100 with 96 trays
+// was refused on A2 and D3000 with 170 on A1, so on any sheet; D3700 at 140
+// took five layouts and 0.65 s, D4000 at 140 two, and D2000 with 150 trays
+// on A2 two, the second with every row beyond the chain's line. And chain
+// texts crowded beside a manhole every third tray at 140 and 160, shifted
+// along a path before the last look passes them round among the rows: the
+// columns below D2000 took two layouts, the second with the chain's texts
+// first, D3000 with 76 trays two, the second with two rows more, D600 with
+// 82 three, and D3800 with 82 trays five, the last with every row beyond
+// the chain's line and the tray numbers to one side (no column tried comes
+// to that layout now).
 void TestJobDrawing::crowdedShiftedAlongAPath_data()
 {
     addColumnsDrawnAtScale();
@@ -2231,6 +2203,20 @@ void TestJobDrawing::crowdedShiftedAlongAPath_data()
     QTest::newRow("D2000, 150 trays, NF 59, A2")
         << u"2000"_s << 150 << 59 << false << manholesEvery(3, 150) << u"A2"_s << 100 << 1
         << u"150"_s;
+    QTest::newRow("D2000, 72 trays, NF 59, HT 160, no davit, A3")
+        << u"2000"_s << 72 << 59 << true << manholesEvery(3, 72) << u"A3"_s << 100 << 1 << u"160"_s;
+    QTest::newRow("D3000, 76 trays, NF 20, HT 140, A3")
+        << u"3000"_s << 76 << 20 << false << manholesEvery(3, 76) << u"A3"_s << 100 << 1
+        << u"140"_s;
+    QTest::newRow("D3000, 76 trays, NF 20, HT 140, no davit, A3")
+        << u"3000"_s << 76 << 20 << true << manholesEvery(3, 76) << u"A3"_s << 100 << 1 << u"140"_s;
+    QTest::newRow("D600, 82 trays, NF 59, HT 140, A3")
+        << u"600"_s << 82 << 59 << false << manholesEvery(3, 82) << u"A3"_s << 100 << 1 << u"140"_s;
+    QTest::newRow("D3800, 82 trays, NF 70, HT 140, A3")
+        << u"3800"_s << 82 << 70 << false << manholesEvery(3, 82) << u"A3"_s << 100 << 1
+        << u"140"_s;
+    QTest::newRow("D3800, 82 trays, NF 70, HT 140, no davit, A3")
+        << u"3800"_s << 82 << 70 << true << manholesEvery(3, 82) << u"A3"_s << 100 << 1 << u"140"_s;
 }
 
 void TestJobDrawing::crowdedShiftedAlongAPath()

@@ -520,6 +520,17 @@ public:
         // what is left.
         if (lastChance && !givenUp && bestCrowded.size() > fewLeftCrowded)
             placeFreelyAtLast(bestCrowded);
+        // Then, with no placement of the look to fall back on, each label
+        // still crowded along a path of the labels that alone hold its
+        // places (shiftAlongPaths), before the look: the path is a short
+        // search, and a look spends as many tests as the rounds did. Chain
+        // texts left crowded beside a manhole every third tray at 140 take a
+        // path where the look passes them round among the rows: over the
+        // 11 340 columns at 140 and 145 mm, 11 398 layouts rather than
+        // 11 447, and none over 0.3 s rather than 8 (the slowest 0.29 s
+        // rather than 0.45 s); no verdict changed.
+        if (lastChance && !givenUp && !bestCrowded.empty() && lookChosen.empty())
+            shiftAlongPaths(bestCrowded);
         // A few labels still crowded, where the rounds only pass them to one
         // another (the davit's dimension and a tray number, each taking the
         // other's one place; a chain text and a tag tied out across its
@@ -536,7 +547,8 @@ public:
         }
         // Labels still crowded, with no placement of the look to fall back
         // on: each where the one label that alone holds its place moves on.
-        // Then those still crowded each along a path of such labels.
+        // Then those still crowded each along a path of such labels again,
+        // the labels standing otherwise now.
         if (lastChance && !givenUp && !bestCrowded.empty() && lookChosen.empty()) {
             moveSoleBlockers(bestCrowded);
             shiftAlongPaths(bestCrowded);
