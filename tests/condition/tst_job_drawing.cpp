@@ -2177,12 +2177,12 @@ void TestJobDrawing::overallHeightAmongManyCrowded()
 // took five layouts and 0.65 s, D4000 at 140 two, and D2000 with 150 trays
 // on A2 two, the second with every row beyond the chain's line. And chain
 // texts crowded beside a manhole every third tray at 140 and 160, shifted
-// along a path before the last look passes them round among the rows: the
-// columns below D2000 took two layouts, the second with the chain's texts
-// first, D3000 with 76 trays two, the second with two rows more, D600 with
-// 82 three, and D3800 with 82 trays five, the last with every row beyond
-// the chain's line and the tray numbers to one side (no column tried comes
-// to that layout now).
+// along a path before the last look passes them round among the rows:
+// D2000 with 72 trays at 160 took two layouts, the second with the chain's
+// texts first, D3000 with 76 trays two, the second with two rows more, D600
+// with 82 three, and D3800 with 82 trays five, the last with every row
+// beyond the chain's line and the tray numbers to one side (no column tried
+// comes to that layout now).
 void TestJobDrawing::crowdedShiftedAlongAPath_data()
 {
     addColumnsDrawnAtScale();
