@@ -520,16 +520,18 @@ public:
         // what is left.
         if (lastChance && !givenUp && bestCrowded.size() > fewLeftCrowded)
             placeFreelyAtLast(bestCrowded);
-        // Then, with no placement of the look to fall back on, each label
-        // still crowded along a path of the labels that alone hold its
-        // places (shiftAlongPaths), before the look: the path is a short
-        // search, and a look spends as many tests as the rounds did. Chain
-        // texts left crowded beside a manhole every third tray at 140 take a
-        // path where the look passes them round among the rows: over the
-        // 11 340 columns at 140 and 145 mm, 11 398 layouts rather than
-        // 11 447, and none over 0.3 s rather than 8 (the slowest 0.29 s
+        // Where the labels left crowded may still be moved on one by one:
+        // with no placement of the look to fall back on.
+        const bool shiftable = lastChance && !givenUp && lookChosen.empty();
+        // Then each label still crowded along a path of the labels that
+        // alone hold its places (shiftAlongPaths), before the look: the path
+        // is a short search, and a look spends as many tests as the rounds
+        // did. Chain texts left crowded beside a manhole every third tray at
+        // 140 take a path where the look passes them round among the rows:
+        // over the 11 340 columns at 140 and 145 mm, 11 398 layouts rather
+        // than 11 447, and none over 0.3 s rather than 8 (the slowest 0.29 s
         // rather than 0.45 s); no verdict changed.
-        if (lastChance && !givenUp && !bestCrowded.empty() && lookChosen.empty())
+        if (shiftable && !bestCrowded.empty())
             shiftAlongPaths(bestCrowded);
         // A few labels still crowded, where the rounds only pass them to one
         // another (the davit's dimension and a tray number, each taking the
@@ -549,7 +551,7 @@ public:
         // on: each where the one label that alone holds its place moves on.
         // Then those still crowded each along a path of such labels again,
         // the labels standing otherwise now.
-        if (lastChance && !givenUp && !bestCrowded.empty() && lookChosen.empty()) {
+        if (shiftable && !bestCrowded.empty()) {
             moveSoleBlockers(bestCrowded);
             shiftAlongPaths(bestCrowded);
         }
@@ -791,23 +793,23 @@ private:
     {
         const std::size_t mark = m_journal.size();
         std::vector<std::size_t> path{f};
-        const bool placed = shiftFrom(f, f, path);
+        const bool placed = shiftFrom(f, path);
         if (!placed)
             undoTo(mark);
         m_journal.clear();
         return placed;
     }
 
-    // The link of f's path at the label at, which stands nowhere (f itself
-    // crowded, or moved off for the link before): where it stands free, the
-    // path ends there; else the cheapest of its places each held by one
-    // label alone, another each and none on the path, are tried in turn,
-    // that label moved off for the next link.
-    bool shiftFrom(std::size_t f, std::size_t at, std::vector<std::size_t> &path)
+    // The link of a path at the label at, which stands nowhere (the path's
+    // first, crowded, or moved off for the link before): where it stands
+    // free, the path ends there; else the cheapest of its places each held
+    // by one label alone, another each and none on the path, are tried in
+    // turn, that label moved off for the next link.
+    bool shiftFrom(std::size_t at, std::vector<std::size_t> &path)
     {
         if (path.size() > pathLinks || spent())
             return false;
-        if (at != f)
+        if (path.size() > 1)
             if (const Open *j = cheapestFree(at, moveLimit)) {
                 set(at, j);
                 return true;
@@ -830,7 +832,7 @@ private:
             set(g, nullptr);
             set(at, via);
             path.push_back(g);
-            if (shiftFrom(f, g, path))
+            if (shiftFrom(g, path))
                 return true;
             path.pop_back();
             undoTo(mark);
@@ -840,7 +842,8 @@ private:
     // How long a path may run, how many of a link's places held by one
     // label each it tries (the cheapest, each behind another label), and
     // what the paths of a search may take. Over the 11 340 columns at 140
-    // and 145 mm with a manhole every third tray, trying two at each link
+    // and 145 mm with a manhole every third tray, with the paths only after
+    // the last look and the sole-blocker moves, trying two at each link
     // took 11 447 layouts rather than 11 523 with one, and 7 columns rather
     // than 26 took over 0.3 s (three: 11 435 and 6, the grid 3 % slower); a
     // share four times as large changed nothing.
