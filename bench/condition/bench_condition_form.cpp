@@ -7,6 +7,7 @@
 //   bench_condition_form --crowded FIRST COUNT [--draw] [--attempts]
 //   bench_condition_form --dense FIRST COUNT [--spacings HT,HT] [--draw] [--attempts]
 //   bench_condition_form --close FIRST COUNT [--draw] [--attempts]
+//   bench_condition_form --wide FIRST COUNT [--draw] [--attempts]
 //   bench_condition_form --forms FILE [--draw] [--attempts]
 //
 // The page starts as the program does, with the fields a user must type
@@ -41,11 +42,12 @@
 // set drawn round the dense grid (closeForm): spacings of 140 to 300, 40 to
 // 200 trays, the feed anywhere, a manhole typed every second to fifth tray
 // from any of the first few, 30 at most, the skirt 3500 mm, with or without
-// the davit, each sheet or none chosen. With --forms, the same for the
-// forms of a file, a line each, its widget=value fields apart by tabs. With a set,
-// --draw draws and saves each form the layout draws as well, and
-// --attempts ends each line with the attempts of its layout and adds the
-// forms by how many attempts they took to the figures.
+// the davit, each sheet or none chosen. With --wide, the same for a grid of
+// the wide columns at 140 mm on A3 (wideForm), 1 680 in all. With --forms,
+// the same for the forms of a file, a line each, its widget=value fields
+// apart by tabs. With a set, --draw draws and saves each form the layout
+// draws as well, and --attempts ends each line with the attempts of its
+// layout and adds the forms by how many attempts they took to the figures.
 #include "condition/check/checkrules.h"
 #include "condition/check/sheetscale.h"
 #include "condition/job/columnheights.h"
@@ -253,6 +255,46 @@ QStringList denseForm(int i)
     return f;
 }
 
+// The wide set: the columns at 140 mm on A3 whose layouts the chain's texts
+// crowd longest, beside the dense grid. A manhole typed every third tray
+// from the second (30 at most), D 2600 to 4000 by 100, 74 to 92 trays by
+// two, the feed at tray 8, 20, 40, 59, 70 or 80 where the column has more
+// trays, with and without the davit.
+constexpr int wideDiameters = 15;
+constexpr int wideFewestTrays = 74, wideMostTrays = 92;
+constexpr std::array wideFeeds{8, 20, 40, 59, 70, 80};
+constexpr int wideForms = [] {
+    int n = 0;
+    for (int NP = wideFewestTrays; NP <= wideMostTrays; NP += 2)
+        for (const int NF : wideFeeds)
+            n += NF < NP ? 2 * wideDiameters : 0;
+    return n;
+}();
+static_assert(wideForms == 1680);
+
+// The wide set's form number i, as sweepForm gives a sweep's; none past the
+// set's end.
+QStringList wideForm(int i)
+{
+    if (i < 0)
+        return {};
+    for (int NP = wideFewestTrays; NP <= wideMostTrays; NP += 2)
+        for (const int NF : wideFeeds) {
+            if (NF >= NP)
+                continue;
+            if (i >= 2 * wideDiameters) {
+                i -= 2 * wideDiameters;
+                continue;
+            }
+            QStringList f = manholesEvery(2600 + 100 * (i % wideDiameters), 140, NP, NF, 3);
+            if (i >= wideDiameters)
+                f << u"checkBox_IF_noDZ=1"_s;
+            f << u"comboBox_sheetsize=A3"_s;
+            return f;
+        }
+    return {};
+}
+
 // The close set's form number i, as sweepForm gives a sweep's: the dense
 // grid's kind of column drawn at random, its manholes from any of the first
 // trays and at other steps, the trays as close as a sheet at 1:100 still
@@ -418,7 +460,7 @@ int main(int argc, char **argv)
 
     if (args.size() == 3
         && (args[0] == u"--sweep"_s || args[0] == u"--crowded"_s || args[0] == u"--dense"_s
-            || args[0] == u"--close"_s || args[0] == u"--forms"_s)) {
+            || args[0] == u"--close"_s || args[0] == u"--wide"_s || args[0] == u"--forms"_s)) {
         std::function<QStringList(int)> formOf = [&listed](int i) { return listed.value(i); };
         if (args[0] == u"--sweep"_s)
             formOf = sweepForm;
@@ -428,10 +470,14 @@ int main(int argc, char **argv)
             formOf = denseForm;
         else if (args[0] == u"--close"_s)
             formOf = closeForm;
+        else if (args[0] == u"--wide"_s)
+            formOf = wideForm;
         const int first = std::max(0, args[1].toInt());
         int count = std::max(0, args[2].toInt());
         if (args[0] == u"--dense"_s)
             count = std::clamp(denseForms - first, 0, count);
+        else if (args[0] == u"--wide"_s)
+            count = std::clamp(wideForms - first, 0, count);
         std::vector<double> cpu;
         std::vector<long long> tests;
         int drawn = 0, crowded = 0, tooTall = 0, passedOver = 0, other = 0, byRules = 0;
