@@ -275,6 +275,8 @@ private slots:
     void overallHeightAmongManyCrowded();
     void crowdedShiftedAlongAPath_data();
     void crowdedShiftedAlongAPath();
+    void crowdedShiftedInTheRounds_data();
+    void crowdedShiftedInTheRounds();
     void manholeSizeBeforeChainRepairs_data();
     void manholeSizeBeforeChainRepairs();
     void lastLookAsLongAsTheRounds_data();
@@ -756,8 +758,10 @@ void TestJobDrawing::chainTextHeldByOneLabel()
 // 140 came to that, and now has its texts shifted along a path and is drawn
 // by its first layout, as no column tried comes to it). Where no tag stands
 // beyond the chain's line, the texts placed first would find the rows as
-// they did, and the layouts follow at once: D2100 at 140 is drawn by the
-// second, with two rows more.
+// they did, and the layouts follow at once: D3600 with 88 trays at 145 and
+// a manhole every fourth tray is drawn by the second, with two rows more.
+// (The columns here before are drawn by their first layout now:
+// crowdedShiftedInTheRounds.)
 void TestJobDrawing::chainRetriedInPlaceOfSeveral_data()
 {
     addColumnsDrawnAtScale();
@@ -765,23 +769,22 @@ void TestJobDrawing::chainRetriedInPlaceOfSeveral_data()
     // "chain first" or "no retry"
     QTest::addColumn<QString>("drawnBy");
 
-    QTest::newRow("D1900, 72 trays, NF 40, HT 160, A3")
-        << u"1900"_s << 72 << 40 << false << manholesEvery(3, 72) << u"A3"_s << 100 << 2 << u"160"_s
+    QTest::newRow("D1900, 82 trays, NF 10, HT 140, A3")
+        << u"1900"_s << 82 << 10 << false << manholesEvery(3, 82) << u"A3"_s << 100 << 2 << u"140"_s
         << u"chain first"_s;
-    QTest::newRow("D1900, 72 trays, NF 40, HT 160, no davit, A3")
-        << u"1900"_s << 72 << 40 << true << manholesEvery(3, 72) << u"A3"_s << 100 << 2 << u"160"_s
+    QTest::newRow("D1900, 82 trays, NF 10, HT 140, no davit, A3")
+        << u"1900"_s << 82 << 10 << true << manholesEvery(3, 82) << u"A3"_s << 100 << 2 << u"140"_s
         << u"chain first"_s;
-    QTest::newRow("D1100, 76 trays, NF 40, HT 140, A3")
-        << u"1100"_s << 76 << 40 << false << manholesEvery(3, 76) << u"A3"_s << 100 << 2 << u"140"_s
-        << u"chain first"_s;
-    QTest::newRow("D1200, 154 trays, NF 59, HT 140, A2")
-        << u"1200"_s << 154 << 59 << false << manholesEvery(3, 154) << u"A2"_s << 100 << 2
+    QTest::newRow("D1200, 152 trays, NF 59, HT 140, A2")
+        << u"1200"_s << 152 << 59 << false << manholesEvery(3, 152) << u"A2"_s << 100 << 2
         << u"140"_s << u"chain first"_s;
-    QTest::newRow("D2100, 76 trays, NF 40, HT 140, A3")
-        << u"2100"_s << 76 << 40 << false << manholesEvery(3, 76) << u"A3"_s << 100 << 2 << u"140"_s
+    // A manhole every fourth tray from the third.
+    const QString everyFourth = u"3,7,11,15,19,23,27,31,35,39,43,47,51,55,59,63,67,71,75,79,83,87"_s;
+    QTest::newRow("D3600, 88 trays, NF 8, HT 145, a manhole every fourth tray, A3")
+        << u"3600"_s << 88 << 8 << false << everyFourth << u"A3"_s << 100 << 2 << u"145"_s
         << u"no retry"_s;
-    QTest::newRow("D2100, 76 trays, NF 40, HT 140, no davit, A3")
-        << u"2100"_s << 76 << 40 << true << manholesEvery(3, 76) << u"A3"_s << 100 << 2 << u"140"_s
+    QTest::newRow("D3600, 88 trays, NF 8, HT 145, a manhole every fourth tray, no davit, A3")
+        << u"3600"_s << 88 << 8 << true << everyFourth << u"A3"_s << 100 << 2 << u"145"_s
         << u"no retry"_s;
 }
 
@@ -2220,6 +2223,54 @@ void TestJobDrawing::crowdedShiftedAlongAPath_data()
 }
 
 void TestJobDrawing::crowdedShiftedAlongAPath()
+{
+    QFETCH(QString, HT);
+    drawnOnSheetAtScale(HT);
+}
+
+// Chain texts a round leaves crowded beside a manhole every third tray at
+// 140 to 160, each held by the text next to it, shifted along a path in the
+// round: the sheet is drawn by its first layout. The rounds passed them
+// round among the rows, and the layouts after them did the same: D1900
+// with 72 trays at 160, D1100 and D2100 with 76 at 140 and D1200 with 154
+// at 140 took two layouts, the second with the chain's texts first or with
+// two rows more; D4000 with 80 trays at 145 three and 0.3 s, and D3900 with
+// 82 at 140 four and 0.4 s, the last with four rows more and the tray
+// numbers to one side.
+void TestJobDrawing::crowdedShiftedInTheRounds_data()
+{
+    addColumnsDrawnAtScale();
+    QTest::addColumn<QString>("HT");
+
+    QTest::newRow("D1900, 72 trays, NF 40, HT 160, A3")
+        << u"1900"_s << 72 << 40 << false << manholesEvery(3, 72) << u"A3"_s << 100 << 1
+        << u"160"_s;
+    QTest::newRow("D1900, 72 trays, NF 40, HT 160, no davit, A3")
+        << u"1900"_s << 72 << 40 << true << manholesEvery(3, 72) << u"A3"_s << 100 << 1 << u"160"_s;
+    QTest::newRow("D1100, 76 trays, NF 40, HT 140, A3")
+        << u"1100"_s << 76 << 40 << false << manholesEvery(3, 76) << u"A3"_s << 100 << 1
+        << u"140"_s;
+    QTest::newRow("D1200, 154 trays, NF 59, HT 140, A2")
+        << u"1200"_s << 154 << 59 << false << manholesEvery(3, 154) << u"A2"_s << 100 << 1
+        << u"140"_s;
+    QTest::newRow("D2100, 76 trays, NF 40, HT 140, A3")
+        << u"2100"_s << 76 << 40 << false << manholesEvery(3, 76) << u"A3"_s << 100 << 1
+        << u"140"_s;
+    QTest::newRow("D2100, 76 trays, NF 40, HT 140, no davit, A3")
+        << u"2100"_s << 76 << 40 << true << manholesEvery(3, 76) << u"A3"_s << 100 << 1 << u"140"_s;
+    QTest::newRow("D4000, 80 trays, NF 59, HT 145, A3")
+        << u"4000"_s << 80 << 59 << false << manholesEvery(3, 80) << u"A3"_s << 100 << 1
+        << u"145"_s;
+    QTest::newRow("D4000, 80 trays, NF 59, HT 145, no davit, A3")
+        << u"4000"_s << 80 << 59 << true << manholesEvery(3, 80) << u"A3"_s << 100 << 1 << u"145"_s;
+    QTest::newRow("D3900, 82 trays, NF 70, HT 140, A3")
+        << u"3900"_s << 82 << 70 << false << manholesEvery(3, 82) << u"A3"_s << 100 << 1
+        << u"140"_s;
+    QTest::newRow("D3900, 82 trays, NF 70, HT 140, no davit, A3")
+        << u"3900"_s << 82 << 70 << true << manholesEvery(3, 82) << u"A3"_s << 100 << 1 << u"140"_s;
+}
+
+void TestJobDrawing::crowdedShiftedInTheRounds()
 {
     QFETCH(QString, HT);
     drawnOnSheetAtScale(HT);

@@ -431,6 +431,22 @@ public:
             std::vector<std::size_t> crowded = hopeless
                                                    ? unplaced
                                                    : inReserve(repairAll(unplaced, round), round);
+            // What the repair leaves crowded, each along a path of the labels
+            // that alone hold its places (shiftAlongPaths), before the round
+            // is weighed: the path is a short search, where the squeaky
+            // wheel spends rounds and layouts passing a label round among a
+            // few others (chain texts beside a manhole every third tray at
+            // 140, each held by the text next to it). What the paths take is
+            // not of the rounds' budget: a sheet tried before a larger one,
+            // the choice left open, has half of it, and its rounds' repairs
+            // place as many labels as they did (counted in it, the paths sent
+            // four of the 70 000 forms round the dense grid to the larger
+            // sheet).
+            if (!hopeless && !crowded.empty() && !spent()) {
+                const long long start = m_tests;
+                shiftAlongPaths(crowded);
+                m_asideTests += m_tests - start;
+            }
             // The first round that leaves only a few labels crowded has the
             // last look at once. Where it places them, the sheet is drawn:
             // for the verdict alone the rounds after it are not needed; on a
@@ -468,7 +484,7 @@ public:
             const bool chainWaits = after == AttemptAfter::moreChainRoom
                                     && allOfKind(crowded, LabelKind::chainText)
                                     && crowded.size() <= chainRetriedAtMost
-                                    && m_tests - m_lookTests
+                                    && m_tests - m_asideTests
                                            >= m_budget - m_budget / chainWaitsAfter;
             // And the tray numbers alone, a few of them, where an attempt for
             // them follows: it settles them sooner than the rest of the
@@ -477,7 +493,7 @@ public:
             const bool numbersWait = numbersAttemptFollows
                                      && allOfKind(crowded, LabelKind::trayNumber)
                                      && crowded.size() <= fewLeftCrowded
-                                     && m_tests - m_lookTests >= m_budget / 2;
+                                     && m_tests - m_asideTests >= m_budget / 2;
             if (crowded.empty() || spent() || !movable || hopeless || chainWaits || numbersWait)
                 break;
             order = promoted(order, crowded);
@@ -528,9 +544,11 @@ public:
         // is a short search, and a look spends as many tests as the rounds
         // did. Chain texts left crowded beside a manhole every third tray at
         // 140 take a path where the look passes them round among the rows:
-        // over the 11 340 columns at 140 and 145 mm, 11 398 layouts rather
-        // than 11 447, and none over 0.3 s rather than 8 (the slowest 0.29 s
-        // rather than 0.45 s); no verdict changed.
+        // over the 11 340 columns at 140 and 145 mm, before the rounds had
+        // paths of their own, 11 398 layouts rather than 11 447, and none
+        // over 0.3 s rather than 8 (the slowest 0.29 s rather than 0.45 s);
+        // no verdict changed. The chain's windows may have moved labels
+        // since the rounds' last path.
         if (shiftable && !bestCrowded.empty())
             shiftAlongPaths(bestCrowded);
         // A few labels still crowded, where the rounds only pass them to one
@@ -544,7 +562,7 @@ public:
         // the budget of its own: rounds that pass a label or two round among
         // them spend all of theirs.
         if (lastChance && !bestCrowded.empty() && bestCrowded.size() <= fewLeftCrowded) {
-            m_budget = std::max(m_budget, m_tests - m_lookTests + m_lastLook);
+            m_budget = std::max(m_budget, m_tests - m_asideTests + m_lastLook);
             lookAgain(bestCrowded);
         }
         // Labels still crowded, with no placement of the look to fall back
@@ -620,7 +638,7 @@ private:
             before[f] = m_placement.chosen(f);
         const long long budget = m_budget;
         const long long start = m_tests;
-        m_budget = m_tests - m_lookTests + m_lastLook;
+        m_budget = m_tests - m_asideTests + m_lastLook;
         lookAgain(crowded);
         m_budget = budget;
         const bool all = crowded.empty();
@@ -629,7 +647,7 @@ private:
         if (all)
             for (std::size_t f = 0; f < n; ++f)
                 kept.push_back(m_placement.chosen(f));
-        m_lookTests += m_tests - start;
+        m_asideTests += m_tests - start;
         placeAsChosen(before);
         return all;
     }
@@ -1948,7 +1966,7 @@ private:
         return true;
     }
 
-    bool spent() const { return m_tests - m_lookTests >= m_budget || m_tests >= m_stop; }
+    bool spent() const { return m_tests - m_asideTests >= m_budget || m_tests >= m_stop; }
 
     // f at one of its candidates that only placed labels block, those moved
     // to other candidates of theirs, each where it stands free or, in turn,
@@ -2160,10 +2178,10 @@ private:
     const Obstacles &m_obstacles;
     long long m_budget;
     // What a last look at once took where the rounds go on after it
-    // (lookedLast): not of the rounds' budget, which they spend as they
-    // would have without it (but for the candidates the look looked at
-    // first, which are not counted again).
-    long long m_lookTests = 0;
+    // (lookedLast), and the rounds' paths: not of the rounds' budget, which
+    // they spend as they would have without them (but for the candidates
+    // looked at first, which are not counted again).
+    long long m_asideTests = 0;
     long long m_lastLook;
     long long m_firstPassBound;
     long long m_tests = 0;
